@@ -1,0 +1,43 @@
+#pragma once
+// Platform figures and permissions. On Linux the figures come from /proc.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class PlatformOperateMac : public QObject {
+    Q_OBJECT
+public:
+    static PlatformOperateMac* s_pInst;
+    static PlatformOperateMac* Get();   // s_pInst, created when null
+    explicit PlatformOperateMac(QObject* parent = nullptr);
+    ~PlatformOperateMac() override;
+
+    static int s_iCPUIdleUsage;
+
+    // True when another running instance of the client (same executable name,
+    // same user) exists besides the process pid.
+    bool IsZelMeetingRuning(qint64 pid);
+
+    void getCPUInfo();
+    void getAllCPUUsage();              // refreshes s_iCPUIdleUsage
+    double getLocalCpuUsage();          // percent of this process
+    qint64 getPhysicalMemory();         // kB
+    qint64 getSysMemoryUsage();         // percent
+    qint64 getSelfProcessMemory();      // MB
+    int getCpuCoreCount();
+    int getCpuFrequencyMHz();
+
+    void openMacSecuritySetting(int kind);   // 0 screen recording, 1 camera, 2 microphone
+    void GetCameraAccess(std::function<void(bool)> decision);
+    void GetMicAccess(std::function<void(bool)> decision);
+    void PreventOSXSleep(bool keepAwake);
+    void OpenLocalDir(const QString& path);
+    void HideMacMenuAndDock(bool hide);
+    bool IsAudioVirtualDevice(const QString& name);
+
+private:
+    quint64 m_prevTotal = 0;
+    quint64 m_prevIdle = 0;
+};

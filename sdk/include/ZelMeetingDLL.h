@@ -1,0 +1,21 @@
+#pragma once
+// Everything of the meeting library the client may use.
+
+#include "CGlobal.h"
+#include "DataManager.h"
+#include "EnterMeetingManager.h"
+#include "GlobalSubtitleData.h"
+#include "PicResHelper.h"
+#include "PlatformOperateMac.h"
+#include "SDKSignal.h"
+#include "ShareManager.h"
+#include "ZelAccountHelper.h"
+#include "ZelAssistantHelper.h"
+#include "ZelLogReportHelper.h"
+#include "ZelMeetingApi.h"
+#include "ZelMeetingMsg.h"
+#include "ZelMeetingTypes.h"
+#include "ZelRTCHelper.h"
+#include "ZelRTCTypes.h"
+#include "ZelSignalHelper.h"
+#include "ZelSignalListener.h"

@@ -1,0 +1,84 @@
+#pragma once
+// Records exchanged with the meeting library.
+//
+// Ownership: a stMsgContent handed over as a message parameter belongs to the
+// receiver that handles it, which releases it with ZelReleaseMsgContent once
+// done. Several receivers see the same message, so a release only marks the
+// record; the library frees it after the message has reached every receiver.
+// Records the client allocates itself (tests, forwarded copies) are plain
+// objects and are deleted normally.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One attendee connection.
+struct CCustomerInfo {
+    int customer_id = 0;
+    std::string device_id;
+    int device_type = 0;
+};
+
+// One attendee, as the meeting reports it.
+struct FullCustomerInfo : CCustomerInfo {
+    int state = 0;               // 1 present in the meeting
+    int reserved1 = 0;
+    int role = 0;                // 1 host, 2 administrator, 3 and above attendee
+    int reserved2 = 0;
+    int64_t join_time = 0;       // orders the tiles
+    int reserved3 = 0;
+    int reserved4 = 0;
+    std::string nick_name;       // UTF-8
+    std::string reserved_text;
+    int identity = 1;            // 1 guest (may speak), 0 audience
+    int has_mic = 0;
+    int has_camera = 0;
+    int mic_open = 0;
+    int camera_open = 0;
+    std::string user_name;       // only logged
+    std::string avatar_url;
+    std::string open_id;
+    int forbid_screenshot = 0;
+};
+
+// Message record carried as wParam of most messages.
+struct stMsgContent {
+    CCustomerInfo customer;              // acting or subject user
+    CCustomerInfo target;                // target user
+    FullCustomerInfo full_customer;      // embedded attendee (e.g. 2060)
+    std::vector<FullCustomerInfo> customers;   // attendee list of a join record
+    std::vector<std::string> texts;
+    bool flag = false;
+    std::string request_id;
+    std::string apply_code;
+    std::string nick_name;               // new nickname (2065)
+    bool self = false;
+    std::string password;                // new password (2089)
+    std::string json;                    // breakout messages, help requests
+    std::string json_extra;
+    std::vector<std::pair<int, std::string>> pairs;
+    std::string group;                   // breakout group of a join record
+    std::string meeting_id;              // meeting id (2060, join record)
+    std::string meeting_number;          // join record
+    std::string meeting_topic;           // join record
+    std::string content;                 // text payload: JSON or decimal text
+};
+
+// Address book page of the web interface.
+struct MeetingContactEntry {
+    int32_t type = 0;
+    int64_t customer_id = 0;
+    char name[128] = {};                 // UTF-8, zero-terminated
+    char extra[16] = {};
+};
+
+struct MeetingContactsInfo {
+    char reserved[144] = {};
+    int32_t count = 0;
+    MeetingContactEntry* entries = nullptr;   // released by MeetingApi_ReleaseContactsInfo
+};
+
+// Releases a message record the library handed over. Safe to call more than
+// once and with records that did not come from the library (then ignored).
+void ZelReleaseMsgContent(stMsgContent* record);

@@ -1,0 +1,63 @@
+#pragma once
+// Media and devices of the meeting library.
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class IZelMsgListener;
+#include "ZelRTCTypes.h"
+
+struct RtcDeviceRecord {
+    std::string name;    // UTF-8
+    std::string id;      // UTF-8
+    int index = 0;       // 1-based position, 0 for the system default
+    int enumIndex = 0;
+    std::vector<std::string> extra;
+};
+
+// A device list as the library hands it out; owned by the library.
+class IZelDeviceCollection {
+public:
+    virtual ~IZelDeviceCollection() = default;
+    virtual int GetCount() const = 0;
+    virtual std::string GetDeviceName(int index) const = 0;
+    virtual std::string GetDeviceId(int index) const = 0;
+};
+
+class CZelRTCHelper {
+public:
+    // Created by its first user when null; deleted by the application manager.
+    static CZelRTCHelper* s_pRtcHelper;
+    CZelRTCHelper();
+    virtual ~CZelRTCHelper();
+
+    IZelMsgListener* m_pMsgListener = nullptr;
+    std::vector<RtcDeviceRecord> m_vecMicDevices;
+    std::vector<RtcDeviceRecord> m_vecSpeakerDevices;
+    std::string m_strCurMicId;
+    std::string m_strCurSpeakerId;
+
+    void RefreshCameraListInfo();
+    IZelDeviceCollection* GetMicDevicesList();
+    IZelDeviceCollection* GetSpeakerDevicesList();
+    bool HasMic() const;
+    bool HasSpeaker() const;
+    bool HasCamera() const;
+    void ResetCurMic();
+    void ResetCurSpeaker();
+    void ResetCurCamera();
+    void RTCReStartMicIfNeeded(int deviceIndex, bool restart);
+    void ReStartSpeakerIfNeeded(int deviceIndex, bool restart);
+
+    // Media room: answered by 2083 (entered) and 2084 (left).
+    void EnterMeeting(int setting, const std::string& a, const std::string& b, const std::string& c, int audience);
+    void ExitMeeting();
+    void SetRemoteVideoRenderCallback(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback);
+    void WriteLog(const std::string& text);
+
+private:
+    struct Impl;
+    Impl* d;
+};

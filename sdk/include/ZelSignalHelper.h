@@ -1,0 +1,82 @@
+#pragma once
+// Meeting signalling of the meeting library. Requests return at once
+// (true or 0 = sent); answers come as numbered messages or SDKSignal signals.
+
+#include "ZelMeetingTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+class IZelMsgListener;
+
+class CZelSignalHelper {
+public:
+    static CZelSignalHelper* GetInstance();
+
+    IZelMsgListener* m_pMsgListener = nullptr;
+    int m_iContactsState = 1;            // 0: do not request the address book
+    bool m_bSelfReturn = false;
+    CCustomerInfo m_stShareScreenCustomer;
+    CCustomerInfo m_stShareWindowCustomer;
+    CCustomerInfo m_stShareBoardCustomer;
+
+    // ---- user ----
+    void GetSignalUserInfoByCustomerID();   // answered by 2048
+    bool IsUserValid() const;
+    bool IsGetUserInfoSuccess() const;
+    std::string GetNickName() const;
+    std::string GetUserRoomID() const;      // personal meeting room number
+    int64_t GetCompanyID() const;
+    std::string GetMeetingCompanyName() const;
+    void UpdateHasMic(bool hasMic);
+    void SetFeedConfig(const std::string& utf8);
+
+    // ---- joining and starting ----
+    void SetPublicParam(int joinUserType);
+    void GetSysConfig2(bool block, bool full);   // answered by SDKSignal::sigSignalGetSysCfgFinish
+    bool EnterMeetingReg(const std::string& roomNo, const std::string& name, const std::string& pwd,
+                         int64_t customerId, int meetingType);
+    bool EnterMeetingWithShareCode(const QString& code, const QString& name);
+    bool SponsorMeetingReg(const std::string& name, const std::string& pwd, int minutesEnabled, int scope,
+                           int appointID, const std::string& text, int launchType, int meetingType1,
+                           int meetingType2, int joinMuteMode, int reminder1, int reminder2, int reminder3,
+                           int reminder4);
+    bool OwnerReEnterMeetingReg(const std::string& number, const std::string& name, const std::string& pwd,
+                                int meetingType);
+    bool OwnerReSponsorMeetingReg(int scope, const std::string& name, const std::string& pwd, int minutesEnabled,
+                                  int appointID, int launchType, int meetingType1, int meetingType2,
+                                  int joinMuteMode, int reminder1, int reminder2, int reminder3, int reminder4,
+                                  const std::string& topic);
+    void LeaveMeetingReq();
+    void SetMeetingPwd(const std::string& pwd);
+    void SetShareCustomerInfo();
+
+    // ---- meeting facts ----
+    std::string GetMeetingPwd() const;
+    std::string GetMeetingTheme() const;
+    bool IsHostOrAdmin() const;
+    bool CanOpenLocalMic() const;
+    bool IsInGroupDiscussion() const;
+    bool IsTargetCustomer(const CCustomerInfo& info) const;
+    CCustomerInfo GetCurrentShareSource() const;
+    bool IsCustomerEqual(const CCustomerInfo& a, const CCustomerInfo& b) const;
+
+    // ---- chat contacts, subtitles, check-in ----
+    void ZelchatInviteJoin(const std::string& json);
+    void ZelChatDelUnJoined(const std::string& openId);
+    void UpdateSetTranslateStatus();
+    void ClearCustomerMessageMap();
+    void CloseLocalSubtitle();
+    void UpdateCheckIn(const std::string& signCode, const std::string& name);
+    void UpdateGetAISummary();
+
+    // ---- address book ----
+    int NewMeetingApi_GetContactsInfo(MeetingContactsInfo* info);
+
+private:
+    CZelSignalHelper() = default;
+    friend struct ZelSingletonAccess;
+    int m_iJoinUserType = 0;
+};

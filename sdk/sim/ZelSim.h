@@ -1,0 +1,70 @@
+#pragma once
+// Control surface of the simulated meeting service. Tests and tools use it;
+// the client never includes it, so a real library can take the stand-in's place.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct stMsgContent;
+struct FullCustomerInfo;
+
+namespace ZelSim {
+
+// ---- journal ---------------------------------------------------------------
+struct Call {
+    QString name;        // "Class::Method"
+    QVariantList args;   // arguments as passed, in order
+    qint64 atMs = 0;     // milliseconds since the stand-in started
+};
+
+QList<Call> journal();
+QList<Call> calls(const QString& name);
+int callCount(const QString& name);
+Call lastCall(const QString& name);   // empty Call when there was none
+void clearJournal();
+
+// ---- switches --------------------------------------------------------------
+// A scripted result replaces the call's return value; a non-zero one also
+// suppresses the answer messages. A delay postpones the answer; silence drops it.
+void setResult(const QString& name, int code);
+void setDelay(const QString& name, int ms);
+void setSilent(const QString& name, bool silent = true);
+void clearSwitches();
+
+// ---- injection -------------------------------------------------------------
+// Everything is posted from the service thread, exactly as the library does.
+void post(int msg, uintptr_t wParam = 0, uintptr_t lParam = 0);
+void postRecord(int msg, stMsgContent* record, uintptr_t lParam = 0); // takes ownership
+void postText(int msg, const std::string& text);                       // record with strContent
+void postCustomer(int msg, const FullCustomerInfo& info, const std::string& meetingId = {});
+void toast(const QString& text, int type = 0, int duration = 3000);
+// Runs fn on the service thread with the service locked (for scripted sequences).
+void onService(std::function<void()> fn);
+
+stMsgContent* makeRecord(const std::string& content = {});   // for postRecord
+
+// Live records handed out and not yet freed (for ownership tests).
+int liveRecords();
+
+// ---- scenario --------------------------------------------------------------
+// Loads a scenario (JSON text). Returns false and fills error when it does not
+// parse or names unknown fields; the service is then left empty.
+bool loadScenario(const QByteArray& json, QString* error = nullptr);
+QString scenarioError();   // error of the scenario loaded at start, if any
+QByteArray demoScenario();
+
+// ---- lifetime --------------------------------------------------------------
+// Destroys every singleton of the stand-in and the service thread; the next
+// accessor call creates them anew (and reloads the scenario).
+void reset();
+// Waits until the service thread is idle and every posted message has been
+// delivered on the calling (main) thread. False on time-out.
+bool settle(int timeoutMs = 3000);
+
+} // namespace ZelSim

@@ -1,0 +1,103 @@
+#include "ZelAssistantHelper.h"
+
+#include "Singleton.h"
+#include "ZelMeetingMsg.h"
+
+#include <cstdio>
+#include <cstring>
+
+using namespace ZelSimInternal;
+
+namespace {
+CZelAssistantHelper* s_assistant = nullptr;
+QAtomicInt s_msgCounter{0};
+}
+
+CZelAssistantHelper* CZelAssistantHelper::GetInstance() { return singleton(s_assistant); }
+
+bool CZelAssistantHelper::IsConnected() const { return m_bConnected; }
+
+void CZelAssistantHelper::Connect()
+{
+    const Switch sw = enter(QStringLiteral("CZelAssistantHelper::Connect"));
+    const bool ok = sw.result.value_or(0) == 0;
+    service().submit(sw, [this, ok](SimState&) {
+        m_bConnected = ok;
+        service().post(ok ? IM_CONNECT_SUCCESS : IM_CONNECT_FAIL, 0, 0);
+    });
+}
+
+bool CZelAssistantHelper::IsJoined() const { return m_bConnected && m_bQualityJoined; }
+
+int CZelAssistantHelper::GetGroupMemberToken(AssistTokenReqParam* req, AssistTokenInfo* out)
+{
+    const Switch sw = enter(QStringLiteral("CZelAssistantHelper::GetGroupMemberToken"),
+                            {req ? QString::fromUtf8(req->groupId) : QString()});
+    if (sw.result.value_or(0) != 0)
+        return *sw.result;
+    if (!req || !out)
+        return -1;
+    std::memset(out, 0, sizeof(*out));
+    std::snprintf(out->token, sizeof(out->token), "token-%.*s", int(sizeof(req->groupId)), req->groupId);
+    return 0;
+}
+
+int CZelAssistantHelper::join(AssistJoinParamV2* param, e_im_group kind)
+{
+    const Switch sw = enter(QStringLiteral("CZelAssistantHelper::join"),
+                            {param ? QString::fromUtf8(param->json) : QString(), int(kind)});
+    const int result = sw.result.value_or(0);
+    if (result == 0 && param) {
+        switch (kind) {
+        case IM_GROUP_QUALITY: m_bQualityJoined = true; break;
+        case IM_GROUP_ZH: m_bZhJoined = true; break;
+        case IM_GROUP_EN: m_bEnJoined = true; break;
+        case IM_GROUP_SUMMARY: m_bSummaryJoined = true; break;
+        }
+    }
+    return param ? result : -1;
+}
+
+int CZelAssistantHelper::Leave(const std::string& json)
+{
+    const Switch sw = enter(QStringLiteral("CZelAssistantHelper::Leave"), {qs(json)});
+    return sw.result.value_or(0);
+}
+
+void CZelAssistantHelper::ConnectAudio(const std::string& text)
+{
+    enter(QStringLiteral("CZelAssistantHelper::ConnectAudio"), {qs(text)});
+    m_bAudioConnected = true;
+}
+
+void CZelAssistantHelper::DisconnectAudio()
+{
+    enter(QStringLiteral("CZelAssistantHelper::DisconnectAudio"));
+    m_bAudioConnected = false;
+}
+
+void CZelAssistantHelper::TestConnectAudio() { enter(QStringLiteral("CZelAssistantHelper::TestConnectAudio")); }
+
+void CZelAssistantHelper::SetNickName(const std::string& name)
+{
+    enter(QStringLiteral("CZelAssistantHelper::SetNickName"), {qs(name)});
+    m_strNickName = name;
+}
+
+void CZelAssistantHelper::SetRoomId(const std::string& roomId)
+{
+    enter(QStringLiteral("CZelAssistantHelper::SetRoomId"), {qs(roomId)});
+    m_strRoomId = roomId;
+}
+
+std::string CZelAssistantHelper::GetRoomId() const { return m_strRoomId; }
+
+int CZelAssistantHelper::Send(char msgIdOut[32], const std::string& type, const std::string& command,
+                              const std::string& group, const std::string& sender, const std::string& content)
+{
+    const Switch sw = enter(QStringLiteral("CZelAssistantHelper::Send"),
+                            {qs(type), qs(command), qs(group), qs(sender), qs(content)});
+    if (msgIdOut)
+        std::snprintf(msgIdOut, 32, "msg-%d", s_msgCounter.fetchAndAddRelaxed(1) + 1);
+    return sw.result.value_or(0);
+}

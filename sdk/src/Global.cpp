@@ -1,0 +1,191 @@
+#include "CGlobal.h"
+
+#include "Singleton.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <json/json.h>
+
+#include <memory>
+
+using namespace ZelSimInternal;
+
+int CGlobal::m_startType = 0;
+QString CGlobal::s_qstrHWMode;
+
+namespace {
+CGlobal* s_global = nullptr;
+}
+
+QString ZelSimInternal::userDataDir()
+{
+    QString dir = qEnvironmentVariable("ZELMEETING_USER_DATA_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/QZelMeeting");
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString ZelSimInternal::sdkSettingsFile()
+{
+    return userDataDir() + QStringLiteral("/zelsdk/zelsdk.ini");
+}
+
+CGlobal::CGlobal()
+{
+    toMainThread(this);
+    load();
+}
+
+CGlobal& CGlobal::Instance(bool bReload)
+{
+    CGlobal* g = singleton(s_global);
+    if (bReload)
+        g->load();
+    return *g;
+}
+
+void CGlobal::load()
+{
+    m_bAutoStartup = loadValue(QStringLiteral("app/autoStartup"), false).toBool();
+}
+
+QString CGlobal::settingsFile() const { return sdkSettingsFile(); }
+
+QVariant CGlobal::loadValue(const QString& key, const QVariant& def) const
+{
+    QSettings s(settingsFile(), QSettings::IniFormat);
+    return s.value(key, def);
+}
+
+void CGlobal::saveValue(const QString& key, const QVariant& value)
+{
+    QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+    QSettings s(settingsFile(), QSettings::IniFormat);
+    s.setValue(key, value);
+}
+
+void CGlobal::SetDeviceType(int type)
+{
+    enter(QStringLiteral("CGlobal::SetDeviceType"), {type});
+    m_iDeviceType = type;
+}
+
+int CGlobal::GetDeviceType() const { return m_iDeviceType; }
+
+QString CGlobal::GetUserDataPath() const { return userDataDir(); }
+
+QString CGlobal::GetStoreDirectory() const
+{
+    QString dir = loadValue(QStringLiteral("store/directory")).toString();
+    if (dir.isEmpty())
+        dir = userDataDir() + QStringLiteral("/store");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString CGlobal::GetAppName() const { return QStringLiteral("QZelMeeting"); }
+
+QString CGlobal::GetSystemName(bool)
+{
+    return QSysInfo::prettyProductName();
+}
+
+QString CGlobal::GetZelMeetingVerCode() const { return QStringLiteral("10000"); }
+
+std::string CGlobal::GetZelMeetingVerName() const { return "1.0.0"; }
+
+qint64 CGlobal::GetTickCount() const
+{
+    static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
+    return t.elapsed();
+}
+
+void CGlobal::SetAutoStartup(bool on)
+{
+    enter(QStringLiteral("CGlobal::SetAutoStartup"), {on});
+    m_bAutoStartup = on;
+    saveValue(QStringLiteral("app/autoStartup"), on);
+}
+
+void CGlobal::SetSignalSysCfgLastVersion(int version)
+{
+    enter(QStringLiteral("CGlobal::SetSignalSysCfgLastVersion"), {version});
+    saveValue(QStringLiteral("sysconfig/lastVersion"), version);
+}
+
+int CGlobal::GetSignalSysCfgLastVersion() const
+{
+    return loadValue(QStringLiteral("sysconfig/lastVersion"), 0).toInt();
+}
+
+void CGlobal::SaveSetting(const QString& file, const QString& key, const QString& value)
+{
+    enter(QStringLiteral("CGlobal::SaveSetting"), {file, key, value});
+    const QString path = userDataDir() + (file.startsWith(QLatin1Char('/')) ? file : QLatin1Char('/') + file);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSettings s(path, QSettings::IniFormat);
+    s.setValue(key, value);
+}
+
+void CGlobal::GetSettingStr(QString& value, const QString& file, const QString& key, const QString& def) const
+{
+    const QString path = userDataDir() + (file.startsWith(QLatin1Char('/')) ? file : QLatin1Char('/') + file);
+    QSettings s(path, QSettings::IniFormat);
+    value = s.value(key, def).toString();
+}
+
+std::string CGlobal::getZelChatStartParam() const { return m_strChatStartParam; }
+
+namespace {
+// Chat start and join data: JSON with the room, its password, scope and choices.
+Json::Value parseChatData(const std::string& utf8)
+{
+    Json::CharReaderBuilder b;
+    std::unique_ptr<Json::CharReader> r(b.newCharReader());
+    Json::Value v;
+    std::string err;
+    if (!r->parse(utf8.data(), utf8.data() + utf8.size(), &v, &err) || !v.isObject())
+        return Json::Value(Json::objectValue);
+    return v;
+}
+} // namespace
+
+void CGlobal::parseZelchatStartData(const std::string& utf8)
+{
+    enter(QStringLiteral("CGlobal::parseZelchatStartData"), {qs(utf8)});
+    const Json::Value v = parseChatData(utf8);
+    m_strChatRoomPwd = v.get("pwd", "").asString();
+    m_iChatMeetingScope = v.get("scope", 0).asInt();
+    m_strLoginDatas = v.get("login", "").asString();
+}
+
+void CGlobal::parseZelchatJoinData(const std::string& utf8)
+{
+    enter(QStringLiteral("CGlobal::parseZelchatJoinData"), {qs(utf8)});
+    const Json::Value v = parseChatData(utf8);
+    m_strChatRoomID = v.get("roomid", "").asString();
+    m_strChatRoomPwd = v.get("pwd", "").asString();
+    m_strLoginDatas = v.get("login", "").asString();
+}
+
+std::string CGlobal::getLoginDatas() const { return m_strLoginDatas; }
+
+void CGlobal::saveLoginDatas(const std::string& data)
+{
+    enter(QStringLiteral("CGlobal::saveLoginDatas"), {data.empty() ? QString() : QStringLiteral("<data>")});
+    m_strLoginDatas = data;
+}
+
+void CGlobal::LoadInfo()
+{
+    enter(QStringLiteral("CGlobal::LoadInfo"));
+    load();
+}

@@ -1,0 +1,182 @@
+#include "PlatformOperateMac.h"
+
+#include "Singleton.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+
+#include <unistd.h>
+
+using namespace ZelSimInternal;
+
+PlatformOperateMac* PlatformOperateMac::s_pInst = nullptr;
+int PlatformOperateMac::s_iCPUIdleUsage = 100;
+
+namespace {
+
+QByteArray readProc(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// "Key:   value kB" lines of /proc/meminfo and /proc/self/status.
+qint64 procField(const QByteArray& text, const QByteArray& key)
+{
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+PlatformOperateMac::PlatformOperateMac(QObject* parent) : QObject(parent)
+{
+    toMainThread(this);
+    if (!s_pInst) {
+        s_pInst = this;
+        onReset([] { delete s_pInst; });
+    }
+}
+
+PlatformOperateMac::~PlatformOperateMac()
+{
+    if (s_pInst == this)
+        s_pInst = nullptr;
+}
+
+PlatformOperateMac* PlatformOperateMac::Get()
+{
+    QMutexLocker lock(&singletonMutex());
+    if (!s_pInst)
+        new PlatformOperateMac;
+    return s_pInst;
+}
+
+bool PlatformOperateMac::IsZelMeetingRuning(qint64 pid)
+{
+    enter(QStringLiteral("PlatformOperateMac::IsZelMeetingRuning"), {pid});
+    const uid_t me = getuid();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool ok = false;
+        const qint64 other = entry.toLongLong(&ok);
+        if (!ok || other == pid)
+            continue;
+        const QFileInfo exe(QStringLiteral("/proc/%1/exe").arg(entry));
+        if (exe.ownerId() != me)
+            continue;
+        if (QFileInfo(exe.symLinkTarget()).fileName() == QLatin1String("QZelMeeting"))
+            return true;
+    }
+    return false;
+}
+
+void PlatformOperateMac::getCPUInfo() { enter(QStringLiteral("PlatformOperateMac::getCPUInfo")); }
+
+void PlatformOperateMac::getAllCPUUsage()
+{
+    const QList<QByteArray> fields = readProc(QStringLiteral("/proc/stat")).split('\n').value(0).simplified().split(' ');
+    if (fields.size() < 5 || fields[0] != "cpu")
+        return;
+    quint64 total = 0;
+    for (int i = 1; i < fields.size(); ++i)
+        total += fields[i].toULongLong();
+    const quint64 idle = fields[4].toULongLong() + (fields.size() > 5 ? fields[5].toULongLong() : 0);
+    if (m_prevTotal && total > m_prevTotal)
+        s_iCPUIdleUsage = int(100 * (idle - m_prevIdle) / (total - m_prevTotal));
+    m_prevTotal = total;
+    m_prevIdle = idle;
+}
+
+double PlatformOperateMac::getLocalCpuUsage()
+{
+    const QList<QByteArray> f = readProc(QStringLiteral("/proc/self/stat")).split(' ');
+    const QList<QByteArray> up = readProc(QStringLiteral("/proc/uptime")).split(' ');
+    if (f.size() < 22 || up.isEmpty())
+        return 0.0;
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    const double used = (f[13].toDouble() + f[14].toDouble()) / ticks;
+    const double alive = up[0].toDouble() - f[21].toDouble() / ticks;
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    return alive > 0 && cores > 0 ? 100.0 * used / alive / double(cores) : 0.0;
+}
+
+qint64 PlatformOperateMac::getPhysicalMemory()
+{
+    return procField(readProc(QStringLiteral("/proc/meminfo")), "MemTotal");
+}
+
+qint64 PlatformOperateMac::getSysMemoryUsage()
+{
+    const QByteArray info = readProc(QStringLiteral("/proc/meminfo"));
+    const qint64 total = procField(info, "MemTotal");
+    const qint64 available = procField(info, "MemAvailable");
+    return total > 0 ? 100 * (total - available) / total : 0;
+}
+
+qint64 PlatformOperateMac::getSelfProcessMemory()
+{
+    return procField(readProc(QStringLiteral("/proc/self/status")), "VmRSS") / 1024;
+}
+
+int PlatformOperateMac::getCpuCoreCount() { return QThread::idealThreadCount(); }
+
+int PlatformOperateMac::getCpuFrequencyMHz()
+{
+    for (const QByteArray& line : readProc(QStringLiteral("/proc/cpuinfo")).split('\n')) {
+        if (line.startsWith("cpu MHz"))
+            return int(line.mid(line.indexOf(':') + 1).trimmed().toDouble());
+    }
+    return 0;
+}
+
+void PlatformOperateMac::openMacSecuritySetting(int kind)
+{
+    enter(QStringLiteral("PlatformOperateMac::openMacSecuritySetting"), {kind});
+}
+
+void PlatformOperateMac::GetCameraAccess(std::function<void(bool)> decision)
+{
+    const Switch sw = enter(QStringLiteral("PlatformOperateMac::GetCameraAccess"));
+    const bool granted = sw.result.value_or(0) == 0;
+    service().submit(sw, [granted, decision = std::move(decision)](SimState&) { if (decision) decision(granted); });
+}
+
+void PlatformOperateMac::GetMicAccess(std::function<void(bool)> decision)
+{
+    const Switch sw = enter(QStringLiteral("PlatformOperateMac::GetMicAccess"));
+    const bool granted = sw.result.value_or(0) == 0;
+    service().submit(sw, [granted, decision = std::move(decision)](SimState&) { if (decision) decision(granted); });
+}
+
+void PlatformOperateMac::PreventOSXSleep(bool keepAwake)
+{
+    enter(QStringLiteral("PlatformOperateMac::PreventOSXSleep"), {keepAwake});
+}
+
+void PlatformOperateMac::OpenLocalDir(const QString& path)
+{
+    const Switch sw = enter(QStringLiteral("PlatformOperateMac::OpenLocalDir"), {path});
+    if (sw.result.value_or(0) == 0 && !qEnvironmentVariableIsSet("ZELMEETING_NO_DESKTOP"))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void PlatformOperateMac::HideMacMenuAndDock(bool hide)
+{
+    enter(QStringLiteral("PlatformOperateMac::HideMacMenuAndDock"), {hide});
+}
+
+bool PlatformOperateMac::IsAudioVirtualDevice(const QString& name)
+{
+    return name.contains(QLatin1String("virtual"), Qt::CaseInsensitive) ||
+           name.contains(QLatin1String("monitor"), Qt::CaseInsensitive);
+}

@@ -1,0 +1,231 @@
+#include "ZelSignalHelper.h"
+
+#include "SDKSignal.h"
+#include "Singleton.h"
+#include "ZelMeetingMsg.h"
+#include "sim/Flows.h"
+
+#include <cstring>
+
+using namespace ZelSimInternal;
+
+namespace {
+CZelSignalHelper* s_signal = nullptr;
+const QString kMasked = QStringLiteral("***");
+}
+
+CZelSignalHelper* CZelSignalHelper::GetInstance() { return singleton(s_signal); }
+
+void CZelSignalHelper::GetSignalUserInfoByCustomerID()
+{
+    const Switch sw = enter(QStringLiteral("CZelSignalHelper::GetSignalUserInfoByCustomerID"));
+    if (sw.result.value_or(0) != 0)
+        return;
+    service().submit(sw, [](SimState& s) {
+        if (s.loggedIn)
+            service().post(WM_SIGNAL_GETUSERINFO_SUCCESS, 0, 0);
+    });
+}
+
+bool CZelSignalHelper::IsUserValid() const
+{
+    return service().withState([](SimState& s) { return s.loggedIn.has_value(); });
+}
+
+bool CZelSignalHelper::IsGetUserInfoSuccess() const { return IsUserValid(); }
+
+std::string CZelSignalHelper::GetNickName() const
+{
+    return service().withState([](SimState& s) { return s.loggedIn ? s.loggedIn->nickname : std::string(); });
+}
+
+std::string CZelSignalHelper::GetUserRoomID() const
+{
+    return service().withState([](SimState& s) {
+        if (!s.loggedIn)
+            return std::string();
+        for (const SimRoom& r : s.rooms)
+            if (r.owner == s.loggedIn->userId)
+                return r.number;
+        return std::string();
+    });
+}
+
+int64_t CZelSignalHelper::GetCompanyID() const { return 1; }
+
+std::string CZelSignalHelper::GetMeetingCompanyName() const { return "演示科技"; }
+
+void CZelSignalHelper::UpdateHasMic(bool hasMic) { enter(QStringLiteral("CZelSignalHelper::UpdateHasMic"), {hasMic}); }
+
+void CZelSignalHelper::SetFeedConfig(const std::string& utf8)
+{
+    enter(QStringLiteral("CZelSignalHelper::SetFeedConfig"), {qs(utf8)});
+}
+
+void CZelSignalHelper::SetPublicParam(int joinUserType)
+{
+    enter(QStringLiteral("CZelSignalHelper::SetPublicParam"), {joinUserType});
+    m_iJoinUserType = joinUserType;
+}
+
+void CZelSignalHelper::GetSysConfig2(bool block, bool full)
+{
+    const Switch sw = enter(QStringLiteral("CZelSignalHelper::GetSysConfig2"), {block, full});
+    if (sw.result.value_or(0) != 0)
+        return;
+    service().submit(sw, [](SimState&) { emit SDKSignal::Get()->sigSignalGetSysCfgFinish(); });
+}
+
+bool CZelSignalHelper::EnterMeetingReg(const std::string& roomNo, const std::string& name, const std::string& pwd,
+                                       int64_t customerId, int meetingType)
+{
+    const Switch sw = enter(QStringLiteral("CZelSignalHelper::EnterMeetingReg"),
+                            {qs(roomNo), qs(name), qs(pwd), qlonglong(customerId), meetingType});
+    if (sw.result.value_or(0) != 0)
+        return false;
+    service().submit(sw, [roomNo, name, pwd](SimState& s) { flowEnterMeeting(s, roomNo, name, pwd); });
+    return true;
+}
+
+bool CZelSignalHelper::EnterMeetingWithShareCode(const QString& code, const QString& name)
+{
+    const Switch sw = enter(QStringLiteral("CZelSignalHelper::EnterMeetingWithShareCode"), {code, name});
+    return !sw.result || *sw.result == 0;
+}
+
+bool CZelSignalHelper::SponsorMeetingReg(const std::string& name, const std::string& pwd, int minutesEnabled,
+                                         int scope, int appointID, const std::string& text, int launchType,
+                                         int meetingType1, int meetingType2, int joinMuteMode, int reminder1,
+                                         int reminder2, int reminder3, int reminder4)
+{
+    const Switch sw = enter(QStringLiteral("CZelSignalHelper::SponsorMeetingReg"),
+                            {qs(name), qs(pwd), minutesEnabled, scope, appointID, qs(text), launchType,
+                             meetingType1, meetingType2, joinMuteMode, reminder1, reminder2, reminder3, reminder4});
+    if (sw.result.value_or(0) != 0)
+        return false;
+    service().submit(sw, [name, pwd](SimState& s) { flowSponsorMeeting(s, name, pwd, false, {}); });
+    return true;
+}
+
+bool CZelSignalHelper::OwnerReEnterMeetingReg(const std::string& number, const std::string& name,
+                                              const std::string& pwd, int meetingType)
+{
+    const Switch sw = enter(QStringLiteral("CZelSignalHelper::OwnerReEnterMeetingReg"),
+                            {qs(number), qs(name), qs(pwd), meetingType});
+    if (sw.result.value_or(0) != 0)
+        return false;
+    service().submit(sw, [number, name](SimState& s) {
+        SimRoom* r = s.findRoom(number);
+        flowEnterMeeting(s, number, name, r ? r->password : std::string());
+    });
+    return true;
+}
+
+bool CZelSignalHelper::OwnerReSponsorMeetingReg(int scope, const std::string& name, const std::string& pwd,
+                                                int minutesEnabled, int appointID, int launchType, int meetingType1,
+                                                int meetingType2, int joinMuteMode, int reminder1, int reminder2,
+                                                int reminder3, int reminder4, const std::string& topic)
+{
+    const Switch sw = enter(QStringLiteral("CZelSignalHelper::OwnerReSponsorMeetingReg"),
+                            {scope, qs(name), qs(pwd), minutesEnabled, appointID, launchType, meetingType1,
+                             meetingType2, joinMuteMode, reminder1, reminder2, reminder3, reminder4, qs(topic)});
+    if (sw.result.value_or(0) != 0)
+        return false;
+    service().submit(sw, [name, pwd, topic](SimState& s) { flowSponsorMeeting(s, name, pwd, true, topic); });
+    return true;
+}
+
+void CZelSignalHelper::LeaveMeetingReq()
+{
+    enter(QStringLiteral("CZelSignalHelper::LeaveMeetingReq"));
+    service().withState([](SimState& s) { s.currentRoom.clear(); });
+}
+
+void CZelSignalHelper::SetMeetingPwd(const std::string& pwd)
+{
+    enter(QStringLiteral("CZelSignalHelper::SetMeetingPwd"), {qs(pwd)});
+}
+
+void CZelSignalHelper::SetShareCustomerInfo() { enter(QStringLiteral("CZelSignalHelper::SetShareCustomerInfo")); }
+
+std::string CZelSignalHelper::GetMeetingPwd() const
+{
+    return service().withState([](SimState& s) {
+        SimRoom* r = s.findRoom(s.currentRoom);
+        return r ? r->password : std::string();
+    });
+}
+
+std::string CZelSignalHelper::GetMeetingTheme() const
+{
+    return service().withState([](SimState& s) {
+        SimRoom* r = s.findRoom(s.currentRoom);
+        return r ? r->topic : std::string();
+    });
+}
+
+bool CZelSignalHelper::IsHostOrAdmin() const
+{
+    return service().withState([](SimState& s) {
+        SimRoom* r = s.findRoom(s.currentRoom);
+        return r && s.loggedIn && r->owner == s.loggedIn->userId;
+    });
+}
+
+bool CZelSignalHelper::CanOpenLocalMic() const { return true; }
+
+bool CZelSignalHelper::IsInGroupDiscussion() const { return false; }
+
+bool CZelSignalHelper::IsTargetCustomer(const CCustomerInfo& info) const
+{
+    return service().withState([&info](SimState& s) { return s.loggedIn && info.device_id == s.loggedIn->userId; });
+}
+
+CCustomerInfo CZelSignalHelper::GetCurrentShareSource() const { return m_stShareScreenCustomer; }
+
+bool CZelSignalHelper::IsCustomerEqual(const CCustomerInfo& a, const CCustomerInfo& b) const
+{
+    return a.customer_id == b.customer_id && a.device_id == b.device_id && a.device_type == b.device_type;
+}
+
+void CZelSignalHelper::ZelchatInviteJoin(const std::string& json)
+{
+    enter(QStringLiteral("CZelSignalHelper::ZelchatInviteJoin"), {qs(json)});
+}
+
+void CZelSignalHelper::ZelChatDelUnJoined(const std::string& openId)
+{
+    enter(QStringLiteral("CZelSignalHelper::ZelChatDelUnJoined"), {qs(openId)});
+}
+
+void CZelSignalHelper::UpdateSetTranslateStatus() { enter(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")); }
+
+void CZelSignalHelper::ClearCustomerMessageMap() { enter(QStringLiteral("CZelSignalHelper::ClearCustomerMessageMap")); }
+
+void CZelSignalHelper::CloseLocalSubtitle() { enter(QStringLiteral("CZelSignalHelper::CloseLocalSubtitle")); }
+
+void CZelSignalHelper::UpdateCheckIn(const std::string& signCode, const std::string& name)
+{
+    enter(QStringLiteral("CZelSignalHelper::UpdateCheckIn"), {qs(signCode), qs(name)});
+}
+
+void CZelSignalHelper::UpdateGetAISummary() { enter(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")); }
+
+int CZelSignalHelper::NewMeetingApi_GetContactsInfo(MeetingContactsInfo* info)
+{
+    const Switch sw = enter(QStringLiteral("CZelSignalHelper::NewMeetingApi_GetContactsInfo"));
+    if (sw.result && *sw.result != 0)
+        return *sw.result;
+    if (!info)
+        return -1;
+    return service().withState([info](SimState& s) {
+        info->count = int32_t(s.accounts.size());
+        info->entries = info->count ? new MeetingContactEntry[size_t(info->count)] : nullptr;
+        for (int i = 0; i < info->count; ++i) {
+            const SimAccount& a = s.accounts[size_t(i)];
+            info->entries[i].customer_id = std::atoll(a.customerId.c_str());
+            std::strncpy(info->entries[i].name, a.nickname.c_str(), sizeof(info->entries[i].name) - 1);
+        }
+        return 0;
+    });
+}

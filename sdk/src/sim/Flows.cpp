@@ -1,0 +1,164 @@
+#include "Flows.h"
+
+#include "SimCore.h"
+#include "ZelMeetingMsg.h"
+#include "ZelMeetingTypes.h"
+
+#include <QDateTime>
+
+#include <cstring>
+
+namespace ZelSimInternal {
+
+namespace {
+
+char* newText(const std::string& s)
+{
+    char* p = new char[s.size() + 1];
+    std::memcpy(p, s.c_str(), s.size() + 1);
+    return p;
+}
+
+void postClock()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    auto* rec = new stMsgContent;
+    rec->content = "{\"meeting_create_time\":" + std::to_string(now - 60000) +
+                   ",\"current_time\":" + std::to_string(now) + "}";
+    service().postRecord(WM_SYNC_MEETING_TIME, rec);
+}
+
+void postJoined(SimState& s, SimRoom& room, const std::string& name)
+{
+    s.currentRoom = room.number;
+    auto* rec = new stMsgContent;
+    rec->meeting_number = room.number;
+    rec->meeting_topic = room.topic;
+    rec->meeting_id = "mid-" + room.number;
+    const bool owner = s.loggedIn && s.loggedIn->userId == room.owner;
+    rec->customers.push_back(selfCustomer(s, name, owner));
+    for (size_t i = 0; i < room.attendees.size(); ++i) {
+        if (s.loggedIn && room.attendees[i].userId == s.loggedIn->userId)
+            continue;
+        rec->customers.push_back(toCustomer(room.attendees[i], int(i)));
+    }
+    service().postRecord(WM_JOINED_MEETING, rec);
+    postClock();
+}
+
+} // namespace
+
+FullCustomerInfo toCustomer(const SimAttendee& a, int index)
+{
+    FullCustomerInfo c;
+    c.customer_id = 30000 + index;
+    c.device_id = a.userId;
+    c.device_type = 1;
+    c.state = 1;
+    c.role = a.role == 1 || a.role == 2 ? a.role : 3;
+    c.join_time = 1000 + index;
+    c.nick_name = a.nickname;
+    c.identity = a.identity;
+    c.has_mic = 1;
+    c.has_camera = 1;
+    c.mic_open = a.mic ? 1 : 0;
+    c.camera_open = a.camera ? 1 : 0;
+    c.user_name = a.nickname;
+    c.open_id = "open-" + a.userId;
+    return c;
+}
+
+FullCustomerInfo selfCustomer(const SimState& s, const std::string& nickname, bool owner)
+{
+    FullCustomerInfo c;
+    if (s.loggedIn) {
+        c.customer_id = std::atoi(s.loggedIn->customerId.c_str());
+        c.device_id = s.loggedIn->userId;
+        c.open_id = "open-" + s.loggedIn->userId;
+    } else {
+        c.customer_id = 0;
+        c.device_id = "anonymous";
+    }
+    c.device_type = 1;
+    c.state = 1;
+    c.role = owner ? 1 : 3;
+    c.join_time = QDateTime::currentMSecsSinceEpoch();
+    c.nick_name = nickname;
+    c.user_name = nickname;
+    c.identity = 1;
+    c.has_mic = 1;
+    c.has_camera = 1;
+    return c;
+}
+
+void flowEnterMeeting(SimState& s, const std::string& number, const std::string& name, const std::string& pwd)
+{
+    SimRoom* room = s.findRoom(number);
+    if (!room) {
+        service().toast(QStringLiteral("会议不存在"), 3000, 0);
+        return;
+    }
+    if (!room->started) {
+        service().post(WM_MEETING_NOT_START, 0, 0);
+        return;
+    }
+    if (room->full) {
+        service().post(WM_SIGNAL_RIGHT_INSUFFICIENT, 0, 0);
+        return;
+    }
+    if (!room->password.empty() && pwd != room->password) {
+        if (pwd.empty())
+            service().post(WM_SIGNAL_NEED_PWD, 0, 0);
+        else
+            service().post(WM_MEETING_PWD_ERROR, 0, 0);
+        return;
+    }
+    postJoined(s, *room, name);
+}
+
+void flowSponsorMeeting(SimState& s, const std::string& name, const std::string& pwd, bool forceNew,
+                        const std::string& topic)
+{
+    const std::string owner = s.loggedIn ? s.loggedIn->userId : std::string();
+    for (SimRoom& r : s.rooms) {
+        if (owner.empty() || r.owner != owner || !r.started)
+            continue;
+        if (!forceNew) {
+            // Number and topic as library-allocated arrays; the receiver frees them.
+            service().post(WM_OWNER_MEETING_EXIST, reinterpret_cast<uintptr_t>(newText(r.number)),
+                           reinterpret_cast<uintptr_t>(newText(r.topic)));
+            return;
+        }
+        r.started = false;   // ended to start anew
+    }
+    SimRoom room;
+    room.number = std::to_string(800000000 + int(s.rooms.size()) * 7919 % 100000000);
+    room.topic = topic.empty() ? name + "的快速会议" : topic;
+    room.password = pwd;
+    room.owner = owner;
+    room.started = true;
+    s.rooms.push_back(room);
+    postJoined(s, s.rooms.back(), name);
+}
+
+void flowAutoLogin(SimState& s)
+{
+    SimAccount* a = s.savedAccount.empty() ? nullptr : s.findAccount(s.savedAccount);
+    if (!a) {
+        service().post(WM_SHOW_STARTUP_PAGE, 0, 0);
+        return;
+    }
+    s.loggedIn = *a;
+    s.anonymous = false;
+    service().post(WM_LOGIN_SUCCESS, 0, 0);
+    service().post(WM_ACCOUNT_GETUSERINFO_SUCCESS, 0, 0);
+}
+
+void flowLogout(SimState& s)
+{
+    s.loggedIn.reset();
+    s.savedAccount.clear();
+    service().post(WM_LOGOUT_SUCCESS, 0, 0);
+}
+
+} // namespace ZelSimInternal

@@ -1,0 +1,27 @@
+#pragma once
+// Answer sequences of the simulated service. Each runs on the service thread
+// with the state locked and posts what the library would.
+
+#include "SimState.h"
+
+#include <string>
+
+struct stMsgContent;
+struct FullCustomerInfo;
+
+namespace ZelSimInternal {
+
+FullCustomerInfo toCustomer(const SimAttendee& a, int index);
+FullCustomerInfo selfCustomer(const SimState& s, const std::string& nickname, bool owner);
+
+// Join by number: password request, refusals, or the joined record
+// followed by the meeting clock.
+void flowEnterMeeting(SimState& s, const std::string& number, const std::string& name, const std::string& pwd);
+// Start: the joined record, or 2148 when the owner's meeting already runs.
+void flowSponsorMeeting(SimState& s, const std::string& name, const std::string& pwd, bool forceNew,
+                        const std::string& topic);
+
+void flowAutoLogin(SimState& s);
+void flowLogout(SimState& s);
+
+} // namespace ZelSimInternal

@@ -1,0 +1,144 @@
+#include "ZelSim.h"
+
+#include "../Singleton.h"
+#include "GlobalSubtitleData.h"
+#include "ZelMeetingTypes.h"
+#include "ZelSignalListener.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QThread>
+
+static void initSdkResources() { Q_INIT_RESOURCE(sdk); }
+
+namespace ZelSimInternal {
+
+QRecursiveMutex& singletonMutex()
+{
+    static QRecursiveMutex m;
+    return m;
+}
+
+} // namespace ZelSimInternal
+
+using namespace ZelSimInternal;
+
+namespace ZelSim {
+
+QList<Call> journal() { return core().journal.all(); }
+
+QList<Call> calls(const QString& name)
+{
+    QList<Call> out;
+    for (const Call& c : core().journal.all())
+        if (c.name == name)
+            out.append(c);
+    return out;
+}
+
+int callCount(const QString& name) { return calls(name).size(); }
+
+Call lastCall(const QString& name)
+{
+    const QList<Call> list = calls(name);
+    return list.isEmpty() ? Call{} : list.last();
+}
+
+void clearJournal() { core().journal.clear(); }
+
+void setResult(const QString& name, int code) { core().switches.setResult(name, code); }
+void setDelay(const QString& name, int ms) { core().switches.setDelay(name, ms); }
+void setSilent(const QString& name, bool silent) { core().switches.setSilent(name, silent); }
+void clearSwitches() { core().switches.clear(); }
+
+void post(int msg, uintptr_t wParam, uintptr_t lParam)
+{
+    service().run([=](SimState&) { service().post(msg, wParam, lParam); });
+}
+
+void postRecord(int msg, stMsgContent* record, uintptr_t lParam)
+{
+    service().run([=](SimState&) { service().postRecord(msg, record, lParam); });
+}
+
+stMsgContent* makeRecord(const std::string& content)
+{
+    auto* rec = new stMsgContent;
+    rec->content = content;
+    return rec;
+}
+
+void postText(int msg, const std::string& text) { postRecord(msg, makeRecord(text)); }
+
+void postCustomer(int msg, const FullCustomerInfo& info, const std::string& meetingId)
+{
+    stMsgContent* rec = makeRecord();
+    rec->customer = info;
+    rec->full_customer = info;
+    rec->meeting_id = meetingId;
+    postRecord(msg, rec);
+}
+
+void toast(const QString& text, int type, int duration)
+{
+    service().run([=](SimState&) { service().toast(text, type, duration); });
+}
+
+void onService(std::function<void()> fn)
+{
+    service().run([fn = std::move(fn)](SimState&) { fn(); });
+}
+
+int liveRecords() { return core().records.live(); }
+
+bool loadScenario(const QByteArray& json, QString* error) { return service().loadScenario(json, error); }
+
+QString scenarioError() { return service().scenarioError(); }
+
+QByteArray demoScenario()
+{
+    initSdkResources();
+    QFile f(QStringLiteral(":/zelsdk/demo_scenario.json"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void reset()
+{
+    Core& c = core();
+    // Stop answering first, then let every message already posted arrive, so
+    // no receiver sees a record after it is gone.
+    c.service.reset();
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        QCoreApplication::sendPostedEvents();
+    std::vector<std::function<void()>> hooks;
+    {
+        QMutexLocker lock(&singletonMutex());
+        hooks.swap(c.resetHooks);
+    }
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        (*it)();
+    c.records.freeAll();
+    c.undelivered.storeRelease(0);
+    c.journal.clear();
+    c.switches.clear();
+    CGlobalSubtitleData::Reset();
+}
+
+bool settle(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Service& s = service();
+    while (timer.elapsed() < timeoutMs) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (s.idle() && core().undelivered.loadAcquire() == 0)
+            return true;
+        QThread::msleep(1);
+    }
+    return false;
+}
+
+} // namespace ZelSim

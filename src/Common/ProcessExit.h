@@ -1,0 +1,17 @@
+#pragma once
+// The program's own end: killing its process. Tests install a hook that
+// records the request instead.
+
+#include <functional>
+
+namespace ProcessExit {
+
+using Hook = std::function<void(int signal)>;
+
+// Replaces the kill of the own process; an empty hook restores it.
+void setHook(Hook hook);
+bool hasHook();
+// Ends the own process with the signal (9 unless said otherwise).
+void killSelf(int signal = 9);
+
+} // namespace ProcessExit

@@ -1,0 +1,60 @@
+#include "TestSupport.h"
+
+#include "Common/IpcEndpoints.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace TestSupport {
+
+namespace {
+QTemporaryDir* processDir()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zeltest-XXXXXX"));
+    return &dir;
+}
+} // namespace
+
+void prepareProcess(const char* testName)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZELMEETING_NO_DESKTOP", "1");
+    qunsetenv("ZELMEETING_SCENARIO");
+    // Never the user's real settings.
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("ZELMEETING_USER_DATA_DIR", processDir()->path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (processDir()->path() + QStringLiteral("/xdg-config")).toLocal8Bit());
+
+    // Private IPC resources derived from the process id, away from the defaults.
+    const int pid = int(::getpid());
+    IpcEndpoints::overrideUdpPort(quint16(20000 + pid % 20000));
+    IpcEndpoints::overrideSemaphoreKeyBase(0x5A000000 + (pid % 0xFFFFF) * 2);
+    IpcEndpoints::overrideSegmentSuffix(QStringLiteral("_test_%1_%2").arg(QLatin1String(testName)).arg(pid));
+}
+
+ScopedUserData::ScopedUserData()
+    : m_dir(QDir::tempPath() + QStringLiteral("/zeltest-XXXXXX")), m_previous(qgetenv("ZELMEETING_USER_DATA_DIR"))
+{
+    ZelSim::reset();
+    qputenv("ZELMEETING_USER_DATA_DIR", m_dir.path().toLocal8Bit());
+}
+
+ScopedUserData::~ScopedUserData()
+{
+    ZelSim::reset();
+    qputenv("ZELMEETING_USER_DATA_DIR", m_previous);
+}
+
+QStringList callNames(const QString& prefix)
+{
+    QStringList out;
+    for (const ZelSim::Call& c : ZelSim::journal())
+        if (prefix.isEmpty() || c.name.startsWith(prefix))
+            out << c.name;
+    return out;
+}
+
+} // namespace TestSupport

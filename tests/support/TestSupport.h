@@ -1,0 +1,55 @@
+#pragma once
+// What every test needs: a private user-data directory, a fresh stand-in,
+// journal assertions and a headless main.
+
+#include "ZelSim.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace TestSupport {
+
+// Prepares the process before QApplication exists: headless platform, no
+// desktop launches, private IPC resources, a private user-data directory.
+void prepareProcess(const char* testName);
+
+// A fresh user-data directory for one test; resets the stand-in, so every
+// singleton of the library starts anew and reads this directory.
+class ScopedUserData {
+public:
+    ScopedUserData();
+    ~ScopedUserData();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
+// Names of the journal's calls in order, optionally only those starting with prefix.
+QStringList callNames(const QString& prefix = {});
+
+} // namespace TestSupport
+
+#define ZEL_TEST_MAIN(TestObject)                                   \
+    int main(int argc, char* argv[])                               \
+    {                                                              \
+        TestSupport::prepareProcess(#TestObject);                  \
+        QApplication app(argc, argv);                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                   \
+        int rc;                                                    \
+        {                                                          \
+            TestObject tc;                                         \
+            QTEST_SET_MAIN_SOURCE_PATH                             \
+            rc = QTest::qExec(&tc, argc, argv);                    \
+        }                                                          \
+        ZelSim::reset();                                           \
+        return rc;                                                 \
+    }
+
+// The call was made exactly n times.
+#define ZEL_COMPARE_CALLS(name, n) QCOMPARE(ZelSim::callCount(QStringLiteral(name)), (n))
