@@ -57,7 +57,7 @@ private:
 class RecordPool {
 public:
     ~RecordPool();
-    void add(stMsgContent* rec);
+    void add(stMsgContent* rec);   // adding a record twice is harmless
     void markReleased(const stMsgContent* rec);   // by a receiver
     void markDelivered(const stMsgContent* rec);  // after the delivery round
     bool contains(const stMsgContent* rec) const;

@@ -60,6 +60,8 @@ void post(int msg, uintptr_t wParam, uintptr_t lParam)
 
 void postRecord(int msg, stMsgContent* record, uintptr_t lParam)
 {
+    // Owned by the pool from now on, so a reset before the post still frees it.
+    core().records.add(record);
     service().run([=](SimState&) { service().postRecord(msg, record, lParam); });
 }
 

@@ -1,0 +1,96 @@
+// The library's settings survive a restart of the library.
+#include "MsgRecorder.h"
+#include "TestSupport.h"
+
+#include <QFile>
+
+class TstCGlobal : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+
+private slots:
+    void init() { m_data = std::make_unique<TestSupport::ScopedUserData>(); }
+    void cleanup() { m_data.reset(); }
+
+    void userDataPathFollowsTheEnvironment()
+    {
+        QCOMPARE(CGlobal::Instance().GetUserDataPath(), m_data->path());
+        QVERIFY(!CGlobal::Instance().GetUserDataPath().endsWith(QLatin1Char('/')));
+    }
+
+    void settingsSurviveARecreatedInstance()
+    {
+        CGlobal& g = CGlobal::Instance();
+        QVERIFY(!g.m_bAutoStartup);
+        g.SetAutoStartup(true);
+        g.SetSignalSysCfgLastVersion(7);
+        g.m_bIsInvite = true;   // runtime state, not persisted
+
+        ZelSim::reset();   // the library goes away; the user-data directory stays
+        qputenv("ZELMEETING_USER_DATA_DIR", m_data->path().toLocal8Bit());
+        CGlobal& again = CGlobal::Instance();
+        QVERIFY(&again != nullptr);
+        QVERIFY(again.m_bAutoStartup);
+        QCOMPARE(again.GetSignalSysCfgLastVersion(), 7);
+        QVERIFY(!again.m_bIsInvite);
+    }
+
+    void reloadReadsChangesMadeOnDisk()
+    {
+        CGlobal::Instance().SetAutoStartup(true);
+        QSettings s(m_data->path() + QStringLiteral("/zelsdk/zelsdk.ini"), QSettings::IniFormat);
+        s.setValue(QStringLiteral("app/autoStartup"), false);
+        s.sync();
+        QVERIFY(CGlobal::Instance().m_bAutoStartup);
+        QVERIFY(!CGlobal::Instance(true).m_bAutoStartup);
+    }
+
+    void programIniValuesRoundTrip()
+    {
+        CGlobal& g = CGlobal::Instance();
+        g.SaveSetting(QStringLiteral("/user_data/sys_swtich_cfg.ini"), QStringLiteral("JoinMeeting/IsOpenMic"),
+                      QStringLiteral("1"));
+        QString v;
+        g.GetSettingStr(v, QStringLiteral("/user_data/sys_swtich_cfg.ini"), QStringLiteral("JoinMeeting/IsOpenMic"),
+                        QStringLiteral("0"));
+        QCOMPARE(v, QStringLiteral("1"));
+        g.GetSettingStr(v, QStringLiteral("/user_data/sys_swtich_cfg.ini"), QStringLiteral("JoinMeeting/IsOpenCam"),
+                        QStringLiteral("0"));
+        QCOMPARE(v, QStringLiteral("0"));
+        QVERIFY(QFile::exists(m_data->path() + QStringLiteral("/user_data/sys_swtich_cfg.ini")));
+    }
+
+    void logOutSurvivesARestart()
+    {
+        MsgRecorder rec;
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(CZelAccountHelper::GetInstance()->IsUserLogon());
+        CZelAccountHelper::GetInstance()->ProcessLogin(10);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids().last(), int(WM_LOGOUT_SUCCESS));
+
+        ZelSim::reset();
+        qputenv("ZELMEETING_USER_DATA_DIR", m_data->path().toLocal8Bit());
+        MsgRecorder after;
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(after.ids(), QVector<int>{WM_SHOW_STARTUP_PAGE});
+    }
+
+    void historyIsKeptPerCustomer()
+    {
+        DataManager* d = DataManager::GetInstance();
+        d->InsertMeetingHistoryRecord("111", "9");
+        d->InsertMeetingHistoryRecord("222", "9");
+        d->InsertMeetingHistoryRecord("111", "9");
+        d->InsertMeetingHistoryRecord("333", "8");
+        ZelSim::reset();
+        qputenv("ZELMEETING_USER_DATA_DIR", m_data->path().toLocal8Bit());
+        QCOMPARE(DataManager::GetInstance()->GetMeetingHistory("9"), (std::vector<std::string>{"111", "222"}));
+        QCOMPARE(DataManager::GetInstance()->GetMeetingHistory("8"), std::vector<std::string>{"333"});
+    }
+};
+
+ZEL_TEST_MAIN(TstCGlobal)
+#include "tst_cglobal.moc"

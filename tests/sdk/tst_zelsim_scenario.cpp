@@ -1,0 +1,213 @@
+// Scenarios: the demo by default, a file when named, a clear error otherwise;
+// and the answers of the simulated service to joins and log-ins.
+#include "MsgRecorder.h"
+#include "TestSupport.h"
+
+#include <QTemporaryFile>
+
+namespace {
+const char* kScenario = R"({
+  "accounts": [ { "account": "amy", "password": "pw", "userId": "u1", "nickname": "Amy", "customerId": "501" },
+                { "account": "bob", "userId": "u2", "nickname": "Bob", "customerId": "502" } ],
+  "savedAccount": "bob",
+  "rooms": [
+    { "number": "100", "topic": "open", "owner": "u2" },
+    { "number": "200", "topic": "locked", "password": "p&w", "owner": "u1" },
+    { "number": "300", "started": false },
+    { "number": "400", "full": true },
+    { "number": "500", "private": true, "attendees": [ { "userId": "x", "nickname": "X", "role": 1 } ] }
+  ]
+})";
+}
+
+class TstZelSimScenario : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+
+private slots:
+    void init() { m_data = std::make_unique<TestSupport::ScopedUserData>(); }
+    void cleanup()
+    {
+        qunsetenv("ZELMEETING_SCENARIO");
+        m_data.reset();
+    }
+
+    void demoIsTheDefault()
+    {
+        QVERIFY(ZelSim::scenarioError().isEmpty());
+        MsgRecorder rec;
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), (QVector<int>{WM_LOGIN_SUCCESS, WM_ACCOUNT_GETUSERINFO_SUCCESS}));
+        QVERIFY(CZelAccountHelper::GetInstance()->IsUserLogon());
+        QCOMPARE(CZelAccountHelper::GetInstance()->GetNickName(), std::string("演示用户"));
+    }
+
+    void invalidScenarios_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("not json") << QByteArray("{ rooms: [") << "JSON";
+        QTest::newRow("root not object") << QByteArray("[]") << "must be an object";
+        QTest::newRow("unknown root field") << QByteArray(R"({"room": []})") << "\"room\"";
+        QTest::newRow("unknown room field") << QByteArray(R"({"rooms": [{"number": "1", "pwd": "x"}]})") << "\"pwd\"";
+        QTest::newRow("unknown attendee field")
+            << QByteArray(R"({"rooms": [{"number": "1", "attendees": [{"userId": "a", "mute": true}]}]})") << "\"mute\"";
+        QTest::newRow("wrong type") << QByteArray(R"({"rooms": [{"number": 1}]})") << "\"number\"";
+        QTest::newRow("bool as string") << QByteArray(R"({"rooms": [{"number": "1", "full": "yes"}]})") << "\"full\"";
+        QTest::newRow("rooms not array") << QByteArray(R"({"rooms": {}})") << "\"rooms\"";
+        QTest::newRow("room without number") << QByteArray(R"({"rooms": [{"topic": "t"}]})") << "\"number\"";
+        QTest::newRow("unknown saved account")
+            << QByteArray(R"({"accounts": [{"account": "a", "userId": "u"}], "savedAccount": "b"})") << "savedAccount";
+    }
+
+    void invalidScenarios()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, mentions);
+        QString error;
+        QVERIFY(!ZelSim::loadScenario(json, &error));
+        QVERIFY2(error.contains(mentions), qPrintable(error));
+        QCOMPARE(ZelSim::scenarioError(), error);
+
+        // The service is left empty, never the demo.
+        MsgRecorder rec;
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("123456789", "甲", "", 0, 0));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), QVector<int>{WM_SHOW_STARTUP_PAGE});
+        QCOMPARE(rec.toasts.size(), 1);   // unknown room
+    }
+
+    void badScenarioFileIsReportedNotReplaced()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(R"({"accounts": [], "extra": 1})");
+        file.flush();
+        qputenv("ZELMEETING_SCENARIO", file.fileName().toLocal8Bit());
+        ZelSim::reset();
+        QVERIFY(ZelSim::scenarioError().contains(QStringLiteral("\"extra\"")));
+        QVERIFY(ZelSim::scenarioError().contains(file.fileName()));
+        QVERIFY(!CZelAccountHelper::GetInstance()->IsUserLogon());
+        MsgRecorder rec;
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), QVector<int>{WM_SHOW_STARTUP_PAGE});
+    }
+
+    void missingScenarioFileIsReported()
+    {
+        qputenv("ZELMEETING_SCENARIO", "/nonexistent/zel-scenario.json");
+        ZelSim::reset();
+        QVERIFY(ZelSim::scenarioError().contains(QStringLiteral("cannot open")));
+    }
+
+    void scenarioFileIsUsed()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(kScenario);
+        file.flush();
+        qputenv("ZELMEETING_SCENARIO", file.fileName().toLocal8Bit());
+        ZelSim::reset();
+        QVERIFY2(ZelSim::scenarioError().isEmpty(), qPrintable(ZelSim::scenarioError()));
+        MsgRecorder rec;
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(CZelAccountHelper::GetInstance()->GetNickName(), std::string("Bob"));
+        QCOMPARE(CZelAccountHelper::GetInstance()->GetCustomerId(), std::string("502"));
+    }
+
+    void joinAnswers_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("pwd");
+        QTest::addColumn<QVector<int>>("ids");
+        QTest::addColumn<int>("toasts");
+        QTest::newRow("open room") << "100" << "" << QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME} << 0;
+        QTest::newRow("password needed") << "200" << "" << QVector<int>{WM_SIGNAL_NEED_PWD} << 0;
+        QTest::newRow("wrong password") << "200" << "p&W" << QVector<int>{WM_MEETING_PWD_ERROR} << 0;
+        QTest::newRow("right password") << "200" << "p&w" << QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME} << 0;
+        QTest::newRow("not started") << "300" << "" << QVector<int>{WM_MEETING_NOT_START} << 0;
+        QTest::newRow("full") << "400" << "" << QVector<int>{WM_SIGNAL_RIGHT_INSUFFICIENT} << 0;
+        QTest::newRow("unknown") << "999" << "" << QVector<int>{} << 1;
+    }
+
+    void joinAnswers()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, pwd);
+        QFETCH(QVector<int>, ids);
+        QFETCH(int, toasts);
+        QVERIFY(ZelSim::loadScenario(kScenario));
+        MsgRecorder rec;
+        rec.onEach = [](const MsgRecorder::Msg& m) {
+            if (m.id == WM_JOINED_MEETING || m.id == WM_SYNC_MEETING_TIME)
+                ZelReleaseMsgContent(reinterpret_cast<stMsgContent*>(m.w));
+        };
+        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number.toStdString(), "甲", pwd.toStdString(), 0, 0));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), ids);
+        QCOMPARE(rec.toasts.size(), toasts);
+        QCOMPARE(ZelSim::liveRecords(), 0);
+    }
+
+    void joinedRecordDescribesTheAttendees()
+    {
+        QVERIFY(ZelSim::loadScenario(kScenario));
+        MsgRecorder rec;
+        std::vector<FullCustomerInfo> people;
+        rec.onEach = [&people](const MsgRecorder::Msg& m) {
+            auto* r = reinterpret_cast<stMsgContent*>(m.w);
+            if (m.id == WM_JOINED_MEETING)
+                people = r->customers;
+            ZelReleaseMsgContent(r);
+        };
+        CZelSignalHelper::GetInstance()->EnterMeetingReg("500", "甲", "", 0, 0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(int(people.size()), 2);
+        QCOMPARE(people[1].nick_name, std::string("X"));
+        QCOMPARE(people[1].role, 1);
+        QCOMPARE(people[1].state, 1);
+        QCOMPARE(CZelAccountHelper::GetInstance()->GetMeetingUserId(people[1]), std::string("x"));
+    }
+
+    void sponsorWhileOwnMeetingRunsReportsIt()
+    {
+        QVERIFY(ZelSim::loadScenario(kScenario));
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);   // bob, owner of room 100
+        QVERIFY(ZelSim::settle());
+        MsgRecorder rec;
+        QString number, topic;
+        rec.onEach = [&](const MsgRecorder::Msg& m) {
+            if (m.id != WM_OWNER_MEETING_EXIST)
+                return;
+            // The receiver frees both arrays.
+            auto* n = reinterpret_cast<char*>(m.w);
+            auto* t = reinterpret_cast<char*>(m.l);
+            number = QString::fromUtf8(n);
+            topic = QString::fromUtf8(t);
+            delete[] n;
+            delete[] t;
+        };
+        auto* sig = CZelSignalHelper::GetInstance();
+        QVERIFY(sig->SponsorMeetingReg("Bob", "", 0, 0, 0, "", 0, 0, 0, 0, 0, 0, 0, 1));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), QVector<int>{WM_OWNER_MEETING_EXIST});
+        QCOMPARE(number, QStringLiteral("100"));
+        QCOMPARE(topic, QStringLiteral("open"));
+
+        // Starting anew ends it and opens a fresh room.
+        rec.msgs.clear();
+        rec.onEach = [](const MsgRecorder::Msg& m) { ZelReleaseMsgContent(reinterpret_cast<stMsgContent*>(m.w)); };
+        QVERIFY(sig->OwnerReSponsorMeetingReg(0, "Bob", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, "新会议"));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME}));
+        QVERIFY(sig->IsHostOrAdmin());
+        QCOMPARE(QString::fromStdString(sig->GetMeetingTheme()), QStringLiteral("新会议"));
+    }
+};
+
+ZEL_TEST_MAIN(TstZelSimScenario)
+#include "tst_zelsim_scenario.moc"
