@@ -1,12 +1,6 @@
-#include "ZelMeetingDLL.h"
-
-#include <QApplication>
+#include "AppStartup.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    CZelSignalListener::GetInstance();
-    CGlobal::Instance();
-    return app.exec();
+    return zelMain(argc, argv);
 }

@@ -39,6 +39,7 @@ public:
     bool m_bShowToastInChat = false;
     bool m_bFeedBackEnable = false;
     int m_iJoinUserType = 0;
+    void* m_hScreenModule = nullptr;  // handle of the screen module, once initialised
 
     void SetDeviceType(int type);
     int GetDeviceType() const;

@@ -16,6 +16,8 @@
 #include "ZelMeetingMsg.h"
 #include "ZelMeetingTypes.h"
 #include "ZelRTCHelper.h"
+#include "ZelRTCStatistics.h"
 #include "ZelRTCTypes.h"
 #include "ZelSignalHelper.h"
 #include "ZelSignalListener.h"
+#include "ZELScreenMod2.h"

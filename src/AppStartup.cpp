@@ -1,0 +1,217 @@
+#include "AppStartup.h"
+
+#include "Common/LogMask.h"
+#include "Common/ModalRunner.h"
+#include "Common/utility.h"
+#include "Controller/MeetingController.h"
+#include "CrashCatch.h"
+#include "Dialog/mainui_privacyDlg.h"
+#include "FileCheckThread.h"
+#include "IPCThread.h"
+#include "NorvaneAppManager.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+#include "QMyGlobalApplication.h"
+#include "SystemInfoLog.h"
+#include "ThreadAppLog.h"
+#include "ZELScreenMod2.h"
+#include "ZelMeetingDLL.h"
+
+#include <QFont>
+#include <QMetaType>
+#include <QThread>
+
+#include <cstring>
+
+namespace AppStartup {
+
+int decideStartType(int argc, char** argv)
+{
+    if (argc != 3 || !argv || !argv[1])
+        return NormalStart;
+    if (std::strcmp(argv[1], "-ZelChat Start") == 0)
+        return ChatStart;
+    if (std::strcmp(argv[1], "-ZelChat Join") == 0)
+        return ChatJoin;
+    return NormalStart;
+}
+
+bool isRefusedAutoStart(int argc, char** argv, bool autoStartupOn)
+{
+    return argc == 2 && argv && argv[1] && std::strcmp(argv[1], "AutoStart") == 0 && !autoStartupOn;
+}
+
+QString decodeChatData(const QByteArray& base64)
+{
+    QByteArray bytes = QByteArray::fromBase64(base64);
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return QString::fromUtf8(bytes);
+}
+
+void applyChatData(int startType, int argc, char** argv)
+{
+    CGlobal& g = CGlobal::Instance();
+    if (startType == ChatStart) {
+        const QString info = decodeChatData(QByteArray::fromStdString(g.getZelChatStartParam()));
+        // The start data carries the chat application's log-in: not for the log.
+        qInfo().noquote() << "ZelChat Start, info:" << LogMask::maskText(info);
+        g.parseZelchatStartData(info.toStdString());
+    } else if (startType == ChatJoin) {
+        qInfo("ZelChat Join");
+        const QByteArray data = argc > 2 && argv[2] ? QString::fromLatin1(argv[2]).toLatin1() : QByteArray();
+        const QString info = decodeChatData(data);
+        qInfo().noquote() << "ZelChat Join, info:" << LogMask::maskText(info);
+        g.parseZelchatJoinData(info.toStdString());
+    }
+}
+
+bool ensurePrivacyConsent(int startType)
+{
+    if (IsAcceptedPrivacy())
+        return true;
+    if (startType == ChatStart || startType == ChatJoin) {
+        UpdateAcceptedPrivacy(true);
+    } else {
+        mainui_privacyDlg dlg(nullptr);
+        if (ModalRunner::exec(&dlg) == 1) {
+            UpdateAcceptedPrivacy(true);
+        } else {
+            UpdateAcceptedPrivacy(false);
+            QGlobalData::AppHandleExit();
+            return false;
+        }
+    }
+    CGlobal::Instance().SetSignalSysCfgLastVersion(0);
+    return true;
+}
+
+} // namespace AppStartup
+
+namespace {
+
+// The first instance: the manager, the channel's server and its signals.
+void becomeFirstInstance(QGlobalData& hub)
+{
+    if (!hub.m_pAppManager) {
+        hub.m_pAppManager = new NorvaneAppManager(nullptr);
+        hub.m_pAppManager->norvaneInitialize();
+    }
+    IPCThread* channel = hub.m_pIPCThread;
+    channel->CreateServer();
+    NorvaneAppManager* manager = hub.m_pAppManager;
+    QObject::connect(channel, &IPCThread::sigInvite, manager, &NorvaneAppManager::OnInvite);
+    QObject::connect(channel, &IPCThread::sigRaiseApp, manager, &NorvaneAppManager::OnRaiseApp);
+    QObject::connect(channel, &IPCThread::sigLCStartApp, manager, &NorvaneAppManager::slotLCStartApp);
+    qInfo("[APP]Application started successfully.");
+}
+
+} // namespace
+
+bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
+{
+    qInfo("enter");
+    QGlobalData& hub = QGlobalData::Instance();
+    if (!hub.m_pIPCThread)
+        hub.m_pIPCThread = new IPCThread;
+    IPCThread* channel = hub.m_pIPCThread;
+    if (!channel->isServerRun()) {
+        becomeFirstInstance(hub);
+        return false;
+    }
+
+    if (CGlobal::Instance().m_bIsInvite) {
+        const QString url = QStringLiteral("lumoqzelmeeting://?roomid=%1&pwd=%2").arg(roomId, roomPwd);
+        channel->SendSchemeStartApp(url);
+        qInfo().noquote() << "[APP]send invite qstrSchemeLumoMeeting:" << LogMask::maskText(url, {roomPwd});
+    } else {
+        channel->SendRaise();
+    }
+    const qint64 pid = QCoreApplication::applicationPid();
+    const bool running = PlatformOperateMac::Get()->IsZelMeetingRuning(pid);
+    qInfo().noquote() << "[APP]pid:" << pid << ",bRet:" << (running ? "true" : "false");
+    if (running)
+        return true;
+
+    // A stale process holds the port: become the first instance anyway.
+    becomeFirstInstance(hub);
+    return false;
+}
+
+int zelMain(int argc, char* argv[])
+{
+    qputenv("QT_MAC_WANTS_LAYER", "1");
+    QMyGlobalApplication app(argc, argv);
+
+    QGlobalData& hub = QGlobalData::Instance();
+    if (!hub.m_pIPCThread)
+        hub.m_pIPCThread = new IPCThread;
+
+    CGlobal::m_startType = 0;
+    const int startType = AppStartup::decideStartType(argc, argv);
+    CGlobal::m_startType = startType;
+    CGlobal& g = CGlobal::Instance();
+    if (startType != AppStartup::NormalStart)
+        g.SetDeviceType(50);
+
+    if (startType == AppStartup::NormalStart && g.m_bIsZelChatMeeting) {
+        qInfo("[APP]ZelChatMeeting is not allowed to start by double click");
+        return 0;
+    }
+
+    QGlobalFunc::SetNewSkin(startType != AppStartup::NormalStart);
+    ThreadAppLog::GetInstance();
+    ThreadAppLog::InstallLogHandle();
+    gInitScreenLibrary(g.GetUserDataPath().toUtf8().constData());
+    globalLogSystemInformation();
+    globalDisplayGraphicsInfo();
+    globalStartCatchCrash();
+    CZelSignalHelper::GetInstance();
+
+    QFont font;
+    SetDefaultFontFamily(font);
+    QApplication::setFont(font);
+
+    app.parseCmdParam(argc, argv);
+    qInfo().noquote() << "[APP]main threadid:" << QThread::currentThreadId();
+    QApplication::setApplicationName(g.GetAppName());
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    qRegisterMetaType<uintptr_t>("uintptr_t");
+    qRegisterMetaType<uintptr_t>("uintptr_t&");
+
+    QString args;
+    for (int i = 0; i < argc; ++i)
+        args += QString::fromUtf8(argv[i]);
+    qInfo().noquote() << "[APP]:" << QStringLiteral("Application start: %1, %2").arg(argc).arg(LogMask::maskText(args, {g.m_qstrRoomPwd}))
+                      << "isInvate:" << (g.m_bIsInvite ? "true" : "false") << ",roomid:"
+                      << QString::fromStdString(g.m_strRoomID) << ",roomPwd:" << LogMask::secret(g.m_qstrRoomPwd);
+
+    if (AppStartup::isRefusedAutoStart(argc, argv, g.m_bAutoStartup)) {
+        QGlobalData::AppHandleExit();
+        return 0;
+    }
+    AppStartup::applyChatData(startType, argc, argv);
+    if (!AppStartup::ensurePrivacyConsent(startType))
+        return 0;
+
+    const QString roomId = QString::fromStdString(g.m_strRoomID);
+    if (IsZelMeetingProcessExist(roomId, g.m_qstrRoomPwd)) {
+        qInfo().noquote() << "[APP]Process Already Exist, qstrRoomID:" << roomId
+                          << "qstrRoomPwd:" << LogMask::secret(g.m_qstrRoomPwd);
+        return 0;
+    }
+
+    FileCheckThread fileCheck(nullptr);
+    fileCheck.start();
+    MeetingController::Instance()->ReportAppStartEvent();
+    app.setStyleSheet(QStringLiteral("QPushButton, QCheckBox { outline: none }"));
+    app.exec();
+
+    qInfo("[APP]end main");
+    if (fileCheck.isRunning())
+        fileCheck.terminate();
+    fileCheck.wait();
+    return 0;
+}

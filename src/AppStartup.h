@@ -1,0 +1,30 @@
+#pragma once
+// The program entry and its steps: how the program was started, the
+// refusals, logging, consent and the single-instance check.
+
+#include <QString>
+
+namespace AppStartup {
+
+enum StartType { NormalStart = 0, ChatStart = 1, ChatJoin = 2 };
+
+// 1 for exactly "-ZelChat Start" plus one argument, 2 for "-ZelChat Join"
+// plus one, else 0 (exact, case-sensitive).
+int decideStartType(int argc, char** argv);
+// An "AutoStart" start (exactly that one argument) while the setting is off.
+bool isRefusedAutoStart(int argc, char** argv, bool autoStartupOn);
+// Base64 text decoded and read as UTF-8 up to the first NUL byte.
+QString decodeChatData(const QByteArray& base64);
+// Hands the chat application's start or join data to the library.
+void applyChatData(int startType, int argc, char** argv);
+// Asks for the privacy consent when it is not recorded; false when the user
+// refused (the exit operation has then been called).
+bool ensurePrivacyConsent(int startType);
+
+} // namespace AppStartup
+
+// True when another instance runs and has been told about this start.
+bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd);
+
+// The program entry.
+int zelMain(int argc, char* argv[]);

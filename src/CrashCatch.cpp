@@ -1,0 +1,3 @@
+#include "CrashCatch.h"
+
+void globalStartCatchCrash() {}

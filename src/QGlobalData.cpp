@@ -1,0 +1,84 @@
+#include "QGlobalData.h"
+
+#include "Common/ProcessExit.h"
+#include "IPCThread.h"
+#include "ThreadAppLog.h"
+
+#include <QDebug>
+#include <QThread>
+#include <QTimer>
+
+#include <system_error>
+#include <thread>
+
+QGlobalData* QGlobalData::s_pInstance = nullptr;
+QString QGlobalData::s_qstrPinYin;
+QVector<Toast*> g_vecToast;
+
+QGlobalData& QGlobalData::Instance()
+{
+    if (!s_pInstance) {
+        // Stored before the worker starts: the worker asks for the hub itself.
+        s_pInstance = new QGlobalData;
+        s_pInstance->StartWorker();
+    }
+    return *s_pInstance;
+}
+
+void QGlobalData::InitInstance()
+{
+    StartWorker();
+}
+
+void QGlobalData::StartWorker()
+{
+    // A second worker would answer every request twice.
+    if (m_bWorkerStarted)
+        return;
+    m_bWorkerStarted = true;
+    emit sigInitPinYinMap();
+}
+
+QGlobalData::QGlobalData()
+    : m_netAccessUnJoin(this)
+    , m_imgDefaultHeadBig(80, 80, QImage::Format_ARGB32_Premultiplied)
+    , m_imgDefaultHeadSmall(32, 32, QImage::Format_ARGB32_Premultiplied)
+{
+    m_imgDefaultHeadBig.fill(Qt::transparent);
+    m_imgDefaultHeadSmall.fill(Qt::transparent);
+
+    qDebug() << "[APP]QGlobalData threadid:" << QThread::currentThreadId();
+}
+
+QGlobalData::~QGlobalData()
+{
+    delete m_pIPCThread;
+}
+
+void QGlobalData::AppHandleExit()
+{
+    qDebug() << "[APP]AppHandleExit";
+    emit Instance().sigDeleteTrayIcon();
+    ThreadAppLog::UninstallLogHandle();
+    QThread::msleep(100);
+
+    const auto kill = [] { ProcessExit::killSelf(9); };
+    try {
+        std::thread(kill).detach();
+    } catch (const std::system_error&) {
+        // Without a thread the process must still end.
+        kill();
+    }
+    QThread::msleep(200);
+}
+
+void QGlobalData::Delay2ExitApp(int iDelayMS)
+{
+    QTimer::singleShot(qMax(0, iDelayMS), this, &QGlobalData::AppHandleExit);
+}
+
+void QGlobalData::slotTimeoutProcessMeetingExist()
+{
+    qDebug() << "[APP]slotTimeoutProcessMeetingExist";
+    AppHandleExit();
+}

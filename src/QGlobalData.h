@@ -1,0 +1,384 @@
+#pragma once
+// The hub the whole client shares: the application-wide signals that windows
+// of every area emit and connect to instead of knowing each other, the
+// meeting-wide state many windows read and write directly, and a few
+// process-wide services (the SDK worker, the exit of the program).
+//
+// One instance, made by the first Instance() call on the main thread once the
+// application object exists, and never destroyed: the process ends through
+// AppHandleExit(), which kills it.
+//
+// Operations of the hub that belong to one area live in their own source
+// file (tiles and attendee order, screen and text helpers, meeting-scope
+// state, invited chat contacts, name initials); this file and QGlobalData.cpp
+// hold the core.
+
+#include "ZelMeetingTypes.h"
+#include "ZelRTCStatistics.h"
+
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CVideoCtrl;
+class EnterpriseContact;
+class IPCThread;
+class MainUIContactListFrm;
+class NorvaneAppManager;
+class QNetworkReply;
+class QWidget;
+class ThreadCallSignalSDK;
+class Toast;
+struct tagZelChatUnJoinPerson;
+// The name under which the hub's signals carry an invited chat contact.
+typedef tagZelChatUnJoinPerson ST_ZelChatUnJoinPerson;
+
+// Texts shown by the AI-summary windows.
+inline constexpr char STR_AI_SUMMARY_TOO_LITTLE[] = "请您多说一些会议内容，再使用AI总结";
+inline constexpr char STR_AI_SUMMARY_FAILED[] = "获取总结失败，请重新操作";
+
+// Toasts on screen, newest first.
+extern QVector<Toast*> g_vecToast;
+
+// Figures of the quality monitor and the quality report. Other windows write
+// them; the hub only holds them and clears the network part.
+struct stQosStatistic {
+    stNetStats stNet;                          // network type, delay, bandwidths, loss rates
+    int iCpuCores = 4;                         // until the quality monitor has opened once
+    std::string strCpuClock = "2.40";          // GHz, two decimals
+    int iCpuTotalUsage = 0;                    // percent, 100 minus the idle share
+    int iCpuSelfUsage = 10;                    // percent used by the client
+    int iMemTotal = 16384;                     // MB
+    int iMemSysUsed = 0;                       // MB
+    int iMemSelf = 0;                          // MB used by the client
+    ZelCloudRTCLocalStatistics stLocalMain;    // local statistics, stream type 0
+    ZelCloudRTCLocalStatistics stLocalSub;     // local statistics, stream type 1 (own share)
+    ZelCloudRTCRemoteStatistics stRemoteSub;   // received sub stream (another user's share)
+    std::map<std::string, ZelCloudRTCRemoteStatistics> mapRemoteByUser;   // main stream per remote user
+};
+
+class QGlobalData : public QObject {
+    Q_OBJECT
+public:
+    // The hub; the first call builds it, starts the SDK worker and has the
+    // pinyin table built. Main thread only for the first call.
+    static QGlobalData& Instance();
+    // The worker start of Instance(); does nothing once the worker runs.
+    void InitInstance();
+    ~QGlobalData() override;
+
+    // Ends the process: log line, tray icon removal, log handler removal,
+    // then a kill of the own process with signal 9 from a detached thread.
+    // No window is closed and nothing is said to the meeting library.
+    static void AppHandleExit();
+    // AppHandleExit after the delay (ms; a negative delay counts as 0), run
+    // by the event loop of the hub's thread.
+    void Delay2ExitApp(int iDelayMS);
+
+    static QGlobalData* s_pInstance;
+    static QString s_qstrPinYin;   // the pinyin table as JSON text
+
+    // ---- Tiles and the SDK worker ----
+    std::map<std::string, CVideoCtrl*> m_UserVideoMap;   // owns the tiles; guarded by m_mutexData
+    CVideoCtrl* m_pLocalVideoCtrl = nullptr;
+    ThreadCallSignalSDK* m_pThreadCallSignalSDK = nullptr;
+
+    // ---- Contacts, avatars, share and search flags ----
+    QList<EnterpriseContact*> m_lstEnterpriseContact;
+    MainUIContactListFrm* m_pContactListFrm = nullptr;
+    QMap<int, int> m_mapFaceColor;
+    QString m_qstrRecordSavePath;
+    bool m_bSelfShare = false;
+    bool m_bSearchAttendeeList = false;
+    bool m_bSearchAttendeeMicOnList = false;
+    bool m_bSearchZelChatUnJoinList = false;
+    QNetworkAccessManager m_netAccessUnJoin;   // avatars of invited chat contacts
+    QMap<QNetworkReply*, QString> m_mapZelChatNetReply;   // reply to open id
+    QNetworkAccessManager m_netAccessHeadImg;  // head images of tiles
+    QMap<QNetworkReply*, CVideoCtrl*> m_mapHeadImgNetReply;
+
+    // ---- Process-wide objects and flags ----
+    NorvaneAppManager* m_pAppManager = nullptr;
+    bool m_bRoomJoinDone = false;
+    bool m_bLayoutSwitch = false;
+    bool m_bGetContactListTag = false;
+    IPCThread* m_pIPCThread = nullptr;
+    QMap<QString, QString> m_mapPinYin;   // one character to its readings
+    bool m_bOpenLocalSpeaker = false;
+    bool m_bHasViewer = false;
+    bool m_bJoinByShareCode = false;
+    bool m_bExitAPP = false;
+    bool m_bMeetingLock = false;
+
+    // ---- Check-in and meeting timer ----
+    std::string m_strAStartSignInUserID;
+    std::string m_strASignCode;
+    QString m_qstrSignShortUrl;
+    int64_t m_i64SignStartTime = 0;
+    bool m_bStartCheckIn = true;   // no check-in runs, one may be started
+    bool m_bSignedIn = false;
+    int64_t m_i64TimingStart = 0;
+    int m_iCountdown = 0;
+    bool m_bTimingRunning = false;
+
+    // ---- Annotation and whiteboard ----
+    int m_iEditControl = 2;
+    int m_iEditorName = 1;
+    int m_iEnBoardEdit = 1;
+    bool m_bWBPageSaved = false;
+    QString m_qstrWBPagePath;
+    bool m_bAnnotateActive = false;
+
+    // ---- Breakout help request ----
+    QString m_qstrClickHelp1;
+    QString m_qstrClickHelp2;
+
+    // ---- Attendee order and searches ----
+    std::vector<CVideoCtrl*> m_vecAttendee;
+    std::vector<CVideoCtrl*> m_vecAttendeeOpenMic;
+    std::vector<CVideoCtrl*> m_vecSearchAttendee;
+    std::vector<CVideoCtrl*> m_vecSearchAttendeeOpenMic;
+    std::map<CVideoCtrl*, bool> m_mapDeletedVideoCtrl;
+    // Guards the tile map, the attendee vectors and the searches: the worker
+    // sorts and searches while the room adds and removes tiles.
+    QRecursiveMutex m_mutexData;
+
+    // ---- Invited chat contacts ----
+    QStringList m_vecSearchZelChatUnJoin;   // open ids of the search result
+    QList<tagZelChatUnJoinPerson*> m_vecZelChatUnJoin;
+
+    // ---- Default head images ----
+    QImage m_imgDefaultHeadBig;     // 80 x 80
+    QImage m_imgDefaultHeadSmall;   // 32 x 32
+
+    // ---- Quality statistics ----
+    stQosStatistic m_stQosStatistic;
+    std::map<std::string, int32_t> m_mapQosReportTimes;   // requester id to reports still to send
+    int64_t m_i64MeetingElapsed = 0;
+    int64_t m_i64SyncTick = -1;   // -1: not synchronised
+
+public slots:
+    void slotTimeoutProcessMeetingExist();
+
+signals:
+    // [worker]: received by the SDK worker thread, so delivered queued.
+    // [hub]: answered by the hub itself. [picker]: to the contact picker.
+    // A trailing default argument gives the signal its shorter form too.
+
+    // ---- Windows, tray icon, main window ----
+    void sigAppUIMsg(int iMsg, void* pParam = nullptr);
+    void sigLoginSuccess();
+    void sigModifyNameSuccess();
+    void sigHideAppDlgBase();
+    void sigTrayIconHideMeetingRoom();
+    void sigTrayIconExitMeeting();
+    void sigDeleteTrayIcon();
+    void sigTrayIconShowstartupdlg();
+    void sigClickDockIcon();
+    void sigPressKeyEsc();
+    void sigShowSetupMenu(QWidget* pWidget, QPoint ptBtn);
+    void sigNetCheck(QWidget* pWidget, QPoint ptBtn);
+    void sigHideNetCheck(QWidget* pNetCheck);
+    void sigFocusOut(QObject* pObj);
+    void sigMainUiSelectAppointDateTime(QObject* pObjPress);
+    void sigMainUiShowMeetingRange(bool bShow);
+    void sigSaveMeetingRange(int iScop);
+    void sigAddMeetingIdToHistory(QString);
+    void sigShowMeetingCycle(QString theme, QString recurrence, int64_t endTime, QString id, int64_t startTime);
+    void sigBackFromMeetingCycle();
+    void sigShareMeetingInviteInfo(void* pInfo);
+    void sigShowShareScheduleMeetingDlg();
+    void sigSignalUpdateUserInfo();
+    void sigMsbEvent(int ev);
+    void sigEndDlgMessage(int iEndType, int iMsgType);
+
+    // ---- Upgrade and logs ----
+    void sigUpdateInfo(QString, QString);
+    void sigNoUpdate();
+    void sigUpgradeDownloadFinished();
+    void sigReportCrashEvent(int iLogSizeKB);
+    void sigCheckUploadLogFile(); // [worker]
+    void sigThreadUploadLog(QString qstrZipFile, bool bUploadForCrash = false); // [worker]
+
+    // ---- Worker requests, contacts, pinyin ----
+    void sigSDKThreadReqGetContactList(); // [worker]
+    void sigSDKThreadRespGetContactList(MeetingContactsInfo*); // [hub]
+    void sigInitPinYinMap(); // [worker]
+    void sigUpdateContactList(); // [hub]
+    void sigUpdateOneContact(EnterpriseContact*); // [picker]
+    void sigResetSystemAuth(bool bScreenCapAuth = false); // [worker]
+    void sigUnSleepMac(bool bUnSleep); // [worker]
+
+    // ---- Devices and local media ----
+    void sigHadRefreshMicDevices();
+    void sigHadRefreshSpeakDevices();
+    void sigHadRefreshCameraDevices();
+    void sigLocalMicStatus(int iStatus);
+    void sigLcoalCameraStatus(int iStatus);
+    void sigLocalSpeakerStatus(int iStatus);
+    void sigRtcErrAudio();
+    void sigLocalVideoDataCallback(void* pCB);
+    void sigUpdateLocalNetLevel(bool bNetWeak, int iLevel);
+
+    // ---- Meeting state ----
+    void sigJoinMeetingSuccess();
+    void sigCanJoinMeeting();
+    void sigCanNotJoinMeeting();
+    void sigReturnMeetingExist(int nRet);
+    void sigExitMeeting();
+    void sigExitMeetingRoom(int iExitCode);
+    void sigShowMainWidget(int iMeetingExitCode, QString qstrMsg);
+    void sigRaiseMeetingRoom();
+    void sigReiseMeetingRoom(bool bCloseForAttendee = false);
+    void sigReJoinMeetingFinish();
+    void sigMeetingTimeStart();
+    void sigMeetingTimeStop();
+    void sigStartSecondClock();
+    void sigMeetingRoomHadMove();
+    void sigSigninStatusChange();
+    void sigSignInTagWidthChange();
+    void sigLocalRoleChange(int iRole);
+    void sigUpdateLocalIdentity();
+    void sigUpdateLocalNickname();
+    void sigApplySpeechVisible();
+    void sigToolbarClickHelp(bool bAskHelp);
+
+    // ---- Attendees ----
+    void sigUpdateVectorSort(); // [worker]
+    void sigUpdateAttendeeWidget();
+    void sigClickAttendeeCamera(CVideoCtrl*, bool);
+    void sigClickAttendeeMic(CVideoCtrl*, bool);
+    void sigClickAttendeeMore(CVideoCtrl*);
+    void sigSearchAttendeeListByText(QString qstrText); // [worker]
+    void sigSearchAttendeeMicOnListByText(QString qstrText); // [worker]
+    void sigZelChatUnJoinListUpdate();
+    void sigZelChatSearchUnJoinListByText(QString qstrText); // [hub]
+    void sigZelChatRemoveUnJoinPerson(ST_ZelChatUnJoinPerson*); // [hub]
+    void sigZelChatReCallUnJoinPerson(ST_ZelChatUnJoinPerson*, bool bReCall); // [hub]
+
+    // ---- Video, layouts, screens ----
+    void ScreenMod_NotifyCurMode(int iMode, void* pVidCtrl);
+    void sigScreenMod_SharePosChanged();
+    void sigScreenModAddPersonFinish();
+    void sigLayoutSelectionClick();
+    void sigLayoutItemClick(QWidget*);
+    void sigSelectPlayScreenMode(int iMode);
+    void sigDlgScreenSwitchFocus(void* pVid);
+    void sigSwitchExtendScreenModeNoExtendNormalX(QRect rcPrimary);
+    void sigSwitchDualMode(bool bOpenDualScreen);
+    void sigSwitchPrimaryAndSecondScreen();
+    void sigDualScreenChangeToExtendMode();
+    void sigDualScreenChangeToClone();
+    void sigShowSwitchScreenChange();
+    void sigExtendWndClicked();
+    void sigMainWndClicked();
+    void sigRemoteShareWgtGeometry(QRect&);
+
+    // ---- Sharing ----
+    void sigShareScreen(int iScreenIdx);
+    void sigShareSelectConfirm(int iShareType, int iSelIdx);
+    void sigEndShareComment();
+    void sigEndShareButtonClick();
+    void sigOpenShareWatermark(bool bShareWatermark);
+    void sigOpenForbidScreenShot(bool bForbidScreenShot);
+    void sigForbiddenScrShot();
+    void sigLocalShareStatusChange();
+    void sigLocalShare(bool bShow);
+
+    // ---- Whiteboard and annotation ----
+    void sigWBBtnPressExit(QWidget* pWB);
+    void sigWBBtnEndShare();
+    void sigWBBtnPressText(QWidget* pWB);
+    void sigWBBtnPressPhoto(QWidget* pWB);
+    void sigWBBtnPressHide(bool bHideTool, QWidget* pWB);
+    void sigWBBtnPressSelect(QWidget* pWB);
+    void sigWBBtnPressPen(QWidget* pWB);
+    void sigWBBtnPressPenHightlighter(QWidget* pWB);
+    void sigWBBtnPressPenLaser(QWidget* pWB);
+    void sigWBBtnPressShape(QWidget* pWB);
+    void sigWBBtnPressErase(QWidget* pWB);
+    void sigWBBtnPressUndo(QWidget* pWB);
+    void sigWBBtnPressRedo(QWidget* pWB);
+    void sigWBBtnPressSave(QWidget* pWB);
+    void sigWBBtnPressSaveEnd();
+    void sigWBBtnCleanScreen(QWidget* pWB, bool bClean, bool bDelSelf);
+    void sigWBBtnCleanScreenV2(QWidget* pWB);
+    void sigWBBtnAnnotationAudh(QWidget* pWB);
+    void sigWBInitCompleted(bool bInitSuccess, QWidget* pWB);
+    void sigWBClientClick(QWidget* pWB);
+    void sigWBChangePageIdx(QWidget* pWB, int iCurPageIdx, int iTotalPage);
+    void sigWBChangeToPageIdx(QWidget* pWB, int iPageIdx);
+    void sigWBSelectPen(QObject* pSender, int iPenType, int iColorIdx, int iShapeType);
+    void sigWBClickShareTipBar(QWidget* pWB, bool bShowToolbar);
+    void sigWBClickAnnotationItemAdd(QWidget* pSender);
+    void sigWBClickAnnotationItemRadioCheck(CVideoCtrl*);
+    void sigWBLogoutWB(QWidget* pWB);
+    void sigWBToolClick(QWidget* pWB);
+    void sigWBHidePopup(QWidget* pWB);
+    void sigWBWaitSemFailed();
+    void sigWBDestroy(QWidget* pWB);
+    void sigWBToolEnable(int iToolType, bool bEnable);
+    void sigWBShowForJoinMeeting(QString& qstrShareUserID, QString& qstrShareUserName);
+    void sigWBInitFailedRetry(bool bAnnonate, bool bRetry);
+    void sigWBNetworkChange(bool bConnected);
+    void sigWBDialogShow(QWidget* pWidget, bool bShow);
+    void sigWBDulScreenChange();
+    void sigUpdateAnnonateRight(int iEditControl, int iEditorName, int iEnBoardEdit);
+
+    // ---- Toolbar, pop-ups, toasts ----
+    void sigShowMeetingRoomToolbar(bool bShow, QPoint ptShareBtn);
+    void sigMeetingRoomComboxItemClick(QWidget* pDlgPopup, QWidget* pComboBox, QString qstrItemText, int index);
+    void sigMeetingRoomComboxPopupHide();
+    void sigToolbarClicked();
+    void sigToastAdd(Toast* pToast); // [hub]
+    void sigToastRemove(Toast* pToast); // [hub]
+    void sigToastDelete(Toast* pToast);
+
+    // ---- Subtitles, side window, AI summary ----
+    void sigSubtitleChangeLanguage(int iLocalLanguage, int iSubtitleLanguage);
+    void sigSubtitleStartRecognition(bool bStart);
+    void sigSubtitleOpenSubtitle(bool bOpen);
+    void sigUpdateV2Subtitle();
+    void sigOpenV2Subtitle(bool bOpen, bool bTip = false);
+    void sigClickSubtitleItemBtn(int iBtnType);
+    void sigClickAISummary(bool bOpen);
+    void sigClickTabButton(QWidget*);
+    void sigSubtitleHadUpdate();
+    void sigClickTabMenuItem(int iTabBtnType, int iMenuID);
+    void sigSideWndCloseAllTab();
+    void sigShowDlgAISummary();
+    void sigSubtitlePositionChange();
+    void sigShowAISummary(QString strMsg, bool isStream, bool isEnd, int nResult);
+    void sigCloseAISummary();
+    void sigAISummaryAgain();
+    void sigShowSubtitleMsg(QString strWordID, QString strUserID, qlonglong i64TS, QString strName, QString strMsgCh, QString strMsgEn);
+    void sigUpdateAiSummaryBtnsState(bool bLoading);
+
+
+private:
+    QGlobalData();
+    Q_DISABLE_COPY(QGlobalData)
+
+    // Creates and starts the worker and has the pinyin table built, once.
+    void StartWorker();
+    bool m_bWorkerStarted = false;
+};
+
+class QFont;
+
+// Screen, font and text helpers of the hub.
+// Gives the font the application's family "PingFangSC-Regular".
+void SetDefaultFontFamily(QFont& font);

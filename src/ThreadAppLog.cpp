@@ -1,0 +1,490 @@
+#include "ThreadAppLog.h"
+
+#include "CGlobal.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+
+std::atomic<ThreadAppLog*> ThreadAppLog::s_pInst{nullptr};
+
+namespace {
+
+const char kLinePattern[] = "[%{time hh:mm:ss.zzz}][%{function}:%{line}]  %{message}";
+const char kBanner[] = "-------------------------------------------------------------";
+
+// Lines handed over by the handler and not yet written: a linked queue that
+// any number of threads append to without a lock (a lock here was the one
+// place where logging threads queued up behind each other), and that one
+// writer at a time empties. Made once and never destroyed: a message from a
+// static destructor at exit must still find it.
+struct LogNode {
+    std::atomic<LogNode*> next{nullptr};
+    QString line;
+};
+
+struct LogQueue {
+    LogQueue()
+        : last(new LogNode)
+    {
+        first = last.load();
+    }
+
+    // Appenders swap themselves in at `last`, then link the node before them
+    // to themselves. `first` is a node already taken; the lines after it are
+    // pending. Only the holder of writeMutex touches `first`.
+    std::atomic<LogNode*> last;
+    LogNode* first;
+    std::atomic<qint64> chars{0};
+    std::atomic<qint64> dropped{0};
+    std::atomic<bool> wakePosted{false};
+
+    // Held while lines are taken and written, so they land in the file in
+    // the order they were handed over, whichever thread writes them.
+    QMutex writeMutex;
+};
+
+LogQueue& logQueue()
+{
+    static LogQueue* q = new LogQueue;
+    return *q;
+}
+
+// Takes every line handed over before the call; the caller holds writeMutex.
+QStringList takePending(LogQueue& q, qint64* dropped)
+{
+    q.wakePosted.store(false);
+    LogNode* const end = q.last.load();
+    LogNode* node = q.first;
+    QStringList lines;
+    qint64 taken = 0;
+    int waits = 0;
+    while (node != end) {
+        LogNode* next = node->next.load(std::memory_order_acquire);
+        if (!next) {
+            // An appender is between its swap and its link, which takes a
+            // moment; unless it is this very thread, interrupted there by a
+            // signal handler that logs. Then the rest waits for the next batch.
+            if (++waits > 1000)
+                break;
+            QThread::yieldCurrentThread();
+            continue;
+        }
+        taken += next->line.size();
+        lines.append(std::move(next->line));
+        delete node;
+        node = next;
+    }
+    q.first = node;
+    q.chars.fetch_sub(taken);
+    *dropped = q.dropped.exchange(0);
+    return lines;
+}
+
+QBasicMutex s_creating;
+std::atomic<QtMessageHandler> s_previousHandler{nullptr};
+
+// Set while this thread writes a batch: a message raised by the writing
+// itself must not come back into the queue, or a failing write would feed
+// itself for ever.
+thread_local bool t_writing = false;
+
+// ---- Line formatting ----
+// A line is what Qt's formatter makes of kLinePattern. Qt's formatter holds
+// one process-wide lock for every line, which serialises all logging threads;
+// so the line is put together here and Qt is asked only once per function,
+// for its cleaned-up function name.
+
+struct FunctionName {
+    const char* key;
+    QByteArray text;
+    QString name;
+};
+
+// Open addressing, filled lock-free and never emptied: a program has a few
+// thousand logging functions at most. Entries stay reachable from here.
+constexpr int kNameSlots = 8192;
+constexpr int kNameProbes = 64;
+std::atomic<const FunctionName*> s_functionNames[kNameSlots];
+
+// Qt's name for the function, cut out of a line Qt formats for it; false
+// when the active pattern is not ours (then Qt formats the whole line).
+bool qtFunctionName(const char* function, QString* name)
+{
+    const QMessageLogContext probe(nullptr, 0, function, nullptr);
+    const QString text = qFormatLogMessage(QtDebugMsg, probe, QString());
+    const QLatin1String head("][");
+    const QLatin1String tail(":0]  ");
+    if (text.size() < 15 + tail.size() || text.at(0) != QLatin1Char('[') || text.midRef(13, 2) != head
+        || !text.endsWith(tail))
+        return false;
+    *name = text.mid(15, text.size() - 15 - tail.size());
+    return true;
+}
+
+const QString* functionName(const char* function)
+{
+    if (!function) {
+        static const QString* const noFunction = [] {
+            QString name;
+            return qtFunctionName(nullptr, &name) ? new QString(name) : nullptr;
+        }();
+        return noFunction;
+    }
+    quint64 slot = (quint64(quintptr(function)) * 0x9E3779B97F4A7C15ull) >> 51; // 13 bits
+    for (int probe = 0; probe < kNameProbes; ++probe, slot = (slot + 1) % kNameSlots) {
+        const FunctionName* entry = s_functionNames[slot].load(std::memory_order_acquire);
+        if (!entry) {
+            QString name;
+            if (!qtFunctionName(function, &name))
+                return nullptr;
+            auto* fresh = new FunctionName{function, QByteArray(function), name};
+            if (s_functionNames[slot].compare_exchange_strong(entry, fresh, std::memory_order_acq_rel))
+                return &fresh->name;
+            delete fresh; // another thread filled the slot first; entry holds its value
+        }
+        // The address alone could be reused by a library loaded later.
+        if (entry->key == function && qstrcmp(entry->text.constData(), function) == 0)
+            return &entry->name;
+    }
+    return nullptr;
+}
+
+// "hh:mm:ss" of the current second in local time, made once per second per
+// thread, then ".zzz".
+struct SecondText {
+    time_t second = -1;
+    char text[8] = {};
+};
+thread_local SecondText t_second;
+
+void appendTimeOfDay(QString& line)
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec != t_second.second) {
+        tzset(); // as Qt does: a changed time zone shows from the next second on
+        tm local;
+        localtime_r(&now.tv_sec, &local);
+        const int parts[3] = {local.tm_hour, local.tm_min, local.tm_sec};
+        for (int i = 0; i < 3; ++i) {
+            t_second.text[i * 3] = char('0' + parts[i] / 10 % 10);
+            t_second.text[i * 3 + 1] = char('0' + parts[i] % 10);
+            if (i < 2)
+                t_second.text[i * 3 + 2] = ':';
+        }
+        t_second.second = now.tv_sec;
+    }
+    const int ms = int(now.tv_nsec / 1000000);
+    const char tail[4] = {'.', char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
+    line += QLatin1String(t_second.text, 8);
+    line += QLatin1String(tail, 4);
+}
+
+void passOn(QtMsgType type, const QMessageLogContext& context, const QString& msg)
+{
+    const QtMessageHandler previous = s_previousHandler.load();
+    if (previous && previous != &ThreadAppLog::myMessageOutput) {
+        previous(type, context, msg);
+        return;
+    }
+    const QByteArray text = qFormatLogMessage(type, context, msg).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", text.constData());
+    std::fflush(stderr);
+}
+
+void writeLines(const QStringList& lines, qint64 dropped)
+{
+    QString text;
+    qint64 total = 0;
+    for (const QString& line : lines)
+        total += line.size();
+    text.reserve(int(std::min<qint64>(total + 128, INT_MAX / 2)));
+    for (const QString& line : lines)
+        text += line;
+    if (dropped > 0) {
+        const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, "default");
+        text += ThreadAppLog::FormatLine(QtWarningMsg, context, QStringLiteral("[APP]log lines dropped: %1").arg(dropped));
+    }
+
+    // The file is picked by the day of writing and not kept open, so a new
+    // day needs nothing special and the folder can be zipped meanwhile.
+    const QString folder = ThreadAppLog::LogFolder();
+    if (!QDir().mkpath(folder))
+        return;
+    QFile file(folder + QLatin1Char('/') + ThreadAppLog::LogFileName(QDate::currentDate()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(text.toLocal8Bit());
+    file.close();
+}
+
+} // namespace
+
+ThreadAppLog::ThreadAppLog()
+    : QThread(nullptr)
+{
+    moveToThread(this);
+    InitSlotMap();
+    start(QThread::InheritPriority);
+}
+
+ThreadAppLog::~ThreadAppLog() = default;
+
+ThreadAppLog* ThreadAppLog::GetInstance()
+{
+    ThreadAppLog* inst = s_pInst.load(std::memory_order_acquire);
+    if (inst)
+        return inst;
+    // The handler may get here from any thread before start-up made the
+    // instance; only one of them may build it.
+    QMutexLocker lock(&s_creating);
+    inst = s_pInst.load(std::memory_order_relaxed);
+    if (!inst) {
+        inst = new ThreadAppLog;
+        s_pInst.store(inst, std::memory_order_release);
+    }
+    return inst;
+}
+
+void ThreadAppLog::Release()
+{
+    ThreadAppLog* inst;
+    {
+        QMutexLocker lock(&s_creating);
+        inst = s_pInst.exchange(nullptr);
+    }
+    if (!inst)
+        return;
+    // An orderly stop: terminating could stop the thread in the middle of a
+    // write, holding the write lock for ever.
+    inst->quit();
+    inst->wait();
+    Flush();
+    delete inst;
+}
+
+void ThreadAppLog::InitSlotMap()
+{
+    connect(this, &ThreadAppLog::sigWriteLog, this, &ThreadAppLog::onWriteLog,
+            Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection));
+}
+
+void ThreadAppLog::InstallLogHandle()
+{
+    GetInstance();
+    qSetMessagePattern(QString::fromLatin1(kLinePattern));
+    const QtMessageHandler previous = qInstallMessageHandler(&ThreadAppLog::myMessageOutput);
+    if (previous != &ThreadAppLog::myMessageOutput)
+        s_previousHandler.store(previous);
+
+    qDebug().noquote() << kBanner;
+    qDebug().noquote() << "-------------------InstallLogHandle--------------------------";
+    qDebug().noquote() << kBanner;
+
+    CleanLog();
+    createTmpFrameDir();
+    printExefileInfo();
+}
+
+void ThreadAppLog::UninstallLogHandle()
+{
+    const QtMessageHandler current = qInstallMessageHandler(nullptr);
+    if (current == &ThreadAppLog::myMessageOutput)
+        qInstallMessageHandler(s_previousHandler.exchange(nullptr));
+    else
+        qInstallMessageHandler(current); // someone else's handler is on top: leave it
+    Flush();
+}
+
+void ThreadAppLog::myMessageOutput(QtMsgType type, const QMessageLogContext& context, const QString& msg)
+{
+    if (t_writing) {
+        passOn(type, context, msg);
+        return;
+    }
+    GetInstance()->enqueue(FormatLine(type, context, msg));
+    // Qt aborts right after a fatal message: write it now or it is lost
+    // together with the reason of the abort.
+    if (type == QtFatalMsg)
+        Flush();
+}
+
+QString ThreadAppLog::FormatLine(QtMsgType type, const QMessageLogContext& context, const QString& msg)
+{
+    const QString* name = functionName(context.function);
+    if (!name) {
+        QString line = qFormatLogMessage(type, context, msg);
+        line += QLatin1String("\r\n");
+        return line;
+    }
+    QString line;
+    line.reserve(32 + name->size() + msg.size());
+    line += QLatin1Char('[');
+    appendTimeOfDay(line);
+    line += QLatin1String("][");
+    line += *name;
+    line += QLatin1Char(':');
+    line += QString::number(context.line);
+    line += QLatin1String("]  ");
+    line += msg;
+    line += QLatin1String("\r\n");
+    return line;
+}
+
+void ThreadAppLog::enqueue(QString&& line)
+{
+    LogQueue& q = logQueue();
+    const qint64 size = line.size();
+    if (q.chars.fetch_add(size) + size > kMaxPendingChars) {
+        q.chars.fetch_sub(size);
+        q.dropped.fetch_add(1);
+        return;
+    }
+    auto* node = new LogNode;
+    node->line = std::move(line);
+    LogNode* const before = q.last.exchange(node);
+    before->next.store(node, std::memory_order_release);
+    if (q.wakePosted.load() || q.wakePosted.exchange(true))
+        return;
+    // One wake-up per batch, not per line: waking a thread costs the caller
+    // a system call, far more than formatting the line.
+    QMetaObject::invokeMethod(this, &ThreadAppLog::onWake, Qt::QueuedConnection);
+}
+
+void ThreadAppLog::onWake()
+{
+    // Let lines pile up for a moment and write them with one open, write and
+    // close; until then nobody posts another wake-up.
+    QTimer::singleShot(kBatchDelayMs, this, &ThreadAppLog::writePending);
+}
+
+void ThreadAppLog::onWriteLog(const QString& line)
+{
+    QString copy = line;
+    enqueue(std::move(copy));
+    writePending();
+}
+
+void ThreadAppLog::writePending()
+{
+    Flush();
+}
+
+void ThreadAppLog::Flush()
+{
+    LogQueue& q = logQueue();
+    QMutexLocker writeLock(&q.writeMutex);
+    qint64 dropped = 0;
+    const QStringList lines = takePending(q, &dropped);
+    if (lines.isEmpty() && dropped == 0)
+        return;
+    const bool wasWriting = t_writing;
+    t_writing = true;
+    writeLines(lines, dropped);
+    t_writing = wasWriting;
+}
+
+QString ThreadAppLog::LogFolder()
+{
+    return CGlobal::Instance().GetUserDataPath() + QStringLiteral("/log");
+}
+
+QString ThreadAppLog::LogFileName(const QDate& date)
+{
+    return QStringLiteral("ZelMeeting_%1.txt").arg(date.toString(QStringLiteral("yyyyMMdd")));
+}
+
+QStringList ThreadAppLog::LogFilesToDelete(const QStringList& matching, const QDate& today)
+{
+    // Plain code-unit order, as the folder listing sorts by name.
+    QStringList names = matching;
+    std::sort(names.begin(), names.end());
+    const QString cutOff = LogFileName(today.addDays(-3));
+    qsizetype remaining = names.size();
+    QStringList doomed;
+    for (const QString& name : qAsConst(names)) {
+        if (remaining <= 2)
+            break;
+        if (name < cutOff) {
+            doomed << name;
+            --remaining;
+        }
+    }
+    return doomed;
+}
+
+void ThreadAppLog::CleanLog()
+{
+    const QDate today = QDate::currentDate();
+    const QString folder = LogFolder();
+    const QStringList names = QDir(folder).entryList({QStringLiteral("ZelMeeting_*.txt")}, QDir::Files, QDir::Name);
+
+    qDebug().noquote() << "CleanLog begin";
+    qDebug().noquote() << QStringLiteral("logTmpFile:") + LogFileName(today.addDays(-3));
+    qDebug().noquote() << QStringLiteral("logDir:%1,lsFile num:%2").arg(folder).arg(names.size());
+    for (const QString& name : LogFilesToDelete(names, today)) {
+        const QString path = QStringLiteral("%1/%2").arg(folder, name);
+        QFile::remove(path);
+        qDebug().noquote() << QStringLiteral("delete log file:") + path;
+    }
+    qDebug().noquote() << "CleanLog end";
+}
+
+void ThreadAppLog::createTmpFrameDir()
+{
+    const QString path = QStringLiteral("%1/log/tmpFrame").arg(CGlobal::Instance().GetUserDataPath());
+    qDebug().noquote() << QStringLiteral("[ScreenMod]tmpFrameDir:") + path;
+    if (QFileInfo::exists(path))
+        return;
+    const bool made = QDir().mkpath(path);
+    qDebug().noquote() << QStringLiteral("createTmpFrameDir ret:") + (made ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+QString ThreadAppLog::ReadBundleVersion(const QString& plistPath)
+{
+    QFile file(plistPath);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QDomDocument doc;
+    if (!doc.setContent(QString::fromUtf8(bytes.constData()))) // up to the first NUL
+        return QString();
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != QLatin1String("plist"))
+        return QString();
+    const QDomElement dict = root.firstChildElement(QStringLiteral("dict"));
+    if (dict.isNull())
+        return QString();
+
+    for (QDomElement e = dict.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() == QLatin1String("key") && e.text() == QLatin1String("CFBundleShortVersionString")) {
+            const QString version = e.nextSiblingElement().text();
+            return version.isNull() ? QStringLiteral("") : version;
+        }
+    }
+    return QStringLiteral("0.0.0.0");
+}
+
+void ThreadAppLog::printExefileInfo()
+{
+    const QString infoFile = QCoreApplication::applicationDirPath() + QStringLiteral("/../Info.plist");
+    qDebug().noquote() << QStringLiteral("qstrInfoFile:") + infoFile;
+    const QString version = ReadBundleVersion(infoFile);
+    if (!version.isNull())
+        qDebug().noquote() << QStringLiteral("APP Ver:") + version;
+}

@@ -1,0 +1,210 @@
+// Start-up steps: start type, refusals, chat data, consent, the system block
+// and the single-instance check.
+#include "MessageCapture.h"
+#include "TestSupport.h"
+
+#include "AppStartup.h"
+#include "CGlobal.h"
+#include "Common/ModalRunner.h"
+#include "Common/ProcessExit.h"
+#include "Common/utility.h"
+#include "Dialog/mainui_privacyDlg.h"
+#include "NorvaneAppManager.h"
+#include "QGlobalData.h"
+#include "SystemInfoLog.h"
+
+#include <QPushButton>
+
+namespace {
+struct Args {
+    explicit Args(const QList<QByteArray>& list)
+    {
+        storage = list;
+        storage.prepend("QZelMeeting");
+        for (QByteArray& a : storage)
+            ptrs.push_back(a.data());
+        ptrs.push_back(nullptr);
+    }
+    int argc() const { return int(ptrs.size()) - 1; }
+    char** argv() { return ptrs.data(); }
+    QList<QByteArray> storage;
+    std::vector<char*> ptrs;
+};
+} // namespace
+
+class TstAppStartup : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    QVector<int> m_kills;
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        m_kills.clear();
+        ProcessExit::setHook([this](int s) { m_kills << s; });
+    }
+    void cleanup()
+    {
+        ModalRunner::clearAnswerer();
+        m_data.reset();
+    }
+
+    void startType_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("args");
+        QTest::addColumn<int>("type");
+        QTest::newRow("none") << QList<QByteArray>{} << 0;
+        QTest::newRow("chat start") << QList<QByteArray>{"-ZelChat Start", "x"} << 1;
+        QTest::newRow("chat join") << QList<QByteArray>{"-ZelChat Join", "eyJ9"} << 2;
+        QTest::newRow("chat start alone") << QList<QByteArray>{"-ZelChat Start"} << 0;
+        QTest::newRow("three arguments") << QList<QByteArray>{"-ZelChat Join", "a", "b"} << 0;
+        QTest::newRow("other case") << QList<QByteArray>{"-zelchat start", "x"} << 0;
+        QTest::newRow("autostart") << QList<QByteArray>{"AutoStart"} << 0;
+    }
+
+    void startType()
+    {
+        QFETCH(QList<QByteArray>, args);
+        QFETCH(int, type);
+        Args a(args);
+        QCOMPARE(AppStartup::decideStartType(a.argc(), a.argv()), type);
+    }
+
+    void autoStart_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("args");
+        QTest::addColumn<bool>("settingOn");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("setting off") << QList<QByteArray>{"AutoStart"} << false << true;
+        QTest::newRow("setting on") << QList<QByteArray>{"AutoStart"} << true << false;
+        QTest::newRow("other case") << QList<QByteArray>{"autostart"} << false << false;
+        QTest::newRow("extra argument") << QList<QByteArray>{"AutoStart", "x"} << false << false;
+        QTest::newRow("no argument") << QList<QByteArray>{} << false << false;
+    }
+
+    void autoStart()
+    {
+        QFETCH(QList<QByteArray>, args);
+        QFETCH(bool, settingOn);
+        QFETCH(bool, refused);
+        Args a(args);
+        QCOMPARE(AppStartup::isRefusedAutoStart(a.argc(), a.argv(), settingOn), refused);
+    }
+
+    void chatData_data()
+    {
+        QTest::addColumn<QByteArray>("base64");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("json") << QByteArray("eyJyb29taWQiOiIxMjMifQ==") << QStringLiteral("{\"roomid\":\"123\"}");
+        QTest::newRow("stops at nul") << QByteArray("YWJjAGRlZg==") << QStringLiteral("abc");
+        QTest::newRow("utf8") << QString::fromUtf8("会议").toUtf8().toBase64() << QStringLiteral("会议");
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("garbage") << QByteArray("!!!") << QString();
+    }
+
+    void chatData()
+    {
+        QFETCH(QByteArray, base64);
+        QFETCH(QString, text);
+        QCOMPARE(AppStartup::decodeChatData(base64), text);
+    }
+
+    void chatJoinDataReachesTheLibrary()
+    {
+        const QByteArray data = QByteArray(R"({"roomid":"123456789","pwd":"x1"})").toBase64();
+        Args a({"-ZelChat Join", data});
+        AppStartup::applyChatData(AppStartup::ChatJoin, a.argc(), a.argv());
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CGlobal::parseZelchatJoinData")).args.value(0).toString(),
+                 QStringLiteral(R"({"roomid":"123456789","pwd":"x1"})"));
+        QCOMPARE(CGlobal::Instance().m_strChatRoomID, std::string("123456789"));
+    }
+
+    void consentAlreadyGivenAsksNothing()
+    {
+        UpdateAcceptedPrivacy(true);
+        bool asked = false;
+        ModalRunner::setAnswerer([&asked](QDialog*) { asked = true; return 0; });
+        QVERIFY(AppStartup::ensurePrivacyConsent(AppStartup::NormalStart));
+        QVERIFY(!asked);
+        ZEL_COMPARE_CALLS("CGlobal::SetSignalSysCfgLastVersion", 0);
+    }
+
+    void chatStartConsentsSilently()
+    {
+        bool asked = false;
+        ModalRunner::setAnswerer([&asked](QDialog*) { asked = true; return 0; });
+        QVERIFY(AppStartup::ensurePrivacyConsent(AppStartup::ChatStart));
+        QVERIFY(!asked);
+        QVERIFY(IsAcceptedPrivacy());
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CGlobal::SetSignalSysCfgLastVersion")).args, QVariantList{0});
+    }
+
+    void consentDialog_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("agree") << true;
+        QTest::newRow("refuse") << false;
+    }
+
+    void consentDialog()
+    {
+        QFETCH(bool, agree);
+        ModalRunner::setAnswerer([agree](QDialog* d) {
+            auto* dlg = qobject_cast<mainui_privacyDlg*>(d);
+            if (!dlg)
+                return -1;
+            // Answer as the user would: through the dialog's own buttons.
+            (agree ? dlg->agreeButton() : dlg->disagreeButton())->click();
+            return dlg->result();
+        });
+        QCOMPARE(AppStartup::ensurePrivacyConsent(AppStartup::NormalStart), agree);
+        QCOMPARE(IsAcceptedPrivacy(), agree);
+        QCOMPARE(m_kills, agree ? QVector<int>{} : QVector<int>{9});
+        ZEL_COMPARE_CALLS("CGlobal::SetSignalSysCfgLastVersion", agree ? 1 : 0);
+        // Refused: the next start asks again.
+        if (!agree) {
+            bool asked = false;
+            ModalRunner::setAnswerer([&asked](QDialog*) { asked = true; return 1; });
+            QVERIFY(AppStartup::ensurePrivacyConsent(AppStartup::NormalStart));
+            QVERIFY(asked);
+        }
+    }
+
+    void systemBlockHasItsLabelsAndPrefixes()
+    {
+        MessageCapture log;
+        globalLogSystemInformation();
+        const QStringList lines = log.lines();
+        const int proc = lines.indexOf(QStringLiteral("NSProcessInfo:"));
+        const int sys = lines.indexOf(QStringLiteral("sysctl:"));
+        const int qt = lines.indexOf(QStringLiteral("QSysInfo:"));
+        QVERIFY(proc >= 0 && sys > proc && qt > sys);
+        QVERIFY(lines.contains(QStringLiteral("\tPID: %1").arg(QCoreApplication::applicationPid())));
+        for (int i = proc + 1; i < sys; ++i)
+            QVERIFY2(lines[i].startsWith(QLatin1Char('\t')) && !lines[i].startsWith(QLatin1String("\t ")), qPrintable(lines[i]));
+        for (int i = sys + 1; i < qt; ++i)
+            QVERIFY2(lines[i].startsWith(QLatin1Char('\t')), qPrintable(lines[i]));
+        QCOMPARE(lines.size() - qt - 1, 11);
+        for (int i = qt + 1; i < lines.size(); ++i)
+            QVERIFY2(lines[i].startsWith(QLatin1String("\t ")), qPrintable(lines[i]));
+        QVERIFY(lines.contains(QStringLiteral("\t kernelType:linux")));
+        QVERIFY(lines.contains(QStringLiteral("\t kern.ostype: Linux")) || lines.contains(QStringLiteral("\tkern.ostype: Linux")));
+        ZEL_COMPARE_CALLS("CGlobal::SetDeviceType", 0);
+    }
+
+    void firstInstanceCreatesTheManager()
+    {
+        QGlobalData& hub = QGlobalData::Instance();
+        MessageCapture log;
+        QVERIFY(!IsZelMeetingProcessExist(QString(), QString()));
+        QVERIFY(hub.m_pAppManager);
+        QVERIFY(hub.m_pIPCThread);
+        QVERIFY(log.contains(QStringLiteral("[APP]Application started successfully.")));
+        // The automatic log-in has been started.
+        ZEL_COMPARE_CALLS("CZelAccountHelper::ProcessLogin", 1);
+    }
+};
+
+ZEL_TEST_MAIN(TstAppStartup)
+#include "tst_appstartup.moc"

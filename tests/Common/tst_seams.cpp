@@ -1,0 +1,89 @@
+// Seams for tests: the process kill, modal dialogs and machine-wide IPC resources.
+#include "TestSupport.h"
+
+#include "Common/IpcEndpoints.h"
+#include "Common/ModalRunner.h"
+#include "Common/ProcessExit.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class TstSeams : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killGoesToTheHook()
+    {
+        QVector<int> seen;
+        ProcessExit::setHook([&seen](int s) { seen << s; });
+        QVERIFY(ProcessExit::hasHook());
+        ProcessExit::killSelf();
+        ProcessExit::killSelf(15);
+        QCOMPARE(seen, (QVector<int>{9, 15}));
+        ProcessExit::setHook({});
+        QVERIFY(!ProcessExit::hasHook());
+    }
+
+    void answererReplacesTheDialogLoop()
+    {
+        QDialog dialog;
+        QPointer<QDialog> seen;
+        ModalRunner::setAnswerer([&seen](QDialog* d) {
+            seen = d;
+            return QDialog::Accepted;
+        });
+        QCOMPARE(ModalRunner::exec(&dialog), int(QDialog::Accepted));
+        QCOMPARE(seen.data(), &dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        ModalRunner::clearAnswerer();
+        QVERIFY(!ModalRunner::hasAnswerer());
+        QCOMPARE(ModalRunner::exec(nullptr), int(QDialog::Rejected));
+    }
+
+    void answererMayDeleteTheDialog()
+    {
+        auto* dialog = new QDialog;
+        ModalRunner::setAnswerer([](QDialog* d) {
+            delete d;
+            return 7;
+        });
+        QCOMPARE(ModalRunner::exec(dialog), 7);
+        ModalRunner::clearAnswerer();
+    }
+
+    void defaultsAndOverrides()
+    {
+        // The test process runs on private resources (set by the test main).
+        QVERIFY(IpcEndpoints::udpPort(false) != 12234);
+        QVERIFY(IpcEndpoints::semaphoreKeySend() != 44534292);
+        QVERIFY(IpcEndpoints::segmentKestroveToMeeting().startsWith(QStringLiteral("share_memory_kestrove2meeting_test_")));
+
+        IpcEndpoints::overrideUdpPort(0);
+        IpcEndpoints::overrideSemaphoreKeyBase(0);
+        IpcEndpoints::overrideSegmentSuffix(QString());
+        qunsetenv("ZELMEETING_IPC_PORT");
+        qunsetenv("ZELMEETING_SEM_KEY_BASE");
+        qunsetenv("ZELMEETING_SHM_SUFFIX");
+        QCOMPARE(IpcEndpoints::udpPort(false), quint16(12234));
+        QCOMPARE(IpcEndpoints::udpPort(true), quint16(33221));
+        QCOMPARE(IpcEndpoints::semaphoreKeySend(), 44534292);
+        QCOMPARE(IpcEndpoints::semaphoreKeyListen(), 44534293);
+        QCOMPARE(IpcEndpoints::segmentKestroveToMeeting(), QStringLiteral("share_memory_kestrove2meeting"));
+        QCOMPARE(IpcEndpoints::segmentMeetingToKestrove(), QStringLiteral("share_memory_meeting2kestrove"));
+
+        qputenv("ZELMEETING_IPC_PORT", "40001");
+        qputenv("ZELMEETING_SEM_KEY_BASE", "1000");
+        qputenv("ZELMEETING_SHM_SUFFIX", "_x");
+        QCOMPARE(IpcEndpoints::udpPort(true), quint16(40001));
+        QCOMPARE(IpcEndpoints::semaphoreKeyListen(), 1001);
+        QCOMPARE(IpcEndpoints::segmentMeetingToKestrove(), QStringLiteral("share_memory_meeting2kestrove_x"));
+
+        qputenv("ZELMEETING_IPC_PORT", "70000");   // out of range: ignored
+        QCOMPARE(IpcEndpoints::udpPort(false), quint16(12234));
+        IpcEndpoints::overrideUdpPort(40002);
+        QCOMPARE(IpcEndpoints::udpPort(false), quint16(40002));
+    }
+};
+
+ZEL_TEST_MAIN(TstSeams)
+#include "tst_seams.moc"
