@@ -4,6 +4,7 @@ add_library(zel_build_settings INTERFACE)
 target_compile_options(zel_build_settings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 target_compile_definitions(zel_build_settings INTERFACE
   QT_NO_FOREACH
+  QT_MESSAGELOGCONTEXT
   QT_DEPRECATED_WARNINGS
   QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
 if(ZEL_SANITIZE)
