@@ -1,7 +1,9 @@
 #include "AppStartup.h"
 
+#include "Common/GenerateResources.h"
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
+#include "Common/StaleInstances.h"
 #include "Common/utility.h"
 #include "Controller/MeetingController.h"
 #include "CrashCatch.h"
@@ -12,6 +14,7 @@
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "QMyGlobalApplication.h"
+#include "SchemeUrl.h"
 #include "SystemInfoLog.h"
 #include "ThreadAppLog.h"
 #include "ZELScreenMod2.h"
@@ -91,8 +94,11 @@ bool ensurePrivacyConsent(int startType)
 
 namespace {
 
+// How long a later instance waits for the first one to take its request.
+constexpr int kHandOverMs = 3000;
+
 // The first instance: the manager, the channel's server and its signals.
-void becomeFirstInstance(QGlobalData& hub)
+void becomeFirstInstance(QGlobalData& hub, const QString& schemeUrl)
 {
     if (!hub.m_pAppManager) {
         hub.m_pAppManager = new NorvaneAppManager(nullptr);
@@ -105,6 +111,9 @@ void becomeFirstInstance(QGlobalData& hub)
     QObject::connect(channel, &IPCThread::sigRaiseApp, manager, &NorvaneAppManager::OnRaiseApp);
     QObject::connect(channel, &IPCThread::sigLCStartApp, manager, &NorvaneAppManager::slotLCStartApp);
     qInfo("[APP]Application started successfully.");
+    // A URL on the command line takes the road of a file-open event.
+    if (!schemeUrl.isEmpty())
+        channel->SendSchemeStartApp(schemeUrl);
 }
 
 } // namespace
@@ -116,13 +125,18 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
     if (!hub.m_pIPCThread)
         hub.m_pIPCThread = new IPCThread;
     IPCThread* channel = hub.m_pIPCThread;
+    const QString schemeUrl = SchemeUrl::fromArguments(QCoreApplication::arguments());
     if (!channel->isServerRun()) {
-        becomeFirstInstance(hub);
+        becomeFirstInstance(hub, schemeUrl);
         return false;
     }
 
-    if (CGlobal::Instance().m_bIsInvite) {
-        const QString url = QStringLiteral("lumoqzelmeeting://?roomid=%1&pwd=%2").arg(roomId, roomPwd);
+    if (!schemeUrl.isEmpty()) {
+        channel->SendSchemeStartApp(schemeUrl);
+        qInfo().noquote() << "[APP]send scheme:" << LogMask::maskText(schemeUrl);
+    } else if (CGlobal::Instance().m_bIsInvite) {
+        // Encoded, so that "&" or "=" in the password reaches the other side whole.
+        const QString url = SchemeUrl::buildLumoInvite(roomId, roomPwd);
         channel->SendSchemeStartApp(url);
         qInfo().noquote() << "[APP]send invite qstrSchemeLumoMeeting:" << LogMask::maskText(url, {roomPwd});
     } else {
@@ -131,11 +145,23 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
     const qint64 pid = QCoreApplication::applicationPid();
     const bool running = PlatformOperateMac::Get()->IsZelMeetingRuning(pid);
     qInfo().noquote() << "[APP]pid:" << pid << ",bRet:" << (running ? "true" : "false");
-    if (running)
+    if (running) {
+        // The request must have reached the running instance before this one ends.
+        channel->WaitSent(kHandOverMs);
         return true;
+    }
 
-    // A stale process holds the port: become the first instance anyway.
-    becomeFirstInstance(hub);
+    // The port is held, but by no running instance: end stale ones of this
+    // user (exact executable name, never this process), then take the port.
+    const QString exeName = StaleInstances::executableName();
+    const QList<qint64> stale = StaleInstances::find(exeName, pid);
+    qInfo().noquote() << "[APP]stale instances:" << stale;
+    if (StaleInstances::killAll(stale, exeName, pid) > 0)
+        QThread::sleep(1);
+    channel->isServerRun();
+    // A URL or invitation sent above is still deferred: once this process owns
+    // the port it is parsed here.
+    becomeFirstInstance(hub, QString());
     return false;
 }
 
@@ -169,6 +195,8 @@ int zelMain(int argc, char* argv[])
     globalStartCatchCrash();
     CZelSignalHelper::GetInstance();
 
+    // The interface's font families are not on Linux: map them to the CJK fonts.
+    installFontSubstitutions();
     QFont font;
     SetDefaultFontFamily(font);
     QApplication::setFont(font);

@@ -1,15 +1,288 @@
 #include "IPCThread.h"
 
-IPCThread::IPCThread(QObject* parent) : QObject(parent) {}
+#include "Common/IpcEndpoints.h"
+#include "Common/LogMask.h"
+#include "Common/UdpPeerOwner.h"
+#include "Common/utility.h"
+#include "NorvaneAppManager.h"
+#include "QGlobalFunc.h"
+#include "SchemeUrl.h"
+#include "ZelMeetingDLL.h"
 
-bool IPCThread::isServerRun() { return false; }
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QThread>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <cstdio>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+
+// Nothing the channel sends comes near this; larger datagrams are dropped.
+constexpr qint64 kMaxDatagram = 16 * 1024;
+
+QString textUpToNul(const QByteArray& bytes)
+{
+    const int nul = bytes.indexOf('\0');
+    return QString::fromLocal8Bit(nul < 0 ? bytes : bytes.left(nul));
+}
+
+// The sender's port of the next datagram, leaving it queued: the sender is
+// looked up while its socket still exists (it waits for the queue to empty).
+bool peekSenderPort(qintptr fd, quint16* port)
+{
+    sockaddr_storage from{};
+    socklen_t len = sizeof(from);
+    char byte = 0;
+    if (::recvfrom(int(fd), &byte, 1, MSG_PEEK | MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len) < 0)
+        return false;
+    const QHostAddress address(reinterpret_cast<const sockaddr*>(&from));
+    bool v4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&v4);
+    if (!(v4 ? QHostAddress(ipv4).isLoopback() : address.isLoopback()))
+        return false;
+    if (from.ss_family == AF_INET)
+        *port = ntohs(reinterpret_cast<const sockaddr_in*>(&from)->sin_port);
+    else if (from.ss_family == AF_INET6)
+        *port = ntohs(reinterpret_cast<const sockaddr_in6*>(&from)->sin6_port);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+IPCThread::IPCThread(QObject* parent)
+    : QObject(parent)
+    , m_udpPort(IpcEndpoints::udpPort(CGlobal::Instance().IsZelChatMeeting()))
+    , m_udpSocket(new QUdpSocket(this))
+    , m_udpSendSocket(new QUdpSocket(this))
+{
+    qInfo() << "m_udpPort:" << m_udpPort;
+}
+
+bool IPCThread::isServerRun()
+{
+    if (!m_bBindPort)
+        m_bBindPort = m_udpSocket->bind(QHostAddress::LocalHost, m_udpPort, QAbstractSocket::DontShareAddress);
+    qInfo().noquote() << "[APP]bBindPort:" << (m_bBindPort ? "true" : "false") << ", port:" << m_udpPort;
+    return !m_bBindPort;
+}
 
 bool IPCThread::CreateServer()
 {
+    if (!m_bServerCreated) {
+        connect(m_udpSocket, &QUdpSocket::readyRead, this, &IPCThread::onReadyRead);
+        m_bServerCreated = true;
+    }
     qInfo("[APP]CreateServer");
     return true;
 }
 
-void IPCThread::SendSchemeStartApp(const QString&) {}
+bool IPCThread::acceptSender(quint16 senderPort) const
+{
+    const std::optional<uint> owner = UdpPeerOwner::ownerOfLocalPort(senderPort);
+    return owner && *owner == UdpPeerOwner::ownUid();
+}
 
-void IPCThread::SendRaise() {}
+void IPCThread::onReadyRead()
+{
+    while (m_udpSocket->hasPendingDatagrams()) {
+        quint16 peekedPort = 0;
+        const bool known = peekSenderPort(m_udpSocket->socketDescriptor(), &peekedPort);
+        const bool allowed = known && acceptSender(peekedPort);
+
+        const qint64 size = m_udpSocket->pendingDatagramSize();
+        QByteArray datagram(int(qBound<qint64>(1, size, kMaxDatagram + 1)), '\0');
+        QHostAddress from;
+        quint16 fromPort = 0;
+        const qint64 read = m_udpSocket->readDatagram(datagram.data(), datagram.size(), &from, &fromPort);
+        if (read < 0) {
+            qWarning().noquote() << "[APP]readDatagram failed:" << m_udpSocket->errorString();
+            break;
+        }
+        datagram.truncate(int(read));
+        const QString text = textUpToNul(datagram);
+        const QString shown = LogMask::maskText(text);
+        std::fprintf(stdout, "%s\n", shown.toLocal8Bit().constData());
+        std::fflush(stdout);
+
+        if (!allowed || fromPort != peekedPort) {
+            qWarning() << "[APP]datagram dropped: sender is not of this user, port:" << fromPort;
+            continue;
+        }
+        if (size > kMaxDatagram) {
+            qWarning() << "[APP]datagram dropped: too large," << size << "bytes";
+            continue;
+        }
+        // Each datagram is one request; none is skipped.
+        if (!text.isEmpty())
+            ParseMsg(text);
+    }
+}
+
+void IPCThread::ParseMsg(const QString& msg)
+{
+    qInfo().noquote() << "redaMsg: " << LogMask::maskText(msg);
+    switch (SchemeUrl::route(msg)) {
+    case SchemeUrl::Kind::Raise:
+        emit sigRaiseApp();
+        break;
+    case SchemeUrl::Kind::Lumo:
+        HandleLumoMeeting(msg);
+        break;
+    case SchemeUrl::Kind::Kestrove:
+        HandleKestlinkMeeting(msg);
+        break;
+    case SchemeUrl::Kind::Unsupported:
+        qInfo("Unsupport msg");
+        break;
+    }
+}
+
+void IPCThread::HandleLumoMeeting(const QString& msg)
+{
+    const int pos = msg.startsWith(SchemeUrl::kLumoPrefix) ? 0 : -1;
+    qInfo().noquote() << "[APP], qstrScheme:" << SchemeUrl::kLumoPrefix << ", iPos:" << pos;
+    if (pos < 0)
+        return;
+    qInfo().noquote() << "[APP]HandleLumoQZelMeetingScheme, qstrParam:"
+                      << LogMask::maskText(msg.mid(SchemeUrl::kLumoPrefix.size()));
+    QString why;
+    const std::optional<LumoInvite> invite = SchemeUrl::parseLumo(msg, &why);
+    if (!invite) {
+        qWarning().noquote() << "[APP]HandleLumoQZelMeetingScheme, dropped:" << why;
+        return;
+    }
+
+    CGlobal& g = CGlobal::Instance();
+    g.m_bIsInvite = true;
+    g.m_strRoomID = invite->roomId.toStdString();
+    g.m_qstrRoomPwd = invite->pwd;
+    g.m_qstrLaunchType = invite->launchType;
+    qInfo().noquote() << "[APP]HandleLumoQZelMeetingScheme, qstrRoomID:" << invite->roomId
+                      << ",qstrPwd:" << LogMask::secret(invite->pwd) << ",qstrLaunchType:" << invite->launchType;
+
+    NorvaneAppManager::s_qstrInviteMeetingID = invite->roomId;
+    NorvaneAppManager::s_qstrInviteMeetingPwd = invite->pwd;
+    emit sigInvite(NorvaneAppManager::s_qstrInviteMeetingID, NorvaneAppManager::s_qstrInviteMeetingPwd);
+}
+
+void IPCThread::HandleKestlinkMeeting(const QString& msg)
+{
+    const int pos = msg.startsWith(SchemeUrl::kKestrovePrefix) ? 0 : -1;
+    qInfo().noquote() << "[APP]HandleKestlinkMeeting, qstrScheme:" << SchemeUrl::kKestrovePrefix << ", iPos:" << pos;
+    if (pos < 0)
+        return;
+    qInfo().noquote() << "[APP]HandleKestlinkMeeting, qstrParam:"
+                      << LogMask::maskText(msg.mid(SchemeUrl::kKestrovePrefix.size()));
+    QString why;
+    const std::optional<PartnerLaunch> launch = SchemeUrl::parseKestrove(msg, &why);
+    if (!launch) {
+        qWarning().noquote() << "[APP]HandleKestlinkMeeting, dropped:" << why;
+        return;
+    }
+
+    CGlobal& g = CGlobal::Instance();
+    g.m_bThirdLaunch = true;
+    g.m_bIsInvite = true;
+    g.m_qstrThirdUserName = launch->thirdUserName;
+    g.m_qstrThirdPlatformID = launch->thirdPlatformId;
+    g.m_qstrThirdUserID = launch->thirdUserId;
+    g.m_qstrCompanyCode = launch->companyCode;
+    g.m_strRoomID = launch->meetingId.toStdString();
+    g.m_qstrRoomPwd = launch->meetingPwd;
+    g.m_qstrLaunchType = QString::number(launch->type);
+    // An empty name would wipe the one the user joins with.
+    if (!launch->thirdUserName.isEmpty())
+        QGlobalFunc::SaveJoinMeetingName(launch->thirdUserName);
+
+    NorvaneAppManager::s_qstrInviteMeetingID = launch->meetingId;
+    NorvaneAppManager::s_qstrInviteMeetingPwd = launch->meetingPwd;
+    qInfo().noquote() << "[APP]HandleKestlinkMeeting, iType:" << launch->type
+                      << ",qstrThirdPlatformID:" << launch->thirdPlatformId
+                      << ",qstrThirdUserID:" << launch->thirdUserId << ",qstrCompanyCode:" << launch->companyCode
+                      << ",qstrThirdUserName:" << launch->thirdUserName << ",qstrMeetingID:" << launch->meetingId
+                      << ",qstrPwd:" << LogMask::secret(launch->meetingPwd)
+                      << ",qstrSign:" << LogMask::secret(launch->sign);
+    emit sigLCStartApp(launch->type, launch->thirdPlatformId, launch->thirdUserId, launch->companyCode,
+                       launch->thirdUserName, launch->meetingId, launch->meetingPwd);
+}
+
+void IPCThread::SendSchemeStartApp(const QString& url)
+{
+    ++m_iPendingSends;
+    scheduleSchemeSend(url);
+}
+
+void IPCThread::scheduleSchemeSend(const QString& url)
+{
+    qInfo().noquote() << "[APP]SendSchemeStartApp" << this << LogMask::maskText(url);
+    if (IsAcceptedPrivacy()) {
+        QTimer::singleShot(100, this, [this, url] {
+            const qint64 ret = SendData(url.toLocal8Bit());
+            qInfo() << "i64Ret:" << ret;
+            --m_iPendingSends;
+        });
+    } else {
+        // Not before the consent: the URL waits for it.
+        QTimer::singleShot(2000, this, [this, url] { scheduleSchemeSend(url); });
+    }
+}
+
+void IPCThread::SendRaise()
+{
+    qInfo("lumoraise");
+    const qint64 ret = SendData(SchemeUrl::kRaise.toLocal8Bit());
+    qInfo() << "i64Ret:" << ret;
+}
+
+qint64 IPCThread::SendData(const QByteArray& data)
+{
+    qInfo() << "this:" << this;
+    if (m_bBindPort) {
+        // The first instance delivers its own requests to itself.
+        const QString text = textUpToNul(data);
+        qInfo().noquote() << "strData:" << LogMask::maskText(text);
+        QTimer::singleShot(5, this, [this, text] { ParseMsg(text); });
+        return data.size();
+    }
+    qint64 ret = -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ret = m_udpSendSocket->writeDatagram(data, QHostAddress(QHostAddress::LocalHost), m_udpPort);
+        if (ret >= 1)
+            break;
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return ret;
+}
+
+bool IPCThread::WaitSent(int maxMs)
+{
+    const auto done = [this] { return m_iPendingSends == 0 && UdpPeerOwner::receiveQueueEmpty(m_udpPort); };
+    if (done())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= maxMs)
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    const bool sent = done();
+    if (!sent)
+        qWarning() << "[APP]channel: not all requests taken in" << maxMs << "ms";
+    return sent;
+}

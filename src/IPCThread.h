@@ -1,27 +1,70 @@
 #pragma once
 // Single-instance channel: the first instance owns a UDP port on the loopback
 // address; later instances hand it their raise request or invitation URL.
-// A plain object on the main thread, one per process, kept by the hub.
+// URLs the desktop opens with the program come through here as well. A plain
+// object on the main thread (no thread despite its name), one per process,
+// kept by the hub.
 //
-// For now the first instance always wins and nothing is sent; the channel
-// itself (binding, datagrams, the URL schemes) comes with the instance check.
+// A datagram is acted on only when it comes from a socket of the own user
+// and is the raise text or a well-formed scheme URL (see SchemeUrl).
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+class QUdpSocket;
 
 class IPCThread : public QObject {
     Q_OBJECT
 public:
     explicit IPCThread(QObject* parent = nullptr);
 
-    // True when another process owns the port.
+    // Binds the receive socket to 127.0.0.1 and the port, not shared. True
+    // when the bind failed: another process owns the port.
     bool isServerRun();
+    // From now on arriving datagrams are handled.
     bool CreateServer();
+
+    // Routes one text: raise, invitation or partner-platform scheme.
+    void ParseMsg(const QString& msg);
+    void HandleLumoMeeting(const QString& msg);
+    void HandleKestlinkMeeting(const QString& msg);
+
+    // Sends a scheme URL 100 ms later, once the privacy consent is recorded
+    // (checked every 2000 ms until then).
     void SendSchemeStartApp(const QString& url);
+    // Sends the raise request at once.
     void SendRaise();
+    // One message: parsed here 5 ms later when this process owns the port,
+    // else one datagram (three attempts). Bytes written, or -1.
+    qint64 SendData(const QByteArray& data);
+
+    // A later instance, before it ends: runs the events until the deferred
+    // sends have gone out and the first instance has taken every datagram
+    // from its queue (it identifies the sender by its live socket), at most
+    // maxMs. True when all went out in time.
+    bool WaitSent(int maxMs);
+
+    quint16 port() const { return m_udpPort; }
+    bool ownsPort() const { return m_bBindPort; }
 
 signals:
     void sigInvite(QString meetingId, QString pwd);
     void sigRaiseApp();
-    void sigLCStartApp();
+    void sigLCStartApp(int iType, QString qstrThirdPlatformID, QString qstrThirdUserID, QString qstrCompanyCode,
+                       QString qstrThirdUserName, QString qstrRoomID, QString qstrPwd);
+
+public slots:
+    void onReadyRead();
+
+private:
+    void scheduleSchemeSend(const QString& url);
+    bool acceptSender(quint16 senderPort) const;
+
+    quint16 m_udpPort = 0;
+    bool m_bBindPort = false;
+    bool m_bServerCreated = false;
+    int m_iPendingSends = 0;
+    QUdpSocket* m_udpSocket = nullptr;
+    QUdpSocket* m_udpSendSocket = nullptr;
 };

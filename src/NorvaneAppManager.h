@@ -7,6 +7,7 @@
 
 class MainUiDlg;
 class AppDlgBase;
+class QWidget;
 
 class NorvaneAppManager : public QObject {
     Q_OBJECT
@@ -19,6 +20,8 @@ public:
     MainUiDlg* m_pMainUiDlg = nullptr;
     AppDlgBase* m_pAppDlgBase = nullptr;
     bool m_bInMeeting = false;
+    // The top-level window shown last: the log-in host or the main window.
+    QWidget* m_pCurWidget = nullptr;
 
     static bool s_bHandleUpgrade;
     static bool s_bClickCheckUpdate;

@@ -1,8 +1,11 @@
 #include "QGlobalData.h"
 
+#include "Common/PinYinTable.h"
 #include "Common/ProcessExit.h"
+#include "Common/Toast.h"
 #include "IPCThread.h"
 #include "ThreadAppLog.h"
+#include "ThreadCallSignalSDK.h"
 
 #include <QDebug>
 #include <QThread>
@@ -36,6 +39,9 @@ void QGlobalData::StartWorker()
     if (m_bWorkerStarted)
         return;
     m_bWorkerStarted = true;
+    m_pThreadCallSignalSDK = new ThreadCallSignalSDK();
+    m_pThreadCallSignalSDK->start(QThread::InheritPriority);
+    globalInitPinYinString();
     emit sigInitPinYinMap();
 }
 
@@ -48,6 +54,10 @@ QGlobalData::QGlobalData()
     m_imgDefaultHeadSmall.fill(Qt::transparent);
 
     qDebug() << "[APP]QGlobalData threadid:" << QThread::currentThreadId();
+
+    connect(this, &QGlobalData::sigToastAdd, this, &QGlobalData::onToastAdd);
+    connect(this, &QGlobalData::sigToastRemove, this, &QGlobalData::onToastRemove);
+    InitMeetingScope();
 }
 
 QGlobalData::~QGlobalData()

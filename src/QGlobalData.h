@@ -38,6 +38,7 @@ class EnterpriseContact;
 class IPCThread;
 class MainUIContactListFrm;
 class NorvaneAppManager;
+class QFont;
 class QNetworkReply;
 class QWidget;
 class ThreadCallSignalSDK;
@@ -87,6 +88,72 @@ public:
     // AppHandleExit after the delay (ms; a negative delay counts as 0), run
     // by the event loop of the hub's thread.
     void Delay2ExitApp(int iDelayMS);
+
+    // ---- Tiles and attendee order (QGlobalData_Tiles.cpp) ----
+    // The hub takes the tile unless the id is already present (the old tile
+    // stays and the caller keeps the new one: false) or is a "unjoined_"
+    // placeholder outside a chat-application meeting (false). Main thread.
+    bool AddVideoCtrl(const std::string& strUserID, CVideoCtrl* pVideoCtrl);
+    // Detaches the tile's render callback, deletes it and remembers its
+    // address as deleted. Unknown ids change nothing. Main thread.
+    void DeleteVideoCtrlByUserID(const std::string& strUserID);
+    // The local tile for the local user's id, else the map's tile, else null.
+    CVideoCtrl* GetVideoCtrPtrByUserID(const std::string& strUserID);
+    CVideoCtrl* GetVideoCtrlPtrByOpenID(const std::string& strOpenID);
+    int GetCustomerIDByUserID(const std::string& strUserID);
+    QString GetUserNameByUserID(const QString& qstrUserID);
+    // Meeting end: the local role back to 0, every tile of the map deleted.
+    void CleanAllUserVideoMap();
+    // Whether the address belongs to a tile the hub deleted; bRemove drops a
+    // found address. Any thread.
+    bool IsVideoCtrlHadDelete(CVideoCtrl* pVideoCtrl, bool bRemove = false);
+    std::map<std::string, CVideoCtrl*>& GetUserVideoMap() { return m_UserVideoMap; }
+    std::map<std::string, CVideoCtrl*>* GetUserVideoMapPtr() { return &m_UserVideoMap; }
+    CVideoCtrl* GetLocalVideoCtrlPtr() { return m_pLocalVideoCtrl; }
+    // Creates the local tile when there is none. True.
+    bool InitLocalVideoCtrl();
+    // Rebuilds m_vecAttendee and m_vecAttendeeOpenMic, then emits
+    // sigUpdateAttendeeWidget. Worker thread, on sigUpdateVectorSort.
+    void UpdateUserVectorSort();
+    // Searches by nick name or pinyin, ignoring case; an empty text ends the
+    // search. Worker thread, on the two search signals.
+    void SearchAttendeeListByText(const QString& qstrText);
+    void SearchAttendeeMicOnListByText(const QString& qstrText);
+    bool IsSearchAttendeeList() const { return m_bSearchAttendeeList; }
+    bool IsSearchAttendeeMicOnList() const { return m_bSearchAttendeeMicOnList; }
+    // Attendees to show in counts: the map, plus the local user unless
+    // another user's share takes that place, minus invited placeholders.
+    int GetAttendeeNum();
+    int GetAttendeeOpenMicNum() const { return int(m_vecAttendeeOpenMic.size()); }
+    int GetUserNotMuteCount();
+    bool IsVirtualShareUser(const CVideoCtrl* pVideoCtrl) const;
+    void ResetAllLocalFocus();
+    bool CanChangeLayout();
+    bool IsNeedRequestpermissionSpeech();
+    bool IsLocalStartSignIn();
+
+    // ---- Screens, text and folders (QGlobalData_Screen.cpp); main thread ----
+    // Static: reachable as QGlobalData::X and through Instance() alike.
+    // Available area (without menu bar and dock) of the screen that holds the
+    // widget, else the meeting room, else the application manager's current
+    // window; an empty rectangle when there is none.
+    static QRect GetCurAvailableRect(QWidget* pWidget);
+    // Full area of the meeting room's screen, else of the application
+    // manager's current window; the argument is not consulted.
+    static QRect GetCurDesktopRect(QWidget* pWidget);
+    static bool IsIn4KScreen(QWidget* pWidget);
+    // Centres the widget on GetCurDesktopRect, shifted by dx and dy.
+    static void SetWidgetInScreenCenter(QWidget* pWidget, int iDx, int iDy);
+    // Moves the widget's native window to the last screen.
+    static void SetCurScreen(QWidget* pWidget);
+    // The text, or a prefix of it followed by "..." when it is wider than iWidth.
+    static QString getDisplayTextByWidth(const QFont& font, const QString& qstrText, int iWidth);
+    // Creates every missing level of the path; the path, or "" on failure.
+    static QString mkMutiDir(const QString& qstrPath);
+
+    // ---- Name initials (QGlobalData_Initials.cpp); any thread ----
+    // The short text drawn in an avatar circle for a display name.
+    static QString getShortName(const QString& qstrName);
 
     static QGlobalData* s_pInstance;
     static QString s_qstrPinYin;   // the pinyin table as JSON text
@@ -172,6 +239,50 @@ public:
 
 public slots:
     void slotTimeoutProcessMeetingExist();
+    // The stack of toasts on screen (g_vecToast), QGlobalData_Toast.cpp.
+    void onToastAdd(Toast* pToast);
+    void onToastRemove(Toast* pToast);
+
+    // ---- Meeting-scope state (QGlobalData_Meeting.cpp) ----
+public:
+    // Upper-case pinyin of a text, the first reading of each character
+    // ("张三" gives "ZHANGSAN"); characters without a reading add nothing; a
+    // text of 65 characters or more gives "". Any thread; the first call may
+    // wait for the table to be built.
+    static QString FindChinesePinYin(const QString& qstrText);
+    // The address book, sorted by pinyin key; the hub owns the records.
+    QList<EnterpriseContact*>* GetEnterpriseContactListPtr();
+    MainUIContactListFrm* GetContactListFrmPtr();
+    // Forgets the address book (records are not deleted) so the next display
+    // of the meetings page fetches it again.
+    void ResetGetContactListTag();
+    void SaveClickHelpInfo(const QString& qstrHelp1, const QString& qstrHelp2);
+    void ClearClickHelpInfo();
+    // Zeroes the network figures, the per-user remote statistics and the
+    // pending quality reports.
+    void ClearRTCStatisticInfo();
+    void UpdateRTCStatisticByAudioAvailable(const std::string& strUserID, bool bAvailable);
+    void UpdateRTCStatisticByVideoAvailable(const std::string& strUserID, bool bAvailable);
+    QString GetRecordSavePath();
+    void SetRecordSavePath(const QString& qstrPath);
+    // The "recording saved" notice in the shared message box; the path is not shown.
+    void ShowRecordTipDlg(const QString& qstrPath, QWidget* pParent);
+    // Emits sigLocalShareStatusChange when the flag changes.
+    void SetMySelfShare(bool bShare);
+    bool IsSelfShare();
+    // Colour index 0 to 3 of a customer's avatar, handed out in turn to new
+    // customers and kept for the run. The name and the last int are not used.
+    int GetFaceColorByCustomerID(int iCustomerID, const std::string& strName = std::string(), int iUnused = 0);
+    // Meeting end: every meeting-scope member back to its initial value.
+    void ResetGlobalData();
+public slots:
+    // Takes ownership of the record (released and deleted here).
+    void onHandleContactsInfo(MeetingContactsInfo* pInfo);
+    void onUpdateContactList();
+private:
+    void InitMeetingScope();
+    // Head image of a tile downloaded: round heads for the tile, if it still exists.
+    void onHeadImgReplyFinished(QNetworkReply* pReply);
 
 signals:
     // [worker]: received by the SDK worker thread, so delivered queued.
@@ -382,3 +493,17 @@ class QFont;
 // Screen, font and text helpers of the hub.
 // Gives the font the application's family "PingFangSC-Regular".
 void SetDefaultFontFamily(QFont& font);
+// The size as it is (the scaling one is QGlobalFunc::RealSize).
+int RealSize(int iSize);
+// "PingFangSC-Regular" at the point size, normal weight, not italic.
+QFont MakeDefaultFont(int iPointSize);
+
+// Name initials (QGlobalData_Initials.cpp).
+// The first character, a leading character outside the basic plane kept whole.
+QString getNameFirstChar(const QString& qstrName);
+// Every character is "0" to "9"; true for an empty text.
+bool isAllDigital(const QString& qstrText);
+// Every character is an ASCII letter; true for an empty text.
+bool isAllEnglish(const QString& qstrText);
+// Every character lies in U+4E00 to U+9FA5; true for an empty text.
+bool isAllChinese(const QString& qstrText);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -41,9 +42,18 @@ public:
     int m_iJoinUserType = 0;
     void* m_hScreenModule = nullptr;  // handle of the screen module, once initialised
 
+    // ---- configured audio devices ("系统默认": the system default) ----
+    QString m_qstrMicName = QStringLiteral("系统默认");
+    QString m_qstrSpeakerName = QStringLiteral("系统默认");
+
     void SetDeviceType(int type);
     int GetDeviceType() const;
     bool IsZelChatMeeting() const { return m_bIsZelChatMeeting; }
+    // Another attendee's screen share (or whiteboard) is being received.
+    bool IsOtherShareScreen() const { return m_bOtherShareScreen; }
+    void SetOtherShareScreen(bool bShare) { m_bOtherShareScreen = bShare; }
+    bool IsOtherShareBoard() const { return m_bOtherShareBoard; }
+    void SetOtherShareBoard(bool bShare) { m_bOtherShareBoard = bShare; }
 
     // ---- paths and versions ----
     QString GetUserDataPath() const;      // no trailing slash
@@ -72,6 +82,47 @@ public:
 
     void LoadInfo();
 
+    // ---- the current start or join ----
+    std::string m_strCurRoomID;          // number of the meeting being started or joined
+    std::string m_strMeetingUserID;      // meeting user id of that request
+    QString m_qstrMeetingPwd;            // password of the meeting being joined
+    std::string m_strCurMeetingID;       // id of the joined meeting, empty when none
+    std::string m_strJoinedMeetingInfo;  // copied by the room from the joined record
+    int m_iAnonymousCloudType = 0;       // cloud of the next anonymous log-in: 1 public, 2 private
+    int m_iChatMicOn = 0;                // the chat application's choices for its start
+    int m_iChatCameraOn = 0;
+    std::string m_strZelchatPersons;     // chat contacts to invite into a chat start (JSON)
+
+    // Whether a meeting number or a share code belongs to a private cloud.
+    bool IsPrivateRoom(const QString& number) const;
+    bool IsPrivateShareCode(const QString& code) const;
+    // How the media room starts the microphone and the camera once entered.
+    void SetCurKeepMute(bool keepMute);
+    bool IsCurKeepMute() const { return m_bCurKeepMute; }
+    void SetCurKeepCameraOff(bool keepOff);
+    bool IsCurKeepCameraOff() const { return m_bCurKeepCameraOff; }
+    // Meeting minutes: the stored setting and the one of the current meeting.
+    bool IsEnableMeetingMinutes() const;
+    void SetEnableMeetingMinutes(bool on);
+    bool IsCurrentEnableMeetingMinutes() const { return m_bCurMinutes; }
+    void SetCurrentEnableMeetingMinutes(bool on);
+    void SetJoinCloseCamera(bool closed, const std::string& customerId);
+    void SetShareWatermark(bool on, const std::string& customerId);
+    // Defaults of an own start: join-mute mode and the first three
+    // join-and-leave reminder settings (index 0 to 2).
+    int GetLocalMeetingMute() const;
+    void SetLocalMeetingMute(int mode);
+    int GetMeetingRemind(int index) const;
+    void SetMeetingRemind(int index, int value);
+    // Settings a meeting may change, read again from the store.
+    void LoadLocalGeneralVoiceActivate();
+    bool IsOpenVoiceActivate() const { return m_bVoiceActivate; }
+    void LoadLocalDoubleScreenMode();
+    bool IsDoubleScreenMode() const { return m_bDoubleScreenMode; }
+    void SetDoubleScreenMode(bool on);
+    // The server's wording of the join-range refusal; may be empty.
+    QString GetSignalSysCfgSelectRoomRangeTips(bool) const;
+
 signals:
     void sigSecurityCannotOpenCamera();
     void sigSecurityCannotScreenCapture();
@@ -95,4 +146,11 @@ private:
     int m_iDeviceType = 0;
     std::string m_strLoginDatas;
     std::string m_strChatStartParam;
+    bool m_bCurKeepMute = false;
+    bool m_bCurKeepCameraOff = false;
+    bool m_bCurMinutes = false;
+    bool m_bVoiceActivate = false;
+    bool m_bDoubleScreenMode = false;
+    std::atomic<bool> m_bOtherShareScreen{false};
+    std::atomic<bool> m_bOtherShareBoard{false};
 };

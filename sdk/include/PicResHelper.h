@@ -2,5 +2,5 @@
 
 class CPicResHelper {
 public:
-    static int Is4KScreen();   // 1 when the primary screen counts as 4K
+    static int Is4KScreen();   // 1 when the primary screen counts as 4K (scriptable with setResult)
 };

@@ -1,5 +1,6 @@
 #include "ZelAccountHelper.h"
 
+#include "CGlobal.h"
 #include "SDKSignal.h"
 #include "Singleton.h"
 #include "ZelMeetingMsg.h"
@@ -36,11 +37,15 @@ void CZelAccountHelper::ProcessLogin(int type)
 
 void CZelAccountHelper::LoginAnonymous(std::function<void(bool)> done)
 {
-    const Switch sw = enter(QStringLiteral("CZelAccountHelper::LoginAnonymous"));
+    // The session's cloud is the one the settings object names at the call.
+    const int cloud = CGlobal::Instance().m_iAnonymousCloudType == 2 ? 2 : 1;
+    const Switch sw = enter(QStringLiteral("CZelAccountHelper::LoginAnonymous"), {cloud});
     const bool ok = sw.result.value_or(0) == 0;
-    service().submit(sw, [ok, done = std::move(done)](SimState& s) {
-        if (ok)
+    service().submit(sw, [ok, cloud, done = std::move(done)](SimState& s) {
+        if (ok) {
             s.anonymous = true;
+            s.anonymousCloud = cloud;
+        }
         if (done)
             done(ok);
     });
@@ -97,8 +102,10 @@ int CZelAccountHelper::GetSessionCloudType(int which) const
 {
     return service().withState([which](SimState& s) {
         if (which == 0)
-            return s.anonymous ? 1 : 0;
-        return s.loggedIn ? 1 : 0;
+            return s.anonymous ? (s.anonymousCloud == 2 ? 2 : 1) : 0;
+        if (!s.loggedIn)
+            return 0;
+        return s.loggedIn->isPrivate ? 2 : 1;
     });
 }
 

@@ -163,7 +163,10 @@ void CGlobal::parseZelchatStartData(const std::string& utf8)
     enter(QStringLiteral("CGlobal::parseZelchatStartData"), {qs(utf8)});
     const Json::Value v = parseChatData(utf8);
     m_strChatRoomPwd = v.get("pwd", "").asString();
-    m_iChatMeetingScope = v.get("scope", 0).asInt();
+    m_iChatMeetingScope = v["scope"].isInt() ? v["scope"].asInt() : 0;
+    m_iChatMicOn = v["mic"].isInt() ? v["mic"].asInt() : 0;
+    m_iChatCameraOn = v["camera"].isInt() ? v["camera"].asInt() : 0;
+    m_strZelchatPersons = v["persons"].isString() ? v["persons"].asString() : std::string();
     m_strLoginDatas = v.get("login", "").asString();
 }
 

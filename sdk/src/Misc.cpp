@@ -175,6 +175,11 @@ void CGlobalSubtitleData::Reset()
 
 int CPicResHelper::Is4KScreen()
 {
+    // Tests script the answer with setResult (0 or 1); not journalled, layout
+    // code asks for every size it computes.
+    const Switch sw = core().switches.get(QStringLiteral("CPicResHelper::Is4KScreen"));
+    if (sw.result)
+        return *sw.result != 0 ? 1 : 0;
     const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app || !QGuiApplication::primaryScreen())
         return 0;

@@ -71,10 +71,13 @@ bool PlatformOperateMac::IsZelMeetingRuning(qint64 pid)
         const qint64 other = entry.toLongLong(&ok);
         if (!ok || other == pid)
             continue;
-        const QFileInfo exe(QStringLiteral("/proc/%1/exe").arg(entry));
-        if (exe.ownerId() != me)
+        // The process's user, not the owner of its executable file.
+        if (uid_t(procField(readProc(QStringLiteral("/proc/%1/status").arg(entry)), "Uid")) != me)
             continue;
-        if (QFileInfo(exe.symLinkTarget()).fileName() == QLatin1String("QZelMeeting"))
+        QString target = QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).symLinkTarget();
+        if (target.endsWith(QLatin1String(" (deleted)")))
+            target.chop(10);
+        if (QFileInfo(target).fileName() == QLatin1String("QZelMeeting"))
             return true;
     }
     return false;

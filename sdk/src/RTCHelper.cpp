@@ -38,6 +38,12 @@ CZelRTCHelper::CZelRTCHelper() : d(new Impl)
     d->mics.devices = {{"内置麦克风", "mic-0"}};
     d->speakers.devices = {{"内置扬声器", "spk-0"}};
     d->cameras.devices = {{"内置摄像头", "cam-0"}};
+    // The public lists mirror the collections: 1-based positions.
+    for (size_t i = 0; i < d->mics.devices.size(); ++i)
+        m_vecMicDevices.push_back({d->mics.devices[i].name, d->mics.devices[i].id, int(i) + 1, int(i), {}});
+    for (size_t i = 0; i < d->speakers.devices.size(); ++i)
+        m_vecSpeakerDevices.push_back(
+            {d->speakers.devices[i].name, d->speakers.devices[i].id, int(i) + 1, int(i), {}});
     s_pRtcHelper = this;
     // The caller owns the object; a reset of the stand-in deletes it if still alive.
     onReset([] { delete s_pRtcHelper; });

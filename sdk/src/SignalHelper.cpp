@@ -90,7 +90,12 @@ bool CZelSignalHelper::EnterMeetingReg(const std::string& roomNo, const std::str
 bool CZelSignalHelper::EnterMeetingWithShareCode(const QString& code, const QString& name)
 {
     const Switch sw = enter(QStringLiteral("CZelSignalHelper::EnterMeetingWithShareCode"), {code, name});
-    return !sw.result || *sw.result == 0;
+    if (sw.result.value_or(0) != 0)
+        return false;
+    service().submit(sw, [code = code.toStdString(), name = name.toStdString()](SimState& s) {
+        flowShareCodeJoin(s, code, name);
+    });
+    return true;
 }
 
 bool CZelSignalHelper::SponsorMeetingReg(const std::string& name, const std::string& pwd, int minutesEnabled,

@@ -350,7 +350,8 @@ private slots:
     void contactsAnswerCrossesThreads()
     {
         QGlobalData& hub = QGlobalData::Instance();
-        MeetingContactsInfo info;
+        // The hub takes the record over and deletes it.
+        auto* info = new MeetingContactsInfo;
         MeetingContactsInfo* received = nullptr;
         QThread* receivedOn = nullptr;
         const auto c = connect(&hub, &QGlobalData::sigSDKThreadRespGetContactList, this,
@@ -358,10 +359,10 @@ private slots:
                                    received = p;
                                    receivedOn = QThread::currentThread();
                                });
-        std::unique_ptr<QThread> worker(QThread::create([&hub, &info] { emit hub.sigSDKThreadRespGetContactList(&info); }));
+        std::unique_ptr<QThread> worker(QThread::create([&hub, info] { emit hub.sigSDKThreadRespGetContactList(info); }));
         worker->start();
         QVERIFY(worker->wait(5000));
-        QTRY_COMPARE(received, &info);
+        QTRY_COMPARE(received, info);
         QCOMPARE(receivedOn, QThread::currentThread());
         disconnect(c);
     }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "Common/IpcEndpoints.h"
+#include "ThreadCallSignalSDK.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -27,6 +28,8 @@ void prepareProcess(const char* testName)
     QStandardPaths::setTestModeEnabled(true);
     qputenv("ZELMEETING_USER_DATA_DIR", processDir()->path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (processDir()->path() + QStringLiteral("/xdg-config")).toLocal8Bit());
+
+    ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
 
     // Private IPC resources derived from the process id, away from the defaults.
     const int pid = int(::getpid());

@@ -1,5 +1,6 @@
 #include "Flows.h"
 
+#include "CGlobal.h"
 #include "SimCore.h"
 #include "ZelMeetingMsg.h"
 #include "ZelMeetingTypes.h"
@@ -37,13 +38,30 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
     rec->meeting_id = "mid-" + room.number;
     const bool owner = s.loggedIn && s.loggedIn->userId == room.owner;
     rec->customers.push_back(selfCustomer(s, name, owner));
+    std::vector<FullCustomerInfo> later;
     for (size_t i = 0; i < room.attendees.size(); ++i) {
         if (s.loggedIn && room.attendees[i].userId == s.loggedIn->userId)
             continue;
-        rec->customers.push_back(toCustomer(room.attendees[i], int(i)));
+        if (room.attendees[i].joinLater)
+            later.push_back(toCustomer(room.attendees[i], int(i)));
+        else
+            rec->customers.push_back(toCustomer(room.attendees[i], int(i)));
     }
+    const std::string meetingId = rec->meeting_id;
+    // The library knows the meeting it joined before it reports the join.
+    CGlobal* settings = &CGlobal::Instance();
+    QMetaObject::invokeMethod(settings, [settings, meetingId] { settings->m_strCurMeetingID = meetingId; },
+                              Qt::QueuedConnection);
     service().postRecord(WM_JOINED_MEETING, rec);
     postClock();
+    // Attendees who come after the local user: one 2060 each.
+    for (const FullCustomerInfo& c : later) {
+        auto* joined = new stMsgContent;
+        joined->customer = c;
+        joined->full_customer = c;
+        joined->meeting_id = meetingId;
+        service().postRecord(WM_JOINED_MEETING_BROADCAST, joined);
+    }
 }
 
 } // namespace
@@ -111,6 +129,24 @@ void flowEnterMeeting(SimState& s, const std::string& number, const std::string&
             service().post(WM_SIGNAL_NEED_PWD, 0, 0);
         else
             service().post(WM_MEETING_PWD_ERROR, 0, 0);
+        return;
+    }
+    postJoined(s, *room, name);
+}
+
+void flowShareCodeJoin(SimState& s, const std::string& code, const std::string& name)
+{
+    SimRoom* room = s.findRoomByShareCode(code);
+    if (!room) {
+        service().toast(QStringLiteral("共享码无效"), 3000, 0);
+        return;
+    }
+    if (!room->started) {
+        service().post(WM_MEETING_NOT_START, 0, 0);
+        return;
+    }
+    if (room->full) {
+        service().post(WM_SIGNAL_RIGHT_INSUFFICIENT, 0, 0);
         return;
     }
     postJoined(s, *room, name);

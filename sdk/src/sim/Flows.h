@@ -17,6 +17,8 @@ FullCustomerInfo selfCustomer(const SimState& s, const std::string& nickname, bo
 // Join by number: password request, refusals, or the joined record
 // followed by the meeting clock.
 void flowEnterMeeting(SimState& s, const std::string& number, const std::string& name, const std::string& pwd);
+// Join of a share-screen session by its code: refusals or the joined record.
+void flowShareCodeJoin(SimState& s, const std::string& code, const std::string& name);
 // Start: the joined record, or 2148 when the owner's meeting already runs.
 void flowSponsorMeeting(SimState& s, const std::string& name, const std::string& pwd, bool forceNew,
                         const std::string& topic);

@@ -72,7 +72,7 @@ const Json::Value& array(const Json::Value& obj, const char* key, const std::str
 
 SimAccount parseAccount(const Json::Value& v, const std::string& where)
 {
-    checkKeys(v, where, {"account", "password", "userId", "nickname", "phone", "customerId"});
+    checkKeys(v, where, {"account", "password", "userId", "nickname", "phone", "customerId", "private"});
     SimAccount a;
     a.account = str(v, "account", where);
     a.password = str(v, "password", where);
@@ -80,6 +80,7 @@ SimAccount parseAccount(const Json::Value& v, const std::string& where)
     a.nickname = str(v, "nickname", where);
     a.phone = str(v, "phone", where);
     a.customerId = str(v, "customerId", where);
+    a.isPrivate = boolean(v, "private", where, false);
     if (a.account.empty() || a.userId.empty())
         throw ScenarioError{QStringLiteral("%1 needs \"account\" and \"userId\"").arg(QString::fromStdString(where))};
     return a;
@@ -87,7 +88,7 @@ SimAccount parseAccount(const Json::Value& v, const std::string& where)
 
 SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
 {
-    checkKeys(v, where, {"userId", "nickname", "role", "identity", "mic", "camera"});
+    checkKeys(v, where, {"userId", "nickname", "role", "identity", "mic", "camera", "joinLater"});
     SimAttendee a;
     a.userId = str(v, "userId", where);
     a.nickname = str(v, "nickname", where);
@@ -95,6 +96,7 @@ SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
     a.identity = integer(v, "identity", where, 1);
     a.mic = boolean(v, "mic", where, false);
     a.camera = boolean(v, "camera", where, false);
+    a.joinLater = boolean(v, "joinLater", where, false);
     if (a.userId.empty())
         throw ScenarioError{QStringLiteral("%1 needs \"userId\"").arg(QString::fromStdString(where))};
     return a;
@@ -102,7 +104,8 @@ SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
 
 SimRoom parseRoom(const Json::Value& v, const std::string& where)
 {
-    checkKeys(v, where, {"number", "topic", "password", "owner", "started", "full", "private", "attendees"});
+    checkKeys(v, where,
+              {"number", "topic", "password", "owner", "started", "full", "private", "shareCode", "attendees"});
     SimRoom r;
     r.number = str(v, "number", where);
     r.topic = str(v, "topic", where);
@@ -111,6 +114,7 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     r.started = boolean(v, "started", where, true);
     r.full = boolean(v, "full", where, false);
     r.isPrivate = boolean(v, "private", where, false);
+    r.shareCode = str(v, "shareCode", where);
     const Json::Value& attendees = array(v, "attendees", where);
     for (Json::ArrayIndex i = 0; i < attendees.size(); ++i)
         r.attendees.push_back(parseAttendee(attendees[i], where + ".attendees[" + std::to_string(i) + "]"));

@@ -35,6 +35,14 @@ SimRoom* SimState::findRoom(const std::string& number)
     return it == rooms.end() ? nullptr : &*it;
 }
 
+SimRoom* SimState::findRoomByShareCode(const std::string& code)
+{
+    if (code.empty())
+        return nullptr;
+    auto it = std::find_if(rooms.begin(), rooms.end(), [&](const SimRoom& r) { return r.shareCode == code; });
+    return it == rooms.end() ? nullptr : &*it;
+}
+
 // ---- Journal ----------------------------------------------------------------
 
 void Journal::record(const QString& name, const QVariantList& args)

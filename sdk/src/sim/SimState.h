@@ -14,6 +14,7 @@ struct SimAttendee {
     int identity = 1;    // 1 guest (may speak), 0 audience
     bool mic = false;
     bool camera = false;
+    bool joinLater = false;   // arrives as 2060 after the local user has joined
 };
 
 struct SimRoom {
@@ -23,7 +24,8 @@ struct SimRoom {
     std::string owner;    // user id of the owner
     bool started = true;
     bool full = false;
-    bool isPrivate = false;
+    bool isPrivate = false;   // belongs to a private (enterprise) cloud
+    std::string shareCode;    // code of a share-screen session, empty when none
     std::vector<SimAttendee> attendees;
 };
 
@@ -34,6 +36,7 @@ struct SimAccount {
     std::string nickname;
     std::string phone;
     std::string customerId;
+    bool isPrivate = false;   // a private-cloud account
 };
 
 struct SimState {
@@ -42,10 +45,12 @@ struct SimState {
     std::string savedAccount;     // account the library logs in with automatically
     std::optional<SimAccount> loggedIn;
     bool anonymous = false;       // logged in anonymously
+    int anonymousCloud = 0;       // cloud of the anonymous session: 1 public, 2 private
     std::string currentRoom;      // number of the joined room, empty when none
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);
+    SimRoom* findRoomByShareCode(const std::string& code);
 };
 
 } // namespace ZelSimInternal

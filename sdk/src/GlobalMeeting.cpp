@@ -1,0 +1,114 @@
+// Settings of the current start or join and the meeting defaults.
+#include "CGlobal.h"
+
+#include "Singleton.h"
+
+using namespace ZelSimInternal;
+
+bool CGlobal::IsPrivateRoom(const QString& number) const
+{
+    const std::string n = number.trimmed().toStdString();
+    return service().withState([&n](SimState& s) {
+        const SimRoom* r = s.findRoom(n);
+        return r && r->isPrivate;
+    });
+}
+
+bool CGlobal::IsPrivateShareCode(const QString& code) const
+{
+    const std::string c = code.trimmed().toStdString();
+    return service().withState([&c](SimState& s) {
+        const SimRoom* r = s.findRoomByShareCode(c);
+        return r && r->isPrivate;
+    });
+}
+
+void CGlobal::SetCurKeepMute(bool keepMute)
+{
+    enter(QStringLiteral("CGlobal::SetCurKeepMute"), {keepMute});
+    m_bCurKeepMute = keepMute;
+}
+
+void CGlobal::SetCurKeepCameraOff(bool keepOff)
+{
+    enter(QStringLiteral("CGlobal::SetCurKeepCameraOff"), {keepOff});
+    m_bCurKeepCameraOff = keepOff;
+}
+
+bool CGlobal::IsEnableMeetingMinutes() const { return loadValue(QStringLiteral("meeting/minutes"), false).toBool(); }
+
+void CGlobal::SetEnableMeetingMinutes(bool on)
+{
+    enter(QStringLiteral("CGlobal::SetEnableMeetingMinutes"), {on});
+    saveValue(QStringLiteral("meeting/minutes"), on);
+}
+
+void CGlobal::SetCurrentEnableMeetingMinutes(bool on)
+{
+    enter(QStringLiteral("CGlobal::SetCurrentEnableMeetingMinutes"), {on});
+    m_bCurMinutes = on;
+}
+
+void CGlobal::SetJoinCloseCamera(bool closed, const std::string& customerId)
+{
+    enter(QStringLiteral("CGlobal::SetJoinCloseCamera"), {closed, qs(customerId)});
+    saveValue(QStringLiteral("meeting/joinCloseCamera_") + qs(customerId), closed);
+}
+
+void CGlobal::SetShareWatermark(bool on, const std::string& customerId)
+{
+    enter(QStringLiteral("CGlobal::SetShareWatermark"), {on, qs(customerId)});
+    saveValue(QStringLiteral("meeting/shareWatermark_") + qs(customerId), on);
+}
+
+int CGlobal::GetLocalMeetingMute() const { return loadValue(QStringLiteral("meeting/joinMute"), 0).toInt(); }
+
+void CGlobal::SetLocalMeetingMute(int mode)
+{
+    enter(QStringLiteral("CGlobal::SetLocalMeetingMute"), {mode});
+    saveValue(QStringLiteral("meeting/joinMute"), mode);
+}
+
+namespace {
+// Defaults: notices on, to the host and administrators.
+const int kRemindDefaults[3] = {0, 1, 0};
+} // namespace
+
+int CGlobal::GetMeetingRemind(int index) const
+{
+    if (index < 0 || index > 2)
+        return 0;
+    return loadValue(QStringLiteral("meeting/remind%1").arg(index), kRemindDefaults[index]).toInt();
+}
+
+void CGlobal::SetMeetingRemind(int index, int value)
+{
+    enter(QStringLiteral("CGlobal::SetMeetingRemind"), {index, value});
+    if (index < 0 || index > 2)
+        return;
+    saveValue(QStringLiteral("meeting/remind%1").arg(index), value);
+}
+
+void CGlobal::LoadLocalGeneralVoiceActivate()
+{
+    enter(QStringLiteral("CGlobal::LoadLocalGeneralVoiceActivate"));
+    m_bVoiceActivate = loadValue(QStringLiteral("general/voiceActivate"), false).toBool();
+}
+
+void CGlobal::LoadLocalDoubleScreenMode()
+{
+    enter(QStringLiteral("CGlobal::LoadLocalDoubleScreenMode"));
+    m_bDoubleScreenMode = loadValue(QStringLiteral("general/doubleScreen"), false).toBool();
+}
+
+void CGlobal::SetDoubleScreenMode(bool on)
+{
+    enter(QStringLiteral("CGlobal::SetDoubleScreenMode"), {on});
+    m_bDoubleScreenMode = on;
+    saveValue(QStringLiteral("general/doubleScreen"), on);
+}
+
+QString CGlobal::GetSignalSysCfgSelectRoomRangeTips(bool) const
+{
+    return loadValue(QStringLiteral("sysconfig/selectRoomRangeTips")).toString();
+}

@@ -1,0 +1,286 @@
+// The controller's reactions to single library messages.
+#include "MeetingController.h"
+
+#include "Common/Toast.h"
+#include "Controller/MeetingControllerUi.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "Dialog/QDlgMessageBox.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/MeetingRoomDialog.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+#include "ZelMeetingApi.h"
+#include "ZelChatComm/ProcessHelper.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+
+#include <json/json.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// Parses a library JSON text; false when it does not parse.
+bool parseJson(const std::string& text, Json::Value& out)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+}
+
+QString stringMember(const Json::Value& obj, const char* key)
+{
+    const Json::Value& v = obj[key];
+    return v.isString() ? QString::fromStdString(v.asString()) : QString();
+}
+
+QString localNickName()
+{
+    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    return local ? local->GetNickName() : QString();
+}
+
+} // namespace
+
+void MeetingController::OnJoinedMeetingMsg(uintptr_t wParam)
+{
+    qInfo() << "WM_JOINED_MEETING wParam:" << Qt::hex << wParam;
+    if (!wParam)
+        return;
+    if (!m_stJoinParam.bScheduleMeeting)
+        QGlobalFunc::SaveJoinMeetingName(m_stJoinParam.qstrJoinName);
+    if (!m_pMeetingRoomDialog)
+        CZelSignalHelper::GetInstance()->SetShareCustomerInfo();
+    OnJoinedMeeting(wParam);
+}
+
+void MeetingController::OnOnlyInternalMemberAllowed()
+{
+    qInfo() << "WM_ONLY_INTERNAL_MEMBER_ALLOWED";
+    const QString company = QString::fromStdString(CZelSignalHelper::GetInstance()->GetMeetingCompanyName());
+    const QString text = QStringLiteral("您正在加入%1内部会议，只有%2成员才可入会").arg(company, company);
+    if (CGlobal::m_startType != 0) {
+        CProcessHelper::Instance()->SendShareData(QStringLiteral("DisplayKvoMsg@") + text);
+        return;
+    }
+    ConnectEndDlgMessageOnce();
+    QDlgMessageBox* box = ControllerUi::sharedBox();
+    if (CGlobal::Instance().IsPrivateRoom(m_stJoinParam.qstrRoomNo))
+        box->setMessage(text, MsgDlgBox_JoinNorvaneMeeting, QStringLiteral("登录Norvane账号"), QStringLiteral("知道了"),
+                        QString());
+    else if (CZelAccountHelper::GetInstance()->IsUserLogon())
+        box->setMessage(text, MsgDlgBox_JoinInternalMeeting, QStringLiteral("知道了"), QString(),
+                        QStringLiteral("提示"));
+    else
+        box->setMessage(text, MsgDlgBox_JoinInternalMeetingToLogin, QStringLiteral("登录内部账号"),
+                        QStringLiteral("知道了"), QString());
+}
+
+void MeetingController::OnOrganizationChanged()
+{
+    QDlgMessageBox* box = ControllerUi::sharedBox();
+    box->setUIStyle(true);
+    box->setMessage(QStringLiteral("组织信息已更改，请重新发起会议"), 0, QStringLiteral("确定"), QString(), QString());
+}
+
+void MeetingController::OnKickoutOrOver(uintptr_t wParam)
+{
+    // One notice per room; a new room allows the next one.
+    if (!m_bShowExitNotice)
+        return;
+    m_bShowExitNotice = false;
+
+    const qint64 reason = qint64(wParam);
+    QString text;
+    if (reason == 100044)
+        text = QStringLiteral("主持人将您请出会议");
+    else if (reason == 100006)
+        text = QStringLiteral("主持人结束会议");
+    const bool chatMeeting = CGlobal::Instance().IsZelChatMeeting();
+    if (!text.isEmpty()) {
+        if (chatMeeting)
+            CProcessHelper::MsgBox2MeetingManager(text);
+        else
+            ControllerUi::sharedBox()->setMessage(text, 0, QStringLiteral("确定"), QString(), QString());
+    } else if (reason == 501 && chatMeeting) {
+        CProcessHelper::MsgBox2MeetingManager(QStringLiteral("网络异常，请检查网络"));
+    }
+}
+
+void MeetingController::OnNoRightToSetAll()
+{
+    qInfo() << "[APP]WM_SIGNAL_NORIGHT_TO_SETALL == msg";
+    QString text = CGlobal::Instance().GetSignalSysCfgSelectRoomRangeTips(true);
+    if (text.isEmpty())
+        text = QStringLiteral("您只能发起组织内成员可加入的会议，如需调整请联系公司会议管理员");
+    if (QGlobalFunc::m_bIsNewSkin) {
+        CProcessHelper::MsgBox2MeetingManager(text);
+        return;
+    }
+    QDlgMessageBox* box = ControllerUi::sharedBox();
+    box->m_pParentWgt = ControllerUi::mainWindow();
+    box->setMessage2(text, 0, QStringLiteral("好的"), true);
+}
+
+void MeetingController::OnOwnerMeetingExistMsg(uintptr_t wParam, uintptr_t lParam)
+{
+    // Both texts are the library's arrays; they are ours to free.
+    std::unique_ptr<char[]> number(reinterpret_cast<char*>(wParam));
+    std::unique_ptr<char[]> topic(reinterpret_cast<char*>(lParam));
+    const QString qstrNumber = number ? QString::fromUtf8(number.get()) : QString();
+    const QString qstrTopic = topic ? QString::fromUtf8(topic.get()) : QString();
+    if (qstrNumber.isEmpty()) {
+        qWarning() << "[APP]WM_OWNER_MEETING_EXIST without a meeting number, ignored";
+        return;
+    }
+    OnMeetingAlreadyExist(qstrNumber, qstrTopic);
+}
+
+void MeetingController::OnMeetingFull(uintptr_t wParam, uintptr_t lParam)
+{
+    if (!m_pMeetingRoomDialog) {
+        OnSignalRightInsufficient(wParam, lParam);
+        return;
+    }
+    ControllerUi::toast(QStringLiteral("加入会议失败,当前会议已达到最大会议容量"));
+    SDKSignal* sdkSignal = SDKSignal::Get();
+    std::thread([sdkSignal] { emit sdkSignal->sigMeetingNotStartOrEnd(false); }).detach();
+}
+
+void MeetingController::OnAddMeetingHistory()
+{
+    const std::string number = m_stJoinParam.qstrRoomNo.toStdString();
+    if (number.empty())
+        return;
+    DataManager::GetInstance()->InsertMeetingHistoryRecord(number, CZelAccountHelper::GetInstance()->GetCustomerId());
+}
+
+void MeetingController::OnRecordSaved()
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    hub.ShowRecordTipDlg(hub.GetRecordSavePath(), nullptr);
+}
+
+void MeetingController::OnAssistantConnected()
+{
+    qInfo() << "IM_CONNECT_SUCCESS";
+    CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
+    if (!assistant->m_strSummaryGroupId.empty() && !assistant->m_bSummaryJoined)
+        QGlobalFunc::AssistJoinGroup(assistant->m_strSummaryGroupId, IM_GROUP_SUMMARY);
+    if (!CGlobalSubtitleData::bAISummaryFlowEnd)
+        StartAISummaryWait();
+    if (!CGlobalSubtitleData::bOpenV2Subtitle)
+        return;
+    const bool dual = CGlobalSubtitleData::bOpenDulLanguage;
+    if (!assistant->m_strZhGroupId.empty() && !assistant->m_bZhJoined &&
+        (CGlobalSubtitleData::iSrcLanguageType == 0 || dual))
+        QGlobalFunc::AssistJoinGroup(assistant->m_strZhGroupId, IM_GROUP_ZH);
+    if (!assistant->m_strEnGroupId.empty() && !assistant->m_bEnJoined &&
+        (CGlobalSubtitleData::iSrcLanguageType == 1 || dual))
+        QGlobalFunc::AssistJoinGroup(assistant->m_strEnGroupId, IM_GROUP_EN);
+}
+
+void MeetingController::OnTokenInvalid()
+{
+    if (CGlobal::m_startType <= 0) {
+        CZelAccountHelper::GetInstance()->FreshToken();
+        return;
+    }
+    ControllerUi::toast(QStringLiteral("账号异常，请稍后重试"));
+    qInfo() << "WM_SIGNAL_TOKEN_INVALID";
+    CProcessHelper::Instance()->SendShareData(QStringLiteral("fresh_token"));
+    if (!m_pMeetingRoomDialog)
+        QGlobalData::Instance().Delay2ExitApp(3000);
+}
+
+void MeetingController::OnDiscussAllChat(uintptr_t wParam)
+{
+    auto* record = reinterpret_cast<stMsgContent*>(wParam);
+    if (!record) {
+        qWarning() << "[APP]WM_DISCUSS_ALL_CHAT without a record, ignored";
+        return;
+    }
+    const std::string content = record->content;
+    ZelReleaseMsgContent(record);
+
+    Json::Value root;
+    if (!parseJson(content, root) || !root.isObject()) {
+        qWarning() << "[APP]WM_DISCUSS_ALL_CHAT json parser failed";
+        return;
+    }
+    QString sender = stringMember(root, "u_n");
+    QString message = stringMember(root, "msg");
+    if (!m_pMeetingRoomDialog || !m_pMeetingRoomDialog->isInitComplete())
+        return;
+
+    const QString localName = localNickName();
+    char decrypted[128] = {};
+    if (MeetingApi_DecryptMessage(message.toUtf8().constData(), decrypted, int(sizeof(decrypted)), 3) == 0) {
+        decrypted[sizeof(decrypted) - 1] = '\0';
+        message = QString::fromUtf8(decrypted);
+    }
+    bool self = false;
+    if (m_pMeetingRoomDialog->GetRightAuth() == QLatin1String("HOST") && !localName.isEmpty() &&
+        sender == localName) {
+        sender = QStringLiteral("我");
+        self = true;
+    }
+    auto* chat = new MeetingChatRecord{message, sender, QStringLiteral("全体讨论组"), 2};
+    m_pMeetingRoomDialog->UpdateChatMessage(reinterpret_cast<uintptr_t>(chat), true, self);
+}
+
+void MeetingController::OnAssistantRoom(uintptr_t wParam)
+{
+    auto* record = reinterpret_cast<stMsgContent*>(wParam);
+    if (!record) {
+        qWarning() << "[APP]WM_ASSIST_ROOM without a record, ignored";
+        return;
+    }
+    const std::string content = record->content;
+    ZelReleaseMsgContent(record);
+
+    Json::Value root;
+    if (!parseJson(content, root) || !root.isObject()) {
+        qWarning() << "json parser failed";
+        return;
+    }
+    const Json::Value& roomId = root["room_id"];
+    if (!roomId.isString())
+        return;
+    CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
+    assistant->SetNickName(localNickName().toStdString());
+    assistant->SetRoomId(roomId.asString());
+    if (IsNeedConnectAudio())
+        assistant->TestConnectAudio();
+}
+
+void MeetingController::OnAssistantRoomDropped()
+{
+    CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
+    assistant->SetRoomId(std::string());
+    assistant->DisconnectAudio();
+}
+
+void MeetingController::OnMeetingAutoEnd(uintptr_t wParam)
+{
+    auto* record = reinterpret_cast<stMsgContent*>(wParam);
+    if (!record) {
+        qWarning() << "[APP]WM_MEETING_AUTO_END without a record, ignored";
+        return;
+    }
+    bool ok = false;
+    const qlonglong seconds = QString::fromStdString(record->content).trimmed().toLongLong(&ok);
+    ZelReleaseMsgContent(record);
+    if (!ok || seconds < 0) {
+        qWarning() << "[APP]WM_MEETING_AUTO_END without a number of seconds, ignored";
+        return;
+    }
+    const QString text = seconds > 60 ? QStringLiteral("会议将于%1分钟后自动结束").arg(seconds / 60)
+                                      : QStringLiteral("会议将于%1秒后自动结束").arg(seconds);
+    DlgLumoMsgBox::ShowDlgNonblockTip(QStringLiteral("提示"), text, nullptr, true, QStringLiteral("我知道了"),
+                                      QString());
+}

@@ -1,0 +1,161 @@
+// The meeting-room window: created on the join, re-synchronised on a
+// signalling reconnection, closed once the room has left the meeting.
+#include "MeetingController.h"
+
+#include "Common/Toast.h"
+#include "Controller/MeetingControllerUi.h"
+#include "MeetingRoom/ExtendScreenManager.h"
+#include "MeetingRoom/MeetingRoomDialog.h"
+#include "QGlobalData.h"
+#include "ZelMeetingDLL.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDebug>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr int kRoomInitMs = 2000;
+constexpr int kJoinRetryMs = 600;
+constexpr int kJoinMaxAttempt = 5;
+const std::string kBundleId = "com.norvane.qzelmeeting";
+
+} // namespace
+
+void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
+{
+    auto* record = reinterpret_cast<stMsgContent*>(pRecord);
+    if (!record)
+        return;
+    CZelAccountHelper* account = CZelAccountHelper::GetInstance();
+    account->ReportUpgradeEvents(kBundleId, "17", "2");
+    account->CancelDownloadUpgrade();
+    emit QGlobalData::Instance().sigJoinMeetingSuccess();
+    WriteMeetingid2Ini();
+
+    if (m_pMeetingRoomDialog) {
+        qInfo() << "[APP]signal reconnect trigger OnJoinedMeeting";
+        m_pMeetingRoomDialog->ReJoinMeeting(record);
+        ZelReleaseMsgContent(record);
+        return;
+    }
+
+    m_bShowExitNotice = true;
+    m_bLogoutAfterMeeting = false;
+    CGlobal& settings = CGlobal::Instance();
+    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
+    screens->m_pVoiceSource = nullptr;
+    screens->m_pShareSource = nullptr;
+    screens->m_pHostSource = nullptr;
+    screens->m_pLookAtSource = nullptr;
+    screens->m_pAllLookSource = nullptr;
+    screens->m_pLocalSource = nullptr;
+    settings.LoadLocalGeneralVoiceActivate();
+    const bool dualScreen = screens->IsHasDulScreen() && settings.IsDoubleScreenMode();
+
+    auto* room = new MeetingRoomDialog(nullptr);
+    qInfo() << "[APP]OnJoinedMeeting begin, m_iJoinUserType:" << settings.m_iJoinUserType;
+    m_pMeetingRoomDialog = room;
+    room->Init(record, dualScreen);
+    screens->SetUserDualMode(dualScreen);
+    emit MeetingStarted();
+    if (!m_pMeetingRoomDialog)
+        return;   // a receiver ended the meeting at once
+
+    QGlobalData::SetWidgetInScreenCenter(room, 0, 0);
+    emit QGlobalData::Instance().sigUnSleepMac(true);
+
+    qInfo() << "ZelchatInviteJoin  m_zelchatPersons:" << QString::fromStdString(settings.m_strZelchatPersons);
+    if (CGlobal::m_startType == 1)
+        InvitePersons(settings.m_strZelchatPersons);
+
+    QTimer::singleShot(kRoomInitMs, Qt::CoarseTimer, this, [this] {
+        if (m_pMeetingRoomDialog)
+            m_pMeetingRoomDialog->SetInitComplete(true);
+    });
+    room->setWindowModality(Qt::WindowModal);
+    room->show();
+    room->raise();
+}
+
+void MeetingController::DelayToJoinMeeting(FullCustomerInfo info, int iAttempt, std::string meetingId)
+{
+    if (m_pMeetingRoomDialog) {
+        const std::string& current = CGlobal::Instance().m_strCurMeetingID;
+        if (current.empty() || current == meetingId) {
+            m_pMeetingRoomDialog->OnJoinedMeetingBroadcast(info);
+            return;
+        }
+    }
+    if (iAttempt >= kJoinMaxAttempt)
+        return;
+    QTimer::singleShot(kJoinRetryMs, Qt::PreciseTimer, this, [this, info, iAttempt, meetingId] {
+        DelayToJoinMeeting(info, iAttempt + 1, meetingId);
+    });
+}
+
+void MeetingController::slotCloseMeetingRoom(int iExitCode)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    CGlobal& settings = CGlobal::Instance();
+    CZelAccountHelper* account = CZelAccountHelper::GetInstance();
+
+    hub.m_bJoinByShareCode = false;
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(QCursor(Qt::ArrowCursor));
+    else
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    if (account->IsUserLogon()) {
+        CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+        signal->SetPublicParam(2);
+        signal->GetSysConfig2(true, false);
+    }
+
+    QPointer<MeetingRoomDialog> room = m_pMeetingRoomDialog;
+    emit sigEndMeeting(iExitCode, room ? room->m_qstrEndMsg : QString());
+    // The room may still be inside its own signal: nobody may reach it any
+    // more, and it goes once control is back in the event loop.
+    m_pMeetingRoomDialog = nullptr;
+    if (room) {
+        room->hide();
+        room->deleteLater();
+    }
+
+    settings.m_strJoinedMeetingInfo.clear();
+    if (hub.m_bWBPageSaved) {
+        hub.m_bWBPageSaved = false;
+        qInfo() << "QGlobalData::Instance().m_qstrWBPagePath:" << hub.m_qstrWBPagePath;
+        PlatformOperateMac::Get()->OpenLocalDir(hub.m_qstrWBPagePath);
+    }
+    if (CGlobal::m_startType != 0)
+        hub.m_bExitAPP = true;
+    emit hub.sigUnSleepMac(false);
+    settings.m_bIsInvite = false;
+
+    if (hub.m_bExitAPP) {
+        qInfo() << "[APP]QGlobalData::Instance().m_bExitAPP=true";
+        QGlobalData::AppHandleExit();
+        return;
+    }
+    m_qstrShareCode.clear();
+    hub.ResetGlobalData();
+    settings.m_iJoinUserType = 0;
+    settings.m_bThirdLaunch = false;
+    hub.CleanAllUserVideoMap();
+    settings.LoadLocalGeneralVoiceActivate();
+    settings.LoadLocalDoubleScreenMode();
+    emit settings.sigUpdateSysAudioConfig();
+
+    // The token could not be refreshed during the meeting: the account is
+    // signed out now that the meeting is over.
+    if (m_bLogoutAfterMeeting) {
+        qInfo() << "End Meeting Logout";
+        m_bLogoutAfterMeeting = false;
+        Toast::showTipNew(nullptr, QStringLiteral("账号信息已过期，请重新登录"), Toast::POS_BOTTOM, 0, 0,
+                          QString::fromLatin1(ControllerUi::kTipIcon), ControllerUi::kTipMs);
+        settings.saveLoginDatas(std::string());
+        account->ProcessLogin(10);
+    }
+}

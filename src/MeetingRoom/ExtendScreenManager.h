@@ -1,0 +1,58 @@
+#pragma once
+// Knows the screens of the machine during a meeting: the rectangles of the
+// primary and the second screen, the display mode of two displays and the
+// user's choice to use both. Lives for the whole process.
+//
+// Only what the meeting core needs exists so far; the extended-screen window,
+// the placement of the windows and the frame path come with the extended
+// screen itself.
+
+#include <QObject>
+#include <QRect>
+
+class CVideoCtrl;
+
+class ExtendScreenManager : public QObject {
+    Q_OBJECT
+public:
+    // 0 one display, 1 clone, 2 extend, 255 not yet known.
+    enum DisplayMode { DisplayNone = 0, DisplayClone = 1, DisplayExtend = 2, DisplayUnknown = 255 };
+
+    // Created on the first call; never destroyed before the process ends.
+    static ExtendScreenManager* GetInstance();
+
+    // True when a second screen is attached (never in a chat-application meeting).
+    bool IsHasDulScreen();
+    // The user's dual-screen choice; always false in a chat-application meeting.
+    bool GetUserDualMode() const;
+    void SetUserDualMode(bool bOn);
+    // Re-reads the four screen rectangles.
+    void GetScreenQRects();
+    QRect GetSecondRect() const { return m_rcSecond; }
+    // Where the meeting-room window belongs: the kept screen rectangle while
+    // the room is minimised in extend mode, else the hub's available area of
+    // the room's screen.
+    QRect GetDlgRoomSouldInScreen();
+    void SetMainWndShouldInPrimaryScreen(bool bPrimary) { m_bMainWndInPrimary = bPrimary; }
+    // Undoes the swap of primary and extended screen made for a local share.
+    void UnShareSwitchPrimaryAndExtendScreen();
+
+    QRect m_rcPrimary;
+    QRect m_rcSecond;
+    QRect m_rcPrimaryFull;
+    QRect m_rcSecondFull;
+    int m_iDisplayMode = DisplayUnknown;
+    bool m_bUserSetDualMode = false;
+    // What the second screen may show; not owned (the hub owns the records).
+    CVideoCtrl* m_pVoiceSource = nullptr;
+    CVideoCtrl* m_pShareSource = nullptr;
+    CVideoCtrl* m_pHostSource = nullptr;
+    CVideoCtrl* m_pLookAtSource = nullptr;
+    CVideoCtrl* m_pAllLookSource = nullptr;
+    CVideoCtrl* m_pLocalSource = nullptr;
+    bool m_bMainWndInPrimary = true;
+
+private:
+    ExtendScreenManager();
+    Q_DISABLE_COPY(ExtendScreenManager)
+};

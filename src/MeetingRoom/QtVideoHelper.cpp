@@ -1,0 +1,29 @@
+#include "MeetingRoom/QtVideoHelper.h"
+
+#include "CGlobal.h"
+#include "ZELScreenMod2.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+std::map<std::string, void*> QtVideoHelper::s_mapPlay;
+std::map<std::string, bool> QtVideoHelper::s_mapNotHandleMute;
+QRecursiveMutex QtVideoHelper::s_mutexPlay;
+
+bool QtVideoHelper::DelOnePerson(const std::string& strUserID)
+{
+    qDebug() << "[APP]QtVideoHelper::DelOnePerson";
+    QMutexLocker lock(&s_mutexPlay);
+    const auto it = s_mapPlay.find(strUserID);
+    if (it != s_mapPlay.end()) {
+        ZELScreen_DelPerson(CGlobal::Instance().m_hScreenModule, it->second);
+        s_mapPlay.erase(it);
+    }
+    return true;
+}
+
+bool QtVideoHelper::OpenSubtitle(bool bOpen)
+{
+    ZELScreen_OpenSubtitle(CGlobal::Instance().m_hScreenModule, bOpen);
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The whole program's road to the screen module that draws the video tiles:
+// user ids become the module's play handles here.
+//
+// Only removing a tile, the subtitle switch and the two maps exist so far;
+// adding tiles and the per-tile updates come with the video area itself.
+
+#include <QMutex>
+
+#include <map>
+#include <string>
+
+class QtVideoHelper {
+public:
+    // Removes the user's tile from the screen module, if there is one. True.
+    static bool DelOnePerson(const std::string& strUserID);
+    // Shows (true) or hides the screen module's subtitle display. True.
+    static bool OpenSubtitle(bool bOpen);
+
+    // User id to play handle; an entry exists exactly while the module has a
+    // tile for the user. Guarded by s_mutexPlay.
+    static std::map<std::string, void*> s_mapPlay;
+    // Mutes set before the user's tile existed. Guarded by s_mutexPlay.
+    static std::map<std::string, bool> s_mapNotHandleMute;
+    // Recursive: adding a tile applies its info and pending mute while held.
+    // Lock order: this one first, then the hub's m_mutexData.
+    static QRecursiveMutex s_mutexPlay;
+};

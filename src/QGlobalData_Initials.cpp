@@ -1,0 +1,57 @@
+// The short text drawn in an avatar circle when a person has no head picture.
+#include "QGlobalData.h"
+
+namespace {
+
+template <typename Pred>
+bool allUnits(const QString& qstrText, Pred inRange)
+{
+    for (const QChar ch : qstrText) {
+        if (!inRange(ch.unicode()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isAllDigital(const QString& qstrText)
+{
+    return allUnits(qstrText, [](ushort u) { return u >= '0' && u <= '9'; });
+}
+
+bool isAllEnglish(const QString& qstrText)
+{
+    return allUnits(qstrText, [](ushort u) { return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'); });
+}
+
+bool isAllChinese(const QString& qstrText)
+{
+    return allUnits(qstrText, [](ushort u) { return u >= 0x4E00 && u <= 0x9FA5; });
+}
+
+QString getNameFirstChar(const QString& qstrName)
+{
+    const QString qstrTrimmed = qstrName.trimmed();
+    if (qstrTrimmed.isEmpty())
+        return QString();
+    // A character written as a surrogate pair (emoji, rare ideographs) is
+    // kept whole: half of it draws as a replacement mark.
+    if (qstrTrimmed.size() >= 2 && qstrTrimmed.at(0).isHighSurrogate() && qstrTrimmed.at(1).isLowSurrogate())
+        return qstrTrimmed.left(2);
+    return qstrTrimmed.left(1);
+}
+
+QString QGlobalData::getShortName(const QString& qstrName)
+{
+    const QString qstrTrimmed = qstrName.trimmed();
+    if (qstrTrimmed.isEmpty())
+        return QString();
+    if (isAllDigital(qstrTrimmed))
+        return qstrTrimmed.right(2);
+    if (isAllEnglish(qstrTrimmed))
+        return qstrTrimmed.left(2);
+    if (isAllChinese(qstrTrimmed))
+        return qstrTrimmed.right(2);
+    return getNameFirstChar(qstrTrimmed);
+}

@@ -1,0 +1,310 @@
+// Meeting-scope state of the hub: the organisation's address book and the
+// pinyin spelling behind its keys, the breakout help texts, the RTC
+// statistics, the record folder and its tip, the local share flag, avatar
+// colours, and the reset of everything a meeting leaves behind.
+#include "QGlobalData.h"
+
+#include "Common/PinYinTable.h"
+#include "Common/mycontact.h"
+#include "Dialog/QDlgMessageBox.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/ExtendScreenManager.h"
+#include "MeetingRoom/QtVideoHelper.h"
+
+#include "CGlobal.h"
+#include "ShareManager.h"
+#include "ZelAccountHelper.h"
+#include "ZelMeetingApi.h"
+
+#include "QGlobalFunc.h"
+
+#include <QColor>
+#include <QDebug>
+#include <QImage>
+#include <QNetworkReply>
+#include <QThread>
+
+#include <cstring>
+
+namespace {
+
+// Names longer than this get no spelling: a guard against pasted text.
+constexpr int kMaxPinYinLength = 64;
+
+// Colour index of the next customer seen for the first time; for the run.
+int s_iNextFaceColor = 0;
+
+// A fixed-size text field of a library record: UTF-8, NUL-terminated when
+// shorter than the field, never read past its end.
+template <size_t N>
+QString fieldText(const char (&field)[N])
+{
+    return QString::fromUtf8(field, int(strnlen(field, N)));
+}
+
+} // namespace
+
+void QGlobalData::InitMeetingScope()
+{
+    connect(this, &QGlobalData::sigSDKThreadRespGetContactList, this, &QGlobalData::onHandleContactsInfo);
+    connect(this, &QGlobalData::sigUpdateContactList, this, &QGlobalData::onUpdateContactList);
+    connect(&m_netAccessHeadImg, &QNetworkAccessManager::finished, this, &QGlobalData::onHeadImgReplyFinished);
+}
+
+// ---- Pinyin ----
+
+QString QGlobalData::FindChinesePinYin(const QString& qstrText)
+{
+    if (qstrText.size() > kMaxPinYinLength)
+        return QString();
+    const PinYinTable& table = PinYinTable::shared();
+    QString result;
+    for (const QChar ch : qstrText) {
+        QString reading = table.firstReading(ch);
+        reading.chop(1);   // the tone digit
+        result += reading;
+    }
+    return result.toUpper();
+}
+
+// ---- Address book ----
+
+void QGlobalData::onHandleContactsInfo(MeetingContactsInfo* pInfo)
+{
+    qDebug() << "onHandleContactsInfo, threadid:" << QThread::currentThreadId();
+    if (!pInfo)
+        return;
+
+    qDeleteAll(m_lstEnterpriseContact);
+    m_lstEnterpriseContact.clear();
+    qDebug() << "onHandleContactsInfo num_members:" << pInfo->count;
+
+    const int64_t i64Self = CZelAccountHelper::GetInstance()->GetLoginUserIntCustomerID();
+    const int iCount = pInfo->entries ? pInfo->count : 0;
+    for (int i = 0; i < iCount; ++i) {
+        const MeetingContactEntry& entry = pInfo->entries[i];
+        if (entry.customer_id == i64Self)
+            continue;
+        m_lstEnterpriseContact.append(new EnterpriseContact(entry.type, int(entry.customer_id),
+                                                            fieldText(entry.name), fieldText(entry.extra),
+                                                            QString()));
+    }
+
+    // Exchange sort by key, UTF-16 code units; keeps the order the pickers
+    // have always shown for equal keys.
+    const int n = m_lstEnterpriseContact.size();
+    for (int i = 0; i + 1 < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            if (m_lstEnterpriseContact.at(j)->pinyin < m_lstEnterpriseContact.at(i)->pinyin)
+                m_lstEnterpriseContact.swapItemsAt(i, j);
+        }
+    }
+
+    emit sigUpdateContactList();
+    MeetingApi_ReleaseContactsInfo(pInfo);
+    delete pInfo;
+}
+
+void QGlobalData::onUpdateContactList()
+{
+    qDebug() << "onUpdateContactList";
+}
+
+QList<EnterpriseContact*>* QGlobalData::GetEnterpriseContactListPtr()
+{
+    return &m_lstEnterpriseContact;
+}
+
+MainUIContactListFrm* QGlobalData::GetContactListFrmPtr()
+{
+    return m_pContactListFrm;
+}
+
+void QGlobalData::ResetGetContactListTag()
+{
+    // The records stay alive: the picker may still show them until it
+    // rebuilds from the empty list.
+    m_lstEnterpriseContact.clear();
+    m_bGetContactListTag = false;
+}
+
+// ---- Breakout help request ----
+
+void QGlobalData::SaveClickHelpInfo(const QString& qstrHelp1, const QString& qstrHelp2)
+{
+    m_qstrClickHelp1 = qstrHelp1;
+    m_qstrClickHelp2 = qstrHelp2;
+}
+
+void QGlobalData::ClearClickHelpInfo()
+{
+    m_qstrClickHelp1.clear();
+    m_qstrClickHelp2.clear();
+}
+
+// ---- RTC statistics ----
+
+void QGlobalData::ClearRTCStatisticInfo()
+{
+    m_stQosStatistic.stNet = stNetStats();
+    m_stQosStatistic.mapRemoteByUser.clear();
+    m_mapQosReportTimes.clear();
+}
+
+void QGlobalData::UpdateRTCStatisticByAudioAvailable(const std::string& strUserID, bool bAvailable)
+{
+    const auto it = m_stQosStatistic.mapRemoteByUser.find(strUserID);
+    if (it == m_stQosStatistic.mapRemoteByUser.end() || bAvailable)
+        return;
+    it->second.audioLevel = 0;
+    it->second.audioBitrate = 0;
+}
+
+void QGlobalData::UpdateRTCStatisticByVideoAvailable(const std::string& strUserID, bool bAvailable)
+{
+    const auto it = m_stQosStatistic.mapRemoteByUser.find(strUserID);
+    if (it == m_stQosStatistic.mapRemoteByUser.end() || bAvailable)
+        return;
+    it->second.width = 0;
+    it->second.height = 0;
+    it->second.frameRate = 0;
+    it->second.videoBitrate = 0;
+}
+
+// ---- Local recording ----
+
+QString QGlobalData::GetRecordSavePath()
+{
+    return m_qstrRecordSavePath;
+}
+
+void QGlobalData::SetRecordSavePath(const QString& qstrPath)
+{
+    m_qstrRecordSavePath = qstrPath;
+}
+
+void QGlobalData::ShowRecordTipDlg(const QString& qstrPath, QWidget* pParent)
+{
+    Q_UNUSED(qstrPath)
+    QDlgMessageBox* pBox = QDlgMessageBox::GetInstance(pParent, true);
+    pBox->setMessage(QStringLiteral("录制结束，已自动保存文件，\n稍后可通过设置-存储页面快速打开。"), MsgDlgBox_Tip,
+                     QStringLiteral("确定"), QString(), QStringLiteral("提示"));
+}
+
+// ---- Local share ----
+
+void QGlobalData::SetMySelfShare(bool bShare)
+{
+    qDebug() << "[APP]bShare=" << (bShare ? "true" : "false");
+    const bool bOld = m_bSelfShare;
+    m_bSelfShare = bShare;
+    if (bOld && !bShare)
+        ExtendScreenManager::GetInstance()->UnShareSwitchPrimaryAndExtendScreen();
+    if (bOld != bShare)
+        emit sigLocalShareStatusChange();
+}
+
+bool QGlobalData::IsSelfShare()
+{
+    return m_bSelfShare;
+}
+
+// ---- Avatar colours ----
+
+int QGlobalData::GetFaceColorByCustomerID(int iCustomerID, const std::string&, int)
+{
+    const auto it = m_mapFaceColor.constFind(iCustomerID);
+    if (it != m_mapFaceColor.constEnd())
+        return it.value();
+    const int iColor = s_iNextFaceColor;
+    s_iNextFaceColor = (s_iNextFaceColor + 1) % 4;
+    m_mapFaceColor.insert(iCustomerID, iColor);
+    return iColor;
+}
+
+// ---- Head images ----
+
+void QGlobalData::onHeadImgReplyFinished(QNetworkReply* pReply)
+{
+    if (!pReply)
+        return;
+    pReply->deleteLater();
+    CVideoCtrl* pTile = m_mapHeadImgNetReply.take(pReply);
+    if (!pTile || pReply->error() != QNetworkReply::NoError)
+        return;
+
+    // The attendee may have left, or the meeting ended, while the picture
+    // was on its way: only a tile the hub still holds is touched.
+    {
+        QMutexLocker lock(&m_mutexData);
+        bool bAlive = pTile == m_pLocalVideoCtrl;
+        for (auto it = m_UserVideoMap.cbegin(); !bAlive && it != m_UserVideoMap.cend(); ++it)
+            bAlive = it->second == pTile;
+        if (!bAlive)
+            return;
+    }
+
+    const QByteArray bytes = pReply->readAll();
+    QImage imgSmall;
+    imgSmall.loadFromData(bytes);
+    QGlobalFunc::GetHeadImage(32, 32, imgSmall, QColor(QStringLiteral("#FFFFFF")));
+    pTile->SetHeadImgSmall(imgSmall);
+    QImage imgBig;
+    imgBig.loadFromData(bytes);
+    QGlobalFunc::GetHeadImage(80, 80, imgBig, QColor(QStringLiteral("#E6E6E6")));
+    pTile->SetHeadImgBig(imgBig);
+}
+
+// ---- Meeting end ----
+
+void QGlobalData::ResetGlobalData()
+{
+    // Whole run under the lock: a sort or search on the worker never sees a
+    // half-reset state. The screen module's lock comes first, as everywhere.
+    QMutexLocker playLock(&QtVideoHelper::s_mutexPlay);
+    QMutexLocker lock(&m_mutexData);
+
+    m_bSelfShare = false;
+    if (m_pLocalVideoCtrl)
+        m_pLocalVideoCtrl->ResetForSelf();
+    for (auto& entry : m_UserVideoMap)
+        delete entry.second;
+    m_UserVideoMap.clear();
+    m_mapZelChatNetReply.clear();
+    if (m_pLocalVideoCtrl)
+        m_pLocalVideoCtrl->SetNetWeak(6, false);
+
+    m_mapDeletedVideoCtrl.clear();
+    m_vecAttendee.clear();
+    m_vecAttendeeOpenMic.clear();
+    m_vecSearchAttendee.clear();
+    m_vecSearchAttendeeOpenMic.clear();
+    m_bSearchAttendeeList = false;
+    m_bSearchAttendeeMicOnList = false;
+    m_bSearchZelChatUnJoinList = false;
+    m_bHasViewer = false;
+    m_bJoinByShareCode = false;
+
+    m_strAStartSignInUserID.clear();
+    m_strASignCode.clear();
+    m_bStartCheckIn = true;
+    m_bSignedIn = false;
+    m_iCountdown = 0;
+    m_bTimingRunning = false;
+    m_i64TimingStart = 0;
+    m_bAnnotateActive = false;
+    m_iEditControl = 2;
+    m_iEditorName = 1;
+    m_bMeetingLock = false;
+
+    CGlobal::Instance().SetOtherShareScreen(false);
+    CGlobal::Instance().SetOtherShareBoard(false);
+    ShareManager::GetInstance()->SetShareTypeAndIndex(0, 0);
+    ShareManager::GetInstance()->SetShareStatus(0);
+
+    QtVideoHelper::s_mapPlay.clear();
+    QtVideoHelper::s_mapNotHandleMute.clear();
+
+    m_i64MeetingElapsed = 0;
+    m_i64SyncTick = -1;
+}

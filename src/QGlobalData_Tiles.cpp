@@ -1,0 +1,348 @@
+// Video tiles of the hub: the registry by user id, the addresses of deleted
+// tiles, the attendee order the panel shows and the searches over it.
+#include "QGlobalData.h"
+
+#include "MeetingRoom/CVideoCtrl.h"
+
+#include "CGlobal.h"
+#include "ZelRTCHelper.h"
+#include "ZelSignalHelper.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+const char kUnjoinedMark[] = "unjoined_";
+const char kShareMark[] = "sharescreen_";
+
+bool containsBytes(const std::string& strText, const char* mark)
+{
+    return strText.find(mark) != std::string::npos;
+}
+
+// Placeholder keys are matched without regard to case wherever the order and
+// the counts look at them.
+bool containsUnjoinedNoCase(const std::string& strKey)
+{
+    return QString::fromStdString(strKey).contains(QLatin1String(kUnjoinedMark), Qt::CaseInsensitive);
+}
+
+void sortByJoinTime(std::vector<CVideoCtrl*>& vec)
+{
+    std::stable_sort(vec.begin(), vec.end(),
+                     [](const CVideoCtrl* a, const CVideoCtrl* b) { return a->m_llJoinTime < b->m_llJoinTime; });
+}
+
+// Nobody shares while the library's share source is the empty record; an
+// attendee whose record is not filled in yet must not take the sharer's place.
+bool isShareSourceSet(const CCustomerInfo& source)
+{
+    return source.customer_id != 0 || !source.device_id.empty();
+}
+
+// Whether the chat-application meeting already answered its first request
+// to speak; for the whole run.
+std::atomic<bool> s_bFirstSpeechAsked{false};
+
+} // namespace
+
+bool QGlobalData::AddVideoCtrl(const std::string& strUserID, CVideoCtrl* pVideoCtrl)
+{
+    QMutexLocker lock(&m_mutexData);
+    if (!pVideoCtrl) {
+        qWarning() << "[APP]AddVideoCtrl without a tile, userID:" << strUserID.c_str();
+        return false;
+    }
+    if (containsBytes(strUserID, kUnjoinedMark) && !CGlobal::Instance().IsZelChatMeeting())
+        return false;
+    const bool bInserted = m_UserVideoMap.emplace(strUserID, pVideoCtrl).second;
+    // A new tile may live at the address of one deleted earlier.
+    m_mapDeletedVideoCtrl.erase(pVideoCtrl);
+    return bInserted;
+}
+
+void QGlobalData::DeleteVideoCtrlByUserID(const std::string& strUserID)
+{
+    QMutexLocker lock(&m_mutexData);
+    qDebug() << "[APP]DeleteVideoCtrlByUserID strAuserID:" << strUserID.c_str()
+             << ",UserVideoMap size:" << m_UserVideoMap.size();
+    const auto it = m_UserVideoMap.find(strUserID);
+    if (it == m_UserVideoMap.end())
+        return;
+    CVideoCtrl* pVideoCtrl = it->second;
+    m_mapDeletedVideoCtrl[pVideoCtrl] = true;
+    if (pVideoCtrl) {
+        if (CZelRTCHelper::s_pRtcHelper)
+            CZelRTCHelper::s_pRtcHelper->SetRemoteVideoRenderCallback(pVideoCtrl->GetUserID(), nullptr);
+        delete pVideoCtrl;
+    }
+    m_UserVideoMap.erase(it);
+    m_stQosStatistic.mapRemoteByUser.erase(strUserID);
+    qDebug() << "[APP]DeleteVideoCtrlByUserID after delete UserVideoMap size:" << m_UserVideoMap.size();
+}
+
+CVideoCtrl* QGlobalData::GetVideoCtrPtrByUserID(const std::string& strUserID)
+{
+    QMutexLocker lock(&m_mutexData);
+    // An empty id names nobody, not the local user between meetings.
+    if (strUserID.empty())
+        return nullptr;
+    if (m_pLocalVideoCtrl && strUserID == m_pLocalVideoCtrl->GetUserID())
+        return m_pLocalVideoCtrl;
+    const auto it = m_UserVideoMap.find(strUserID);
+    return it != m_UserVideoMap.end() ? it->second : nullptr;
+}
+
+CVideoCtrl* QGlobalData::GetVideoCtrlPtrByOpenID(const std::string& strOpenID)
+{
+    if (strOpenID.empty())
+        return nullptr;
+    if (m_pLocalVideoCtrl && m_pLocalVideoCtrl->m_strOpenID == strOpenID)
+        return m_pLocalVideoCtrl;
+    for (const auto& entry : m_UserVideoMap) {
+        if (entry.second && entry.second->m_strOpenID == strOpenID)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+int QGlobalData::GetCustomerIDByUserID(const std::string& strUserID)
+{
+    const auto it = m_UserVideoMap.find(strUserID);
+    if (it == m_UserVideoMap.end() || !it->second)
+        return 0;
+    return it->second->GetCustomerInfo()->customer_id;
+}
+
+QString QGlobalData::GetUserNameByUserID(const QString& qstrUserID)
+{
+    if (qstrUserID.isEmpty())
+        return QString();
+    const std::string strUserID = qstrUserID.toStdString();
+    if (m_pLocalVideoCtrl && strUserID == m_pLocalVideoCtrl->GetUserID())
+        return m_pLocalVideoCtrl->GetNickName();
+    const auto it = m_UserVideoMap.find(strUserID);
+    if (it == m_UserVideoMap.end() || !it->second)
+        return QString();
+    return it->second->GetNickName();
+}
+
+void QGlobalData::CleanAllUserVideoMap()
+{
+    QMutexLocker lock(&m_mutexData);
+    if (m_pLocalVideoCtrl)
+        m_pLocalVideoCtrl->SetRole(0);
+    for (auto& entry : m_UserVideoMap) {
+        // The attendee vectors and other holders may still point at it.
+        m_mapDeletedVideoCtrl[entry.second] = true;
+        delete entry.second;
+    }
+    m_UserVideoMap.clear();
+}
+
+bool QGlobalData::IsVideoCtrlHadDelete(CVideoCtrl* pVideoCtrl, bool bRemove)
+{
+    // Asked from the render and screen-module threads while the main thread
+    // deletes tiles: the registry must not change under a look-up.
+    QMutexLocker lock(&m_mutexData);
+    const auto it = m_mapDeletedVideoCtrl.find(pVideoCtrl);
+    if (it == m_mapDeletedVideoCtrl.end())
+        return false;
+    qDebug() << "[APP]IsVideoCtrlHadDelete";
+    if (bRemove) {
+        m_mapDeletedVideoCtrl.erase(it);
+        qDebug() << "[APP]IsVideoCtrlHadDelete delete";
+    }
+    return true;
+}
+
+bool QGlobalData::InitLocalVideoCtrl()
+{
+    if (!m_pLocalVideoCtrl)
+        m_pLocalVideoCtrl = new CVideoCtrl;
+    return true;
+}
+
+void QGlobalData::UpdateUserVectorSort()
+{
+    QMutexLocker lock(&m_mutexData);
+    CZelSignalHelper* pSignal = CZelSignalHelper::GetInstance();
+    const CCustomerInfo shareSource = pSignal->GetCurrentShareSource();
+    const bool bShareSourceSet = isShareSourceSet(shareSource);
+    qDebug() << "[APP]m_UserVideoMap size:" << m_UserVideoMap.size();
+
+    // Several tiles may hold one of the first places (co-administrators,
+    // a second host while the role moves); none of them is dropped.
+    std::vector<CVideoCtrl*> vecHost, vecAdmin, vecSharer;
+    std::vector<CVideoCtrl*> vecGroup[5];
+    for (const auto& entry : m_UserVideoMap) {
+        CVideoCtrl* pVideoCtrl = entry.second;
+        if (!pVideoCtrl || containsUnjoinedNoCase(entry.first))
+            continue;
+        if (containsBytes(pVideoCtrl->GetUserID(), kShareMark))
+            continue;
+        const int iRole = pVideoCtrl->GetRole();
+        if (iRole == 1) {
+            vecHost.push_back(pVideoCtrl);
+        } else if (iRole == 2) {
+            vecAdmin.push_back(pVideoCtrl);
+        } else if (bShareSourceSet && pSignal->IsCustomerEqual(*pVideoCtrl->GetCustomerInfo(), shareSource)) {
+            vecSharer.push_back(pVideoCtrl);
+        } else if (pVideoCtrl->GetIdentity() == 1) {
+            const bool bMic = pVideoCtrl->IsOpenMic();
+            const bool bCamera = pVideoCtrl->IsOpenCamera();
+            const int iGroup = bMic && bCamera ? 0 : bMic ? 1 : bCamera ? 2 : 3;
+            vecGroup[iGroup].push_back(pVideoCtrl);
+        } else {
+            vecGroup[4].push_back(pVideoCtrl);
+        }
+    }
+
+    std::vector<CVideoCtrl*> vecOrder;
+    vecOrder.reserve(m_UserVideoMap.size() + 1);
+    if (m_pLocalVideoCtrl)
+        vecOrder.push_back(m_pLocalVideoCtrl);
+    for (std::vector<CVideoCtrl*>* pVec : {&vecHost, &vecAdmin, &vecSharer, &vecGroup[0], &vecGroup[1],
+                                           &vecGroup[2], &vecGroup[3], &vecGroup[4]}) {
+        sortByJoinTime(*pVec);
+        vecOrder.insert(vecOrder.end(), pVec->begin(), pVec->end());
+    }
+
+    m_bHasViewer = !vecGroup[4].empty();
+    std::vector<CVideoCtrl*> vecOpenMic;
+    for (CVideoCtrl* pVideoCtrl : vecOrder) {
+        if (pVideoCtrl->IsOpenMic())
+            vecOpenMic.push_back(pVideoCtrl);
+    }
+    m_vecAttendee.swap(vecOrder);
+    m_vecAttendeeOpenMic.swap(vecOpenMic);
+
+    qDebug() << "[APP]UpdateUserVectorSort m_vecAttendee size:" << m_vecAttendee.size()
+             << ",m_bHasViewer:" << m_bHasViewer << ",m_vecAttendeeOpenMic size:" << m_vecAttendeeOpenMic.size();
+    emit sigUpdateAttendeeWidget();
+}
+
+namespace {
+
+// Upper-case text against the tile's nick name in upper case, or else its
+// pinyin (already upper case).
+bool tileMatches(CVideoCtrl* pVideoCtrl, const QString& qstrUpper)
+{
+    return pVideoCtrl->GetNickName().toUpper().contains(qstrUpper) || pVideoCtrl->GetPinYin().contains(qstrUpper);
+}
+
+} // namespace
+
+void QGlobalData::SearchAttendeeListByText(const QString& qstrText)
+{
+    QMutexLocker lock(&m_mutexData);
+    const QString qstrUpper = qstrText.toUpper();
+    m_vecSearchAttendee.clear();
+    m_bSearchAttendeeList = !qstrUpper.isEmpty();
+    if (m_bSearchAttendeeList) {
+        for (CVideoCtrl* pVideoCtrl : m_vecAttendee) {
+            if (pVideoCtrl && !m_mapDeletedVideoCtrl.count(pVideoCtrl) && tileMatches(pVideoCtrl, qstrUpper))
+                m_vecSearchAttendee.push_back(pVideoCtrl);
+        }
+    }
+    emit sigUpdateAttendeeWidget();
+}
+
+void QGlobalData::SearchAttendeeMicOnListByText(const QString& qstrText)
+{
+    QMutexLocker lock(&m_mutexData);
+    const QString qstrUpper = qstrText.toUpper();
+    m_vecSearchAttendeeOpenMic.clear();
+    m_bSearchAttendeeMicOnList = !qstrUpper.isEmpty();
+    if (m_bSearchAttendeeMicOnList) {
+        for (CVideoCtrl* pVideoCtrl : m_vecAttendeeOpenMic) {
+            if (pVideoCtrl && !m_mapDeletedVideoCtrl.count(pVideoCtrl) && tileMatches(pVideoCtrl, qstrUpper))
+                m_vecSearchAttendeeOpenMic.push_back(pVideoCtrl);
+        }
+    }
+    emit sigUpdateAttendeeWidget();
+}
+
+int QGlobalData::GetAttendeeNum()
+{
+    CGlobal& global = CGlobal::Instance();
+    // Another user's share tile takes the local user's place in the count.
+    int iNum = int(m_UserVideoMap.size()) + (global.IsOtherShareScreen() ? 0 : 1);
+    if (global.IsZelChatMeeting()) {
+        for (const auto& entry : m_UserVideoMap) {
+            if (containsUnjoinedNoCase(entry.first))
+                --iNum;
+        }
+    }
+    return iNum;
+}
+
+int QGlobalData::GetUserNotMuteCount()
+{
+    int iCount = 0;
+    if (m_pLocalVideoCtrl && m_pLocalVideoCtrl->IsOpenMic()) {
+        qDebug() << "[APP]local micOn";
+        ++iCount;
+    }
+    for (const auto& entry : m_UserVideoMap) {
+        if (entry.second && entry.second->IsOpenMic())
+            ++iCount;
+    }
+    qDebug() << "[APP]micOn Num:" << iCount;
+    return iCount;
+}
+
+bool QGlobalData::IsVirtualShareUser(const CVideoCtrl* pVideoCtrl) const
+{
+    return pVideoCtrl && containsBytes(pVideoCtrl->GetUserID(), kShareMark);
+}
+
+void QGlobalData::ResetAllLocalFocus()
+{
+    if (m_pLocalVideoCtrl)
+        m_pLocalVideoCtrl->m_bLockLook = false;
+    for (const auto& entry : m_UserVideoMap) {
+        if (entry.second)
+            entry.second->m_bLockLook = false;
+    }
+}
+
+bool QGlobalData::CanChangeLayout()
+{
+    if (CGlobal::Instance().IsOtherShareScreen())
+        return false;
+    if (m_pLocalVideoCtrl && m_pLocalVideoCtrl->m_bAllLook)
+        return false;
+    for (const auto& entry : m_UserVideoMap) {
+        if (entry.second && entry.second->m_bAllLook)
+            return false;
+    }
+    return true;
+}
+
+bool QGlobalData::IsNeedRequestpermissionSpeech()
+{
+    if (CGlobal::Instance().IsZelChatMeeting() && !s_bFirstSpeechAsked.exchange(true)) {
+        qDebug() << "[APP]IsNeedRequestpermissionSpeech first request of the chat meeting, bRet:false";
+        return false;
+    }
+    CZelSignalHelper* pSignal = CZelSignalHelper::GetInstance();
+    const bool bRet = !pSignal->IsHostOrAdmin() && !pSignal->CanOpenLocalMic();
+    qDebug() << "[APP]IsNeedRequestpermissionSpeech bRet:" << bRet
+             << ",iLocalIdentity:" << (m_pLocalVideoCtrl ? m_pLocalVideoCtrl->GetIdentity() : -1);
+    return bRet;
+}
+
+bool QGlobalData::IsLocalStartSignIn()
+{
+    const std::string strLocalID = m_pLocalVideoCtrl ? m_pLocalVideoCtrl->GetUserID() : std::string();
+    const bool bIsEqual = !strLocalID.empty() && strLocalID == m_strAStartSignInUserID;
+    qDebug() << "[APP]QGlobalData::IsLocalStartSignIn strALocalUserID:" << strLocalID.c_str()
+             << ", m_strAStartSignInUserID:" << m_strAStartSignInUserID.c_str() << ",bIsEqual"
+             << (bIsEqual ? "true" : "false");
+    return bIsEqual;
+}

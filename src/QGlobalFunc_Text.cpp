@@ -1,0 +1,82 @@
+// Text rules for typed names, numbers and narrow labels.
+#include "QGlobalFunc.h"
+
+#include "QGlobalData.h"
+
+#include <QDebug>
+#include <QFontMetrics>
+
+QString QGlobalFunc::FilterEmojis(const QString& qstrText)
+{
+    QString out;
+    out.reserve(qstrText.size());
+    for (const QChar ch : qstrText) {
+        if (!ch.isSurrogate())
+            out.append(ch);
+    }
+    return out;
+}
+
+bool PhoneNumberCheck(const QString& qstrText)
+{
+    // ASCII digits only: a number written with other digit forms is not a
+    // dialable mainland number and the server refuses it.
+    if (qstrText.size() != 11 || qstrText.at(0) != QLatin1Char('1'))
+        return false;
+    for (int i = 1; i < qstrText.size(); ++i) {
+        const ushort c = qstrText.at(i).unicode();
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+bool NicknameCheck(const QString& qstrText)
+{
+    const QByteArray utf8 = qstrText.toUtf8();
+    if (utf8.size() < 3 || utf8.size() > 30)
+        return false;
+    for (const char c : utf8) {
+        if (c == '/' || c == '<' || c == '>' || c == '"' || c == ' ')
+            return false;
+    }
+    return !qstrText.trimmed().isEmpty();
+}
+
+QString GetDisplayShortStr(const QString& qstrText, int iWidth, const QFont& font)
+{
+    // Zero-width characters, direction marks, invisible operators and the rest
+    // of the General Punctuation block (U+2000..U+206F), plus the BOM.
+    QString cleaned;
+    cleaned.reserve(qstrText.size());
+    for (const QChar ch : qstrText) {
+        const ushort u = ch.unicode();
+        if ((u >= 0x2000 && u <= 0x206F) || u == 0xFEFF)
+            continue;
+        cleaned.append(ch);
+    }
+    qDebug().noquote() << "[APP]GetDisplayShortStr str:" << cleaned << ",width:" << iWidth;
+
+    const QFontMetrics fm(font);
+    if (iWidth < fm.boundingRect(cleaned).width())
+        return fm.elidedText(cleaned, Qt::ElideRight, iWidth);
+    return cleaned;
+}
+
+QString ConvertSurName(const QString& qstrName)
+{
+    if (qstrName.size() <= 1)
+        return qstrName;
+    const QChar first = qstrName.at(0);
+    const QChar second = qstrName.at(1);
+    if (first.isHighSurrogate()) {
+        if (second.isLowSurrogate()) {
+            const uint code = QChar::surrogateToUcs4(first, second);
+            if (code >= 0x1D000 && code <= 0x1F77F)
+                return qstrName.left(2);   // emoji, pictographs and other symbols
+        }
+    } else if (second.unicode() == 0x20E3) {
+        return qstrName.left(2);   // keycap: a digit or sign in a box
+    }
+    return QGlobalData::getShortName(qstrName);
+}

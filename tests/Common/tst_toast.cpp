@@ -1,0 +1,441 @@
+// Toasts: entry points, placement, life and the hub's stack.
+#include "TestSupport.h"
+
+#include "Common/GenerateResources.h"
+#include "Common/Toast.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+
+class TstToast : public QObject {
+    Q_OBJECT
+
+    // Every toast the hub was asked to stack, with its position at that moment.
+    QList<QPointer<Toast>> m_added;
+    QList<QPoint> m_addedPos;
+    QList<QPointer<Toast>> m_extra;   // toasts that bypass the stack
+    QList<Toast*> m_deleted;          // sigToastDelete
+    QMetaObject::Connection m_addConn;
+    QMetaObject::Connection m_delConn;
+    bool m_bSkinBefore = false;
+
+    Toast* lastAdded() const { return m_added.isEmpty() ? nullptr : m_added.last().data(); }
+
+    // Closes what is left the way the room does and waits for the deletions.
+    bool drain()
+    {
+        QList<QPointer<Toast>> all = m_added + m_extra;
+        for (const QPointer<Toast>& p : all) {
+            if (p)
+                emit QGlobalData::Instance().sigToastRemove(p);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<Toast>& p : all) {
+            if (p)
+                return false;
+        }
+        return g_vecToast.isEmpty();
+    }
+
+    static QPropertyAnimation* fadeOf(Toast* pToast)
+    {
+        return pToast->findChild<QPropertyAnimation*>();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_bSkinBefore = QGlobalFunc::m_bIsNewSkin;
+        m_addConn = connect(&QGlobalData::Instance(), &QGlobalData::sigToastAdd, this, [this](Toast* p) {
+            m_added << QPointer<Toast>(p);
+            m_addedPos << (p ? p->pos() : QPoint());
+        });
+        m_delConn = connect(&QGlobalData::Instance(), &QGlobalData::sigToastDelete, this,
+                            [this](Toast* p) { m_deleted << p; });
+    }
+
+    void cleanup()
+    {
+        QVERIFY(drain());
+        m_added.clear();
+        m_addedPos.clear();
+        m_extra.clear();
+        m_deleted.clear();
+        QGlobalFunc::m_bIsNewSkin = m_bSkinBefore;
+    }
+
+    void construction()
+    {
+        Toast toast;
+        QCOMPARE(toast.workingStyle(), ToastStyle_Default);
+        QVERIFY(toast.windowFlags().testFlag(Qt::Dialog));
+        QVERIFY(toast.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(toast.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QVERIFY(!toast.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(toast.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(toast.testAttribute(Qt::WA_ShowWithoutActivating));
+        QCOMPARE(toast.focusPolicy(), Qt::NoFocus);
+        QCOMPARE(toast.minimumSize(), QSize(200, 20));
+        QCOMPARE(toast.maximumHeight(), 42);
+        QVERIFY(toast.styleSheet().contains(QLatin1String("QFrame#frame[css=meetingroom]")));
+
+        QVERIFY(toast.findChild<QFrame*>(QStringLiteral("frame")));
+        auto* pImage = toast.findChild<QLabel*>(QStringLiteral("toastImageLabel"));
+        auto* pText = toast.findChild<QLabel*>(QStringLiteral("toastTextLabel"));
+        QVERIFY(pImage && pText);
+        QVERIFY(pImage->isHidden());
+        QCOMPARE(pText->text(), QStringLiteral("TextLabel"));
+        QCOMPARE(pText->alignment(), Qt::AlignCenter);
+
+        toast.setText(QStringLiteral("网络已断开"));
+        QCOMPARE(pText->text(), QStringLiteral("网络已断开"));
+        toast.setImage(QStringLiteral(":/Image/video/tishi_2x.png"));
+        QVERIFY(pImage->isHidden());
+    }
+
+    void styleSetsNamedState_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("default") << int(ToastStyle_Default) << QString();
+        QTest::newRow("meeting room") << int(ToastStyle_MeetingRoom) << QStringLiteral("meetingroom");
+        QTest::newRow("chart") << int(ToastStyle_Chart) << QString();
+    }
+    void styleSetsNamedState()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, state);
+        Toast toast;
+        toast.setWorkingStyleSheet(QZelMeetingToastStyle(style));
+        QCOMPARE(int(toast.workingStyle()), style);
+        QCOMPARE(toast.findChild<QFrame*>(QStringLiteral("frame"))->property("css").toString(), state);
+        QCOMPARE(toast.findChild<QLabel*>(QStringLiteral("toastTextLabel"))->property("css").toString(), state);
+    }
+
+    void chartBackgroundFollowsPalette_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("light") << true << QColor(0x00, 0xAA, 0xA6);
+        QTest::newRow("dark") << false << QColor(0x59, 0x98, 0xFF);
+    }
+    void chartBackgroundFollowsPalette()
+    {
+        QFETCH(bool, light);
+        QFETCH(QColor, colour);
+        QGlobalFunc::m_bIsNewSkin = light;
+        Toast toast;
+        toast.setWorkingStyleSheet(ToastStyle_Chart);
+        toast.setChartToast();
+        toast.resize(240, 32);
+        const QImage image = toast.grab().toImage();
+        const QColor centre = image.pixelColor(120, 16);
+        QVERIFY2(qAbs(centre.alpha() - 229) <= 2, qPrintable(QString::number(centre.alpha())));
+        QVERIFY2(qAbs(centre.red() - colour.red()) <= 3 && qAbs(centre.green() - colour.green()) <= 3
+                     && qAbs(centre.blue() - colour.blue()) <= 3,
+                 qPrintable(centre.name()));
+        QVERIFY(image.pixelColor(0, 0).alpha() > 0);   // square corners
+
+        toast.setWorkingStyleSheet(ToastStyle_MeetingRoom);
+        QCOMPARE(toast.grab().toImage().pixelColor(0, 0).alpha(), 0);   // rounded corners
+    }
+
+    void adjustPos_data()
+    {
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<QPoint>("expected");
+        // Widget (100, 50) 300 x 200, toast 200 x 30.
+        QTest::newRow("top left") << int(Toast::POS_TOP_LEFT) << QPoint(100, 50);
+        QTest::newRow("left") << int(Toast::POS_LEFT) << QPoint(100, 135);
+        QTest::newRow("bottom left") << int(Toast::POS_BOTTOM_LEFT) << QPoint(100, 220);
+        QTest::newRow("top") << int(Toast::POS_TOP) << QPoint(150, 50);
+        QTest::newRow("center") << int(Toast::POS_CENTER) << QPoint(150, 135);
+        QTest::newRow("bottom") << int(Toast::POS_BOTTOM) << QPoint(150, 220);
+        QTest::newRow("top right") << int(Toast::POS_TOP_RIGHT) << QPoint(200, 50);
+        QTest::newRow("right") << int(Toast::POS_RIGHT) << QPoint(200, 135);
+        QTest::newRow("bottom right") << int(Toast::POS_BOTTOM_RIGHT) << QPoint(200, 220);
+    }
+    void adjustPos()
+    {
+        QFETCH(int, pos);
+        QFETCH(QPoint, expected);
+        QWidget container;
+        container.resize(600, 400);
+        QWidget target(&container);
+        target.setGeometry(100, 50, 300, 200);
+        Toast toast;
+        toast.resize(200, 30);
+        toast.adjustPos(&target, Toast::E_POS(pos));
+        QCOMPARE(toast.geometry(), QRect(expected, QSize(200, 30)));
+
+        toast.adjustPos(nullptr, Toast::E_POS(pos));   // nothing to place against
+        QCOMPARE(toast.geometry(), QRect(expected, QSize(200, 30)));
+    }
+
+    void meetingRoomToastLivesAndIsDeleted_data()
+    {
+        QTest::addColumn<bool>("fade");
+        QTest::newRow("fade") << true;
+        QTest::newRow("timer") << false;
+    }
+    void meetingRoomToastLivesAndIsDeleted()
+    {
+        QFETCH(bool, fade);
+        const QString text = QStringLiteral("主持人已将您静音");
+        QPointer<Toast> pToast = Toast::showTipMeetingRoom(text, nullptr, nullptr, QString(), 60, fade);
+        QVERIFY(pToast);
+        QCOMPARE(lastAdded(), pToast.data());
+        QCOMPARE(g_vecToast.value(0), pToast.data());
+        QVERIFY(pToast->isVisible());
+        QCOMPARE(pToast->height(), 44);
+        auto* pLabel = pToast->findChild<QLabel*>(QStringLiteral("toastTextLabel"));
+        QCOMPARE(pLabel->text(), text);
+        QVERIFY(pToast->width() >= QFontMetrics(pLabel->font()).horizontalAdvance(text));
+        QCOMPARE(pToast->workingStyle(), ToastStyle_MeetingRoom);
+        QVERIFY(!pToast->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(fadeOf(pToast) != nullptr, fade);
+
+        int iClosed = 0;
+        qreal opacityAtClose = -1;
+        connect(pToast, &Toast::on_close_event, this, [&] {
+            ++iClosed;
+            opacityAtClose = pToast->windowOpacity();
+        });
+        QTRY_VERIFY(pToast.isNull());
+        QCOMPARE(iClosed, 1);
+        QCOMPARE(m_deleted.size(), 1);
+        QVERIFY(g_vecToast.isEmpty());
+        // A fade ends at 0.5; without one the toast stays fully opaque.
+        QCOMPARE(qRound(opacityAtClose * 10), fade ? 5 : 10);
+    }
+
+    void fadeHoldsTwoSeconds_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<QVariantList>("steps");
+        QTest::newRow("1000 ms: even fade") << 1000 << QVariantList{0.0, 1.0};
+        QTest::newRow("2000 ms: even fade") << 2000 << QVariantList{0.0, 1.0};
+        QTest::newRow("3000 ms") << 3000 << QVariantList{0.0, 2.0 / 3.0, 1.0};
+        QTest::newRow("8000 ms") << 8000 << QVariantList{0.0, 0.25, 1.0};
+    }
+    void fadeHoldsTwoSeconds()
+    {
+        QFETCH(int, ms);
+        QFETCH(QVariantList, steps);
+        Toast* pToast = Toast::showTipMeetingRoom(QStringLiteral("x"), nullptr, nullptr, QString(), ms, true);
+        QPropertyAnimation* pFade = fadeOf(pToast);
+        QVERIFY(pFade);
+        QCOMPARE(pFade->propertyName(), QByteArray("windowOpacity"));
+        QCOMPARE(pFade->duration(), ms);
+        const QVariantAnimation::KeyValues keys = pFade->keyValues();
+        QCOMPARE(keys.size(), steps.size());
+        for (int i = 0; i < keys.size(); ++i) {
+            QVERIFY(qAbs(keys.at(i).first - steps.at(i).toDouble()) < 1e-6);
+            QCOMPARE(keys.at(i).second.toDouble(), i + 1 < keys.size() ? 0.8 : 0.5);
+        }
+        QTRY_COMPARE(qRound(pToast->windowOpacity() * 10), 8);
+    }
+
+    void zeroOrNegativeDurationEndsAtOnce_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<bool>("fade");
+        QTest::newRow("0 fade") << 0 << true;
+        QTest::newRow("0 timer") << 0 << false;
+        QTest::newRow("-5 fade") << -5 << true;
+        QTest::newRow("-5 timer") << -5 << false;
+    }
+    void zeroOrNegativeDurationEndsAtOnce()
+    {
+        QFETCH(int, ms);
+        QFETCH(bool, fade);
+        QPointer<Toast> pToast = Toast::showTipMeetingRoom(QStringLiteral("x"), nullptr, nullptr, QString(), ms, fade);
+        QTRY_VERIFY(pToast.isNull());
+        QVERIFY(g_vecToast.isEmpty());
+    }
+
+    void givenWidgetReplacesReferenceWindow()
+    {
+        QWidget anchor;
+        anchor.setGeometry(100, 80, 400, 300);
+        Toast* pToast = Toast::showTipMeetingRoom(QStringLiteral("已复制"), &anchor, nullptr, QString(), 60000, false);
+        QCOMPARE(m_addedPos.size(), 1);
+        QCOMPARE(m_addedPos.first(), QPoint(100 + (400 - pToast->width()) / 2, 80 + (300 - 44) / 2));
+    }
+
+    void stackKeepsFiveNewestFirst()
+    {
+        QList<QPointer<Toast>> toasts;
+        for (int i = 0; i < 6; ++i)
+            toasts << Toast::showTipMeetingRoom(QStringLiteral("提示 %1").arg(i), nullptr, nullptr, QString(), 60000, false);
+
+        QCOMPARE(g_vecToast.size(), 5);
+        // The oldest left the stack hidden, but lives until its own time ends.
+        QVERIFY(toasts.first());
+        QVERIFY(!g_vecToast.contains(toasts.first().data()));
+        QVERIFY(toasts.first()->isHidden());
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(g_vecToast.at(i), toasts.at(5 - i).data());
+        for (int i = 1; i < 5; ++i) {
+            const Toast* pAbove = g_vecToast.at(i - 1);
+            const Toast* pToast = g_vecToast.at(i);
+            QCOMPARE(pToast->y(), pAbove->y() + pAbove->height() + 10);
+            QCOMPARE(pToast->x(), m_addedPos.at(5 - i).x());
+        }
+
+        QList<QPointer<Toast>> closed;
+        for (const QPointer<Toast>& p : toasts)
+            connect(p.data(), &Toast::on_close_event, this, [&closed, p] { closed << p; });
+        QVERIFY(drain());
+        QCOMPARE(closed.size(), 6);
+        QCOMPARE(m_deleted.size(), 5);   // the hidden one was no longer listed
+    }
+
+    void eachToastEndsWithItsOwnTime()
+    {
+        QList<QPointer<Toast>> toasts;
+        for (int i = 0; i < 7; ++i)
+            toasts << Toast::showTipMeetingRoom(QStringLiteral("提示"), nullptr, nullptr, QString(), 30 + 10 * i, i % 2);
+        for (const QPointer<Toast>& p : toasts)
+            QTRY_VERIFY(p.isNull());
+        QVERIFY(g_vecToast.isEmpty());
+    }
+
+    void showTipIsCentredStayOnTopAndFades()
+    {
+        Toast::showTip(QStringLiteral("保存成功"), nullptr, QStringLiteral(":/Image/video/tishi_2x.png"), 60);
+        QPointer<Toast> pToast = lastAdded();
+        QVERIFY(pToast);
+        QVERIFY(pToast->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(pToast->findChild<QLabel*>(QStringLiteral("toastImageLabel"))->isHidden());
+        QCOMPARE(pToast->height(), 44);
+        QVERIFY(fadeOf(pToast));
+        // Without any application window the toast sits in the middle of the screen.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(qAbs(pToast->geometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(pToast->geometry().center().y() - screen.center().y()) <= 1);
+        QTRY_VERIFY(pToast.isNull());
+    }
+
+    void showTipNewIgnoresAllButText_data()
+    {
+        QTest::addColumn<int>("overload");
+        QTest::newRow("ints") << 0;
+        QTest::newRow("floats") << 1;
+        QTest::newRow("position") << 2;
+    }
+    void showTipNewIgnoresAllButText()
+    {
+        QFETCH(int, overload);
+        QWidget anchor;
+        const QString text = QStringLiteral("邀请已发送");
+        if (overload == 0)
+            Toast::showTipNew(&anchor, text, 40, 50, QStringLiteral(":/Image/none.png"), 10);
+        else if (overload == 1)
+            Toast::showTipNew(&anchor, text, 0.5f, 0.25f, QString(), 10);
+        else
+            Toast::showTipNew(&anchor, text, Toast::POS_TOP_RIGHT, 3, 4, QString(), 10);
+        Toast* pToast = lastAdded();
+        QVERIFY(pToast);
+        QCOMPARE(pToast->findChild<QLabel*>(QStringLiteral("toastTextLabel"))->text(), text);
+        QVERIFY(pToast->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(fadeOf(pToast));
+        QCOMPARE(fadeOf(pToast)->duration(), 3000);
+    }
+
+    void screenCenter_data()
+    {
+        QTest::addColumn<bool>("primary");
+        QTest::newRow("primary") << true;
+        QTest::newRow("other screen, single screen") << false;
+    }
+    void screenCenter()
+    {
+        QFETCH(bool, primary);
+        Toast::showTipScreenCenter(QStringLiteral("讨论组即将结束"), primary, QString(), 60000);
+        Toast* pToast = lastAdded();
+        QVERIFY(pToast);
+        QVERIFY(pToast->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QPoint centre((screen.left() + screen.right()) / 2, (screen.top() + screen.bottom()) / 2);
+        QCOMPARE(m_addedPos.last(), QPoint(centre.x() - pToast->width() / 2, centre.y() - 44 / 2));
+    }
+
+    void chartToast_data()
+    {
+        QTest::addColumn<bool>("withParent");
+        QTest::newRow("parent") << true;
+        QTest::newRow("no parent") << false;
+    }
+    void chartToast()
+    {
+        QFETCH(bool, withParent);
+        QWidget parent;
+        parent.resize(400, 300);
+        parent.show();
+        QPointer<Toast> pToast =
+            Toast::showTipChart(QStringLiteral("/tmp/chat"), 0, withParent ? &parent : nullptr, 80);
+        m_extra << pToast;
+        QVERIFY(pToast);
+        QVERIFY(m_added.isEmpty());   // not on the hub's stack
+        QVERIFY(g_vecToast.isEmpty());
+        QCOMPARE(pToast->workingStyle(), ToastStyle_Chart);
+        QVERIFY(pToast->findChild<QFrame*>(QStringLiteral("frame"))->isHidden());
+        auto* pLabel = pToast->findChild<QLabel*>(QStringLiteral("chartTextLabel"));
+        auto* pButton = pToast->findChild<QPushButton*>(QStringLiteral("chartLinkButton"));
+        QVERIFY(pLabel && pButton);
+        QCOMPARE(pLabel->text(), QStringLiteral("聊天已保存！"));
+        QCOMPARE(pLabel->geometry(), QRect(16, 6, 100, 20));
+        QCOMPARE(pButton->text(), QStringLiteral("打开文件夹"));
+        QCOMPARE(pButton->size(), QSize(90, 20));
+        if (withParent) {
+            QVERIFY(!pToast->isWindow());
+            QCOMPARE(pToast->geometry(), QRect(0, 300 - 37, 400, 32));
+            QCOMPARE(pButton->pos(), QPoint(400 - 110, 6));
+        } else {
+            QCOMPARE(pToast->geometry(), QRect(0, 0, 1, 1));
+            QCOMPARE(pButton->pos(), QPoint(0, 0));
+        }
+        QVERIFY(pToast->isVisible());
+        QTRY_VERIFY(pToast.isNull());
+    }
+
+    void toastDeletedElsewhereLeavesTheStack()
+    {
+        Toast* pFirst = Toast::showTipMeetingRoom(QStringLiteral("a"), nullptr, nullptr, QString(), 60000, false);
+        Toast::showTipMeetingRoom(QStringLiteral("b"), nullptr, nullptr, QString(), 60000, false);
+        QCOMPARE(g_vecToast.size(), 2);
+        delete pFirst;
+        QCOMPARE(g_vecToast.size(), 1);
+        QVERIFY(!g_vecToast.contains(pFirst));
+        // Restacking must not touch the deleted toast.
+        Toast::showTipMeetingRoom(QStringLiteral("c"), nullptr, nullptr, QString(), 60000, false);
+        QCOMPARE(g_vecToast.size(), 2);
+    }
+
+    void nullToastsAreIgnored()
+    {
+        emit QGlobalData::Instance().sigToastAdd(nullptr);
+        emit QGlobalData::Instance().sigToastRemove(nullptr);
+        Toast::posToast(nullptr);
+        QVERIFY(g_vecToast.isEmpty());
+        QVERIFY(m_deleted.isEmpty());
+    }
+
+    void posToastStacksAToast()
+    {
+        auto* pToast = new Toast(nullptr, false, true);
+        m_extra << pToast;
+        Toast::posToast(pToast);
+        QCOMPARE(g_vecToast.value(0), pToast);
+    }
+};
+
+ZEL_TEST_MAIN(TstToast)
+#include "tst_toast.moc"

@@ -1,0 +1,185 @@
+#pragma once
+// What the meeting controller's tests share: a scenario with every kind of
+// room, a clean state per test, log capture and looks at toasts and boxes.
+//
+// The controller is one object for the whole process and connects to the
+// library's listener once, so a test class keeps one stand-in for all its
+// tests and reloads the scenario instead of resetting the stand-in.
+
+#include "TestSupport.h"
+
+#include "Common/ModalRunner.h"
+#include "Common/ProcessExit.h"
+#include "Common/Toast.h"
+#include "Controller/MeetingController.h"
+#include "Dialog/QDlgMessageBox.h"
+#include "MeetingRoom/MeetingRoomDialog.h"
+#include "QGlobalData.h"
+#include "ZelMeetingDLL.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMutex>
+#include <QPointer>
+
+namespace ControllerTest {
+
+// Rooms: open (with a later joiner), with password, not started, full,
+// private, share-code sessions (public and private), and a running room of
+// the "owner" account.
+inline QByteArray scenario(const char* savedAccount)
+{
+    QByteArray json = R"({
+  "accounts": [
+    { "account": "demo", "password": "p1", "userId": "u10001", "nickname": "演示用户", "customerId": "90001" },
+    { "account": "corp", "password": "p2", "userId": "u30001", "nickname": "企业用户", "customerId": "90003",
+      "private": true },
+    { "account": "owner", "password": "p3", "userId": "u10002", "nickname": "王主持", "customerId": "90002" }
+  ],
+  "savedAccount": "SAVED",
+  "rooms": [
+    { "number": "100000001", "topic": "产品周会", "owner": "u10009", "started": true,
+      "attendees": [
+        { "userId": "u10009", "nickname": "赵主持", "role": 1 },
+        { "userId": "u20001", "nickname": "李四" },
+        { "userId": "u20002", "nickname": "晚到者", "joinLater": true } ] },
+    { "number": "100000002", "topic": "项目评审", "password": "8866", "owner": "u10009", "started": true },
+    { "number": "100000003", "topic": "季度总结", "owner": "u10009", "started": false },
+    { "number": "100000004", "topic": "全员大会", "owner": "u10009", "started": true, "full": true },
+    { "number": "200000001", "topic": "企业内会", "owner": "u30009", "started": true, "private": true },
+    { "number": "300000001", "topic": "投屏会话", "owner": "u10009", "started": true, "shareCode": "SC1234" },
+    { "number": "300000002", "topic": "企业投屏", "owner": "u30009", "started": true, "shareCode": "PC5678",
+      "private": true },
+    { "number": "400000001", "topic": "王主持的会", "owner": "u10002", "started": true }
+  ]
+})";
+    json.replace("SAVED", savedAccount);
+    return json;
+}
+
+// Collects the log lines while it lives.
+class LogCapture {
+public:
+    LogCapture() { s_self = this; m_prev = qInstallMessageHandler(&LogCapture::handler); }
+    ~LogCapture() { qInstallMessageHandler(m_prev); s_self = nullptr; }
+    QStringList lines() const { QMutexLocker l(&m_mutex); return m_lines; }
+    bool contains(const QString& part) const
+    {
+        for (const QString& line : lines())
+            if (line.contains(part))
+                return true;
+        return false;
+    }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& msg)
+    {
+        if (LogCapture* self = s_self) {
+            QMutexLocker l(&self->m_mutex);
+            self->m_lines << msg;
+        }
+    }
+    static inline LogCapture* s_self = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+    QtMessageHandler m_prev = nullptr;
+};
+
+// Ids of the library's messages as the main thread receives them.
+struct MsgIds : QObject {
+    MsgIds()
+    {
+        connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
+                [this](int msg, uintptr_t, uintptr_t) { ids.append(msg); });
+    }
+    QVector<int> ids;
+};
+
+inline MeetingController* controller() { return MeetingController::Instance(); }
+inline MeetingRoomDialog* room() { return controller()->GetMeetingRoomDialogPtr(); }
+
+// Texts of the toasts on screen.
+inline QStringList toastTexts()
+{
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Toast*>(w))
+            for (QLabel* label : w->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    out << label->text();
+    return out;
+}
+
+inline int toastCount(const QString& text) { return toastTexts().count(text); }
+
+// The shared in-meeting box: visible, its tag and its message.
+inline bool boxShows(int tag, const QString& textPart = {})
+{
+    QDlgMessageBox* box = QDlgMessageBox::s_pInst;
+    if (!box || !box->isVisible() || box->m_iMsgTag != tag)
+        return false;
+    auto* msg = box->findChild<QLabel*>(QStringLiteral("labelMsg"));
+    return textPart.isEmpty() || (msg && msg->text().contains(textPart));
+}
+
+inline void hideBox()
+{
+    if (QDlgMessageBox::s_pInst)
+        QDlgMessageBox::s_pInst->hide();
+}
+
+// Closes a room left open and waits until it is gone.
+inline void closeRoom()
+{
+    QPointer<MeetingRoomDialog> open = room();
+    if (open) {
+        CGlobal::m_startType = 0;
+        QGlobalData::Instance().m_bExitAPP = false;
+        controller()->slotCloseMeetingRoom(65561);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A fresh state: scenario loaded (savedAccount logs in when logIn), no room,
+// journal and switches empty, the settings of a join back to their defaults.
+inline void freshState(const char* account, bool logIn)
+{
+    ZelSim::settle();
+    closeRoom();
+    ModalRunner::clearAnswerer();
+    ZelSim::clearSwitches();
+    QVERIFY(ZelSim::loadScenario(scenario(account)));
+    CGlobal& g = CGlobal::Instance();
+    CGlobal::m_startType = 0;
+    g.m_bIsInvite = false;
+    g.m_strRoomID.clear();
+    g.m_qstrRoomPwd.clear();
+    g.m_iJoinUserType = 0;
+    g.m_iAnonymousCloudType = 0;
+    g.m_strCurMeetingID.clear();
+    g.m_bIsZelChatMeeting = false;
+    g.m_iChatMicOn = 0;
+    g.m_iChatCameraOn = 0;
+    g.m_iChatMeetingScope = 0;
+    g.m_strZelchatPersons.clear();
+    QGlobalData::Instance().m_bExitAPP = false;
+    QGlobalData::Instance().m_bJoinByShareCode = false;
+    controller()->m_bLogoutAfterMeeting = false;
+    controller()->SetJoinByShareCode(QString(), false);
+    hideBox();
+    if (logIn) {
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(CZelAccountHelper::GetInstance()->IsUserLogon());
+    }
+    ZelSim::clearJournal();
+}
+
+// The join name is written on a short detached thread that reads the
+// library; it must be done before the stand-in goes away at the end.
+inline void waitForDetachedWriters() { QTest::qWait(500); }
+
+// The arguments of the last call of name, as a list.
+inline QVariantList lastArgs(const QString& name) { return ZelSim::lastCall(name).args; }
+
+} // namespace ControllerTest

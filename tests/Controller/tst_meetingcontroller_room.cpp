@@ -1,0 +1,456 @@
+// The meeting room from the controller's side: its close, the attendees who
+// join later, and the controller's reactions to the library's messages.
+#include "ControllerTestSupport.h"
+
+#include "Dialog/DlgLumoMsgBox.h"
+#include "ZelChatComm/ProcessHelper.h"
+
+#include <QSignalSpy>
+
+using namespace ControllerTest;
+
+class TstMeetingControllerRoom : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+
+    void joinOpenRoom(const char* account = "demo")
+    {
+        freshState(account, true);
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(room());
+        ZelSim::clearJournal();
+    }
+
+    // The room leaves the meeting the way the user's leave button does.
+    void leave(int endCode = 65561)
+    {
+        room()->on_ExitMeeting(endCode);
+        QVERIFY(ZelSim::settle());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(name);
+        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        ProcessExit::setHook([this](int) { ++m_exits; });
+        controller();
+    }
+    void cleanupTestCase()
+    {
+        closeRoom();
+        waitForDetachedWriters();
+        if (m_usedChatChannel)
+            CProcessHelper::Instance()->Shutdown();
+        ProcessExit::setHook({});
+        m_data.reset();
+    }
+    void init() { m_exits = 0; }
+
+    void closingTheRoom()
+    {
+        joinOpenRoom();
+        QPointer<MeetingRoomDialog> open = room();
+        open->m_qstrEndMsg = QStringLiteral("您已离开会议");
+        QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
+        QSignalSpy canJoin(&QGlobalData::Instance(), &QGlobalData::sigCanJoinMeeting);
+        QSignalSpy unsleep(&QGlobalData::Instance(), &QGlobalData::sigUnSleepMac);
+        bool roomAliveAtEnd = false;
+        int endCode = 0;
+        QString endText;
+        connect(controller(), &MeetingController::sigEndMeeting, this, [&](int code, const QString& text) {
+            roomAliveAtEnd = !open.isNull();
+            endCode = code;
+            endText = text;
+        });
+
+        // Runs after the controller's own reaction to the room's signal: the
+        // room, which is still inside that emission, must still exist.
+        bool roomAliveAfterClose = false;
+        QObject afterController;
+        connect(&QGlobalData::Instance(), &QGlobalData::sigExitMeetingRoom, &afterController,
+                [&] { roomAliveAfterClose = !open.isNull(); });
+
+        open->on_ExitMeeting(65561);
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(!open->isVisible());
+        ZEL_COMPARE_CALLS("CZelRTCHelper::ExitMeeting", 1);
+        QVERIFY(ZelSim::settle());   // 2084: the media room is left
+
+        QCOMPARE(canJoin.count(), 1);
+        QCOMPARE(endCode, 65561);
+        QCOMPARE(endText, QStringLiteral("您已离开会议"));
+        QVERIFY(roomAliveAtEnd);
+        QVERIFY(roomAliveAfterClose);
+        // Nobody reaches the room any more, and it goes through the event loop.
+        QVERIFY(!room());
+        QVERIFY(!controller()->GetActiveMeetingDialog());
+        QCOMPARE(unsleep.count(), 1);
+        QCOMPARE(unsleep.first().at(0).toBool(), false);
+        QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::SetPublicParam")), QVariantList{2});
+        QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::GetSysConfig2")), (QVariantList{true, false}));
+        ZEL_COMPARE_CALLS("CGlobal::LoadLocalDoubleScreenMode", 1);
+        QCOMPARE(CGlobal::Instance().m_iJoinUserType, 0);
+        QCOMPARE(m_exits, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(open.isNull());
+        disconnect(controller(), &MeetingController::sigEndMeeting, this, nullptr);
+
+        // The next join gets a room of its own.
+        QSignalSpy started(controller(), &MeetingController::MeetingStarted);
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(started.count(), 1);
+        QVERIFY(room());
+    }
+
+    void secondExitSignalFindsNoRoom()
+    {
+        joinOpenRoom();
+        leave();
+        QVERIFY(!room());
+        QSignalSpy ended(controller(), &MeetingController::sigEndMeeting);
+        emit QGlobalData::Instance().sigExitMeetingRoom(65561);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(ended.first().at(1).toString(), QString());
+        QVERIFY(!room());
+    }
+
+    void logOutAfterTheMeetingWhenTheTokenFailed()
+    {
+        joinOpenRoom();
+        controller()->m_bLogoutAfterMeeting = true;
+        LogCapture log;
+        leave();
+        QVERIFY(log.contains(QStringLiteral("End Meeting Logout")));
+        QVERIFY(!controller()->m_bLogoutAfterMeeting);
+        QCOMPARE(lastArgs(QStringLiteral("CZelAccountHelper::ProcessLogin")), QVariantList{10});
+        ZEL_COMPARE_CALLS("CGlobal::saveLoginDatas", 1);
+        QVERIFY(toastTexts().contains(QStringLiteral("账号信息已过期，请重新登录")));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!CZelAccountHelper::GetInstance()->IsUserLogon());
+    }
+
+    void noLogOutWithoutTheMark()
+    {
+        joinOpenRoom();
+        leave();
+        ZEL_COMPARE_CALLS("CZelAccountHelper::ProcessLogin", 0);
+        QVERIFY(CZelAccountHelper::GetInstance()->IsUserLogon());
+    }
+
+    void newRoomClearsTheLogOutMark()
+    {
+        freshState("demo", true);
+        controller()->m_bLogoutAfterMeeting = true;
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!controller()->m_bLogoutAfterMeeting);
+    }
+
+    void chatApplicationMeetingEndsTheProgram()
+    {
+        joinOpenRoom();
+        CGlobal::m_startType = 1;
+        QSignalSpy ended(controller(), &MeetingController::sigEndMeeting);
+        leave();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(m_exits, 1);
+        // The program ends: nothing of the out-of-meeting reset runs.
+        ZEL_COMPARE_CALLS("CGlobal::LoadLocalDoubleScreenMode", 0);
+        CGlobal::m_startType = 0;
+        QGlobalData::Instance().m_bExitAPP = false;
+    }
+
+    void savedWhiteboardPagesOpenOnce()
+    {
+        joinOpenRoom();
+        QGlobalData::Instance().m_bWBPageSaved = true;
+        QGlobalData::Instance().m_qstrWBPagePath = m_data->path();
+        leave();
+        QVERIFY(!QGlobalData::Instance().m_bWBPageSaved);
+        ZEL_COMPARE_CALLS("PlatformOperateMac::OpenLocalDir", 1);
+        joinOpenRoom();
+        leave();
+        ZEL_COMPARE_CALLS("PlatformOperateMac::OpenLocalDir", 0);
+    }
+
+    void laterJoinerBeforeTheRoomIsForwardedOnceItExists()
+    {
+        freshState("demo", true);
+        FullCustomerInfo early;
+        early.nick_name = "早到者";
+        controller()->DelayToJoinMeeting(early, 0, "mid-100000001");
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(room());
+        QTRY_VERIFY(room()->attendeeNames().contains(QStringLiteral("早到者")));
+        QCOMPARE(room()->attendeeNames().count(QStringLiteral("早到者")), 1);
+    }
+
+    void laterJoinerOfAnotherMeetingIsDropped()
+    {
+        joinOpenRoom();
+        FullCustomerInfo stranger;
+        stranger.nick_name = "别处的人";
+        ZelSim::postCustomer(2060, stranger, "mid-other");
+        QVERIFY(ZelSim::settle());
+        // Six tries over about three seconds, then it is dropped.
+        QTest::qWait(3600);
+        QVERIFY(!room()->attendeeNames().contains(QStringLiteral("别处的人")));
+        QCOMPARE(ZelSim::liveRecords(), 0);
+    }
+
+    void exitNoticeOncePerRoom_data()
+    {
+        QTest::addColumn<qlonglong>("reason");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("removed") << 100044LL << "主持人将您请出会议";
+        QTest::newRow("ended") << 100006LL << "主持人结束会议";
+        QTest::newRow("network") << 501LL << "";
+    }
+
+    void exitNoticeOncePerRoom()
+    {
+        QFETCH(qlonglong, reason);
+        QFETCH(QString, text);
+        joinOpenRoom();
+        ZelSim::post(2078, uintptr_t(reason));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(boxShows(0, text), !text.isEmpty());
+        hideBox();
+        ZelSim::post(2078, uintptr_t(reason));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!boxShows(0));
+        // A new room may show the notice again.
+        closeRoom();
+        joinOpenRoom();
+        ZelSim::post(2078, uintptr_t(reason));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(boxShows(0, text), !text.isEmpty());
+        hideBox();
+    }
+
+    void exitNoticeOfAChatMeetingGoesToTheChatApplication()
+    {
+        joinOpenRoom();
+        CGlobal::Instance().m_bIsZelChatMeeting = true;
+        ZelSim::post(2078, uintptr_t(100044));
+        QVERIFY(ZelSim::settle());
+        CGlobal::Instance().m_bIsZelChatMeeting = false;
+        QVERIFY(!boxShows(0));
+        m_usedChatChannel = true;
+    }
+
+    void automaticEndNotice_data()
+    {
+        QTest::addColumn<QByteArray>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("61") << QByteArray("61") << "会议将于1分钟后自动结束";
+        QTest::newRow("60") << QByteArray("60") << "会议将于60秒后自动结束";
+        QTest::newRow("125") << QByteArray("125") << "会议将于2分钟后自动结束";
+        QTest::newRow("not a number") << QByteArray("soon") << "";
+        QTest::newRow("negative") << QByteArray("-5") << "";
+    }
+
+    void automaticEndNotice()
+    {
+        QFETCH(QByteArray, seconds);
+        QFETCH(QString, text);
+        joinOpenRoom();
+        const auto tipShows = [](const QString& t) {
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* box = qobject_cast<DlgLumoMsgBox*>(w))
+                    if (box->isVisible())
+                        for (QLabel* label : box->findChildren<QLabel*>())
+                            if (label->text() == t)
+                                return true;
+            return false;
+        };
+        LogCapture log;
+        ZelSim::postText(2233, seconds.toStdString());
+        QVERIFY(ZelSim::settle());
+        if (text.isEmpty())
+            QVERIFY(log.contains(QStringLiteral("WM_MEETING_AUTO_END without a number of seconds")));
+        else
+            QVERIFY(tipShows(text));
+        QCOMPARE(ZelSim::liveRecords(), 0);
+    }
+
+    void meetingFullWhileInARoom()
+    {
+        joinOpenRoom();
+        QObject receiver;
+        QList<bool> notStarted;
+        connect(SDKSignal::Get(), &SDKSignal::sigMeetingNotStartOrEnd, &receiver,
+                [&notStarted](bool b) { notStarted << b; });
+        const QString toast = QStringLiteral("加入会议失败,当前会议已达到最大会议容量");
+        const int before = toastCount(toast);
+        ZelSim::post(2176);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(toastCount(toast), before + 1);
+        QTRY_COMPARE(notStarted, QList<bool>{false});
+    }
+
+    void tokenInvalidInAnOwnStartOnlyRefreshes()
+    {
+        joinOpenRoom();
+        const QString toast = QStringLiteral("账号异常，请稍后重试");
+        const int before = toastCount(toast);
+        ZelSim::post(2209);
+        QVERIFY(ZelSim::settle());
+        ZEL_COMPARE_CALLS("CZelAccountHelper::FreshToken", 1);
+        QCOMPARE(toastCount(toast), before);
+    }
+
+    void organisationChangedAndRestrictedStart()
+    {
+        joinOpenRoom();
+        ZelSim::post(2077);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(boxShows(0, QStringLiteral("组织信息已更改，请重新发起会议")));
+        hideBox();
+        ZelSim::post(2110);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(boxShows(0, QStringLiteral("您只能发起组织内成员可加入的会议")));
+        hideBox();
+    }
+
+    void onlyInternalMembers_data()
+    {
+        QTest::addColumn<bool>("logIn");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("tag");
+        QTest::newRow("private meeting") << true << "200000001" << 19;
+        QTest::newRow("logged on") << true << "100000001" << 20;
+        QTest::newRow("nobody logged on") << false << "100000001" << 21;
+    }
+
+    void onlyInternalMembers()
+    {
+        QFETCH(bool, logIn);
+        QFETCH(QString, number);
+        QFETCH(int, tag);
+        freshState("demo", logIn);
+        controller()->SetJoinByShareCode(QString(), false);
+        // The join record's number decides the notice.
+        CGlobal::m_startType = 1;   // skip the cloud test, only the record is wanted
+        controller()->EnterMeeting(number.toStdString(), "小明", "");
+        CGlobal::m_startType = 0;
+        QVERIFY(ZelSim::settle());
+        closeRoom();
+        ZelSim::post(2076);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(boxShows(tag, QStringLiteral("您正在加入演示科技内部会议，只有演示科技成员才可入会")));
+        hideBox();
+    }
+
+    void speechRecognitionOrders()
+    {
+        joinOpenRoom();
+        LogCapture log;
+        ZelSim::post(2156);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(log.contains(QStringLiteral("OnCloseSpeechRecognition")));
+        ZelSim::post(2157);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!log.contains(QStringLiteral("OnOpenSpeechRecognition")));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("OnOpenSpeechRecognition")), 5000);
+    }
+
+    void groupChatOnlyForAnInitialisedRoom()
+    {
+        joinOpenRoom();
+        LogCapture log;
+        ZelSim::postText(2226, R"({"u_n":"李四","msg":"大家好"})");
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!log.contains(QStringLiteral("UpdateChatMessage")));
+        room()->SetInitComplete(true);
+        ZelSim::postText(2226, R"({"u_n":"李四","msg":"大家好"})");
+        QVERIFY(ZelSim::settle());
+        QVERIFY(log.contains(QStringLiteral("UpdateChatMessage")));
+        QCOMPARE(ZelSim::liveRecords(), 0);
+    }
+
+    void roomIsMarkedInitialisedLater()
+    {
+        joinOpenRoom();
+        QVERIFY(!room()->isInitComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(room()->isInitComplete(), 5000);
+    }
+
+    void assistantRoom()
+    {
+        joinOpenRoom();
+        ZelSim::postText(2230, R"({"room_id":"assist-1"})");
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(CZelAssistantHelper::GetInstance()->GetRoomId(), std::string("assist-1"));
+        ZelSim::post(2231);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(CZelAssistantHelper::GetInstance()->GetRoomId(), std::string());
+        QCOMPARE(ZelSim::liveRecords(), 0);
+    }
+
+    // Records with missing fields, JSON that does not parse, ids nobody
+    // knows: each is logged and ignored, nothing leaks, no room appears.
+    void badInput_data()
+    {
+        QTest::addColumn<int>("msg");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("nullRecord");
+        QTest::addColumn<QString>("logPart");
+        QTest::newRow("2060 without record") << 2060 << QByteArray() << true << "WM_JOINED_MEETING_BROADCAST without";
+        QTest::newRow("2079 without record") << 2079 << QByteArray() << true << "WM_JOINED_MEETING wParam:";
+        QTest::newRow("2226 not JSON") << 2226 << QByteArray("{not json") << false << "json parser failed";
+        QTest::newRow("2226 not an object") << 2226 << QByteArray("[1,2]") << false << "json parser failed";
+        QTest::newRow("2226 without record") << 2226 << QByteArray() << true << "WM_DISCUSS_ALL_CHAT without";
+        QTest::newRow("2230 not JSON") << 2230 << QByteArray("room") << false << "json parser failed";
+        QTest::newRow("2230 without record") << 2230 << QByteArray() << true << "WM_ASSIST_ROOM without";
+        QTest::newRow("2233 without record") << 2233 << QByteArray() << true << "WM_MEETING_AUTO_END without";
+        QTest::newRow("unknown id") << 9999 << QByteArray("x") << false << "unknown message id";
+    }
+
+    void badInput()
+    {
+        QFETCH(int, msg);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, nullRecord);
+        QFETCH(QString, logPart);
+        freshState("demo", true);
+        QSignalSpy started(controller(), &MeetingController::MeetingStarted);
+        const int liveBefore = ZelSim::liveRecords();
+        LogCapture log;
+        if (nullRecord)
+            ZelSim::post(msg, 0, 0);
+        else
+            ZelSim::postText(msg, content.toStdString());
+        QVERIFY(ZelSim::settle());
+        QVERIFY2(log.contains(logPart), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(started.count(), 0);
+        QVERIFY(!room());
+        // An id nobody knows leaves its record to the library.
+        QCOMPARE(ZelSim::liveRecords(), liveBefore + (msg == 9999 ? 1 : 0));
+    }
+
+    void joinedRecordWithoutFieldsStillOpensARoom()
+    {
+        freshState("demo", true);
+        QSignalSpy started(controller(), &MeetingController::MeetingStarted);
+        const int liveBefore = ZelSim::liveRecords();
+        ZelSim::postRecord(2079, ZelSim::makeRecord());
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(started.count(), 1);
+        QVERIFY(room());
+        QCOMPARE(room()->GetRightAuth(), QStringLiteral("VIEWER"));
+        QCOMPARE(ZelSim::liveRecords(), liveBefore);
+    }
+
+private:
+    int m_exits = 0;
+    bool m_usedChatChannel = false;
+};
+
+ZEL_TEST_MAIN(TstMeetingControllerRoom)
+#include "tst_meetingcontroller_room.moc"

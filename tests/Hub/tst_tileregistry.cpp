@@ -1,0 +1,642 @@
+// The hub's video tiles: the registry by user id, the deleted-address
+// registry, the attendee order, the searches and the counts, and the lock
+// that keeps the worker's sort and searches away from tiles being deleted.
+#include "TestSupport.h"
+
+#include "MeetingRoom/CVideoCtrl.h"
+#include "QGlobalData.h"
+
+#include "CGlobal.h"
+#include "ZelRTCHelper.h"
+#include "ZelSignalHelper.h"
+
+#include <QMutexLocker>
+#include <QSignalSpy>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+QGlobalData& hub()
+{
+    return QGlobalData::Instance();
+}
+
+// One remote tile as the room fills it.
+CVideoCtrl* makeTile(const std::string& id, int role = 3, int identity = 1, bool mic = false, bool camera = false,
+                     int64_t joinTime = 0, const QString& name = QString())
+{
+    auto* tile = new CVideoCtrl;
+    tile->SetUserId(id);
+    FullCustomerInfo info;
+    info.customer_id = 1000 + int(std::hash<std::string>()(id) % 100000);
+    info.device_id = id;
+    info.role = role;
+    info.identity = identity;
+    tile->SetFullCustomerInfo(info);
+    tile->SetNickName(name.isEmpty() ? QString::fromStdString(id) : name);
+    tile->SetOpenMic(mic);
+    tile->SetOpenCamera(camera);
+    tile->m_llJoinTime = joinTime;
+    tile->m_strOpenID = "open_" + id;
+    return tile;
+}
+
+QStringList ids(const std::vector<CVideoCtrl*>& vec)
+{
+    QStringList out;
+    for (CVideoCtrl* tile : vec)
+        out << QString::fromStdString(tile->GetUserID());
+    return out;
+}
+
+// Log lines of one test.
+QMutex s_logMutex;
+QStringList s_logLines;
+bool s_quiet = false;
+
+void captureHandler(QtMsgType, const QMessageLogContext&, const QString& msg)
+{
+    if (s_quiet)
+        return;
+    QMutexLocker lock(&s_logMutex);
+    s_logLines << msg;
+}
+
+// Whether another thread can take the hub's lock right now.
+bool lockFreeForOtherThreads()
+{
+    bool bFree = false;
+    std::thread probe([&bFree] {
+        bFree = hub().m_mutexData.tryLock();
+        if (bFree)
+            hub().m_mutexData.unlock();
+    });
+    probe.join();
+    return bFree;
+}
+
+} // namespace
+
+class TestTileRegistry : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void addFindAndDelete();
+    void addKeepsTheFirstTileOfAnId();
+    void addRefusesNullTile();
+    void unjoinedPlaceholders_data();
+    void unjoinedPlaceholders();
+    void deletedRegistry();
+    void lookups();
+    void emptyIdNamesNobody();
+    void cleanAllMarksTilesDeleted();
+
+    void attendeeOrder_data();
+    void attendeeOrder();
+    void orderSkipsShareAndPlaceholderTiles();
+    void openMicOrderIncludesLocal();
+
+    void search_data();
+    void search();
+    void searchSkipsDeletedTiles();
+    void micOnSearch();
+
+    void attendeeNum_data();
+    void attendeeNum();
+    void notMuteCount();
+    void layoutAndFocus();
+    void virtualShareUser();
+    void localStartSignIn();
+    void speechPermissionInChatMeeting();
+
+    void lockHeldWhileSortingAndSearching();
+    void concurrentReadersSurviveDeletes();
+
+private:
+    QScopedPointer<TestSupport::ScopedUserData> m_userData;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+void TestTileRegistry::initTestCase()
+{
+    m_userData.reset(new TestSupport::ScopedUserData);
+    hub().InitLocalVideoCtrl();
+    QVERIFY(hub().GetLocalVideoCtrlPtr());
+}
+
+void TestTileRegistry::init()
+{
+    if (!CZelRTCHelper::s_pRtcHelper)
+        new CZelRTCHelper;
+    CGlobal::Instance().m_bIsZelChatMeeting = false;
+    CGlobal::Instance().SetOtherShareScreen(false);
+    CZelSignalHelper::GetInstance()->m_stShareScreenCustomer = CCustomerInfo();
+    CVideoCtrl* local = hub().GetLocalVideoCtrlPtr();
+    local->ResetForSelf();
+    local->SetUserId("me");
+    local->SetNickName(QStringLiteral("本人"));
+    local->SetOpenMic(false);
+    local->m_strOpenID = "open_me";
+    {
+        QMutexLocker lock(&s_logMutex);
+        s_logLines.clear();
+    }
+    s_quiet = false;
+    m_previousHandler = qInstallMessageHandler(captureHandler);
+}
+
+void TestTileRegistry::cleanup()
+{
+    qInstallMessageHandler(m_previousHandler);
+    QGlobalData& h = hub();
+    std::vector<std::string> keys;
+    for (const auto& entry : h.m_UserVideoMap)
+        keys.push_back(entry.first);
+    for (const std::string& key : keys)
+        h.DeleteVideoCtrlByUserID(key);
+    h.m_mapDeletedVideoCtrl.clear();
+    h.m_vecAttendee.clear();
+    h.m_vecAttendeeOpenMic.clear();
+    h.m_vecSearchAttendee.clear();
+    h.m_vecSearchAttendeeOpenMic.clear();
+    h.m_bSearchAttendeeList = false;
+    h.m_bSearchAttendeeMicOnList = false;
+    h.m_strAStartSignInUserID.clear();
+}
+
+void TestTileRegistry::addFindAndDelete()
+{
+    CVideoCtrl* tile = makeTile("u1");
+    QVERIFY(hub().AddVideoCtrl("u1", tile));
+    QCOMPARE(hub().GetVideoCtrPtrByUserID("u1"), tile);
+    QCOMPARE(hub().GetUserVideoMap().size(), size_t(1));
+    QCOMPARE(hub().GetUserVideoMapPtr(), &hub().m_UserVideoMap);
+
+    hub().m_stQosStatistic.mapRemoteByUser["u1"] = ZelCloudRTCRemoteStatistics();
+    hub().m_stQosStatistic.mapRemoteByUser["u2"] = ZelCloudRTCRemoteStatistics();
+    ZelSim::clearJournal();
+    hub().DeleteVideoCtrlByUserID("u1");
+
+    QCOMPARE(hub().GetVideoCtrPtrByUserID("u1"), nullptr);
+    QVERIFY(hub().IsVideoCtrlHadDelete(tile));
+    QCOMPARE(hub().m_stQosStatistic.mapRemoteByUser.count("u1"), size_t(0));
+    QCOMPARE(hub().m_stQosStatistic.mapRemoteByUser.count("u2"), size_t(1));
+    const ZelSim::Call detach = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetRemoteVideoRenderCallback"));
+    QCOMPARE(detach.args, (QVariantList{QStringLiteral("u1"), false}));
+    QVERIFY(s_logLines.contains(QStringLiteral("[APP]DeleteVideoCtrlByUserID after delete UserVideoMap size: 0")));
+    hub().m_stQosStatistic.mapRemoteByUser.clear();
+
+    // An unknown id changes nothing and asks nothing of the library.
+    ZelSim::clearJournal();
+    hub().DeleteVideoCtrlByUserID("nobody");
+    ZEL_COMPARE_CALLS("CZelRTCHelper::SetRemoteVideoRenderCallback", 0);
+}
+
+void TestTileRegistry::addKeepsTheFirstTileOfAnId()
+{
+    CVideoCtrl* first = makeTile("u1");
+    CVideoCtrl* second = makeTile("u1");
+    QVERIFY(hub().AddVideoCtrl("u1", first));
+    QVERIFY(!hub().AddVideoCtrl("u1", second));
+    QCOMPARE(hub().GetVideoCtrPtrByUserID("u1"), first);
+    delete second;   // still the caller's
+}
+
+void TestTileRegistry::addRefusesNullTile()
+{
+    QVERIFY(!hub().AddVideoCtrl("u1", nullptr));
+    QCOMPARE(hub().GetUserVideoMap().count("u1"), size_t(0));
+}
+
+void TestTileRegistry::unjoinedPlaceholders_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("chatMeeting");
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("placeholder outside a chat meeting") << "unjoined_ab12" << false << false;
+    QTest::newRow("placeholder in a chat meeting") << "unjoined_ab12" << true << true;
+    // The admission test is case-sensitive.
+    QTest::newRow("capital marker outside a chat meeting") << "UNJOINED_ab12" << false << true;
+    QTest::newRow("ordinary id") << "u9" << false << true;
+}
+
+void TestTileRegistry::unjoinedPlaceholders()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, chatMeeting);
+    QFETCH(bool, stored);
+
+    CGlobal::Instance().m_bIsZelChatMeeting = chatMeeting;
+    CVideoCtrl* tile = makeTile(key.toStdString());
+    QCOMPARE(hub().AddVideoCtrl(key.toStdString(), tile), stored);
+    QCOMPARE(hub().GetUserVideoMap().count(key.toStdString()), size_t(stored ? 1 : 0));
+    if (!stored)
+        delete tile;
+}
+
+void TestTileRegistry::deletedRegistry()
+{
+    CVideoCtrl* tile = makeTile("u1");
+    QVERIFY(!hub().IsVideoCtrlHadDelete(tile));
+    hub().m_mapDeletedVideoCtrl[tile] = true;   // a tile that lives where a deleted one lived
+    QVERIFY(hub().IsVideoCtrlHadDelete(tile));
+    QVERIFY(s_logLines.contains(QStringLiteral("[APP]IsVideoCtrlHadDelete")));
+    QVERIFY(hub().AddVideoCtrl("u1", tile));
+    QVERIFY(!hub().IsVideoCtrlHadDelete(tile));
+
+    hub().DeleteVideoCtrlByUserID("u1");
+    QVERIFY(hub().IsVideoCtrlHadDelete(tile, false));
+    QVERIFY(hub().IsVideoCtrlHadDelete(tile, true));
+    QVERIFY(s_logLines.contains(QStringLiteral("[APP]IsVideoCtrlHadDelete delete")));
+    QVERIFY(!hub().IsVideoCtrlHadDelete(tile));
+}
+
+void TestTileRegistry::lookups()
+{
+    CVideoCtrl* a = makeTile("a", 3, 1, false, false, 0, QStringLiteral("甲"));
+    CVideoCtrl* b = makeTile("b", 3, 1, false, false, 0, QStringLiteral("乙"));
+    b->m_strOpenID = "shared_open";
+    CVideoCtrl* c = makeTile("c");
+    c->m_strOpenID = "shared_open";
+    hub().AddVideoCtrl("c", c);
+    hub().AddVideoCtrl("a", a);
+    hub().AddVideoCtrl("b", b);
+    CVideoCtrl* local = hub().GetLocalVideoCtrlPtr();
+
+    QCOMPARE(hub().GetVideoCtrPtrByUserID("me"), local);
+    QCOMPARE(hub().GetVideoCtrPtrByUserID("zz"), nullptr);
+    // The first in key order wins.
+    QCOMPARE(hub().GetVideoCtrlPtrByOpenID("shared_open"), b);
+    QCOMPARE(hub().GetVideoCtrlPtrByOpenID("open_me"), local);
+    QCOMPARE(hub().GetVideoCtrlPtrByOpenID("nothing"), nullptr);
+    QCOMPARE(hub().GetCustomerIDByUserID("a"), a->GetCustomerInfo()->customer_id);
+    QCOMPARE(hub().GetCustomerIDByUserID("me"), 0);
+    QCOMPARE(hub().GetCustomerIDByUserID("zz"), 0);
+    QCOMPARE(hub().GetUserNameByUserID(QStringLiteral("a")), QStringLiteral("甲"));
+    QCOMPARE(hub().GetUserNameByUserID(QStringLiteral("me")), QStringLiteral("本人"));
+    QCOMPARE(hub().GetUserNameByUserID(QStringLiteral("zz")), QString());
+}
+
+void TestTileRegistry::emptyIdNamesNobody()
+{
+    // Between meetings the local tile has no id; an empty id must not find it.
+    hub().GetLocalVideoCtrlPtr()->SetUserId(std::string());
+    hub().GetLocalVideoCtrlPtr()->m_strOpenID.clear();
+    QCOMPARE(hub().GetVideoCtrPtrByUserID(std::string()), nullptr);
+    QCOMPARE(hub().GetVideoCtrlPtrByOpenID(std::string()), nullptr);
+    QCOMPARE(hub().GetUserNameByUserID(QString()), QString());
+}
+
+void TestTileRegistry::cleanAllMarksTilesDeleted()
+{
+    CVideoCtrl* a = makeTile("a");
+    CVideoCtrl* b = makeTile("b");
+    hub().AddVideoCtrl("a", a);
+    hub().AddVideoCtrl("b", b);
+    hub().UpdateUserVectorSort();
+    hub().GetLocalVideoCtrlPtr()->SetRole(1);
+
+    hub().CleanAllUserVideoMap();
+
+    QCOMPARE(hub().GetLocalVideoCtrlPtr()->GetRole(), 0);
+    QVERIFY(hub().GetUserVideoMap().empty());
+    // The attendee vector still holds both: readers must be able to tell.
+    QCOMPARE(hub().m_vecAttendee.size(), size_t(3));
+    QVERIFY(hub().IsVideoCtrlHadDelete(a));
+    QVERIFY(hub().IsVideoCtrlHadDelete(b));
+    hub().SearchAttendeeListByText(QStringLiteral("a"));   // must not touch the freed tiles
+    QVERIFY(hub().m_vecSearchAttendee.empty());
+}
+
+// Each tile: "id role identity mic camera joinTime"; sharer: the id whose
+// customer record is the share source ("" when nobody shares).
+void TestTileRegistry::attendeeOrder_data()
+{
+    QTest::addColumn<QStringList>("tiles");
+    QTest::addColumn<QString>("sharer");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("hasViewer");
+
+    QTest::newRow("empty map: local only") << QStringList() << QString() << QStringList{"me"} << false;
+    QTest::newRow("all places, keys scrambled")
+        << QStringList{"g4 3 1 0 0 10", "aud 3 0 1 1 5", "g3 3 1 0 1 10", "host 1 0 0 0 99", "g2 3 1 1 0 10",
+                       "adm 2 1 1 1 50", "shr 3 1 0 0 70", "g1 3 1 1 1 10"}
+        << "shr" << QStringList{"me", "host", "adm", "shr", "g1", "g2", "g3", "g4", "aud"} << true;
+    QTest::newRow("join time inside a group, signed")
+        << QStringList{"a 3 1 1 1 300", "b 3 1 1 1 -5", "c 3 1 1 1 20", "d 3 1 0 0 7", "e 3 1 0 0 1"} << QString()
+        << QStringList{"me", "b", "c", "a", "e", "d"} << false;
+    QTest::newRow("administrator who shares stays administrator")
+        << QStringList{"adm 2 1 0 0 1", "x 3 1 0 0 2"} << "adm" << QStringList{"me", "adm", "x"} << false;
+    QTest::newRow("host who shares stays host")
+        << QStringList{"h 1 1 0 0 1", "x 3 1 1 1 2"} << "h" << QStringList{"me", "h", "x"} << false;
+    QTest::newRow("sharer ahead of guests with devices on")
+        << QStringList{"a 3 1 1 1 1", "s 3 0 0 0 9"} << "s" << QStringList{"me", "s", "a"} << false;
+    QTest::newRow("two administrators both stay")
+        << QStringList{"a2 2 1 0 0 20", "a1 2 1 0 0 30", "x 3 1 0 0 1"} << QString()
+        << QStringList{"me", "a2", "a1", "x"} << false;
+    QTest::newRow("two hosts both stay")
+        << QStringList{"h1 1 1 0 0 5", "h2 1 1 0 0 6"} << QString() << QStringList{"me", "h1", "h2"} << false;
+    QTest::newRow("only audience") << QStringList{"v2 3 0 0 0 2", "v1 3 0 1 1 1"} << QString()
+                                   << QStringList{"me", "v1", "v2"} << true;
+}
+
+void TestTileRegistry::attendeeOrder()
+{
+    QFETCH(QStringList, tiles);
+    QFETCH(QString, sharer);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, hasViewer);
+
+    for (const QString& tileText : tiles) {
+        const QStringList f = tileText.split(' ');
+        QCOMPARE(f.size(), 6);
+        const std::string id = f[0].toStdString();
+        CVideoCtrl* tile = makeTile(id, f[1].toInt(), f[2].toInt(), f[3] == "1", f[4] == "1", f[5].toLongLong());
+        QVERIFY(hub().AddVideoCtrl(id, tile));
+        if (f[0] == sharer)
+            CZelSignalHelper::GetInstance()->m_stShareScreenCustomer = *tile->GetCustomerInfo();
+    }
+    QSignalSpy spy(&hub(), &QGlobalData::sigUpdateAttendeeWidget);
+    hub().m_bHasViewer = !hasViewer;
+
+    hub().UpdateUserVectorSort();
+
+    QCOMPARE(ids(hub().m_vecAttendee), expected);
+    QCOMPARE(hub().m_bHasViewer, hasViewer);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(s_logLines.filter(QStringLiteral("[APP]UpdateUserVectorSort m_vecAttendee size:")).size() == 1);
+}
+
+void TestTileRegistry::orderSkipsShareAndPlaceholderTiles()
+{
+    CGlobal::Instance().m_bIsZelChatMeeting = true;
+    hub().AddVideoCtrl("u1", makeTile("u1"));
+    hub().AddVideoCtrl("sharescreen_u1", makeTile("sharescreen_u1"));
+    hub().AddVideoCtrl("unjoined_o1", makeTile("unjoined_o1"));
+    hub().AddVideoCtrl("UNJOINED_o2", makeTile("UNJOINED_o2"));
+    // A placeholder without a filled record must not pose as the sharer either.
+    hub().AddVideoCtrl("zero", new CVideoCtrl);
+
+    hub().UpdateUserVectorSort();
+
+    QCOMPARE(ids(hub().m_vecAttendee), (QStringList{"me", "u1", ""}));
+}
+
+void TestTileRegistry::openMicOrderIncludesLocal()
+{
+    hub().GetLocalVideoCtrlPtr()->SetOpenMic(true);
+    hub().AddVideoCtrl("a", makeTile("a", 3, 1, true, false, 2));
+    hub().AddVideoCtrl("b", makeTile("b", 3, 1, false, true, 1));
+    hub().AddVideoCtrl("h", makeTile("h", 1, 1, true, false, 9));
+    hub().AddVideoCtrl("v", makeTile("v", 3, 0, true, false, 0));
+
+    hub().UpdateUserVectorSort();
+
+    QCOMPARE(ids(hub().m_vecAttendee), (QStringList{"me", "h", "a", "b", "v"}));
+    QCOMPARE(ids(hub().m_vecAttendeeOpenMic), (QStringList{"me", "h", "a", "v"}));
+    QCOMPARE(hub().GetAttendeeOpenMicNum(), 4);
+}
+
+void TestTileRegistry::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("searching");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("pinyin in lower case finds Chinese name") << "zhang" << true << QStringList{"zs"};
+    QTest::newRow("pinyin across syllables") << "ngsa" << true << QStringList{"zs"};
+    QTest::newRow("Chinese characters") << "李" << true << QStringList{"ls"};
+    QTest::newRow("Latin, any case") << "AL" << true << QStringList{"al", "ax"};
+    QTest::newRow("own name") << "本人" << true << QStringList{"me"};
+    QTest::newRow("no match") << "xyz" << true << QStringList();
+    QTest::newRow("empty ends the search") << "" << false << QStringList();
+}
+
+void TestTileRegistry::search()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, searching);
+    QFETCH(QStringList, expected);
+
+    QVERIFY(!QGlobalData::FindChinesePinYin(QStringLiteral("张三")).isEmpty());
+    hub().AddVideoCtrl("zs", makeTile("zs", 3, 1, false, false, 1, QStringLiteral("张三")));
+    hub().AddVideoCtrl("ls", makeTile("ls", 3, 1, false, false, 2, QStringLiteral("李四")));
+    hub().AddVideoCtrl("al", makeTile("al", 3, 1, false, false, 3, QStringLiteral("Alice")));
+    hub().AddVideoCtrl("ax", makeTile("ax", 3, 1, false, false, 4, QStringLiteral("alex")));
+    hub().UpdateUserVectorSort();
+    // A stale earlier result must not survive.
+    hub().m_vecSearchAttendee.push_back(hub().GetLocalVideoCtrlPtr());
+
+    QSignalSpy spy(&hub(), &QGlobalData::sigUpdateAttendeeWidget);
+    hub().SearchAttendeeListByText(text);
+
+    QCOMPARE(hub().IsSearchAttendeeList(), searching);
+    QCOMPARE(ids(hub().m_vecSearchAttendee), expected);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestTileRegistry::searchSkipsDeletedTiles()
+{
+    hub().AddVideoCtrl("a1", makeTile("a1", 3, 1, true, false, 1, QStringLiteral("Anna")));
+    hub().AddVideoCtrl("a2", makeTile("a2", 3, 1, true, false, 2, QStringLiteral("Andy")));
+    hub().UpdateUserVectorSort();
+    hub().DeleteVideoCtrlByUserID("a1");   // the order still points at it
+
+    hub().SearchAttendeeListByText(QStringLiteral("an"));
+    QCOMPARE(ids(hub().m_vecSearchAttendee), QStringList{"a2"});
+    hub().SearchAttendeeMicOnListByText(QStringLiteral("an"));
+    QCOMPARE(ids(hub().m_vecSearchAttendeeOpenMic), QStringList{"a2"});
+}
+
+void TestTileRegistry::micOnSearch()
+{
+    hub().AddVideoCtrl("w1", makeTile("w1", 3, 1, true, false, 1, QStringLiteral("王五")));
+    hub().AddVideoCtrl("w2", makeTile("w2", 3, 1, false, false, 2, QStringLiteral("王六")));
+    hub().UpdateUserVectorSort();
+
+    hub().SearchAttendeeMicOnListByText(QStringLiteral("wang"));
+    QVERIFY(hub().IsSearchAttendeeMicOnList());
+    QCOMPARE(ids(hub().m_vecSearchAttendeeOpenMic), QStringList{"w1"});
+    QVERIFY(!hub().IsSearchAttendeeList());
+
+    hub().SearchAttendeeMicOnListByText(QString());
+    QVERIFY(!hub().IsSearchAttendeeMicOnList());
+    QVERIFY(hub().m_vecSearchAttendeeOpenMic.empty());
+}
+
+void TestTileRegistry::attendeeNum_data()
+{
+    QTest::addColumn<bool>("chatMeeting");
+    QTest::addColumn<bool>("otherShares");
+    QTest::addColumn<int>("expected");
+
+    // The map: u1, u2, sharescreen_u2, unjoined_o1 (chat meetings only), Unjoined_o2.
+    QTest::newRow("plain meeting") << false << false << 5;
+    QTest::newRow("another user shares") << false << true << 4;
+    QTest::newRow("chat meeting drops placeholders in any case") << true << false << 4;
+    QTest::newRow("chat meeting while another shares") << true << true << 3;
+}
+
+void TestTileRegistry::attendeeNum()
+{
+    QFETCH(bool, chatMeeting);
+    QFETCH(bool, otherShares);
+    QFETCH(int, expected);
+
+    CGlobal::Instance().m_bIsZelChatMeeting = chatMeeting;
+    for (const char* id : {"u1", "u2", "sharescreen_u2", "unjoined_o1", "Unjoined_o2"}) {
+        CVideoCtrl* tile = makeTile(id);
+        if (!hub().AddVideoCtrl(id, tile))
+            delete tile;
+    }
+    CGlobal::Instance().SetOtherShareScreen(otherShares);
+    QCOMPARE(hub().GetAttendeeNum(), expected);
+}
+
+void TestTileRegistry::notMuteCount()
+{
+    hub().AddVideoCtrl("a", makeTile("a", 3, 1, true));
+    hub().AddVideoCtrl("b", makeTile("b", 3, 1, false));
+    hub().AddVideoCtrl("c", makeTile("c", 3, 0, true));
+    QCOMPARE(hub().GetUserNotMuteCount(), 2);
+    QVERIFY(s_logLines.contains(QStringLiteral("[APP]micOn Num: 2")));
+    QVERIFY(!s_logLines.contains(QStringLiteral("[APP]local micOn")));
+    hub().GetLocalVideoCtrlPtr()->SetOpenMic(true);
+    QCOMPARE(hub().GetUserNotMuteCount(), 3);
+    QVERIFY(s_logLines.contains(QStringLiteral("[APP]local micOn")));
+}
+
+void TestTileRegistry::layoutAndFocus()
+{
+    CVideoCtrl* a = makeTile("a");
+    hub().AddVideoCtrl("a", a);
+    CVideoCtrl* local = hub().GetLocalVideoCtrlPtr();
+    QVERIFY(hub().CanChangeLayout());
+
+    a->m_bAllLook = true;
+    QVERIFY(!hub().CanChangeLayout());
+    a->m_bAllLook = false;
+    local->m_bAllLook = true;
+    QVERIFY(!hub().CanChangeLayout());
+    local->m_bAllLook = false;
+    CGlobal::Instance().SetOtherShareScreen(true);
+    QVERIFY(!hub().CanChangeLayout());
+    CGlobal::Instance().SetOtherShareScreen(false);
+    QVERIFY(hub().CanChangeLayout());
+
+    a->m_bLockLook = true;
+    local->m_bLockLook = true;
+    hub().ResetAllLocalFocus();
+    QVERIFY(!a->m_bLockLook);
+    QVERIFY(!local->m_bLockLook);
+}
+
+void TestTileRegistry::virtualShareUser()
+{
+    CVideoCtrl* share = makeTile("sharescreen_u1");
+    CVideoCtrl* plain = makeTile("u1");
+    QVERIFY(hub().IsVirtualShareUser(share));
+    QVERIFY(!hub().IsVirtualShareUser(plain));
+    QVERIFY(!hub().IsVirtualShareUser(nullptr));
+    delete share;
+    delete plain;
+}
+
+void TestTileRegistry::localStartSignIn()
+{
+    hub().m_strAStartSignInUserID = "me";
+    QVERIFY(hub().IsLocalStartSignIn());
+    QVERIFY(s_logLines.filter(QStringLiteral("[APP]QGlobalData::IsLocalStartSignIn strALocalUserID:")).size() == 1);
+    hub().m_strAStartSignInUserID = "other";
+    QVERIFY(!hub().IsLocalStartSignIn());
+    // Two empty ids are no match.
+    hub().m_strAStartSignInUserID.clear();
+    hub().GetLocalVideoCtrlPtr()->SetUserId(std::string());
+    QVERIFY(!hub().IsLocalStartSignIn());
+}
+
+void TestTileRegistry::speechPermissionInChatMeeting()
+{
+    CGlobal::Instance().m_bIsZelChatMeeting = true;
+    QVERIFY(!hub().IsNeedRequestpermissionSpeech());
+    QVERIFY(s_logLines.filter(QStringLiteral("bRet:")).size() == 1);
+    QVERIFY(s_logLines.filter(QStringLiteral("iLocalIdentity")).isEmpty());
+    // Every later call asks the library (in the stand-in the microphone may open).
+    QCOMPARE(hub().IsNeedRequestpermissionSpeech(), !CZelSignalHelper::GetInstance()->IsHostOrAdmin()
+                                                        && !CZelSignalHelper::GetInstance()->CanOpenLocalMic());
+    QCOMPARE(s_logLines.filter(QStringLiteral("[APP]IsNeedRequestpermissionSpeech bRet:")).size(), 1);
+    QCOMPARE(s_logLines.filter(QStringLiteral(",iLocalIdentity:")).size(), 1);
+}
+
+void TestTileRegistry::lockHeldWhileSortingAndSearching()
+{
+    hub().AddVideoCtrl("a", makeTile("a", 3, 1, true, false, 1, QStringLiteral("Ann")));
+    QList<bool> freeDuringEmit;
+    const QMetaObject::Connection c = connect(&hub(), &QGlobalData::sigUpdateAttendeeWidget, this,
+                                              [&freeDuringEmit] { freeDuringEmit << lockFreeForOtherThreads(); },
+                                              Qt::DirectConnection);
+    hub().UpdateUserVectorSort();
+    hub().SearchAttendeeListByText(QStringLiteral("a"));
+    hub().SearchAttendeeMicOnListByText(QStringLiteral("a"));
+    disconnect(c);
+    QCOMPARE(freeDuringEmit, (QList<bool>{false, false, false}));
+    QVERIFY(lockFreeForOtherThreads());
+}
+
+void TestTileRegistry::concurrentReadersSurviveDeletes()
+{
+    s_quiet = true;
+    CZelSignalHelper::GetInstance();   // made on the main thread
+    for (int i = 0; i < 20; ++i) {
+        const std::string id = "base" + std::to_string(i);
+        hub().AddVideoCtrl(id, makeTile(id, 3, i % 2, i % 3 == 0, i % 4 == 0, i, QStringLiteral("名%1").arg(i)));
+    }
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread worker([&] {
+        while (!stop) {
+            hub().UpdateUserVectorSort();
+            hub().SearchAttendeeListByText(QStringLiteral("1"));
+            hub().SearchAttendeeMicOnListByText(QStringLiteral("MING"));
+            ++rounds;
+        }
+    });
+    std::thread registryReader([&] {
+        while (!stop) {
+            std::vector<CVideoCtrl*> seen;
+            {
+                QMutexLocker lock(&hub().m_mutexData);
+                seen = hub().m_vecAttendee;
+            }
+            for (CVideoCtrl* tile : seen)
+                hub().IsVideoCtrlHadDelete(tile);
+        }
+    });
+
+    for (int i = 0; i < 400 || rounds < 20; ++i) {
+        const std::string id = "churn" + std::to_string(i % 7);
+        if (hub().GetVideoCtrPtrByUserID(id))
+            hub().DeleteVideoCtrlByUserID(id);
+        else
+            hub().AddVideoCtrl(id, makeTile(id, 3, 1, true, true, i, QStringLiteral("张%1").arg(i)));
+        if (i % 50 == 0)
+            QCoreApplication::processEvents();
+    }
+    stop = true;
+    worker.join();
+    registryReader.join();
+    s_quiet = false;
+
+    hub().UpdateUserVectorSort();
+    QCOMPARE(hub().m_vecAttendee.size(), hub().GetUserVideoMap().size() + 1);
+}
+
+ZEL_TEST_MAIN(TestTileRegistry)
+#include "tst_tileregistry.moc"

@@ -1,0 +1,352 @@
+// The single-instance channel: two channel objects of one process on the
+// test's private port, the first owning it; what the owner accepts from the
+// port; the sender's owner read from the kernel's socket tables; and the
+// later-instance side of the start-up check.
+
+#include "TestSupport.h"
+
+#include "../App/MessageCapture.h"
+#include "AppStartup.h"
+#include "Common/IpcEndpoints.h"
+#include "Common/StaleInstances.h"
+#include "Common/UdpPeerOwner.h"
+#include "Common/utility.h"
+#include "IPCThread.h"
+#include "NorvaneAppManager.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+#include "SchemeUrl.h"
+#include "ZelMeetingDLL.h"
+
+#include <QHostAddress>
+#include <QSignalSpy>
+#include <QUdpSocket>
+#include <QtEndian>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A kernel table line for a socket (address words in host byte order).
+QByteArray tableLine(int slot, const QByteArray& addressHex, quint16 port, qint64 rx, uint uid)
+{
+    return QStringLiteral("  %1: %2:%3 00000000:0000 07 00000000:%4 00:00000000 00000000 %5        0 %6 2 0000000000000000 0\n")
+        .arg(slot)
+        .arg(QString::fromLatin1(addressHex))
+        .arg(port, 4, 16, QLatin1Char('0'))
+        .arg(rx, 8, 16, QLatin1Char('0'))
+        .arg(uid)
+        .arg(1000 + slot)
+        .toUpper()
+        .toLatin1();
+}
+
+QByteArray hexWords(const QByteArray& networkBytes)
+{
+    QByteArray hex;
+    for (int i = 0; i + 4 <= networkBytes.size(); i += 4) {
+        quint32 word = 0;
+        std::memcpy(&word, networkBytes.constData() + i, 4);
+        hex += QByteArray::number(word, 16).rightJustified(8, '0').toUpper();
+    }
+    return hex;
+}
+
+QByteArray ipv4Hex(quint32 hostOrder)
+{
+    uchar bytes[4];
+    qToBigEndian(hostOrder, bytes);
+    return hexWords(QByteArray(reinterpret_cast<const char*>(bytes), 4));
+}
+
+constexpr uint kNone = 0xFFFFFFFFu;
+
+uint owner(const QByteArray& table, quint16 port) { return UdpPeerOwner::ownerInTable(table, port).value_or(kNone); }
+
+const QByteArray kTableHeader =
+    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer drops\n";
+
+// Datagrams from an unbound socket, as a later instance sends them. The
+// socket lives until the process ends: the receiver finds the sender's user
+// by its live socket, so a later instance waits for its datagram to be taken.
+qint64 sendRaw(const QByteArray& bytes)
+{
+    static QUdpSocket* s = new QUdpSocket;
+    return s->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), IpcEndpoints::udpPort(false));
+}
+
+} // namespace
+
+class TstIPCThread : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    std::unique_ptr<IPCThread> m_first;
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        UpdateAcceptedPrivacy(true);
+        NorvaneAppManager::s_qstrInviteMeetingID.clear();
+        NorvaneAppManager::s_qstrInviteMeetingPwd.clear();
+        m_first = std::make_unique<IPCThread>();
+        QVERIFY(!m_first->isServerRun());
+        QVERIFY(m_first->ownsPort());
+        QCOMPARE(m_first->port(), IpcEndpoints::udpPort(false));
+        m_first->CreateServer();
+    }
+    void cleanup()
+    {
+        UdpPeerOwner::setOwnerLookup({});
+        m_first.reset();   // releases the port
+        m_data.reset();
+    }
+
+    void secondSeesPortHeldAndRaises()
+    {
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        IPCThread second;
+        QVERIFY(second.isServerRun());
+        QVERIFY(!second.ownsPort());
+        second.SendRaise();
+        QVERIFY(raise.wait());
+        QCOMPARE(raise.count(), 1);
+    }
+
+    void secondSendsInvitation_data()
+    {
+        QTest::addColumn<QString>("roomId");
+        QTest::addColumn<QString>("pwd");
+        QTest::newRow("plain") << "123456789" << "pw9x";
+        QTest::newRow("ampersand") << "88001234" << "ab&cd";
+        QTest::newRow("CJK and delimiters") << "7" << QStringLiteral("你好&pwd=1 %2B#");
+    }
+    void secondSendsInvitation()
+    {
+        QFETCH(QString, roomId);
+        QFETCH(QString, pwd);
+        MessageCapture log;
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        IPCThread second;
+        QVERIFY(second.isServerRun());
+        second.SendSchemeStartApp(SchemeUrl::buildLumoInvite(roomId, pwd));
+        QVERIFY(second.WaitSent(10000));
+        QTRY_COMPARE(invite.count(), 1);
+        QCOMPARE(invite.at(0).at(0).toString(), roomId);
+        QCOMPARE(invite.at(0).at(1).toString(), pwd);
+        const CGlobal& g = CGlobal::Instance();
+        QVERIFY(g.m_bIsInvite);
+        QCOMPARE(QString::fromStdString(g.m_strRoomID), roomId);
+        QCOMPARE(g.m_qstrRoomPwd, pwd);
+        QCOMPARE(NorvaneAppManager::s_qstrInviteMeetingID, roomId);
+        QCOMPARE(NorvaneAppManager::s_qstrInviteMeetingPwd, pwd);
+        // The password never reaches the log, neither plain nor encoded.
+        const QString all = log.lines().join(QLatin1Char('\n'));
+        QVERIFY(!all.contains(pwd));
+        QVERIFY(!all.contains(QString::fromLatin1(QUrl::toPercentEncoding(pwd))));
+    }
+
+    void partnerLinkReachesOwner()
+    {
+        QSignalSpy launch(m_first.get(), &IPCThread::sigLCStartApp);
+        IPCThread second;
+        QVERIFY(second.isServerRun());
+        second.SendSchemeStartApp(QStringLiteral(
+            "kestrove://meeting?type=2&thirdplatformid=pf&thirduserid=u9&companycode=c1&thirdusername=%E6%9D%8E%E5%9B%9B"
+            "&meetingid=5566&meetingpwd=p%26q&sign=s"));
+        QVERIFY(launch.wait(10000));
+        const QList<QVariant> args = launch.at(0);
+        QCOMPARE(args.at(0).toInt(), 2);
+        QCOMPARE(args.at(1).toString(), QStringLiteral("pf"));
+        QCOMPARE(args.at(2).toString(), QStringLiteral("u9"));
+        QCOMPARE(args.at(3).toString(), QStringLiteral("c1"));
+        QCOMPARE(args.at(4).toString(), QStringLiteral("李四"));
+        QCOMPARE(args.at(5).toString(), QStringLiteral("5566"));
+        QCOMPARE(args.at(6).toString(), QStringLiteral("p&q"));
+        const CGlobal& g = CGlobal::Instance();
+        QVERIFY(g.m_bThirdLaunch);
+        QVERIFY(g.m_bIsInvite);
+        QCOMPARE(g.m_qstrLaunchType, QStringLiteral("2"));
+        QCOMPARE(g.m_qstrThirdPlatformID, QStringLiteral("pf"));
+        QCOMPARE(g.m_qstrCompanyCode, QStringLiteral("c1"));
+        QCOMPARE(NorvaneAppManager::s_qstrInviteMeetingPwd, QStringLiteral("p&q"));
+        // The partner's user name becomes the join name (written on a short thread).
+        QTRY_COMPARE(QGlobalFunc::GetJoinMeetingName(), QStringLiteral("李四"));
+    }
+
+    void foreignTextsAreDropped()
+    {
+        MessageCapture log;
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        QSignalSpy launch(m_first.get(), &IPCThread::sigLCStartApp);
+        const QList<QByteArray> foreign{
+            "hello",
+            "please lumoraise",
+            QByteArray("\0lumoraise", 10),
+            "LUMOQZELMEETING://?roomid=1",
+            "lumoqzelmeeting://?roomid=1&run=calc",
+            "lumoqzelmeeting://?roomid=1%0A2",
+            "kestrove://meeting?type=x&thirdplatformid=a&thirduserid=b",
+            QByteArray(20000, 'x'),
+        };
+        for (const QByteArray& d : foreign)
+            QVERIFY(sendRaw(d) >= 0);
+        // Datagrams are handled in order: once this one raised, all were seen.
+        QVERIFY(sendRaw("lumoraise") > 0);
+        QVERIFY(raise.wait());
+        QCOMPARE(raise.count(), 1);
+        QCOMPARE(invite.count(), 0);
+        QCOMPARE(launch.count(), 0);
+        QVERIFY(log.contains(QStringLiteral("Unsupport msg")));
+        QVERIFY(log.contains(QStringLiteral("dropped")));
+        QVERIFY(log.contains(QStringLiteral("too large")));
+        QVERIFY(!CGlobal::Instance().m_bIsInvite);
+    }
+
+    void everyDatagramOfOneRoundIsActedOn()
+    {
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        // Both are queued before the event loop runs again.
+        QVERIFY(sendRaw(SchemeUrl::buildLumoInvite(QStringLiteral("31"), QStringLiteral("x")).toUtf8()) > 0);
+        QVERIFY(sendRaw("LumoRaise") > 0);
+        QTRY_COMPARE(raise.count(), 1);
+        QCOMPARE(invite.count(), 1);
+        QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("31"));
+    }
+
+    void senderOfAnotherUserIsDropped_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::newRow("another user") << true;
+        QTest::newRow("owner unknown") << false;
+    }
+    void senderOfAnotherUserIsDropped()
+    {
+        QFETCH(bool, known);
+        MessageCapture log;
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        UdpPeerOwner::setOwnerLookup([known](quint16) -> std::optional<uint> {
+            if (!known)
+                return std::nullopt;
+            return UdpPeerOwner::ownUid() + 1;
+        });
+        QVERIFY(sendRaw("lumoraise") > 0);
+        QTRY_VERIFY(log.contains(QStringLiteral("sender is not of this user")));
+        QCOMPARE(raise.count(), 0);
+
+        UdpPeerOwner::setOwnerLookup({});
+        QVERIFY(sendRaw("lumoraise") > 0);
+        QVERIFY(raise.wait());
+    }
+
+    void ownerParsesItsOwnUrlWithoutDatagram()
+    {
+        MessageCapture log;
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        // Nobody else may answer: a datagram would also be dropped by the lookup.
+        UdpPeerOwner::setOwnerLookup([](quint16) -> std::optional<uint> { return std::nullopt; });
+        m_first->SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("77"), QStringLiteral("a&b")));
+        QVERIFY(invite.wait());
+        QCOMPARE(invite.at(0).at(1).toString(), QStringLiteral("a&b"));
+        QVERIFY(log.contains(QStringLiteral("strData:")));
+        QVERIFY(!log.contains(QStringLiteral("sender is not of this user")));
+    }
+
+    void urlWaitsForPrivacyConsent()
+    {
+        UpdateAcceptedPrivacy(false);
+        MessageCapture log;
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        IPCThread second;
+        QVERIFY(second.isServerRun());
+        second.SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("66"), QString()));
+        // It is checked again, and nothing goes out meanwhile.
+        QTRY_VERIFY_WITH_TIMEOUT(log.lines().filter(QStringLiteral("[APP]SendSchemeStartApp")).size() >= 2, 10000);
+        QCOMPARE(invite.count(), 0);
+        UpdateAcceptedPrivacy(true);
+        QVERIFY(second.WaitSent(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(invite.count(), 1, 10000);
+    }
+
+    void kernelTableOwner()
+    {
+        const quint16 port = 12234;
+        const QByteArray loop4 = ipv4Hex(0x7F000001);
+        const QByteArray any4 = ipv4Hex(0);
+        const QByteArray lan4 = ipv4Hex(0x0A00020F);
+        Q_IPV6ADDR mapped{};
+        mapped.c[10] = 0xFF;
+        mapped.c[11] = 0xFF;
+        mapped.c[12] = 127;
+        mapped.c[15] = 1;
+        const QByteArray mapped6 = hexWords(QByteArray(reinterpret_cast<const char*>(mapped.c), 16));
+
+        QByteArray table = kTableHeader + tableLine(0, loop4, port, 0x340, 1000) + tableLine(1, any4, 40001, 0, 1001)
+                           + tableLine(2, lan4, 40002, 0, 1002);
+        QCOMPARE(owner(table, port), 1000u);
+        QCOMPARE(UdpPeerOwner::receiveQueueInTable(table, port).value_or(-1), qint64(0x340));
+        QCOMPARE(owner(table, 40001), 1001u);
+        // Not on this machine's loopback: not a local sender.
+        QCOMPARE(owner(table, 40002), kNone);
+        QCOMPARE(owner(table, 40003), kNone);
+        QVERIFY(!UdpPeerOwner::receiveQueueInTable(table, 40001));
+
+        // Two owners of one port: no answer.
+        table += tableLine(3, loop4, 40001, 0, 1003);
+        QCOMPARE(owner(table, 40001), kNone);
+
+        const QByteArray table6 = kTableHeader + tableLine(0, mapped6, 40004, 0, 1004);
+        QCOMPARE(owner(table6, 40004), 1004u);
+
+        QCOMPARE(owner("garbage\n  1: zz:qq\n", port), kNone);
+    }
+
+    void liveTableFindsOwnSocket()
+    {
+        QUdpSocket s;
+        QVERIFY(s.bind(QHostAddress::LocalHost, 0));
+        QCOMPARE(UdpPeerOwner::ownerOfLocalPort(s.localPort()).value_or(kNone), UdpPeerOwner::ownUid());
+        QVERIFY(UdpPeerOwner::receiveQueueEmpty(s.localPort()));
+    }
+
+    // The start-up check of a later instance while the test's first channel
+    // holds the port and no other instance of the program runs: the
+    // invitation goes out encoded, nothing is killed (the hook only records),
+    // and the process goes on as first instance.
+    void laterInstanceCheckSendsEncodedInvitation()
+    {
+        if (PlatformOperateMac::Get()->IsZelMeetingRuning(QCoreApplication::applicationPid()))
+            QSKIP("an instance of the program runs on this machine");
+        QList<qint64> killed;
+        StaleInstances::setKillHook([&killed](qint64 pid) { killed << pid; });
+        MessageCapture log;
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        QGlobalData& hub = QGlobalData::Instance();
+        delete hub.m_pIPCThread;
+        hub.m_pIPCThread = nullptr;
+        CGlobal& g = CGlobal::Instance();
+        g.m_bIsInvite = true;
+        const QString pwd = QStringLiteral("q&w=e你");
+        QVERIFY(!IsZelMeetingProcessExist(QStringLiteral("24680"), pwd));
+        QVERIFY(hub.m_pIPCThread);
+        QVERIFY(!hub.m_pIPCThread->ownsPort());
+        QVERIFY(hub.m_pAppManager);
+        QVERIFY(log.contains(QStringLiteral("[APP]send invite qstrSchemeLumoMeeting:")));
+        QVERIFY(log.contains(QStringLiteral("[APP]stale instances:")));
+        QVERIFY(invite.wait(10000));
+        QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("24680"));
+        QCOMPARE(invite.at(0).at(1).toString(), pwd);
+        QVERIFY(killed.isEmpty());
+        QVERIFY(!log.lines().join(QString()).contains(pwd));
+        StaleInstances::setKillHook({});
+        delete hub.m_pIPCThread;
+        hub.m_pIPCThread = nullptr;
+    }
+};
+
+ZEL_TEST_MAIN(TstIPCThread)
+#include "tst_ipcthread.moc"

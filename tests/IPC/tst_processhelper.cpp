@@ -1,0 +1,397 @@
+// The shared-memory channel with the chat application, on the test's private
+// segment names and semaphore keys. The test plays the chat application: it
+// reads what the client sends and writes what the client receives. At the end
+// every System V object of the channel is gone.
+
+#include "TestSupport.h"
+
+#include "../App/MessageCapture.h"
+#include "Common/IpcEndpoints.h"
+#include "Common/ProcessExit.h"
+#include "QGlobalData.h"
+#include "ZelChatComm/MySem.h"
+#include "ZelChatComm/ProcessHelper.h"
+#include "ZelMeetingDLL.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QSharedMemory>
+#include <QSignalSpy>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+#include <sys/ipc.h>
+#include <sys/sem.h>
+
+namespace {
+
+// The file Qt derives a System V key from, for a shared-memory text key.
+QString qtKeyFile(const QString& key, const QString& prefix)
+{
+    QString name = prefix;
+    for (const QChar ch : key) {
+        if ((ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')))
+            name += ch;
+    }
+    name += QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return QDir::tempPath() + QLatin1Char('/') + name;
+}
+
+key_t qtKey(const QString& file) { return ::ftok(QFile::encodeName(file).constData(), 'Q'); }
+
+// Keys listed in /proc/sysvipc/shm or /proc/sysvipc/sem (first column).
+QSet<qint64> sysvKeys(const char* table)
+{
+    QFile f(QString::fromLatin1(table));
+    QSet<qint64> keys;
+    if (!f.open(QIODevice::ReadOnly))
+        return keys;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        bool ok = false;
+        const qint64 key = line.simplified().split(' ').value(0).toLongLong(&ok);
+        if (ok)
+            keys << key;
+    }
+    return keys;
+}
+
+QByteArray raw(const char* bytes, int size) { return QByteArray(bytes, size); }
+
+} // namespace
+
+class TstProcessHelper : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    // The chat application's segment of the message being received.
+    std::unique_ptr<QSharedMemory> m_chatSegment;
+    QSet<qint64> m_shmKeys;   // System V keys Qt used for the two segments
+    QSet<qint64> m_semKeys;   // and for their lock semaphores
+
+    // Writes one message as the chat application does and posts it; the
+    // segment stays until the next post or release().
+    bool post(const QByteArray& content)
+    {
+        m_chatSegment = std::make_unique<QSharedMemory>(IpcEndpoints::segmentMeetingToKestrove());
+        if (!m_chatSegment->create(content.size()))
+            return false;
+        m_chatSegment->lock();
+        std::memcpy(m_chatSegment->data(), content.constData(), size_t(content.size()));
+        m_chatSegment->unlock();
+        rememberKeys(IpcEndpoints::segmentMeetingToKestrove());
+        return MySem_V(CProcessHelper::Instance()->ListenSemId()) == 0;
+    }
+    bool post(const QString& text) { return post(CProcessHelper::EncodeMessage(text)); }
+    void release() { m_chatSegment.reset(); }
+
+    // While a segment exists, its keys must be listed; at the end they must not.
+    void rememberKeys(const QString& key)
+    {
+        const key_t shm = qtKey(qtKeyFile(key, QStringLiteral("qipc_sharedmemory_")));
+        const key_t sem = qtKey(qtKeyFile(key, QStringLiteral("qipc_systemsem_")));
+        QVERIFY(sysvKeys("/proc/sysvipc/shm").contains(shm));
+        QVERIFY(sysvKeys("/proc/sysvipc/sem").contains(sem));
+        m_shmKeys << shm;
+        m_semKeys << sem;
+    }
+
+    // What the chat application reads from the client's segment.
+    QString readSent()
+    {
+        QSharedMemory segment(IpcEndpoints::segmentKestroveToMeeting());
+        if (!segment.attach(QSharedMemory::ReadOnly))
+            return QStringLiteral("<no segment>");
+        segment.lock();
+        const QByteArray bytes(static_cast<const char*>(segment.constData()), segment.size());
+        segment.unlock();
+        return CProcessHelper::DecodeMessage(bytes).value_or(QStringLiteral("<undecodable>"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        QGlobalData::Instance();
+        CProcessHelper* helper = CProcessHelper::Instance();
+        QVERIFY(helper->SendSemId() >= 0);
+        QVERIFY(helper->ListenSemId() >= 0);
+        QVERIFY(helper->IsListening());
+        QCOMPARE(::semget(IpcEndpoints::semaphoreKeySend(), 0, 0), helper->SendSemId());
+        QCOMPARE(::semget(IpcEndpoints::semaphoreKeyListen(), 0, 0), helper->ListenSemId());
+    }
+
+    void wireFormat()
+    {
+        QCOMPARE(CProcessHelper::EncodeMessage(QStringLiteral("AB")), raw("\0\0\0\x04\0A\0B", 8));
+        QCOMPARE(CProcessHelper::EncodeMessage(QStringLiteral("你")), raw("\0\0\0\x02\x4f\x60", 6));
+    }
+
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("segment");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("text");
+        const QString mixed = QStringLiteral("你好 hello");
+        QTest::newRow("text") << CProcessHelper::EncodeMessage(mixed) << true << mixed;
+        QTest::newRow("segment larger than the text") << CProcessHelper::EncodeMessage(mixed) + QByteArray(16, '\0')
+                                                      << true << mixed;
+        QTest::newRow("empty text") << CProcessHelper::EncodeMessage(QString()) << false << "";
+        QTest::newRow("zero length") << raw("\0\0\0\0", 4) << true << "";
+        QTest::newRow("shorter than the prefix") << raw("\0\0\0", 3) << false << "";
+        QTest::newRow("no bytes") << QByteArray() << false << "";
+        QTest::newRow("odd byte count") << raw("\0\0\0\x03\0ab", 7) << false << "";
+        QTest::newRow("length beyond the segment") << raw("\0\0\0\x08\0a", 6) << false << "";
+        QTest::newRow("huge length") << raw("\x7f\xff\xff\xfe\0a\0b", 8) << false << "";
+    }
+    void decode()
+    {
+        QFETCH(QByteArray, segment);
+        QFETCH(bool, ok);
+        QString why;
+        const std::optional<QString> text = CProcessHelper::DecodeMessage(segment, &why);
+        QCOMPARE(bool(text), ok);
+        if (ok)
+            QTEST(*text, "text");
+        else
+            QVERIFY(!why.isEmpty());
+    }
+
+    void renameInviteKeys_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("expected");   // empty: refused
+        QTest::newRow("the three keys") << R"({"name":"A","avatarUrl":"u","openId":"o"})"
+                                        << R"({"zel_name":"A","zel_avatar_url":"u","zel_open_id":"o"})";
+        QTest::newRow("values and other keys untouched")
+            << R"({"nickname":"name","title":"avatarUrl openId","username":"NAME"})"
+            << R"({"nickname":"name","title":"avatarUrl openId","username":"NAME"})";
+        QTest::newRow("letter case of keys") << R"({"Name":"x","OPENID":"y","AvatarURL":"z"})"
+                                             << R"({"zel_name":"x","zel_open_id":"y","zel_avatar_url":"z"})";
+        QTest::newRow("nested") << R"({"members":[{"name":"a","openId":"1"},{"name":"b"}],"room":{"name":"r"}})"
+                                << R"({"members":[{"zel_name":"a","zel_open_id":"1"},{"zel_name":"b"}],"room":{"zel_name":"r"}})";
+        QTest::newRow("not JSON") << "hello" << "";
+        QTest::newRow("array") << "[1,2]" << "";
+        QTest::newRow("trailing text") << R"({"name":"a"} x)" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void renameInviteKeys()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, expected);
+        const std::optional<std::string> out = CProcessHelper::RenameInviteKeys(json);
+        QCOMPARE(bool(out), !expected.isEmpty());
+        if (out)
+            QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(*out)),
+                     QJsonDocument::fromJson(expected.toUtf8()));
+    }
+
+    void renameKeepsLargeNumbersAndText()
+    {
+        const std::optional<std::string> out =
+            CProcessHelper::RenameInviteKeys(QStringLiteral(R"({"openId":12345678901234567890,"name":"张三"})"));
+        QVERIFY(out);
+        const QString text = QString::fromStdString(*out);
+        QVERIFY(text.contains(QStringLiteral("12345678901234567890")));
+        QVERIFY(text.contains(QStringLiteral("张三")));
+    }
+
+    void sendWritesSegmentAndPosts_data()
+    {
+        QTest::addColumn<int>("sender");
+        QTest::addColumn<QString>("expected");
+        const QString t = QStringLiteral("会议已结束");
+        QTest::newRow("plain") << 0 << QStringLiteral("kestrove_select_persons;[\"u1\",\"u2\"]");
+        QTest::newRow("toast") << 1 << QStringLiteral("ToastKvoMsg@") + t;
+        QTest::newRow("message box") << 2 << QStringLiteral("DisplayKvoMsg@") + t;
+        QTest::newRow("modal message box") << 3 << QStringLiteral("DisplayKvoModelMsg@") + t;
+    }
+    void sendWritesSegmentAndPosts()
+    {
+        QFETCH(int, sender);
+        QFETCH(QString, expected);
+        CProcessHelper* helper = CProcessHelper::Instance();
+        const int sem = helper->SendSemId();
+        QCOMPARE(MySem_GetVal(sem), 0);
+        const QString t = QStringLiteral("会议已结束");
+        switch (sender) {
+        case 0: QCOMPARE(helper->SendShareData(expected), 0); break;
+        case 1: CProcessHelper::Toast2MeetingManager(t); break;
+        case 2: CProcessHelper::MsgBox2MeetingManager(t); break;
+        case 3: CProcessHelper::MsgBoxModel2MeetingManager(t); break;
+        }
+        QCOMPARE(MySem_GetVal(sem), 1);
+        QCOMPARE(readSent(), expected);
+        rememberKeys(IpcEndpoints::segmentKestroveToMeeting());
+        QCOMPARE(MySem_P(sem), 0);   // the chat application takes it
+    }
+
+    void sendWhileOldMessageIsHeldPostsNothing()
+    {
+        CProcessHelper* helper = CProcessHelper::Instance();
+        const int sem = helper->SendSemId();
+        QCOMPARE(helper->SendShareData(QStringLiteral("first")), 0);
+        QCOMPARE(MySem_P(sem), 0);
+        {
+            // The chat application is still attached to the first message.
+            QSharedMemory reader(IpcEndpoints::segmentKestroveToMeeting());
+            QVERIFY(reader.attach(QSharedMemory::ReadOnly));
+            QCOMPARE(helper->SendShareData(QStringLiteral("second")), -1);
+            QCOMPARE(MySem_GetVal(sem), 0);
+        }
+        QCOMPARE(helper->SendShareData(QStringLiteral("third")), 0);
+        QCOMPARE(MySem_GetVal(sem), 1);
+        QCOMPARE(readSent(), QStringLiteral("third"));
+        QCOMPARE(MySem_P(sem), 0);
+    }
+
+    void raiseArrivesOnMainThread()
+    {
+        QGlobalData& hub = QGlobalData::Instance();
+        QSignalSpy raise(&hub, &QGlobalData::sigRaiseMeetingRoom);
+        QThread* emittedOn = nullptr;
+        const QMetaObject::Connection c = connect(
+            &hub, &QGlobalData::sigRaiseMeetingRoom, this, [&emittedOn] { emittedOn = QThread::currentThread(); },
+            Qt::DirectConnection);
+        QVERIFY(post(QStringLiteral(R"({"TYPE":"99999"})")));
+        QVERIFY(raise.wait());
+        disconnect(c);
+        release();
+        QCOMPARE(emittedOn, qApp->thread());
+    }
+
+    void invitationIsRenamedByKeys()
+    {
+        ZelSim::clearJournal();
+        QSignalSpy raise(&QGlobalData::Instance(), &QGlobalData::sigRaiseMeetingRoom);
+        QVERIFY(post(QStringLiteral("{\"name\":\"张三\",\"nickname\":\"name\",\"avatarUrl\":\"http:/"
+                                    "/x/avatarUrl.png\",\"openId\":\"o1\",\"meetingNum\":\"123\"}")));
+        QVERIFY(raise.wait());
+        release();
+        ZEL_COMPARE_CALLS("CZelSignalHelper::ZelchatInviteJoin", 1);
+        const QString json = ZelSim::lastCall(QStringLiteral("CZelSignalHelper::ZelchatInviteJoin")).args.value(0).toString();
+        const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+        QCOMPARE(o.value(QStringLiteral("zel_name")).toString(), QStringLiteral("张三"));
+        QCOMPARE(o.value(QStringLiteral("nickname")).toString(), QStringLiteral("name"));
+        QCOMPARE(o.value(QStringLiteral("zel_avatar_url")).toString(), QStringLiteral("http:/" "/x/avatarUrl.png"));
+        QCOMPARE(o.value(QStringLiteral("zel_open_id")).toString(), QStringLiteral("o1"));
+        QCOMPARE(o.value(QStringLiteral("meetingNum")).toString(), QStringLiteral("123"));
+        QCOMPARE(o.size(), 5);
+    }
+
+    void freshTokenLogsInAgainWithoutLeakingData()
+    {
+        ZelSim::clearJournal();
+        MessageCapture log;
+        CGlobal::Instance().saveLoginDatas("chat-login-secret-42");
+        QSignalSpy raise(&QGlobalData::Instance(), &QGlobalData::sigRaiseMeetingRoom);
+        QVERIFY(post(QStringLiteral("freshToken")));
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelAccountHelper::LoginWithDatas")), 1);
+        release();
+        ZEL_COMPARE_CALLS("CGlobal::LoadInfo", 1);
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelAccountHelper::LoginWithDatas")).args.value(0).toBool(), true);
+        QCOMPARE(raise.count(), 0);
+        QVERIFY(!log.lines().join(QString()).contains(QStringLiteral("chat-login-secret")));
+        ZelSim::settle();
+    }
+
+    void secretsOfReceivedJsonAreMasked()
+    {
+        MessageCapture log;
+        QSignalSpy raise(&QGlobalData::Instance(), &QGlobalData::sigRaiseMeetingRoom);
+        QVERIFY(post(QStringLiteral(R"({"name":"a","meetingPwd":"hidden-pw","token":"tok-secret"})")));
+        QVERIFY(raise.wait());
+        release();
+        const QString all = log.lines().join(QLatin1Char('\n'));
+        QVERIFY(all.contains(QStringLiteral("string:")));
+        QVERIFY(!all.contains(QStringLiteral("hidden-pw")));
+        QVERIFY(!all.contains(QStringLiteral("tok-secret")));
+    }
+
+    void malformedContentsAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("shorter than the prefix") << raw("\0\0", 2);
+        QTest::newRow("odd byte count") << raw("\0\0\0\x05\0a\0b\0", 9);
+        QTest::newRow("length beyond the segment") << raw("\0\0\0\x40\0a\0b", 8);
+        QTest::newRow("null text") << raw("\xff\xff\xff\xff", 4);
+        QTest::newRow("empty text") << raw("\0\0\0\0", 4);
+        QTest::newRow("not JSON") << CProcessHelper::EncodeMessage(QStringLiteral("hello chat"));
+        QTest::newRow("JSON array") << CProcessHelper::EncodeMessage(QStringLiteral("[\"name\"]"));
+    }
+    void malformedContentsAreDropped()
+    {
+        QFETCH(QByteArray, content);
+        ZelSim::clearJournal();
+        MessageCapture log;
+        QSignalSpy raise(&QGlobalData::Instance(), &QGlobalData::sigRaiseMeetingRoom);
+        QVERIFY(post(content));
+        QTRY_VERIFY(log.contains(QStringLiteral("share memory message dropped")));
+        release();
+        // The listener goes on: the next message is acted on.
+        QVERIFY(post(QStringLiteral(R"({"type":"99999"})")));
+        QVERIFY(raise.wait());
+        release();
+        QCOMPARE(raise.count(), 1);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::ZelchatInviteJoin", 0);
+    }
+
+    void exitWithoutMeetingEndsProgram()
+    {
+        std::atomic<int> signal{0};
+        ProcessExit::setHook([&signal](int s) { signal = s; });
+        QVERIFY(post(QStringLiteral("ExitKestrove")));
+        QTRY_COMPARE(signal.load(), 9);
+        release();
+        ProcessExit::setHook({});
+    }
+
+    // Once the program is ending, the next message is not acted on and the
+    // listener ends at the following wake-up.
+    void afterExitTheListenerStops()
+    {
+        QGlobalData& hub = QGlobalData::Instance();
+        MessageCapture log;
+        QSignalSpy raise(&hub, &QGlobalData::sigRaiseMeetingRoom);
+        hub.m_bExitAPP = true;
+        QVERIFY(post(QStringLiteral(R"({"type":"99999"})")));
+        QTRY_VERIFY(log.contains(QStringLiteral("listener stops")));
+        release();
+        QVERIFY(post(QStringLiteral(R"({"type":"99999"})")));
+        QTRY_VERIFY(!CProcessHelper::Instance()->IsListening());
+        release();
+        QCoreApplication::processEvents();
+        QCOMPARE(raise.count(), 0);
+        hub.m_bExitAPP = false;
+    }
+
+    void cleanupTestCase()
+    {
+        release();
+        CProcessHelper* helper = CProcessHelper::Instance();
+        helper->Shutdown();
+        QVERIFY(!helper->IsListening());
+        QCOMPARE(helper->SendShareData(QStringLiteral("late")), -1);
+        errno = 0;
+        QCOMPARE(::semget(IpcEndpoints::semaphoreKeySend(), 0, 0), -1);
+        QCOMPARE(errno, ENOENT);
+        QCOMPARE(::semget(IpcEndpoints::semaphoreKeyListen(), 0, 0), -1);
+        QVERIFY(!m_shmKeys.isEmpty());
+        QVERIFY(!m_semKeys.isEmpty());
+        QVERIFY(!sysvKeys("/proc/sysvipc/shm").intersects(m_shmKeys));
+        QVERIFY(!sysvKeys("/proc/sysvipc/sem").intersects(m_semKeys));
+        for (const QString& key : {IpcEndpoints::segmentKestroveToMeeting(), IpcEndpoints::segmentMeetingToKestrove()}) {
+            QVERIFY(!QFile::exists(qtKeyFile(key, QStringLiteral("qipc_sharedmemory_"))));
+            QVERIFY(!QFile::exists(qtKeyFile(key, QStringLiteral("qipc_systemsem_"))));
+        }
+        m_data.reset();
+    }
+};
+
+ZEL_TEST_MAIN(TstProcessHelper)
+#include "tst_processhelper.moc"

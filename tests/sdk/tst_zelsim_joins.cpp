@@ -1,0 +1,172 @@
+// Answers of the simulated service to the joins of the meeting controller:
+// share codes, later joiners, the clouds of sessions and rooms, and the
+// meeting defaults kept by the settings object.
+#include "MsgRecorder.h"
+#include "TestSupport.h"
+
+namespace {
+const char* kScenario = R"({
+  "accounts": [ { "account": "amy", "userId": "u1", "nickname": "Amy", "customerId": "501" },
+                { "account": "corp", "userId": "u9", "nickname": "Corp", "customerId": "509", "private": true } ],
+  "savedAccount": "amy",
+  "rooms": [
+    { "number": "100", "topic": "open", "owner": "u2", "shareCode": "ABC",
+      "attendees": [ { "userId": "u2", "nickname": "Host", "role": 1 },
+                     { "userId": "u3", "nickname": "Late", "joinLater": true } ] },
+    { "number": "500", "private": true, "shareCode": "PRI" }
+  ]
+})";
+}
+
+class TstZelSimJoins : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        QVERIFY(ZelSim::loadScenario(kScenario));
+    }
+    void cleanup() { m_data.reset(); }
+
+    void laterJoinersFollowTheJoinAndTheClock()
+    {
+        MsgRecorder rec;
+        std::string meetingIdAtJoin;
+        rec.onEach = [&](const MsgRecorder::Msg& m) {
+            if (m.id == 2079)
+                meetingIdAtJoin = CGlobal::Instance().m_strCurMeetingID;
+        };
+        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("100", "Me", "", 0, 0));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), (QVector<int>{2079, 2232, 2060}));
+        auto* joined = reinterpret_cast<stMsgContent*>(rec.msgs[0].w);
+        QCOMPARE(int(joined->customers.size()), 2);   // the local user and the host, not the late one
+        auto* late = reinterpret_cast<stMsgContent*>(rec.msgs[2].w);
+        QCOMPARE(late->full_customer.nick_name, std::string("Late"));
+        QCOMPARE(late->meeting_id, joined->meeting_id);
+        QCOMPARE(meetingIdAtJoin, joined->meeting_id);
+    }
+
+    void shareCodeJoin_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QVector<int>>("ids");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("known") << "ABC" << 0 << QVector<int>{2079, 2232, 2060} << "";
+        QTest::newRow("unknown") << "XYZ" << 0 << QVector<int>{} << "共享码无效";
+        QTest::newRow("not sent") << "ABC" << 1 << QVector<int>{} << "";
+    }
+
+    void shareCodeJoin()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, result);
+        QFETCH(QVector<int>, ids);
+        QFETCH(QString, toast);
+        if (result)
+            ZelSim::setResult(QStringLiteral("CZelSignalHelper::EnterMeetingWithShareCode"), result);
+        MsgRecorder rec;
+        QCOMPARE(CZelSignalHelper::GetInstance()->EnterMeetingWithShareCode(code, QStringLiteral("Me")), result == 0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), ids);
+        QCOMPARE(rec.toasts.size(), toast.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty())
+            QCOMPARE(rec.toasts[0].text, toast);
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::EnterMeetingWithShareCode")).args,
+                 (QVariantList{code, QStringLiteral("Me")}));
+    }
+
+    void cloudsOfRoomsAndCodes()
+    {
+        CGlobal& g = CGlobal::Instance();
+        QVERIFY(!g.IsPrivateRoom(QStringLiteral("100")));
+        QVERIFY(g.IsPrivateRoom(QStringLiteral("500")));
+        QVERIFY(!g.IsPrivateRoom(QStringLiteral("999")));
+        QVERIFY(!g.IsPrivateShareCode(QStringLiteral("ABC")));
+        QVERIFY(g.IsPrivateShareCode(QStringLiteral("PRI")));
+        QVERIFY(!g.IsPrivateShareCode(QString()));
+    }
+
+    void cloudsOfSessions()
+    {
+        CZelAccountHelper* account = CZelAccountHelper::GetInstance();
+        QCOMPARE(account->GetSessionCloudType(0), 0);
+        QCOMPARE(account->GetSessionCloudType(1), 0);
+
+        CGlobal::Instance().m_iAnonymousCloudType = 2;
+        bool answered = false;
+        account->LoginAnonymous([&answered](bool ok) { answered = ok; });
+        QVERIFY(ZelSim::settle());
+        QVERIFY(answered);
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelAccountHelper::LoginAnonymous")).args, QVariantList{2});
+        QCOMPARE(account->GetSessionCloudType(0), 2);
+
+        account->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(account->GetSessionCloudType(1), 1);
+        QVERIFY(ZelSim::loadScenario(QByteArray(kScenario).replace("\"savedAccount\": \"amy\"",
+                                                                   "\"savedAccount\": \"corp\"")));
+        account->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(account->GetSessionCloudType(1), 2);
+    }
+
+    void meetingDefaultsSurviveARestart()
+    {
+        CGlobal& g = CGlobal::Instance();
+        QVERIFY(!g.IsEnableMeetingMinutes());
+        QCOMPARE(g.GetLocalMeetingMute(), 0);
+        g.SetEnableMeetingMinutes(true);
+        g.SetLocalMeetingMute(2);
+        g.SetMeetingRemind(2, 7);
+        g.SetMeetingRemind(3, 9);   // out of range: ignored
+        g.SetDoubleScreenMode(true);
+        ZelSim::reset();
+        CGlobal& again = CGlobal::Instance();
+        QVERIFY(again.IsEnableMeetingMinutes());
+        QCOMPARE(again.GetLocalMeetingMute(), 2);
+        QCOMPARE(again.GetMeetingRemind(2), 7);
+        QCOMPARE(again.GetMeetingRemind(3), 0);
+        QVERIFY(!again.IsDoubleScreenMode());   // until it is loaded
+        again.LoadLocalDoubleScreenMode();
+        QVERIFY(again.IsDoubleScreenMode());
+    }
+
+    void newScenarioFieldsAreChecked_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("share code not a string") << QByteArray(R"({"rooms":[{"number":"1","shareCode":5}]})");
+        QTest::newRow("joinLater not a bool")
+            << QByteArray(R"({"rooms":[{"number":"1","attendees":[{"userId":"a","joinLater":"yes"}]}]})");
+        QTest::newRow("private account not a bool")
+            << QByteArray(R"({"accounts":[{"account":"a","userId":"u","private":1}]})");
+    }
+
+    void newScenarioFieldsAreChecked()
+    {
+        QFETCH(QByteArray, json);
+        QString error;
+        QVERIFY(!ZelSim::loadScenario(json, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void chatStartDataCarriesTheChoices()
+    {
+        CGlobal& g = CGlobal::Instance();
+        // The contacts come as a JSON text inside the start data.
+        g.parseZelchatStartData("{\"mic\":1,\"camera\":0,\"scope\":2,\"persons\":\"[{\\\"openId\\\":\\\"o1\\\"}]\"}");
+        QCOMPARE(g.m_iChatMicOn, 1);
+        QCOMPARE(g.m_iChatCameraOn, 0);
+        QCOMPARE(g.m_iChatMeetingScope, 2);
+        QCOMPARE(g.m_strZelchatPersons, std::string(R"([{"openId":"o1"}])"));
+        g.parseZelchatStartData(R"({"mic":"on","camera":[1]})");
+        QCOMPARE(g.m_iChatMicOn, 0);
+        QCOMPARE(g.m_iChatCameraOn, 0);
+    }
+};
+
+ZEL_TEST_MAIN(TstZelSimJoins)
+#include "tst_zelsim_joins.moc"
