@@ -1,7 +1,9 @@
 #include "QGlobalData.h"
 
 #include "Common/PinYinTable.h"
+#include "Common/GenerateResources.h"
 #include "Common/ProcessExit.h"
+#include "QGlobalFunc.h"
 #include "Common/Toast.h"
 #include "IPCThread.h"
 #include "ThreadAppLog.h"
@@ -47,17 +49,21 @@ void QGlobalData::StartWorker()
 
 QGlobalData::QGlobalData()
     : m_netAccessUnJoin(this)
-    , m_imgDefaultHeadBig(80, 80, QImage::Format_ARGB32_Premultiplied)
-    , m_imgDefaultHeadSmall(32, 32, QImage::Format_ARGB32_Premultiplied)
 {
-    m_imgDefaultHeadBig.fill(Qt::transparent);
-    m_imgDefaultHeadSmall.fill(Qt::transparent);
-
-    qDebug() << "[APP]QGlobalData threadid:" << QThread::currentThreadId();
-
     connect(this, &QGlobalData::sigToastAdd, this, &QGlobalData::onToastAdd);
     connect(this, &QGlobalData::sigToastRemove, this, &QGlobalData::onToastRemove);
     InitMeetingScope();
+    InitLocalVideoCtrl();
+
+    // Default head images: the silhouette as a round head, big on light grey, small on white.
+    initCommonResources();
+    const QString noHead = QStringLiteral(":/Image/skin2/VideoSvg/NoHead.svg");
+    QGlobalFunc::GetSvgImage(noHead, 80, 80, m_imgDefaultHeadBig, false, 1.0);
+    QGlobalFunc::GetHeadImage(80, 80, m_imgDefaultHeadBig, QColor(QStringLiteral("#E6E6E6")));
+    QGlobalFunc::GetSvgImage(noHead, 32, 32, m_imgDefaultHeadSmall, false, 1.0);
+    QGlobalFunc::GetHeadImage(32, 32, m_imgDefaultHeadSmall, QColor(QStringLiteral("#FFFFFF")));
+
+    qDebug() << "[APP]QGlobalData threadid:" << QThread::currentThreadId();
 }
 
 QGlobalData::~QGlobalData()

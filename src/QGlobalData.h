@@ -183,7 +183,6 @@ public:
     bool m_bLayoutSwitch = false;
     bool m_bGetContactListTag = false;
     IPCThread* m_pIPCThread = nullptr;
-    QMap<QString, QString> m_mapPinYin;   // one character to its readings
     bool m_bOpenLocalSpeaker = false;
     bool m_bHasViewer = false;
     bool m_bJoinByShareCode = false;

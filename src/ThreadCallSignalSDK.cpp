@@ -1,5 +1,7 @@
 #include "ThreadCallSignalSDK.h"
 
+#include "Common/PinYinTable.h"
+
 #include "QGlobalData.h"
 #include "QMyGlobalApplication.h"
 
@@ -19,7 +21,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <json/json.h>
 
 #include <memory>
 
@@ -140,38 +141,9 @@ void ThreadCallSignalSDK::slogResetSystemAuth(bool bScreenCapAuth)
 
 void ThreadCallSignalSDK::slotInitPinYinMap()
 {
-    const QByteArray text = QGlobalData::s_qstrPinYin.toUtf8();
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.constData(), text.constData() + text.size(), &root, &errors)) {
-        qWarning().noquote() << "[APP]jsonError PinYin Error:" << QString::fromStdString(errors).trimmed();
-        return;
-    }
-    if (!root.isObject()) {
-        qWarning().noquote() << "[APP]jsonError PinYin Error:" << "not an object";
-        return;
-    }
-
-    const Json::Value::Members keys = root.getMemberNames();
-    qInfo() << "[APP]pinyin key size:" << int(keys.size());
-    QMap<QString, QString> map;
-    for (const std::string& key : keys) {
-        const Json::Value& value = root[key];
-        // A value that is no text gives no readings rather than an exception.
-        const std::string readings = value.isConvertibleTo(Json::stringValue) ? value.asString() : std::string();
-        map.insert(QString::fromStdString(key), QString::fromStdString(readings));
-    }
-
-    // Readers of the table are on the main thread; handing it over there
-    // keeps them from seeing it half built.
-    QGlobalData* hub = &QGlobalData::Instance();
-    QMetaObject::invokeMethod(hub, [hub, map] {
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            hub->m_mapPinYin.insert(it.key(), it.value());
-        qInfo() << "[APP]inti pinyin map size:" << hub->m_mapPinYin.size();
-    });
+    // Built here, off the user-interface thread; readers that come early wait for it.
+    const PinYinTable& table = PinYinTable::shared();
+    qInfo() << "[APP]inti pinyin map size:" << table.size();
 }
 
 void ThreadCallSignalSDK::slotTimerUploadFile()

@@ -31,7 +31,6 @@ struct JoinMeetingParam {
     int iMeetingScope = 0;
 };
 
-
 class MeetingController : public QObject, public ZelAssistantCallback {
     Q_OBJECT
 public:

@@ -225,9 +225,18 @@ private slots:
         ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
     }
 
+    void anonymousJoinOfAPrivateMeeting_data()
+    {
+        QTest::addColumn<int>("answerDelayMs");
+        QTest::newRow("quick answer") << 0;
+        QTest::newRow("slow answer") << 300;
+    }
+
     void anonymousJoinOfAPrivateMeeting()
     {
+        QFETCH(int, answerDelayMs);
         freshState("demo", false);
+        ZelSim::setDelay(QStringLiteral("CZelAccountHelper::LoginAnonymous"), answerDelayMs);
         QSignalSpy started(controller(), &MeetingController::MeetingStarted);
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("访客"), QStringLiteral("200000001"), false, false, nullptr),
                  0);

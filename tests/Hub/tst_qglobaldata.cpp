@@ -2,6 +2,8 @@
 // the state it starts with.
 #include "TestSupport.h"
 
+#include "Common/PinYinTable.h"
+
 #include "Common/ProcessExit.h"
 #include "QGlobalData.h"
 #include "ThreadAppLog.h"
@@ -90,6 +92,9 @@ private slots:
             ++s_killCount;
             record(QStringLiteral("kill:%1").arg(signal));
         });
+        // The hub and its worker have started and said what they say at start.
+        QGlobalData::Instance();
+        QTRY_VERIFY(PinYinTable::isSharedBuilt());
     }
 
     void init()
@@ -119,8 +124,13 @@ private slots:
         QCOMPARE(hub.m_iCountdown, 0);
         QCOMPARE(hub.m_i64MeetingElapsed, int64_t(0));
         QCOMPARE(hub.m_i64SyncTick, int64_t(-1));
-        QCOMPARE(hub.m_imgDefaultHeadBig.size(), QSize(80, 80));
-        QCOMPARE(hub.m_imgDefaultHeadSmall.size(), QSize(32, 32));
+        // Default heads: the silhouette on its background colour.
+        const QImage& big = hub.m_imgDefaultHeadBig;
+        const QImage& small = hub.m_imgDefaultHeadSmall;
+        QVERIFY(!big.isNull() && !small.isNull());
+        QCOMPARE(QColor(big.pixel(0, 0)), QColor(QStringLiteral("#E6E6E6")));
+        QCOMPARE(QColor(small.pixel(0, 0)), QColor(QStringLiteral("#FFFFFF")));
+        QVERIFY(big.pixel(big.width() / 2, big.height() / 2) != big.pixel(0, 0));
 
         // The quality monitor shows these until it has been opened once.
         const stQosStatistic& qos = hub.m_stQosStatistic;

@@ -3,6 +3,8 @@
 // deleted; the scripts beside the executable get their arguments as a list.
 #include "TestSupport.h"
 
+#include "Common/PinYinTable.h"
+
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
@@ -217,7 +219,7 @@ private slots:
         QTest::newRow("keep awake") << 2 << "PlatformOperateMac::PreventOSXSleep" << QString();
         QTest::newRow("log collection") << 3 << QString() << collectionLogPrefix();
         QTest::newRow("reset permissions") << 4 << QString() << "[APP]slogResetSystemAuth program:";
-        QTest::newRow("pinyin") << 5 << QString() << "[APP]pinyin key size:";
+        QTest::newRow("pinyin") << 5 << QString() << "[APP]inti pinyin map size:";
         QTest::newRow("attendee order") << 6 << QString() << "[APP]UpdateUserVectorSort m_vecAttendee size:";
         QTest::newRow("attendee search") << 7 << QString() << QString();
         QTest::newRow("microphone-on search") << 8 << QString() << QString();
@@ -595,52 +597,13 @@ private slots:
         QCOMPARE(logLines(QStringLiteral("[APP]slogResetSystemAuth not started:")).size(), 1);
     }
 
-    void pinYinTableFillsTheHubMap_data()
+    void pinYinTableIsBuiltByTheWorker()
     {
-        QTest::addColumn<QString>("json");
-        QTest::addColumn<QStringList>("expected");   // key=value, sorted
-        QTest::addColumn<QString>("errorLog");
-        QTest::newRow("rows") << QStringLiteral(R"({"一":"yi1","丁":"ding1,zheng1","丆":"","吕":"lu:3"})")
-                              << QStringList{"kept=old", "一=yi1", "丁=ding1,zheng1", "丆=", "吕=lu:3"} << QString();
-        QTest::newRow("later duplicate wins") << QStringLiteral(R"({"一":"yi1","一":"yi2"})")
-                                              << QStringList{"kept=old", "一=yi2"} << QString();
-        QTest::newRow("value of another type") << QStringLiteral(R"({"一":{"a":1},"丁":["x"],"不":3})")
-                                               << QStringList{"kept=old", "一=", "丁=", "不=3"} << QString();
-        QTest::newRow("not JSON") << QStringLiteral(R"({"一":)") << QStringList{"kept=old"}
-                                  << "[APP]jsonError PinYin Error:";
-        QTest::newRow("not an object") << QStringLiteral(R"(["一"])") << QStringList{"kept=old"}
-                                       << "[APP]jsonError PinYin Error:";
-        QTest::newRow("empty text") << QString() << QStringList{"kept=old"} << "[APP]jsonError PinYin Error:";
-    }
-
-    void pinYinTableFillsTheHubMap()
-    {
-        QFETCH(QString, json);
-        QFETCH(QStringList, expected);
-        QFETCH(QString, errorLog);
-        QGlobalData& h = hub();
-        const QString savedText = QGlobalData::s_qstrPinYin;
-        const QMap<QString, QString> savedMap = h.m_mapPinYin;
-        h.m_mapPinYin = {{QStringLiteral("kept"), QStringLiteral("old")}};
-        QGlobalData::s_qstrPinYin = json;
-
-        emit h.sigInitPinYinMap();
+        emit hub().sigInitPinYinMap();
         drain();
-        QStringList got;
-        for (auto it = h.m_mapPinYin.cbegin(); it != h.m_mapPinYin.cend(); ++it)
-            got << it.key() + QLatin1Char('=') + it.value();
-        QGlobalData::s_qstrPinYin = savedText;
-        h.m_mapPinYin = savedMap;
-
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(got, expected);
-        if (errorLog.isEmpty()) {
-            QCOMPARE(logLines(QStringLiteral("[APP]pinyin key size:")).size(), 1);
-            QCOMPARE(logLines(QStringLiteral("[APP]inti pinyin map size:")).size(), 1);
-        } else {
-            QCOMPARE(logLines(errorLog).size(), 1);
-            QCOMPARE(logLines(QStringLiteral("[APP]pinyin key size:")).size(), 0);
-        }
+        QVERIFY(PinYinTable::isSharedBuilt());
+        QCOMPARE(PinYinTable::shared().firstReading(QChar(0x4E00)), QStringLiteral("yi1"));
+        QCOMPARE(logLines(QStringLiteral("[APP]inti pinyin map size:")).size(), 1);
     }
 
     // A worker of its own: the timer belongs to the main thread and asks the
