@@ -1,6 +1,20 @@
 #include "NorvaneAppManager.h"
 
+#include "Common/LogMask.h"
+#include "Controller/MeetingController.h"
+#include "Login/AppDlgBase.h"
+#include "MainUI/MainUIExperienceInfo.h"
+#include "MainUI/MainUIMeetingExperience.h"
+#include "MainUI/MainUiDlg.h"
+#include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
 
 bool NorvaneAppManager::s_bHandleUpgrade = false;
 bool NorvaneAppManager::s_bClickCheckUpdate = false;
@@ -8,26 +22,173 @@ bool NorvaneAppManager::s_bInstallNextTime = false;
 QString NorvaneAppManager::s_qstrInviteMeetingID;
 QString NorvaneAppManager::s_qstrInviteMeetingPwd;
 
-NorvaneAppManager::NorvaneAppManager(QObject* parent) : QObject(parent) {}
+QString g_RecordFileFolder;
 
-void NorvaneAppManager::norvaneInitialize()
+namespace {
+const char kVersionFile[] = "/user_data/sys_ver.ini";
+constexpr int kUpgradeWatchMs = 2000;
+constexpr int kChatProcessLogMs = 60000;
+constexpr int kFiguresMs = 30000;
+} // namespace
+
+NorvaneAppManager::NorvaneAppManager(QObject* parent) : QObject(parent)
 {
+    qInfo("[APP]NorvaneAppManager");
+
     CZelSignalListener* listener = CZelSignalListener::GetInstance();
     CZelAccountHelper::GetInstance()->m_pMsgListener = listener;
-    CZelSignalHelper::GetInstance()->m_pMsgListener = listener;
-    CZelAssistantHelper::GetInstance()->m_pMsgListener = listener;
     if (!CZelRTCHelper::s_pRtcHelper)
         new CZelRTCHelper;
     CZelRTCHelper::s_pRtcHelper->m_pMsgListener = listener;
-    CZelAccountHelper::GetInstance()->ProcessLogin(0);
+    CZelSignalHelper::GetInstance()->m_pMsgListener = listener;
+    CZelAssistantHelper::GetInstance()->m_pMsgListener = listener;
+    DataManager::GetInstance();
+
+    connect(listener, &CZelSignalListener::ToastMsg, this, &NorvaneAppManager::on_middleLayerToastSignal);
+    connect(listener, &CZelSignalListener::PostMsg, this, &NorvaneAppManager::on_middleLayerPostMsg);
+    MeetingController* controller = MeetingController::Instance();
+    connect(controller, &MeetingController::sigEndMeeting, this, &NorvaneAppManager::OnControllerEndMeeting);
+    connect(controller, &MeetingController::MeetingStarted, this, &NorvaneAppManager::OnMeetingStarted);
+    CGlobal& settings = CGlobal::Instance();
+    connect(&settings, &CGlobal::notifySetFeedBackConfig, this, &NorvaneAppManager::onSetFeedBackConfig);
+    connect(&settings, &CGlobal::notifyGetFeedBackConfig, this, &NorvaneAppManager::onGetFeedBackConfig);
+
+    InitSlotMap();
+    InitSDKSlotMap();
+    StartMonitor();
+    LoadInstallNextTime();
+
+    m_pUpgradeCheckTimer = new QTimer(this);
+    connect(m_pUpgradeCheckTimer, &QTimer::timeout, this, &NorvaneAppManager::CheckDownloadWatch);
+    m_pUpgradeCheckTimer->start(kUpgradeWatchMs);
 }
 
-void NorvaneAppManager::OnInvite(QString meetingId, QString pwd)
+NorvaneAppManager::~NorvaneAppManager()
 {
-    s_qstrInviteMeetingID = meetingId;
-    s_qstrInviteMeetingPwd = pwd;
+    qInfo("[APP]~NorvaneAppManager");
+    delete CZelRTCHelper::s_pRtcHelper;
+    CZelRTCHelper::s_pRtcHelper = nullptr;
 }
 
-void NorvaneAppManager::OnRaiseApp() {}
+void NorvaneAppManager::InitSlotMap()
+{
+    CGlobal& settings = CGlobal::Instance();
+    // Permission prompts and requests belong to the device work; until then
+    // they are logged.
+    connect(&settings, &CGlobal::sigSecurityCannotOpenCamera, this,
+            [] { qInfo("[APP]sigSecurityCannotOpenCamera (prompt not built yet)"); });
+    connect(&settings, &CGlobal::sigSecurityCannotScreenCapture, this,
+            [] { qInfo("[APP]sigSecurityCannotScreenCapture (prompt not built yet)"); });
+    connect(&settings, &CGlobal::sigSecurityCannotOpenMic, this,
+            [] { qInfo("[APP]sigSecurityCannotOpenMic (prompt not built yet)"); });
+    connect(&settings, &CGlobal::sigRequestCameraAccess, this,
+            [] { qInfo("[APP]sigRequestCameraAccess (request not built yet)"); });
+    connect(&settings, &CGlobal::sigRequestMicphoneAccess, this,
+            [] { qInfo("[APP]sigRequestMicphoneAccess (request not built yet)"); });
+    connect(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget, this, &NorvaneAppManager::OnShowMainWidget);
+}
 
-void NorvaneAppManager::slotLCStartApp() {}
+void NorvaneAppManager::InitSDKSlotMap()
+{
+    SDKSignal* sdk = SDKSignal::Get();
+    connect(sdk, &SDKSignal::sigCheckUpdateError, this, [] {
+        qInfo("[APP]sigCheckUpdateError");
+        s_bHandleUpgrade = true;
+    });
+    connect(sdk, &SDKSignal::sigACCGetUserInfoFailed, this, &NorvaneAppManager::OnAccGetUserInfoFailed);
+}
+
+void NorvaneAppManager::StartMonitor()
+{
+    m_pMonitorTimer = new QTimer(this);
+    if (CGlobal::m_startType != 0) {
+        // The process list is logged by the monitor work; the timer is kept.
+        m_pMonitorTimer->start(kChatProcessLogMs);
+        return;
+    }
+    qInfo("kestrove cpu and memory");
+    GetCPUAndMemInfo();
+    connect(m_pMonitorTimer, &QTimer::timeout, this, &NorvaneAppManager::GetCPUAndMemInfo);
+    m_pMonitorTimer->start(kFiguresMs);
+}
+
+void NorvaneAppManager::LoadInstallNextTime()
+{
+    QString value;
+    CGlobal::Instance().GetSettingStr(value, QLatin1String(kVersionFile), QStringLiteral("update/ignore_install_time"),
+                                      QString());
+    if (value == QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))
+        s_bInstallNextTime = true;
+}
+
+void NorvaneAppManager::CenterOnFirstScreen(QWidget* pWindow) const
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty() || !pWindow)
+        return;
+    const QRect available = screens.first()->availableGeometry();
+    // Relative to the origin, as the windows have always been placed.
+    pWindow->move((available.width() - pWindow->width()) / 2, (available.height() - pWindow->height()) / 2);
+}
+
+void NorvaneAppManager::norvaneInitialize()
+{
+    if (!CZelRTCHelper::s_pRtcHelper)
+        new CZelRTCHelper;
+    CZelRTCHelper::s_pRtcHelper->RefreshCameraListInfo();
+    PlatformOperateMac::Get()->getCPUInfo();
+
+    CGlobal& settings = CGlobal::Instance();
+    m_pMainUiDlg = new MainUiDlg(nullptr);
+    m_pMainUiDlg->setWindowTitle(settings.GetAppName());
+    m_pMainUiDlg->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    CenterOnFirstScreen(m_pMainUiDlg);
+
+    InitGlobal();
+
+    connect(m_pMainUiDlg, &MainUiDlg::mainUiSignal, this,
+            qOverload<int, uint>(&NorvaneAppManager::on_dialogManage));
+    connect(this, &NorvaneAppManager::showGrayWindow, m_pMainUiDlg, &MainUiDlg::mainUiGrayWindow);
+    connect(this, &NorvaneAppManager::hideGrayWindow, m_pMainUiDlg, &MainUiDlg::mainUiDisableGrayWindow);
+
+    m_pAppDlgBase = new AppDlgBase(nullptr);
+    connect(m_pAppDlgBase, &AppDlgBase::appStartupClose, this,
+            qOverload<int, uint>(&NorvaneAppManager::on_dialogManage));
+    connect(m_pAppDlgBase, &AppDlgBase::appStartupTo, this,
+            qOverload<int, uint>(&NorvaneAppManager::on_dialogManage));
+    CenterOnFirstScreen(m_pAppDlgBase);
+    m_pAppDlgBase->show();
+    m_pCurWidget = m_pAppDlgBase;
+
+    const int startType = CGlobal::m_startType;
+    if (startType == 0) {
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+    } else if (startType == 1 || startType == 2) {
+        m_pAppDlgBase->hide();
+        m_pMainUiDlg->show();
+        m_pMainUiDlg->raise();
+        m_pCurWidget = m_pMainUiDlg;
+        const std::string loginDatas = settings.getLoginDatas();
+        // The chat application's log-in data carries its token.
+        qInfo() << "LoginWithDatas:" << LogMask::secret(loginDatas);
+        CZelAccountHelper::GetInstance()->SetLoginWithDatasNotFreshToken(true);
+        CZelAccountHelper::GetInstance()->LoginWithDatas(loginDatas);
+    }
+
+    m_pMeetingExperience = new MainUIMeetingExperience(nullptr);
+    m_pMeetingExperience->hide();
+    m_pExperienceInfo = new MainUIExperienceInfo(nullptr);
+    m_pExperienceInfo->hide();
+    connect(m_pMeetingExperience, &MainUIMeetingExperience::feedbackBtnClicked, this,
+            &NorvaneAppManager::feedbackBtnSlot);
+
+    if (startType != 0)
+        m_pMainUiDlg->hide();
+}
+
+void NorvaneAppManager::InitGlobal()
+{
+    RefreshMicDevicesInfo();
+    RefreshSpeakerDevicesInfo();
+    CGlobal::Instance().LoadAudioDevInfoFromMfcVer();
+}

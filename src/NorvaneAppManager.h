@@ -5,23 +5,60 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+
 class MainUiDlg;
 class AppDlgBase;
+class MainUIMeetingExperience;
+class MainUIExperienceInfo;
+class QProcess;
+class QTimer;
 class QWidget;
+
+// Window-management ids with names.
+enum AppWindowMsg : int {
+    APP_MSG_APP_CLOSE = 65537,
+    APP_MSG_LOGOUT = 65539,
+    APP_MSG_LOGIN_DONE = 65550,
+    APP_MSG_LOGIN_PRI_ACCOUNT = 65557,
+    APP_MSG_LOGIN_INTER_ACCOUNT = 65559,
+};
+
+// Meeting end codes carried by the room's end signals.
+enum MeetingEndCode : int {
+    MEETING_END_LEAVE = 65561,
+    MEETING_END_HOST_ENDED = 65562,
+    MEETING_END_REMOVED = 65563,
+    MEETING_END_NETWORK = 65564,
+    MEETING_END_INITIATOR_CLOSED = 65565,
+    MEETING_END_SHARE_CODE = 65566,
+    MEETING_END_ALREADY_ENDED = 65567,
+};
+
+// The folder used by the meeting room's recording bar.
+extern QString g_RecordFileFolder;
 
 class NorvaneAppManager : public QObject {
     Q_OBJECT
 public:
     explicit NorvaneAppManager(QObject* parent = nullptr);
+    ~NorvaneAppManager() override;
 
-    // Creates the windows and starts the automatic log-in.
+    // Creates the windows and starts the log-in.
     void norvaneInitialize();
 
     MainUiDlg* m_pMainUiDlg = nullptr;
     AppDlgBase* m_pAppDlgBase = nullptr;
-    bool m_bInMeeting = false;
+    MainUIMeetingExperience* m_pMeetingExperience = nullptr;
+    MainUIExperienceInfo* m_pExperienceInfo = nullptr;
     // The top-level window shown last: the log-in host or the main window.
     QWidget* m_pCurWidget = nullptr;
+    bool m_bInMeeting = false;
+    QTimer* m_pMonitorTimer = nullptr;
+    QProcess* m_pTopProcess = nullptr;
+    QTimer* m_pUpgradeCheckTimer = nullptr;
+    // The 1000 ms poll of a pending invitation; null until the first one.
+    QTimer* m_pInviteTimer = nullptr;
 
     static bool s_bHandleUpgrade;
     static bool s_bClickCheckUpdate;
@@ -29,8 +66,64 @@ public:
     static QString s_qstrInviteMeetingID;
     static QString s_qstrInviteMeetingPwd;
 
+    // Upgrade check and installation (filled in with the upgrade work).
+    void CheckUpdate();
+    void onSysUpdateEvent(int msg, uintptr_t wParam, uintptr_t lParam);
+    void TestInstallUpdate(QString qstrPath, QWidget* pParent, bool bForce);
+    void popDlgDownloadFinished();
+    // Audio and camera devices (filled in with the device work).
+    void RefreshMicDevicesInfo();
+    void RefreshSpeakerDevicesInfo();
+    void RefreshCameraDevicesInfo();
+    void OnDeviceChange(uintptr_t wParam, uintptr_t lParam);
+    void InitDefCamera();
+    // System figures (filled in with the monitor work).
+    void GetCPUAndMemInfo();
+
+signals:
+    void showGrayWindow();
+    void hideGrayWindow();
+
 public slots:
     void OnInvite(QString meetingId, QString pwd);
+    void on_dialogManage(int message, uint param);
+    void on_dialogManage(int message);
+    void feedbackBtnSlot(int iButton);
     void OnRaiseApp();
+    void slotTimerInviteJoinMeeting();
     void slotLCStartApp();
+    void on_middleLayerToastSignal(QString textMessage, int timeout, int imageId);
+    void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
+    void slotEndMeeting(int endCode, QString endMessage);
+    void OnMeetingStarted();
+    void onSetFeedBackConfig(QString qstrKey, QString qstrValue);
+    void onGetFeedBackConfig();
+    void onEndDlgMsg(int iEndType, int iMsgTag);
+
+private:
+    void InitGlobal();
+    void InitSlotMap();
+    void InitSDKSlotMap();
+    void StartMonitor();
+    void LoadInstallNextTime();
+    void CenterOnFirstScreen(QWidget* pWindow) const;
+
+    // Routing helpers.
+    void OnAccountUserInfo();
+    void OnSignalUserInfo();
+    void OnTokenRefreshFailed();
+    void OnWrongPassword();
+    void OnMeetingNotStarted();
+    void OnAccGetUserInfoFailed();
+    // A modal notice over the current window, dimmed meanwhile.
+    void ShowModalNotice(const QString& qstrText);
+    // The non-blocking "already in a meeting" box.
+    void ShowInMeetingNotice();
+
+    // Meeting end.
+    void OnShowMainWidget(int iExitCode, QString qstrMsg);
+    void OnControllerEndMeeting(int endCode, QString endText);
+    void ReportMeetingLogs();
+    void ShowEndNotice(int endCode, const QString& endMessage);
+    void CheckDownloadWatch();
 };

@@ -149,13 +149,15 @@ QString QGlobalFunc::GetJoinMeetingName()
 void QGlobalFunc::SaveJoinMeetingName(const QString& qstrName)
 {
     const QString path = joinNameFilePath();
+    // Asked here, not on the writer thread: the library is not for other threads.
+    const QString key = joinNameKey(signedInCustomerId());
     const quint64 generation = ++g_joinNameGeneration;
-    std::thread([path, qstrName, generation] {
+    std::thread([path, key, qstrName, generation] {
         QMutexLocker lock(&joinNameWriteMutex());
         if (generation != g_joinNameGeneration.load())
             return;   // a newer name is on its way
         QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(joinNameKey(signedInCustomerId()), qstrName);
+        settings.setValue(key, qstrName);
         settings.sync();
         if (settings.status() != QSettings::NoError)
             qWarning().noquote() << "[APP]SaveJoinMeetingName: cannot write" << path;

@@ -120,6 +120,16 @@ public:
     void LoadLocalDoubleScreenMode();
     bool IsDoubleScreenMode() const { return m_bDoubleScreenMode; }
     void SetDoubleScreenMode(bool on);
+    // Report the logs after every meeting (persisted, default off).
+    bool IsExitMeetingAutoLogReport() const;
+    void SetExitMeetingAutoLogReport(bool on);
+    // Meeting defaults a meeting may have changed, read again from the store.
+    void LoadLocalMeetingMute();
+    void LoadLocalMeetingTips();
+    void LoadLocalMeetingAllowCancelMute();
+    void LoadLocalMeetingShareDesktop();
+    // Reloads the saved audio device choice.
+    void LoadAudioDevInfoFromMfcVer();
     // The server's wording of the join-range refusal; may be empty.
     QString GetSignalSysCfgSelectRoomRangeTips(bool) const;
 

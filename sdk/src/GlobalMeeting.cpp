@@ -112,3 +112,25 @@ QString CGlobal::GetSignalSysCfgSelectRoomRangeTips(bool) const
 {
     return loadValue(QStringLiteral("sysconfig/selectRoomRangeTips")).toString();
 }
+
+bool CGlobal::IsExitMeetingAutoLogReport() const
+{
+    return loadValue(QStringLiteral("meeting/autoLogReport"), false).toBool();
+}
+
+void CGlobal::SetExitMeetingAutoLogReport(bool on)
+{
+    enter(QStringLiteral("CGlobal::SetExitMeetingAutoLogReport"), {on});
+    saveValue(QStringLiteral("meeting/autoLogReport"), on);
+}
+
+void CGlobal::LoadLocalMeetingMute() { enter(QStringLiteral("CGlobal::LoadLocalMeetingMute")); }
+void CGlobal::LoadLocalMeetingTips() { enter(QStringLiteral("CGlobal::LoadLocalMeetingTips")); }
+void CGlobal::LoadLocalMeetingAllowCancelMute() { enter(QStringLiteral("CGlobal::LoadLocalMeetingAllowCancelMute")); }
+void CGlobal::LoadLocalMeetingShareDesktop() { enter(QStringLiteral("CGlobal::LoadLocalMeetingShareDesktop")); }
+
+void CGlobal::LoadAudioDevInfoFromMfcVer()
+{
+    // The stand-in keeps the device choice in memory only.
+    enter(QStringLiteral("CGlobal::LoadAudioDevInfoFromMfcVer"));
+}

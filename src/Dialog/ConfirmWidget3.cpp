@@ -1,76 +1,93 @@
-#include "ConfirmWidget3.h"
+#include "Dialog/ConfirmWidget3.h"
+#include "ui_ConfirmWidget3.h"
 
+#include "Common/GenerateResources.h"
+#include "Component/WidgetMacTitle.h"
+#include "Dialog/ConfirmResources.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "QGlobalData.h"
+#include "ShareManager.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
 #include <QFontMetrics>
-#include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
+#include <QIcon>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
-constexpr int kResultYes = 101;
-constexpr int kResultReturn = 102;
-} // namespace
 
-ConfirmWidget3::ConfirmWidget3(bool bDefaultStyle, QWidget* parent) : QDialog(parent)
+int textWidth(const QLabel* pLabel)
 {
-    setObjectName(QStringLiteral("ConfirmWidget3"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(CGlobal::Instance().GetAppName());
-    setFixedSize(400, 216);
-    if (!bDefaultStyle)
-        setStyleSheet(QStringLiteral("#ConfirmWidget3 { background: #FFFFFF; }"));
-
-    m_pLabelTitle = new QLabel(QStringLiteral("提示"), this);
-    m_pLabelTitle->setObjectName(QStringLiteral("label"));
-    m_pLabelTitle->setGeometry(26, 20, 348, 20);
-    m_pLabelTitle->setAlignment(Qt::AlignCenter);
-    m_pButtonClose = new QPushButton(this);
-    m_pButtonClose->setObjectName(QStringLiteral("pushButtonClose"));
-    m_pButtonClose->setGeometry(364, 20, 20, 20);
-    m_pButtonClose->setFlat(true);
-    m_pButtonClose->hide();
-    m_pLabelMsg = new QLabel(QStringLiteral("您的会议还在进行中，"), this);
-    m_pLabelMsg->setObjectName(QStringLiteral("labelMsg"));
-    m_pLabelMsg->setGeometry(30, 70, 351, 20);
-    m_pLabelMsg->setAlignment(Qt::AlignCenter);
-    m_pLabelMsg2 = new QLabel(this);
-    m_pLabelMsg2->setObjectName(QStringLiteral("labelMsg_2"));
-    m_pLabelMsg2->setGeometry(30, 110, 351, 20);
-    m_pLabelMsg2->setAlignment(Qt::AlignCenter);
-    m_pLabelMsg2->hide();
-    m_pButtonCancel = new QToolButton(this);
-    m_pButtonCancel->setObjectName(QStringLiteral("toolButtonCancel"));
-    m_pButtonCancel->setText(QStringLiteral("取消"));
-    m_pButtonCancel->setGeometry(38, 162, 100, 34);
-    m_pButtonReturn = new QToolButton(this);
-    m_pButtonReturn->setObjectName(QStringLiteral("toolButtonReturn"));
-    m_pButtonReturn->setText(QStringLiteral("加入该会议"));
-    m_pButtonReturn->setGeometry(150, 162, 100, 34);
-    m_pButtonYes = new QPushButton(QStringLiteral("继续发起会议"), this);
-    m_pButtonYes->setObjectName(QStringLiteral("pushButtonYes"));
-    m_pButtonYes->setGeometry(262, 162, 100, 34);
-
-    connect(m_pButtonCancel, &QToolButton::clicked, this, &ConfirmWidget3::on_toolButtonCancel_clicked);
-    connect(m_pButtonReturn, &QToolButton::clicked, this, &ConfirmWidget3::on_toolButtonReturn_clicked);
-    connect(m_pButtonYes, &QPushButton::clicked, this, &ConfirmWidget3::on_pushButtonYes_clicked);
-    connect(m_pButtonClose, &QPushButton::clicked, this, &ConfirmWidget3::on_pushButtonClose_clicked);
+    return QFontMetrics(pLabel->font()).boundingRect(pLabel->text()).width();
 }
 
-ConfirmWidget3::~ConfirmWidget3() = default;
+} // namespace
+
+ConfirmWidget3::ConfirmWidget3(bool bDefaultStyle, QWidget* parent)
+    : QDialog(parent), ui(new Ui::ConfirmWidget3)
+{
+    initConfirmResources();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(CGlobal::Instance().GetAppName());
+    setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    GenerateResources(this, bDefaultStyle ? QStringLiteral(":/qss/meetingroom/ConfirmWidget3.qss")
+                                          : QStringLiteral(":/qss/meetingroom/ConfirmWidget3_white.qss"));
+
+    m_pMacTitle = new WidgetMacTitle(this);
+    m_pMacTitle->move(0, 0);
+    m_pMacTitle->enableMin(false);
+    m_pMacTitle->enableMax(false);
+    m_pMacTitle->show();
+    m_pMacTitle->raise();
+    connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &ConfirmWidget3::onClickMacBtn);
+
+    ui->pushButtonClose->hide();
+    connect(ui->toolButtonCancel, &QToolButton::clicked, this, &ConfirmWidget3::on_toolButtonCancel_clicked);
+    connect(ui->toolButtonReturn, &QToolButton::clicked, this, &ConfirmWidget3::on_toolButtonReturn_clicked);
+    connect(ui->pushButtonYes, &QPushButton::clicked, this, &ConfirmWidget3::on_pushButtonYes_clicked);
+    connect(ui->pushButtonClose, &QPushButton::clicked, this, &ConfirmWidget3::on_pushButtonClose_clicked);
+}
+
+ConfirmWidget3::~ConfirmWidget3()
+{
+    // Report the hide to the whiteboard while this is still a ConfirmWidget3.
+    if (isVisible())
+        hide();
+    withdrawRestartQuestion();
+    delete ui;
+}
 
 void ConfirmWidget3::SetMsgTip(const QString& qstrMeetingNo, const QString& qstrSubject)
 {
     m_bMeetingTip = true;
-    m_pLabelTitle->setText(QStringLiteral("您有会议正在进行中"));
-    const QFontMetrics metrics(m_pLabelMsg->font());
-    const QString subject = metrics.elidedText(qstrSubject, Qt::ElideRight, m_pLabelMsg->width() - 40);
-    m_pLabelMsg->setText(QStringLiteral("会议主题：%1").arg(subject));
-    m_pLabelMsg2->setText(QStringLiteral("会议号：%1").arg(qstrMeetingNo));
-    m_pLabelMsg2->show();
+    ui->label->setText(QStringLiteral("您有会议正在进行中"));
+
+    // The sheet decides the labels' font; measure with it.
+    ui->labelMsg->ensurePolished();
+    ui->labelMsg_2->ensurePolished();
+    const QFontMetrics metrics(ui->labelMsg->font());
+    const QString qstrSubjectShown =
+        metrics.elidedText(qstrSubject, Qt::ElideRight, ui->labelMsg->width() - RealSize(40));
+
+    ui->labelMsg->setText(QStringLiteral("会议主题：%1").arg(qstrSubjectShown));
+    const int iWidth1 = textWidth(ui->labelMsg) + RealSize(24);
+    ui->labelMsg->setFixedWidth(iWidth1);
+    ui->labelMsg_2->setText(QStringLiteral("会议号：%1").arg(qstrMeetingNo));
+    const int iWidth2 = textWidth(ui->labelMsg_2) + RealSize(16);
+    ui->labelMsg_2->setFixedWidth(iWidth2);
+    qInfo() << "[APP]ConfirmWidget3::SetMsgTip width1:" << iWidth1 << ",width2:" << iWidth2
+            << ",line1:" << ui->labelMsg->text() << ",line2:" << ui->labelMsg_2->text();
+
+    const int iX = (width() - std::max(iWidth1, iWidth2)) / 2;
+    const int iTitleBottom = ui->label->y() + ui->label->height() - 1;
+    const int iY = iTitleBottom
+        + (ui->pushButtonYes->y() - iTitleBottom - ui->labelMsg->height() - ui->labelMsg_2->height()) / 2;
+    ui->labelMsg->move(iX, iY);
+    ui->labelMsg_2->move(iX, iY + ui->labelMsg->height());
 }
 
 void ConfirmWidget3::SetHasPopMsgBox()
@@ -84,26 +101,69 @@ void ConfirmWidget3::CustomizeDialog(const QString& qstrMsg, const QString& qstr
                                      std::function<void(int)> fnCallback)
 {
     m_fnCallback = std::move(fnCallback);
-    const auto setButton = [](QAbstractButton* button, const QString& text) {
-        button->setText(text);
-        button->setVisible(!text.isEmpty());
+
+    const auto setButton = [](QAbstractButton* pButton, const QString& qstrText) {
+        pButton->setText(qstrText);
+        pButton->setVisible(!qstrText.isEmpty());
     };
-    setButton(m_pButtonYes, qstrYes);
-    setButton(m_pButtonReturn, qstrReturn);
-    setButton(m_pButtonCancel, qstrCancel);
-    m_pLabelMsg->setText(qstrMsg);
-    m_pLabelTitle->setText(qstrTitle);
+    setButton(ui->pushButtonYes, qstrYes);
+    setButton(ui->toolButtonReturn, qstrReturn);
+    setButton(ui->toolButtonCancel, qstrCancel);
+    ui->labelMsg->setText(qstrMsg);
+
+    // Over a shared whiteboard the dialog belongs on the meeting's screen;
+    // without a reference window the primary screen, never off-screen.
+    if (ShareManager::GetInstance()->GetShareStatus() == 3)
+        QGlobalData::SetWidgetInScreenCenter(this, 0, 0);
+
     if (m_fnCallback) {
         showNormal();
         raise();
     }
+
+    ui->label->setText(qstrTitle);
+    ui->label->move((ui->frame->x() + ui->frame->width() - ui->label->width()) / 2, RealSize(16));
+    const int iTitleBottom = ui->label->y() + ui->label->height() - 1;
+    ui->labelMsg->move(ui->labelMsg->x(),
+                       iTitleBottom + (ui->pushButtonYes->y() - iTitleBottom - ui->labelMsg->height()) / 2);
 }
 
-void ConfirmWidget3::finish(int iResult)
+QAbstractButton* ConfirmWidget3::buttonByText(const QString& qstrText) const
+{
+    for (QAbstractButton* pButton :
+         {static_cast<QAbstractButton*>(ui->pushButtonYes), static_cast<QAbstractButton*>(ui->toolButtonReturn),
+          static_cast<QAbstractButton*>(ui->toolButtonCancel)}) {
+        if (pButton->text() == qstrText)
+            return pButton;
+    }
+    return nullptr;
+}
+
+void ConfirmWidget3::SwitchButtonPos(const QString& qstrText1, const QString& qstrText2)
+{
+    QAbstractButton* pFirst = buttonByText(qstrText1);
+    QAbstractButton* pSecond = buttonByText(qstrText2);
+    if (!pFirst || !pSecond)
+        return;
+    const QPoint ptFirst = pFirst->pos();
+    pFirst->move(pSecond->pos());
+    pSecond->move(ptFirst);
+}
+
+void ConfirmWidget3::handleCallback(int iResult)
+{
+    if (!m_fnCallback)
+        return;
+    // A copy: the callback may replace or delete this dialog.
+    const std::function<void(int)> fnCallback = m_fnCallback;
+    fnCallback(iResult);
+}
+
+void ConfirmWidget3::answer(int iResult)
 {
     hide();
     if (m_fnCallback)
-        m_fnCallback(iResult);
+        handleCallback(iResult);
     else
         done(iResult);
 }
@@ -112,15 +172,17 @@ void ConfirmWidget3::on_pushButtonYes_clicked()
 {
     qInfo() << "[APP]on_pushButtonYes_clicked";
     if (!m_bHasPopMsgBox) {
-        finish(kResultYes);
+        answer(kResultYes);
         return;
     }
-    connect(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage, this, &ConfirmWidget3::onEndDlgMsg,
-            Qt::UniqueConnection);
-    QDlgMessageBox* box = QDlgMessageBox::GetInstance(this, true);
-    box->CustomizeDialogInParentCenter(QStringLiteral("继续发起会议将结束正在进行的会议，请确定是否继续发起会议"),
-                                       QStringLiteral("重新发起"), QStringLiteral("取消"), MsgDlgBox_RestartMeeting,
-                                       QString());
+
+    QGlobalData& hub = QGlobalData::Instance();
+    disconnect(&hub, &QGlobalData::sigEndDlgMessage, this, &ConfirmWidget3::onEndDlgMsg);
+    connect(&hub, &QGlobalData::sigEndDlgMessage, this, &ConfirmWidget3::onEndDlgMsg);
+    QDlgMessageBox* pBox = QDlgMessageBox::GetInstance(this, true);
+    pBox->CustomizeDialogInParentCenter(QStringLiteral("继续发起会议将结束正在进行的会议，请确定是否继续发起会议"),
+                                        QStringLiteral("重新发起"), QStringLiteral("取消"), MsgDlgBox_RestartMeeting,
+                                        QString());
 }
 
 void ConfirmWidget3::onEndDlgMsg(int iEndType, int iMsgTag)
@@ -134,7 +196,7 @@ void ConfirmWidget3::onEndDlgMsg(int iEndType, int iMsgTag)
     }
 }
 
-void ConfirmWidget3::on_toolButtonReturn_clicked() { finish(kResultReturn); }
+void ConfirmWidget3::on_toolButtonReturn_clicked() { answer(kResultReturn); }
 
 void ConfirmWidget3::on_toolButtonCancel_clicked()
 {
@@ -143,3 +205,71 @@ void ConfirmWidget3::on_toolButtonCancel_clicked()
 }
 
 void ConfirmWidget3::on_pushButtonClose_clicked() { close(); }
+
+void ConfirmWidget3::onClickMacBtn(int iBtnType, QPushButton*)
+{
+    if (iBtnType == 0)
+        close();
+}
+
+void ConfirmWidget3::withdrawRestartQuestion()
+{
+    disconnect(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage, this, &ConfirmWidget3::onEndDlgMsg);
+    QDlgMessageBox* pBox = QDlgMessageBox::s_pInst;
+    if (pBox && pBox->isVisible() && pBox->m_iMsgTag == MsgDlgBox_RestartMeeting && pBox->m_pParentWgt == this)
+        pBox->hide();
+}
+
+void ConfirmWidget3::mousePressEvent(QMouseEvent* event)
+{
+    m_ptLastPos = event->globalPos();
+    QDialog::mousePressEvent(event);
+}
+
+void ConfirmWidget3::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::LeftButton) {
+        const QPoint ptNow = event->globalPos();
+        move(pos() + ptNow - m_ptLastPos);
+        m_ptLastPos = ptNow;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void ConfirmWidget3::showEvent(QShowEvent* event)
+{
+    qInfo() << "ConfirmWidget3::showEvent";
+    emit QGlobalData::Instance().sigWBDialogShow(this, true);
+
+    QFrame* pFrame = ui->frame;
+    ui->label->move((pFrame->width() - ui->label->width()) / 2, ui->label->y());
+
+    if (!m_bMeetingTip) {
+        ui->labelMsg_2->hide();
+        ui->labelMsg->ensurePolished();
+        ui->labelMsg->setFixedWidth(textWidth(ui->labelMsg) + RealSize(24));
+    }
+    ui->labelMsg->move((pFrame->width() - ui->labelMsg->width()) / 2, ui->labelMsg->y());
+    ui->labelMsg_2->move((pFrame->width() - ui->labelMsg_2->width()) / 2, ui->labelMsg_2->y());
+
+    // Hidden buttons keep their places: the row does not close up.
+    QAbstractButton* pCancel = ui->toolButtonCancel;
+    QAbstractButton* pReturn = ui->toolButtonReturn;
+    QAbstractButton* pYes = ui->pushButtonYes;
+    const int iGap = RealSize(12);
+    const int iY = pFrame->height() - pYes->height() - RealSize(20);
+    int iX = (pFrame->width() - pCancel->width() - pReturn->width() - pYes->width() - 2 * iGap) / 2;
+    for (QAbstractButton* pButton : {pCancel, pReturn, pYes}) {
+        pButton->move(iX, iY);
+        iX += pButton->width() + iGap;
+    }
+
+    QDialog::showEvent(event);
+}
+
+void ConfirmWidget3::hideEvent(QHideEvent* event)
+{
+    emit QGlobalData::Instance().sigWBDialogShow(this, false);
+    withdrawRestartQuestion();
+    QDialog::hideEvent(event);
+}

@@ -28,6 +28,8 @@ QScreen* secondScreen()
 
 } // namespace
 
+double ExtendScreenManager::m_dPrimaryScreenDpi = 1.0;
+
 ExtendScreenManager* ExtendScreenManager::GetInstance()
 {
     static ExtendScreenManager* s_pInstance = new ExtendScreenManager;
@@ -71,6 +73,7 @@ void ExtendScreenManager::GetScreenQRects()
         return;
     m_rcPrimary = primary->availableGeometry();
     m_rcPrimaryFull = primary->geometry();
+    m_dPrimaryScreenDpi = primary->devicePixelRatio();
     if (QScreen* second = secondScreen()) {
         m_rcSecond = second->availableGeometry();
         m_rcSecondFull = second->geometry();

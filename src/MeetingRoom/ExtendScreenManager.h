@@ -26,8 +26,11 @@ public:
     // The user's dual-screen choice; always false in a chat-application meeting.
     bool GetUserDualMode() const;
     void SetUserDualMode(bool bOn);
-    // Re-reads the four screen rectangles.
+    // Re-reads the four screen rectangles and the primary screen's scale.
     void GetScreenQRects();
+    // The primary screen's device-pixel scale; 1.0 until measured.
+    static double GetPrimaryScreenDpi() { return m_dPrimaryScreenDpi; }
+    static double m_dPrimaryScreenDpi;
     QRect GetSecondRect() const { return m_rcSecond; }
     // Where the meeting-room window belongs: the kept screen rectangle while
     // the room is minimised in extend mode, else the hub's available area of

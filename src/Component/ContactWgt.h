@@ -1,0 +1,29 @@
+#pragma once
+// Round avatar chip: the first character of a name ("我" for no name) on a
+// coloured circle.
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+class ContactWgt : public QWidget {
+    Q_OBJECT
+public:
+    // A size x size chip; the last argument is not read.
+    ContactWgt(int iSize, unsigned int uId, QString qstrName, QWidget* parent, int iColor, int iUnused);
+
+    // Colour index of the circle: 0 purple, 2 green, 3 pink, anything else blue.
+    void setColor(int iColor);
+    // The name given.
+    QString getSurName() const { return m_qstrName; }
+    // The text shown on the circle.
+    QString circleText() const;
+
+private:
+    unsigned int m_uId = 0;
+    int m_iColor = 0;
+    QLabel* m_pCircleLabel = nullptr;
+    QLabel* m_pSurnameLabel = nullptr;
+    QString m_qstrName;
+};

@@ -1,0 +1,60 @@
+#include "Component/WidgetNoApply.h"
+
+#include "Common/GenerateResources.h"
+#include "Component/ComponentResources.h"
+#include "Controller/MeetingController.h"
+#include "MeetingRoom/AttendeeWidget.h"
+#include "MeetingRoom/MeetingRoomDialog.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+
+#include <QPainter>
+
+QImage WidgetNoApply::s_imgNoApply;
+
+namespace {
+
+// Height of the button strip of the open room's attendee panel; 0 outside a meeting.
+int attendeeBtnFrameHeight()
+{
+    MeetingRoomDialog* pRoom = MeetingController::Instance()->GetActiveMeetingDialog();
+    if (!pRoom)
+        return 0;
+    AttendeeWidget* pAttendee = pRoom->findChild<AttendeeWidget*>();
+    return pAttendee ? pAttendee->GetBtnFrameHeight() : 0;
+}
+
+} // namespace
+
+WidgetNoApply::WidgetNoApply(QWidget* parent) : QWidget(parent), m_strText(tr("没有申请信息"))
+{
+    initComponentResources();
+    if (s_imgNoApply.isNull()) {
+        const QString qstrPath = QGlobalFunc::m_bIsNewSkin ? QStringLiteral(":/Image/noAttendee.svg")
+                                                           : QStringLiteral(":/Image/noAttendee_kestrove.svg");
+        QGlobalFunc::GetSvgImage(qstrPath, 200, 200, s_imgNoApply, false, 1.0);
+    }
+}
+
+void WidgetNoApply::paintEvent(QPaintEvent*)
+{
+    const int w = width();
+    const int h = height();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::transparent);
+    painter.setBrush(QColor(QGlobalFunc::m_bIsNewSkin ? GenerateResources::GetDlgBkColor()
+                                                       : GenerateResources::GetPopDlgBkColor()));
+    painter.drawRoundedRect(QRect(0, 0, w, h), 8, 8);
+
+    const int t = (h - 133 - attendeeBtnFrameHeight()) / 2;
+    if (!s_imgNoApply.isNull())
+        painter.drawImage(QRect((w - 101) / 2 - 1, t, 100, 100), s_imgNoApply);
+
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    SetDefaultFontFamily(font);
+    painter.setFont(font);
+    painter.setPen(QColor(QStringLiteral("#AFB1B3")));
+    painter.drawText(QRect(0, t + 99, w, 32), Qt::AlignCenter, m_strText);
+}

@@ -1,0 +1,99 @@
+#include "Dialog/MainUIMessageBox.h"
+#include "ui_MainUIMessageBox.h"
+
+#include "Common/GenerateResources.h"
+#include "Component/WidgetMacTitle.h"
+#include "Dialog/ConfirmResources.h"
+#include "ZelMeetingDLL.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QMouseEvent>
+
+MainUIMessageBox::MainUIMessageBox(const QString& qstrMessage, QWidget* parent)
+    : QDialog(parent), ui(new Ui::MainUIMessageBox)
+{
+    initConfirmResources();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(CGlobal::Instance().GetAppName());
+    setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    GenerateResources(this, QStringLiteral(":/qss/dialog/mainui_messagebox.qss"));
+    ui->lblMessage->setText(qstrMessage);
+
+    m_pMacTitle = new WidgetMacTitle(this);
+    m_pMacTitle->enableMin(false);
+    m_pMacTitle->enableMax(false);
+    m_pMacTitle->move(0, 0);
+    m_pMacTitle->show();
+    m_pMacTitle->raise();
+    connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &MainUIMessageBox::onClickMacButton);
+
+    ui->pbClose->hide();
+    connect(ui->pbOk, &QPushButton::clicked, this, &MainUIMessageBox::on_pbOk_clicked);
+    connect(ui->pbCancel, &QPushButton::clicked, this, &MainUIMessageBox::on_pbCancel_clicked);
+    connect(ui->pbClose, &QPushButton::clicked, this, &MainUIMessageBox::on_pbClose_clicked);
+}
+
+MainUIMessageBox::~MainUIMessageBox() { delete ui; }
+
+void MainUIMessageBox::setMessage(const QString& qstrMessage) { ui->lblMessage->setText(qstrMessage); }
+
+void MainUIMessageBox::showCancel(bool bShow)
+{
+    ui->pbCancel->setVisible(bShow);
+    if (!bShow)
+        ui->pbOk->move(150, 144);
+}
+
+void MainUIMessageBox::on_pbOk_clicked()
+{
+    // Accept first: closing a shown dialog rejects it, and a listener of
+    // finished() must see one answer only.
+    accept();
+    close();
+}
+
+void MainUIMessageBox::on_pbCancel_clicked()
+{
+    close();
+    reject();
+}
+
+void MainUIMessageBox::on_pbClose_clicked()
+{
+    close();
+    reject();
+}
+
+void MainUIMessageBox::onClickMacButton(int iBtnType, QPushButton*)
+{
+    if (iBtnType != 0)
+        return;
+    close();
+    reject();
+}
+
+void MainUIMessageBox::mousePressEvent(QMouseEvent* event)
+{
+    m_bPressed = true;
+    m_ptLastPos = QCursor::pos();
+    QDialog::mousePressEvent(event);
+}
+
+void MainUIMessageBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_bPressed = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+void MainUIMessageBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bPressed) {
+        const QPoint ptNow = QCursor::pos();
+        move(x() + ptNow.x() - m_ptLastPos.x(), y() + ptNow.y() - m_ptLastPos.y());
+        m_ptLastPos = ptNow;
+    }
+    QDialog::mouseMoveEvent(event);
+}

@@ -1,0 +1,25 @@
+#include "Dialog/mainui_NonForcedUpgradeDlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+mainui_NonForcedUpgradeDlg::mainui_NonForcedUpgradeDlg(QWidget* parent, bool bUnused, bool bFinished)
+    : QDialog(parent), m_bFinished(bFinished)
+{
+    Q_UNUSED(bUnused);
+    setObjectName(QStringLiteral("mainui_NonForcedUpgradeDlg"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(bFinished ? QStringLiteral("新版本已下载完成") : QStringLiteral("发现新版本"), this));
+    auto* row = new QHBoxLayout;
+    auto* now = new QPushButton(bFinished ? QStringLiteral("立即安装") : QStringLiteral("立即升级"), this);
+    now->setObjectName(QStringLiteral("pbUpdate"));
+    auto* later = new QPushButton(QStringLiteral("稍后提醒"), this);
+    later->setObjectName(QStringLiteral("pbLater"));
+    row->addWidget(now);
+    row->addWidget(later);
+    layout->addLayout(row);
+    connect(now, &QPushButton::clicked, this, [this] { done(1); });
+    connect(later, &QPushButton::clicked, this, [this] { done(3); });
+}

@@ -1,0 +1,16 @@
+#include "MainUI/MainUISettingUpgradeWizardDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+MainUISettingUpgradeWizardDlg::MainUISettingUpgradeWizardDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MainUISettingUpgradeWizardDlg"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("新版本已准备好安装"), this));
+    auto* install = new QPushButton(QStringLiteral("立即安装"), this);
+    install->setObjectName(QStringLiteral("pbInstall"));
+    layout->addWidget(install);
+    connect(install, &QPushButton::clicked, this, [this] { done(1); });
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The installation wizard; exec() gives 1 for install now.
+
+#include <QDialog>
+
+class MainUISettingUpgradeWizardDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit MainUISettingUpgradeWizardDlg(QWidget* parent = nullptr);
+};

@@ -1,0 +1,14 @@
+#include "MeetingRoom/AttendeeWidget.h"
+
+#include <QFrame>
+
+AttendeeWidget::AttendeeWidget(QWidget* parent) : QWidget(parent)
+{
+    m_pBtnFrame = new QFrame(this);
+    m_pBtnFrame->setObjectName(QStringLiteral("frameBtn"));
+}
+
+int AttendeeWidget::GetBtnFrameHeight() const
+{
+    return m_pBtnFrame->height();
+}

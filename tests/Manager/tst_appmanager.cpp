@@ -1,0 +1,629 @@
+// The application manager: start-up to the main window, the meeting and back,
+// message routing, window ids, invitations, chat starts and the meeting end.
+#include "../Controller/ControllerTestSupport.h"
+
+#include "Login/AppDlgBase.h"
+#include "MainUI/MainUIExperienceInfo.h"
+#include "MainUI/MainUIMeetingExperience.h"
+#include "MainUI/MainUIMeetingStartWgt.h"
+#include "MainUI/MainUiDlg.h"
+#include "MainUI/MainUiMeetingWgt.h"
+#include "NorvaneAppManager.h"
+#include "QGlobalFunc.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace ControllerTest;
+
+namespace {
+
+// Texts of every label of a dialog, for the modal answerer.
+QString dialogText(QDialog* dialog)
+{
+    QStringList parts;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        parts << label->text();
+    return parts.join(QLatin1Char('|'));
+}
+
+// Answers every modal dialog with OK and remembers their texts.
+struct ModalLog {
+    ModalLog()
+    {
+        ModalRunner::setAnswerer([this](QDialog* dialog) {
+            texts << dialogText(dialog);
+            return answer;
+        });
+    }
+    ~ModalLog() { ModalRunner::clearAnswerer(); }
+    bool shown(const QString& part) const
+    {
+        for (const QString& t : texts)
+            if (t.contains(part))
+                return true;
+        return false;
+    }
+    QStringList texts;
+    int answer = 1;
+};
+
+} // namespace
+
+class TestAppManager : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void startupReachesMainWindow();
+    void quickMeetingOpensRoomAndReturns();
+    void routesLibraryMessages_data();
+    void routesLibraryMessages();
+    void tokenExpiryDuringMeetingWaitsForTheEnd();
+    void toastsByImageIdAndMeeting_data();
+    void toastsByImageIdAndMeeting();
+    void windowIds_data();
+    void windowIds();
+    void invitationWaitsForLoginAndUpgradeCheck();
+    void invitationDuringMeetingIsRefused();
+    void invitationWithoutNumberIsDropped();
+    void chatStartDataStartsOrJoins_data();
+    void chatStartDataStartsOrJoins();
+    void chatStartMasksLoginData();
+    void partnerLaunchBindsAndRetries();
+    void endNotices_data();
+    void endNotices();
+    void endWithoutLoginReturnsToLoginWindow();
+    void endReportsLogsWhenConfigured();
+    void feedbackButtons();
+
+private:
+    void logInAndShowMain();
+    void waitForRoom();
+    void endMeeting(int code);
+
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    NorvaneAppManager* m_manager = nullptr;
+    int m_exits = 0;
+};
+
+void TestAppManager::initTestCase()
+{
+    m_data = std::make_unique<TestSupport::ScopedUserData>();
+    ProcessExit::setHook([this](int) { ++m_exits; });
+    freshState("demo", false);
+    m_manager = new NorvaneAppManager(nullptr);
+    QGlobalData::Instance().m_pAppManager = m_manager;
+}
+
+void TestAppManager::cleanupTestCase()
+{
+    ZelSim::settle();
+    closeRoom();
+    QGlobalData::Instance().m_pAppManager = nullptr;
+    delete m_manager->m_pMainUiDlg;
+    delete m_manager->m_pAppDlgBase;
+    delete m_manager->m_pMeetingExperience;
+    delete m_manager->m_pExperienceInfo;
+    delete m_manager;
+    waitForDetachedWriters();
+    ProcessExit::setHook({});
+    m_data.reset();
+}
+
+void TestAppManager::init()
+{
+    // Each test runs alone too: the windows exist once the start-up has run.
+    if (!m_manager->m_pMainUiDlg && qstrcmp(QTest::currentTestFunction(), "startupReachesMainWindow") != 0) {
+        m_manager->norvaneInitialize();
+        QVERIFY(ZelSim::settle());
+    }
+    m_exits = 0;
+    NorvaneAppManager::s_bHandleUpgrade = false;
+    NorvaneAppManager::s_qstrInviteMeetingID.clear();
+    NorvaneAppManager::s_qstrInviteMeetingPwd.clear();
+}
+
+void TestAppManager::cleanup()
+{
+    ModalRunner::clearAnswerer();
+    if (m_manager->m_pInviteTimer)
+        m_manager->m_pInviteTimer->stop();
+    CGlobal::Instance().m_bFeedBackEnable = false;
+    CGlobal::Instance().m_bShowToastInChat = false;
+    CGlobal::Instance().SetExitMeetingAutoLogReport(false);
+    if (m_manager->m_pMeetingExperience)
+        m_manager->m_pMeetingExperience->hide();
+}
+
+void TestAppManager::logInAndShowMain()
+{
+    if (!m_manager->m_pMainUiDlg)
+        m_manager->norvaneInitialize();
+    freshState("demo", true);
+    ZelSim::settle();
+    m_manager->on_dialogManage(APP_MSG_LOGIN_DONE, 0);
+    ZelSim::clearJournal();
+}
+
+void TestAppManager::waitForRoom()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(room() != nullptr, 5000);
+    QVERIFY(ZelSim::settle());
+}
+
+void TestAppManager::endMeeting(int code)
+{
+    QPointer<MeetingRoomDialog> open = room();
+    QVERIFY(open);
+    open->on_ExitMeeting(code);
+    QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), 5000);
+    QVERIFY(ZelSim::settle());
+}
+
+// The whole road of an ordinary start: the log-in window first, the automatic
+// log-in of the saved account, then the main window with the user's name.
+void TestAppManager::startupReachesMainWindow()
+{
+    ZelSim::clearJournal();
+    m_manager->norvaneInitialize();
+    QVERIFY(m_manager->m_pAppDlgBase->isVisible());
+    QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+    QCOMPARE(m_manager->m_pCurWidget, static_cast<QWidget*>(m_manager->m_pAppDlgBase));
+    QCOMPARE(m_manager->m_pAppDlgBase->statusText(), QStringLiteral("正在登录…"));
+    QCOMPARE(lastArgs(QStringLiteral("CZelAccountHelper::ProcessLogin")), QVariantList{0});
+    QVERIFY(m_manager->m_pMeetingExperience && m_manager->m_pMeetingExperience->isHidden());
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->m_pMainUiDlg->isVisible(), 5000);
+    QVERIFY(ZelSim::settle());
+    QVERIFY(!m_manager->m_pAppDlgBase->isVisible());
+    QCOMPARE(m_manager->m_pCurWidget, static_cast<QWidget*>(m_manager->m_pMainUiDlg));
+    ZEL_COMPARE_CALLS("CZelSignalHelper::GetSignalUserInfoByCustomerID", 1);
+    MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+    QCOMPARE(start->userNameText(), QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName()));
+    QVERIFY(!start->userNameText().isEmpty());
+}
+
+void TestAppManager::quickMeetingOpensRoomAndReturns()
+{
+    logInAndShowMain();
+    MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+    QTest::mouseClick(start->quickMeetingButton(), Qt::LeftButton);
+    waitForRoom();
+    ZEL_COMPARE_CALLS("CZelSignalHelper::SponsorMeetingReg", 1);
+    QVERIFY(m_manager->m_bInMeeting);
+    QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+    QVERIFY(!m_manager->m_pAppDlgBase->isVisible());
+
+    endMeeting(MEETING_END_LEAVE);
+    QVERIFY(!m_manager->m_bInMeeting);
+    QVERIFY(m_manager->m_pMainUiDlg->isVisible());
+    QVERIFY(!m_manager->m_pAppDlgBase->isVisible());
+}
+
+// One row per message the manager handles, delivered through the listener.
+void TestAppManager::routesLibraryMessages_data()
+{
+    QTest::addColumn<int>("msg");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<bool>("invite");
+    QTest::addColumn<QString>("call");          // journal entry expected, "" none
+    QTest::addColumn<QString>("toast");         // toast expected, "" none
+    QTest::addColumn<QString>("modal");         // modal notice expected, "" none
+    QTest::addColumn<bool>("inviteAfter");
+
+    const QString none;
+    QTest::newRow("2037 user info") << 2037 << true << false
+                                    << QStringLiteral("CZelSignalHelper::GetSignalUserInfoByCustomerID") << none
+                                    << none << false;
+    QTest::newRow("2210 token fresh") << 2210 << true << false << QStringLiteral("CZelAccountHelper::GetUserInfoV2")
+                                      << none << none << false;
+    QTest::newRow("2175 token expired") << 2175 << true << false << QStringLiteral("CZelAccountHelper::ProcessLogin")
+                                        << QStringLiteral("账号信息已过期，请重新登录") << none << false;
+    QTest::newRow("2193 wrong password") << 2193 << true << false << none << QStringLiteral("入会密码错误，请重试")
+                                         << none << false;
+    QTest::newRow("2193 wrong password, invitation")
+        << 2193 << true << true << none << none << QStringLiteral("入会密码错误，请与邀请人确认") << true;
+    QTest::newRow("2194 not started, invitation, no user")
+        << 2194 << false << true << none << none << QStringLiteral("会议未开始，请与会议发起人确认") << false;
+    QTest::newRow("2194 not started, invitation, user") << 2194 << true << true << none << none << none << false;
+    QTest::newRow("2194 not started, start page") << 2194 << true << false << none
+                                                  << QStringLiteral("会议未开始，请与会议发起人确认") << none << false;
+    QTest::newRow("2079 joined with user") << 2079 << true << false << none << none << none << false;
+    QTest::newRow("unknown id") << 4242 << true << false << none << none << none << false;
+}
+
+void TestAppManager::routesLibraryMessages()
+{
+    QFETCH(int, msg);
+    QFETCH(bool, loggedIn);
+    QFETCH(bool, invite);
+    QFETCH(QString, call);
+    QFETCH(QString, toast);
+    QFETCH(QString, modal);
+    QFETCH(bool, inviteAfter);
+
+    freshState("demo", loggedIn);
+    m_manager->on_dialogManage(loggedIn ? APP_MSG_LOGIN_DONE : APP_MSG_LOGOUT, 0);
+    ZelSim::clearJournal();
+    CGlobal::Instance().m_bIsInvite = invite;
+    ModalLog modals;
+    const QStringList toastsBefore = toastTexts();
+
+    ZelSim::post(msg, 0, 0);
+    QVERIFY(ZelSim::settle());
+
+    if (!call.isEmpty())
+        QVERIFY2(ZelSim::callCount(call) >= 1, qPrintable(call));
+    if (msg == 2175) {
+        QCOMPARE(lastArgs(QStringLiteral("CZelAccountHelper::ProcessLogin")), QVariantList{10});
+        ZEL_COMPARE_CALLS("CGlobal::saveLoginDatas", 1);
+    }
+    if (!toast.isEmpty())
+        QTRY_VERIFY(toastCount(toast) > toastsBefore.count(toast));
+    if (modal.isEmpty())
+        QVERIFY2(modals.texts.isEmpty(), qPrintable(modals.texts.join(QLatin1Char(';'))));
+    else
+        QVERIFY2(modals.shown(modal), qPrintable(modals.texts.join(QLatin1Char(';'))));
+    QCOMPARE(CGlobal::Instance().m_bIsInvite, inviteAfter);
+    // A message never moves the windows of a logged-in user.
+    if (loggedIn)
+        QVERIFY(m_manager->m_pMainUiDlg->isVisible());
+}
+
+void TestAppManager::tokenExpiryDuringMeetingWaitsForTheEnd()
+{
+    logInAndShowMain();
+    m_manager->m_bInMeeting = true;
+    ModalLog modals;
+    ZelSim::post(2175, 0, 0);
+    QVERIFY(ZelSim::settle());
+    QVERIFY(controller()->m_bLogoutAfterMeeting);
+    ZEL_COMPARE_CALLS("CZelAccountHelper::ProcessLogin", 0);
+    QVERIFY(modals.texts.isEmpty());
+    controller()->m_bLogoutAfterMeeting = false;
+    m_manager->m_bInMeeting = false;
+}
+
+void TestAppManager::toastsByImageIdAndMeeting_data()
+{
+    QTest::addColumn<int>("imageId");
+    QTest::addColumn<bool>("inMeeting");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("image 0") << 0 << false << true;
+    QTest::newRow("image 1") << 1 << false << true;
+    QTest::newRow("image 2") << 2 << false << false;
+    QTest::newRow("image 2 in meeting") << 2 << true << true;
+}
+
+void TestAppManager::toastsByImageIdAndMeeting()
+{
+    QFETCH(int, imageId);
+    QFETCH(bool, inMeeting);
+    QFETCH(bool, shown);
+    m_manager->m_bInMeeting = inMeeting;
+    const QString text = QStringLiteral("提示文字%1%2").arg(imageId).arg(inMeeting);
+    ZelSim::toast(text, 1000, imageId);
+    QVERIFY(ZelSim::settle());
+    QCOMPARE(toastCount(text) > 0, shown);
+    m_manager->m_bInMeeting = false;
+}
+
+void TestAppManager::windowIds_data()
+{
+    QTest::addColumn<int>("id");
+    for (int id = 65535; id <= 65562; ++id)
+        QTest::newRow(qPrintable(QString::number(id))) << id;
+}
+
+// Every id clears the in-meeting flag; 65537 quits, 65550 shows the main
+// window, 65539 logs out to the log-in window, ids outside the range are
+// dropped with a log line, the rest change nothing.
+void TestAppManager::windowIds()
+{
+    QFETCH(int, id);
+    logInAndShowMain();
+    m_manager->m_pMainUiDlg->showGray();
+    m_manager->m_bInMeeting = true;
+    LogCapture log;
+
+    m_manager->on_dialogManage(id, 1);
+
+    const bool known = id >= 65537 && id <= 65560;
+    QVERIFY(!m_manager->m_bInMeeting);
+    QCOMPARE(m_exits, id == 65537 ? 1 : 0);
+    QCOMPARE(log.contains(QStringLiteral("unknown window id")), !known);
+    const bool loggedOut = id == 65539;
+    QCOMPARE(m_manager->m_pMainUiDlg->isVisible(), !loggedOut);
+    QCOMPARE(m_manager->m_pAppDlgBase->isVisible(), loggedOut);
+    QCOMPARE(m_manager->m_pCurWidget,
+             loggedOut ? static_cast<QWidget*>(m_manager->m_pAppDlgBase) : m_manager->m_pMainUiDlg);
+    ZEL_COMPARE_CALLS("CGlobal::SetSignalSysCfgLastVersion", loggedOut ? 1 : 0);
+    // The reset before a log-out takes the dimming away.
+    QCOMPARE(m_manager->m_pMainUiDlg->isGrayShown(), !loggedOut);
+    m_manager->m_pMainUiDlg->hideGray();
+}
+
+// The invitation polls once a second until someone is logged in and the
+// upgrade check is done, then joins once.
+void TestAppManager::invitationWaitsForLoginAndUpgradeCheck()
+{
+    freshState("demo", false);
+    m_manager->on_dialogManage(APP_MSG_LOGOUT, 0);
+    ZelSim::clearJournal();
+    NorvaneAppManager::s_qstrInviteMeetingID = QStringLiteral("100000001");
+    m_manager->OnInvite(NorvaneAppManager::s_qstrInviteMeetingID, QString());
+    m_manager->OnInvite(NorvaneAppManager::s_qstrInviteMeetingID, QString());   // a second, quick one
+    QVERIFY(CGlobal::Instance().m_bIsInvite);
+    QVERIFY(m_manager->m_pAppDlgBase->isVisible());
+    QTest::qWait(1200);
+    ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
+
+    CZelAccountHelper::GetInstance()->ProcessLogin(0);
+    QVERIFY(ZelSim::settle());
+    QTest::qWait(1200);
+    ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
+
+    emit SDKSignal::Get()->sigCheckUpdateError();   // the check ends
+    QVERIFY(NorvaneAppManager::s_bHandleUpgrade);
+    QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")), 1, 3000);
+    const QVariantList args = lastArgs(QStringLiteral("CZelSignalHelper::EnterMeetingReg"));
+    QCOMPARE(args.value(0).toString(), QStringLiteral("100000001"));
+    QCOMPARE(args.value(1).toString(), QGlobalFunc::GetJoinMeetingName().isEmpty()
+                                           ? QStringLiteral("电脑用户")
+                                           : QGlobalFunc::GetJoinMeetingName());
+    waitForRoom();
+    QTest::qWait(1200);
+    ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 1);
+    endMeeting(MEETING_END_LEAVE);
+}
+
+void TestAppManager::invitationDuringMeetingIsRefused()
+{
+    logInAndShowMain();
+    m_manager->m_bInMeeting = true;
+    NorvaneAppManager::s_bHandleUpgrade = true;
+    NorvaneAppManager::s_qstrInviteMeetingID = QStringLiteral("100000001");
+    CGlobal::Instance().m_bIsInvite = false;
+    m_manager->OnInvite(NorvaneAppManager::s_qstrInviteMeetingID, QString());
+    QVERIFY(boxShows(0, QStringLiteral("已在会议中，不能加入其它会议或重复进会！")));
+    QVERIFY(!CGlobal::Instance().m_bIsInvite);
+    QTest::qWait(1200);
+    ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
+    hideBox();
+
+    m_manager->slotLCStartApp();
+    QVERIFY(boxShows(0, QStringLiteral("已在会议中")));
+    ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithThirdBind", 0);
+    hideBox();
+    m_manager->m_bInMeeting = false;
+}
+
+void TestAppManager::invitationWithoutNumberIsDropped()
+{
+    logInAndShowMain();
+    NorvaneAppManager::s_bHandleUpgrade = true;
+    LogCapture log;
+    m_manager->OnInvite(QString(), QStringLiteral("pw"));
+    QVERIFY(log.contains(QStringLiteral("without meeting number")));
+    QVERIFY(!CGlobal::Instance().m_bIsInvite);
+    QTest::qWait(1200);
+    ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
+}
+
+void TestAppManager::chatStartDataStartsOrJoins_data()
+{
+    QTest::addColumn<int>("startType");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("start") << 1 << QStringLiteral("CZelSignalHelper::SponsorMeetingReg");
+    QTest::newRow("join") << 2 << QStringLiteral("CZelSignalHelper::EnterMeetingReg");
+}
+
+// 2048 of a chat start starts or joins the chat's meeting once; a second
+// 2048 while the room is open does nothing.
+void TestAppManager::chatStartDataStartsOrJoins()
+{
+    QFETCH(int, startType);
+    QFETCH(QString, call);
+    logInAndShowMain();
+    CGlobal& settings = CGlobal::Instance();
+    settings.m_strChatRoomID = "100000001";
+    settings.m_strChatRoomPwd.clear();
+    LogCapture log;
+    CGlobal::m_startType = startType;
+    ZelSim::post(2048, 0, 0);
+    waitForRoom();
+    QCOMPARE(ZelSim::callCount(call), 1);
+    if (startType == 2) {
+        const QVariantList args = lastArgs(call);
+        QCOMPARE(args.value(0).toString(), QStringLiteral("100000001"));
+        QCOMPARE(args.value(1).toString(), QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName()));
+    }
+    ZelSim::post(2048, 0, 0);
+    QVERIFY(ZelSim::settle());
+    QCOMPARE(ZelSim::callCount(call), 1);
+    CGlobal::m_startType = 0;
+    endMeeting(MEETING_END_LEAVE);
+    settings.m_strChatRoomID.clear();
+}
+
+// A chat start: both windows hidden at the end, the log-in data handed over
+// and never written to the log.
+void TestAppManager::chatStartMasksLoginData()
+{
+    freshState("demo", false);
+    const std::string secret = "chat-token-7f3a9c";
+    CGlobal::Instance().saveLoginDatas(secret);
+    ZelSim::clearJournal();
+    CGlobal::m_startType = 1;
+    LogCapture log;
+    auto* second = new NorvaneAppManager(nullptr);
+    second->norvaneInitialize();
+    CGlobal::m_startType = 0;
+    QVERIFY(!second->m_pMainUiDlg->isVisible());
+    QVERIFY(!second->m_pAppDlgBase->isVisible());
+    QCOMPARE(second->m_pCurWidget, static_cast<QWidget*>(second->m_pMainUiDlg));
+    ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithDatas", 1);
+    QCOMPARE(lastArgs(QStringLiteral("CZelAccountHelper::SetLoginWithDatasNotFreshToken")), QVariantList{true});
+    QVERIFY(log.contains(QStringLiteral("LoginWithDatas:")));
+    for (const QString& line : log.lines())
+        QVERIFY2(!line.contains(QString::fromStdString(secret)), qPrintable(line));
+    delete second->m_pMainUiDlg;
+    delete second->m_pAppDlgBase;
+    delete second->m_pMeetingExperience;
+    delete second->m_pExperienceInfo;
+    delete second;
+    QVERIFY(ZelSim::settle());
+    CGlobal::Instance().saveLoginDatas(std::string());
+}
+
+// The partner log-in uses the partner identity; its failure offers a retry.
+void TestAppManager::partnerLaunchBindsAndRetries()
+{
+    logInAndShowMain();
+    freshState("demo", false);
+    CGlobal& settings = CGlobal::Instance();
+    settings.m_qstrThirdPlatformID.clear();
+    settings.m_qstrThirdUserID = QStringLiteral("u-1");
+    settings.m_qstrCompanyCode = QStringLiteral("c-1");
+    ModalLog modals;
+    modals.answer = 0;   // cancel the retry
+    m_manager->slotLCStartApp();
+    QVERIFY(ZelSim::settle());
+    QCOMPARE(lastArgs(QStringLiteral("CZelAccountHelper::LoginWithThirdBind")),
+             (QVariantList{QString(), QStringLiteral("u-1"), QStringLiteral("c-1")}));
+    QVERIFY(modals.shown(QStringLiteral("绑定账号失败，请重试")));
+    ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithThirdBind", 1);
+
+    // With the retry the bind is asked again.
+    settings.m_qstrThirdPlatformID = QStringLiteral("p-1");
+    modals.answer = 1;
+    ZelSim::post(2033, 0, 0);
+    QVERIFY(ZelSim::settle());
+    ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithThirdBind", 2);
+    QCOMPARE(lastArgs(QStringLiteral("CZelAccountHelper::LoginWithThirdBind")).value(0).toString(),
+             QStringLiteral("p-1"));
+    settings.m_qstrThirdPlatformID.clear();
+    settings.m_qstrThirdUserID.clear();
+    settings.m_qstrCompanyCode.clear();
+}
+
+void TestAppManager::endNotices_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("box");     // text of the shared box, "" none
+    QTest::addColumn<QString>("toast");   // "" none
+    QTest::addColumn<QString>("modal");   // "" none
+    const QString none;
+    const QString text = QStringLiteral("主持人已结束会议");
+    QTest::newRow("65561 left") << 65561 << text << none << none << none;
+    QTest::newRow("65562 host ended") << 65562 << text << text << none << none;
+    QTest::newRow("65562 empty") << 65562 << QString() << none << none << none;
+    QTest::newRow("65563 removed") << 65563 << text << text << none << none;
+    QTest::newRow("65564 network") << 65564 << QString() << none << none << QStringLiteral("网络异常，请检查网络");
+    QTest::newRow("65565 initiator") << 65565 << text << text << none << none;
+    QTest::newRow("65566 share code") << 65566 << QStringLiteral("投屏已结束") << none << QStringLiteral("投屏已结束")
+                                      << none;
+    QTest::newRow("65566 empty") << 65566 << QString() << none << none << none;
+    QTest::newRow("65567 already ended") << 65567 << text << text << none << none;
+    QTest::newRow("outside") << 70000 << text << none << none << none;
+}
+
+// The end of a meeting of a logged-in user: the notice of its code, the main
+// window back, the defaults reloaded and the feedback window on top.
+void TestAppManager::endNotices()
+{
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(QString, box);
+    QFETCH(QString, toast);
+    QFETCH(QString, modal);
+    logInAndShowMain();
+    m_manager->OnMeetingStarted();
+    QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+    CGlobal::Instance().m_bFeedBackEnable = true;
+    hideBox();
+    ModalLog modals;
+    const int toastsBefore = toast.isEmpty() ? 0 : toastCount(toast);
+
+    emit QGlobalData::Instance().sigShowMainWidget(code, message);
+
+    if (box.isEmpty()) {
+        QVERIFY(!boxShows(0));
+    } else {
+        QVERIFY(boxShows(0, box));
+        auto* ok = QDlgMessageBox::s_pInst->findChild<QPushButton*>(QStringLiteral("pushButtonOK"));
+        QVERIFY(ok);
+        QCOMPARE(ok->text(), QStringLiteral("我知道了"));
+    }
+    if (!toast.isEmpty())
+        QTRY_VERIFY(toastCount(toast) > toastsBefore);
+    if (modal.isEmpty())
+        QVERIFY(modals.texts.isEmpty());
+    else
+        QVERIFY(modals.shown(modal));
+    QVERIFY(!m_manager->m_pMainUiDlg->isGrayShown());
+    QVERIFY(m_manager->m_pMainUiDlg->isVisible());
+    QVERIFY(!m_manager->m_pAppDlgBase->isVisible());
+    QVERIFY(m_manager->m_pMeetingExperience->isVisible());
+    ZEL_COMPARE_CALLS("CGlobal::LoadLocalMeetingMute", 1);
+    ZEL_COMPARE_CALLS("CGlobal::LoadLocalMeetingShareDesktop", 1);
+    ZEL_COMPARE_CALLS("CZelLogReportHelper::ResetUploadLogURL", 1);
+    hideBox();
+}
+
+void TestAppManager::endWithoutLoginReturnsToLoginWindow()
+{
+    logInAndShowMain();
+    freshState("demo", false);
+    m_manager->on_dialogManage(APP_MSG_LOGIN_DONE, 0);   // as after a join without account
+    m_manager->OnMeetingStarted();
+    QVERIFY(m_manager->m_bInMeeting);
+    m_manager->slotEndMeeting(MEETING_END_HOST_ENDED, QString());
+    QVERIFY(!m_manager->m_bInMeeting);
+    QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+    QVERIFY(m_manager->m_pAppDlgBase->isVisible());
+    QCOMPARE(m_manager->m_pCurWidget, static_cast<QWidget*>(m_manager->m_pAppDlgBase));
+    QVERIFY(m_manager->m_pMeetingExperience->isHidden());   // feedback is off
+}
+
+void TestAppManager::endReportsLogsWhenConfigured()
+{
+    logInAndShowMain();
+    CGlobal::Instance().SetExitMeetingAutoLogReport(true);
+    CGlobal::Instance().m_strRoomID = "100000001";
+    QSignalSpy upload(&QGlobalData::Instance(), &QGlobalData::sigThreadUploadLog);
+    m_manager->slotEndMeeting(MEETING_END_LEAVE, QString());
+    ZEL_COMPARE_CALLS("CZelLogReportHelper::GetFeedbackLogURL", 1);
+    ZEL_COMPARE_CALLS("CZelLogReportHelper::ReportMeetingLog", 1);
+    ZEL_COMPARE_CALLS("CZelLogReportHelper::ResetUploadLogURL", 0);
+    QCOMPARE(upload.count(), 1);
+    QVERIFY(!upload.first().value(0).toString().isEmpty());
+    QCOMPARE(upload.first().value(1).toBool(), false);
+    CGlobal::Instance().m_strRoomID.clear();
+}
+
+void TestAppManager::feedbackButtons()
+{
+    logInAndShowMain();
+    ZelSim::clearJournal();
+    m_manager->m_pMeetingExperience->show();
+    QTest::mouseClick(m_manager->m_pMeetingExperience->goodButton(), Qt::LeftButton);
+    ZEL_COMPARE_CALLS("CZelLogReportHelper::ReportGood", 1);
+    QVERIFY(m_manager->m_pMeetingExperience->isHidden());
+    QVERIFY(m_manager->m_pExperienceInfo->isHidden());
+
+    m_manager->m_pMeetingExperience->show();
+    QTest::mouseClick(m_manager->m_pMeetingExperience->badButton(), Qt::LeftButton);
+    ZEL_COMPARE_CALLS("CZelLogReportHelper::ReportGood", 1);
+    QVERIFY(m_manager->m_pMeetingExperience->isHidden());
+    QVERIFY(m_manager->m_pExperienceInfo->isVisible());
+    m_manager->m_pExperienceInfo->hide();
+}
+
+ZEL_TEST_MAIN(TestAppManager)
+#include "tst_appmanager.moc"
