@@ -86,3 +86,14 @@ void WidgetMacTitle::on_pushButton_max_clicked()
 {
     emit myClickMacButton(2, m_pBtnMax);
 }
+
+WidgetMacTitle* WidgetMacTitle::createCloseOnly(QWidget* host)
+{
+    auto* strip = new WidgetMacTitle(host);
+    strip->enableMin(false);
+    strip->enableMax(false);
+    strip->move(0, 0);
+    strip->show();
+    strip->raise();
+    return strip;
+}

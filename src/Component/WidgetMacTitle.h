@@ -14,6 +14,8 @@ class WidgetMacTitle : public QWidget {
     Q_OBJECT
 public:
     explicit WidgetMacTitle(QWidget* parent = nullptr);
+    // The strip of a dialog: only the close dot, at the host's top left, above its children.
+    static WidgetMacTitle* createCloseOnly(QWidget* host);
 
     // The close dot stays visible either way.
     void enableClose(bool bEnable);

@@ -37,12 +37,7 @@ ConfirmWidget3::ConfirmWidget3(bool bDefaultStyle, QWidget* parent)
     GenerateResources(this, bDefaultStyle ? QStringLiteral(":/qss/meetingroom/ConfirmWidget3.qss")
                                           : QStringLiteral(":/qss/meetingroom/ConfirmWidget3_white.qss"));
 
-    m_pMacTitle = new WidgetMacTitle(this);
-    m_pMacTitle->move(0, 0);
-    m_pMacTitle->enableMin(false);
-    m_pMacTitle->enableMax(false);
-    m_pMacTitle->show();
-    m_pMacTitle->raise();
+    m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &ConfirmWidget3::onClickMacBtn);
 
     ui->pushButtonClose->hide();

@@ -34,12 +34,7 @@ DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
 
-    m_pMacTitle = new WidgetMacTitle(this);
-    m_pMacTitle->enableMin(false);
-    m_pMacTitle->enableMax(false);
-    m_pMacTitle->move(0, 0);
-    m_pMacTitle->show();
-    m_pMacTitle->raise();
+    m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &DlgLumoMsgBox::onClickMacButton);
 
     ui->pushButtonClose->hide();

@@ -22,12 +22,7 @@ MainUIMessageBox::MainUIMessageBox(const QString& qstrMessage, QWidget* parent)
     GenerateResources(this, QStringLiteral(":/qss/dialog/mainui_messagebox.qss"));
     ui->lblMessage->setText(qstrMessage);
 
-    m_pMacTitle = new WidgetMacTitle(this);
-    m_pMacTitle->enableMin(false);
-    m_pMacTitle->enableMax(false);
-    m_pMacTitle->move(0, 0);
-    m_pMacTitle->show();
-    m_pMacTitle->raise();
+    m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &MainUIMessageBox::onClickMacButton);
 
     ui->pbClose->hide();

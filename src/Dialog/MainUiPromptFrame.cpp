@@ -25,15 +25,4 @@ void apply(QDialog* pDialog)
     pDialog->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
 }
 
-WidgetMacTitle* addMacTitle(QDialog* pDialog)
-{
-    auto* pMacTitle = new WidgetMacTitle(pDialog);
-    pMacTitle->enableMax(false);
-    pMacTitle->enableMin(false);
-    pMacTitle->move(0, 0);
-    pMacTitle->show();
-    pMacTitle->raise();
-    return pMacTitle;
-}
-
 } // namespace MainUiPromptFrame

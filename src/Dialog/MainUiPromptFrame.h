@@ -4,7 +4,6 @@
 // window-dot strip with only its close dot in use.
 
 class QDialog;
-class WidgetMacTitle;
 
 namespace MainUiPromptFrame {
 
@@ -13,7 +12,5 @@ void initResources();
 // Flags, translucent background, title and icon; after setupUi, which
 // would overwrite the title.
 void apply(QDialog* pDialog);
-// The dot strip at (0, 0), shown, minimise and maximise disabled.
-WidgetMacTitle* addMacTitle(QDialog* pDialog);
 
 } // namespace MainUiPromptFrame

@@ -15,7 +15,7 @@ MainUi_Blank_AddressBookDlg::MainUi_Blank_AddressBookDlg(QWidget* parent)
     MainUiPromptFrame::apply(this);
     GenerateResources(this, QStringLiteral(":/qss/mainui_blank_addressbookdlg.qss"));
 
-    m_pMacTitle = MainUiPromptFrame::addMacTitle(this);
+    m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &MainUi_Blank_AddressBookDlg::onClickMacBtn);
 
     ui->pushButtonClose->hide();

@@ -30,12 +30,7 @@ QDlgMessageBox::QDlgMessageBox(QWidget* parent) : QDialog(parent), ui(new Ui::QD
     ui->pushButtonCancel->hide();
     ui->labelIcon->hide();
 
-    m_pMacTitle = new WidgetMacTitle(this);
-    m_pMacTitle->move(0, 0);
-    m_pMacTitle->enableMin(false);
-    m_pMacTitle->enableMax(false);
-    m_pMacTitle->show();
-    m_pMacTitle->raise();
+    m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &QDlgMessageBox::onClickMacBtn);
 
     ui->pushButtonClose->hide();

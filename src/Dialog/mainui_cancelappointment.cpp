@@ -16,7 +16,7 @@ mainui_cancelappointment::mainui_cancelappointment(QWidget* parent)
     MainUiPromptFrame::apply(this);
     GenerateResources(this, QStringLiteral(":/qss/mainui_cancelappointment.qss"));
 
-    m_pMacTitle = MainUiPromptFrame::addMacTitle(this);
+    m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &mainui_cancelappointment::onClickMacBtn);
 
     ui->pbClose->hide();

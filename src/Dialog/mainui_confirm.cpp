@@ -12,7 +12,7 @@ mainui_confirm::mainui_confirm(QWidget* parent) : QDialog(parent), ui(new Ui::ma
     MainUiPromptFrame::apply(this);
     GenerateResources(this, QStringLiteral(":/qss/dialog/mainui_confirm.qss"));
 
-    m_pMacTitle = MainUiPromptFrame::addMacTitle(this);
+    m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &mainui_confirm::onClickMacBtn);
 
     ui->pushButtonClose->hide();
