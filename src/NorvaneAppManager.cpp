@@ -1,5 +1,7 @@
 #include "NorvaneAppManager.h"
 
+#include "StatusBarIcon.h"
+
 #include "Common/LogMask.h"
 #include "Controller/MeetingController.h"
 #include "Login/AppDlgBase.h"
@@ -140,6 +142,8 @@ void NorvaneAppManager::norvaneInitialize()
 
     CGlobal& settings = CGlobal::Instance();
     m_pMainUiDlg = new MainUiDlg(nullptr);
+    // Modal prompts dim the main window through the library's gray provider.
+    settings.SetGrayProvider(m_pMainUiDlg);
     m_pMainUiDlg->setWindowTitle(settings.GetAppName());
     m_pMainUiDlg->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     CenterOnFirstScreen(m_pMainUiDlg);
@@ -158,6 +162,7 @@ void NorvaneAppManager::norvaneInitialize()
             qOverload<int, uint>(&NorvaneAppManager::on_dialogManage));
     CenterOnFirstScreen(m_pAppDlgBase);
     m_pAppDlgBase->show();
+    StatusBarIcon::Install();
     m_pCurWidget = m_pAppDlgBase;
 
     const int startType = CGlobal::m_startType;

@@ -131,6 +131,7 @@ void NorvaneAppManager::OnSignalUserInfo()
         if (MainUiProfileFrm* profile = m_pMainUiDlg->GetUserProfileWidgetPtr())
             profile->UpdateUserInfo();
     }
+    MeetingController::Instance()->WriteUserInfo2Ini();
     emit QGlobalData::Instance().sigSignalUpdateUserInfo();
     const int startType = CGlobal::m_startType;
     qInfo() << "CGlobal::Instance().m_startType" << startType;

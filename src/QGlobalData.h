@@ -40,6 +40,7 @@ class MainUIContactListFrm;
 class NorvaneAppManager;
 class QFont;
 class QNetworkReply;
+class QTimer;
 class QWidget;
 class ThreadCallSignalSDK;
 class Toast;
@@ -282,6 +283,34 @@ private:
     void InitMeetingScope();
     // Head image of a tile downloaded: round heads for the tile, if it still exists.
     void onHeadImgReplyFinished(QNetworkReply* pReply);
+
+    // ---- Invited chat contacts (QGlobalData_ZelChat.cpp); main thread ----
+public:
+    // Takes the record: merged into an existing one, listed, or deleted.
+    void AddZelChatUnJoinPerson(tagZelChatUnJoinPerson* pPerson);
+    void DelZelChatUnJoinPerson(tagZelChatUnJoinPerson* pPerson);
+    tagZelChatUnJoinPerson* GetUnJoinPerson(const QString& qstrOpenID);
+    // bArray: a JSON array holding the one contact, else the object alone.
+    std::string GetInviteJsString(const tagZelChatUnJoinPerson* pPerson, bool bArray);
+    // False only when the text is not JSON.
+    bool parseZelChatInviteJoinBroadcast(const QString& qstrJson);
+    bool parseZelChatUnJoinList(const QString& qstrJson);
+    bool parseZelChatInviteJoinResp(const QString& qstrJson);
+    bool parseZelChatJoined(const QString& qstrJson);
+    bool parseZelChatDelUnJoined(const QString& qstrJson);
+    bool parseZelChatCallCancel(const QString& qstrJson);
+    bool parseZelChatCallTimeout(const QString& qstrJson);
+    bool parseZelChatCallReject(const QString& qstrJson);
+    void SearchZelChatUnJoinListByText(const QString& qstrText);
+    bool IsSearchZelChatUnJoinList() const { return m_bSearchZelChatUnJoinList; }
+    int GetZelChatUnjoinNum() const { return m_vecZelChatUnJoin.size(); }
+private:
+    void InitZelChatUnJoin();
+    void ClearZelChatUnJoin();
+    void onUnJoinAvatarReplyFinished(QNetworkReply* pReply);
+    void onZelChatReCallUnJoinPerson(ST_ZelChatUnJoinPerson* pPerson, bool bReCall);
+    void onZelChatRemoveUnJoinPerson(ST_ZelChatUnJoinPerson* pPerson);
+    QTimer* m_pUnJoinRefreshTimer = nullptr;
 
 signals:
     // [worker]: received by the SDK worker thread, so delivered queued.

@@ -49,6 +49,7 @@ void QGlobalData::InitMeetingScope()
     connect(this, &QGlobalData::sigSDKThreadRespGetContactList, this, &QGlobalData::onHandleContactsInfo);
     connect(this, &QGlobalData::sigUpdateContactList, this, &QGlobalData::onUpdateContactList);
     connect(&m_netAccessHeadImg, &QNetworkAccessManager::finished, this, &QGlobalData::onHeadImgReplyFinished);
+    InitZelChatUnJoin();
 }
 
 // ---- Pinyin ----
@@ -270,6 +271,7 @@ void QGlobalData::ResetGlobalData()
     for (auto& entry : m_UserVideoMap)
         delete entry.second;
     m_UserVideoMap.clear();
+    ClearZelChatUnJoin();
     m_mapZelChatNetReply.clear();
     if (m_pLocalVideoCtrl)
         m_pLocalVideoCtrl->SetNetWeak(6, false);

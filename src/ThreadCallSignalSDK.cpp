@@ -4,6 +4,7 @@
 
 #include "QGlobalData.h"
 #include "QMyGlobalApplication.h"
+#include "ThreadUploadLog.h"
 
 #include "CGlobal.h"
 #include "PlatformOperateMac.h"
@@ -43,10 +44,13 @@ QString ownAppIdentifier()
     return desktop.isEmpty() ? QCoreApplication::applicationName() : desktop;
 }
 
-// TODO(adapter): replace by ThreadUploadLog once it exists.
+// One zip thread per request; it frees itself once the zip step is over.
 void startZipThread(const QString& qstrZipFile, bool bUploadForCrash)
 {
-    qWarning().noquote() << "[APP]zip thread missing, zipFile:" << qstrZipFile << ",bUploadForCrash:" << bUploadForCrash;
+    auto* zipThread = new ThreadUploadLog(bUploadForCrash, nullptr);
+    QObject::connect(zipThread, &QThread::finished, zipThread, &QObject::deleteLater);
+    zipThread->setLogFileName(qstrZipFile.toUtf8());
+    zipThread->start();
 }
 
 } // namespace

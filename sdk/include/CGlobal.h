@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+class GrayProvider;
+
 class CGlobal : public QObject {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ public:
     static QString s_qstrHWMode;      // machine model
     bool m_bIsZelChatMeeting = false; // chat-embedded edition
     bool m_bAutoStartup = false;      // persisted: start at user log-in
+    bool m_bLocalStoreDelHistory = false; // persisted: delete the oldest stored files when space runs low
 
     // ---- invitation ----
     bool m_bIsInvite = false;
@@ -40,6 +43,7 @@ public:
     bool m_bShowToastInChat = false;
     bool m_bFeedBackEnable = false;
     int m_iJoinUserType = 0;
+    std::string m_strZelChatOpenID;   // own open id in the chat application
     void* m_hScreenModule = nullptr;  // handle of the screen module, once initialised
 
     // ---- configured audio devices ("系统默认": the system default) ----
@@ -49,6 +53,9 @@ public:
     void SetDeviceType(int type);
     int GetDeviceType() const;
     bool IsZelChatMeeting() const { return m_bIsZelChatMeeting; }
+    // The window that dims itself while a modal box is up (the main window); not owned.
+    void SetGrayProvider(GrayProvider* provider) { m_pGrayProvider = provider; }
+    GrayProvider* GetGrayProvider() const { return m_pGrayProvider; }
     // Another attendee's screen share (or whiteboard) is being received.
     bool IsOtherShareScreen() const { return m_bOtherShareScreen; }
     void SetOtherShareScreen(bool bShare) { m_bOtherShareScreen = bShare; }
@@ -66,8 +73,12 @@ public:
 
     // ---- persisted settings ----
     void SetAutoStartup(bool on);
+    void SaveLocalStoreDelHistory();  // persists m_bLocalStoreDelHistory
     void SetSignalSysCfgLastVersion(int version);
     int GetSignalSysCfgLastVersion() const;
+    // Quality reports sent per quality query (server system configuration).
+    int GetSignalSysCfgQosReportTimes() const;
+    void SetSignalSysCfgQosReportTimes(int times);
 
     // The program's own INI files under the user-data directory.
     void SaveSetting(const QString& file, const QString& key, const QString& value);
@@ -154,6 +165,7 @@ private:
     void load();
     QString settingsFile() const;
     int m_iDeviceType = 0;
+    GrayProvider* m_pGrayProvider = nullptr;
     std::string m_strLoginDatas;
     std::string m_strChatStartParam;
     bool m_bCurKeepMute = false;

@@ -13,6 +13,8 @@
 
 struct stMsgContent;
 struct FullCustomerInfo;
+class QThread;
+class SDKSignal;
 
 namespace ZelSim {
 
@@ -46,6 +48,9 @@ void postCustomer(int msg, const FullCustomerInfo& info, const std::string& meet
 void toast(const QString& text, int type = 0, int duration = 3000);
 // Runs fn on the service thread with the service locked (for scripted sequences).
 void onService(std::function<void()> fn);
+// Emits signals of the library's signal object from the service thread, as the
+// library does (fn gets the object, made when missing); settle() waits for them.
+void emitSignal(std::function<void(SDKSignal*)> fn);
 
 stMsgContent* makeRecord(const std::string& content = {});   // for postRecord
 
@@ -58,6 +63,18 @@ int liveRecords();
 bool loadScenario(const QByteArray& json, QString* error = nullptr);
 QString scenarioError();   // error of the scenario loaded at start, if any
 QByteArray demoScenario();
+
+// ---- meeting assistant ---------------------------------------------------
+// The assistant delivers its messages to the callback registered with
+// CZelAccountHelper::setCallback, from its own thread (neither the main nor
+// the service thread). Each call returns once the callback has returned.
+void pushAssistantMessage(const std::string& type, const std::string& group, const std::string& sender,
+                          const std::string& content, const std::string& command = {});
+void pushSpeechLine(const std::string& group, const std::string& json);
+void pushSummaryPiece(const std::string& group, const std::string& json);
+void pushQualityQuery(const std::string& group, const std::string& sender);
+// The thread the last assistant message was delivered on.
+QThread* assistantThread();
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next

@@ -1,10 +1,15 @@
 #include "ZelAssistantHelper.h"
 
 #include "Singleton.h"
+#include "ZelAccountHelper.h"
+#include "ZelSim.h"
 #include "ZelMeetingMsg.h"
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+
+#include <QThread>
 
 using namespace ZelSimInternal;
 
@@ -101,3 +106,68 @@ int CZelAssistantHelper::Send(char msgIdOut[32], const std::string& type, const 
         std::snprintf(msgIdOut, 32, "msg-%d", s_msgCounter.fetchAndAddRelaxed(1) + 1);
     return sw.result.value_or(0);
 }
+
+// ---- The simulated assistant service: its own thread, outside the service lock ----
+
+namespace {
+
+class SimAssistantThread {
+public:
+    SimAssistantThread()
+    {
+        m_thread.setObjectName(QStringLiteral("SimAssistant"));
+        m_thread.start();
+        m_worker.moveToThread(&m_thread);
+    }
+    ~SimAssistantThread()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    void deliver(std::function<void()> fn)
+    {
+        QMetaObject::invokeMethod(&m_worker, [&fn] { fn(); }, Qt::BlockingQueuedConnection);
+    }
+    QThread* thread() { return &m_thread; }
+
+private:
+    QThread m_thread;
+    QObject m_worker;
+};
+
+SimAssistantThread* s_simAssistant = nullptr;
+
+} // namespace
+
+namespace ZelSim {
+
+void pushAssistantMessage(const std::string& type, const std::string& group, const std::string& sender,
+                          const std::string& content, const std::string& command)
+{
+    enter(QStringLiteral("ZelSim::assistantMessage"), {qs(type), qs(group), qs(sender)});
+    singleton(s_simAssistant)->deliver([&] {
+        ZelAssistantCallback* cb = CZelAccountHelper::GetInstance()->callback();
+        if (cb)
+            cb->OnAssistantMessage(type.c_str(), "", command.c_str(), group.c_str(), sender.c_str(), 0,
+                                   content.c_str());
+    });
+}
+
+void pushSpeechLine(const std::string& group, const std::string& json)
+{
+    pushAssistantMessage("speech.msg.push", group, "assistant", json);
+}
+
+void pushSummaryPiece(const std::string& group, const std::string& json)
+{
+    pushAssistantMessage("summary.msg.push", group, "assistant", json);
+}
+
+void pushQualityQuery(const std::string& group, const std::string& sender)
+{
+    pushAssistantMessage("meeting.quality.query", group, sender, "{}", "query");
+}
+
+QThread* assistantThread() { return singleton(s_simAssistant)->thread(); }
+
+} // namespace ZelSim

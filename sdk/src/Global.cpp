@@ -55,6 +55,7 @@ CGlobal& CGlobal::Instance(bool bReload)
 void CGlobal::load()
 {
     m_bAutoStartup = loadValue(QStringLiteral("app/autoStartup"), false).toBool();
+    m_bLocalStoreDelHistory = loadValue(QStringLiteral("store/delHistory"), false).toBool();
 }
 
 QString CGlobal::settingsFile() const { return sdkSettingsFile(); }
@@ -115,6 +116,12 @@ void CGlobal::SetAutoStartup(bool on)
     saveValue(QStringLiteral("app/autoStartup"), on);
 }
 
+void CGlobal::SaveLocalStoreDelHistory()
+{
+    enter(QStringLiteral("CGlobal::SaveLocalStoreDelHistory"), {m_bLocalStoreDelHistory});
+    saveValue(QStringLiteral("store/delHistory"), m_bLocalStoreDelHistory);
+}
+
 void CGlobal::SetSignalSysCfgLastVersion(int version)
 {
     enter(QStringLiteral("CGlobal::SetSignalSysCfgLastVersion"), {version});
@@ -124,6 +131,17 @@ void CGlobal::SetSignalSysCfgLastVersion(int version)
 int CGlobal::GetSignalSysCfgLastVersion() const
 {
     return loadValue(QStringLiteral("sysconfig/lastVersion"), 0).toInt();
+}
+
+int CGlobal::GetSignalSysCfgQosReportTimes() const
+{
+    return loadValue(QStringLiteral("sysconfig/qosReportTimes"), 3).toInt();
+}
+
+void CGlobal::SetSignalSysCfgQosReportTimes(int times)
+{
+    enter(QStringLiteral("CGlobal::SetSignalSysCfgQosReportTimes"), {times});
+    saveValue(QStringLiteral("sysconfig/qosReportTimes"), times);
 }
 
 void CGlobal::SaveSetting(const QString& file, const QString& key, const QString& value)
@@ -167,6 +185,7 @@ void CGlobal::parseZelchatStartData(const std::string& utf8)
     m_iChatMicOn = v["mic"].isInt() ? v["mic"].asInt() : 0;
     m_iChatCameraOn = v["camera"].isInt() ? v["camera"].asInt() : 0;
     m_strZelchatPersons = v["persons"].isString() ? v["persons"].asString() : std::string();
+    m_strZelChatOpenID = v["open_id"].isString() ? v["open_id"].asString() : std::string();
     m_strLoginDatas = v.get("login", "").asString();
 }
 

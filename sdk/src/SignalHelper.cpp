@@ -5,6 +5,7 @@
 #include "ZelMeetingMsg.h"
 #include "sim/Flows.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace ZelSimInternal;
@@ -47,7 +48,11 @@ std::string CZelSignalHelper::GetUserRoomID() const
         for (const SimRoom& r : s.rooms)
             if (r.owner == s.loggedIn->userId)
                 return r.number;
-        return std::string();
+        // Every account has a personal meeting room, even before its first meeting.
+        std::string digits = s.loggedIn->customerId;
+        digits.erase(std::remove_if(digits.begin(), digits.end(), [](char c) { return c < '0' || c > '9'; }),
+                     digits.end());
+        return "6" + std::string(digits.size() < 8 ? 8 - digits.size() : 0, '0') + digits;
     });
 }
 

@@ -35,6 +35,7 @@ MeetingController::~MeetingController() = default;
 
 void MeetingController::ReportAppStartEvent()
 {
+    qInfo() << "[APP]ReportAppStartEvent";
     QTimer::singleShot(1000, this, [] { CZelLogReportHelper::GetInstance()->ReportStartApp(); });
 }
 

@@ -15,6 +15,9 @@
 #include <string>
 
 class MeetingRoomDialog;
+class QosReportScheduler;
+class QTimer;
+class QDateTime;
 class QWidget;
 
 // Parameters of the current or last start or join.
@@ -73,6 +76,16 @@ public:
 
     // Reports the start of the program to the library, a second after start.
     void ReportAppStartEvent();
+    // The "report" group of the version file.
+    void WriteReportlogInfo();
+    void WriteLoginInfo2Ini();
+    void WriteUserInfo2Ini();
+    // Left from the external uploader; they do nothing.
+    bool UpFileAppExists();
+    void KillUpLoadLogFileApp();
+    void StartUpLoadLogFileApp();
+    void StartUpDxdiagApp();
+    int TimerCount() const { return m_iTimerCount; }
 
     // ---- meeting-level events, assistant link, invitations ----
     void OnSignalNeedpwd(uintptr_t wParam, uintptr_t lParam);
@@ -91,9 +104,22 @@ public:
     bool IsNeedConnectAudio() const;
     void StartAISummaryWait();
     void InvitePersons(const std::string& json);
+    void StartScheduleMeeting(const QString& pwd, int appointID, const std::string& text, int scope,
+                              const QString& roomID, int isMute, QWidget* parent);
+    void EnterScheduleMeeting(const QDateTime& endTime, const QDateTime& startTime, const QString& roomID,
+                              const QString& pwd, int appointID, QWidget* parent);
     void WriteMeetingid2Ini();
     void OnAssistantMessage(const char* type, const char* unused, const char* command, const char* group,
                             const char* sender, int64_t time, const char* content) override;
+
+    // ---- quality reports (MeetingController_Quality.cpp) ----
+    // Schedules the reports for one requester; returns at once.
+    void reportRTCStatistic(const std::string& command, const std::string& group, const std::string& sender);
+    // The compact JSON of one report addressed to strTo.
+    static void generateQosJS(std::string& strOut, const std::string& unused1, const std::string& unused2,
+                              const std::string& strTo);
+    // The report loop of all requesters, created on first use. Main thread.
+    QosReportScheduler* GetQosReportScheduler();
 
     // Set by the application manager when the token could not be refreshed
     // during a meeting: the close of the room logs the user out.
@@ -107,6 +133,7 @@ public slots:
     void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     void onEndDlgMsg(int iEndType, int iMsgTag);
     void slotCloseMeetingRoom(int iExitCode);
+    void slTimer();
 
 private:
     MeetingController();
@@ -145,4 +172,7 @@ private:
     bool m_bShareAudio = false;
     bool m_bNeedResetEnv = false;
     bool m_bShowExitNotice = true;
+    int m_iTimerCount = 0;
+    QosReportScheduler* m_pQosReportScheduler = nullptr;   // child
+    QTimer* m_pAISummaryWaitTimer = nullptr;               // child
 };

@@ -1,22 +1,164 @@
 // The meeting assistant link: its groups, its messages and the audio feed.
 #include "MeetingController.h"
 
+#include "Common/LogMask.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
+#include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
+#include "GlobalSubtitleData.h"
+
+#include <json/json.h>
+
 #include <QDebug>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Poll of the summary group's joined flag while the AI summary waits for it.
+constexpr int kAISummaryWaitPollMs = 100;
+
+bool parseJsonText(const std::string& text, Json::Value& out)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+}
+
+std::string stringOf(const Json::Value& obj, const char* key)
+{
+    if (!obj.isObject())
+        return std::string();
+    const Json::Value& v = obj[key];
+    return v.isString() ? v.asString() : std::string();
+}
+
+// Integer flags and numbers of an assistant message; a missing or mistyped
+// value reads as 0 instead of throwing.
+int64_t numberOf(const Json::Value& obj, const char* key)
+{
+    const Json::Value& v = obj[key];
+    if (v.isInt64())
+        return v.asInt64();
+    if (v.isUInt64())
+        return int64_t(v.asUInt64());
+    if (v.isDouble()) {
+        const double d = v.asDouble();
+        if (d >= -9.2e18 && d <= 9.2e18)
+            return int64_t(d);
+    }
+    return 0;
+}
+
+bool flagOf(const Json::Value& obj, const char* key) { return numberOf(obj, key) != 0; }
+
+// Assistant texts are JSON: secrets sit in quoted members as well as in
+// "key=value" form.
+QString masked(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("\"(password|passwd|pwd|roompwd|meetingpwd|token|accesstoken|refreshtoken|sign)\"\\s*:\\s*\"[^\"]*\""),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(re, QStringLiteral("\"\\1\":\"***\""));
+    return LogMask::maskText(out);
+}
+
+QString masked(const char* text) { return masked(QString::fromUtf8(text ? text : "")); }
+
+// Markdown marks the summary stream carries and the window does not show.
+const QRegularExpression& summaryMarkup()
+{
+    static const QRegularExpression re(QStringLiteral("\\*\\*|__|`|#+\\s?"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+} // namespace
 
 void MeetingController::OnReceiveQualityGroup(uintptr_t wParam, uintptr_t)
 {
-    qInfo() << "MeetingController OnReceiveQualityGroup";
-    ZelReleaseMsgContent(reinterpret_cast<stMsgContent*>(wParam));
+    auto* record = reinterpret_cast<stMsgContent*>(wParam);
+    if (!record) {
+        qWarning() << "OnReceiveQualityGroup without a record, ignored";
+        return;
+    }
+    const std::string content = record->content;
+    ZelReleaseMsgContent(record);
+
+    Json::Value root;
+    if (!parseJsonText(content, root)) {
+        qWarning() << "OnReceiveQualityGroup: payload is not JSON, ignored";
+        return;
+    }
+    const std::string groupId = stringOf(root, "group_id");
+    CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
+    if (!assistant->IsConnected())
+        assistant->Connect();
+    qInfo().noquote() << "AssistJoinGroup: quality_group_id=" + QString::fromStdString(groupId);
+    QGlobalFunc::InitAssistJoinParam(stringOf(root, "business_tag"), stringOf(root, "guid"),
+                                     stringOf(root, "userId"));
+    assistant->m_bQualityJoined = false;
+    QGlobalFunc::AssistJoinGroup(groupId, IM_GROUP_QUALITY);
 }
 
 void MeetingController::OnReceiveTranslationGroup(uintptr_t wParam, uintptr_t)
 {
-    qInfo() << "MeetingController OnReceiveTranslationGroup";
-    ZelReleaseMsgContent(reinterpret_cast<stMsgContent*>(wParam));
+    auto* record = reinterpret_cast<stMsgContent*>(wParam);
+    if (!record) {
+        qWarning() << "OnReceiveTranslationGroup without a record, ignored";
+        return;
+    }
+    const std::string content = record->content;
+    ZelReleaseMsgContent(record);
+
+    Json::Value root;
+    if (!parseJsonText(content, root)) {
+        qWarning() << "OnReceiveTranslationGroup: payload is not JSON, ignored";
+        return;
+    }
+    const Json::Value groups = root.isObject() ? root["groups"] : Json::Value();
+    const std::string zhId = stringOf(groups, "zh");
+    const std::string enId = stringOf(groups, "en");
+    const std::string summaryId = stringOf(groups, "summary");
+
+    CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
+    if (!assistant->IsConnected())
+        assistant->Connect();
+    QGlobalFunc::InitAssistJoinParam(stringOf(root, "business_tag"), stringOf(root, "guid"),
+                                     stringOf(root, "user_id"));
+    if (!zhId.empty())
+        assistant->m_strZhGroupId = zhId;
+    if (!enId.empty())
+        assistant->m_strEnGroupId = enId;
+    if (!summaryId.empty()) {
+        assistant->m_strSummaryGroupId = summaryId;
+        assistant->m_bSummaryJoined = false;
+        QGlobalFunc::AssistJoinGroup(summaryId, IM_GROUP_SUMMARY);
+    }
+
+    if (CGlobalSubtitleData::bOpenV2Subtitle) {
+        const bool dual = CGlobalSubtitleData::bOpenDulLanguage;
+        if (!zhId.empty() && (CGlobalSubtitleData::iSrcLanguageType == 0 || dual)) {
+            assistant->m_bZhJoined = false;
+            QGlobalFunc::AssistJoinGroup(zhId, IM_GROUP_ZH);
+        }
+        if (!enId.empty() && (CGlobalSubtitleData::iSrcLanguageType == 1 || dual)) {
+            assistant->m_bEnJoined = false;
+            QGlobalFunc::AssistJoinGroup(enId, IM_GROUP_EN);
+        }
+        if (IsNeedConnectAudio())
+            assistant->TestConnectAudio();
+    } else {
+        QGlobalFunc::AssistLeaveGroup(assistant->m_strZhGroupId);
+        QGlobalFunc::AssistLeaveGroup(assistant->m_strEnGroupId);
+    }
 }
 
 bool MeetingController::IsNeedConnectAudio() const
@@ -25,11 +167,86 @@ bool MeetingController::IsNeedConnectAudio() const
     return local && local->IsOpenMic();
 }
 
-void MeetingController::StartAISummaryWait() { qInfo() << "MeetingController StartAISummaryWait"; }
-
-void MeetingController::OnAssistantMessage(const char* type, const char*, const char*, const char*, const char*,
-                                           int64_t, const char*)
+void MeetingController::StartAISummaryWait()
 {
-    // Runs on a library thread: only logged.
-    qInfo() << "MeetingController OnAssistantMessage" << (type ? type : "");
+    // Polled on the main thread, where the joined flag is set; one wait at a time.
+    if (!m_pAISummaryWaitTimer) {
+        m_pAISummaryWaitTimer = new QTimer(this);
+        m_pAISummaryWaitTimer->setInterval(kAISummaryWaitPollMs);
+        connect(m_pAISummaryWaitTimer, &QTimer::timeout, this, [this] {
+            if (!CZelAssistantHelper::GetInstance()->m_bSummaryJoined)
+                return;
+            m_pAISummaryWaitTimer->stop();
+            CGlobalSubtitleData::qstrAISummary.clear();
+            emit QGlobalData::Instance().sigAISummaryAgain();
+            CZelSignalHelper::GetInstance()->UpdateGetAISummary();
+        });
+    }
+    qInfo() << "MeetingController StartAISummaryWait";
+    m_pAISummaryWaitTimer->start();
+}
+
+void MeetingController::OnAssistantMessage(const char* type, const char*, const char* command, const char* group,
+                                           const char* sender, int64_t, const char* content)
+{
+    // Runs on a library thread: only hub signals and the subtitle statics.
+    const std::string strType = type ? type : "";
+    const std::string strGroup = group ? group : "";
+    const std::string strContent = content ? content : "";
+    qInfo().noquote() << "MeetingController::OnAssistantMessage" << QString::fromStdString(strType);
+
+    if (strType.find("meeting.quality.query") != std::string::npos) {
+        reportRTCStatistic(command ? command : "", strGroup, sender ? sender : "");
+        return;
+    }
+
+    if (strType.find("speech.msg.push") != std::string::npos) {
+        qInfo().noquote() << "speech.msg.push " << masked(content);
+        Json::Value root;
+        if (!parseJsonText(strContent, root) || !root.isObject()) {
+            qWarning() << "speech.msg.push: content is not a JSON object, ignored";
+            return;
+        }
+        const QString text = QString::fromStdString(stringOf(root, "msgCtx")).trimmed();
+        const bool chinese = strGroup.find("zh") != std::string::npos || strGroup.find("en") == std::string::npos;
+        emit QGlobalData::Instance().sigShowSubtitleMsg(
+            QString::fromStdString(stringOf(root, "wordId")), QString::fromStdString(stringOf(root, "uuId")),
+            qlonglong(numberOf(root, "msgTime")), QString::fromStdString(stringOf(root, "name")),
+            chinese ? text : QString(), chinese ? QString() : text);
+        return;
+    }
+
+    if (strType.find("summary.msg.push") != std::string::npos) {
+        Json::Value root;
+        if (!parseJsonText(strContent, root) || !root.isObject()) {
+            qWarning() << "summary.msg.push: content is not a JSON object, ignored";
+            return;
+        }
+        const bool stream = flagOf(root, "stream");
+        CGlobalSubtitleData::bAISummaryStream = stream;
+        const bool end = flagOf(root, "end");
+        const int64_t roundId = numberOf(root, "roundId");
+        const int64_t msgTime = numberOf(root, "msgTime");
+        const int result = int(numberOf(root, "result"));
+        CGlobalSubtitleData::bAISummaryFlowEnd = end;
+        if (!root["msgCtx"].isString()) {
+            if (!root["msgCtx"].isNull())
+                qWarning() << "summary.msg.push: msgCtx is not a text, ignored";
+            return;
+        }
+        QString text = QString::fromStdString(root["msgCtx"].asString());
+        if (stream) {
+            qInfo().noquote() << "summary.msg.push msgCtx=" << masked(text) << ",msgTime=" << msgTime;
+            text.remove(summaryMarkup());
+            if (roundId != CGlobalSubtitleData::nAISummaryRoundId) {
+                qInfo() << "summary.msg.push: piece of round" << roundId << "dropped, current round"
+                        << CGlobalSubtitleData::nAISummaryRoundId;
+                return;
+            }
+            CGlobalSubtitleData::mapAISummaryInfo[msgTime] = text.toStdString();
+        } else {
+            qInfo().noquote() << "summary.msg.push " << masked(content);
+        }
+        emit QGlobalData::Instance().sigShowAISummary(text, stream, end, result);
+    }
 }

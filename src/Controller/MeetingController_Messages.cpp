@@ -17,6 +17,8 @@
 
 #include <json/json.h>
 
+#include <vector>
+
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -42,6 +44,13 @@ QString localNickName()
 {
     CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
     return local ? local->GetNickName() : QString();
+}
+
+std::string localMeetingUserId()
+{
+    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    const std::string id = local ? local->GetUserID() : std::string();
+    return id.empty() ? CZelAccountHelper::GetInstance()->GetMeetingUserId() : id;
 }
 
 } // namespace
@@ -205,6 +214,10 @@ void MeetingController::OnDiscussAllChat(uintptr_t wParam)
         return;
     }
     const std::string content = record->content;
+    // The sender is known by the record's connection, not by a name anyone may share.
+    const bool hasSender = record->customer.customer_id != 0 || !record->customer.device_id.empty();
+    const std::string senderId =
+        hasSender ? CZelAccountHelper::GetInstance()->GetMeetingUserId(record->customer) : std::string();
     ZelReleaseMsgContent(record);
 
     Json::Value root;
@@ -217,15 +230,16 @@ void MeetingController::OnDiscussAllChat(uintptr_t wParam)
     if (!m_pMeetingRoomDialog || !m_pMeetingRoomDialog->isInitComplete())
         return;
 
-    const QString localName = localNickName();
-    char decrypted[128] = {};
-    if (MeetingApi_DecryptMessage(message.toUtf8().constData(), decrypted, int(sizeof(decrypted)), 3) == 0) {
-        decrypted[sizeof(decrypted) - 1] = '\0';
-        message = QString::fromUtf8(decrypted);
+    // The plain text is never longer than what came in: size the buffer from the input.
+    const QByteArray encrypted = message.toUtf8();
+    std::vector<char> decrypted(size_t(encrypted.size()) + 1, '\0');
+    if (MeetingApi_DecryptMessage(encrypted.constData(), decrypted.data(), int(decrypted.size()), 3) == 0) {
+        decrypted.back() = '\0';
+        message = QString::fromUtf8(decrypted.data());
     }
     bool self = false;
-    if (m_pMeetingRoomDialog->GetRightAuth() == QLatin1String("HOST") && !localName.isEmpty() &&
-        sender == localName) {
+    if (m_pMeetingRoomDialog->GetRightAuth() == QLatin1String("HOST") && !senderId.empty() &&
+        senderId == localMeetingUserId()) {
         sender = QStringLiteral("我");
         self = true;
     }

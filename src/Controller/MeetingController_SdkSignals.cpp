@@ -1,4 +1,215 @@
-// Reactions to the meeting library's Qt signals.
+// Reactions to the meeting library's Qt signals: meeting lock, annotation
+// rights and rooms, check-in, meeting timer and invited chat contacts.
 #include "MeetingController.h"
 
-void MeetingController::InitSDKSlotMap() {}
+#include "Common/Toast.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/DlgWhiteBoard.h"
+#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/MeetingRoomShareManager.h"
+#include "NorvaneAppManager.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+SDKSignal* sdkSignal()
+{
+    if (!SDKSignal::s_pInst)
+        new SDKSignal;
+    return SDKSignal::s_pInst;
+}
+
+// The JSON object of a library text; false when it is not one.
+bool readObject(const QString& text, QJsonObject& out)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    out = doc.object();
+    return true;
+}
+
+QString nickNameOf(const std::string& userId)
+{
+    CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(userId);
+    return tile ? tile->GetNickName() : QString();
+}
+
+void showPrompt(const QString& text, DlgLumoMsgBoxCallback callback, const QString& ok, const QString& cancel,
+                const QString& title = QStringLiteral("提示"))
+{
+    DlgLumoMsgBox::ShowDlgNonblockTip(title, text, std::move(callback), true, ok, cancel);
+}
+
+} // namespace
+
+void MeetingController::InitSDKSlotMap()
+{
+    connect(sdkSignal(), &SDKSignal::sigMeetingLock, this, [](bool bLock) {
+        qInfo() << "sigMeetingLock， bLock:" << (bLock ? "true" : "false");
+        QGlobalData::Instance().m_bMeetingLock = bLock;
+    });
+
+    connect(sdkSignal(), &SDKSignal::sigMeetingLockError, this, [this] {
+        NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
+        const int delayMs = manager && manager->m_bInMeeting ? 1 : 0;
+        QTimer::singleShot(delayMs, this, [] {
+            showPrompt(QStringLiteral("会议已被锁定，如需加入请联系会议主持人"), nullptr,
+                       QStringLiteral("我知道了"), QString());
+        });
+    });
+
+    connect(sdkSignal(), &SDKSignal::sigMeetingNotStartOrEnd, this, [](bool) {
+        qInfo() << "sigMeetingNotStartOrEnd";
+        if (!CZelAccountHelper::GetInstance()->IsUserLogon())
+            return;
+        CZelSignalHelper::GetInstance()->SetPublicParam(2);
+        CGlobal::Instance().m_iJoinUserType = 2;
+        qInfo() << "[APP]set m_iJoinUserType:" << CGlobal::Instance().m_iJoinUserType;
+    });
+
+    connect(sdkSignal(), &SDKSignal::sigCommentNoRight, this, [] {
+        showPrompt(QStringLiteral("您没有批注权限，如需批注请联系共享发起人"), nullptr, QStringLiteral("我知道了"),
+                   QString());
+    });
+
+    connect(sdkSignal(), &SDKSignal::sigCommentsCreateRoom, this, [this](const QString& json) {
+        qInfo() << "[APP]sigCommentsCreateRoom qstrJson:" << json;
+        QTimer::singleShot(1500, this, [this] {
+            const bool localShare = QGlobalData::Instance().IsSelfShare();
+            MeetingRoomDialog* room = m_pMeetingRoomDialog;
+            if (!room)
+                return;
+            const std::string userId = CZelAccountHelper::GetInstance()->GetMeetingUserId(
+                CZelSignalHelper::GetInstance()->GetCurrentShareSource());
+            const QString qstrUserID = QString::fromStdString(userId);
+            const QString userName = nickNameOf(userId);
+            MeetingRoomShareManager* share = MeetingRoomShareManager::GetInstance();
+            const bool sameUser = share->IsOhterShareUserID(userId);
+            const int shareType = share->GetOtherShareType();
+            DlgWhiteBoard* layer = localShare ? DlgWhiteBoard::GetAnnonateInstLocalSharePtr()
+                                              : DlgWhiteBoard::GetAnnonateInstOtherSharePtr();
+            if (layer && sameUser && (shareType == 2 || shareType == 5)) {
+                qInfo() << "same userID, qstrUserID:" << qstrUserID << ", iShareType:" << shareType;
+                if (share->IsTheSmaeWBRoomeCode(false))
+                    return;
+                room->share_HideLumoWhiteBoard();
+            }
+            room->share_ShowLumoWhiteBoard(qstrUserID, userName, localShare, true);
+        });
+    });
+
+    connect(sdkSignal(), &SDKSignal::sigCommentModiyRight, this,
+            [](const QString& json, const QString& userId, bool notify) {
+                qInfo() << "[APP]sigCommentModiyRight qstrJson:" << json;
+                QJsonObject obj;
+                if (!readObject(json, obj)) {
+                    qWarning() << "[APP]sigCommentModiyRight parse json error";
+                    return;
+                }
+                const bool toDesktop = ShareManager::GetInstance()->IsShareSameToDesktop();
+                auto intOf = [&obj](const char* key, int def) {
+                    const QJsonValue v = obj.value(QLatin1String(key));
+                    return v.isDouble() ? v.toInt() : def;
+                };
+                const int editControl = intOf("current_edit_control", 2);
+                const int editorName = intOf("editor_name", 1);
+                const int boardEdit = intOf("en_board_edit", 1);
+                QGlobalData& hub = QGlobalData::Instance();
+                if (notify && editControl != hub.m_iEditControl) {
+                    const QString text = (editControl == 2 ? MeetingController::tr("%1开启了互动批注权限")
+                                                           : MeetingController::tr("%1关闭了互动批注权限"))
+                                             .arg(nickNameOf(userId.toStdString()));
+                    if (!toDesktop)
+                        Toast::showTipMeetingRoom(text, nullptr, nullptr, QString(), 3000, true);
+                }
+                hub.m_iEditControl = editControl;
+                hub.m_iEditorName = editorName;
+                hub.m_iEnBoardEdit = boardEdit;
+                emit hub.sigUpdateAnnonateRight(editControl, editorName, boardEdit);
+            });
+
+    connect(sdkSignal(), &SDKSignal::sigLanuchSignInBroadcast, this, [](const QString& json) {
+        qInfo() << "[APP]sigLanuchSignInBroadcast:" << json;
+        QJsonObject obj;
+        if (!readObject(json, obj)) {
+            qWarning() << "[APP]sigLanuchSignInBroadcast parse json error";
+            return;
+        }
+        QGlobalData& hub = QGlobalData::Instance();
+        const QJsonValue creator = obj.value(QLatin1String("creator_uuid"));
+        if (creator.isString())
+            hub.m_strAStartSignInUserID = creator.toString().toStdString();
+        const QJsonValue shortUrl = obj.value(QLatin1String("sign_short_url"));
+        if (shortUrl.isString())
+            hub.m_qstrSignShortUrl = shortUrl.toString();
+        const QJsonValue code = obj.value(QLatin1String("sign_code"));
+        if (code.isString())
+            hub.m_strASignCode = code.toString().toStdString();
+        const QJsonValue startTime = obj.value(QLatin1String("sign_start_time"));
+        if (startTime.isDouble())
+            hub.m_i64SignStartTime = static_cast<int64_t>(std::llround(startTime.toDouble()));
+        const QJsonValue status = obj.value(QLatin1String("status"));
+        if (status.isDouble())
+            hub.m_bSignedIn = status.toInt() != 0;
+        hub.m_bStartCheckIn = false;
+        emit hub.sigSigninStatusChange();
+
+        if (hub.IsLocalStartSignIn() || hub.m_bSignedIn)
+            return;
+        showPrompt(
+            QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到"),
+            [](int iType, void*) {
+                qInfo() << "[APP]MeetingController::InitSlotMap ShowLumoMsgBox, iType:" << iType;
+                if (iType != 1)
+                    return;
+                CZelSignalHelper::GetInstance()->UpdateCheckIn(QGlobalData::Instance().m_strASignCode,
+                                                               QGlobalFunc::GetJoinMeetingName().toStdString());
+            },
+            QStringLiteral("签到"), QStringLiteral("取消"), QStringLiteral("签到提醒"));
+    });
+
+    connect(sdkSignal(), &SDKSignal::sigTimeStart, this, [](const QString& param) {
+        qInfo() << "[APP]sigTimeStart, qstrParam:" << param;
+        QJsonObject obj;
+        if (!readObject(param, obj)) {
+            qWarning() << "[APP]sigTimeStart parse json error";
+            return;
+        }
+        QGlobalData& hub = QGlobalData::Instance();
+        if (obj.contains(QLatin1String("timing_start")))
+            hub.m_i64TimingStart = CGlobal::Instance().GetTickCount();
+        const QJsonValue countdown = obj.value(QLatin1String("real_countdown"));
+        if (countdown.isDouble())
+            hub.m_iCountdown = countdown.toInt();
+        hub.m_bTimingRunning = true;
+        emit hub.sigMeetingTimeStart();
+    });
+
+    connect(sdkSignal(), &SDKSignal::sigTimeStop, this, [] {
+        qInfo() << "[APP]sigTimeStop";
+        QGlobalData& hub = QGlobalData::Instance();
+        hub.m_iCountdown = -1;
+        hub.m_i64TimingStart = 0;
+        hub.m_bTimingRunning = false;
+        emit hub.sigMeetingTimeStop();
+    });
+
+    connect(sdkSignal(), &SDKSignal::sigZelChatUnJoinUserList, this, [this](const QString& json) {
+        QTimer::singleShot(200, this, [json] {
+            qInfo() << "[APP]sigZelChatUnJoinUserList," << json.size();
+            QGlobalData::Instance().parseZelChatUnJoinList(json);
+        });
+    });
+}

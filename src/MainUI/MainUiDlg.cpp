@@ -1,5 +1,7 @@
 #include "MainUI/MainUiDlg.h"
 
+#include "CGlobal.h"
+
 #include "MainUI/MainUiMeetingWgt.h"
 #include "MainUI/MainUiProfileFrm.h"
 
@@ -65,4 +67,12 @@ void MainUiDlg::mainUiGrayWindow()
 void MainUiDlg::mainUiDisableGrayWindow()
 {
     hideGray();
+}
+
+MainUiDlg::~MainUiDlg()
+{
+    // The library must not dim a window that is gone.
+    CGlobal& settings = CGlobal::Instance();
+    if (settings.GetGrayProvider() == this)
+        settings.SetGrayProvider(nullptr);
 }

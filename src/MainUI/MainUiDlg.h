@@ -15,6 +15,7 @@ class MainUiDlg : public QMainWindow, public GrayProvider {
     Q_OBJECT
 public:
     explicit MainUiDlg(QWidget* parent = nullptr);
+    ~MainUiDlg() override;
 
     MainUiMeetingWgt* getMainUiMeetingWgtPtr() const { return m_pMeetingWgt; }
     MainUiProfileFrm* GetUserProfileWidgetPtr() const { return m_pProfileFrm; }

@@ -96,7 +96,7 @@ void MeetingRoomDialog::UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, boo
     if (!record)
         return;
     qInfo() << "[APP]MeetingRoomDialog::UpdateChatMessage, all:" << bAllGroup << ", self:" << bSelf
-            << ", sender:" << record->qstrSender;
+            << ", sender:" << record->qstrSender << ", length:" << record->qstrMessage.size();
     delete record;
 }
 
@@ -105,9 +105,9 @@ void MeetingRoomDialog::OnSetHost(const CCustomerInfo&, CCustomerInfo, bool bSet
     qInfo() << "[APP]MeetingRoomDialog::OnSetHost" << bSet;
 }
 
-void MeetingRoomDialog::OnModifyOtherNickName(const CCustomerInfo&, CCustomerInfo, const std::string&, bool)
+void MeetingRoomDialog::OnModifyOtherNickName(const CCustomerInfo&, CCustomerInfo, const std::string& name, bool)
 {
-    qInfo() << "[APP]MeetingRoomDialog::OnModifyOtherNickName";
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnModifyOtherNickName" << QString::fromStdString(name);
 }
 
 void MeetingRoomDialog::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t)
@@ -122,11 +122,26 @@ void MeetingRoomDialog::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t)
     ZelReleaseMsgContent(record);
 }
 
-void MeetingRoomDialog::OnSetCustomerGroupRiht(const std::string&) {}
-void MeetingRoomDialog::OnSyncDiscussGroupSetting(const std::string&) {}
-void MeetingRoomDialog::OnSyncDiscussGroupMember(const std::string&) {}
-void MeetingRoomDialog::OnSyncAskHelpList(const std::string&) {}
-void MeetingRoomDialog::OnStartDiscuss(const std::string&) {}
+void MeetingRoomDialog::OnSetCustomerGroupRiht(const std::string& json)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSetCustomerGroupRiht" << QString::fromStdString(json);
+}
+void MeetingRoomDialog::OnSyncDiscussGroupSetting(const std::string& json)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupSetting" << QString::fromStdString(json);
+}
+void MeetingRoomDialog::OnSyncDiscussGroupMember(const std::string& json)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupMember" << QString::fromStdString(json);
+}
+void MeetingRoomDialog::OnSyncAskHelpList(const std::string& json)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncAskHelpList" << QString::fromStdString(json);
+}
+void MeetingRoomDialog::OnStartDiscuss(const std::string& json)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnStartDiscuss" << QString::fromStdString(json);
+}
 void MeetingRoomDialog::OnOpenSpeechRecognition() { qInfo() << "[APP]MeetingRoomDialog::OnOpenSpeechRecognition"; }
 void MeetingRoomDialog::OnCloseSpeechRecognition() { qInfo() << "[APP]MeetingRoomDialog::OnCloseSpeechRecognition"; }
 

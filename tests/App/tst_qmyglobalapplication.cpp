@@ -277,7 +277,7 @@ int main(int argc, char* argv[])
         TstQMyGlobalApplication tc;
         rc = QTest::qExec(&tc, argc, argv);
     }
-    ZelSim::reset();
+    TestSupport::finishProcess();
     return rc;
 }
 #include "tst_qmyglobalapplication.moc"

@@ -111,6 +111,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, controllerLog);
         freshState("demo", true);
+        ModalRunner::setAnswerer([](QDialog*) { return 0; });   // the password prompt and the full-meeting box
         QSignalSpy started(controller(), &MeetingController::MeetingStarted);
         MsgIds posted;
         LogCapture log;

@@ -374,6 +374,42 @@ private slots:
         QCOMPARE(ZelSim::liveRecords(), 0);
     }
 
+    // Own messages are known by the sender's connection, never by a name
+    // another attendee may share; long messages are decrypted whole.
+    void groupChatSenderAndLength_data()
+    {
+        QTest::addColumn<QString>("senderId");
+        QTest::addColumn<bool>("self");
+        QTest::newRow("own connection") << "u10002" << true;
+        QTest::newRow("same name, other attendee") << "u20001" << false;
+        QTest::newRow("no connection in the record") << "" << false;
+    }
+
+    void groupChatSenderAndLength()
+    {
+        QFETCH(QString, senderId);
+        QFETCH(bool, self);
+        freshState("owner", true);
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("王主持"), QStringLiteral("400000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(room());
+        QCOMPARE(room()->GetRightAuth(), QStringLiteral("HOST"));
+        room()->SetInitComplete(true);
+
+        LogCapture log;
+        const QString text(300, QChar(0x5B57));   // 300 CJK characters: far beyond 128 bytes
+        stMsgContent* record = ZelSim::makeRecord(
+            QStringLiteral(R"({"u_n":"王主持","msg":"enc:%1"})").arg(text).toStdString());
+        record->customer.customer_id = senderId.isEmpty() ? 0 : 1;
+        record->customer.device_id = senderId.toStdString();
+        ZelSim::postRecord(2226, record);
+        QVERIFY(ZelSim::settle());
+        QVERIFY2(log.contains(QStringLiteral("self: %1").arg(self ? "true" : "false")), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(log.contains(QStringLiteral("sender: \"%1\"").arg(self ? QStringLiteral("我") : QStringLiteral("王主持"))));
+        QVERIFY(log.contains(QStringLiteral("length: 300")));
+        closeRoom();
+    }
+
     void roomIsMarkedInitialisedLater()
     {
         joinOpenRoom();

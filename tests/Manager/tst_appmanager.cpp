@@ -233,6 +233,8 @@ void TestAppManager::routesLibraryMessages_data()
     QTest::newRow("2194 not started, start page") << 2194 << true << false << none
                                                   << QStringLiteral("会议未开始，请与会议发起人确认") << none << false;
     QTest::newRow("2079 joined with user") << 2079 << true << false << none << none << none << false;
+    QTest::newRow("2079 joined without account") << 2079 << false << false << none << none << none << false;
+    QTest::newRow("2082 without record") << 2082 << true << false << none << none << none << false;
     QTest::newRow("unknown id") << 4242 << true << false << none << none << none << false;
 }
 
@@ -252,9 +254,14 @@ void TestAppManager::routesLibraryMessages()
     CGlobal::Instance().m_bIsInvite = invite;
     ModalLog modals;
     const QStringList toastsBefore = toastTexts();
+    LogCapture log;
 
     ZelSim::post(msg, 0, 0);
     QVERIFY(ZelSim::settle());
+
+    if (msg == 2079)
+        QCOMPARE(m_manager->m_pAppDlgBase->isVisible(), false);
+    QCOMPARE(log.contains(QStringLiteral("WM_DEVICE_CHANGE without device record")), msg == 2082);
 
     if (!call.isEmpty())
         QVERIFY2(ZelSim::callCount(call) >= 1, qPrintable(call));
@@ -407,8 +414,12 @@ void TestAppManager::invitationWithoutNumberIsDropped()
     logInAndShowMain();
     NorvaneAppManager::s_bHandleUpgrade = true;
     LogCapture log;
-    m_manager->OnInvite(QString(), QStringLiteral("pw"));
+    m_manager->OnInvite(QString(), QStringLiteral("pw-secret-1"));
     QVERIFY(log.contains(QStringLiteral("without meeting number")));
+    // The password of an invitation never reaches the log.
+    QVERIFY(log.contains(QStringLiteral("qstrMeetingPwd:")));
+    for (const QString& line : log.lines())
+        QVERIFY2(!line.contains(QStringLiteral("pw-secret-1")), qPrintable(line));
     QVERIFY(!CGlobal::Instance().m_bIsInvite);
     QTest::qWait(1200);
     ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
@@ -486,6 +497,7 @@ void TestAppManager::partnerLaunchBindsAndRetries()
     logInAndShowMain();
     freshState("demo", false);
     CGlobal& settings = CGlobal::Instance();
+    m_manager->on_dialogManage(APP_MSG_LOGOUT, 0);
     settings.m_qstrThirdPlatformID.clear();
     settings.m_qstrThirdUserID = QStringLiteral("u-1");
     settings.m_qstrCompanyCode = QStringLiteral("c-1");
@@ -506,6 +518,10 @@ void TestAppManager::partnerLaunchBindsAndRetries()
     ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithThirdBind", 2);
     QCOMPARE(lastArgs(QStringLiteral("CZelAccountHelper::LoginWithThirdBind")).value(0).toString(),
              QStringLiteral("p-1"));
+    // The bind succeeded: the log-in window hands over to the main window.
+    QVERIFY(CZelAccountHelper::GetInstance()->IsUserLogon());
+    QVERIFY(m_manager->m_pMainUiDlg->isVisible());
+    QVERIFY(!m_manager->m_pAppDlgBase->isVisible());
     settings.m_qstrThirdPlatformID.clear();
     settings.m_qstrThirdUserID.clear();
     settings.m_qstrCompanyCode.clear();

@@ -3,6 +3,8 @@
 #include "MsgRecorder.h"
 #include "TestSupport.h"
 
+#include "SDKSignal.h"
+
 #include <QAtomicPointer>
 
 class TstZelSimDelivery : public QObject {
@@ -56,6 +58,24 @@ private slots:
         QCOMPARE(rec.toasts[0].text, QStringLiteral("网络异常"));
         QCOMPARE(rec.toasts[0].a, 3000);
         QCOMPARE(rec.toasts[0].b, 1);
+    }
+
+    void emittedSignalsArriveOnMainThreadBeforeSettleReturns()
+    {
+        QStringList seen;
+        bool onMain = true;
+        QObject context;
+        connect(SDKSignal::Get(), &SDKSignal::sigTimeStart, &context, [&](const QString& text) {
+            seen << text;
+            onMain = onMain && QThread::currentThread() == qApp->thread();
+        });
+        for (int i = 0; i < 20; ++i)
+            ZelSim::emitSignal([i](SDKSignal* s) { emit s->sigTimeStart(QString::number(i)); });
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(seen.size(), 20);
+        QCOMPARE(seen.first(), QStringLiteral("0"));
+        QCOMPARE(seen.last(), QStringLiteral("19"));
+        QVERIFY(onMain);
     }
 
     void injectedRecordsCarryTheirFields()

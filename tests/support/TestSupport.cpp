@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "Common/IpcEndpoints.h"
+#include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
 
 #include <QDir>
@@ -36,6 +37,17 @@ void prepareProcess(const char* testName)
     IpcEndpoints::overrideUdpPort(quint16(20000 + pid % 20000));
     IpcEndpoints::overrideSemaphoreKeyBase(0x5A000000 + (pid % 0xFFFFF) * 2);
     IpcEndpoints::overrideSegmentSuffix(QStringLiteral("_test_%1_%2").arg(QLatin1String(testName)).arg(pid));
+}
+
+void finishProcess()
+{
+    if (QGlobalData* hub = QGlobalData::s_pInstance) {
+        if (QThread* worker = hub->m_pThreadCallSignalSDK) {
+            worker->quit();
+            worker->wait(10000);
+        }
+    }
+    ZelSim::reset();
 }
 
 ScopedUserData::ScopedUserData()

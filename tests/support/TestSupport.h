@@ -17,6 +17,10 @@ namespace TestSupport {
 // desktop launches, private IPC resources, a private user-data directory.
 void prepareProcess(const char* testName);
 
+// Ends what the process started that must not outlive the application
+// object (the hub's worker thread), then resets the stand-in.
+void finishProcess();
+
 // A fresh user-data directory for one test; resets the stand-in, so every
 // singleton of the library starts anew and reads this directory.
 class ScopedUserData {
@@ -47,7 +51,7 @@ QStringList callNames(const QString& prefix = {});
             QTEST_SET_MAIN_SOURCE_PATH                             \
             rc = QTest::qExec(&tc, argc, argv);                    \
         }                                                          \
-        ZelSim::reset();                                           \
+        TestSupport::finishProcess();                              \
         return rc;                                                 \
     }
 

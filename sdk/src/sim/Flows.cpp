@@ -109,26 +109,33 @@ FullCustomerInfo selfCustomer(const SimState& s, const std::string& nickname, bo
     return c;
 }
 
-void flowEnterMeeting(SimState& s, const std::string& number, const std::string& name, const std::string& pwd)
+namespace {
+// A room that cannot be entered at all answers with its refusal; true when it may be entered.
+bool admits(const SimRoom* room, const QString& unknownText)
 {
-    SimRoom* room = s.findRoom(number);
     if (!room) {
-        service().toast(QStringLiteral("会议不存在"), 3000, 0);
-        return;
+        service().toast(unknownText, 3000, 0);
+        return false;
     }
     if (!room->started) {
         service().post(WM_MEETING_NOT_START, 0, 0);
-        return;
+        return false;
     }
     if (room->full) {
         service().post(WM_SIGNAL_RIGHT_INSUFFICIENT, 0, 0);
-        return;
+        return false;
     }
+    return true;
+}
+} // namespace
+
+void flowEnterMeeting(SimState& s, const std::string& number, const std::string& name, const std::string& pwd)
+{
+    SimRoom* room = s.findRoom(number);
+    if (!admits(room, QStringLiteral("会议不存在")))
+        return;
     if (!room->password.empty() && pwd != room->password) {
-        if (pwd.empty())
-            service().post(WM_SIGNAL_NEED_PWD, 0, 0);
-        else
-            service().post(WM_MEETING_PWD_ERROR, 0, 0);
+        service().post(pwd.empty() ? WM_SIGNAL_NEED_PWD : WM_MEETING_PWD_ERROR, 0, 0);
         return;
     }
     postJoined(s, *room, name);
@@ -137,19 +144,8 @@ void flowEnterMeeting(SimState& s, const std::string& number, const std::string&
 void flowShareCodeJoin(SimState& s, const std::string& code, const std::string& name)
 {
     SimRoom* room = s.findRoomByShareCode(code);
-    if (!room) {
-        service().toast(QStringLiteral("共享码无效"), 3000, 0);
-        return;
-    }
-    if (!room->started) {
-        service().post(WM_MEETING_NOT_START, 0, 0);
-        return;
-    }
-    if (room->full) {
-        service().post(WM_SIGNAL_RIGHT_INSUFFICIENT, 0, 0);
-        return;
-    }
-    postJoined(s, *room, name);
+    if (admits(room, QStringLiteral("共享码无效")))
+        postJoined(s, *room, name);
 }
 
 void flowSponsorMeeting(SimState& s, const std::string& name, const std::string& pwd, bool forceNew,

@@ -2,6 +2,7 @@
 
 #include "../Singleton.h"
 #include "GlobalSubtitleData.h"
+#include "SDKSignal.h"
 #include "ZelMeetingTypes.h"
 #include "ZelSignalListener.h"
 
@@ -91,6 +92,17 @@ void toast(const QString& text, int type, int duration)
 void onService(std::function<void()> fn)
 {
     service().run([fn = std::move(fn)](SimState&) { fn(); });
+}
+
+void emitSignal(std::function<void(SDKSignal*)> fn)
+{
+    SDKSignal* target = SDKSignal::Get();
+    core().undelivered.ref();
+    service().run([fn = std::move(fn), target](SimState&) {
+        fn(target);
+        // Queued behind the emitted signals, on the same (main) thread.
+        QMetaObject::invokeMethod(target, [] { core().undelivered.deref(); }, Qt::QueuedConnection);
+    });
 }
 
 int liveRecords() { return core().records.live(); }

@@ -1,0 +1,27 @@
+#include "DlgWhiteBoard.h"
+
+#include <QDebug>
+
+DlgWhiteBoard* DlgWhiteBoard::s_pAnnonateLocalShare = nullptr;
+DlgWhiteBoard* DlgWhiteBoard::s_pAnnonateOtherShare = nullptr;
+
+DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
+    : QDialog(parent), m_bCommentType(bCommentType), m_bSponsor(bSponsor)
+{
+    qInfo() << "DlgWhiteBoard, m_bSponsor:" << (bSponsor ? "true" : "false")
+            << ", m_bCommentType:" << (bCommentType ? "true" : "false");
+    if (bCommentType) {
+        DlgWhiteBoard*& slot = bSponsor ? s_pAnnonateLocalShare : s_pAnnonateOtherShare;
+        if (!slot)
+            slot = this;
+    }
+}
+
+DlgWhiteBoard::~DlgWhiteBoard()
+{
+    qInfo() << "~DlgWhiteBoard";
+    if (s_pAnnonateLocalShare == this)
+        s_pAnnonateLocalShare = nullptr;
+    if (s_pAnnonateOtherShare == this)
+        s_pAnnonateOtherShare = nullptr;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The whiteboard window of the whiteboard kit. Up to three instances: the
+// board itself, the annotation layer over the user's own share and the one
+// over another attendee's share.
+
+#include <QDialog>
+
+class DlgWhiteBoard : public QDialog {
+    Q_OBJECT
+public:
+    // bCommentType: an annotation layer; bSponsor: over the user's own share.
+    DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor);
+    ~DlgWhiteBoard() override;
+
+    // The annotation layers, or null; neither call creates one.
+    static DlgWhiteBoard* GetAnnonateInstLocalSharePtr() { return s_pAnnonateLocalShare; }
+    static DlgWhiteBoard* GetAnnonateInstOtherSharePtr() { return s_pAnnonateOtherShare; }
+
+    bool m_bCommentType = false;
+    bool m_bSponsor = false;
+
+private:
+    static DlgWhiteBoard* s_pAnnonateLocalShare;
+    static DlgWhiteBoard* s_pAnnonateOtherShare;
+};

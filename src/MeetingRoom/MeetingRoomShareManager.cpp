@@ -1,0 +1,38 @@
+#include "MeetingRoomShareManager.h"
+
+MeetingRoomShareManager* MeetingRoomShareManager::GetInstance()
+{
+    static MeetingRoomShareManager* s_inst = new MeetingRoomShareManager;
+    return s_inst;
+}
+
+void MeetingRoomShareManager::SetOtherShare(const std::string& userId, int type)
+{
+    m_strOtherShareUserID = userId;
+    m_iOtherShareType = type;
+}
+
+bool MeetingRoomShareManager::IsOhterShareUserID(const std::string& userId) const
+{
+    return !m_strOtherShareUserID.empty() && userId == m_strOtherShareUserID;
+}
+
+void MeetingRoomShareManager::SetCurrentRoomCodes(const QString& boardCode, const QString& commentCode)
+{
+    m_qstrBoardCode = boardCode;
+    m_qstrCommentCode = commentCode;
+}
+
+bool MeetingRoomShareManager::IsTheSmaeWBRoomeCode(bool bBoardShare) const
+{
+    if (m_qstrRememberedWBCode.isEmpty())
+        return false;
+    return m_qstrRememberedWBCode == (bBoardShare ? m_qstrBoardCode : m_qstrCommentCode);
+}
+
+void MeetingRoomShareManager::ResetData()
+{
+    m_strOtherShareUserID.clear();
+    m_iOtherShareType = 0;
+    m_qstrRememberedWBCode.clear();
+}

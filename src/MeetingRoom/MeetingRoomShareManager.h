@@ -1,0 +1,36 @@
+#pragma once
+// The meeting room's share state: whose share is shown, its kind, and the
+// whiteboard room code remembered for it. Main thread only.
+
+#include <QString>
+
+#include <string>
+
+class MeetingRoomShareManager {
+public:
+    static MeetingRoomShareManager* GetInstance();
+
+    // Another attendee's share: user id and type (2 screen, 3 window,
+    // 4 whiteboard, 5 screen with audio, 0 none).
+    void SetOtherShare(const std::string& userId, int type);
+    int GetOtherShareType() const { return m_iOtherShareType; }
+    std::string GetOtherShareUserID() const { return m_strOtherShareUserID; }
+    bool IsOhterShareUserID(const std::string& userId) const;
+
+    // Board room codes: the one remembered when a board opened and the
+    // current ones of the board and of the comment layer.
+    void RememberWBRoomCode(const QString& code) { m_qstrRememberedWBCode = code; }
+    void SetCurrentRoomCodes(const QString& boardCode, const QString& commentCode);
+    bool IsTheSmaeWBRoomeCode(bool bBoardShare) const;
+
+    // Clears the state of another attendee's share.
+    void ResetData();
+
+private:
+    MeetingRoomShareManager() = default;
+    std::string m_strOtherShareUserID;
+    int m_iOtherShareType = 0;
+    QString m_qstrRememberedWBCode;
+    QString m_qstrBoardCode;
+    QString m_qstrCommentCode;
+};
