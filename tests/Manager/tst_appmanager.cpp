@@ -369,6 +369,7 @@ void TestAppManager::invitationWaitsForLoginAndUpgradeCheck()
     QTest::qWait(1200);
     ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
 
+    ZelSim::setSilent(QStringLiteral("ZelSim::upgradeCheckRequest"));   // the check stays open
     CZelAccountHelper::GetInstance()->ProcessLogin(0);
     QVERIFY(ZelSim::settle());
     QTest::qWait(1200);

@@ -38,7 +38,7 @@ private slots:
         MsgRecorder rec;
         CZelAccountHelper::GetInstance()->ProcessLogin(0);
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), (QVector<int>{WM_LOGIN_SUCCESS, WM_ACCOUNT_GETUSERINFO_SUCCESS}));
+        QCOMPARE(rec.ids(), (QVector<int>{WM_LOGIN_SUCCESS, WM_ACCOUNT_GETUSERINFO_SUCCESS, WM_CHECK_UPGRADE}));
         QVERIFY(CZelAccountHelper::GetInstance()->IsUserLogon());
         QCOMPARE(CZelAccountHelper::GetInstance()->GetNickName(), std::string("演示用户"));
     }
@@ -75,7 +75,7 @@ private slots:
         CZelAccountHelper::GetInstance()->ProcessLogin(0);
         QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("123456789", "甲", "", 0, 0));
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), QVector<int>{WM_SHOW_STARTUP_PAGE});
+        QCOMPARE(rec.ids(), (QVector<int>{WM_SHOW_STARTUP_PAGE, WM_CHECK_UPGRADE}));
         QCOMPARE(rec.toasts.size(), 1);   // unknown room
     }
 
@@ -93,7 +93,7 @@ private slots:
         MsgRecorder rec;
         CZelAccountHelper::GetInstance()->ProcessLogin(0);
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), QVector<int>{WM_SHOW_STARTUP_PAGE});
+        QCOMPARE(rec.ids(), (QVector<int>{WM_SHOW_STARTUP_PAGE, WM_CHECK_UPGRADE}));
     }
 
     void missingScenarioFileIsReported()

@@ -178,12 +178,18 @@ void flowAutoLogin(SimState& s)
     SimAccount* a = s.savedAccount.empty() ? nullptr : s.findAccount(s.savedAccount);
     if (!a) {
         service().post(WM_SHOW_STARTUP_PAGE, 0, 0);
-        return;
+    } else {
+        s.loggedIn = *a;
+        s.anonymous = false;
+        service().post(WM_LOGIN_SUCCESS, 0, 0);
+        service().post(WM_ACCOUNT_GETUSERINFO_SUCCESS, 0, 0);
     }
-    s.loggedIn = *a;
-    s.anonymous = false;
-    service().post(WM_LOGIN_SUCCESS, 0, 0);
-    service().post(WM_ACCOUNT_GETUSERINFO_SUCCESS, 0, 0);
+    // Once a run, after the first log-in attempt, the library asks the client to check for upgrades.
+    // Tests keep it back with ZelSim::setSilent("ZelSim::upgradeCheckRequest").
+    if (!s.upgradeCheckAsked && !core().switches.get(QStringLiteral("ZelSim::upgradeCheckRequest")).silent) {
+        s.upgradeCheckAsked = true;
+        service().post(WM_CHECK_UPGRADE, 0, 0);
+    }
 }
 
 void flowLogout(SimState& s)

@@ -47,6 +47,7 @@ struct SimState {
     bool anonymous = false;       // logged in anonymously
     int anonymousCloud = 0;       // cloud of the anonymous session: 1 public, 2 private
     std::string currentRoom;      // number of the joined room, empty when none
+    bool upgradeCheckAsked = false;   // 2177 goes out once a run
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);
