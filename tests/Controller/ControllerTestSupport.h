@@ -96,6 +96,18 @@ struct MsgIds : QObject {
 };
 
 inline MeetingController* controller() { return MeetingController::Instance(); }
+
+// The start every controller test class shares: no proxy from the machine,
+// a private user-data directory, the exit hook counting, the controller made.
+inline std::unique_ptr<TestSupport::ScopedUserData> startControllerTests(int* exits)
+{
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+    auto data = std::make_unique<TestSupport::ScopedUserData>();
+    ProcessExit::setHook([exits](int) { ++*exits; });
+    controller();
+    return data;
+}
 inline MeetingRoomDialog* room() { return controller()->GetMeetingRoomDialogPtr(); }
 
 // Texts of the toasts on screen.

@@ -15,11 +15,7 @@ class TstMeetingControllerJoin : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            qunsetenv(name);
-        m_data = std::make_unique<TestSupport::ScopedUserData>();
-        ProcessExit::setHook([this](int) { ++m_exits; });
-        controller();
+        m_data = startControllerTests(&m_exits);
     }
     void cleanupTestCase()
     {
