@@ -25,6 +25,15 @@ public:
     bool m_bAutoStartup = false;      // persisted: start at user log-in
     bool m_bLocalStoreDelHistory = false; // persisted: delete the oldest stored files when space runs low
 
+    // ---- log-in state shared by the log-in pages ----
+    int m_iSessionCloudType = 0;   // 1 public cloud, 2 private (enterprise) cloud
+    int m_iLoginPurpose = 0;       // 1: the log-in was asked for in order to join a meeting
+    bool m_bCloseExitApp = true;   // closing a main or log-in window ends the program (else hides it)
+    int m_iEnvironment = 0;        // service environment 0-3
+    // True when this close is the first one and the library asks the user what
+    // closing shall do; the caller then stops its own close handling.
+    bool JudgeFirstCloseApp();
+
     // ---- invitation ----
     bool m_bIsInvite = false;
     std::string m_strRoomID;

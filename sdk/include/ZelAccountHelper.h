@@ -32,6 +32,27 @@ public:
     int GetSessionCloudType(int which) const;   // which 0 anonymous, 1 user; 0 none, 1 public, 2 private
     void FreshToken();
     void GetUserInfoV2();
+    // An anonymous log-in has been asked for and has not ended yet.
+    bool IsAnonyousLogining() const;
+    // Arms the periodic token refresh after a log-in.
+    void SetRefreshTokenEvents();
+
+    // ---- SMS codes ----
+    // Sends a code to the phone (UTF-8). bBeforeLogin: asked by a page used
+    // before a log-in; bResetPwd: the code is for a password reset. Answered by
+    // 2195 once sent, or a toast when the service refuses.
+    void GetAuthCodeV2(const std::string& phone, bool bBeforeLogin, bool bResetPwd);
+    // Logs in with phone and code; purpose 1: the log-in is for joining a
+    // meeting. Answered by 2024 (2025 with purpose 1), or 2032 and a toast.
+    void LoginWithPhoneV2(const std::string& phone, const std::string& code, int purpose);
+
+    // ---- QR sign-in ----
+    std::string GetQRSinginQRURLV2();               // the sign-in address to encode
+    // Answered by 2192: wParam a new std::string* with the short address (the
+    // receiver deletes it), or 0 when no short address could be had.
+    void QueryShortUrlV2(const std::string& url);
+    void StartPollQrCodeV2();                        // a scan logs in (2024)
+    void StopPoolQrCodeV2();
 
     // ---- user data ----
     std::string GetNickName() const;

@@ -7,6 +7,7 @@
 #include "GlobalSubtitleData.h"
 #include "PicResHelper.h"
 #include "PlatformOperateMac.h"
+#include "QRCodeHelper.h"
 #include "SDKSignal.h"
 #include "ShareManager.h"
 #include "ZelAccountHelper.h"
