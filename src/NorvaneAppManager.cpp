@@ -70,23 +70,18 @@ NorvaneAppManager::~NorvaneAppManager()
     qInfo("[APP]~NorvaneAppManager");
     delete CZelRTCHelper::s_pRtcHelper;
     CZelRTCHelper::s_pRtcHelper = nullptr;
+    ReleaseUpgradeDialogs();
 }
 
 void NorvaneAppManager::InitSlotMap()
 {
     CGlobal& settings = CGlobal::Instance();
-    // Permission prompts and requests belong to the device work; until then
-    // they are logged.
-    connect(&settings, &CGlobal::sigSecurityCannotOpenCamera, this,
-            [] { qInfo("[APP]sigSecurityCannotOpenCamera (prompt not built yet)"); });
+    connect(&settings, &CGlobal::sigSecurityCannotOpenCamera, this, &NorvaneAppManager::onSecurityCannotOpenCamera);
     connect(&settings, &CGlobal::sigSecurityCannotScreenCapture, this,
-            [] { qInfo("[APP]sigSecurityCannotScreenCapture (prompt not built yet)"); });
-    connect(&settings, &CGlobal::sigSecurityCannotOpenMic, this,
-            [] { qInfo("[APP]sigSecurityCannotOpenMic (prompt not built yet)"); });
-    connect(&settings, &CGlobal::sigRequestCameraAccess, this,
-            [] { qInfo("[APP]sigRequestCameraAccess (request not built yet)"); });
-    connect(&settings, &CGlobal::sigRequestMicphoneAccess, this,
-            [] { qInfo("[APP]sigRequestMicphoneAccess (request not built yet)"); });
+            &NorvaneAppManager::onSecurityCannotScreenCapture);
+    connect(&settings, &CGlobal::sigSecurityCannotOpenMic, this, &NorvaneAppManager::onSecurityCannotOpenMic);
+    connect(&settings, &CGlobal::sigRequestCameraAccess, this, &NorvaneAppManager::onRequestCameraAccess);
+    connect(&settings, &CGlobal::sigRequestMicphoneAccess, this, &NorvaneAppManager::onRequestMicphoneAccess);
     connect(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget, this, &NorvaneAppManager::OnShowMainWidget);
 }
 
@@ -104,7 +99,7 @@ void NorvaneAppManager::StartMonitor()
 {
     m_pMonitorTimer = new QTimer(this);
     if (CGlobal::m_startType != 0) {
-        // The process list is logged by the monitor work; the timer is kept.
+        connect(m_pMonitorTimer, &QTimer::timeout, this, &NorvaneAppManager::LogProcessList);
         m_pMonitorTimer->start(kChatProcessLogMs);
         return;
     }

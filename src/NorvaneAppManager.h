@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 class MainUiDlg;
 class AppDlgBase;
@@ -66,19 +67,22 @@ public:
     static QString s_qstrInviteMeetingID;
     static QString s_qstrInviteMeetingPwd;
 
-    // Upgrade check and installation (filled in with the upgrade work).
+    // Upgrade check and installation.
     void CheckUpdate();
     void onSysUpdateEvent(int msg, uintptr_t wParam, uintptr_t lParam);
     void TestInstallUpdate(QString qstrPath, QWidget* pParent, bool bForce);
     void popDlgDownloadFinished();
-    // Audio and camera devices (filled in with the device work).
+    // Audio and camera devices.
     void RefreshMicDevicesInfo();
     void RefreshSpeakerDevicesInfo();
     void RefreshCameraDevicesInfo();
     void OnDeviceChange(uintptr_t wParam, uintptr_t lParam);
     void InitDefCamera();
-    // System figures (filled in with the monitor work).
+    // System figures.
     void GetCPUAndMemInfo();
+
+    // The application's identifier for the upgrade service.
+    static constexpr char s_szApplicationId[] = "com.norvane.qzelmeeting.linuxdesk";
 
 signals:
     void showGrayWindow();
@@ -99,6 +103,12 @@ public slots:
     void onSetFeedBackConfig(QString qstrKey, QString qstrValue);
     void onGetFeedBackConfig();
     void onEndDlgMsg(int iEndType, int iMsgTag);
+    // Denied permissions and access requests reported by the library.
+    void onSecurityCannotOpenCamera();
+    void onSecurityCannotScreenCapture();
+    void onSecurityCannotOpenMic();
+    void onRequestCameraAccess();
+    void onRequestMicphoneAccess();
 
 private:
     void InitGlobal();
@@ -126,4 +136,17 @@ private:
     void ReportMeetingLogs();
     void ShowEndNotice(int endCode, const QString& endMessage);
     void CheckDownloadWatch();
+
+    // Upgrade.
+    QWidget* UpgradeDialogParent() const;
+    void OfferUpgrade(const std::string& strVersion, int iUpdateFlag, QWidget* pParent);
+    void ReleaseUpgradeDialogs();
+    bool m_bUpgradeDlgOpen = false;    // an offer is on screen
+    bool m_bFinishedDlgOpen = false;   // the install question of a background download is on screen
+
+    // Permission boxes and the process list of chat-application starts.
+    void ShowPermissionBox(int iMsgTag);
+    void CloseAccessBox(int iMsgTag);
+    void LogProcessList();
+    bool m_bPhysicalMemoryStored = false;
 };

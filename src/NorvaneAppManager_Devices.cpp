@@ -1,36 +1,229 @@
-// Audio device lists, device changes and permission prompts. Not built yet:
-// each entry only logs, so the callers already reach it.
+// Audio device lists, device changes and permission prompts: the library's
+// microphone and speaker lists are rebuilt for the device menus, devices that
+// come and go are followed, and denied permissions are offered to be granted.
 #include "NorvaneAppManager.h"
 
+#include "Dialog/QDlgMessageBox.h"
+#include "QGlobalData.h"
+#include "ZelChatComm/ProcessHelper.h"
+#include "ZelMeetingDLL.h"
+
+#include <QApplication>
 #include <QDebug>
+#include <QPointer>
+
+namespace {
+
+const char kDefaultDevice[] = "系统默认";
+
+CZelRTCHelper* rtcHelper()
+{
+    if (!CZelRTCHelper::s_pRtcHelper)
+        new CZelRTCHelper;
+    return CZelRTCHelper::s_pRtcHelper;
+}
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
+
+const char* boolText(bool value) { return value ? "true" : "false"; }
+
+// The default entry first (the first device's id), then each device with its
+// 1-based position.
+void rebuildList(std::vector<RtcDeviceRecord>& list, const IZelDeviceCollection& devices, int count,
+                 const char* entryLog, bool logId)
+{
+    list.clear();
+    if (count <= 0)
+        return;
+    list.push_back({kDefaultDevice, devices.GetDeviceId(0), 0, 0, {}});
+    qInfo().noquote() << entryLog << kDefaultDevice << ",i:" << 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = devices.GetDeviceName(i);
+        const std::string id = devices.GetDeviceId(i);
+        list.push_back({name, id, i + 1, i + 1, {}});
+        if (logId)
+            qInfo().noquote() << entryLog << fromUtf8(name) << ",i:" << i + 1 << ",devID:" << fromUtf8(id);
+        else
+            qInfo().noquote() << entryLog << fromUtf8(name) << ",i:" << i + 1;
+    }
+}
+
+// Each kind of denied permission has its own shared box.
+QDlgMessageBox*& permissionBox(int iMsgTag)
+{
+    switch (iMsgTag) {
+    case MsgDlgBox_CameraDenied:
+        return QDlgMessageBox::s_pInst;
+    case MsgDlgBox_ScreenRecordDenied:
+        return QDlgMessageBox::s_pInst2;
+    default:
+        return QDlgMessageBox::s_pInst3;
+    }
+}
+
+} // namespace
 
 void NorvaneAppManager::RefreshMicDevicesInfo()
 {
-    qDebug("[APP]RefreshMicDevicesInfo (device lists not built yet)");
+    CZelRTCHelper* helper = rtcHelper();
+    IZelDeviceCollection* devices = helper->GetMicDevicesList();
+    if (!devices) {
+        qWarning("[APP]RefreshMicDevicesInfo no microphone list, the old one stays");
+        return;
+    }
+    const int count = devices->GetCount();
+    qInfo() << "[APP]RefreshMicDevicesInfo micNum:" << count;
+    rebuildList(helper->m_vecMicDevices, *devices, count, "[APP]micName:", true);
+    emit QGlobalData::Instance().sigHadRefreshMicDevices();
 }
 
 void NorvaneAppManager::RefreshSpeakerDevicesInfo()
 {
-    qDebug("[APP]RefreshSpeakerDevicesInfo (device lists not built yet)");
+    CZelRTCHelper* helper = rtcHelper();
+    IZelDeviceCollection* devices = helper->GetSpeakerDevicesList();
+    if (!devices) {
+        qWarning("[APP]RefreshSpeakerDevicesInfo no speaker list, the old one stays");
+        return;
+    }
+    const int count = devices->GetCount();
+    qInfo() << "[APP]RefreshSpeakerDevicesInfo speakCount:" << count;
+    rebuildList(helper->m_vecSpeakerDevices, *devices, count, "[APP]speakName:", false);
+    emit QGlobalData::Instance().sigHadRefreshSpeakDevices();
 }
 
 void NorvaneAppManager::RefreshCameraDevicesInfo()
 {
-    qDebug("[APP]RefreshCameraDevicesInfo (device lists not built yet)");
-}
-
-void NorvaneAppManager::OnDeviceChange(uintptr_t, uintptr_t)
-{
-    // The device-change record is not read until the device work exists.
-    qInfo("[APP]OnDeviceChange (device changes not built yet)");
+    // The library keeps the camera list itself (InitDefCamera).
 }
 
 void NorvaneAppManager::InitDefCamera()
 {
-    qDebug("[APP]InitDefCamera (device lists not built yet)");
+    rtcHelper()->RefreshCameraListInfo();
 }
+
+void NorvaneAppManager::OnDeviceChange(uintptr_t wParam, uintptr_t)
+{
+    const auto* change = reinterpret_cast<const ZelDeviceChangeInfo*>(wParam);
+    if (!change) {
+        qWarning("[APP]OnDeviceChange without device record, dropped");
+        return;
+    }
+    CZelRTCHelper* helper = rtcHelper();
+    const int type = change->device_type;
+    if (type == 0)
+        RefreshMicDevicesInfo();
+    else if (type == 1)
+        RefreshSpeakerDevicesInfo();
+    if (type == 0 || type == 1)
+        CZelSignalHelper::GetInstance()->UpdateHasMic(!helper->m_vecMicDevices.empty());
+
+    const bool bHasMic = helper->HasMic();
+    const bool bHasSpeaker = helper->HasSpeaker();
+    const bool bHasCamera = helper->HasCamera();
+    qInfo().noquote() << "[APP]bHasMic:" << boolText(bHasMic) << ",bHasSpeaker:" << boolText(bHasSpeaker)
+                      << ",bHasCamera:" << boolText(bHasCamera);
+    // The library falls back from a current device that went away.
+    if (!bHasMic)
+        helper->ResetCurMic();
+    if (!bHasSpeaker)
+        helper->ResetCurSpeaker();
+    if (!bHasCamera)
+        helper->ResetCurCamera();
+}
+
+void NorvaneAppManager::ShowPermissionBox(int iMsgTag)
+{
+    // Exactly one connection, however often a permission is denied.
+    QGlobalData& hub = QGlobalData::Instance();
+    disconnect(&hub, &QGlobalData::sigEndDlgMessage, this, &NorvaneAppManager::onEndDlgMsg);
+    connect(&hub, &QGlobalData::sigEndDlgMessage, this, &NorvaneAppManager::onEndDlgMsg);
+
+    QString qstrTitle;
+    QString qstrMsg;
+    switch (iMsgTag) {
+    case MsgDlgBox_CameraDenied:
+        qstrTitle = QStringLiteral("摄像头被禁用");
+        qstrMsg = QStringLiteral("点击\"马上授权\"，授权摄像头权限；若已授权，退出程序重新打开后才生效");
+        break;
+    case MsgDlgBox_ScreenRecordDenied:
+        qstrTitle = QStringLiteral("屏幕录制被禁用");
+        qstrMsg = QStringLiteral("没有录屏权限，是否在安全偏好中授权？");
+        break;
+    default:
+        qstrTitle = QStringLiteral("麦克风被禁用");
+        qstrMsg = QStringLiteral("点击\"马上授权\"，授权麦克风权限；若已授权，退出程序重新打开后才生效");
+        break;
+    }
+    QDlgMessageBox*& box = permissionBox(iMsgTag);
+    if (!box)
+        box = new QDlgMessageBox(nullptr);
+    box->m_pParentWgt = nullptr;
+    box->setUIStyle(true);
+    box->CustomizeDialog(qstrMsg, QStringLiteral("马上授权"), QStringLiteral("取消"), iMsgTag, qstrTitle);
+}
+
+void NorvaneAppManager::onSecurityCannotOpenCamera() { ShowPermissionBox(MsgDlgBox_CameraDenied); }
+
+void NorvaneAppManager::onSecurityCannotScreenCapture() { ShowPermissionBox(MsgDlgBox_ScreenRecordDenied); }
+
+void NorvaneAppManager::onSecurityCannotOpenMic() { ShowPermissionBox(MsgDlgBox_MicrophoneDenied); }
 
 void NorvaneAppManager::onEndDlgMsg(int iEndType, int iMsgTag)
 {
-    qDebug() << "[APP]onEndDlgMsg (permission prompts not built yet), iEndType:" << iEndType << ",iMsgTag:" << iMsgTag;
+    if (iMsgTag < MsgDlgBox_ScreenRecordDenied || iMsgTag > MsgDlgBox_MicrophoneDenied)
+        return;
+    qInfo() << "[APP]NorvaneAppManager::onEndDlgMsg iEndType:" << iEndType << ",iMsgTag:" << iMsgTag;
+    if (iEndType != MsgBoxEnd_Accept)
+        return;
+    // Security preferences pages: 0 screen recording, 1 camera, 2 microphone.
+    const int page = iMsgTag == MsgDlgBox_CameraDenied ? 1 : iMsgTag == MsgDlgBox_ScreenRecordDenied ? 0 : 2;
+    PlatformOperateMac::Get()->openMacSecuritySetting(page);
+}
+
+void NorvaneAppManager::CloseAccessBox(int iMsgTag)
+{
+    // The shared box may carry another question by now; only the prompt of
+    // this permission is withdrawn.
+    QDlgMessageBox* box = permissionBox(iMsgTag);
+    if (!box || !box->isVisible() || box->m_iMsgTag != iMsgTag)
+        return;
+    box->m_pParentWgt = nullptr;
+    box->setUIStyle(true);
+    box->on_pushButtonClose_clicked();
+}
+
+void NorvaneAppManager::onRequestCameraAccess()
+{
+    if (CGlobal::Instance().IsZelChatMeeting()) {
+        // The chat application asks the system for both.
+        CProcessHelper::Instance()->SendShareData(QStringLiteral("@ReqCameraAccess"));
+        return;
+    }
+    // The decision may come on a library thread: the box is closed on ours.
+    QPointer<NorvaneAppManager> self(this);
+    PlatformOperateMac::Get()->GetCameraAccess([self](bool granted) {
+        if (!granted)
+            return;
+        QMetaObject::invokeMethod(qApp, [self] {
+            if (self)
+                self->CloseAccessBox(MsgDlgBox_CameraDenied);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void NorvaneAppManager::onRequestMicphoneAccess()
+{
+    if (CGlobal::Instance().IsZelChatMeeting()) {
+        CProcessHelper::Instance()->SendShareData(QStringLiteral("@ReqMicrophoneAccess"));
+        return;
+    }
+    QPointer<NorvaneAppManager> self(this);
+    PlatformOperateMac::Get()->GetMicAccess([self](bool granted) {
+        if (!granted)
+            return;
+        QMetaObject::invokeMethod(qApp, [self] {
+            if (self)
+                self->CloseAccessBox(MsgDlgBox_MicrophoneDenied);
+        }, Qt::QueuedConnection);
+    });
 }

@@ -1,18 +1,100 @@
-// Upgrade check and installation. Not built yet: each entry only logs, so the
-// callers already reach it. The check counts as handled, or a waiting
-// invitation would never join.
+// Upgrade check and installation: asks the library for a newer version,
+// offers it (or downloads it in the background when set), and hands the
+// downloaded package to the system's installer before quitting.
 #include "NorvaneAppManager.h"
 
+#include "Common/InstallerLauncher.h"
+#include "Common/ModalRunner.h"
+#include "Controller/MeetingController.h"
+#include "Dialog/mainui_ForocedUpgradeDlg.h"
+#include "Dialog/mainui_NonForcedUpgradeDlg.h"
+#include "Login/AppDlgBase.h"
+#include "MainUI/MainUISettingUpgradePromptDlg.h"
+#include "MainUI/MainUISettingUpgradeWizardDlg.h"
+#include "MainUI/MainUIUpgradeDownloadingDlg.h"
+#include "MainUI/MainUiDlg.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 
 namespace {
+
+// The background download of the whole run, made on first use. A window it
+// hangs on may take it down first, hence the guard.
+QPointer<MainUIUpgradeDownloadingDlg> s_pBackgroundDownloadDlg;
+
+constexpr int kFlagNone = 0;
+constexpr int kFlagOptional = 1;
+constexpr int kFlagForced = 2;
+constexpr int kResultUpdate = 1;
+constexpr int kResultAppStore = 100;
+constexpr int kDownloadComplete = 1;
+constexpr int kDownloadFailed = 2;
+
 bool isChatEmbeddedEdition()
 {
     const int type = CGlobal::Instance().GetDeviceType();
     return type == 30 || type == 50;
 }
+
+struct UpgradeInfo {
+    std::string version;
+    std::string desc;
+    int flag = -1;
+    bool fromSetting = false;
+};
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
+
+UpgradeInfo readUpgradeInfo()
+{
+    UpgradeInfo info;
+    CZelAccountHelper::GetInstance()->GetUpdateInfomation(info.version, info.desc, info.flag, info.fromSetting);
+    qInfo().noquote() << "[APP]lastVersion:" << fromUtf8(info.version) << ",desc:" << fromUtf8(info.desc)
+                      << ",updateFlag:" << info.flag << ",fromSettingFlag:" << (info.fromSetting ? "true" : "false");
+    return info;
+}
+
+// The offered version names the package file, so it must be a plain
+// version text; anything else is a garbled answer.
+bool isPlainVersion(const std::string& version)
+{
+    static const QRegularExpression plain(QStringLiteral("^[0-9A-Za-z][0-9A-Za-z._+-]{0,63}$"));
+    const QString text = fromUtf8(version);
+    return plain.match(text).hasMatch() && !text.contains(QLatin1String(".."));
+}
+
+void reportUpgradeEvent(const char* code, const char* value)
+{
+    CZelAccountHelper::GetInstance()->ReportUpgradeEvents(NorvaneAppManager::s_szApplicationId, code, value);
+}
+
+void prepareUpgradeDialog(QDialog* dialog)
+{
+    dialog->setWindowTitle(CGlobal::Instance().GetAppName());
+    dialog->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    dialog->setWindowModality(Qt::WindowModal);
+}
+
+// Runs the dialog and deletes it, unless something took it down meanwhile.
+int runAndDelete(QDialog* dialog)
+{
+    QPointer<QDialog> guard(dialog);
+    const int result = ModalRunner::exec(dialog);
+    delete guard.data();
+    return result;
+}
+
+bool isShown(const QWidget* window) { return window && !window->isMinimized() && !window->isHidden(); }
+
 } // namespace
 
 void NorvaneAppManager::CheckUpdate()
@@ -21,27 +103,202 @@ void NorvaneAppManager::CheckUpdate()
         qInfo("ZELCHAT version don't check upgrade.");
         return;
     }
-    qInfo("[APP]CheckUpdate (upgrade check not built yet)");
+    qInfo("CheckUpdate");
+    const QString qstrVerCode = CGlobal::Instance().GetZelMeetingVerCode();
+    CZelAccountHelper::GetInstance()->SetShowNoUpdateFlag(false);
+    QTimer::singleShot(0, this, [qstrVerCode] {
+        qInfo().noquote() << "CheckUpdate qstrVerCode:" << qstrVerCode;
+        CZelAccountHelper::GetInstance()->CheckUpdateVersionV2(s_szApplicationId, qstrVerCode.toUtf8().toStdString());
+    });
+}
+
+QWidget* NorvaneAppManager::UpgradeDialogParent() const
+{
+    if (m_pAppDlgBase && m_pAppDlgBase->isVisible())
+        return m_pAppDlgBase;
+    if (m_pMainUiDlg && m_pMainUiDlg->isVisible())
+        return m_pMainUiDlg;
+    return nullptr;
+}
+
+void NorvaneAppManager::onSysUpdateEvent(int, uintptr_t, uintptr_t)
+{
+    // A second answer while an offer is up would stack a second offer.
+    if (m_bUpgradeDlgOpen) {
+        qWarning("[APP]onSysUpdateEvent while an upgrade offer is open, dropped");
+        return;
+    }
+    s_bHandleUpgrade = false;
+    const UpgradeInfo info = readUpgradeInfo();
+    QPointer<QWidget> parent = UpgradeDialogParent();
+
+    if (info.flag < kFlagNone || info.flag > kFlagForced) {
+        qWarning() << "[APP]onSysUpdateEvent unknown updateFlag, dropped:" << info.flag;
+    } else if (info.flag != kFlagNone && !isPlainVersion(info.version)) {
+        qWarning("[APP]onSysUpdateEvent offer without a usable version, dropped");
+    } else {
+        if (info.flag != kFlagNone)
+            emit QGlobalData::Instance().sigUpdateInfo(fromUtf8(info.version), fromUtf8(info.desc));
+        const bool bAutoDownload = CGlobal::Instance().IsOpenAutoDownloadUpgrade();
+        if (MeetingController::Instance()->GetMeetingRoomDialogPtr() && !bAutoDownload) {
+            qInfo("[APP]onSysUpdateEvent in meetingRoom return");
+            s_bClickCheckUpdate = false;
+        } else if (info.flag == kFlagNone) {
+            emit QGlobalData::Instance().sigNoUpdate();
+            QGlobalFunc::ClearUploadPkg();
+        } else if (bAutoDownload) {
+            qInfo() << "IsOpenAutoDownloadUpgrade:" << "true";
+            reportUpgradeEvent("16", "1");
+            if (!s_pBackgroundDownloadDlg)
+                s_pBackgroundDownloadDlg = new MainUIUpgradeDownloadingDlg(parent);
+            // Stays hidden: the download watch offers the installation.
+            s_pBackgroundDownloadDlg->startDownload(info.version);
+        } else {
+            qInfo() << "IsOpenAutoDownloadUpgrade:" << "false";
+            s_bClickCheckUpdate = false;
+            OfferUpgrade(info.version, info.flag, parent);
+        }
+    }
     s_bHandleUpgrade = true;
 }
 
-void NorvaneAppManager::onSysUpdateEvent(int msg, uintptr_t, uintptr_t)
+void NorvaneAppManager::OfferUpgrade(const std::string& strVersion, int iUpdateFlag, QWidget* pParent)
 {
-    qInfo() << "[APP]onSysUpdateEvent (upgrade not built yet), msg:" << msg;
-    s_bHandleUpgrade = true;
+    QPointer<QWidget> parent(pParent);
+    const bool bForced = iUpdateFlag == kFlagForced;
+    m_bUpgradeDlgOpen = true;
+    emit showGrayWindow();
+
+    QDialog* offer = bForced ? static_cast<QDialog*>(new mainui_ForocedUpgradeDlg(parent))
+                             : new mainui_NonForcedUpgradeDlg(parent, false, false);
+    prepareUpgradeDialog(offer);
+    const int result = runAndDelete(offer);
+
+    bool bSelectUpdate = false;
+    if (result == kResultUpdate) {
+        bSelectUpdate = true;
+        reportUpgradeEvent("16", "1");
+        QPointer<MainUIUpgradeDownloadingDlg> download = new MainUIUpgradeDownloadingDlg(parent);
+        download->startDownload(strVersion);
+        const int downloaded = ModalRunner::exec(download);
+        const QString qstrPath = download ? download->GetDownloadPath() : QString();
+        delete download.data();
+        if (downloaded == kDownloadComplete)
+            TestInstallUpdate(qstrPath, parent, bForced);
+        else if (downloaded != kDownloadFailed && bForced)
+            QGlobalData::AppHandleExit();   // a forced upgrade that was cancelled
+        // A failed download was shown to the user by the downloading dialog.
+    } else if (result == kResultAppStore) {
+        // The store took the upgrade over: say so before this process ends.
+        bSelectUpdate = true;
+        reportUpgradeEvent("16", "1");
+        QGlobalData::AppHandleExit();
+    } else {
+        reportUpgradeEvent("17", "1");
+        if (bForced)
+            QGlobalData::AppHandleExit();
+    }
+
+    qInfo("hideGrayWindow");
+    emit hideGrayWindow();
+    qInfo() << "bSelectUpdate:" << (bSelectUpdate ? "true" : "false");
+    m_bUpgradeDlgOpen = false;
 }
 
-void NorvaneAppManager::TestInstallUpdate(QString qstrPath, QWidget*, bool bForce)
+void NorvaneAppManager::TestInstallUpdate(QString qstrPath, QWidget* pParent, bool bForce)
 {
-    qInfo() << "[APP]TestInstallUpdate (installation not built yet), path:" << qstrPath << ",bForce:" << bForce;
+    QPointer<QWidget> parent(pParent);
+    if (!bForce) {
+        auto* wizard = new MainUISettingUpgradeWizardDlg(parent);
+        if (runAndDelete(wizard) != 1) {
+            QGlobalFunc::SaveIgnoreInstalTime();
+            return;
+        }
+    }
+    reportUpgradeEvent("08", "");
+
+    bool bRet = false;
+    if (qstrPath.isEmpty() || !QFileInfo(qstrPath).isFile())
+        qWarning().noquote() << "[APP]TestInstallUpdate no package at:" << qstrPath;
+    else
+        bRet = InstallerLauncher::open(qstrPath);
+    qInfo().noquote() << "[APP]NorvaneAppManager::TestInstallUpdate qstrPath:" << InstallerLauncher::describe(qstrPath)
+                      << ",bRet:" << (bRet ? "true" : "false");
+    if (bRet) {
+        // The installer needs the package while this process goes away.
+        QThread::sleep(3);
+        QGlobalData::AppHandleExit();
+        return;
+    }
+    auto* prompt = new MainUISettingUpgradePromptDlg(parent);
+    prompt->SetMessage(QStringLiteral("安装失败，请稍后再试！"));
+    runAndDelete(prompt);
 }
 
 void NorvaneAppManager::popDlgDownloadFinished()
 {
-    qInfo("[APP]popDlgDownloadFinished (upgrade not built yet)");
+    if (!s_pBackgroundDownloadDlg) {
+        qWarning("[APP]popDlgDownloadFinished without a background download, dropped");
+        return;
+    }
+    m_bFinishedDlgOpen = true;
+    const UpgradeInfo info = readUpgradeInfo();
+    QPointer<QWidget> parent = UpgradeDialogParent();
+    const bool bForced = info.flag == kFlagForced;
+
+    emit showGrayWindow();
+    QDialog* question = info.flag == kFlagOptional ? static_cast<QDialog*>(new mainui_NonForcedUpgradeDlg(parent, false, true))
+                                                   : new mainui_ForocedUpgradeDlg(parent);
+    prepareUpgradeDialog(question);
+    const int result = runAndDelete(question);
+
+    if (result == kResultUpdate) {
+        const QString qstrPath = s_pBackgroundDownloadDlg ? s_pBackgroundDownloadDlg->GetDownloadPath() : QString();
+        TestInstallUpdate(qstrPath, parent, bForced);
+    } else if (result == kResultAppStore) {
+        reportUpgradeEvent("16", "1");
+        QGlobalData::AppHandleExit();
+    } else {
+        reportUpgradeEvent("17", "1");
+        if (bForced)
+            QGlobalData::AppHandleExit();
+    }
+    qInfo("hideGrayWindow");
+    emit hideGrayWindow();
+    m_bFinishedDlgOpen = false;
 }
 
 void NorvaneAppManager::CheckDownloadWatch()
 {
-    // No background download exists until the upgrade work builds one.
+    if (!s_pBackgroundDownloadDlg || m_bFinishedDlgOpen)
+        return;
+    if (!CGlobal::Instance().IsOpenAutoDownloadUpgrade())
+        return;
+    if (!s_bClickCheckUpdate && s_bInstallNextTime)
+        return;
+    if (!isShown(m_pMainUiDlg) && !isShown(m_pAppDlgBase))
+        return;
+
+    unsigned position = 0;
+    unsigned fileSize = 0;
+    int downloadError = 0;
+    bool verifyError = false;
+    bool downloadComplete = false;
+    CZelAccountHelper::GetInstance()->GetUpdateDownloadInfo(position, fileSize, downloadError, verifyError,
+                                                            downloadComplete);
+    if (downloadError != 0 || verifyError) {
+        qWarning().noquote() << "下载出现问题，请稍后重试, Download return error: " << downloadError
+                             << ", VerifyError:" << (verifyError ? "true" : "false");
+        return;
+    }
+    if (downloadComplete) {
+        popDlgDownloadFinished();
+        s_bClickCheckUpdate = false;
+    }
+}
+
+void NorvaneAppManager::ReleaseUpgradeDialogs()
+{
+    delete s_pBackgroundDownloadDlg.data();
+    s_pBackgroundDownloadDlg = nullptr;
 }

@@ -143,6 +143,9 @@ public:
     // Report the logs after every meeting (persisted, default off).
     bool IsExitMeetingAutoLogReport() const;
     void SetExitMeetingAutoLogReport(bool on);
+    // Download an offered upgrade in the background (persisted, default off).
+    bool IsOpenAutoDownloadUpgrade() const;
+    void SetOpenAutoDownloadUpgrade(bool on);
     // Meeting defaults a meeting may have changed, read again from the store.
     void LoadLocalMeetingMute();
     void LoadLocalMeetingTips();

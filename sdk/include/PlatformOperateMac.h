@@ -23,8 +23,9 @@ public:
     void getCPUInfo();
     void getAllCPUUsage();              // refreshes s_iCPUIdleUsage
     double getLocalCpuUsage();          // percent of this process
-    qint64 getPhysicalMemory();         // kB
-    qint64 getSysMemoryUsage();         // percent
+    // Memory figures; an unreadable source gives 0.
+    qint64 getPhysicalMemory();         // GB, rounded
+    qint64 getSysMemoryUsage();         // MB in use by the whole system
     qint64 getSelfProcessMemory();      // MB
     int getCpuCoreCount();
     int getCpuFrequencyMHz();

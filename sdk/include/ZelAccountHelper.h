@@ -73,6 +73,11 @@ public:
     void GetUpdateInfomation(std::string& lastVersion, std::string& desc, int& updateFlag, bool& fromSetting);
     void GetUpdateDownloadInfo(unsigned& position, unsigned& fileSize, int& downloadError, bool& verifyError,
                                bool& downloadComplete);
+    // Downloads the offered package to path (local 8-bit encoding); progress
+    // and the end are polled with GetUpdateDownloadInfo.
+    void DownloadUpgradeFileV2(const std::string& applicationId, const std::string& path);
+    std::string GetUpdateFileName() const;   // "" when the service names none
+    void SetUpdateDownloadInfo(unsigned position, unsigned fileSize);
     void ReportUpgradeEvents(const std::string& applicationId, const std::string& code, const std::string& value);
     void CancelDownloadUpgrade();
 

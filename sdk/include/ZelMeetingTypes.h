@@ -65,6 +65,15 @@ struct stMsgContent {
     std::string content;                 // text payload: JSON or decimal text
 };
 
+// A device that came or went: wParam of 2082. Owned by the library, which
+// keeps it alive a while after the message (receivers may read it again
+// shortly afterwards); receivers never free it.
+struct ZelDeviceChangeInfo {
+    std::string device_id;     // UTF-8
+    int32_t device_type = 0;   // 0 microphone, 1 speaker, 2 camera
+    int32_t state = 0;         // kind of change, 0 added
+};
+
 // Address book page of the web interface.
 struct MeetingContactEntry {
     int32_t type = 0;

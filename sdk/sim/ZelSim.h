@@ -57,6 +57,50 @@ stMsgContent* makeRecord(const std::string& content = {});   // for postRecord
 // Live records handed out and not yet freed (for ownership tests).
 int liveRecords();
 
+// ---- upgrade -------------------------------------------------------------
+// What CZelAccountHelper::GetUpdateInfomation answers after a check (flag 0
+// none, 1 optional, 2 forced) and how a package download ends: the package
+// name the service gives ("" none) and whether the package fails its check.
+// A download that cannot write its file reports error 1 (cannot start) or 6
+// (no storage space); setResult("CZelAccountHelper::DownloadUpgradeFileV2",
+// code) makes it report that error code instead.
+void setUpgradeOffer(const std::string& version, const std::string& desc, int flag);
+void setUpgradePackage(const std::string& fileName, bool verifyFails = false);
+
+// ---- devices and permissions -----------------------------------------------
+// Kinds: 0 microphone, 1 speaker, 2 camera.
+struct Device {
+    std::string name;
+    std::string id;
+};
+void setDevices(int kind, const QList<Device>& devices);
+// Posts 2082 with a device-change record of the kind.
+void postDeviceChange(int kind, const std::string& deviceId = {}, int state = 0);
+// The system's answer to camera (1) or microphone (2) access requests.
+void setAccessGranted(int kind, bool granted);
+// The settings object reports a denied permission, as the library does when
+// a device cannot be opened: 0 screen recording, 1 camera, 2 microphone.
+void reportPermissionDenied(int kind);
+// The library asks for camera (1) or microphone (2) access.
+void requestAccess(int kind);
+
+// ---- platform figures ------------------------------------------------------
+// Where PlatformOperateMac reads its figures ("meminfo", "stat", "uptime",
+// "self/stat", "self/status"); empty restores /proc.
+void setProcRoot(const QString& dir);
+
+// ---- log-in ------------------------------------------------------------------
+// Moves the service's clock forward (sent SMS codes expire after 5 minutes).
+void advanceClock(qint64 ms);
+// A phone scans the QR code: while StartPollQrCodeV2 polls, the account (name
+// or phone) is logged in and 2024 posted. False when no polling runs or the
+// account is unknown.
+bool scanQrCode(const std::string& account);
+// Posts 2196 with a library-owned std::string holding text; it is freed once
+// every receiver has seen the message. liveLongQrUrls() counts those not freed.
+void postLongQrUrl(const std::string& text);
+int liveLongQrUrls();
+
 // ---- scenario --------------------------------------------------------------
 // Loads a scenario (JSON text). Returns false and fills error when it does not
 // parse or names unknown fields; the service is then left empty.

@@ -200,20 +200,54 @@ void CZelAccountHelper::CheckUpdateVersionV2(const std::string& applicationId, c
 void CZelAccountHelper::GetUpdateInfomation(std::string& lastVersion, std::string& desc, int& updateFlag,
                                             bool& fromSetting)
 {
-    lastVersion = "1.0.0";
-    desc.clear();
-    updateFlag = 0;   // no upgrade on the simulated service
+    service().withState([&](SimState& s) {
+        lastVersion = s.upgrade.version;
+        desc = s.upgrade.desc;
+        updateFlag = s.upgrade.flag;
+    });
     fromSetting = m_bShowNoUpdate;
 }
 
 void CZelAccountHelper::GetUpdateDownloadInfo(unsigned& position, unsigned& fileSize, int& downloadError,
                                               bool& verifyError, bool& downloadComplete)
 {
-    position = 0;
-    fileSize = 0;
-    downloadError = 0;
-    verifyError = false;
-    downloadComplete = false;
+    service().withState([&](SimState& s) {
+        position = s.upgrade.position;
+        fileSize = s.upgrade.fileSize;
+        downloadError = s.upgrade.error;
+        verifyError = s.upgrade.verifyError;
+        downloadComplete = s.upgrade.complete;
+    });
+}
+
+void CZelAccountHelper::DownloadUpgradeFileV2(const std::string& applicationId, const std::string& path)
+{
+    const QString file = QString::fromLocal8Bit(path.c_str());
+    const Switch sw = enter(QStringLiteral("CZelAccountHelper::DownloadUpgradeFileV2"), {qs(applicationId), file});
+    const int scripted = sw.result.value_or(0);
+    service().withState([scripted](SimState& s) {
+        SimUpgrade& u = s.upgrade;
+        u.position = u.fileSize = 0;
+        u.verifyError = u.complete = false;
+        u.error = scripted;
+    });
+    if (scripted != 0)
+        return;
+    service().submit(sw, [file](SimState& s) { flowDownloadPackage(s, file); });
+}
+
+std::string CZelAccountHelper::GetUpdateFileName() const
+{
+    return service().withState([](SimState& s) { return s.upgrade.fileName; });
+}
+
+void CZelAccountHelper::SetUpdateDownloadInfo(unsigned position, unsigned fileSize)
+{
+    enter(QStringLiteral("CZelAccountHelper::SetUpdateDownloadInfo"), {position, fileSize});
+    service().withState([=](SimState& s) {
+        s.upgrade.position = position;
+        s.upgrade.fileSize = fileSize;
+    });
 }
 
 void CZelAccountHelper::ReportUpgradeEvents(const std::string& applicationId, const std::string& code,
@@ -222,4 +256,13 @@ void CZelAccountHelper::ReportUpgradeEvents(const std::string& applicationId, co
     enter(QStringLiteral("CZelAccountHelper::ReportUpgradeEvents"), {qs(applicationId), qs(code), qs(value)});
 }
 
-void CZelAccountHelper::CancelDownloadUpgrade() { enter(QStringLiteral("CZelAccountHelper::CancelDownloadUpgrade")); }
+void CZelAccountHelper::CancelDownloadUpgrade()
+{
+    enter(QStringLiteral("CZelAccountHelper::CancelDownloadUpgrade"));
+    service().withState([](SimState& s) {
+        SimUpgrade& u = s.upgrade;
+        u.position = u.fileSize = 0;
+        u.error = 0;
+        u.verifyError = u.complete = false;
+    });
+}

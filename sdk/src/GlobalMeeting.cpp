@@ -124,6 +124,17 @@ void CGlobal::SetExitMeetingAutoLogReport(bool on)
     saveValue(QStringLiteral("meeting/autoLogReport"), on);
 }
 
+bool CGlobal::IsOpenAutoDownloadUpgrade() const
+{
+    return loadValue(QStringLiteral("upgrade/autoDownload"), false).toBool();
+}
+
+void CGlobal::SetOpenAutoDownloadUpgrade(bool on)
+{
+    enter(QStringLiteral("CGlobal::SetOpenAutoDownloadUpgrade"), {on});
+    saveValue(QStringLiteral("upgrade/autoDownload"), on);
+}
+
 void CGlobal::LoadLocalMeetingMute() { enter(QStringLiteral("CGlobal::LoadLocalMeetingMute")); }
 void CGlobal::LoadLocalMeetingTips() { enter(QStringLiteral("CGlobal::LoadLocalMeetingTips")); }
 void CGlobal::LoadLocalMeetingAllowCancelMute() { enter(QStringLiteral("CGlobal::LoadLocalMeetingAllowCancelMute")); }

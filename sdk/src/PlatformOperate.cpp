@@ -2,10 +2,12 @@
 
 #include "Singleton.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QThread>
 #include <QUrl>
 
@@ -18,6 +20,15 @@ int PlatformOperateMac::s_iCPUIdleUsage = 100;
 
 namespace {
 
+QMutex s_procMutex;
+QString s_procRoot = QStringLiteral("/proc");
+
+QString procRoot()
+{
+    QMutexLocker lock(&s_procMutex);
+    return s_procRoot;
+}
+
 QByteArray readProc(const QString& path)
 {
     QFile f(path);
@@ -26,17 +37,37 @@ QByteArray readProc(const QString& path)
     return f.readAll();
 }
 
+// A figure file under the proc root; an unreadable one is logged and reads
+// as empty, so its figures come out as 0.
+QByteArray readFigures(const QString& relative)
+{
+    QFile f(procRoot() + QLatin1Char('/') + relative);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "[SDK]cannot read" << f.fileName() << f.errorString();
+        return {};
+    }
+    return f.readAll();
+}
+
 // "Key:   value kB" lines of /proc/meminfo and /proc/self/status.
 qint64 procField(const QByteArray& text, const QByteArray& key)
 {
     for (const QByteArray& line : text.split('\n')) {
         if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong();
+            return qMax<qint64>(0, line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong());
     }
     return 0;
 }
 
 } // namespace
+
+namespace ZelSim {
+void setProcRoot(const QString& dir)
+{
+    QMutexLocker lock(&s_procMutex);
+    s_procRoot = dir.isEmpty() ? QStringLiteral("/proc") : dir;
+}
+} // namespace ZelSim
 
 PlatformOperateMac::PlatformOperateMac(QObject* parent) : QObject(parent)
 {
@@ -87,14 +118,15 @@ void PlatformOperateMac::getCPUInfo() { enter(QStringLiteral("PlatformOperateMac
 
 void PlatformOperateMac::getAllCPUUsage()
 {
-    const QList<QByteArray> fields = readProc(QStringLiteral("/proc/stat")).split('\n').value(0).simplified().split(' ');
+    const QList<QByteArray> fields = readFigures(QStringLiteral("stat")).split('\n').value(0).simplified().split(' ');
     if (fields.size() < 5 || fields[0] != "cpu")
         return;
     quint64 total = 0;
     for (int i = 1; i < fields.size(); ++i)
         total += fields[i].toULongLong();
     const quint64 idle = fields[4].toULongLong() + (fields.size() > 5 ? fields[5].toULongLong() : 0);
-    if (m_prevTotal && total > m_prevTotal)
+    // Counters that went back (a garbled file) give no figure.
+    if (m_prevTotal && total > m_prevTotal && idle >= m_prevIdle && idle - m_prevIdle <= total - m_prevTotal)
         s_iCPUIdleUsage = int(100 * (idle - m_prevIdle) / (total - m_prevTotal));
     m_prevTotal = total;
     m_prevIdle = idle;
@@ -102,33 +134,39 @@ void PlatformOperateMac::getAllCPUUsage()
 
 double PlatformOperateMac::getLocalCpuUsage()
 {
-    const QList<QByteArray> f = readProc(QStringLiteral("/proc/self/stat")).split(' ');
-    const QList<QByteArray> up = readProc(QStringLiteral("/proc/uptime")).split(' ');
-    if (f.size() < 22 || up.isEmpty())
+    // The command name in brackets may hold blanks: fields count from its end.
+    const QByteArray stat = readFigures(QStringLiteral("self/stat"));
+    const int close = stat.lastIndexOf(')');
+    const QList<QByteArray> f = close < 0 ? QList<QByteArray>() : stat.mid(close + 2).split(' ');
+    const QList<QByteArray> up = readFigures(QStringLiteral("uptime")).split(' ');
+    // After the name: state is field 0, utime 11, stime 12, starttime 19.
+    if (f.size() < 20 || up.isEmpty())
         return 0.0;
     const double ticks = double(sysconf(_SC_CLK_TCK));
-    const double used = (f[13].toDouble() + f[14].toDouble()) / ticks;
-    const double alive = up[0].toDouble() - f[21].toDouble() / ticks;
+    const double used = (f[11].toDouble() + f[12].toDouble()) / ticks;
+    const double alive = up[0].toDouble() - f[19].toDouble() / ticks;
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    return alive > 0 && cores > 0 ? 100.0 * used / alive / double(cores) : 0.0;
+    const double percent = alive > 0 && cores > 0 ? 100.0 * used / alive / double(cores) : 0.0;
+    return qBound(0.0, percent, 100.0);
 }
 
 qint64 PlatformOperateMac::getPhysicalMemory()
 {
-    return procField(readProc(QStringLiteral("/proc/meminfo")), "MemTotal");
+    const qint64 kb = procField(readFigures(QStringLiteral("meminfo")), "MemTotal");
+    return qRound64(double(kb) / (1024.0 * 1024.0));
 }
 
 qint64 PlatformOperateMac::getSysMemoryUsage()
 {
-    const QByteArray info = readProc(QStringLiteral("/proc/meminfo"));
+    const QByteArray info = readFigures(QStringLiteral("meminfo"));
     const qint64 total = procField(info, "MemTotal");
     const qint64 available = procField(info, "MemAvailable");
-    return total > 0 ? 100 * (total - available) / total : 0;
+    return total > available ? (total - available) / 1024 : 0;
 }
 
 qint64 PlatformOperateMac::getSelfProcessMemory()
 {
-    return procField(readProc(QStringLiteral("/proc/self/status")), "VmRSS") / 1024;
+    return procField(readFigures(QStringLiteral("self/status")), "VmRSS") / 1024;
 }
 
 int PlatformOperateMac::getCpuCoreCount() { return QThread::idealThreadCount(); }
@@ -150,14 +188,14 @@ void PlatformOperateMac::openMacSecuritySetting(int kind)
 void PlatformOperateMac::GetCameraAccess(std::function<void(bool)> decision)
 {
     const Switch sw = enter(QStringLiteral("PlatformOperateMac::GetCameraAccess"));
-    const bool granted = sw.result.value_or(0) == 0;
+    const bool granted = sw.result.value_or(0) == 0 && service().withState([](SimState& s) { return s.cameraAccess; });
     service().submit(sw, [granted, decision = std::move(decision)](SimState&) { if (decision) decision(granted); });
 }
 
 void PlatformOperateMac::GetMicAccess(std::function<void(bool)> decision)
 {
     const Switch sw = enter(QStringLiteral("PlatformOperateMac::GetMicAccess"));
-    const bool granted = sw.result.value_or(0) == 0;
+    const bool granted = sw.result.value_or(0) == 0 && service().withState([](SimState& s) { return s.micAccess; });
     service().submit(sw, [granted, decision = std::move(decision)](SimState&) { if (decision) decision(granted); });
 }
 

@@ -9,11 +9,7 @@ CZelRTCHelper* CZelRTCHelper::s_pRtcHelper = nullptr;
 
 namespace {
 
-struct SimDevice {
-    std::string name;
-    std::string id;
-};
-
+// A device list as handed out: a copy of the service's list at the call.
 class Collection : public IZelDeviceCollection {
 public:
     std::vector<SimDevice> devices;
@@ -25,25 +21,29 @@ private:
     bool valid(int i) const { return i >= 0 && i < GetCount(); }
 };
 
+std::vector<SimDevice> devicesOf(int kind)
+{
+    return service().withState([kind](SimState& s) {
+        return kind == 0 ? s.mics : kind == 1 ? s.speakers : s.cameras;
+    });
+}
+
 } // namespace
 
 struct CZelRTCHelper::Impl {
     Collection mics;
     Collection speakers;
-    Collection cameras;
 };
 
 CZelRTCHelper::CZelRTCHelper() : d(new Impl)
 {
-    d->mics.devices = {{"内置麦克风", "mic-0"}};
-    d->speakers.devices = {{"内置扬声器", "spk-0"}};
-    d->cameras.devices = {{"内置摄像头", "cam-0"}};
-    // The public lists mirror the collections: 1-based positions.
-    for (size_t i = 0; i < d->mics.devices.size(); ++i)
-        m_vecMicDevices.push_back({d->mics.devices[i].name, d->mics.devices[i].id, int(i) + 1, int(i), {}});
-    for (size_t i = 0; i < d->speakers.devices.size(); ++i)
-        m_vecSpeakerDevices.push_back(
-            {d->speakers.devices[i].name, d->speakers.devices[i].id, int(i) + 1, int(i), {}});
+    // The public lists mirror the service's devices: 1-based positions.
+    const std::vector<SimDevice> mics = devicesOf(0);
+    for (size_t i = 0; i < mics.size(); ++i)
+        m_vecMicDevices.push_back({mics[i].name, mics[i].id, int(i) + 1, int(i), {}});
+    const std::vector<SimDevice> speakers = devicesOf(1);
+    for (size_t i = 0; i < speakers.size(); ++i)
+        m_vecSpeakerDevices.push_back({speakers[i].name, speakers[i].id, int(i) + 1, int(i), {}});
     s_pRtcHelper = this;
     // The caller owns the object; a reset of the stand-in deletes it if still alive.
     onReset([] { delete s_pRtcHelper; });
@@ -58,26 +58,41 @@ CZelRTCHelper::~CZelRTCHelper()
 
 void CZelRTCHelper::RefreshCameraListInfo() { enter(QStringLiteral("CZelRTCHelper::RefreshCameraListInfo")); }
 
-IZelDeviceCollection* CZelRTCHelper::GetMicDevicesList() { return &d->mics; }
+// The collection stays the helper's; it is refilled by the next call.
+IZelDeviceCollection* CZelRTCHelper::GetMicDevicesList()
+{
+    if (enter(QStringLiteral("CZelRTCHelper::GetMicDevicesList")).result.value_or(0) != 0)
+        return nullptr;
+    d->mics.devices = devicesOf(0);
+    return &d->mics;
+}
 
-IZelDeviceCollection* CZelRTCHelper::GetSpeakerDevicesList() { return &d->speakers; }
+IZelDeviceCollection* CZelRTCHelper::GetSpeakerDevicesList()
+{
+    if (enter(QStringLiteral("CZelRTCHelper::GetSpeakerDevicesList")).result.value_or(0) != 0)
+        return nullptr;
+    d->speakers.devices = devicesOf(1);
+    return &d->speakers;
+}
 
-bool CZelRTCHelper::HasMic() const { return !d->mics.devices.empty(); }
+bool CZelRTCHelper::HasMic() const { return !devicesOf(0).empty(); }
 
-bool CZelRTCHelper::HasSpeaker() const { return !d->speakers.devices.empty(); }
+bool CZelRTCHelper::HasSpeaker() const { return !devicesOf(1).empty(); }
 
-bool CZelRTCHelper::HasCamera() const { return !d->cameras.devices.empty(); }
+bool CZelRTCHelper::HasCamera() const { return !devicesOf(2).empty(); }
 
 void CZelRTCHelper::ResetCurMic()
 {
     enter(QStringLiteral("CZelRTCHelper::ResetCurMic"));
-    m_strCurMicId = d->mics.devices.empty() ? std::string() : d->mics.devices.front().id;
+    const std::vector<SimDevice> mics = devicesOf(0);
+    m_strCurMicId = mics.empty() ? std::string() : mics.front().id;
 }
 
 void CZelRTCHelper::ResetCurSpeaker()
 {
     enter(QStringLiteral("CZelRTCHelper::ResetCurSpeaker"));
-    m_strCurSpeakerId = d->speakers.devices.empty() ? std::string() : d->speakers.devices.front().id;
+    const std::vector<SimDevice> speakers = devicesOf(1);
+    m_strCurSpeakerId = speakers.empty() ? std::string() : speakers.front().id;
 }
 
 void CZelRTCHelper::ResetCurCamera() { enter(QStringLiteral("CZelRTCHelper::ResetCurCamera")); }

@@ -1,5 +1,7 @@
 #include "Dialog/mainui_NonForcedUpgradeDlg.h"
 
+#include "QGlobalFunc.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,11 +17,15 @@ mainui_NonForcedUpgradeDlg::mainui_NonForcedUpgradeDlg(QWidget* parent, bool bUn
     auto* row = new QHBoxLayout;
     auto* now = new QPushButton(bFinished ? QStringLiteral("立即安装") : QStringLiteral("立即升级"), this);
     now->setObjectName(QStringLiteral("pbUpdate"));
-    auto* later = new QPushButton(QStringLiteral("稍后提醒"), this);
+    auto* later = new QPushButton(bFinished ? QStringLiteral("下次安装") : QStringLiteral("以后提醒我"), this);
     later->setObjectName(QStringLiteral("pbLater"));
     row->addWidget(now);
     row->addWidget(later);
     layout->addLayout(row);
     connect(now, &QPushButton::clicked, this, [this] { done(1); });
-    connect(later, &QPushButton::clicked, this, [this] { done(3); });
+    // Later also means: do not offer a downloaded package again today.
+    connect(later, &QPushButton::clicked, this, [this] {
+        QGlobalFunc::SaveIgnoreInstalTime();
+        done(3);
+    });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The optional-upgrade dialog, also the install question after a background
 // download (bFinished). For now without version details. exec(): 1 update
-// now, 3 later, 0 closed.
+// now, 3 later (the install-later date is recorded), 0 closed.
 
 #include <QDialog>
 

@@ -13,4 +13,8 @@ MainUISettingUpgradeWizardDlg::MainUISettingUpgradeWizardDlg(QWidget* parent) : 
     install->setObjectName(QStringLiteral("pbInstall"));
     layout->addWidget(install);
     connect(install, &QPushButton::clicked, this, [this] { done(1); });
+    auto* future = new QPushButton(QStringLiteral("以后再说"), this);
+    future->setObjectName(QStringLiteral("pbFuture"));
+    layout->addWidget(future);
+    connect(future, &QPushButton::clicked, this, [this] { done(0); });
 }

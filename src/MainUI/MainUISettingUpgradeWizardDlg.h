@@ -1,5 +1,5 @@
 #pragma once
-// The installation wizard; exec() gives 1 for install now.
+// The installation wizard; exec() gives 1 for install now, 0 for later or closed.
 
 #include <QDialog>
 

@@ -11,6 +11,7 @@
 #include "Common/StaleInstances.h"
 #include "Common/UdpPeerOwner.h"
 #include "Common/utility.h"
+#include "Controller/ReportIniWriter.h"
 #include "IPCThread.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
@@ -101,6 +102,9 @@ private slots:
     {
         UdpPeerOwner::setOwnerLookup({});
         m_first.reset();   // releases the port
+        // Report records are written on detached threads that use the library.
+        ZelSim::settle();
+        ReportIniWriter::waitIdle();
         m_data.reset();
     }
 

@@ -4,6 +4,8 @@
 
 #include "SimState.h"
 
+#include <QString>
+
 #include <string>
 
 struct stMsgContent;
@@ -24,6 +26,8 @@ void flowSponsorMeeting(SimState& s, const std::string& name, const std::string&
                         const std::string& topic);
 
 void flowAutoLogin(SimState& s);
+// Writes the offered package to the file and records how the download ended.
+void flowDownloadPackage(SimState& s, const QString& file);
 void flowLogout(SimState& s);
 
 } // namespace ZelSimInternal

@@ -123,6 +123,25 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     return r;
 }
 
+// The code every SMS holds, and the QR scan that happens while polling runs.
+void parseLogin(const Json::Value& root, SimState& state)
+{
+    state.login.smsCode = str(root, "smsCode", "the scenario", state.login.smsCode);
+    if (state.login.smsCode.empty())
+        throw ScenarioError{QStringLiteral("field \"smsCode\" in the scenario must not be empty")};
+    if (!root.isMember("qrScan"))
+        return;
+    const Json::Value& scan = root["qrScan"];
+    checkKeys(scan, "qrScan", {"account", "afterMs"});
+    state.login.qrScanAccount = str(scan, "account", "qrScan");
+    state.login.qrScanAfterMs = integer(scan, "afterMs", "qrScan", 0);
+    if (state.login.qrScanAccount.empty() || !state.findAccount(state.login.qrScanAccount))
+        throw ScenarioError{QStringLiteral("qrScan account \"%1\" is not among the accounts")
+                                .arg(QString::fromStdString(state.login.qrScanAccount))};
+    if (state.login.qrScanAfterMs < 0)
+        throw ScenarioError{QStringLiteral("field \"afterMs\" in qrScan must not be negative")};
+}
+
 SimState parse(const QByteArray& json)
 {
     Json::CharReaderBuilder builder;
@@ -132,7 +151,7 @@ SimState parse(const QByteArray& json)
     std::string errors;
     if (!reader->parse(json.constData(), json.constData() + json.size(), &root, &errors))
         throw ScenarioError{QStringLiteral("not valid JSON: %1").arg(QString::fromStdString(errors).trimmed())};
-    checkKeys(root, "the scenario", {"accounts", "savedAccount", "rooms"});
+    checkKeys(root, "the scenario", {"accounts", "savedAccount", "rooms", "smsCode", "qrScan"});
 
     SimState state;
     const Json::Value& accounts = array(root, "accounts", "the scenario");
@@ -145,6 +164,7 @@ SimState parse(const QByteArray& json)
     if (!state.savedAccount.empty() && !state.findAccount(state.savedAccount))
         throw ScenarioError{QStringLiteral("savedAccount \"%1\" is not among the accounts")
                                 .arg(QString::fromStdString(state.savedAccount))};
+    parseLogin(root, state);
     return state;
 }
 

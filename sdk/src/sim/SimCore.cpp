@@ -190,9 +190,14 @@ Service::Service()
 
 Service::~Service()
 {
+    stop();
+    delete m_worker;   // drops answers still queued or delayed
+}
+
+void Service::stop()
+{
     m_thread.quit();
     m_thread.wait();
-    delete m_worker;   // drops answers still queued or delayed
 }
 
 bool Service::idle() const { return m_pending.loadAcquire() == 0; }
@@ -202,30 +207,65 @@ void Service::submit(const Switch& sw, Job job)
     if (sw.silent)
         return;
     m_pending.ref();
+    countAnswer(sw.call, 1);
     const int delay = sw.delayMs;
-    QMetaObject::invokeMethod(m_worker, [this, delay, job = std::move(job)]() mutable {
+    QMetaObject::invokeMethod(m_worker, [this, delay, call = sw.call, job = std::move(job)]() mutable {
         if (delay <= 0) {
-            execute(job);
+            execute(job, call);
             return;
         }
         // Parented to the worker, so a reset drops pending answers cleanly.
         auto* timer = new QTimer(m_worker);
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, m_worker, [this, timer, job = std::move(job)] {
+        timer->setObjectName(call);   // found again by cancelDelayed
+        QObject::connect(timer, &QTimer::timeout, m_worker, [this, timer, call, job = std::move(job)] {
             timer->deleteLater();
-            execute(job);
+            execute(job, call);
         });
         timer->start(delay);
     }, Qt::QueuedConnection);
 }
 
-void Service::execute(const Job& job)
+void Service::execute(const Job& job, const QString& call)
 {
     {
         QMutexLocker lock(&m_stateMutex);
         job(m_state);
     }
+    countAnswer(call, -1);
     m_pending.deref();
+}
+
+void Service::countAnswer(const QString& call, int delta)
+{
+    if (call.isEmpty())
+        return;
+    QMutexLocker lock(&m_callsMutex);
+    const int n = m_pendingCalls.value(call) + delta;
+    if (n > 0)
+        m_pendingCalls.insert(call, n);
+    else
+        m_pendingCalls.remove(call);
+}
+
+int Service::pendingAnswers(const QString& call) const
+{
+    QMutexLocker lock(&m_callsMutex);
+    return m_pendingCalls.value(call);
+}
+
+void Service::cancelDelayed(const QString& call)
+{
+    if (call.isEmpty())
+        return;
+    for (QTimer* timer : m_worker->findChildren<QTimer*>(call, Qt::FindDirectChildrenOnly)) {
+        if (!timer->isActive())
+            continue;   // fired already; its answer is running or ran
+        timer->stop();
+        timer->deleteLater();
+        countAnswer(call, -1);
+        m_pending.deref();
+    }
 }
 
 void Service::post(int msg, uintptr_t wParam, uintptr_t lParam)
@@ -268,8 +308,7 @@ Core& core()
 Service& service()
 {
     Core& c = core();
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&c.serviceMutex);
     if (!c.service)
         c.service = std::make_unique<Service>();
     return *c.service;
@@ -278,7 +317,9 @@ Service& service()
 Switch enter(const QString& name, const QVariantList& args)
 {
     core().journal.record(name, args);
-    return core().switches.get(name);
+    Switch sw = core().switches.get(name);
+    sw.call = name;
+    return sw;
 }
 
 QRecursiveMutex& singletonMutex();

@@ -36,6 +36,7 @@ struct Switch {
     std::optional<int> result;
     int delayMs = 0;
     bool silent = false;
+    QString call;   // the call the answer belongs to (set by enter)
 };
 
 class Switches {
@@ -79,6 +80,8 @@ class Service : public QObject {
 public:
     Service();
     ~Service() override;
+    // Ends the service thread after the job it runs; later jobs are dropped.
+    void stop();
 
     // Runs job on the service thread, honouring the switch of the call.
     void submit(const Switch& sw, Job job);
@@ -90,6 +93,10 @@ public:
     }
     bool idle() const;
     QThread* thread_() { return &m_thread; }
+    // Answers of the call that have not run yet (queued or delayed).
+    int pendingAnswers(const QString& call) const;
+    // Drops the delayed answers of the call that have not run yet (service thread only).
+    void cancelDelayed(const QString& call);
 
     // Posting, service thread only (called from inside jobs).
     void post(int msg, uintptr_t wParam, uintptr_t lParam);
@@ -100,12 +107,15 @@ public:
     bool loadScenario(const QByteArray& json, QString* error);
 
 private:
-    void execute(const Job& job);
+    void execute(const Job& job, const QString& call);
+    void countAnswer(const QString& call, int delta);
     QThread m_thread;
     QObject* m_worker = nullptr;   // lives on m_thread
     mutable QRecursiveMutex m_stateMutex;   // answers may call back into the library
     SimState m_state;
     QAtomicInt m_pending{0};
+    mutable QMutex m_callsMutex;
+    QHash<QString, int> m_pendingCalls;   // by call name
     QString m_scenarioError;
 };
 
@@ -117,6 +127,7 @@ struct Core {
     RecordPool records;
     QAtomicInt undelivered{0};
     std::unique_ptr<Service> service;
+    QMutex serviceMutex;   // guards the service pointer, not the service
     std::vector<std::function<void()>> resetHooks;   // singletons register their deleters
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // State of the simulated meeting service.
 
+#include "SimLogin.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +41,25 @@ struct SimAccount {
     bool isPrivate = false;   // a private-cloud account
 };
 
+struct SimDevice {
+    std::string name;   // UTF-8
+    std::string id;
+};
+
+// The upgrade the service offers and the state of its package download.
+struct SimUpgrade {
+    std::string version = "1.0.0";
+    std::string desc;
+    int flag = 0;                 // 0 none, 1 optional, 2 forced
+    std::string fileName;         // package name the service gives, "" none
+    bool verifyFails = false;     // the downloaded package fails its check
+    unsigned position = 0;
+    unsigned fileSize = 0;
+    int error = 0;                // 1 could not start, 6 no storage space
+    bool verifyError = false;
+    bool complete = false;
+};
+
 struct SimState {
     std::vector<SimAccount> accounts;
     std::vector<SimRoom> rooms;
@@ -48,6 +69,13 @@ struct SimState {
     int anonymousCloud = 0;       // cloud of the anonymous session: 1 public, 2 private
     std::string currentRoom;      // number of the joined room, empty when none
     bool upgradeCheckAsked = false;   // 2177 goes out once a run
+    SimLogin login;               // SMS codes and QR sign-in
+    SimUpgrade upgrade;
+    std::vector<SimDevice> mics{{"内置麦克风", "mic-0"}};
+    std::vector<SimDevice> speakers{{"内置扬声器", "spk-0"}};
+    std::vector<SimDevice> cameras{{"内置摄像头", "cam-0"}};
+    bool cameraAccess = true;     // what the system answers an access request
+    bool micAccess = true;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);

@@ -122,8 +122,17 @@ void reset()
 {
     Core& c = core();
     // Stop answering first, then let every message already posted arrive, so
-    // no receiver sees a record after it is gone.
-    c.service.reset();
+    // no receiver sees a record after it is gone. The thread stops while the
+    // service is still reachable and not under the pointer's lock: a job that
+    // runs meanwhile asks for its own service, never makes a new one.
+    if (Service* running = c.service.get())
+        running->stop();
+    std::unique_ptr<Service> old;
+    {
+        QMutexLocker lock(&c.serviceMutex);
+        old = std::move(c.service);
+    }
+    old.reset();
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         QCoreApplication::sendPostedEvents();
     std::vector<std::function<void()>> hooks;

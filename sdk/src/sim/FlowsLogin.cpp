@@ -1,0 +1,97 @@
+// SMS codes, phone log-in and QR sign-in of the simulated account service.
+#include "FlowsLogin.h"
+
+#include "SimCore.h"
+#include "ZelMeetingMsg.h"
+#include "../Singleton.h"
+
+#include <QElapsedTimer>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace ZelSimInternal {
+
+namespace {
+void refuseLogin(const QString& text)
+{
+    service().toast(text, 3000, 0);
+    service().post(WM_LOGIN_FAIL, 0, 0);
+}
+} // namespace
+
+qint64 serviceClockMs(const SimState& s)
+{
+    static const QElapsedTimer started = [] { QElapsedTimer t; t.start(); return t; }();
+    return started.elapsed() + s.login.clockAdvanceMs;
+}
+
+bool isMainlandMobile(const std::string& phone)
+{
+    // Checked by hand: a regular expression's \d and $ would also let
+    // non-ASCII digits and a trailing line break through.
+    return phone.size() == 11 && phone[0] == '1' &&
+           std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+SimAccount* findAccountByPhone(SimState& s, const std::string& phone)
+{
+    if (phone.empty())
+        return nullptr;
+    auto it = std::find_if(s.accounts.begin(), s.accounts.end(), [&](const SimAccount& a) { return a.phone == phone; });
+    return it == s.accounts.end() ? nullptr : &*it;
+}
+
+void flowAccountLogin(SimState& s, const SimAccount& account, int successMsg)
+{
+    s.loggedIn = account;
+    s.anonymous = false;
+    s.savedAccount = account.account;
+    QSettings settings(sdkSettingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("session/account"), QString::fromStdString(account.account));
+    settings.sync();
+    service().post(successMsg, 0, 0);
+    service().post(WM_ACCOUNT_GETUSERINFO_SUCCESS, 0, 0);
+}
+
+void flowSendAuthCode(SimState& s, const std::string& phone)
+{
+    if (!isMainlandMobile(phone)) {
+        service().toast(QStringLiteral("手机号码格式错误"), 3000, 0);
+        return;
+    }
+    s.login.sentCodes[phone] = SimSentCode{s.login.smsCode, serviceClockMs(s) + kSmsCodeLifetimeMs};
+    service().post(WM_SEND_VERIFY_CODE_SUCCESS, 0, 0);
+}
+
+void flowPhoneLogin(SimState& s, const std::string& phone, const std::string& code, int purpose)
+{
+    if (code.empty()) {
+        refuseLogin(QStringLiteral("请输入验证码"));
+        return;
+    }
+    SimAccount* account = findAccountByPhone(s, phone);
+    if (!account) {
+        refuseLogin(QStringLiteral("该手机号未注册"));
+        return;
+    }
+    auto sent = s.login.sentCodes.find(phone);
+    if (sent == s.login.sentCodes.end() || sent->second.code != code || serviceClockMs(s) >= sent->second.expiresAtMs) {
+        refuseLogin(QStringLiteral("验证码错误"));
+        return;
+    }
+    flowAccountLogin(s, *account, purpose == 1 ? WM_LOGIN_SUCCESS_FORJOIN : WM_LOGIN_SUCCESS);
+}
+
+void flowQrScan(SimState& s, int run, const std::string& account)
+{
+    if (!s.login.qrPolling || s.login.qrPollRun != run || account.empty())
+        return;
+    SimAccount* a = s.findAccount(account);
+    if (!a)
+        return;
+    s.login.qrPolling = false;   // a scan ends the polling
+    flowAccountLogin(s, *a, WM_LOGIN_SUCCESS);
+}
+
+} // namespace ZelSimInternal

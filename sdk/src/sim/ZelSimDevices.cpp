@@ -1,0 +1,101 @@
+// Control surface for upgrades, devices and permissions of the simulation.
+#include "ZelSim.h"
+
+#include "../Singleton.h"
+#include "CGlobal.h"
+#include "ZelMeetingMsg.h"
+#include "ZelMeetingTypes.h"
+
+#include <deque>
+#include <memory>
+
+using namespace ZelSimInternal;
+
+namespace {
+
+// Device-change records stay alive a while after their message, as the
+// library's do; the oldest go once enough newer ones exist.
+constexpr size_t kKeptDeviceRecords = 64;
+
+ZelDeviceChangeInfo* keepDeviceRecord(std::unique_ptr<ZelDeviceChangeInfo> rec)
+{
+    static QMutex mutex;
+    static std::deque<std::unique_ptr<ZelDeviceChangeInfo>> kept;
+    QMutexLocker lock(&mutex);
+    kept.push_back(std::move(rec));
+    while (kept.size() > kKeptDeviceRecords)
+        kept.pop_front();
+    return kept.back().get();
+}
+
+// Emits a signal of the settings object from the service thread, as the
+// library does; settle() waits until it has been delivered.
+void emitFromService(void (CGlobal::*signal)())
+{
+    CGlobal* target = &CGlobal::Instance();
+    core().undelivered.ref();
+    service().run([target, signal](SimState&) {
+        emit(target->*signal)();
+        QMetaObject::invokeMethod(target, [] { core().undelivered.deref(); }, Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
+namespace ZelSim {
+
+void setUpgradeOffer(const std::string& version, const std::string& desc, int flag)
+{
+    service().withState([&](SimState& s) {
+        s.upgrade.version = version;
+        s.upgrade.desc = desc;
+        s.upgrade.flag = flag;
+    });
+}
+
+void setUpgradePackage(const std::string& fileName, bool verifyFails)
+{
+    service().withState([&](SimState& s) {
+        s.upgrade.fileName = fileName;
+        s.upgrade.verifyFails = verifyFails;
+    });
+}
+
+void setDevices(int kind, const QList<Device>& devices)
+{
+    std::vector<SimDevice> list;
+    for (const Device& d : devices)
+        list.push_back({d.name, d.id});
+    service().withState([&](SimState& s) {
+        (kind == 0 ? s.mics : kind == 1 ? s.speakers : s.cameras) = list;
+    });
+}
+
+void postDeviceChange(int kind, const std::string& deviceId, int state)
+{
+    auto rec = std::make_unique<ZelDeviceChangeInfo>();
+    rec->device_id = deviceId;
+    rec->device_type = kind;
+    rec->state = state;
+    ZelDeviceChangeInfo* kept = keepDeviceRecord(std::move(rec));
+    service().run([kept](SimState&) { service().post(WM_DEVICE_CHANGE, reinterpret_cast<uintptr_t>(kept), 0); });
+}
+
+void setAccessGranted(int kind, bool granted)
+{
+    service().withState([&](SimState& s) { (kind == 1 ? s.cameraAccess : s.micAccess) = granted; });
+}
+
+void reportPermissionDenied(int kind)
+{
+    emitFromService(kind == 0   ? &CGlobal::sigSecurityCannotScreenCapture
+                    : kind == 1 ? &CGlobal::sigSecurityCannotOpenCamera
+                                : &CGlobal::sigSecurityCannotOpenMic);
+}
+
+void requestAccess(int kind)
+{
+    emitFromService(kind == 1 ? &CGlobal::sigRequestCameraAccess : &CGlobal::sigRequestMicphoneAccess);
+}
+
+} // namespace ZelSim

@@ -1,0 +1,23 @@
+#pragma once
+// Hands a downloaded upgrade package to the desktop, which opens it with the
+// system's package installer. Tests install a hook that records the request
+// instead.
+
+#include <QString>
+
+#include <functional>
+
+namespace InstallerLauncher {
+
+// Answers whether the opener was started for the path.
+using Hook = std::function<bool(const QString& path)>;
+
+// Replaces the launch; an empty hook restores it.
+void setHook(Hook hook);
+// The opener's command line as logged.
+QString describe(const QString& path);
+// Starts the desktop's opener, detached, with the path as its one argument
+// (no shell). True when it was started.
+bool open(const QString& path);
+
+} // namespace InstallerLauncher
