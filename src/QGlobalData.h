@@ -44,6 +44,7 @@ class QTimer;
 class QWidget;
 class ThreadCallSignalSDK;
 class Toast;
+class WidgetTexItem;
 struct tagZelChatUnJoinPerson;
 // The name under which the hub's signals carry an invited chat contact.
 typedef tagZelChatUnJoinPerson ST_ZelChatUnJoinPerson;
@@ -89,6 +90,12 @@ public:
     // AppHandleExit after the delay (ms; a negative delay counts as 0), run
     // by the event loop of the hub's thread.
     void Delay2ExitApp(int iDelayMS);
+
+    // ---- Log-in pages (QGlobalData_Login.cpp) ----
+    // The agreement line's two links open the service-agreement and privacy
+    // web pages in the default browser, for as long as the page lives. Nothing
+    // for a null argument.
+    static void PrivacyTextSignalProcess(WidgetTexItem* pItem, QWidget* pPage);
 
     // ---- Tiles and attendee order (QGlobalData_Tiles.cpp) ----
     // The hub takes the tile unless the id is already present (the old tile

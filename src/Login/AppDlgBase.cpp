@@ -1,53 +1,206 @@
 #include "Login/AppDlgBase.h"
 
+#include "Common/Toast.h"
+#include "Controller/MeetingController.h"
+#include "Login/LoginHostResources.h"
+#include "Login/appauthcodelogindlg.h"
+#include "Login/appauthcodewgt.h"
+#include "Login/appenterprisedlg.h"
+#include "Login/appfetchpassworddlg.h"
+#include "Login/appjoinmeetingdlg.h"
+#include "Login/applogindlg.h"
+#include "Login/appqrcodewgt.h"
+#include "Login/appregisterdlg.h"
+#include "Login/appstartupdlg.h"
+#include "Login/dlgenvselect.h"
+#include "Login/dlgmenusetup.h"
+#include "MainUI/MainUiDlg.h"
+#include "MainUI/MainUiMeetingWgt.h"
+#include "MeetingRoom/DlgNetCheck.h"
+#include "MeetingRoom/MeetingRoomDialog.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
+#include "ZelChatComm/ProcessHelper.h"
 #include "ZelMeetingDLL.h"
 
+#include <QCloseEvent>
+#include <QDateTime>
 #include <QDebug>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <string>
 
 namespace {
 constexpr int kMsgAppClose = 65537;
+constexpr int kMsgBackToStart = 65538;
+constexpr int kMsgLogout = 65539;
+constexpr int kMsgAccountLogin = 65540;
+constexpr int kMsgSmsLogin = 65541;
+constexpr int kMsgRegister = 65543;
+constexpr int kMsgJoinMeeting = 65545;
+constexpr int kMsgFetchPwdFromSms = 65547;
+constexpr int kMsgFetchPwdFromAccount = 65548;
 constexpr int kMsgMinimize = 65549;
 constexpr int kMsgLoginDone = 65550;
+constexpr int kMsgEnterprise = 65553;
+constexpr int kMsgEnterpriseFromSms = 65554;
+constexpr int kMsgSmsLoginBack = 65556;
+constexpr int kMsgPriAccount = 65557;
+constexpr int kMsgSecondKindAccount = 65558;
+constexpr int kMsgInterAccount = 65559;
 constexpr int kFirstWindowId = 65537;
 constexpr int kLastWindowId = 65560;
+
+constexpr int kQuickRightPressMs = 400;
+constexpr int kRightPressesToOpen = 3;
+constexpr int kLoginStepWaitMs = 20;
+constexpr int kToastMs = 3000;
+const char kTipIcon[] = ":/Image/video/tishi_2x.png";
+
+// The network check dialogs of the log-in and main windows and of the
+// meeting room. A closed one is replaced, never reused; QPointer because a
+// dialog may die with the window it was re-parented to.
+QPointer<DlgNetCheck> g_pDlgNetCheck;
+QPointer<DlgNetCheck> g_pDlgNetCheckRoom;
+// Hosts alive; the last one to go takes the dialogs with it.
+int g_iHostCount = 0;
+
+DlgNetCheck* makeHiddenNetCheck(bool bRoomStyle)
+{
+    auto* dlg = new DlgNetCheck(bRoomStyle, nullptr);
+    dlg->hide();
+    return dlg;
+}
+
+// The text a window id carries: a NUL-terminated Latin-1 string, or none.
+QString latin1Param(const void* pParam)
+{
+    return pParam ? QString::fromLatin1(static_cast<const char*>(pParam)) : QString();
+}
+
+MainUiDlg* mainWindow()
+{
+    NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
+    return manager ? manager->m_pMainUiDlg : nullptr;
+}
 } // namespace
 
 AppDlgBase::AppDlgBase(QWidget* parent) : QMainWindow(parent)
 {
+    initLoginHostResources();
     setObjectName(QStringLiteral("AppDlgBase"));
+    m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+
     setFixedSize(340, 520);
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-
-    auto* frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("appDlgBaseFrame"));
-    frame->setStyleSheet(QStringLiteral("#appDlgBaseFrame{background-color:#FFFFFF;border-radius:8px;}"));
-    auto* layout = new QVBoxLayout(frame);
-    auto* name = new QLabel(CGlobal::Instance().GetAppName(), frame);
-    name->setObjectName(QStringLiteral("labelAppName"));
-    name->setAlignment(Qt::AlignCenter);
-    m_pLabelStatus = new QLabel(QStringLiteral("正在登录…"), frame);
-    m_pLabelStatus->setObjectName(QStringLiteral("labelLoginStatus"));
-    m_pLabelStatus->setAlignment(Qt::AlignCenter);
-    layout->addStretch();
-    layout->addWidget(name);
-    layout->addWidget(m_pLabelStatus);
-    layout->addStretch();
-    setCentralWidget(frame);
+    installEventFilter(this);
 
     connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
             &AppDlgBase::on_middleLayerPostMsg);
-    connect(&QGlobalData::Instance(), &QGlobalData::sigAppUIMsg, this, &AppDlgBase::slotAppUIMsg);
+
+    buildPages();
+
+    QGlobalData& hub = QGlobalData::Instance();
+    connect(&hub, &QGlobalData::sigAppUIMsg, this, &AppDlgBase::slotAppUIMsg);
+
+    hideAllPages();
+    m_pStartupDlg->showNormal();
+
+    connect(&hub, &QGlobalData::sigTrayIconShowstartupdlg, this, &AppDlgBase::slotShowStartupdlg);
+    connect(&hub, &QGlobalData::sigHideAppDlgBase, this, &AppDlgBase::slotHideAppDlgBase);
+
+    // The rounded corners come from the translucent frameless window and the
+    // frame's 8 px radius; there is no native layer to round on this platform.
+
+    connect(&hub, &QGlobalData::sigShowSetupMenu, this, &AppDlgBase::onShowSetupMenu);
+    connect(MeetingController::Instance(), &MeetingController::sigEndMeeting, this, &AppDlgBase::onEndMeeting);
+    connect(&hub, &QGlobalData::sigNetCheck, this, &AppDlgBase::onNetCheck);
+    connect(&hub, &QGlobalData::sigHideNetCheck, this, &AppDlgBase::onHideNetCheck);
+
+    // One pair for the whole run.
+    ++g_iHostCount;
+    if (!g_pDlgNetCheck)
+        g_pDlgNetCheck = makeHiddenNetCheck(false);
+    if (!g_pDlgNetCheckRoom)
+        g_pDlgNetCheckRoom = makeHiddenNetCheck(true);
 }
 
-QString AppDlgBase::statusText() const
+AppDlgBase::~AppDlgBase()
 {
-    return m_pLabelStatus->text();
+    if (--g_iHostCount > 0)
+        return;
+    delete g_pDlgNetCheck.data();
+    delete g_pDlgNetCheckRoom.data();
+}
+
+void AppDlgBase::buildPages()
+{
+    m_pFrame = new QFrame(this);
+    m_pFrame->setObjectName(QStringLiteral("appDlgBaseFrame"));
+    m_pFrame->setGeometry(0, 0, 340, 520);
+    m_pFrame->setStyleSheet(QStringLiteral("#appDlgBaseFrame{background-color:#FFFFFF;border-radius:8px;}"));
+    setCentralWidget(m_pFrame);
+
+    m_pStartupDlg = new AppStartupDlg(m_pFrame);
+    m_pStartupDlg->move(0, 0);
+    connect(m_pStartupDlg, &AppStartupDlg::appStartupDlgManageSignal, this, &AppDlgBase::on_dialogManage);
+
+    m_pLoginDlg = new AppLoginDlg(m_pFrame);
+    m_pLoginDlg->move(0, 0);
+    connect(m_pLoginDlg, &AppLoginDlg::appLoginDlgManageSignal, this, &AppDlgBase::on_dialogManage);
+
+    m_pAuthCodeLoginDlg = new AppAuthCodeLoginDlg(m_pFrame);
+    m_pAuthCodeLoginDlg->move(0, 0);
+    connect(m_pAuthCodeLoginDlg, &AppAuthCodeLoginDlg::appAuthCodeLoginDlgManageSignal, this,
+            &AppDlgBase::on_dialogManage);
+
+    m_pRegisterDlg = new AppRegisterDlg(m_pFrame);
+    m_pRegisterDlg->move(0, 0);
+    connect(m_pRegisterDlg, &AppRegisterDlg::appRegisterDlgManageSignal, this, &AppDlgBase::on_dialogManage);
+
+    m_pJoinMeetingDlg = new AppJoinMeetingDlg(m_pFrame);
+    m_pJoinMeetingDlg->move(0, 0);
+    connect(m_pJoinMeetingDlg, &AppJoinMeetingDlg::appJoinMeetingDlgManageSignal, this,
+            &AppDlgBase::on_dialogManage);
+
+    m_pFetchPasswordDlg = new AppFetchPasswordDlg(m_pFrame);
+    m_pFetchPasswordDlg->move(0, 0);
+    connect(m_pFetchPasswordDlg, &AppFetchPasswordDlg::appFetchPasswordDlgManageSignal, this,
+            &AppDlgBase::on_dialogManage);
+
+    // The enterprise page talks to the host through sigAppUIMsg only.
+    m_pEnterpriseDlg = new AppEnterpriseDlg(m_pFrame);
+    m_pEnterpriseDlg->move(0, 0);
+}
+
+DlgNetCheck* AppDlgBase::netCheckDialog(bool bRoomStyle)
+{
+    return bRoomStyle ? g_pDlgNetCheckRoom.data() : g_pDlgNetCheck.data();
+}
+
+void AppDlgBase::setClock(std::function<qint64()> clock)
+{
+    if (clock)
+        m_clock = std::move(clock);
+}
+
+void AppDlgBase::hideAllPages()
+{
+    m_pStartupDlg->hide();
+    m_pLoginDlg->hide();
+    m_pAuthCodeLoginDlg->hide();
+    m_pRegisterDlg->hide();
+    m_pJoinMeetingDlg->hide();
+    m_pFetchPasswordDlg->hide();
+    m_pJoinMeetingDlg->clearCombobox();
+    m_pEnterpriseDlg->hide();
 }
 
 void AppDlgBase::resetDefault()
@@ -57,67 +210,409 @@ void AppDlgBase::resetDefault()
         QGlobalData::Instance().Delay2ExitApp(0);
         return;
     }
-    showStartPage();
+    if (m_pStartupDlg->isVisible())
+        return;
+    hideAllPages();
+    m_pStartupDlg->show();
 }
 
-void AppDlgBase::showStartPage()
+void AppDlgBase::showStartupOrExit()
 {
-    m_pLabelStatus->setText(QStringLiteral("请登录"));
+    // Started by another application: going back to the start ends the program.
+    if (CGlobal::m_startType != 0)
+        QGlobalData::Instance().Delay2ExitApp(1200);
+    else
+        m_pStartupDlg->show();
 }
 
-void AppDlgBase::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
+void AppDlgBase::on_dialogManage(int message, unsigned long param)
 {
-    switch (msg) {
-    case WM_LOGIN_SUCCESS:
-        // Only a log-in made from this window hands over to the main window.
-        if (!isVisible())
-            return;
-        m_pLabelStatus->setText(QStringLiteral("登录成功"));
-        emit appStartupTo(kMsgLoginDone, 0);
+    if (message == kMsgMinimize) {
+        showMinimized();
+        return;
+    }
+    hideAllPages();
+    switch (message) {
+    case kMsgAppClose:
+        emit appStartupClose(kMsgAppClose, 0);
         break;
-    case WM_LOGIN_THIRD_SUCCESS:
-        // A partner-platform log-in; a join launch goes on to its meeting.
-        m_pLabelStatus->setText(QStringLiteral("登录成功"));
-        emit appStartupTo(kMsgLoginDone, 0);
-        if (CGlobal::Instance().m_qstrLaunchType == QLatin1String("2")) {
-            if (NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager)
-                manager->OnInvite(NorvaneAppManager::s_qstrInviteMeetingID, NorvaneAppManager::s_qstrInviteMeetingPwd);
-        }
+    case kMsgBackToStart:
+        on_dialogManage(kMsgLogout, 0);
         break;
-    case WM_SHOW_STARTUP_PAGE:
-        showStartPage();
+    case kMsgLogout:
+        showStartupOrExit();
+        break;
+    case kMsgAccountLogin:
+        m_pLoginDlg->resetDefault();
+        if (param)
+            m_pLoginDlg->setAccountNumber(latin1Param(reinterpret_cast<const void*>(param)));
+        m_pLoginDlg->show();
+        break;
+    case kMsgSmsLogin:
+        m_pAuthCodeLoginDlg->resetDefault();
+        m_pAuthCodeLoginDlg->setAccountNumber(latin1Param(reinterpret_cast<const void*>(param)));
+        m_pAuthCodeLoginDlg->show();
+        break;
+    case kMsgRegister:
+        m_pRegisterDlg->resetDefault();
+        m_pRegisterDlg->show();
+        break;
+    case kMsgJoinMeeting:
+        m_pJoinMeetingDlg->resetDefault();
+        m_pJoinMeetingDlg->show();
+        break;
+    case kMsgLoginDone:
+        emit appStartupTo(kMsgLoginDone, 0);
         break;
     default:
         break;
     }
 }
 
-void AppDlgBase::on_dialogManage(int message, uint param)
+void AppDlgBase::slotAppUIMsg(int iMsgVal, void* pParam)
 {
-    Q_UNUSED(param);
-    if (message == kMsgMinimize) {
+    if (iMsgVal == kMsgMinimize) {
         showMinimized();
         return;
     }
-    if (message == kMsgAppClose)
-        emit appStartupClose(kMsgAppClose, 0);
-    else if (message == kMsgLoginDone)
-        emit appStartupTo(kMsgLoginDone, 0);
-}
+    hideAllPages();
+    if (iMsgVal < kFirstWindowId || iMsgVal > kLastWindowId)
+        return;
 
-void AppDlgBase::slotAppUIMsg(int iMsg, void* pParam)
-{
-    Q_UNUSED(pParam);
-    if (iMsg < kFirstWindowId || iMsg > kLastWindowId) {
-        qWarning() << "[APP]AppDlgBase::slotAppUIMsg unknown window id" << iMsg << "dropped";
-        return;
-    }
-    if (iMsg == kMsgMinimize) {
-        showMinimized();
-        return;
-    }
-    if (iMsg == kMsgAppClose) {
+    CGlobal& settings = CGlobal::Instance();
+    switch (iMsgVal) {
+    case kMsgAppClose:
         qInfo("[APP]APP_MSG_APP_CLOSE == iMsgVal");
         QGlobalData::AppHandleExit();
+        break;
+    case kMsgAccountLogin:
+        if (pParam) {
+            // A join or an account switch needs a log-in first.
+            Toast::showTip(QStringLiteral("请先登录账号"), this, QString::fromLatin1(kTipIcon), kToastMs);
+            settings.m_iJoinUserType = 2;
+            settings.m_iLoginPurpose = 1;
+        }
+        m_pLoginDlg->showNormal();
+        break;
+    case kMsgSmsLogin: {
+        m_pAuthCodeLoginDlg->showNormal();
+        const QString account = latin1Param(pParam);
+        if (!account.isEmpty())
+            m_pAuthCodeLoginDlg->setAccountNumber(account);
+        break;
     }
+    case 65542:
+    case 65544:
+    case 65555:
+    case 65560:
+        if (CGlobal::m_startType != 0)
+            QGlobalData::Instance().Delay2ExitApp(1200);
+        else
+            m_pStartupDlg->showNormal();
+        break;
+    case kMsgRegister:
+        m_pRegisterDlg->resetDefault();
+        m_pRegisterDlg->showNormal();
+        break;
+    case kMsgFetchPwdFromSms:
+        showPasswordReset(m_pAuthCodeLoginDlg->authCodeWgt()->getPhoneNumber());
+        break;
+    case kMsgFetchPwdFromAccount:
+        showPasswordReset(m_pLoginDlg->loginWgt()->getPhoneNumber());
+        break;
+    case kMsgEnterprise:
+        m_pEnterpriseDlg->showNormal();
+        break;
+    case kMsgEnterpriseFromSms:
+        m_pEnterpriseDlg->showNormal();
+        m_pEnterpriseDlg->m_bFromSmsPage = true;
+        break;
+    case kMsgSmsLoginBack:
+        m_pAuthCodeLoginDlg->showNormal();
+        break;
+    case kMsgPriAccount:
+        qInfo("[APP]slotAppUIMsg APP_MSG_LOGIN_PRI_ACCOUNT");
+        m_pEnterpriseDlg->showNormal();
+        m_pEnterpriseDlg->m_bPriAccountEntry = pParam != nullptr;
+        break;
+    case kMsgSecondKindAccount:
+        m_pEnterpriseDlg->showNormal();
+        m_pEnterpriseDlg->m_bSecondKindEntry = pParam != nullptr;
+        break;
+    case kMsgInterAccount:
+        qInfo("[APP]slotAppUIMsg APP_MSG_LOGIN_INTER_ACCOUNT");
+        m_pLoginDlg->showNormal();
+        if (pParam)
+            settings.m_iLoginPurpose = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void AppDlgBase::showPasswordReset(const QString& qstrPhone)
+{
+    static const QRegularExpression phone(QRegularExpression::anchoredPattern(QStringLiteral("1[0-9]{10}")));
+    m_pFetchPasswordDlg->resetDefault();
+    m_pFetchPasswordDlg->setPhoneNumber(phone.match(qstrPhone).hasMatch() ? qstrPhone : QString());
+    m_pFetchPasswordDlg->showNormal();
+    m_pFetchPasswordDlg->raise();
+}
+
+void AppDlgBase::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t)
+{
+    switch (msg) {
+    case WM_LOGIN_SUCCESS:
+    case WM_LOGIN_SUCCESS_FORJOIN:
+    case WM_LOGIN_SUCCESS_FORSHARE:
+    case WM_LOGIN_THIRD_SUCCESS:
+        onLoginSuccess(msg);
+        break;
+    case WM_LOGIN_ANONYMOUS_SUCCESS:
+        m_pLoginDlg->loginWgt()->displayLoading(false);
+        m_pEnterpriseDlg->displayLoading(false);
+        m_pStartupDlg->showAsAnonymousLogin();
+        break;
+    case WM_SHOW_STARTUP_PAGE:
+        m_pStartupDlg->showAsStartUp();
+        break;
+    case WM_LOGIN_FAIL:
+        m_pLoginDlg->loginWgt()->displayLoading(false);
+        m_pEnterpriseDlg->displayLoading(false);
+        break;
+    case WM_LOGIN_PRIVATE_SUCCESS:
+        CZelAccountHelper::GetInstance()->GetUserInfoV2();
+        CZelSignalHelper::GetInstance()->SetPublicParam(2);
+        break;
+    case WM_QRCODE_SHORT_URL:
+        freeUnhandledShortUrl(wParam);
+        break;
+    case WM_ZELCHAT_LOGIN_FAIL:
+        qInfo("WM_ZELCHAT_LOGIN_FAIL");
+        CProcessHelper::Instance()->SendShareData(QStringLiteral("kestrove_relogin"));
+        break;
+    case WM_ZELCHAT_LOGINWITHDATA_FAIL:
+        Toast::showTip(QStringLiteral("会议登录异常，请稍后重试"), this, QString::fromLatin1(kTipIcon), kToastMs);
+        qInfo("WM_ZELCHAT_LOGINWITHDATA_FAIL");
+        QGlobalData::Instance().Delay2ExitApp(3000);
+        break;
+    default:
+        break;
+    }
+}
+
+bool AppDlgBase::isQrPageVisible() const
+{
+    // The same test the QR pages make before they take the address.
+    const AppQRCodeWgt* smsQr = m_pAuthCodeLoginDlg->qrCodeWgt();
+    const AppQRCodeWgt* accountQr = m_pLoginDlg->qrCodeWgt();
+    return (smsQr && smsQr->isVisible()) || (accountQr && accountQr->isVisible());
+}
+
+void AppDlgBase::freeUnhandledShortUrl(uintptr_t wParam)
+{
+    // The library hands the short address over on the heap; the page that
+    // shows it frees it. With no QR page visible nobody takes it, so it goes
+    // here (this receiver runs before the pages').
+    if (!wParam || isQrPageVisible())
+        return;
+    qInfo("[APP]WM_QRCODE_SHORT_URL without a visible QR page, address dropped");
+    delete reinterpret_cast<std::string*>(wParam);
+}
+
+void AppDlgBase::onLoginSuccess(int msg)
+{
+    if (m_pLoginDlg->isVisible())
+        m_pLoginDlg->handleLoginSuccess();
+    else if (m_pEnterpriseDlg->isVisible())
+        m_pEnterpriseDlg->handleLoginSuccess();
+    else if (m_pAuthCodeLoginDlg->isVisible())
+        m_pAuthCodeLoginDlg->handleLoginSuccess();
+
+    qInfo() << "[APP]on_middleLayerPostMsg WM_LOGIN_SUCCESS msg:" << msg;
+    CZelAccountHelper* account = CZelAccountHelper::GetInstance();
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    CGlobal::Instance().m_iSessionCloudType = account->GetSessionCloudType(1) == 1 ? 1 : 2;
+    signal->SetPublicParam(2);
+    account->SetRefreshTokenEvents();
+    account->GetUserInfoV2();
+    if (msg == WM_LOGIN_SUCCESS_FORJOIN || msg == WM_LOGIN_SUCCESS_FORSHARE) {
+        QThread::msleep(kLoginStepWaitMs);
+        signal->GetSignalUserInfoByCustomerID();
+    } else {
+        signal->GetSysConfig2(true, false);
+    }
+    emit QGlobalData::Instance().sigLoginSuccess();
+
+    switch (msg) {
+    case WM_LOGIN_THIRD_SUCCESS: {
+        qInfo("[APP]WM_LOGIN_THIRD_SUCCESS");
+        on_dialogManage(kMsgLoginDone, 0);
+        const QString launchType = CGlobal::Instance().m_qstrLaunchType;
+        if (launchType == QLatin1String("1")) {
+            // The partner asked for the start-meeting page of the home page.
+            MainUiDlg* main = mainWindow();
+            MainUiMeetingWgt* home = main ? main->getMainUiMeetingWgtPtr() : nullptr;
+            if (home)
+                home->mySlotWhichItemSelect(2);
+            else
+                qInfo("[APP]WM_LOGIN_THIRD_SUCCESS no home page to select the start page on");
+        } else if (launchType == QLatin1String("2")) {
+            if (NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager)
+                manager->OnInvite(NorvaneAppManager::s_qstrInviteMeetingID, NorvaneAppManager::s_qstrInviteMeetingPwd);
+        }
+        break;
+    }
+    case WM_LOGIN_SUCCESS_FORSHARE:
+        qInfo("[APP]msg == WM_LOGIN_SUCCESS_FORSHARE");
+        QThread::msleep(kLoginStepWaitMs);
+        MeetingController::Instance()->MyJoinByShareCode();
+        break;
+    case WM_LOGIN_SUCCESS_FORJOIN:
+        qInfo("[APP]msg == WM_LOGIN_SUCCESS_FORJOIN");
+        on_dialogManage(kMsgLoginDone, 0);
+        QThread::msleep(kLoginStepWaitMs);
+        MeetingController::Instance()->MyJoinMeeting();
+        break;
+    default:
+        qInfo("[APP]msg == WM_LOGIN_SUCCESS");
+        on_dialogManage(kMsgLoginDone, 0);
+        break;
+    }
+}
+
+void AppDlgBase::slotShowStartupdlg()
+{
+    showNormal();
+}
+
+void AppDlgBase::slotHideAppDlgBase()
+{
+    hide();
+}
+
+void AppDlgBase::onShowSetupMenu(QWidget*, QPoint ptBtn)
+{
+    auto* menu = new DlgMenuSetup(this);
+    menu->show();
+    menu->move(ptBtn.x() - 58, ptBtn.y());
+}
+
+void AppDlgBase::onNetCheck(QWidget*, QPoint)
+{
+    // A dialog dies with the window it was last shown over; a fresh one
+    // takes its place.
+    if (!g_pDlgNetCheck)
+        g_pDlgNetCheck = makeHiddenNetCheck(false);
+    DlgNetCheck* dlg = nullptr;
+    QWidget* parent = nullptr;
+    MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
+    if (room && room->isVisible()) {
+        if (!g_pDlgNetCheckRoom)
+            g_pDlgNetCheckRoom = makeHiddenNetCheck(true);
+        dlg = g_pDlgNetCheckRoom;
+        parent = room;
+    } else {
+        dlg = g_pDlgNetCheck;
+        MainUiDlg* main = mainWindow();
+        parent = main && main->isVisible() ? static_cast<QWidget*>(main) : this;
+    }
+    if (!dlg->isVisible()) {
+        dlg->setParent(parent, dlg->windowFlags());
+        dlg->showNormal();
+    }
+    dlg->raise();
+}
+
+void AppDlgBase::onHideNetCheck(QWidget* pNetCheck)
+{
+    if (pNetCheck && pNetCheck == g_pDlgNetCheck.data()) {
+        g_pDlgNetCheck->deleteLater();
+        g_pDlgNetCheck = makeHiddenNetCheck(false);
+    } else if (!pNetCheck || pNetCheck == g_pDlgNetCheckRoom.data()) {
+        if (g_pDlgNetCheckRoom)
+            g_pDlgNetCheckRoom->deleteLater();
+        g_pDlgNetCheckRoom = makeHiddenNetCheck(true);
+    }
+}
+
+void AppDlgBase::onEndMeeting(int, QString)
+{
+    if (g_pDlgNetCheckRoom)
+        g_pDlgNetCheckRoom->hide();
+}
+
+bool AppDlgBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::MouseButtonPress && isVisible()) {
+        // Open date pickers and combo pop-ups elsewhere close.
+        emit QGlobalData::Instance().sigMainUiSelectAppointDateTime(watched);
+        emit QGlobalData::Instance().sigMeetingRoomComboxPopupHide();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void AppDlgBase::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_bDragging = true;
+        m_ptDragOffset = event->globalPos() - pos();
+    } else if (event->button() == Qt::RightButton) {
+        onRightButtonPress();
+    }
+    QMainWindow::mousePressEvent(event);
+}
+
+void AppDlgBase::onRightButtonPress()
+{
+    const qint64 now = m_clock();
+    if (!m_bRightPressSeen) {
+        m_bRightPressSeen = true;
+        m_iLastRightPressMs = now;
+    }
+    if (now - m_iLastRightPressMs < kQuickRightPressMs)
+        ++m_iRightClicks;
+    else
+        m_iRightClicks = 0;
+    m_iLastRightPressMs = now;
+    if (m_iRightClicks >= kRightPressesToOpen) {
+        m_iRightClicks = 0;
+        if (!m_pEnvSelectDlg)
+            m_pEnvSelectDlg = new DlgEnvSelect(this);
+        m_pEnvSelectDlg->showNormal();
+        m_pEnvSelectDlg->raise();
+    }
+}
+
+void AppDlgBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_bDragging = false;
+    QMainWindow::mouseReleaseEvent(event);
+}
+
+void AppDlgBase::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bDragging) {
+        move(event->globalPos() - m_ptDragOffset);
+        m_ptDragOffset = event->globalPos() - pos();
+    }
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void AppDlgBase::closeEvent(QCloseEvent* event)
+{
+    qInfo("[APP]closeEvent ignore");
+    emit QGlobalData::Instance().sigDeleteTrayIcon();
+    event->ignore();
+    emit appStartupClose(kMsgAppClose, 0);
+}
+
+void AppDlgBase::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+}
+
+void AppDlgBase::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
 }

@@ -1,33 +1,103 @@
 #pragma once
-// The log-in window host. For now it shows the product name and the state of
-// the automatic log-in; the log-in pages come with the log-in subsystem.
+// The log-in window host: one frameless 340 x 520 top-level window that owns
+// every page shown before a user reaches the main window and shows exactly
+// one of them at a time. Pages ask for another page by window-management id
+// (their manage signal or the hub's sigAppUIMsg); log-in results of the
+// library arrive here and are handed on to the application manager.
 
 #include <QMainWindow>
+#include <QPoint>
 
 #include <cstdint>
+#include <functional>
 
-class QLabel;
+class AppAuthCodeLoginDlg;
+class AppEnterpriseDlg;
+class AppFetchPasswordDlg;
+class AppJoinMeetingDlg;
+class AppLoginDlg;
+class AppRegisterDlg;
+class AppStartupDlg;
+class DlgEnvSelect;
+class DlgNetCheck;
+class QFrame;
 
 class AppDlgBase : public QMainWindow {
     Q_OBJECT
 public:
     explicit AppDlgBase(QWidget* parent = nullptr);
+    ~AppDlgBase() override;
 
-    // Back to the first page; never shows the host itself.
+    // Back to the startup page (or the end of the program when another
+    // application started it); never shows the host itself.
     void resetDefault();
-    QString statusText() const;
+
+    AppStartupDlg* startupDlg() const { return m_pStartupDlg; }
+    AppLoginDlg* loginDlg() const { return m_pLoginDlg; }
+    AppAuthCodeLoginDlg* authCodeLoginDlg() const { return m_pAuthCodeLoginDlg; }
+    AppRegisterDlg* registerDlg() const { return m_pRegisterDlg; }
+    AppJoinMeetingDlg* joinMeetingDlg() const { return m_pJoinMeetingDlg; }
+    AppFetchPasswordDlg* fetchPasswordDlg() const { return m_pFetchPasswordDlg; }
+    AppEnterpriseDlg* enterpriseDlg() const { return m_pEnterpriseDlg; }
+    DlgEnvSelect* envSelectDlg() const { return m_pEnvSelectDlg; }
+
+    // The network check dialogs of the whole run: log-in style and
+    // in-meeting style (null only while none was made yet).
+    static DlgNetCheck* netCheckDialog(bool bRoomStyle);
+
+    // Milliseconds since the epoch, for the right-click gesture; tests
+    // put their own clock here.
+    void setClock(std::function<qint64()> clock);
 
 signals:
     void appStartupTo(int message, uint param = 0);
     void appStartupClose(int message, uint param = 0);
 
 public slots:
+    void on_dialogManage(int message, unsigned long param = 0);
+    void slotAppUIMsg(int iMsgVal, void* pParam);
     void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
-    void on_dialogManage(int message, uint param = 0);
-    void slotAppUIMsg(int iMsg, void* pParam);
+    void slotShowStartupdlg();
+    void slotHideAppDlgBase();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void showStartPage();
+    void buildPages();
+    void hideAllPages();
+    void showStartupOrExit();
+    void showPasswordReset(const QString& qstrPhone);
+    void onLoginSuccess(int msg);
+    void freeUnhandledShortUrl(uintptr_t wParam);
+    bool isQrPageVisible() const;
+    void onRightButtonPress();
+    void onShowSetupMenu(QWidget* pWidget, QPoint ptBtn);
+    void onNetCheck(QWidget* pWidget, QPoint ptBtn);
+    void onHideNetCheck(QWidget* pNetCheck);
+    void onEndMeeting(int endCode, QString endMessage);
 
-    QLabel* m_pLabelStatus = nullptr;
+    AppStartupDlg* m_pStartupDlg = nullptr;
+    AppLoginDlg* m_pLoginDlg = nullptr;
+    AppAuthCodeLoginDlg* m_pAuthCodeLoginDlg = nullptr;
+    AppRegisterDlg* m_pRegisterDlg = nullptr;
+    AppJoinMeetingDlg* m_pJoinMeetingDlg = nullptr;
+    AppFetchPasswordDlg* m_pFetchPasswordDlg = nullptr;
+    AppEnterpriseDlg* m_pEnterpriseDlg = nullptr;
+    DlgEnvSelect* m_pEnvSelectDlg = nullptr;
+    bool m_bDragging = false;
+    QPoint m_ptDragOffset;
+
+    QFrame* m_pFrame = nullptr;
+    std::function<qint64()> m_clock;
+    // Quick right-button presses so far and the time of the last one.
+    int m_iRightClicks = 0;
+    qint64 m_iLastRightPressMs = 0;
+    bool m_bRightPressSeen = false;
 };

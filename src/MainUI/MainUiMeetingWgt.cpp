@@ -2,6 +2,7 @@
 
 #include "MainUI/MainUIMeetingStartWgt.h"
 
+#include <QDebug>
 #include <QVBoxLayout>
 
 MainUiMeetingWgt::MainUiMeetingWgt(QWidget* parent) : QWidget(parent)
@@ -11,4 +12,13 @@ MainUiMeetingWgt::MainUiMeetingWgt(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_pStartWgt = new MainUIMeetingStartWgt(this);
     layout->addWidget(m_pStartWgt);
+}
+
+void MainUiMeetingWgt::mySlotWhichItemSelect(uint item)
+{
+    if (item > 5) {
+        qWarning() << "[APP]MainUiMeetingWgt::mySlotWhichItemSelect unknown item" << item;
+        return;
+    }
+    m_uCurrentItem = item;
 }

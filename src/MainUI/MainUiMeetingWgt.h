@@ -11,7 +11,14 @@ public:
     explicit MainUiMeetingWgt(QWidget* parent = nullptr);
 
     MainUIMeetingStartWgt* getMainUIMeetingStartWgtPtr() const { return m_pStartWgt; }
+    // The sub-page shown (0 my meetings ... 5 control assistant); only the
+    // start page (2) exists so far.
+    uint currentItem() const { return m_uCurrentItem; }
+
+public slots:
+    void mySlotWhichItemSelect(uint item);
 
 private:
     MainUIMeetingStartWgt* m_pStartWgt = nullptr;
+    uint m_uCurrentItem = 0;
 };

@@ -3,6 +3,7 @@
 #include "../Controller/ControllerTestSupport.h"
 
 #include "Login/AppDlgBase.h"
+#include "Login/appstartupdlg.h"
 #include "MainUI/MainUIExperienceInfo.h"
 #include "MainUI/MainUIMeetingExperience.h"
 #include "MainUI/MainUIMeetingStartWgt.h"
@@ -173,7 +174,7 @@ void TestAppManager::startupReachesMainWindow()
     QVERIFY(m_manager->m_pAppDlgBase->isVisible());
     QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
     QCOMPARE(m_manager->m_pCurWidget, static_cast<QWidget*>(m_manager->m_pAppDlgBase));
-    QCOMPARE(m_manager->m_pAppDlgBase->statusText(), QStringLiteral("正在登录…"));
+    QVERIFY(m_manager->m_pAppDlgBase->startupDlg()->isVisible());
     QCOMPARE(lastArgs(QStringLiteral("CZelAccountHelper::ProcessLogin")), QVariantList{0});
     QVERIFY(m_manager->m_pMeetingExperience && m_manager->m_pMeetingExperience->isHidden());
 
@@ -181,7 +182,12 @@ void TestAppManager::startupReachesMainWindow()
     QVERIFY(ZelSim::settle());
     QVERIFY(!m_manager->m_pAppDlgBase->isVisible());
     QCOMPARE(m_manager->m_pCurWidget, static_cast<QWidget*>(m_manager->m_pMainUiDlg));
-    ZEL_COMPARE_CALLS("CZelSignalHelper::GetSignalUserInfoByCustomerID", 1);
+    // The log-in window's steps after the log-in ran once; the user
+    // information it asks for answers again, so the manager asks twice.
+    ZEL_COMPARE_CALLS("CZelAccountHelper::SetRefreshTokenEvents", 1);
+    ZEL_COMPARE_CALLS("CZelSignalHelper::GetSysConfig2", 1);
+    ZEL_COMPARE_CALLS("CZelAccountHelper::GetUserInfoV2", 1);
+    ZEL_COMPARE_CALLS("CZelSignalHelper::GetSignalUserInfoByCustomerID", 2);
     MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
     QCOMPARE(start->userNameText(), QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName()));
     QVERIFY(!start->userNameText().isEmpty());

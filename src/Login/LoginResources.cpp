@@ -1,0 +1,11 @@
+#include "Login/LoginResources.h"
+
+#include <QtGlobal>
+
+#include <mutex>
+
+void initLoginPageResources()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(resources_loginpages); });
+}
