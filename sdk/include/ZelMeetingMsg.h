@@ -7,7 +7,7 @@ enum ZelMeetingMsg : int {
     WM_LOGIN_SUCCESS_FORSHARE = 2026,
     WM_LOGOUT_SUCCESS = 2027,
     WM_LOGIN_ANONYMOUS_SUCCESS = 2030,
-    WM_SHOW_STARTUP_PAGE = 2031,
+    WM_STARTUP_BUTTONS_HIDE = 2031,   // the startup page hides its buttons while a log-in runs
     WM_LOGIN_FAIL = 2032,
     WM_LOGIN_THIRD_FAIL = 2033,
     WM_LOGIN_THIRD_SUCCESS = 2034,

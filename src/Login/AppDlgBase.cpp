@@ -373,7 +373,7 @@ void AppDlgBase::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t)
         m_pEnterpriseDlg->displayLoading(false);
         m_pStartupDlg->showAsAnonymousLogin();
         break;
-    case WM_SHOW_STARTUP_PAGE:
+    case WM_STARTUP_BUTTONS_HIDE:
         m_pStartupDlg->showAsStartUp();
         break;
     case WM_LOGIN_FAIL:

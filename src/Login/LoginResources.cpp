@@ -1,5 +1,7 @@
 #include "Login/LoginResources.h"
 
+#include "Component/KitResources.h"
+
 #include <QtGlobal>
 
 #include <mutex>
@@ -8,4 +10,5 @@ void initLoginPageResources()
 {
     static std::once_flag once;
     std::call_once(once, [] { Q_INIT_RESOURCE(resources_loginpages); });
+    initKitResources();   // the agreement box's check mark
 }

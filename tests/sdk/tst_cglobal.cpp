@@ -75,7 +75,7 @@ private slots:
         MsgRecorder after;
         CZelAccountHelper::GetInstance()->ProcessLogin(0);
         QVERIFY(ZelSim::settle());
-        QCOMPARE(after.ids(), (QVector<int>{WM_SHOW_STARTUP_PAGE, WM_CHECK_UPGRADE}));
+        QCOMPARE(after.ids(), (QVector<int>{WM_STARTUP_BUTTONS_HIDE, WM_LOGIN_ANONYMOUS_SUCCESS, WM_CHECK_UPGRADE}));
     }
 
     void historyIsKeptPerCustomer()

@@ -75,7 +75,7 @@ private slots:
         CZelAccountHelper::GetInstance()->ProcessLogin(0);
         QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("123456789", "甲", "", 0, 0));
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), (QVector<int>{WM_SHOW_STARTUP_PAGE, WM_CHECK_UPGRADE}));
+        QCOMPARE(rec.ids(), (QVector<int>{WM_STARTUP_BUTTONS_HIDE, WM_LOGIN_ANONYMOUS_SUCCESS, WM_CHECK_UPGRADE}));
         QCOMPARE(rec.toasts.size(), 1);   // unknown room
     }
 
@@ -93,7 +93,7 @@ private slots:
         MsgRecorder rec;
         CZelAccountHelper::GetInstance()->ProcessLogin(0);
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), (QVector<int>{WM_SHOW_STARTUP_PAGE, WM_CHECK_UPGRADE}));
+        QCOMPARE(rec.ids(), (QVector<int>{WM_STARTUP_BUTTONS_HIDE, WM_LOGIN_ANONYMOUS_SUCCESS, WM_CHECK_UPGRADE}));
     }
 
     void missingScenarioFileIsReported()

@@ -177,7 +177,9 @@ void flowAutoLogin(SimState& s)
 {
     SimAccount* a = s.savedAccount.empty() ? nullptr : s.findAccount(s.savedAccount);
     if (!a) {
-        service().post(WM_SHOW_STARTUP_PAGE, 0, 0);
+        // Nobody to log in: the startup page offers its buttons again.
+        service().post(WM_STARTUP_BUTTONS_HIDE, 0, 0);
+        service().post(WM_LOGIN_ANONYMOUS_SUCCESS, 0, 0);
     } else {
         s.loggedIn = *a;
         s.anonymous = false;
