@@ -77,6 +77,21 @@ void reportUpgradeEvent(const char* code, const char* value)
     CZelAccountHelper::GetInstance()->ReportUpgradeEvents(NorvaneAppManager::s_szApplicationId, code, value);
 }
 
+// The offer ended without an installation here: the store took the upgrade
+// over (reported before this process ends) or the user declined it, which
+// ends the program only for a forced upgrade.
+void endWithoutInstalling(bool bAppStore, bool bForced)
+{
+    if (bAppStore) {
+        reportUpgradeEvent("16", "1");
+        QGlobalData::AppHandleExit();
+        return;
+    }
+    reportUpgradeEvent("17", "1");
+    if (bForced)
+        QGlobalData::AppHandleExit();
+}
+
 void prepareUpgradeDialog(QDialog* dialog)
 {
     dialog->setWindowTitle(CGlobal::Instance().GetAppName());
@@ -188,15 +203,9 @@ void NorvaneAppManager::OfferUpgrade(const std::string& strVersion, int iUpdateF
         else if (downloaded != kDownloadFailed && bForced)
             QGlobalData::AppHandleExit();   // a forced upgrade that was cancelled
         // A failed download was shown to the user by the downloading dialog.
-    } else if (result == kResultAppStore) {
-        // The store took the upgrade over: say so before this process ends.
-        bSelectUpdate = true;
-        reportUpgradeEvent("16", "1");
-        QGlobalData::AppHandleExit();
     } else {
-        reportUpgradeEvent("17", "1");
-        if (bForced)
-            QGlobalData::AppHandleExit();
+        bSelectUpdate = result == kResultAppStore;
+        endWithoutInstalling(result == kResultAppStore, bForced);
     }
 
     qInfo("hideGrayWindow");
@@ -255,13 +264,8 @@ void NorvaneAppManager::popDlgDownloadFinished()
     if (result == kResultUpdate) {
         const QString qstrPath = s_pBackgroundDownloadDlg ? s_pBackgroundDownloadDlg->GetDownloadPath() : QString();
         TestInstallUpdate(qstrPath, parent, bForced);
-    } else if (result == kResultAppStore) {
-        reportUpgradeEvent("16", "1");
-        QGlobalData::AppHandleExit();
     } else {
-        reportUpgradeEvent("17", "1");
-        if (bForced)
-            QGlobalData::AppHandleExit();
+        endWithoutInstalling(result == kResultAppStore, bForced);
     }
     qInfo("hideGrayWindow");
     emit hideGrayWindow();
