@@ -1,6 +1,6 @@
 // The application manager: start-up to the main window, the meeting and back,
 // message routing, window ids, invitations, chat starts and the meeting end.
-#include "../Controller/ControllerTestSupport.h"
+#include "ManagerTestSupport.h"
 
 #include "Login/AppDlgBase.h"
 #include "Login/appstartupdlg.h"
@@ -102,15 +102,7 @@ void TestAppManager::initTestCase()
 
 void TestAppManager::cleanupTestCase()
 {
-    ZelSim::settle();
-    closeRoom();
-    QGlobalData::Instance().m_pAppManager = nullptr;
-    delete m_manager->m_pMainUiDlg;
-    delete m_manager->m_pAppDlgBase;
-    delete m_manager->m_pMeetingExperience;
-    delete m_manager->m_pExperienceInfo;
-    delete m_manager;
-    waitForDetachedWriters();
+    ManagerTest::destroyManager(m_manager);
     ProcessExit::setHook({});
     m_data.reset();
 }

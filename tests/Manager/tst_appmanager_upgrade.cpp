@@ -1,6 +1,6 @@
 // The application manager's upgrade work: the check, the offer and its
 // answers, the download, the installation and the background download.
-#include "../Controller/ControllerTestSupport.h"
+#include "ManagerTestSupport.h"
 
 #include "Common/InstallerLauncher.h"
 #include "Dialog/DlgLumoMsgBox.h"
@@ -135,15 +135,7 @@ void TestAppManagerUpgrade::initTestCase()
 
 void TestAppManagerUpgrade::cleanupTestCase()
 {
-    ZelSim::settle();
-    closeRoom();
-    QGlobalData::Instance().m_pAppManager = nullptr;
-    delete m_manager->m_pMainUiDlg;
-    delete m_manager->m_pAppDlgBase;
-    delete m_manager->m_pMeetingExperience;
-    delete m_manager->m_pExperienceInfo;
-    delete m_manager;
-    waitForDetachedWriters();
+    ManagerTest::destroyManager(m_manager);
     InstallerLauncher::setHook({});
     ProcessExit::setHook({});
     m_data.reset();
