@@ -32,6 +32,7 @@ constexpr int kPageHeight = 520;
 constexpr int kMsgStartupPage = 65542;
 constexpr int kCountdownStepMs = 1000;
 constexpr int kLoginLockMs = 1000;
+constexpr int kCodeLockMs = 1000;
 constexpr int kBottomBarTypeSms = 4;
 
 const char kTipIcon[] = ":/Image/video/tishi_2x.png";
@@ -215,6 +216,15 @@ void AppAuthCodeWgt::buildForm()
     m_pLoginLock->setSingleShot(true);
     m_pLoginLock->setInterval(kLoginLockMs);
     connect(m_pLoginLock, &QTimer::timeout, this, [this] { m_pBtnLogin->setEnabled(true); });
+    m_pCodeLock = new QTimer(this);
+    m_pCodeLock->setObjectName(QStringLiteral("codeLockTimer"));
+    m_pCodeLock->setSingleShot(true);
+    m_pCodeLock->setInterval(kCodeLockMs);
+    // Usable again unless the answer has started the countdown meanwhile.
+    connect(m_pCodeLock, &QTimer::timeout, this, [this] {
+        if (!m_countdown.isActive())
+            m_pBtnAuthCode->setEnabled(true);
+    });
 }
 
 void AppAuthCodeWgt::placeHeader()
@@ -238,6 +248,7 @@ void AppAuthCodeWgt::resetDefault()
     m_pEditAuthCode->clear();
 
     m_countdown.stop();
+    m_pCodeLock->stop();
     m_pBtnAuthCode->setText(getCodeText());
     m_pBtnAuthCode->setEnabled(true);
 
@@ -268,6 +279,8 @@ void AppAuthCodeWgt::showNotice(const QString& qstrText)
 
 void AppAuthCodeWgt::on_authCodeButton_clicked()
 {
+    if (m_pCodeLock->isActive() || m_countdown.isActive())
+        return;
     qDebug() << "[APP]AppAuthCodeWgt::on_authCodeButton_clicked";
     update();
 
@@ -285,9 +298,12 @@ void AppAuthCodeWgt::on_authCodeButton_clicked()
         showNotice(QStringLiteral("手机号码错误"));
         return;
     }
-    // The button is locked by the answer (2195), not here: a refused request
-    // must leave it usable.
+    // The answer (2195) locks the button for the countdown; until it comes a
+    // short lock keeps a double click from asking twice, and a refused request
+    // leaves the button usable again.
     m_pEditAuthCode->setFocus();
+    m_pBtnAuthCode->setEnabled(false);
+    m_pCodeLock->start();
     CZelAccountHelper::GetInstance()->GetAuthCodeV2(qstrPhone.toStdString(), true, false);
 }
 

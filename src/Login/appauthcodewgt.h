@@ -81,4 +81,5 @@ private:
 
     QTimer m_countdown;      // the code button's countdown, 1000 ms steps
     QTimer* m_pLoginLock = nullptr;   // keeps the log-in button off for 1000 ms
+    QTimer* m_pCodeLock = nullptr;    // keeps the code button off for 1000 ms after a request
 };

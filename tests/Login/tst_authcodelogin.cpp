@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QValidator>
 
 #include <atomic>
@@ -222,9 +223,42 @@ private slots:
         // The number is logged once it is known to be there.
         const bool bLogged = agreed && !number.isEmpty();
         QCOMPARE(log.contains(QStringLiteral("[APP]phoneNumber: \"%1\" ,bChinaPhone: true").arg(number)), bLogged);
-        // The button is locked by the answer, not by the request.
-        QVERIFY(codeButton()->isEnabled());
+        // A request sent holds the button for a moment; a refusal here does not.
+        QCOMPARE(codeButton()->isEnabled(), !toast.isEmpty());
         QCOMPARE(codeButton()->text(), kGetCode);
+    }
+
+    // A double click asks for one code; the service's silence (a refusal)
+    // leaves the button usable again once the short lock ends.
+    void codeLockHoldsOneRequest()
+    {
+        agree()->setChecked(true);
+        phone()->setText(QStringLiteral("13800138000"));
+        QTest::mouseClick(codeButton(), Qt::LeftButton);
+        QTest::mouseClick(codeButton(), Qt::LeftButton);
+        page()->on_authCodeButton_clicked();   // however it is reached
+        ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 1);
+        QTRY_VERIFY_WITH_TIMEOUT(codeButton()->isEnabled(), 5000);
+        QCOMPARE(codeButton()->text(), kGetCode);
+        QTest::mouseClick(codeButton(), Qt::LeftButton);
+        ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 2);
+    }
+
+    // The answer during the lock starts the countdown, which the lock's end
+    // does not cut short; clicks meanwhile ask for nothing.
+    void codeLockEndsIntoCountdown()
+    {
+        agree()->setChecked(true);
+        phone()->setText(QStringLiteral("13800138000"));
+        QTest::mouseClick(codeButton(), Qt::LeftButton);
+        post2195();
+        auto* lock = page()->findChild<QTimer*>(QStringLiteral("codeLockTimer"));
+        QVERIFY(lock);
+        QTRY_VERIFY_WITH_TIMEOUT(!lock->isActive(), 5000);
+        QVERIFY(!codeButton()->isEnabled());
+        QVERIFY(page()->countdownTimer()->isActive());
+        page()->on_authCodeButton_clicked();
+        ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 1);
     }
 
     void countdown()
