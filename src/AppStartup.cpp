@@ -44,6 +44,13 @@ bool isRefusedAutoStart(int argc, char** argv, bool autoStartupOn)
     return argc == 2 && argv && argv[1] && std::strcmp(argv[1], "AutoStart") == 0 && !autoStartupOn;
 }
 
+QString argumentForLog(int argc, char** argv, int i, const QString& text, const QStringList& knownSecrets)
+{
+    if (i == 2 && decideStartType(argc, argv) != NormalStart)
+        return LogMask::secret(text);
+    return LogMask::maskText(text, knownSecrets);
+}
+
 QString decodeChatData(const QByteArray& base64)
 {
     QByteArray bytes = QByteArray::fromBase64(base64);
@@ -165,7 +172,9 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
     return false;
 }
 
-int zelMain(int argc, char* argv[])
+namespace {
+
+int runApplication(int argc, char* argv[])
 {
     qputenv("QT_MAC_WANTS_LAYER", "1");
     QMyGlobalApplication app(argc, argv);
@@ -211,8 +220,8 @@ int zelMain(int argc, char* argv[])
 
     QString args;
     for (int i = 0; i < argc; ++i)
-        args += QString::fromUtf8(argv[i]);
-    qInfo().noquote() << "[APP]:" << QStringLiteral("Application start: %1, %2").arg(argc).arg(LogMask::maskText(args, {g.m_qstrRoomPwd}))
+        args += AppStartup::argumentForLog(argc, argv, i, QString::fromUtf8(argv[i]), {g.m_qstrRoomPwd});
+    qInfo().noquote() << "[APP]:" << QStringLiteral("Application start: %1, %2").arg(argc).arg(args)
                       << "isInvate:" << (g.m_bIsInvite ? "true" : "false") << ",roomid:"
                       << QString::fromStdString(g.m_strRoomID) << ",roomPwd:" << LogMask::secret(g.m_qstrRoomPwd);
 
@@ -242,4 +251,16 @@ int zelMain(int argc, char* argv[])
         fileCheck.terminate();
     fileCheck.wait();
     return 0;
+}
+
+} // namespace
+
+int zelMain(int argc, char* argv[])
+{
+    const int result = runApplication(argc, argv);
+    // Every way out passes here, after the application object has gone: the
+    // writer thread would lose the last lines with the process (a later
+    // instance's hand-over and its result, a refusal).
+    ThreadAppLog::Flush();
+    return result;
 }

@@ -3,6 +3,7 @@
 // refusals, logging, consent and the single-instance check.
 
 #include <QString>
+#include <QStringList>
 
 namespace AppStartup {
 
@@ -13,6 +14,10 @@ enum StartType { NormalStart = 0, ChatStart = 1, ChatJoin = 2 };
 int decideStartType(int argc, char** argv);
 // An "AutoStart" start (exactly that one argument) while the setting is off.
 bool isRefusedAutoStart(int argc, char** argv, bool autoStartupOn);
+// Argument i as the log may show it: the second argument of a chat start
+// (the start or join data, log-in included, in Base64) only as "***", the
+// others with their secrets masked.
+QString argumentForLog(int argc, char** argv, int i, const QString& text, const QStringList& knownSecrets);
 // Base64 text decoded and read as UTF-8 up to the first NUL byte.
 QString decodeChatData(const QByteArray& base64);
 // Hands the chat application's start or join data to the library.
@@ -26,5 +31,6 @@ bool ensurePrivacyConsent(int startType);
 // True when another instance runs and has been told about this start.
 bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd);
 
-// The program entry.
+// The program entry. Whichever way it ends, what was logged is in the log
+// file when it returns.
 int zelMain(int argc, char* argv[]);

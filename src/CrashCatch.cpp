@@ -12,10 +12,11 @@
 #include <QFile>
 #include <QTimer>
 
+#include <atomic>
 #include <string>
 
 namespace {
-constexpr int kReportDelayMs = 2000;
+std::atomic<int> s_iReportDelayMs{2000};
 
 QString logFolder() { return CGlobal::Instance().GetUserDataPath() + QStringLiteral("/log"); }
 } // namespace
@@ -54,11 +55,14 @@ void globalCrashCatchResult(QString qstrLogPath, QString qstrCrashInfo)
     if (qstrCrashInfo.contains(QLatin1String("Crashed Thread:"))) {
         if (!MyObjectReportDump::s_pInst)
             MyObjectReportDump::s_pInst = new MyObjectReportDump();
-        QTimer::singleShot(kReportDelayMs, MyObjectReportDump::s_pInst, &MyObjectReportDump::slotTimerReportDump);
+        QTimer::singleShot(s_iReportDelayMs.load(), MyObjectReportDump::s_pInst,
+                           &MyObjectReportDump::slotTimerReportDump);
         return;
     }
     qInfo("[APP]not Crashed Thread");
 }
+
+void globalSetCrashReportDelay(int iDelayMs) { s_iReportDelayMs = qMax(0, iDelayMs); }
 
 void globalWriteMyCrashFile(QString qstrCrashInfo)
 {

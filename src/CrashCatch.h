@@ -11,6 +11,8 @@ void globalStartCatchCrash();
 // is a real crash report, reported to the service.
 void globalCrashCatchResult(QString qstrLogPath, QString qstrCrashInfo);
 void globalWriteMyCrashFile(QString qstrCrashInfo);
+// The delay between a real crash text and its report (2000 ms); tests shorten it.
+void globalSetCrashReportDelay(int iDelayMs);
 
 // Prepares and sends the crash report; lives in the thread that creates it.
 class MyObjectReportDump : public QObject {

@@ -3,6 +3,7 @@
 #include "StatusBarIcon.h"
 
 #include "Common/LogMask.h"
+#include "Common/RtcHelper.h"
 #include "Controller/MeetingController.h"
 #include "Login/AppDlgBase.h"
 #include "MainUI/MainUIExperienceInfo.h"
@@ -39,9 +40,7 @@ NorvaneAppManager::NorvaneAppManager(QObject* parent) : QObject(parent)
 
     CZelSignalListener* listener = CZelSignalListener::GetInstance();
     CZelAccountHelper::GetInstance()->m_pMsgListener = listener;
-    if (!CZelRTCHelper::s_pRtcHelper)
-        new CZelRTCHelper;
-    CZelRTCHelper::s_pRtcHelper->m_pMsgListener = listener;
+    RtcHelper::instance()->m_pMsgListener = listener;
     CZelSignalHelper::GetInstance()->m_pMsgListener = listener;
     CZelAssistantHelper::GetInstance()->m_pMsgListener = listener;
     DataManager::GetInstance();
@@ -68,9 +67,28 @@ NorvaneAppManager::NorvaneAppManager(QObject* parent) : QObject(parent)
 NorvaneAppManager::~NorvaneAppManager()
 {
     qInfo("[APP]~NorvaneAppManager");
-    delete CZelRTCHelper::s_pRtcHelper;
-    CZelRTCHelper::s_pRtcHelper = nullptr;
+    // The media helper is not the manager's: it outlives it.
     ReleaseUpgradeDialogs();
+    ReleaseWindows();
+}
+
+void NorvaneAppManager::ReleaseWindows()
+{
+    // The public pointers are cleared before any window goes, so a window
+    // being destroyed never reaches a dead sibling through the manager.
+    CGlobal& settings = CGlobal::Instance();
+    if (m_mainUiDlgOwner && settings.GetGrayProvider() == m_mainUiDlgOwner.get())
+        settings.SetGrayProvider(nullptr);
+    const auto release = [](auto*& view, auto& owner) {
+        if (view == owner.get())
+            view = nullptr;
+        owner.reset();
+    };
+    m_pCurWidget = nullptr;
+    release(m_pExperienceInfo, m_experienceInfoOwner);
+    release(m_pMeetingExperience, m_meetingExperienceOwner);
+    release(m_pAppDlgBase, m_appDlgBaseOwner);
+    release(m_pMainUiDlg, m_mainUiDlgOwner);
 }
 
 void NorvaneAppManager::InitSlotMap()
@@ -130,13 +148,12 @@ void NorvaneAppManager::CenterOnFirstScreen(QWidget* pWindow) const
 
 void NorvaneAppManager::norvaneInitialize()
 {
-    if (!CZelRTCHelper::s_pRtcHelper)
-        new CZelRTCHelper;
-    CZelRTCHelper::s_pRtcHelper->RefreshCameraListInfo();
+    RtcHelper::instance()->RefreshCameraListInfo();
     PlatformOperateMac::Get()->getCPUInfo();
 
     CGlobal& settings = CGlobal::Instance();
-    m_pMainUiDlg = new MainUiDlg(nullptr);
+    m_mainUiDlgOwner = std::make_unique<MainUiDlg>(nullptr);
+    m_pMainUiDlg = m_mainUiDlgOwner.get();
     // Modal prompts dim the main window through the library's gray provider.
     settings.SetGrayProvider(m_pMainUiDlg);
     m_pMainUiDlg->setWindowTitle(settings.GetAppName());
@@ -150,7 +167,8 @@ void NorvaneAppManager::norvaneInitialize()
     connect(this, &NorvaneAppManager::showGrayWindow, m_pMainUiDlg, &MainUiDlg::mainUiGrayWindow);
     connect(this, &NorvaneAppManager::hideGrayWindow, m_pMainUiDlg, &MainUiDlg::mainUiDisableGrayWindow);
 
-    m_pAppDlgBase = new AppDlgBase(nullptr);
+    m_appDlgBaseOwner = std::make_unique<AppDlgBase>(nullptr);
+    m_pAppDlgBase = m_appDlgBaseOwner.get();
     connect(m_pAppDlgBase, &AppDlgBase::appStartupClose, this,
             qOverload<int, uint>(&NorvaneAppManager::on_dialogManage));
     connect(m_pAppDlgBase, &AppDlgBase::appStartupTo, this,
@@ -175,9 +193,11 @@ void NorvaneAppManager::norvaneInitialize()
         CZelAccountHelper::GetInstance()->LoginWithDatas(loginDatas);
     }
 
-    m_pMeetingExperience = new MainUIMeetingExperience(nullptr);
+    m_meetingExperienceOwner = std::make_unique<MainUIMeetingExperience>(nullptr);
+    m_pMeetingExperience = m_meetingExperienceOwner.get();
     m_pMeetingExperience->hide();
-    m_pExperienceInfo = new MainUIExperienceInfo(nullptr);
+    m_experienceInfoOwner = std::make_unique<MainUIExperienceInfo>(nullptr);
+    m_pExperienceInfo = m_experienceInfoOwner.get();
     m_pExperienceInfo->hide();
     connect(m_pMeetingExperience, &MainUIMeetingExperience::feedbackBtnClicked, this,
             &NorvaneAppManager::feedbackBtnSlot);

@@ -1,11 +1,12 @@
 #pragma once
-// The application manager: owns the top-level windows for the whole run and
-// acts on the meeting library's account, token, upgrade and device messages.
+// The application manager: owns the top-level windows it makes and acts on
+// the meeting library's account, token, upgrade and device messages.
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class MainUiDlg;
@@ -48,6 +49,7 @@ public:
     // Creates the windows and starts the log-in.
     void norvaneInitialize();
 
+    // The windows, owned by the manager when it made them (see the owners below).
     MainUiDlg* m_pMainUiDlg = nullptr;
     AppDlgBase* m_pAppDlgBase = nullptr;
     MainUIMeetingExperience* m_pMeetingExperience = nullptr;
@@ -149,4 +151,11 @@ private:
     void CloseAccessBox(int iMsgTag);
     void LogProcessList();
     bool m_bPhysicalMemoryStored = false;
+
+    // Owners of the windows norvaneInitialize makes; they go with the manager.
+    void ReleaseWindows();
+    std::unique_ptr<MainUiDlg> m_mainUiDlgOwner;
+    std::unique_ptr<AppDlgBase> m_appDlgBaseOwner;
+    std::unique_ptr<MainUIMeetingExperience> m_meetingExperienceOwner;
+    std::unique_ptr<MainUIExperienceInfo> m_experienceInfoOwner;
 };

@@ -3,6 +3,7 @@
 // come and go are followed, and denied permissions are offered to be granted.
 #include "NorvaneAppManager.h"
 
+#include "Common/RtcHelper.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "QGlobalData.h"
 #include "ZelChatComm/ProcessHelper.h"
@@ -15,13 +16,6 @@
 namespace {
 
 const char kDefaultDevice[] = "系统默认";
-
-CZelRTCHelper* rtcHelper()
-{
-    if (!CZelRTCHelper::s_pRtcHelper)
-        new CZelRTCHelper;
-    return CZelRTCHelper::s_pRtcHelper;
-}
 
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
 
@@ -65,7 +59,7 @@ QDlgMessageBox*& permissionBox(int iMsgTag)
 
 void NorvaneAppManager::RefreshMicDevicesInfo()
 {
-    CZelRTCHelper* helper = rtcHelper();
+    CZelRTCHelper* helper = RtcHelper::instance();
     IZelDeviceCollection* devices = helper->GetMicDevicesList();
     if (!devices) {
         qWarning("[APP]RefreshMicDevicesInfo no microphone list, the old one stays");
@@ -79,7 +73,7 @@ void NorvaneAppManager::RefreshMicDevicesInfo()
 
 void NorvaneAppManager::RefreshSpeakerDevicesInfo()
 {
-    CZelRTCHelper* helper = rtcHelper();
+    CZelRTCHelper* helper = RtcHelper::instance();
     IZelDeviceCollection* devices = helper->GetSpeakerDevicesList();
     if (!devices) {
         qWarning("[APP]RefreshSpeakerDevicesInfo no speaker list, the old one stays");
@@ -98,7 +92,7 @@ void NorvaneAppManager::RefreshCameraDevicesInfo()
 
 void NorvaneAppManager::InitDefCamera()
 {
-    rtcHelper()->RefreshCameraListInfo();
+    RtcHelper::instance()->RefreshCameraListInfo();
 }
 
 void NorvaneAppManager::OnDeviceChange(uintptr_t wParam, uintptr_t)
@@ -108,7 +102,7 @@ void NorvaneAppManager::OnDeviceChange(uintptr_t wParam, uintptr_t)
         qWarning("[APP]OnDeviceChange without device record, dropped");
         return;
     }
-    CZelRTCHelper* helper = rtcHelper();
+    CZelRTCHelper* helper = RtcHelper::instance();
     const int type = change->device_type;
     if (type == 0)
         RefreshMicDevicesInfo();

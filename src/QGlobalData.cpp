@@ -6,6 +6,10 @@
 #include "QGlobalFunc.h"
 #include "Common/Toast.h"
 #include "IPCThread.h"
+#include "MainUI/MainUIMeetingStartWgt.h"
+#include "MainUI/MainUiDlg.h"
+#include "MainUI/MainUiMeetingWgt.h"
+#include "NorvaneAppManager.h"
 #include "ThreadAppLog.h"
 #include "ThreadCallSignalSDK.h"
 
@@ -91,6 +95,24 @@ void QGlobalData::AppHandleExit()
 void QGlobalData::Delay2ExitApp(int iDelayMS)
 {
     QTimer::singleShot(qMax(0, iDelayMS), this, &QGlobalData::AppHandleExit);
+}
+
+void QGlobalData::Delay2CheckUpdate(int iDelayMS)
+{
+    // The manager is looked up when the time is up: it may be gone by then.
+    QTimer::singleShot(qMax(0, iDelayMS), this, [this] {
+        if (m_pAppManager)
+            m_pAppManager->CheckUpdate();
+    });
+}
+
+int QGlobalData::GetCurStartMeetingScope()
+{
+    if (!m_pAppManager || !m_pAppManager->m_pMainUiDlg)
+        return 0;
+    const MainUiMeetingWgt* home = m_pAppManager->m_pMainUiDlg->getMainUiMeetingWgtPtr();
+    const MainUIMeetingStartWgt* start = home ? home->getMainUIMeetingStartWgtPtr() : nullptr;
+    return start ? start->GetMeetingScope() : 0;
 }
 
 void QGlobalData::slotTimeoutProcessMeetingExist()

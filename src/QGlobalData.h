@@ -90,11 +90,17 @@ public:
     // AppHandleExit after the delay (ms; a negative delay counts as 0), run
     // by the event loop of the hub's thread.
     void Delay2ExitApp(int iDelayMS);
+    // The application manager's upgrade check after the delay (ms; a
+    // negative delay counts as 0); nothing when there is no manager by then.
+    void Delay2CheckUpdate(int iDelayMS);
+    // The meeting scope of the main window's start panel; 0 without an
+    // application manager or main window.
+    int GetCurStartMeetingScope();
 
     // ---- Log-in pages (QGlobalData_Login.cpp) ----
-    // The agreement line's two links open the service-agreement and privacy
-    // web pages in the default browser, for as long as the page lives. Nothing
-    // for a null argument.
+    // The agreement line's two links open the help page at its service
+    // agreement and privacy policy sections in the default browser, for as
+    // long as the page lives. Nothing for a null argument.
     static void PrivacyTextSignalProcess(WidgetTexItem* pItem, QWidget* pPage);
 
     // ---- Tiles and attendee order (QGlobalData_Tiles.cpp) ----
@@ -127,12 +133,27 @@ public:
     // search. Worker thread, on the two search signals.
     void SearchAttendeeListByText(const QString& qstrText);
     void SearchAttendeeMicOnListByText(const QString& qstrText);
-    bool IsSearchAttendeeList() const { return m_bSearchAttendeeList; }
-    bool IsSearchAttendeeMicOnList() const { return m_bSearchAttendeeMicOnList; }
+    // The order, the searches and their flags as one consistent copy, taken
+    // under the lock: the worker replaces the vectors while the attendee
+    // panel draws. The tiles are not copied; a reader still asks
+    // IsVideoCtrlHadDelete before it touches one.
+    struct AttendeeSnapshot {
+        std::vector<CVideoCtrl*> vecAttendee;
+        std::vector<CVideoCtrl*> vecAttendeeOpenMic;
+        std::vector<CVideoCtrl*> vecSearchAttendee;
+        std::vector<CVideoCtrl*> vecSearchAttendeeOpenMic;
+        bool bSearchAttendeeList = false;
+        bool bSearchAttendeeMicOnList = false;
+        bool bHasViewer = false;
+    };
+    AttendeeSnapshot GetAttendeeSnapshot() const;
+    // Locked reads, any thread.
+    bool IsSearchAttendeeList() const;
+    bool IsSearchAttendeeMicOnList() const;
     // Attendees to show in counts: the map, plus the local user unless
     // another user's share takes that place, minus invited placeholders.
     int GetAttendeeNum();
-    int GetAttendeeOpenMicNum() const { return int(m_vecAttendeeOpenMic.size()); }
+    int GetAttendeeOpenMicNum() const;   // locked, any thread
     int GetUserNotMuteCount();
     bool IsVirtualShareUser(const CVideoCtrl* pVideoCtrl) const;
     void ResetAllLocalFocus();
@@ -221,6 +242,8 @@ public:
     QString m_qstrClickHelp2;
 
     // ---- Attendee order and searches ----
+    // Replaced by the worker under m_mutexData; other threads read them only
+    // under that lock or through GetAttendeeSnapshot().
     std::vector<CVideoCtrl*> m_vecAttendee;
     std::vector<CVideoCtrl*> m_vecAttendeeOpenMic;
     std::vector<CVideoCtrl*> m_vecSearchAttendee;
@@ -228,7 +251,7 @@ public:
     std::map<CVideoCtrl*, bool> m_mapDeletedVideoCtrl;
     // Guards the tile map, the attendee vectors and the searches: the worker
     // sorts and searches while the room adds and removes tiles.
-    QRecursiveMutex m_mutexData;
+    mutable QRecursiveMutex m_mutexData;
 
     // ---- Invited chat contacts ----
     QStringList m_vecSearchZelChatUnJoin;   // open ids of the search result
@@ -260,7 +283,7 @@ public:
     // The address book, sorted by pinyin key; the hub owns the records.
     QList<EnterpriseContact*>* GetEnterpriseContactListPtr();
     MainUIContactListFrm* GetContactListFrmPtr();
-    // Forgets the address book (records are not deleted) so the next display
+    // Deletes the address book's records and empties it, so the next display
     // of the meetings page fetches it again.
     void ResetGetContactListTag();
     void SaveClickHelpInfo(const QString& qstrHelp1, const QString& qstrHelp2);

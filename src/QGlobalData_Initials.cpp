@@ -35,8 +35,9 @@ QString getNameFirstChar(const QString& qstrName)
     const QString qstrTrimmed = qstrName.trimmed();
     if (qstrTrimmed.isEmpty())
         return QString();
-    // A character written as a surrogate pair (emoji, rare ideographs) is
-    // kept whole: half of it draws as a replacement mark.
+    // Every character written as a surrogate pair is kept whole, not only
+    // the emoji and symbol range (U+1D000 to U+1F77F): half a pair of any
+    // other one (newer emoji, rare ideographs) draws as a broken glyph.
     if (qstrTrimmed.size() >= 2 && qstrTrimmed.at(0).isHighSurrogate() && qstrTrimmed.at(1).isLowSurrogate())
         return qstrTrimmed.left(2);
     return qstrTrimmed.left(1);

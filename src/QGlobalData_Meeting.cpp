@@ -123,8 +123,9 @@ MainUIContactListFrm* QGlobalData::GetContactListFrmPtr()
 
 void QGlobalData::ResetGetContactListTag()
 {
-    // The records stay alive: the picker may still show them until it
-    // rebuilds from the empty list.
+    // The hub owns the records; readers go through the list on every use,
+    // so none keeps a pointer past this.
+    qDeleteAll(m_lstEnterpriseContact);
     m_lstEnterpriseContact.clear();
     m_bGetContactListTag = false;
 }

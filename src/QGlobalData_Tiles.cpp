@@ -2,6 +2,7 @@
 // tiles, the attendee order the panel shows and the searches over it.
 #include "QGlobalData.h"
 
+#include "Common/RtcHelper.h"
 #include "MeetingRoom/CVideoCtrl.h"
 
 #include "CGlobal.h"
@@ -76,8 +77,7 @@ void QGlobalData::DeleteVideoCtrlByUserID(const std::string& strUserID)
     CVideoCtrl* pVideoCtrl = it->second;
     m_mapDeletedVideoCtrl[pVideoCtrl] = true;
     if (pVideoCtrl) {
-        if (CZelRTCHelper::s_pRtcHelper)
-            CZelRTCHelper::s_pRtcHelper->SetRemoteVideoRenderCallback(pVideoCtrl->GetUserID(), nullptr);
+        RtcHelper::instance()->SetRemoteVideoRenderCallback(pVideoCtrl->GetUserID(), nullptr);
         delete pVideoCtrl;
     }
     m_UserVideoMap.erase(it);
@@ -229,10 +229,25 @@ void QGlobalData::UpdateUserVectorSort()
 namespace {
 
 // Upper-case text against the tile's nick name in upper case, or else its
-// pinyin (already upper case).
-bool tileMatches(CVideoCtrl* pVideoCtrl, const QString& qstrUpper)
+// pinyin (already upper case). No log line per tile: a keystroke in a large
+// meeting would write thousands.
+bool tileMatches(const CVideoCtrl* pVideoCtrl, const QString& qstrUpper)
 {
-    return pVideoCtrl->GetNickName().toUpper().contains(qstrUpper) || pVideoCtrl->GetPinYin().contains(qstrUpper);
+    return pVideoCtrl->GetNickName().toUpper().contains(qstrUpper)
+           || pVideoCtrl->PinYinForSearch().contains(qstrUpper);
+}
+
+// The live tiles of `source` that match, in order; one log line per search.
+void searchTiles(const char* what, const std::vector<CVideoCtrl*>& source,
+                 const std::map<CVideoCtrl*, bool>& deleted, const QString& qstrUpper,
+                 std::vector<CVideoCtrl*>& result)
+{
+    result.clear();
+    for (CVideoCtrl* pVideoCtrl : source) {
+        if (pVideoCtrl && !deleted.count(pVideoCtrl) && tileMatches(pVideoCtrl, qstrUpper))
+            result.push_back(pVideoCtrl);
+    }
+    qDebug() << what << source.size() << ",found:" << result.size();
 }
 
 } // namespace
@@ -244,10 +259,8 @@ void QGlobalData::SearchAttendeeListByText(const QString& qstrText)
     m_vecSearchAttendee.clear();
     m_bSearchAttendeeList = !qstrUpper.isEmpty();
     if (m_bSearchAttendeeList) {
-        for (CVideoCtrl* pVideoCtrl : m_vecAttendee) {
-            if (pVideoCtrl && !m_mapDeletedVideoCtrl.count(pVideoCtrl) && tileMatches(pVideoCtrl, qstrUpper))
-                m_vecSearchAttendee.push_back(pVideoCtrl);
-        }
+        searchTiles("[APP]SearchAttendeeListByText searched:", m_vecAttendee, m_mapDeletedVideoCtrl, qstrUpper,
+                    m_vecSearchAttendee);
     }
     emit sigUpdateAttendeeWidget();
 }
@@ -259,12 +272,43 @@ void QGlobalData::SearchAttendeeMicOnListByText(const QString& qstrText)
     m_vecSearchAttendeeOpenMic.clear();
     m_bSearchAttendeeMicOnList = !qstrUpper.isEmpty();
     if (m_bSearchAttendeeMicOnList) {
-        for (CVideoCtrl* pVideoCtrl : m_vecAttendeeOpenMic) {
-            if (pVideoCtrl && !m_mapDeletedVideoCtrl.count(pVideoCtrl) && tileMatches(pVideoCtrl, qstrUpper))
-                m_vecSearchAttendeeOpenMic.push_back(pVideoCtrl);
-        }
+        searchTiles("[APP]SearchAttendeeMicOnListByText searched:", m_vecAttendeeOpenMic, m_mapDeletedVideoCtrl,
+                    qstrUpper, m_vecSearchAttendeeOpenMic);
     }
     emit sigUpdateAttendeeWidget();
+}
+
+QGlobalData::AttendeeSnapshot QGlobalData::GetAttendeeSnapshot() const
+{
+    QMutexLocker lock(&m_mutexData);
+    AttendeeSnapshot snapshot;
+    snapshot.vecAttendee = m_vecAttendee;
+    snapshot.vecAttendeeOpenMic = m_vecAttendeeOpenMic;
+    snapshot.vecSearchAttendee = m_vecSearchAttendee;
+    snapshot.vecSearchAttendeeOpenMic = m_vecSearchAttendeeOpenMic;
+    snapshot.bSearchAttendeeList = m_bSearchAttendeeList;
+    snapshot.bSearchAttendeeMicOnList = m_bSearchAttendeeMicOnList;
+    snapshot.bHasViewer = m_bHasViewer;
+    return snapshot;
+}
+
+bool QGlobalData::IsSearchAttendeeList() const
+{
+    QMutexLocker lock(&m_mutexData);
+    return m_bSearchAttendeeList;
+}
+
+bool QGlobalData::IsSearchAttendeeMicOnList() const
+{
+    QMutexLocker lock(&m_mutexData);
+    return m_bSearchAttendeeMicOnList;
+}
+
+int QGlobalData::GetAttendeeOpenMicNum() const
+{
+    // The worker may be swapping the vector: an unlocked size can be torn.
+    QMutexLocker lock(&m_mutexData);
+    return int(m_vecAttendeeOpenMic.size());
 }
 
 int QGlobalData::GetAttendeeNum()

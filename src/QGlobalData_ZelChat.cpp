@@ -2,6 +2,7 @@
 // who have not joined yet, kept from the library's JSON messages, their
 // avatars, the search over them and the re-call and withdraw requests.
 #include "QGlobalData.h"
+#include "Common/LogMask.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/QtVideoHelper.h"
@@ -34,7 +35,7 @@ bool parseJsonText(const QString& qstrJson, Json::Value& root, const char* error
     std::string errors;
     const bool ok = reader->parse(bytes.constData(), bytes.constData() + bytes.size(), &root, &errors);
     if (!ok || root.isNull()) {
-        qDebug().noquote() << errorText << qstrJson;
+        qDebug().noquote() << errorText << LogMask::maskText(qstrJson);
         return false;
     }
     return true;
@@ -201,7 +202,7 @@ bool QGlobalData::parseZelChatInviteJoinResp(const QString& qstrJson)
     Json::Value root;
     if (!parseJsonText(qstrJson, root, "parseZelChatInviteJoinResp error, qstrJson:"))
         return false;
-    qDebug().noquote() << "[APP]qstrJson:" << qstrJson;
+    qDebug().noquote() << "[APP]qstrJson:" << LogMask::maskText(qstrJson);
     readContacts(*this, root, ContactSource::List);
     emit sigZelChatUnJoinListUpdate();
     return true;

@@ -73,8 +73,11 @@ public:
     // The name this user (or nobody signed in) last used to join, else the
     // account's nick name when signed in; may be empty.
     static QString GetJoinMeetingName();
-    // Stores the join name on a short detached thread; the last call wins.
+    // Stores the join name on a short detached thread; per user (or nobody
+    // signed in) the last call wins.
     static void SaveJoinMeetingName(const QString& qstrName);
+    // Waits until every writer started so far has finished; false on time-out.
+    static bool WaitJoinMeetingNameSaved(int iTimeoutMs = 5000);
     // Switches to the configured microphone / speaker (index 0 when none matches).
     static void InitCfgDevMic(bool bOpen);
     static void InitCfgDevSpeaker(bool bOpen);
@@ -114,7 +117,7 @@ public:
 QString ImagePath();
 
 // ---- Text rules of the log-in, profile and display code ----
-// "1" and ten ASCII digits.
+// "1" and ten decimal digits of any script (QChar::isDigit).
 bool PhoneNumberCheck(const QString& qstrText);
 // 3 to 30 UTF-8 bytes, none of / < > " or blank, not only white space.
 bool NicknameCheck(const QString& qstrText);

@@ -2,7 +2,9 @@
 // random values and upgrade chores.
 #include "QGlobalFunc.h"
 
+#include "Common/LatestByKey.h"
 #include "Common/LogMask.h"
+#include "Common/RtcHelper.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "NorvaneAppManager.h"
@@ -10,6 +12,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include <QNetworkProxy>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -56,13 +60,19 @@ QString joinNameKey(int64_t customerId)
 }
 
 // Serialises the detached writers; a writer whose request is no longer the
-// newest leaves the file alone, so the last SaveJoinMeetingName wins.
+// newest for its file and key leaves it alone, so the last
+// SaveJoinMeetingName per user wins and a save for another user stays.
 QMutex& joinNameWriteMutex()
 {
     static QMutex mutex;
     return mutex;
 }
-std::atomic<quint64> g_joinNameGeneration{0};
+LatestByKey& joinNameRequests()
+{
+    static LatestByKey requests;
+    return requests;
+}
+std::atomic<int> g_joinNameWriters{0};
 
 // Copies text into a fixed, zero-terminated field of a library record.
 template <size_t N> void copyField(char (&field)[N], const std::string& text)
@@ -110,13 +120,6 @@ std::string compactJson(const Json::Value& value)
     return Json::writeString(builder, value);
 }
 
-CZelRTCHelper* rtcHelper()
-{
-    if (!CZelRTCHelper::s_pRtcHelper)
-        new CZelRTCHelper;   // registers itself in s_pRtcHelper
-    return CZelRTCHelper::s_pRtcHelper;
-}
-
 // Index of the first device named exactly like the configured one, 0 when none.
 int configuredDeviceIndex(const std::vector<RtcDeviceRecord>& devices, const QString& qstrName)
 {
@@ -151,24 +154,41 @@ void QGlobalFunc::SaveJoinMeetingName(const QString& qstrName)
     const QString path = joinNameFilePath();
     // Asked here, not on the writer thread: the library is not for other threads.
     const QString key = joinNameKey(signedInCustomerId());
-    const quint64 generation = ++g_joinNameGeneration;
-    std::thread([path, key, qstrName, generation] {
-        QMutexLocker lock(&joinNameWriteMutex());
-        if (generation != g_joinNameGeneration.load())
-            return;   // a newer name is on its way
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(key, qstrName);
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            qWarning().noquote() << "[APP]SaveJoinMeetingName: cannot write" << path;
+    const QString request = path + QLatin1Char('|') + key;
+    const quint64 generation = joinNameRequests().next(request);
+    ++g_joinNameWriters;
+    std::thread([path, key, request, qstrName, generation] {
+        {
+            QMutexLocker lock(&joinNameWriteMutex());
+            // An older request leaves the file to the newer one on its way.
+            if (joinNameRequests().isLatest(request, generation)) {
+                QSettings settings(path, QSettings::IniFormat);
+                settings.setValue(key, qstrName);
+                settings.sync();
+                if (settings.status() != QSettings::NoError)
+                    qWarning().noquote() << "[APP]SaveJoinMeetingName: cannot write" << path;
+            }
+        }
+        --g_joinNameWriters;
     }).detach();
+}
+
+bool QGlobalFunc::WaitJoinMeetingNameSaved(int iTimeoutMs)
+{
+    QDeadlineTimer deadline(iTimeoutMs);
+    while (g_joinNameWriters.load() > 0) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 // ---- Devices ------------------------------------------------------------------
 
 void QGlobalFunc::InitCfgDevMic(bool bOpen)
 {
-    CZelRTCHelper* rtc = rtcHelper();
+    CZelRTCHelper* rtc = RtcHelper::instance();
     const std::vector<RtcDeviceRecord> devices = rtc->m_vecMicDevices;
     const int index = configuredDeviceIndex(devices, CGlobal::Instance().m_qstrMicName);
     rtc->RTCReStartMicIfNeeded(index, !bOpen);
@@ -176,7 +196,7 @@ void QGlobalFunc::InitCfgDevMic(bool bOpen)
 
 void QGlobalFunc::InitCfgDevSpeaker(bool bOpen)
 {
-    CZelRTCHelper* rtc = rtcHelper();
+    CZelRTCHelper* rtc = RtcHelper::instance();
     const std::vector<RtcDeviceRecord> devices = rtc->m_vecSpeakerDevices;
     const int index = configuredDeviceIndex(devices, CGlobal::Instance().m_qstrSpeakerName);
     rtc->ReStartSpeakerIfNeeded(index, !bOpen);

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QFontMetrics>
+#include <QVector>
 
 QString QGlobalFunc::FilterEmojis(const QString& qstrText)
 {
@@ -19,13 +20,15 @@ QString QGlobalFunc::FilterEmojis(const QString& qstrText)
 
 bool PhoneNumberCheck(const QString& qstrText)
 {
-    // ASCII digits only: a number written with other digit forms is not a
-    // dialable mainland number and the server refuses it.
-    if (qstrText.size() != 11 || qstrText.at(0) != QLatin1Char('1'))
+    // Eleven characters: an ASCII "1", then any decimal digits (full-width,
+    // Arabic-Indic, ...). Digits beyond the BMP take two units each.
+    if (qstrText.size() < 11 || qstrText.size() > 21 || qstrText.at(0) != QLatin1Char('1'))
         return false;
-    for (int i = 1; i < qstrText.size(); ++i) {
-        const ushort c = qstrText.at(i).unicode();
-        if (c < '0' || c > '9')
+    const QVector<uint> chars = qstrText.toUcs4();   // a stray surrogate becomes U+FFFD
+    if (chars.size() != 11)
+        return false;
+    for (int i = 1; i < chars.size(); ++i) {
+        if (!QChar::isDigit(chars.at(i)))
             return false;
     }
     return true;
@@ -78,5 +81,7 @@ QString ConvertSurName(const QString& qstrName)
     } else if (second.unicode() == 0x20E3) {
         return qstrName.left(2);   // keycap: a digit or sign in a box
     }
+    // Other surrogate pairs are kept whole there too: half a pair would draw
+    // as a broken glyph.
     return QGlobalData::getShortName(qstrName);
 }

@@ -1,5 +1,6 @@
 #include "QMyGlobalApplication.h"
 
+#include "AppStartup.h"
 #include "CGlobal.h"
 #include "Common/LogMask.h"
 #include "Controller/MeetingController.h"
@@ -72,7 +73,7 @@ void QMyGlobalApplication::parseCmdParam(int argc, char** argv)
     for (int i = 0; i < argc && argv && argv[i]; ++i)
         line += QStringLiteral("arg%1=%2, ")
                     .arg(i)
-                    .arg(LogMask::maskText(QString::fromLocal8Bit(argv[i]), {g.m_qstrRoomPwd}));
+                    .arg(AppStartup::argumentForLog(argc, argv, i, QString::fromLocal8Bit(argv[i]), {g.m_qstrRoomPwd}));
     line += QStringLiteral("isInvate=%1, roomid=%2, roomPwd=%3")
                 .arg(g.m_bIsInvite ? 1 : 0)
                 .arg(QString::fromStdString(g.m_strRoomID), LogMask::secret(g.m_qstrRoomPwd));

@@ -23,12 +23,69 @@
 #include <QTimer>
 
 
+#include <functional>
 #include <memory>
+#include <utility>
+
+namespace {
+// A killed script is gone at once; the bound only guards against a stuck reap.
+constexpr int kKillWaitMs = 5000;
+} // namespace
+
+// One run of the collection script. Reports its end once: the script
+// finished, could not start, or ran past its time and was stopped.
+class LogScriptRun : public QObject {
+public:
+    explicit LogScriptRun(std::function<void()> onEnded) : m_onEnded(std::move(onEnded))
+    {
+        connect(&m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, &LogScriptRun::end);
+        connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            qWarning().noquote() << "[APP]getMacLog.sh not started:" << m_process.errorString();
+            end();
+        });
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, [this] {
+            qWarning("[APP]getMacLog.sh not finished in time, stopped");
+            stop();
+            end();
+        });
+    }
+    // Destroying a run stops a script still running.
+    ~LogScriptRun() override { stop(); }
+
+    void start(const QString& program, const QStringList& args, int timeoutMs)
+    {
+        m_deadline.start(timeoutMs);
+        m_process.start(program, args, QIODevice::ReadWrite);
+    }
+
+private:
+    void stop()
+    {
+        m_deadline.stop();
+        m_process.disconnect(this);
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(kKillWaitMs);
+        }
+    }
+    void end()
+    {
+        m_deadline.stop();
+        if (auto onEnded = std::exchange(m_onEnded, nullptr))
+            onEnded();
+    }
+
+    QProcess m_process;
+    QTimer m_deadline;
+    std::function<void()> m_onEnded;
+};
 
 namespace {
 
 constexpr int kUploadTickMs = 1000;
-constexpr int kLogScriptWaitMs = 30000;
 constexpr int kUploadAttempts = 5;
 
 QString scriptPath(const QString& name)
@@ -70,6 +127,8 @@ ThreadCallSignalSDK::ThreadCallSignalSDK()
     connect(&hub, &QGlobalData::sigSearchAttendeeListByText, this, &ThreadCallSignalSDK::slotSearchAttendeeListByText);
     connect(&hub, &QGlobalData::sigSearchAttendeeMicOnListByText, this,
             &ThreadCallSignalSDK::slotSearchAttendeeMicOnListByText);
+    // Emitted on the worker thread as it ends, while its objects can still go there.
+    connect(this, &QThread::finished, this, &ThreadCallSignalSDK::dropRunningWork, Qt::DirectConnection);
 
     // Read before the program entry records the start type: the library's
     // initial value decides.
@@ -82,6 +141,8 @@ ThreadCallSignalSDK::ThreadCallSignalSDK()
 }
 
 bool ThreadCallSignalSDK::s_bPeriodicUploadCheck = true;
+std::atomic<int> ThreadCallSignalSDK::s_iLogScriptTimeoutMs{ThreadCallSignalSDK::kLogScriptTimeoutMs};
+std::atomic<int> ThreadCallSignalSDK::s_iUploadRetryIntervalMs{ThreadCallSignalSDK::kUploadRetryIntervalMs};
 
 ThreadCallSignalSDK::~ThreadCallSignalSDK()
 {
@@ -118,19 +179,44 @@ void ThreadCallSignalSDK::onGetContackList()
 
 void ThreadCallSignalSDK::slotUploadLog(QString qstrZipFile, bool bUploadForCrash)
 {
-    const QString logDir = CGlobal::Instance().GetUserDataPath() + QStringLiteral("/log");
+    m_logRequests.append({qstrZipFile, bUploadForCrash, CGlobal::Instance().GetUserDataPath() + QStringLiteral("/log")});
+    startNextCollection();
+}
+
+void ThreadCallSignalSDK::startNextCollection()
+{
+    // One script at a time: two would write the same snapshot files.
+    if (m_pLogScript || m_logRequests.isEmpty())
+        return;
     const QString program = scriptPath(QStringLiteral("getMacLog.sh"));
-    const QStringList args{logDir};
+    const QStringList args{m_logRequests.first().qstrLogDir};
     qInfo().noquote() << "[APP]program:" << program << ",qstrListArg:" << args;
 
-    {
-        QProcess process;
-        process.start(program, args, QIODevice::ReadWrite);
-        if (!process.waitForFinished(kLogScriptWaitMs) && process.error() == QProcess::FailedToStart)
-            qWarning().noquote() << "[APP]getMacLog.sh not started:" << process.errorString();
-    }
+    // The worker stays free for other requests while the script runs.
+    m_pLogScript = new LogScriptRun([this] { onCollectionEnded(); });
+    m_pLogScript->start(program, args, s_iLogScriptTimeoutMs);
+}
 
-    startZipThread(qstrZipFile, bUploadForCrash);
+void ThreadCallSignalSDK::onCollectionEnded()
+{
+    // Called from inside the run's own signal handling.
+    m_pLogScript->deleteLater();
+    m_pLogScript = nullptr;
+    const LogRequest request = m_logRequests.takeFirst();
+    startZipThread(request.qstrZipFile, request.bUploadForCrash);
+    QMetaObject::invokeMethod(this, &ThreadCallSignalSDK::startNextCollection, Qt::QueuedConnection);
+}
+
+void ThreadCallSignalSDK::dropRunningWork()
+{
+    if (!m_logRequests.isEmpty())
+        qWarning() << "[APP]log collection dropped at exit, requests:" << m_logRequests.size();
+    m_logRequests.clear();
+    delete m_pLogScript;
+    m_pLogScript = nullptr;
+    delete m_pUploadRetryTimer;
+    m_pUploadRetryTimer = nullptr;
+    m_qstrUploadingZip.clear();
 }
 
 void ThreadCallSignalSDK::slogResetSystemAuth(bool bScreenCapAuth)
@@ -164,6 +250,9 @@ void ThreadCallSignalSDK::slotTimerUploadFile()
 
 void ThreadCallSignalSDK::slotCheckUploadLogFile()
 {
+    // A zip between two attempts is still being sent.
+    if (!m_qstrUploadingZip.isEmpty())
+        return;
     const QDir dir(CGlobal::Instance().GetUserDataPath() + QStringLiteral("/uploadfile"));
     // Only files, and only their names count: a folder, or a user-data path
     // that itself holds ".zip", is never taken for a zip.
@@ -180,19 +269,44 @@ void ThreadCallSignalSDK::slotCheckUploadLogFile()
         return;
     }
 
-    const QByteArray path = zipFile.toUtf8();
-    for (int attempt = 1; attempt <= kUploadAttempts; ++attempt) {
-        const int iRet = MeetingApi_UploadLogFile(path.constData(), nullptr);
-        if (iRet == 0) {
-            QFile::remove(zipFile);
-            qInfo().noquote() << "[APP]日志上传成功2, zipFile:" << zipFile << ",MeetingApi_UploadLogFile iRet:" << iRet;
-            return;
+    m_qstrUploadingZip = zipFile;
+    m_iUploadAttempts = 0;
+    tryUpload();
+}
+
+void ThreadCallSignalSDK::tryUpload()
+{
+    const QString zipFile = m_qstrUploadingZip;
+    ++m_iUploadAttempts;
+    const int iRet = MeetingApi_UploadLogFile(zipFile.toUtf8().constData(), nullptr);
+    if (iRet == 0) {
+        QFile::remove(zipFile);
+        qInfo().noquote() << "[APP]日志上传成功2, zipFile:" << zipFile << ",MeetingApi_UploadLogFile iRet:" << iRet;
+        finishUpload();
+        return;
+    }
+    qWarning().noquote() << "[APP]日志上传失败2, zipFile:" << zipFile << ",MeetingApi_UploadLogFile iRet:" << iRet;
+    if (m_iUploadAttempts < kUploadAttempts) {
+        // A pause gives a failing service time to recover, and keeps the
+        // worker free for other requests meanwhile.
+        if (!m_pUploadRetryTimer) {
+            m_pUploadRetryTimer = new QTimer(this);
+            m_pUploadRetryTimer->setSingleShot(true);
+            connect(m_pUploadRetryTimer, &QTimer::timeout, this, &ThreadCallSignalSDK::tryUpload);
         }
-        qWarning().noquote() << "[APP]日志上传失败2, zipFile:" << zipFile << ",MeetingApi_UploadLogFile iRet:" << iRet;
+        m_pUploadRetryTimer->start(s_iUploadRetryIntervalMs);
+        return;
     }
     // Given up: never tried again.
     QFile::remove(zipFile);
     qInfo().noquote() << "[APP]删除日志压缩包 qstrFile:" << zipFile << ",iCount:" << 0;
+    finishUpload();
+}
+
+void ThreadCallSignalSDK::finishUpload()
+{
+    m_qstrUploadingZip.clear();
+    m_iUploadAttempts = 0;
 }
 
 void ThreadCallSignalSDK::slotUnSleepMac(bool bUnSleep)

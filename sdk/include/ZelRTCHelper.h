@@ -28,7 +28,8 @@ public:
 
 class CZelRTCHelper {
 public:
-    // Created by its first user when null; deleted by the application manager.
+    // Created by the client's one accessor when null; lives until the process
+    // ends (a reset of the stand-in deletes it).
     static CZelRTCHelper* s_pRtcHelper;
     CZelRTCHelper();
     virtual ~CZelRTCHelper();

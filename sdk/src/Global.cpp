@@ -3,6 +3,7 @@
 #include "Singleton.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -160,7 +161,17 @@ void CGlobal::GetSettingStr(QString& value, const QString& file, const QString& 
     value = s.value(key, def).toString();
 }
 
-std::string CGlobal::getZelChatStartParam() const { return m_strChatStartParam; }
+std::string CGlobal::getZelChatStartParam() const
+{
+    if (!m_strChatStartParam.empty())
+        return m_strChatStartParam;
+    // The chat application hands the start data (Base64) as the argument
+    // after "-ZelChat Start".
+    const QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
+    if (args.size() == 3 && args.at(1) == QLatin1String("-ZelChat Start"))
+        return args.at(2).toStdString();
+    return std::string();
+}
 
 namespace {
 // Chat start and join data: JSON with the room, its password, scope and choices.
@@ -174,11 +185,13 @@ Json::Value parseChatData(const std::string& utf8)
         return Json::Value(Json::objectValue);
     return v;
 }
+// The data carries the room password and the log-in: journalled as its presence.
+QString dataPresence(const std::string& utf8) { return utf8.empty() ? QString() : QStringLiteral("<data>"); }
 } // namespace
 
 void CGlobal::parseZelchatStartData(const std::string& utf8)
 {
-    enter(QStringLiteral("CGlobal::parseZelchatStartData"), {qs(utf8)});
+    enter(QStringLiteral("CGlobal::parseZelchatStartData"), {dataPresence(utf8)});
     const Json::Value v = parseChatData(utf8);
     m_strChatRoomPwd = v.get("pwd", "").asString();
     m_iChatMeetingScope = v["scope"].isInt() ? v["scope"].asInt() : 0;
@@ -191,7 +204,7 @@ void CGlobal::parseZelchatStartData(const std::string& utf8)
 
 void CGlobal::parseZelchatJoinData(const std::string& utf8)
 {
-    enter(QStringLiteral("CGlobal::parseZelchatJoinData"), {qs(utf8)});
+    enter(QStringLiteral("CGlobal::parseZelchatJoinData"), {dataPresence(utf8)});
     const Json::Value v = parseChatData(utf8);
     m_strChatRoomID = v.get("roomid", "").asString();
     m_strChatRoomPwd = v.get("pwd", "").asString();

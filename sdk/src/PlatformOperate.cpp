@@ -94,7 +94,9 @@ PlatformOperateMac* PlatformOperateMac::Get()
 
 bool PlatformOperateMac::IsZelMeetingRuning(qint64 pid)
 {
-    enter(QStringLiteral("PlatformOperateMac::IsZelMeetingRuning"), {pid});
+    const Switch sw = enter(QStringLiteral("PlatformOperateMac::IsZelMeetingRuning"), {pid});
+    if (sw.result)
+        return *sw.result != 0;
     const uid_t me = getuid();
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {

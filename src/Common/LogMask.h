@@ -1,6 +1,6 @@
 #pragma once
-// Secrets never reach the log in the clear: passwords and tokens are masked,
-// meeting numbers stay readable.
+// Secrets never reach the log in the clear: passwords, tokens, codes and
+// log-in data are masked, meeting numbers stay readable.
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +12,15 @@ namespace LogMask {
 QString secret(const QString& value);
 QString secret(const std::string& value);
 
-// Masks the values of password and token keys inside free text such as
-// command lines and URLs ("password=…", "pwd=…", "token=…", case-insensitive).
+// True for the names under which texts carry secrets ("pwd", "meetingPwd",
+// "token", "sign", "code", "login", ...), ignoring case, "_" and "-".
+bool isSecretKey(QStringView key);
+
+// The one masker for every text dumped to the log: command lines, URLs,
+// received messages and JSON. Masks the values of secret keys written as
+// key=value ("pwd=…") and as JSON members ("pwd":"…", also numbers, objects
+// and JSON held escaped inside a JSON text). A JSON value is replaced by
+// "***" ("" when it was empty), so the JSON stays readable.
 QString maskText(const QString& text);
 // The same, and every occurrence of the known secrets is masked too (a value
 // may contain the characters that end a key's value, such as "&").

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,13 @@
 #include <QStringList>
 #include <QTextCodec>
 #include <QVariant>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +44,26 @@ QString securityFile() { return userDataFile("sys_security.ini"); }
 void ensureFolder(const QString& file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
+}
+
+// The saved accounts are this user's alone. QSettings writes a new file that
+// takes over the permissions of the one it replaces, so the file is created,
+// or narrowed, owner-only before anything is written into it.
+void makeOwnerOnly(const QString& file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+    int error = 0;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, kOwnerOnly);
+    if (fd >= 0) {
+        if (::fchmod(fd, kOwnerOnly) != 0)
+            error = errno;
+        ::close(fd);
+    } else if (::chmod(path.constData(), kOwnerOnly) != 0) {
+        error = errno;
+    }
+    if (error)
+        qWarning().noquote() << "[APP]cannot make the account file owner-only:" << file << std::strerror(error);
 }
 
 // Qt's INI reader turns an unquoted value with commas into a list; a hand-edited
@@ -200,6 +228,7 @@ bool addAccount(const QString& group, const QString& account, const QString& pas
 
     const QString path = accountFile();
     ensureFolder(path);
+    makeOwnerOnly(path);
     QSettings ini(path, QSettings::IniFormat);
     if (!group.isEmpty())
         ini.beginGroup(group);
@@ -232,6 +261,7 @@ void updateLastAccount(const QString& group, const QString& account, const QStri
     const QString stored = encryptWith(password, storeKeys().aes);
     const QString path = accountFile();
     ensureFolder(path);
+    makeOwnerOnly(path);
     QSettings ini(path, QSettings::IniFormat);
     if (!group.isEmpty())
         ini.beginGroup(group);

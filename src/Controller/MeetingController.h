@@ -125,6 +125,18 @@ public:
     // during a meeting: the close of the room logs the user out.
     bool m_bLogoutAfterMeeting = false;
 
+    // True while a join waits for the library's system configuration: the
+    // nested event loop may deliver another request, which is refused.
+    bool IsJoinResolving() const { return m_bJoinResolving; }
+
+    // Delays of the controller's deferred steps; tests shorten them.
+    static inline int s_iJoinRetryMs = 600;
+    static inline int s_iCommentsRoomDelayMs = 1500;
+    static inline int s_iAnonymousLoginWaitMs = 5000;
+    static inline int s_iSysConfigWaitMs = 5000;
+    // Retries of later joiners still scheduled.
+    int PendingJoinRetries() const { return m_iPendingJoinRetries; }
+
 signals:
     void MeetingStarted();
     void sigEndMeeting(int endCode, QString endText);
@@ -165,6 +177,7 @@ private:
     void AbandonJoin();
     bool LoginAnonymousAndWait(bool bPrivate);
     void StartFailed();
+    bool RefuseWhileJoinResolving(const char* request) const;
 
     MeetingRoomDialog* m_pMeetingRoomDialog = nullptr;   // owned from the join to the close
     JoinMeetingParam m_stJoinParam;
@@ -172,6 +185,8 @@ private:
     bool m_bShareAudio = false;
     bool m_bNeedResetEnv = false;
     bool m_bShowExitNotice = true;
+    bool m_bJoinResolving = false;
+    int m_iPendingJoinRetries = 0;
     int m_iTimerCount = 0;
     QosReportScheduler* m_pQosReportScheduler = nullptr;   // child
     QTimer* m_pAISummaryWaitTimer = nullptr;               // child

@@ -58,20 +58,6 @@ int64_t numberOf(const Json::Value& obj, const char* key)
 
 bool flagOf(const Json::Value& obj, const char* key) { return numberOf(obj, key) != 0; }
 
-// Assistant texts are JSON: secrets sit in quoted members as well as in
-// "key=value" form.
-QString masked(const QString& text)
-{
-    static const QRegularExpression re(
-        QStringLiteral("\"(password|passwd|pwd|roompwd|meetingpwd|token|accesstoken|refreshtoken|sign)\"\\s*:\\s*\"[^\"]*\""),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\"\\1\":\"***\""));
-    return LogMask::maskText(out);
-}
-
-QString masked(const char* text) { return masked(QString::fromUtf8(text ? text : "")); }
-
 // Markdown marks the summary stream carries and the window does not show.
 const QRegularExpression& summaryMarkup()
 {
@@ -172,6 +158,7 @@ void MeetingController::StartAISummaryWait()
     // Polled on the main thread, where the joined flag is set; one wait at a time.
     if (!m_pAISummaryWaitTimer) {
         m_pAISummaryWaitTimer = new QTimer(this);
+        m_pAISummaryWaitTimer->setObjectName(QStringLiteral("aiSummaryWait"));
         m_pAISummaryWaitTimer->setInterval(kAISummaryWaitPollMs);
         connect(m_pAISummaryWaitTimer, &QTimer::timeout, this, [this] {
             if (!CZelAssistantHelper::GetInstance()->m_bSummaryJoined)
@@ -201,7 +188,7 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
     }
 
     if (strType.find("speech.msg.push") != std::string::npos) {
-        qInfo().noquote() << "speech.msg.push " << masked(content);
+        qInfo().noquote() << "speech.msg.push " << LogMask::maskText(QString::fromStdString(strContent));
         Json::Value root;
         if (!parseJsonText(strContent, root) || !root.isObject()) {
             qWarning() << "speech.msg.push: content is not a JSON object, ignored";
@@ -236,7 +223,7 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
         }
         QString text = QString::fromStdString(root["msgCtx"].asString());
         if (stream) {
-            qInfo().noquote() << "summary.msg.push msgCtx=" << masked(text) << ",msgTime=" << msgTime;
+            qInfo().noquote() << "summary.msg.push msgCtx=" << LogMask::maskText(text) << ",msgTime=" << msgTime;
             text.remove(summaryMarkup());
             if (roundId != CGlobalSubtitleData::nAISummaryRoundId) {
                 qInfo() << "summary.msg.push: piece of round" << roundId << "dropped, current round"
@@ -245,7 +232,7 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
             }
             CGlobalSubtitleData::mapAISummaryInfo[msgTime] = text.toStdString();
         } else {
-            qInfo().noquote() << "summary.msg.push " << masked(content);
+            qInfo().noquote() << "summary.msg.push " << LogMask::maskText(QString::fromStdString(strContent));
         }
         emit QGlobalData::Instance().sigShowAISummary(text, stream, end, result);
     }

@@ -45,6 +45,10 @@ void MeetingController::onEndDlgMsg(int iEndType, int iMsgTag)
     if (iMsgTag < MsgDlgBox_SwitchNetAccount || iMsgTag > MsgDlgBox_ExternalMeetingNoticeShareCode)
         return;
     qInfo() << "[APP]MeetingController::onEndDlgMsg iEndType:" << iEndType << ",iMsgTag:" << iMsgTag;
+    // The answer belongs to an earlier join; continuing or abandoning it now
+    // would change the environment of the join that is waiting.
+    if (RefuseWhileJoinResolving("MeetingController::onEndDlgMsg"))
+        return;
     if (iEndType != MsgBoxEnd_Accept && iEndType != MsgBoxEnd_Cancel && iEndType != MsgBoxEnd_Close) {
         qWarning() << "[APP]MeetingController::onEndDlgMsg unknown end type, ignored";
         return;

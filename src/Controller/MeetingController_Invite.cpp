@@ -61,7 +61,7 @@ void MeetingController::InvitePersons(const std::string& json)
     writer["indentation"] = "";
     writer["emitUTF8"] = true;
     const std::string text = Json::writeString(writer, renameKeys(root));
-    qInfo() << "ZelchatInviteJoin info" << QString::fromStdString(text);
+    qInfo() << "ZelchatInviteJoin info" << LogMask::maskText(QString::fromStdString(text));
     CZelSignalHelper::GetInstance()->ZelchatInviteJoin(text);
 }
 
@@ -70,6 +70,8 @@ void MeetingController::StartScheduleMeeting(const QString& pwd, int appointID, 
 {
     qInfo() << "[APP]StartScheduleMeeting pwd:" << LogMask::secret(pwd) << ",appointID:" << appointID
             << ",roomID:" << roomID << ",isMute:" << isMute << ",pWidgetparent:" << static_cast<void*>(parent);
+    if (RefuseWhileJoinResolving("MeetingController::StartScheduleMeeting"))
+        return;
     QString name = QGlobalFunc::GetJoinMeetingName();
     if (name.isEmpty())
         name = QStringLiteral("电脑用户");
@@ -102,6 +104,8 @@ void MeetingController::EnterScheduleMeeting(const QDateTime& endTime, const QDa
 {
     qInfo() << "[APP]EnterScheduleMeeting roomID:" << roomID << ",pwd:" << LogMask::secret(pwd)
             << ",pWidgetParent:" << static_cast<void*>(parent);
+    if (RefuseWhileJoinResolving("MeetingController::EnterScheduleMeeting"))
+        return;
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime soon = now.addSecs(900);
 

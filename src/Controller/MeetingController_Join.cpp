@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kAnonymousLoginWaitMs = 5000;
-constexpr int kSysConfigWaitMs = 5000;
 constexpr int kAppMsgLoginForJoin = 65540;
 
 // The answer of an anonymous log-in, shared with the library thread that
@@ -44,6 +42,16 @@ void* appMsgParam(quintptr value) { return reinterpret_cast<void*>(value); }
 
 } // namespace
 
+bool MeetingController::RefuseWhileJoinResolving(const char* request) const
+{
+    if (!m_bJoinResolving)
+        return false;
+    // The waiting join reads its record once the wait is over: another
+    // request now would change it under that join, or go out in its place.
+    qWarning() << "[APP]" << request << "refused: a join is waiting for the system configuration";
+    return true;
+}
+
 bool MeetingController::CheckProxy()
 {
     if (!QGlobalFunc::IsUseNetworkProxy())
@@ -64,6 +72,8 @@ int MeetingController::JoinMeeting(const QString& qstrJoinName, const QString& q
     qInfo() << "[APP]MeetingController::JoinMeeting qstrJoinName:" << qstrJoinName << ",qstrRoomNo:" << qstrRoomNo
             << ",micOn:" << ControllerUi::flag(bMicOn) << ",bCamOpen:" << ControllerUi::flag(bCamOn)
             << ",pWidgetParent:" << pWidgetParent;
+    if (RefuseWhileJoinResolving("MeetingController::JoinMeeting"))
+        return -1;
     EnsureCheckInDialog();
 
     const auto fail = [] {
@@ -108,6 +118,8 @@ int MeetingController::JoinMeeting(const QString& qstrJoinName, const QString& q
 
 bool MeetingController::MyJoinMeeting()
 {
+    if (RefuseWhileJoinResolving("MeetingController::MyJoinMeeting"))
+        return false;
     ReSetMeetingEnv(m_stJoinParam.qstrRoomNo, false);
 
     CGlobal& settings = CGlobal::Instance();
@@ -155,6 +167,8 @@ void MeetingController::EnterMeeting(const std::string& roomId, const std::strin
 {
     qInfo() << "[APP]MeetingController::EnterMeeting roomID:" << QString::fromStdString(roomId)
             << ",nickName:" << QString::fromStdString(nickName) << ",pwd:" << LogMask::secret(pwd);
+    if (RefuseWhileJoinResolving("MeetingController::EnterMeeting"))
+        return;
     if (!CheckProxy())
         return;
 
@@ -195,6 +209,8 @@ void MeetingController::EnterMeeting(const std::string& roomId, const std::strin
 
 void MeetingController::SetJoinByShareCode(const QString& qstrShareCode, bool bShareAudio)
 {
+    if (RefuseWhileJoinResolving("MeetingController::SetJoinByShareCode"))
+        return;
     m_qstrShareCode = qstrShareCode;
     m_bShareAudio = bShareAudio;
     m_stJoinParam.bScheduleMeeting = false;
@@ -202,6 +218,8 @@ void MeetingController::SetJoinByShareCode(const QString& qstrShareCode, bool bS
 
 bool MeetingController::MyJoinByShareCode()
 {
+    if (RefuseWhileJoinResolving("MeetingController::MyJoinByShareCode"))
+        return false;
     ReSetMeetingEnv(m_qstrShareCode, true);
     const QString name = QGlobalFunc::GetJoinMeetingName();
     QGlobalData& hub = QGlobalData::Instance();
@@ -241,7 +259,7 @@ bool MeetingController::LoginAnonymousAndWait(bool bPrivate)
     });
 
     QMutexLocker lock(&wait.mutex);
-    QDeadlineTimer deadline(kAnonymousLoginWaitMs);
+    QDeadlineTimer deadline(s_iAnonymousLoginWaitMs);
     while (!wait.answered && !deadline.hasExpired())
         wait.answeredCond.wait(&wait.mutex, deadline);
     return wait.answered && wait.succeeded;
@@ -352,6 +370,8 @@ void MeetingController::BlockToGetSysConfig(bool bWait)
     // Listen before asking, so that a quick answer is not missed; a silent
     // library must not hold the user-interface thread for ever.
     QEventLoop loop;
+    const bool wasResolving = m_bJoinResolving;
+    m_bJoinResolving = true;
     bool answered = false;
     const QMetaObject::Connection connection =
         connect(SDKSignal::Get(), &SDKSignal::sigSignalGetSysCfgFinish, &loop, [&answered, &loop] {
@@ -363,12 +383,13 @@ void MeetingController::BlockToGetSysConfig(bool bWait)
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     signal->GetSysConfig2(true, true);
     if (!answered) {
-        timeout.start(kSysConfigWaitMs);
+        timeout.start(s_iSysConfigWaitMs);
         loop.exec();
     }
     disconnect(connection);
+    m_bJoinResolving = wasResolving;
     if (answered)
         qInfo() << "eventLoop exec end";
     else
-        qWarning() << "[APP]BlockToGetSysConfig no answer within" << kSysConfigWaitMs << "ms";
+        qWarning() << "[APP]BlockToGetSysConfig no answer within" << s_iSysConfigWaitMs << "ms";
 }

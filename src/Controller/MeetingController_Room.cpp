@@ -6,7 +6,9 @@
 #include "Controller/MeetingControllerUi.h"
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/MeetingRoomShareManager.h"
 #include "QGlobalData.h"
+#include "ZelChatComm/ProcessHelper.h"
 #include "ZelMeetingDLL.h"
 
 #include <QApplication>
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr int kRoomInitMs = 2000;
-constexpr int kJoinRetryMs = 600;
 constexpr int kJoinMaxAttempt = 5;
 const std::string kBundleId = "com.norvane.qzelmeeting";
 
@@ -29,6 +30,10 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
     auto* record = reinterpret_cast<stMsgContent*>(pRecord);
     if (!record)
         return;
+    // The chat application's raise, exit, token and invitation messages must
+    // be heard from the first meeting on, not only after a first send.
+    if (CGlobal::Instance().IsZelChatMeeting())
+        CProcessHelper::Instance();
     CZelAccountHelper* account = CZelAccountHelper::GetInstance();
     account->ReportUpgradeEvents(kBundleId, "17", "2");
     account->CancelDownloadUpgrade();
@@ -57,6 +62,8 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
 
     auto* room = new MeetingRoomDialog(nullptr);
     qInfo() << "[APP]OnJoinedMeeting begin, m_iJoinUserType:" << settings.m_iJoinUserType;
+    // A share of the last meeting must not show in this one.
+    MeetingRoomShareManager::GetInstance()->ResetData();
     m_pMeetingRoomDialog = room;
     room->Init(record, dualScreen);
     screens->SetUserDualMode(dualScreen);
@@ -91,7 +98,9 @@ void MeetingController::DelayToJoinMeeting(FullCustomerInfo info, int iAttempt, 
     }
     if (iAttempt >= kJoinMaxAttempt)
         return;
-    QTimer::singleShot(kJoinRetryMs, Qt::PreciseTimer, this, [this, info, iAttempt, meetingId] {
+    ++m_iPendingJoinRetries;
+    QTimer::singleShot(s_iJoinRetryMs, Qt::PreciseTimer, this, [this, info, iAttempt, meetingId] {
+        --m_iPendingJoinRetries;
         DelayToJoinMeeting(info, iAttempt + 1, meetingId);
     });
 }

@@ -1,6 +1,7 @@
 // Reactions to the meeting library's Qt signals: meeting lock, annotation
 // rights and rooms, check-in, meeting timer and invited chat contacts.
 #include "MeetingController.h"
+#include "Common/LogMask.h"
 
 #include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
@@ -85,8 +86,8 @@ void MeetingController::InitSDKSlotMap()
     });
 
     connect(sdkSignal(), &SDKSignal::sigCommentsCreateRoom, this, [this](const QString& json) {
-        qInfo() << "[APP]sigCommentsCreateRoom qstrJson:" << json;
-        QTimer::singleShot(1500, this, [this] {
+        qInfo() << "[APP]sigCommentsCreateRoom qstrJson:" << LogMask::maskText(json);
+        QTimer::singleShot(s_iCommentsRoomDelayMs, this, [this] {
             const bool localShare = QGlobalData::Instance().IsSelfShare();
             MeetingRoomDialog* room = m_pMeetingRoomDialog;
             if (!room)
@@ -112,7 +113,7 @@ void MeetingController::InitSDKSlotMap()
 
     connect(sdkSignal(), &SDKSignal::sigCommentModiyRight, this,
             [](const QString& json, const QString& userId, bool notify) {
-                qInfo() << "[APP]sigCommentModiyRight qstrJson:" << json;
+                qInfo() << "[APP]sigCommentModiyRight qstrJson:" << LogMask::maskText(json);
                 QJsonObject obj;
                 if (!readObject(json, obj)) {
                     qWarning() << "[APP]sigCommentModiyRight parse json error";
@@ -141,7 +142,7 @@ void MeetingController::InitSDKSlotMap()
             });
 
     connect(sdkSignal(), &SDKSignal::sigLanuchSignInBroadcast, this, [](const QString& json) {
-        qInfo() << "[APP]sigLanuchSignInBroadcast:" << json;
+        qInfo() << "[APP]sigLanuchSignInBroadcast:" << LogMask::maskText(json);
         QJsonObject obj;
         if (!readObject(json, obj)) {
             qWarning() << "[APP]sigLanuchSignInBroadcast parse json error";

@@ -37,6 +37,8 @@ void MeetingController::StartMeeting(const QString& qstrJoinName, const QString&
     qInfo() << "[APP]MeetingController::StartMeeting qstrJoinName:" << qstrJoinName
             << ",pwd:" << LogMask::secret(qstrPwd) << ",pWidgetParent:" << pWidgetParent
             << ",iMeetingScope:" << iMeetingScope;
+    if (RefuseWhileJoinResolving("MeetingController::StartMeeting"))
+        return;
     EnsureCheckInDialog();
     if (!CheckProxy())
         return;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -213,12 +214,22 @@ void QDlgMessageBox::reposBtn()
 void QDlgMessageBox::endQuestion(int iEndType)
 {
     const int iMsgTag = m_iMsgTag;
-    // Connections others made to this dialog's own result signals end with the question.
-    disconnect(this, &QDialog::finished, nullptr, nullptr);
-    disconnect(this, &QDialog::accepted, nullptr, nullptr);
-    disconnect(this, &QDialog::rejected, nullptr, nullptr);
+    dropRaiserConnections();
     hide();
     emit QGlobalData::Instance().sigEndDlgMessage(iEndType, iMsgTag);
+}
+
+void QDlgMessageBox::dropRaiserConnections()
+{
+    // Whatever a raiser tied to this shared box ends with its question, or it
+    // would fire for the next raiser's. QObject's own signals stay: Qt's
+    // caches follow the box's lifetime through them.
+    const QMetaObject* pMeta = metaObject();
+    for (int i = QObject::staticMetaObject.methodCount(); i < pMeta->methodCount(); ++i) {
+        const QMetaMethod signal = pMeta->method(i);
+        if (signal.methodType() == QMetaMethod::Signal)
+            QObject::disconnect(this, signal, nullptr, QMetaMethod());
+    }
 }
 
 void QDlgMessageBox::on_pushButtonOK_clicked()

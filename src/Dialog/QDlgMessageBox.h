@@ -120,6 +120,8 @@ private:
     // Hides the box, then broadcasts the answer: a handler may raise its
     // next question on this same box.
     void endQuestion(int iEndType);
+    // Disconnects every connection from the box's widget and dialog signals.
+    void dropRaiserConnections();
     void centerOnParentOrScreen(bool bHasParent, const QPoint& ptParentCenter);
 
     Ui::QDlgMessageBox* ui = nullptr;

@@ -32,6 +32,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -385,7 +386,7 @@ void AppDlgBase::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t)
         CZelSignalHelper::GetInstance()->SetPublicParam(2);
         break;
     case WM_QRCODE_SHORT_URL:
-        freeUnhandledShortUrl(wParam);
+        handOverShortUrl(wParam);
         break;
     case WM_ZELCHAT_LOGIN_FAIL:
         qInfo("WM_ZELCHAT_LOGIN_FAIL");
@@ -401,23 +402,30 @@ void AppDlgBase::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t)
     }
 }
 
-bool AppDlgBase::isQrPageVisible() const
+AppQRCodeWgt* AppDlgBase::visibleQrPage() const
 {
-    // The same test the QR pages make before they take the address.
-    const AppQRCodeWgt* smsQr = m_pAuthCodeLoginDlg->qrCodeWgt();
-    const AppQRCodeWgt* accountQr = m_pLoginDlg->qrCodeWgt();
-    return (smsQr && smsQr->isVisible()) || (accountQr && accountQr->isVisible());
+    for (AppQRCodeWgt* page : {m_pAuthCodeLoginDlg->qrCodeWgt(), m_pLoginDlg->qrCodeWgt()}) {
+        if (page && page->isVisible())
+            return page;
+    }
+    return nullptr;
 }
 
-void AppDlgBase::freeUnhandledShortUrl(uintptr_t wParam)
+void AppDlgBase::handOverShortUrl(uintptr_t wParam)
 {
-    // The library hands the short address over on the heap; the page that
-    // shows it frees it. With no QR page visible nobody takes it, so it goes
-    // here (this receiver runs before the pages').
-    if (!wParam || isQrPageVisible())
+    // The library hands the short address over on the heap, and this window
+    // alone takes it: freed here, once, whoever shows it. At most one QR
+    // page gets the text, a copy.
+    std::unique_ptr<std::string> pShortUrl(reinterpret_cast<std::string*>(wParam));
+    const QString qstrShortUrl = pShortUrl ? QString::fromStdString(*pShortUrl) : QString();
+    pShortUrl.reset();
+
+    if (AppQRCodeWgt* page = visibleQrPage()) {
+        page->showShortUrl(qstrShortUrl);
         return;
-    qInfo("[APP]WM_QRCODE_SHORT_URL without a visible QR page, address dropped");
-    delete reinterpret_cast<std::string*>(wParam);
+    }
+    if (wParam)
+        qInfo("[APP]WM_QRCODE_SHORT_URL without a visible QR page, address dropped");
 }
 
 void AppDlgBase::onLoginSuccess(int msg)

@@ -16,6 +16,7 @@ class AppEnterpriseDlg;
 class AppFetchPasswordDlg;
 class AppJoinMeetingDlg;
 class AppLoginDlg;
+class AppQRCodeWgt;
 class AppRegisterDlg;
 class AppStartupDlg;
 class DlgEnvSelect;
@@ -75,8 +76,8 @@ private:
     void showStartupOrExit();
     void showPasswordReset(const QString& qstrPhone);
     void onLoginSuccess(int msg);
-    void freeUnhandledShortUrl(uintptr_t wParam);
-    bool isQrPageVisible() const;
+    void handOverShortUrl(uintptr_t wParam);
+    AppQRCodeWgt* visibleQrPage() const;
     void onRightButtonPress();
     void onShowSetupMenu(QWidget* pWidget, QPoint ptBtn);
     void onNetCheck(QWidget* pWidget, QPoint ptBtn);

@@ -48,6 +48,20 @@ QString agreementNotice()
     return QStringLiteral("请先阅读并同意《服务协议》和《隐私政策》");
 }
 
+// The service knows mainland numbers in ASCII digits only, while the number
+// rule takes any decimal digits (full-width ones from an input method, say):
+// a number that passes the rule is sent as the ASCII digits it stands for.
+// Anything else goes out as typed.
+QString dialableNumber(const QString& qstrPhone)
+{
+    if (!PhoneNumberCheck(qstrPhone))
+        return qstrPhone;
+    QString out;
+    for (const uint c : qstrPhone.toUcs4())
+        out += QLatin1Char(char('0' + QChar::digitValue(c)));
+    return out;
+}
+
 QFrame* makeLine(QWidget* parent, const char* name, const QRect& geometry)
 {
     auto* pLine = new QFrame(parent);
@@ -304,7 +318,7 @@ void AppAuthCodeWgt::on_authCodeButton_clicked()
     m_pEditAuthCode->setFocus();
     m_pBtnAuthCode->setEnabled(false);
     m_pCodeLock->start();
-    CZelAccountHelper::GetInstance()->GetAuthCodeV2(qstrPhone.toStdString(), true, false);
+    CZelAccountHelper::GetInstance()->GetAuthCodeV2(dialableNumber(qstrPhone).toStdString(), true, false);
 }
 
 void AppAuthCodeWgt::on_loginButton_clicked()
@@ -336,7 +350,7 @@ void AppAuthCodeWgt::on_loginButton_clicked()
 
     CGlobal& global = CGlobal::Instance();
     global.m_iSessionCloudType = 1;
-    CZelAccountHelper::GetInstance()->LoginWithPhoneV2(qstrPhone.toStdString(), qstrCode.toStdString(),
+    CZelAccountHelper::GetInstance()->LoginWithPhoneV2(dialableNumber(qstrPhone).toStdString(), qstrCode.toStdString(),
                                                        global.m_iLoginPurpose);
 }
 

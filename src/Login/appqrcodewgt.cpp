@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QTransform>
 
-#include <memory>
-
 namespace {
 constexpr int kPageWidth = 340;
 constexpr int kPageHeight = 520;
@@ -163,31 +161,46 @@ void AppQRCodeWgt::stopSpinner()
 
 void AppQRCodeWgt::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t)
 {
-    if (msg != WM_QRCODE_SHORT_URL && msg != WM_QRCODE_LONG_URL)
+    // The short address is the log-in window's to take; it hands the text
+    // to the visible page (showShortUrl).
+    if (msg != WM_QRCODE_LONG_URL)
         return;
-    // Only the visible page handles these; the log-in window frees a short
-    // address nobody shows.
+    // Only the visible page handles it.
     if (!isVisible())
         return;
 
     stopSpinner();
     if (!wParam) {
-        // No address to show: the user may ask again. A long address that
-        // did not come is treated like a missing short one.
-        qWarning() << "[APP]AppQRCodeWgt no sign-in address, msg:" << msg;
-        m_pRefreshLabel->hide();
-        m_pRefreshButton->show();
-        m_pRefreshButton->raise();
+        // A long address that did not come is treated like a missing short one.
+        showNoAddress(msg);
         return;
     }
-    if (msg == WM_QRCODE_SHORT_URL) {
-        std::unique_ptr<std::string> pShort(reinterpret_cast<std::string*>(wParam));
-        refreshQRCode(*pShort);
-    } else {
-        refreshLongQRCode(*reinterpret_cast<const std::string*>(wParam));
-    }
+    refreshLongQRCode(*reinterpret_cast<const std::string*>(wParam));
     m_pRefreshLabel->hide();
     m_pRefreshButton->hide();
+}
+
+void AppQRCodeWgt::showShortUrl(const QString& qstrShortUrl)
+{
+    if (!isVisible())
+        return;
+    stopSpinner();
+    if (qstrShortUrl.isEmpty()) {
+        showNoAddress(WM_QRCODE_SHORT_URL);
+        return;
+    }
+    refreshQRCode(qstrShortUrl.toStdString());
+    m_pRefreshLabel->hide();
+    m_pRefreshButton->hide();
+}
+
+void AppQRCodeWgt::showNoAddress(int msg)
+{
+    // No address to show: the user may ask again.
+    qWarning() << "[APP]AppQRCodeWgt no sign-in address, msg:" << msg;
+    m_pRefreshLabel->hide();
+    m_pRefreshButton->show();
+    m_pRefreshButton->raise();
 }
 
 void AppQRCodeWgt::refreshQRCode(const std::string& strUrl)

@@ -6,7 +6,9 @@
 // log-in itself completes in the library and reaches the log-in window.
 //
 // Embedded hidden in the SMS and the account log-in frames; several
-// instances exist, and only the visible one reacts to library messages.
+// instances exist, and only the visible one reacts to library messages. The
+// short address reaches it from the log-in window, never straight from the
+// library.
 
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +28,11 @@ public:
 
     // A log-in succeeded while this page was visible: public cloud session.
     void handleLoginSuccess();
+
+    // The answer to this page's short-address request, handed over by the
+    // log-in window that owns the library's copy; empty when none could be
+    // had. Ignored while the page is hidden.
+    void showShortUrl(const QString& qstrShortUrl);
 
     void refreshQRCode(const std::string& strUrl);
     void refreshLongQRCode(const std::string& strUrl);
@@ -58,6 +65,7 @@ private:
     // the picture shown so far.
     void startCycle(bool bClearPicture);
     void showCode(const std::string& strUrl);
+    void showNoAddress(int msg);
     void stopSpinner();
 
     QLabel* m_pTitle = nullptr;

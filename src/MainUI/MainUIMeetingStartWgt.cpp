@@ -57,7 +57,7 @@ void MainUIMeetingStartWgt::UpdateUserInfo()
 void MainUIMeetingStartWgt::onQuickMeeting()
 {
     qInfo("[APP]MainUIMeetingStartWgt quick meeting");
-    MeetingController::Instance()->StartMeeting(JoinName(), QString(), 0, window(), false, false);
+    MeetingController::Instance()->StartMeeting(JoinName(), QString(), GetMeetingScope(), window(), false, false);
 }
 
 void MainUIMeetingStartWgt::onJoinMeeting()

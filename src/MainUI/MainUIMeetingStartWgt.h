@@ -17,6 +17,8 @@ public:
     void UpdateUserInfo();
     // The logged-in nickname, "电脑用户" when the account has none.
     static QString JoinName();
+    // The scope a start from this panel passes on (0: everyone may join).
+    int GetMeetingScope() const { return m_iMeetingScope; }
 
     QPushButton* quickMeetingButton() const { return m_pBtnQuick; }
     QPushButton* joinMeetingButton() const { return m_pBtnJoin; }
@@ -31,4 +33,5 @@ private:
     QLineEdit* m_pEditNumber = nullptr;
     QPushButton* m_pBtnQuick = nullptr;
     QPushButton* m_pBtnJoin = nullptr;
+    int m_iMeetingScope = 0;
 };

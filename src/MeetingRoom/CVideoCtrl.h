@@ -43,6 +43,8 @@ public:
     QString GetShorName() const { return m_qstrShortName; }
     // Upper-case spelling of the nick name, for the attendee search.
     QString GetPinYin() const;
+    // The same without a log line: the search reads it for every tile.
+    const QString& PinYinForSearch() const { return m_qstrPinYin; }
     QImage* GetHeadImgSmallPtr() { return &m_imgHeadSmall; }
     const QImage& GetHeadImgBig() const { return m_imgHeadBig; }
     int GetNetLevel() const { return m_iNetLevel; }

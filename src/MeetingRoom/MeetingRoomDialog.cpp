@@ -1,5 +1,7 @@
 #include "MeetingRoomDialog.h"
+#include "Common/LogMask.h"
 
+#include "Common/RtcHelper.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -124,15 +126,15 @@ void MeetingRoomDialog::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t)
 
 void MeetingRoomDialog::OnSetCustomerGroupRiht(const std::string& json)
 {
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSetCustomerGroupRiht" << QString::fromStdString(json);
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSetCustomerGroupRiht" << LogMask::maskText(QString::fromStdString(json));
 }
 void MeetingRoomDialog::OnSyncDiscussGroupSetting(const std::string& json)
 {
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupSetting" << QString::fromStdString(json);
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupSetting" << LogMask::maskText(QString::fromStdString(json));
 }
 void MeetingRoomDialog::OnSyncDiscussGroupMember(const std::string& json)
 {
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupMember" << QString::fromStdString(json);
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupMember" << LogMask::maskText(QString::fromStdString(json));
 }
 void MeetingRoomDialog::OnSyncAskHelpList(const std::string& json)
 {
@@ -165,9 +167,12 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
     qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting, iEndCode:" << iEndCode;
     hide();
     emit QGlobalData::Instance().sigShowMainWidget(iEndCode, m_qstrEndMsg);
-    if (!CZelRTCHelper::s_pRtcHelper)
-        new CZelRTCHelper;
-    CZelRTCHelper::s_pRtcHelper->ExitMeeting();
+    if (CGlobal::Instance().IsOpenAutoDownloadUpgrade()) {
+        // With automatic downloads on, look for an upgrade once the meeting is over.
+        QGlobalData::Instance().Delay2CheckUpdate(1000);
+        qInfo() << "IsOpenAutoDownloadUpgrade:" << "true";
+    }
+    RtcHelper::instance()->ExitMeeting();
 }
 
 void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)

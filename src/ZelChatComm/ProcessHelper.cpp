@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QThread>
 #include <QtEndian>
 
@@ -22,18 +21,6 @@
 #include <thread>
 
 namespace {
-
-// Received and sent texts may carry passwords and tokens, as key=value or as
-// JSON members.
-QString maskForLog(const QString& text)
-{
-    static const QRegularExpression jsonSecret(
-        QStringLiteral("(\"[^\"]*(?:pass|pwd|token|sign|secret|logindata)[^\"]*\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\""),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = LogMask::maskText(text);
-    out.replace(jsonSecret, QStringLiteral("\\1\"***\""));
-    return out;
-}
 
 std::string renamedKey(const std::string& key)
 {
@@ -184,7 +171,7 @@ int CProcessHelper::SendShareData(const QString& text)
     std::memcpy(m_sendSegment->data(), bytes.constData(), size_t(qMin(m_sendSegment->size(), size)));
     m_sendSegment->unlock();
     qInfo().noquote() << "sharing memory key:" << m_sendSegment->key()
-                      << "; sharing memory string:" << maskForLog(text);
+                      << "; sharing memory string:" << LogMask::maskText(text);
     return MySem_V(m_iSendSemId) == 0 ? 0 : -1;
 }
 
@@ -244,7 +231,7 @@ void CProcessHelper::readSegmentAndQueue()
                              << ", size:" << bytes.size();
         return;
     }
-    qInfo().noquote() << "string:" << maskForLog(*text);
+    qInfo().noquote() << "string:" << LogMask::maskText(*text);
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;

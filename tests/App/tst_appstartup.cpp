@@ -115,9 +115,50 @@ private slots:
         const QByteArray data = QByteArray(R"({"roomid":"123456789","pwd":"x1"})").toBase64();
         Args a({"-ZelChat Join", data});
         AppStartup::applyChatData(AppStartup::ChatJoin, a.argc(), a.argv());
+        // The library has the data; its journal only that there was some.
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CGlobal::parseZelchatJoinData")).args.value(0).toString(),
-                 QStringLiteral(R"({"roomid":"123456789","pwd":"x1"})"));
+                 QStringLiteral("<data>"));
         QCOMPARE(CGlobal::Instance().m_strChatRoomID, std::string("123456789"));
+        QCOMPARE(CGlobal::Instance().m_strChatRoomPwd, std::string("x1"));
+    }
+
+    void chatJoinSecretsStayOutOfTheLog()
+    {
+        const QByteArray data =
+            QByteArray(R"({"roomid":"123456789","pwd":"Hush-42","login":"LogIn-data-77","scope":2})").toBase64();
+        Args a({"-ZelChat Join", data});
+        MessageCapture log;
+        AppStartup::applyChatData(AppStartup::ChatJoin, a.argc(), a.argv());
+        QCOMPARE(CGlobal::Instance().m_strChatRoomPwd, std::string("Hush-42"));
+        const QString all = log.lines().join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QStringLiteral("ZelChat Join, info:")) && all.contains(QStringLiteral("123456789")),
+                 qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("Hush-42")) && !all.contains(QStringLiteral("LogIn-data")), qPrintable(all));
+    }
+
+    // The Base64 argument of a chat start is the same data: never shown.
+    void chatArgumentForLog_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("args");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("start data") << QList<QByteArray>{"-ZelChat Start", "eyJwd2QiOiJ4In0="} << 2 << "***";
+        QTest::newRow("join data") << QList<QByteArray>{"-ZelChat Join", "eyJwd2QiOiJ4In0="} << 2 << "***";
+        QTest::newRow("switch shown") << QList<QByteArray>{"-ZelChat Join", "eyJwd2QiOiJ4In0="} << 1
+                                      << "-ZelChat Join";
+        QTest::newRow("empty data") << QList<QByteArray>{"-ZelChat Join", ""} << 2 << "";
+        QTest::newRow("not a chat start") << QList<QByteArray>{"x", "eyJ9"} << 2 << "eyJ9";
+        QTest::newRow("invitation") << QList<QByteArray>{"ruzodozad:id=5;password=Pw;"} << 1
+                                    << "ruzodozad:id=5;password=***;";
+    }
+
+    void chatArgumentForLog()
+    {
+        QFETCH(QList<QByteArray>, args);
+        QFETCH(int, index);
+        QFETCH(QString, shown);
+        Args a(args);
+        QCOMPARE(AppStartup::argumentForLog(a.argc(), a.argv(), index, QString::fromLatin1(a.argv()[index]), {}), shown);
     }
 
     void consentAlreadyGivenAsksNothing()

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A deployment key the tests know; the built-in key is only checked through
@@ -123,6 +125,8 @@ private slots:
     void consentRead();
     void consentWrite();
     void noPasswordLogged();
+    void accountFileOwnerOnly_data();
+    void accountFileOwnerOnly();
 };
 
 void TestAccountStore::emptyPasswordStaysEmpty()
@@ -645,6 +649,43 @@ void TestAccountStore::noPasswordLogged()
         QVERIFY2(!m.contains(QStringLiteral("short-key")), qPrintable(m));
     }
     QCOMPARE(map.value(map.firstKey()).second, secret);
+}
+
+void TestAccountStore::accountFileOwnerOnly_data()
+{
+    QTest::addColumn<int>("write"); // 0 add, 1 last account, 2 private add, 3 private last account
+    QTest::addColumn<int>("before"); // permissions of an existing file, -1 for none
+    for (int write = 0; write < 4; ++write) {
+        const QByteArray name = QByteArray("write ") + QByteArray::number(write);
+        QTest::newRow(name + " new file") << write << -1;
+        QTest::newRow(name + " was 0644") << write << 0644;
+        QTest::newRow(name + " was 0666") << write << 0666;
+    }
+}
+
+void TestAccountStore::accountFileOwnerOnly()
+{
+    QFETCH(int, write);
+    QFETCH(int, before);
+    const QByteArray path = QFile::encodeName(filePath("sys_accfg.ini"));
+    if (before >= 0) {
+        writeRaw("sys_accfg.ini", "[General]\naccount0=old\n");
+        QCOMPARE(::chmod(path.constData(), mode_t(before)), 0);
+    }
+    // Whatever the process's umask lets through.
+    const mode_t previous = ::umask(0);
+    switch (write) {
+    case 0: AddLocalAccount(QStringLiteral("alice"), QStringLiteral("pw-1")); break;
+    case 1: UpdateLastAccount(QStringLiteral("alice"), QStringLiteral("pw-1")); break;
+    case 2: globalAddPrivateAccount(QStringLiteral("alice"), QStringLiteral("pw-1")); break;
+    default: globalUpdateLastPrivateAccount(QStringLiteral("alice"), QStringLiteral("pw-1")); break;
+    }
+    ::umask(previous);
+    struct stat st {};
+    QCOMPARE(::stat(path.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0600);
+    // Still the store's file, with what was written.
+    QVERIFY(readRaw("sys_accfg.ini").contains("alice"));
 }
 
 ZEL_TEST_MAIN(TestAccountStore)

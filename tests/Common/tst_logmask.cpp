@@ -32,6 +32,45 @@ private slots:
         QCOMPARE(LogMask::maskText(text, known), masked);
     }
 
+    // JSON dumps: the chat application's start and join data, messages of
+    // the shared-memory channel and of the assistant.
+    void maskJson_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("chat join data")
+            << R"({"roomid":"123456789","pwd":"x1","login":"ey.J-data"})"
+            << R"({"roomid":"123456789","pwd":"***","login":"***"})";
+        QTest::newRow("blanks and case") << R"({ "MeetingPwd" : "a b", "Token":"t" })"
+                                         << R"({ "MeetingPwd" : "***", "Token":"***" })";
+        QTest::newRow("number and object") << R"({"pwd":123456,"login":{"token":"t","uid":"9"},"scope":2})"
+                                           << R"({"pwd":"***","login":"***","scope":2})";
+        QTest::newRow("escaped quote in value") << "{\"password\":\"a\\\"b,c\",\"meetingid\":\"5\"}"
+                                                << R"({"password":"***","meetingid":"5"})";
+        QTest::newRow("empty stays empty") << R"({"pwd":"","token":null})" << R"({"pwd":"","token":null})";
+        QTest::newRow("numbered and snake keys") << R"({"password0":"p","refresh_token":"r","account0":"al"})"
+                                                 << R"({"password0":"***","refresh_token":"***","account0":"al"})";
+        QTest::newRow("codes and signs") << R"({"code":"123456","sign":"s","companycode":"c1","signIn":1})"
+                                         << R"({"code":"***","sign":"***","companycode":"c1","signIn":1})";
+        QTest::newRow("escaped JSON inside") << "{\"persons\":\"[{\\\"openId\\\":\\\"o1\\\",\\\"token\\\":\\\"t9\\\"}]\"}"
+                                             << "{\"persons\":\"[{\\\"openId\\\":\\\"o1\\\",\\\"token\\\":\\\"***\\\"}]\"}";
+        QTest::newRow("URL inside") << R"({"url":"lumoqzelmeeting://?roomid=7&pwd=hush"})"
+                                    << R"({"url":"lumoqzelmeeting://?roomid=7&pwd=***"})";
+        QTest::newRow("prefixed message") << R"(string:{"type":"freshToken","accessToken":"a.b"})"
+                                          << R"(string:{"type":"freshToken","accessToken":"***"})";
+        QTest::newRow("unclosed value") << "{\"pwd\":\"abc" << "{\"pwd\":\"***\"";
+        QTest::newRow("no secret unchanged") << R"({"name":"李四","avatarUrl":"http://x/a?b=c"})"
+                                             << R"({"name":"李四","avatarUrl":"http://x/a?b=c"})";
+        QTest::newRow("lone quote") << "say \"pwd=1" << "say \"pwd=***";
+    }
+
+    void maskJson()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(LogMask::maskText(text), masked);
+    }
+
     void secretShowsOnlyPresence()
     {
         QCOMPARE(LogMask::secret(QStringLiteral("hunter2")), QStringLiteral("***"));

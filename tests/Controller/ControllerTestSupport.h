@@ -12,9 +12,11 @@
 #include "Common/ProcessExit.h"
 #include "Common/Toast.h"
 #include "Controller/MeetingController.h"
+#include "Controller/ReportIniWriter.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "QGlobalData.h"
+#include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
 #include <QApplication>
@@ -187,9 +189,13 @@ inline void freshState(const char* account, bool logIn)
     ZelSim::clearJournal();
 }
 
-// The join name is written on a short detached thread that reads the
-// library; it must be done before the stand-in goes away at the end.
-inline void waitForDetachedWriters() { QTest::qWait(500); }
+// The join name and the report values are written on short detached
+// threads; they must be done before the user-data directory goes away.
+inline void waitForDetachedWriters()
+{
+    QVERIFY(QGlobalFunc::WaitJoinMeetingNameSaved());
+    QVERIFY(ReportIniWriter::waitIdle());
+}
 
 // The arguments of the last call of name, as a list.
 inline QVariantList lastArgs(const QString& name) { return ZelSim::lastCall(name).args; }

@@ -13,6 +13,7 @@
 
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 using namespace ControllerTest;
 
@@ -335,12 +336,20 @@ private slots:
         CGlobalSubtitleData::qstrAISummary = QStringLiteral("old");
         QSignalSpy again(&hub(), &QGlobalData::sigAISummaryAgain);
         controller()->StartAISummaryWait();
-        QTest::qWait(250);
+        // The poll is driven by hand: each call is one tick of its timer.
+        auto* poll = controller()->findChild<QTimer*>(QStringLiteral("aiSummaryWait"));
+        QVERIFY(poll);
+        QVERIFY(poll->isActive());
+        const auto tick = [poll] { QVERIFY(QMetaObject::invokeMethod(poll, "timeout", Qt::DirectConnection)); };
+        tick();
         QCOMPARE(again.count(), 0);
         QCOMPARE(ZelSim::callCount("CZelSignalHelper::UpdateGetAISummary"), 0);
+        QVERIFY(poll->isActive());
         assistant()->m_bSummaryJoined = true;
-        QVERIFY(again.wait(3000));
-        QTest::qWait(250);
+        tick();
+        QCOMPARE(again.count(), 1);
+        // Asked once: the poll has stopped.
+        QVERIFY(!poll->isActive());
         QCOMPARE(again.count(), 1);
         QCOMPARE(ZelSim::callCount("CZelSignalHelper::UpdateGetAISummary"), 1);
         QVERIFY(CGlobalSubtitleData::qstrAISummary.isEmpty());

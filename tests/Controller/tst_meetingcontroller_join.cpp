@@ -3,8 +3,11 @@
 #include "ControllerTestSupport.h"
 
 #include "EnterMeetingManager.h"
+#include "SDKSignal.h"
 
+#include <QScopedValueRollback>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace ControllerTest;
 
@@ -259,6 +262,7 @@ private slots:
     {
         freshState("demo", false);
         ZelSim::setSilent(QStringLiteral("CZelAccountHelper::LoginAnonymous"));
+        const QScopedValueRollback<int> shortWait(MeetingController::s_iAnonymousLoginWaitMs, 50);
         LogCapture log;
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("访客"), QStringLiteral("200000001"), true, true, nullptr), 1);
         QVERIFY(toastTexts().contains(QStringLiteral("加入会议失败")));
@@ -405,10 +409,88 @@ private slots:
     {
         freshState("demo", true);
         ZelSim::setSilent(QStringLiteral("CZelSignalHelper::GetSysConfig2"));
+        const QScopedValueRollback<int> shortWait(MeetingController::s_iSysConfigWaitMs, 50);
         LogCapture log;
         controller()->BlockToGetSysConfig(true);
         QVERIFY(log.contains(QStringLiteral("BlockToGetSysConfig no answer")));
         QVERIFY(!log.contains(QStringLiteral("eventLoop exec end")));
+        QVERIFY(!controller()->IsJoinResolving());
+    }
+
+    // A request that arrives while a join waits for the system configuration
+    // (the wait's event loop delivers it) is refused: the waiting join goes
+    // out as it was asked, and the other request is not sent.
+    void requestsDuringAJoinsWaitAreRefused_data()
+    {
+        QTest::addColumn<int>("request");
+        QTest::newRow("join by number") << 0;
+        QTest::newRow("invitation") << 1;
+        QTest::newRow("share code") << 2;
+        QTest::newRow("start") << 3;
+        QTest::newRow("answer to an earlier notice") << 4;
+    }
+
+    void requestsDuringAJoinsWaitAreRefused()
+    {
+        QFETCH(int, request);
+        // An anonymous join of a private meeting sets the environment again,
+        // and waits, before its request.
+        freshState("demo", false);
+        ZelSim::setSilent(QStringLiteral("CZelSignalHelper::GetSysConfig2"));
+        LogCapture log;
+        bool inWait = false;
+        int second = 99;
+        QTimer::singleShot(0, controller(), [&] {
+            inWait = ZelSim::callCount(QStringLiteral("CZelSignalHelper::GetSysConfig2")) == 1 &&
+                     ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")) == 0;
+            switch (request) {
+            case 0:
+                second = controller()->JoinMeeting(QStringLiteral("小红"), QStringLiteral("100000001"), true, true,
+                                                   nullptr);
+                break;
+            case 1:
+                controller()->EnterMeeting("100000002", "小红", "8866");
+                break;
+            case 2:
+                controller()->SetJoinByShareCode(QStringLiteral("SC1234"), true);
+                second = controller()->MyJoinByShareCode() ? 1 : 0;
+                break;
+            case 3:
+                controller()->StartMeeting(QStringLiteral("小红"), QString(), 0, nullptr, true, true);
+                break;
+            default:
+                controller()->onEndDlgMsg(MsgBoxEnd_Close, MsgDlgBox_SwitchNetAccount);
+                break;
+            }
+            emit SDKSignal::Get()->sigSignalGetSysCfgFinish();   // the answer to the first join
+        });
+
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("访客"), QStringLiteral("200000001"), false, false, nullptr),
+                 0);
+        QVERIFY(inWait);
+        QVERIFY(log.contains(QStringLiteral("refused: a join is waiting for the system configuration")));
+        QVERIFY(!controller()->IsJoinResolving());
+        if (request == 0)
+            QCOMPARE(second, -1);
+        if (request == 2)
+            QCOMPARE(second, 0);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 1);
+        QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::EnterMeetingReg")),
+                 (QVariantList{QStringLiteral("200000001"), QStringLiteral("访客"), QString(), 0LL, 1}));
+        ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingWithShareCode", 0);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::SponsorMeetingReg", 0);
+        const JoinMeetingParam& param = controller()->GetJoinParam();
+        QCOMPARE(param.qstrJoinName, QStringLiteral("访客"));
+        QCOMPARE(param.qstrRoomNo, QStringLiteral("200000001"));
+        QVERIFY(!param.bMicOn);
+        QVERIFY(!param.bCamOn);
+        QCOMPARE(param.iMeetingType, 1);
+        QVERIFY(!controller()->IsJoinByShareCode());
+        QCOMPARE(CGlobal::Instance().m_iJoinUserType, 1);
+
+        QVERIFY(ZelSim::settle());
+        QVERIFY(room());
+        QCOMPARE(room()->meetingNumber(), QStringLiteral("200000001"));
     }
 
     void proxyWithoutSessionRefusesTheJoin()

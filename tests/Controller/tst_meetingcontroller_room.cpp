@@ -2,10 +2,23 @@
 // join later, and the controller's reactions to the library's messages.
 #include "ControllerTestSupport.h"
 
+#include "Common/IpcEndpoints.h"
 #include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/MeetingRoomShareManager.h"
+#include "ZelChatComm/MySem.h"
 #include "ZelChatComm/ProcessHelper.h"
 
+#include <QScopedValueRollback>
+#include <QSharedMemory>
 #include <QSignalSpy>
+
+#include <cerrno>
+#include <cstring>
+
+#include <signal.h>
+
+#include <sys/ipc.h>
+#include <sys/sem.h>
 
 using namespace ControllerTest;
 
@@ -33,6 +46,13 @@ private slots:
     void initTestCase()
     {
         m_data = startControllerTests(&m_exits);
+        // Sets under this process's keys can only be left by an earlier
+        // process that crashed; the channel tests need them absent.
+        for (const int key : {IpcEndpoints::semaphoreKeySend(), IpcEndpoints::semaphoreKeyListen()}) {
+            const int stale = ::semget(key, 0, 0);
+            if (stale >= 0)
+                ::semctl(stale, 0, IPC_RMID);
+        }
     }
     void cleanupTestCase()
     {
@@ -129,6 +149,38 @@ private slots:
         QVERIFY(!CZelAccountHelper::GetInstance()->IsUserLogon());
     }
 
+    // A share of the last meeting does not carry into the next; a
+    // reconnection keeps the share of the running one.
+    void joinClearsTheShareOfTheLastMeeting()
+    {
+        freshState("demo", true);
+        MeetingRoomShareManager* share = MeetingRoomShareManager::GetInstance();
+        share->SetOtherShare("u20001", 2);
+        share->RememberWBRoomCode(QStringLiteral("R1"));
+        share->SetCurrentRoomCodes(QString(), QStringLiteral("R1"));
+        QVERIFY(share->IsTheSmaeWBRoomeCode(false));
+
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(room());
+        QCOMPARE(share->GetOtherShareType(), 0);
+        QVERIFY(share->GetOtherShareUserID().empty());
+        QVERIFY(!share->IsOhterShareUserID("u20001"));
+        QVERIFY(!share->IsTheSmaeWBRoomeCode(false));
+
+        share->SetOtherShare("u20001", 2);
+        stMsgContent* again = ZelSim::makeRecord();
+        again->meeting_number = "100000001";
+        again->meeting_topic = "产品周会";
+        again->customers.resize(1);
+        again->customers[0].nick_name = "小明";
+        ZelSim::postRecord(2079, again);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(share->GetOtherShareType(), 2);
+        QVERIFY(share->IsOhterShareUserID("u20001"));
+        share->ResetData();
+    }
+
     void noLogOutWithoutTheMark()
     {
         joinOpenRoom();
@@ -191,10 +243,12 @@ private slots:
         joinOpenRoom();
         FullCustomerInfo stranger;
         stranger.nick_name = "别处的人";
+        const QScopedValueRollback<int> quickRetries(MeetingController::s_iJoinRetryMs, 1);
         ZelSim::postCustomer(2060, stranger, "mid-other");
         QVERIFY(ZelSim::settle());
-        // Six tries over about three seconds, then it is dropped.
-        QTest::qWait(3600);
+        // Six tries, then it is dropped.
+        QCOMPARE(controller()->PendingJoinRetries(), 1);
+        QTRY_COMPARE(controller()->PendingJoinRetries(), 0);
         QVERIFY(!room()->attendeeNames().contains(QStringLiteral("别处的人")));
         QCOMPARE(ZelSim::liveRecords(), 0);
     }
@@ -227,6 +281,47 @@ private slots:
         QVERIFY(ZelSim::settle());
         QCOMPARE(boxShows(0, text), !text.isEmpty());
         hideBox();
+    }
+
+    // The chat-embedded edition hears the chat application from its first
+    // meeting on, before it has sent anything; the ordinary client does not
+    // open the channel. The ordinary row runs first: the channel, once made,
+    // stays for the whole process.
+    void chatEditionListensFromTheJoin_data()
+    {
+        QTest::addColumn<bool>("chatEdition");
+        QTest::newRow("ordinary client") << false;
+        QTest::newRow("chat-embedded edition") << true;
+    }
+
+    void chatEditionListensFromTheJoin()
+    {
+        QFETCH(bool, chatEdition);
+        freshState("demo", true);
+        QCOMPARE(::semget(IpcEndpoints::semaphoreKeyListen(), 0, 0), -1);
+        CGlobal::Instance().m_bIsZelChatMeeting = chatEdition;
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        CGlobal::Instance().m_bIsZelChatMeeting = false;
+        QVERIFY(room());
+        const int listenId = ::semget(IpcEndpoints::semaphoreKeyListen(), 0, 0);
+        if (!chatEdition) {
+            QCOMPARE(listenId, -1);
+            return;
+        }
+        m_usedChatChannel = true;
+        QVERIFY(listenId >= 0);
+
+        // The chat application asks to raise the room, as it does it.
+        QSignalSpy raised(&QGlobalData::Instance(), &QGlobalData::sigRaiseMeetingRoom);
+        const QByteArray message = CProcessHelper::EncodeMessage(QStringLiteral(R"({"type":"99999"})"));
+        QSharedMemory segment(IpcEndpoints::segmentMeetingToKestrove());
+        QVERIFY(segment.create(message.size()));
+        segment.lock();
+        std::memcpy(segment.data(), message.constData(), size_t(message.size()));
+        segment.unlock();
+        QCOMPARE(MySem_V(listenId), 0);
+        QTRY_COMPARE(raised.count(), 1);
     }
 
     void exitNoticeOfAChatMeetingGoesToTheChatApplication()

@@ -7,7 +7,9 @@
 #include "SDKSignal.h"
 #include "ShareManager.h"
 
+#include <QScopedValueRollback>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace ControllerTest;
 
@@ -297,10 +299,15 @@ private slots:
             layer = std::make_unique<DlgWhiteBoard>(nullptr, true, false);
         }
         LogCapture log;
+        const QScopedValueRollback<int> noDelay(MeetingController::s_iCommentsRoomDelayMs, 0);
         ZelSim::emitSignal([](SDKSignal* s) { emit s->sigCommentsCreateRoom(QStringLiteral("{}")); });
         QVERIFY(ZelSim::settle());
         QVERIFY(log.contains(QStringLiteral("sigCommentsCreateRoom")));
-        QTest::qWait(1700);   // past the deferred opening, which has no observable end otherwise
+        // The deferred opening has no observable end of its own: a marker
+        // queued the same way after it runs after it.
+        bool pastOpening = false;
+        QTimer::singleShot(0, controller(), [&pastOpening] { pastOpening = true; });
+        QTRY_VERIFY(pastOpening);
         QCOMPARE(log.contains(QStringLiteral("share_ShowLumoWhiteBoard")), shown);
         QCOMPARE(log.contains(QStringLiteral("share_HideLumoWhiteBoard")), hidden);
         QCOMPARE(log.contains(QStringLiteral("same userID")), sameBoard);

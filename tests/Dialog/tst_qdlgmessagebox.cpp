@@ -7,6 +7,7 @@
 #include "QGlobalFunc.h"
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -223,6 +224,66 @@ private slots:
         QVERIFY(box->isVisible());
         QCOMPARE(box->m_iMsgTag, int(MsgDlgBox_JoinNorvaneMeeting));
         QCOMPARE(label(box, "labelMsg")->text(), QStringLiteral("next"));
+    }
+
+    // What a raiser connected to the shared box ends with its answer: the
+    // next raiser's question never reaches the first raiser's slot.
+    void answerDropsTheRaisersConnections_data()
+    {
+        QTest::addColumn<int>("signalKind");
+        QTest::addColumn<int>("answer");   // 0 OK, 1 Cancel, 2 red dot
+        QTest::newRow("finished, OK") << 0 << 0;
+        QTest::newRow("window title, OK") << 1 << 0;
+        QTest::newRow("context menu, Cancel") << 2 << 1;
+        QTest::newRow("window icon, red dot") << 3 << 2;
+    }
+
+    void answerDropsTheRaisersConnections()
+    {
+        QFETCH(int, signalKind);
+        QFETCH(int, answer);
+        QDlgMessageBox* box = sharedBox();
+        QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        int firstRaiserCalls = 0;
+        const auto firstRaiser = [&firstRaiserCalls] { ++firstRaiserCalls; };
+        // The box's own lifetime signal is not a raiser's and stays.
+        QSignalSpy destroyed(box, &QObject::destroyed);
+        const auto fire = [box, signalKind] {
+            switch (signalKind) {
+            case 0: emit box->finished(0); break;
+            case 1: emit box->windowTitleChanged(QStringLiteral("t")); break;
+            case 2: emit box->customContextMenuRequested(QPoint()); break;
+            case 3: emit box->windowIconChanged(QIcon()); break;
+            }
+        };
+        switch (signalKind) {
+        case 0: connect(box, &QDialog::finished, this, firstRaiser); break;
+        case 1: connect(box, &QWidget::windowTitleChanged, this, firstRaiser); break;
+        case 2: connect(box, &QWidget::customContextMenuRequested, this, firstRaiser); break;
+        case 3: connect(box, &QWidget::windowIconChanged, this, firstRaiser); break;
+        }
+        box->setMessage(QStringLiteral("first"), MsgDlgBox_ApplySpeak, QStringLiteral("申请"), QStringLiteral("取消"),
+                        QStringLiteral("提示"));
+        fire();
+        QCOMPARE(firstRaiserCalls, 1);
+        switch (answer) {
+        case 0: QTest::mouseClick(button(box, "pushButtonOK"), Qt::LeftButton); break;
+        case 1: QTest::mouseClick(button(box, "pushButtonCancel"), Qt::LeftButton); break;
+        case 2: box->onClickMacBtn(0, nullptr); break;
+        }
+        QCOMPARE(ends.size(), 1);
+
+        // A second raiser asks on the same box.
+        box->setMessage(QStringLiteral("second"), MsgDlgBox_ApplyRecord, QStringLiteral("申请"),
+                        QStringLiteral("取消"), QStringLiteral("提示"));
+        fire();
+        QCOMPARE(firstRaiserCalls, 1);
+        // The box's own buttons still answer.
+        QTest::mouseClick(button(box, "pushButtonOK"), Qt::LeftButton);
+        QCOMPARE(ends.size(), 2);
+        QCOMPARE(ends.last().at(1).toInt(), int(MsgDlgBox_ApplyRecord));
+        delete QDlgMessageBox::s_pInst;
+        QCOMPARE(destroyed.size(), 1);
     }
 
     void sharedInstances()

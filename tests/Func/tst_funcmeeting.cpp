@@ -89,6 +89,7 @@ private slots:
     void joinNameWithoutUser();
     void joinNameSignedIn();
     void joinNameLastSaveWins();
+    void joinNameQuickSavesPerUser();
 
     void deviceChoice_data();
     void deviceChoice();
@@ -281,6 +282,23 @@ void QGlobalFuncMeeting::joinNameLastSaveWins()
     for (int i = 0; i < 20; ++i)
         QGlobalFunc::SaveJoinMeetingName(QStringLiteral("name%1").arg(i));
     QTRY_COMPARE(iniValue(file, QStringLiteral("Name/noLoginName")), QStringLiteral("name19"));
+}
+
+// A save for another user does not cancel one still on its way; under each
+// key the last save wins.
+void QGlobalFuncMeeting::joinNameQuickSavesPerUser()
+{
+    TestSupport::ScopedUserData data;
+    const QString file = joinNameFile(data.path());
+    QGlobalFunc::SaveJoinMeetingName(QStringLiteral("guest1"));
+    QGlobalFunc::SaveJoinMeetingName(QStringLiteral("guest2"));
+    signIn();
+    QGlobalFunc::SaveJoinMeetingName(QStringLiteral("张三"));
+    QGlobalFunc::SaveJoinMeetingName(QStringLiteral("李四"));
+    QTRY_COMPARE(iniValue(file, QStringLiteral("Name/LoginName_90001")), QStringLiteral("李四"));
+    QTRY_COMPARE(iniValue(file, QStringLiteral("Name/noLoginName")), QStringLiteral("guest2"));
+    CZelAccountHelper::GetInstance()->ProcessLogin(10);
+    QVERIFY(ZelSim::settle());
 }
 
 // ---- Devices --------------------------------------------------------------------

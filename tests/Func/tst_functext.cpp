@@ -54,8 +54,20 @@ void QGlobalFuncText::phoneNumberCheck_data()
     QTest::newRow("trailing blank") << QStringLiteral("13812345678 ") << false;
     QTest::newRow("trailing newline") << QStringLiteral("13812345678\n") << false;
     QTest::newRow("letter") << QStringLiteral("1381234567a") << false;
-    QTest::newRow("full-width digits") << (QStringLiteral("1") + QString::fromUtf8("３８１２３４５６７８")) << false;
-    QTest::newRow("arabic-indic digits") << (QStringLiteral("1") + repeated(QString(QChar(0x0663)), 10)) << false;
+    // Any decimal digit counts after the leading ASCII "1".
+    QTest::newRow("full-width digits") << (QStringLiteral("1") + QString::fromUtf8("３８１２３４５６７８")) << true;
+    QTest::newRow("arabic-indic digits") << (QStringLiteral("1") + repeated(QString(QChar(0x0663)), 10)) << true;
+    QTest::newRow("devanagari digits") << (QStringLiteral("1") + repeated(QString(QChar(0x0969)), 10)) << true;
+    QTest::newRow("mathematical digits, one character each")
+        << (QStringLiteral("1") + repeated(QString::fromUcs4(U"\U0001D7D1"), 10)) << true;
+    QTest::newRow("full-width leading one") << (QString::fromUtf8("１") + QStringLiteral("3812345678")) << false;
+    QTest::newRow("full-width, 11 digits after the one")
+        << (QStringLiteral("1") + repeated(QString::fromUtf8("３"), 11)) << false;
+    QTest::newRow("superscript digits are no decimal digits")
+        << (QStringLiteral("1") + repeated(QString(QChar(0x00B2)), 10)) << false;
+    QTest::newRow("circled digits are no decimal digits")
+        << (QStringLiteral("1") + repeated(QString(QChar(0x2462)), 10)) << false;
+    QTest::newRow("lone surrogates") << (QStringLiteral("1") + repeated(QString(QChar(0xD835)), 10)) << false;
     QTest::newRow("CJK") << (QStringLiteral("1") + repeated(kHan, 10)) << false;
     QTest::newRow("emoji") << (QStringLiteral("138123456") + kSmile) << false;
     QTest::newRow("very long") << repeated(QStringLiteral("1"), 5000) << false;
@@ -198,6 +210,11 @@ void QGlobalFuncText::convertSurName_data()
     QTest::newRow("mixed") << QStringLiteral("Li张") << QString();
     QTest::newRow("above the emoji range") << (QString::fromUcs4(U"\U0001F923") + QStringLiteral("ab")) << QString();
     QTest::newRow("below the emoji range") << (QString::fromUcs4(U"\U00020BB7") + QStringLiteral("ab")) << QString();
+    // Other surrogate pairs stay whole too (through the initials).
+    QTest::newRow("above the emoji range keeps the pair") << (QString::fromUcs4(U"\U0001F923") + QStringLiteral("ab"))
+                                                          << QString::fromUcs4(U"\U0001F923");
+    QTest::newRow("supplementary ideograph keeps the pair")
+        << (QString::fromUcs4(U"\U00020BB7") + QStringLiteral("ab")) << QString::fromUcs4(U"\U00020BB7");
     QTest::newRow("high surrogate without partner") << (QString(QChar(0xD83D)) + QStringLiteral("ab")) << QString();
     QTest::newRow("very long") << repeated(QStringLiteral("名"), 5000) << QString();
 }

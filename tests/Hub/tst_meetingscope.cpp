@@ -223,7 +223,7 @@ private slots:
     void contactsReplaceThePreviousList();
     void contactsWithoutMembers();
     void contactsNullRecordChangesNothing();
-    void contactsTagResetKeepsRecords();
+    void contactsTagResetFreesRecords();
 
     void selfShareSignalsOnlyOnChange();
     void faceColorsGoRoundAndStick();
@@ -380,17 +380,22 @@ void TstMeetingScope::contactsNullRecordChangesNothing()
     QCOMPARE(hub().GetEnterpriseContactListPtr()->size(), 1);
 }
 
-void TstMeetingScope::contactsTagResetKeepsRecords()
+void TstMeetingScope::contactsTagResetFreesRecords()
 {
-    auto* kept = new EnterpriseContact(1, 5, QStringLiteral("王五"), QString(), QString());
-    hub().m_lstEnterpriseContact.append(kept);
+    // Counts its own destruction; LeakSanitizer covers what the count misses.
+    struct CountedContact : EnterpriseContact {
+        explicit CountedContact(int* pDeleted) : EnterpriseContact(QStringLiteral("王五")), m_pDeleted(pDeleted) {}
+        ~CountedContact() override { ++*m_pDeleted; }
+        int* m_pDeleted;
+    };
+    int deleted = 0;
+    hub().m_lstEnterpriseContact.append(new CountedContact(&deleted));
+    hub().m_lstEnterpriseContact.append(new CountedContact(&deleted));
     hub().m_bGetContactListTag = true;
     hub().ResetGetContactListTag();
+    QCOMPARE(deleted, 2);
     QVERIFY(hub().GetEnterpriseContactListPtr()->isEmpty());
     QVERIFY(!hub().m_bGetContactListTag);
-    // Still a live record (ASan would flag a use after free).
-    QCOMPARE(kept->pinyin, QStringLiteral("WANGWU"));
-    delete kept;
 }
 
 void TstMeetingScope::selfShareSignalsOnlyOnChange()

@@ -48,6 +48,13 @@ void TestNameInitials::shortName_data()
     QTest::newRow("accented letters are mixed") << QStringLiteral("Éric") << QStringLiteral("É");
     QTest::newRow("emoji first keeps the pair") << (grin + QStringLiteral("abc")) << grin;
     QTest::newRow("emoji alone") << grin << grin;
+    // Any character written as a surrogate pair stays whole, in the emoji
+    // range or not: half a pair draws as a broken glyph.
+    QTest::newRow("emoji above U+1F77F keeps the pair") << (fromUcs4(0x1F923) + QStringLiteral("ab"))
+                                                        << fromUcs4(0x1F923);
+    QTest::newRow("extension ideograph keeps the pair") << (fromUcs4(0x20BB7) + QStringLiteral("野"))
+                                                        << fromUcs4(0x20BB7);
+    QTest::newRow("pair after blanks") << (QStringLiteral("  ") + fromUcs4(0x1F923)) << fromUcs4(0x1F923);
 }
 
 void TestNameInitials::shortName()
@@ -72,7 +79,14 @@ void TestNameInitials::firstChar_data()
     // character, never half of a surrogate pair.
     QTest::newRow("U+1F914 thinking face") << (fromUcs4(0x1F914) + QStringLiteral("y")) << fromUcs4(0x1F914);
     QTest::newRow("U+20000 extension ideograph") << (fromUcs4(0x20000) + QStringLiteral("明")) << fromUcs4(0x20000);
+    QTest::newRow("U+10000 lowest pair") << (fromUcs4(0x10000) + QStringLiteral("z")) << fromUcs4(0x10000);
+    QTest::newRow("U+1CFFF just below the emoji range") << (fromUcs4(0x1CFFF) + QStringLiteral("z"))
+                                                        << fromUcs4(0x1CFFF);
+    QTest::newRow("U+1F780 just above the emoji range") << (fromUcs4(0x1F780) + QStringLiteral("z"))
+                                                        << fromUcs4(0x1F780);
+    QTest::newRow("U+10FFFD highest pair") << (fromUcs4(0x10FFFD) + QStringLiteral("z")) << fromUcs4(0x10FFFD);
     QTest::newRow("lone high surrogate") << (QString(QChar(0xD83D)) + QStringLiteral("a")) << QString(QChar(0xD83D));
+    QTest::newRow("lone low surrogate") << (QString(QChar(0xDE00)) + QStringLiteral("a")) << QString(QChar(0xDE00));
 }
 
 void TestNameInitials::firstChar()

@@ -105,6 +105,8 @@ private slots:
     void search();
     void searchSkipsDeletedTiles();
     void micOnSearch();
+    void searchLogsOneLine_data();
+    void searchLogsOneLine();
 
     void attendeeNum_data();
     void attendeeNum();
@@ -116,6 +118,7 @@ private slots:
 
     void lockHeldWhileSortingAndSearching();
     void concurrentReadersSurviveDeletes();
+    void mainThreadReadsWhileWorkerResorts();
 
 private:
     QScopedPointer<TestSupport::ScopedUserData> m_userData;
@@ -131,8 +134,6 @@ void TestTileRegistry::initTestCase()
 
 void TestTileRegistry::init()
 {
-    if (!CZelRTCHelper::s_pRtcHelper)
-        new CZelRTCHelper;
     CGlobal::Instance().m_bIsZelChatMeeting = false;
     CGlobal::Instance().SetOtherShareScreen(false);
     CZelSignalHelper::GetInstance()->m_stShareScreenCustomer = CCustomerInfo();
@@ -470,6 +471,41 @@ void TestTileRegistry::micOnSearch()
     QVERIFY(hub().m_vecSearchAttendeeOpenMic.empty());
 }
 
+void TestTileRegistry::searchLogsOneLine_data()
+{
+    QTest::addColumn<bool>("micOnList");
+    QTest::addColumn<QString>("line");
+
+    // The local tile (microphone off) is searched in the whole list only.
+    QTest::newRow("attendee list") << false << "[APP]SearchAttendeeListByText searched: 5 ,found: 1";
+    QTest::newRow("microphone list") << true << "[APP]SearchAttendeeMicOnListByText searched: 4 ,found: 1";
+}
+
+// A keystroke in a meeting of thousands must not write a line per tile.
+void TestTileRegistry::searchLogsOneLine()
+{
+    QFETCH(bool, micOnList);
+    QFETCH(QString, line);
+
+    hub().AddVideoCtrl("zs", makeTile("zs", 3, 1, true, false, 1, QStringLiteral("张三")));
+    hub().AddVideoCtrl("ls", makeTile("ls", 3, 1, true, false, 2, QStringLiteral("李四")));
+    hub().AddVideoCtrl("al", makeTile("al", 3, 1, true, false, 3, QStringLiteral("Alice")));
+    hub().AddVideoCtrl("ax", makeTile("ax", 3, 1, true, false, 4, QStringLiteral("alex")));
+    hub().UpdateUserVectorSort();
+    {
+        QMutexLocker lock(&s_logMutex);
+        s_logLines.clear();
+    }
+
+    if (micOnList)
+        hub().SearchAttendeeMicOnListByText(QStringLiteral("zhang"));
+    else
+        hub().SearchAttendeeListByText(QStringLiteral("zhang"));
+
+    QCOMPARE(s_logLines.filter(QStringLiteral("[APP]GetPinYin:")), QStringList());
+    QCOMPARE(s_logLines.filter(QStringLiteral("ByText searched:")), QStringList{line});
+}
+
 void TestTileRegistry::attendeeNum_data()
 {
     QTest::addColumn<bool>("chatMeeting");
@@ -636,6 +672,76 @@ void TestTileRegistry::concurrentReadersSurviveDeletes()
 
     hub().UpdateUserVectorSort();
     QCOMPARE(hub().m_vecAttendee.size(), hub().GetUserVideoMap().size() + 1);
+}
+
+// The attendee panel reads the order, the searches and the counts on the main
+// thread while the worker keeps replacing them: every read must be one whole
+// state (a torn count, or a search flag without its result, is a fault; a
+// freed vector read shows under ASan).
+void TestTileRegistry::mainThreadReadsWhileWorkerResorts()
+{
+    s_quiet = true;
+    const int kTiles = 300;
+    size_t micOn = 0;
+    for (int i = 0; i < kTiles; ++i) {
+        const std::string id = "t" + std::to_string(i);
+        const bool mic = i % 3 == 0;
+        micOn += mic ? 1 : 0;
+        hub().AddVideoCtrl(id, makeTile(id, 3, 1 - i % 2, mic, i % 5 == 0, kTiles - i, QStringLiteral("名%1").arg(i)));
+    }
+    const size_t order = size_t(kTiles) + 1;   // with the local tile, whose microphone is off
+
+    std::atomic<int> finished{0};
+    const QMetaObject::Connection c = connect(&hub(), &QGlobalData::sigUpdateAttendeeWidget, this,
+                                              [&finished] { ++finished; }, Qt::DirectConnection);
+    // Every name matches the search text; an empty text ends the search.
+    const int kRounds = 150;
+    for (int r = 0; r < kRounds; ++r) {
+        emit hub().sigUpdateVectorSort();
+        emit hub().sigSearchAttendeeListByText(r % 2 ? QStringLiteral("ming") : QString());
+        emit hub().sigSearchAttendeeMicOnListByText(r % 2 ? QString() : QStringLiteral("名"));
+    }
+
+    int reads = 0;
+    QStringList faults;
+    // Reads until the worker has answered every request.
+    while (finished < 3 * kRounds || reads == 0) {
+        const QGlobalData::AttendeeSnapshot snap = hub().GetAttendeeSnapshot();
+        const size_t micNum = size_t(hub().GetAttendeeOpenMicNum());
+        ++reads;
+        if (!snap.vecAttendee.empty() && snap.vecAttendee.size() != order)
+            faults << QStringLiteral("order of %1").arg(snap.vecAttendee.size());
+        if (!snap.vecAttendeeOpenMic.empty() && snap.vecAttendeeOpenMic.size() != micOn)
+            faults << QStringLiteral("microphone list of %1").arg(snap.vecAttendeeOpenMic.size());
+        if (micNum != 0 && micNum != micOn)
+            faults << QStringLiteral("microphone count %1").arg(micNum);
+        if (snap.vecSearchAttendee.size() != (snap.bSearchAttendeeList ? size_t(kTiles) : 0))
+            faults << QStringLiteral("search of %1, searching %2").arg(snap.vecSearchAttendee.size()).arg(snap.bSearchAttendeeList);
+        if (snap.vecSearchAttendeeOpenMic.size() != (snap.bSearchAttendeeMicOnList ? micOn : 0))
+            faults << QStringLiteral("microphone search of %1").arg(snap.vecSearchAttendeeOpenMic.size());
+        size_t micOnInOrder = 0;
+        for (CVideoCtrl* tile : snap.vecAttendee)
+            micOnInOrder += tile->IsOpenMic() ? 1 : 0;
+        if (!snap.vecAttendee.empty() && micOnInOrder != micOn)
+            faults << QStringLiteral("order with %1 microphones").arg(micOnInOrder);
+        if (faults.size() > 5)
+            break;
+    }
+    // Whatever happened, let the worker finish before the tiles go.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.load(), 3 * kRounds, 60000);
+    disconnect(c);
+    s_quiet = false;
+
+    QCOMPARE(faults, QStringList());
+    const QGlobalData::AttendeeSnapshot last = hub().GetAttendeeSnapshot();
+    QCOMPARE(last.vecAttendee.size(), order);
+    QCOMPARE(last.vecAttendeeOpenMic.size(), micOn);
+    // The last round searched the whole list and ended the microphone search.
+    QVERIFY(last.bSearchAttendeeList);
+    QCOMPARE(last.vecSearchAttendee.size(), size_t(kTiles));
+    QVERIFY(!last.bSearchAttendeeMicOnList);
+    QVERIFY(last.vecSearchAttendeeOpenMic.empty());
+    QCOMPARE(last.bHasViewer, true);
 }
 
 ZEL_TEST_MAIN(TestTileRegistry)

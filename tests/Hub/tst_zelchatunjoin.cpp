@@ -10,7 +10,11 @@
 #include "CGlobal.h"
 #include "ZelSim.h"
 
+#include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +25,15 @@ QStringList openIds()
     QStringList out;
     for (const tagZelChatUnJoinPerson* p : hub().m_vecZelChatUnJoin)
         out << p->qstrOpenID;
+    return out;
+}
+
+// The avatar downloads not yet finished and handled.
+QList<QPointer<QNetworkReply>> avatarDownloads()
+{
+    QList<QPointer<QNetworkReply>> out;
+    for (QNetworkReply* reply : hub().m_netAccessUnJoin.findChildren<QNetworkReply*>())
+        out << reply;
     return out;
 }
 
@@ -43,7 +56,8 @@ private slots:
     void cleanupTestCase()
     {
         hub().ResetGlobalData();
-        QTest::qWait(50);
+        // Avatar downloads still under way end before the data goes.
+        QTRY_VERIFY(avatarDownloads().isEmpty());
         m_data.reset();
     }
     void init()
@@ -278,12 +292,14 @@ private slots:
                                                  .arg(kAvatar1)));
         hub().SearchZelChatUnJoinListByText(QStringLiteral("x"));
         QVERIFY(hub().IsSearchZelChatUnJoinList());
+        const QList<QPointer<QNetworkReply>> downloads = avatarDownloads();
+        QVERIFY(!downloads.isEmpty());
         hub().ResetGlobalData();
         QCOMPARE(hub().GetZelChatUnjoinNum(), 0);
         QVERIFY(hub().m_mapZelChatNetReply.isEmpty());
         QVERIFY(!hub().IsSearchZelChatUnJoinList());
         // A download still under way finds no entry and changes nothing.
-        QTest::qWait(20);
+        QTRY_VERIFY(std::all_of(downloads.begin(), downloads.end(), [](const auto& r) { return r.isNull(); }));
         QCOMPARE(hub().GetZelChatUnjoinNum(), 0);
     }
 };

@@ -1,7 +1,8 @@
 // The single-instance channel: two channel objects of one process on the
 // test's private port, the first owning it; what the owner accepts from the
-// port; the sender's owner read from the kernel's socket tables; and the
-// later-instance side of the start-up check.
+// port; the sender's owner read from the kernel's socket tables; the
+// later-instance side of the start-up check; and a later instance and a
+// sender of another user in processes of their own (ipc_sender_helper).
 
 #include "TestSupport.h"
 
@@ -20,12 +21,15 @@
 #include "ZelMeetingDLL.h"
 
 #include <QHostAddress>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QtEndian>
 
 #include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +66,18 @@ QByteArray ipv4Hex(quint32 hostOrder)
 }
 
 constexpr uint kNone = 0xFFFFFFFFu;
+
+// The helper process, on the test's port and user data.
+void startHelper(QProcess& helper, const QString& userData, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), userData);
+    env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(IpcEndpoints::udpPort(false)));
+    env.insert(QStringLiteral("ZELMEETING_NO_DESKTOP"), QStringLiteral("1"));
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(QStringLiteral(ZEL_IPC_SENDER_HELPER), args);
+}
 
 uint owner(const QByteArray& table, quint16 port) { return UdpPeerOwner::ownerInTable(table, port).value_or(kNone); }
 
@@ -104,7 +120,7 @@ private slots:
         m_first.reset();   // releases the port
         // Report records are written on detached threads that use the library.
         ZelSim::settle();
-        ReportIniWriter::waitIdle();
+        QVERIFY(ReportIniWriter::waitIdle());
         m_data.reset();
     }
 
@@ -245,6 +261,61 @@ private slots:
         UdpPeerOwner::setOwnerLookup({});
         QVERIFY(sendRaw("lumoraise") > 0);
         QVERIFY(raise.wait());
+    }
+
+    // A later instance in a process of its own that ends the moment WaitSent
+    // returns: the owner has taken its request while its socket still existed,
+    // so the sender check holds and the request is acted on.
+    void laterInstanceEndingAfterWaitSentIsHeard_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("invitation");
+        QTest::newRow("raise") << QStringList{QStringLiteral("instance"), QStringLiteral("raise")} << false;
+        QTest::newRow("invitation") << QStringList{QStringLiteral("instance"), QStringLiteral("invite"),
+                                                   QStringLiteral("4455667"), QStringLiteral("p&w")}
+                                    << true;
+    }
+    void laterInstanceEndingAfterWaitSentIsHeard()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, invitation);
+        MessageCapture log;
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        QProcess later;
+        startHelper(later, m_data->path(), args);
+        QVERIFY(later.waitForStarted(60000));
+        // The events run meanwhile: the owner reads the datagram.
+        QTRY_VERIFY_WITH_TIMEOUT(later.state() == QProcess::NotRunning, 120000);
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.exitCode(), 0);
+        QCOMPARE(raise.count(), invitation ? 0 : 1);
+        QCOMPARE(invite.count(), invitation ? 1 : 0);
+        if (invitation) {
+            QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("4455667"));
+            QCOMPARE(invite.at(0).at(1).toString(), QStringLiteral("p&w"));
+        }
+        QVERIFY(!log.contains(QStringLiteral("sender is not of this user")));
+    }
+
+    // A real sender of another user, whose socket lives until its datagram
+    // has been read: refused for its user alone.
+    void senderOfAnotherUserIsRefused()
+    {
+        if (::getuid() != 0)
+            QSKIP("sending as another user needs root, to switch a child process to the user nobody");
+        MessageCapture log;
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        QProcess foreign;
+        startHelper(foreign, m_data->path(), {QStringLiteral("foreign"), QStringLiteral("lumoraise")});
+        QVERIFY(foreign.waitForStarted(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(foreign.state() == QProcess::NotRunning, 120000);
+        QCOMPARE(foreign.exitStatus(), QProcess::NormalExit);
+        if (foreign.exitCode() == 77)
+            QSKIP("this machine does not let a child process switch to the user nobody");
+        QCOMPARE(foreign.exitCode(), 0);
+        QVERIFY(log.contains(QStringLiteral("sender is not of this user")));
+        QCOMPARE(raise.count(), 0);
     }
 
     void ownerParsesItsOwnUrlWithoutDatagram()

@@ -96,6 +96,7 @@ private slots:
     void unclaimedShortUrlIsFreed();
     void shortUrlOfVisibleQrPageIsLeftToIt_data();
     void shortUrlOfVisibleQrPageIsLeftToIt();
+    void shortUrlReachesOneQrPageOnly();
     void netCheckShowsLoginStyleOverHost();
     void netCheckReplacedWhenClosed_data();
     void netCheckReplacedWhenClosed();
@@ -773,6 +774,33 @@ void TestAppDlgBase::shortUrlOfVisibleQrPageIsLeftToIt()
     ZelSim::post(WM_QRCODE_SHORT_URL, reinterpret_cast<uintptr_t>(new std::string("https://s.example/q/9")));
     QVERIFY(ZelSim::settle());
     QVERIFY(!log.contains(QStringLiteral("address dropped")));
+    // The page drew the text it was handed.
+    QCOMPARE(ZelSim::lastCall(QStringLiteral("CQRCodeHelper::GenerateQR")).args.value(0).toString(),
+             QStringLiteral("https://s.example/q/9"));
+    showPage(65542);
+    QVERIFY(ZelSim::settle());
+}
+
+// Two QR pages on screen at once: the address is freed once and drawn by
+// one page (each page freeing it was a double free under ASan).
+void TestAppDlgBase::shortUrlReachesOneQrPageOnly()
+{
+    showPage(65541);
+    emit m_host->authCodeLoginDlg()->authCodeWgt()->authCodeWgtSignalSwitchToQrCode();
+    m_host->loginDlg()->show();
+    emit m_host->loginDlg()->loginWgt()->loginWgtSignalSwitchToQrCode();
+    QVERIFY(m_host->authCodeLoginDlg()->qrCodeWgt()->isVisible());
+    QVERIFY(m_host->loginDlg()->qrCodeWgt()->isVisible());
+    // The pages' own requests are answered (and freed) first.
+    QVERIFY(ZelSim::settle());
+    ZelSim::clearJournal();
+
+    ZelSim::post(WM_QRCODE_SHORT_URL, reinterpret_cast<uintptr_t>(new std::string("https://s.example/q/both")));
+    QVERIFY(ZelSim::settle());
+    const QList<ZelSim::Call> drawn = ZelSim::calls(QStringLiteral("CQRCodeHelper::GenerateQR"));
+    QCOMPARE(drawn.size(), 1);
+    QCOMPARE(drawn.first().args.value(0).toString(), QStringLiteral("https://s.example/q/both"));
+    m_host->loginDlg()->hide();
     showPage(65542);
     QVERIFY(ZelSim::settle());
 }

@@ -228,6 +228,34 @@ private slots:
         QCOMPARE(codeButton()->text(), kGetCode);
     }
 
+    // Other digit forms pass the number rule and reach the service as ASCII
+    // digits, for the code as for the log-in that follows.
+    void otherDigitsSentAsAscii_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("full-width") << (QStringLiteral("1") + QString::fromUtf8("３８００１３８０００"));
+        QTest::newRow("Arabic-Indic") << (QStringLiteral("1") + QString::fromUtf8("٣٨٠٠١٣٨٠٠٠"));
+        QTest::newRow("mixed with ASCII") << (QStringLiteral("138") + QString::fromUtf8("００") + QStringLiteral("138000"));
+    }
+    void otherDigitsSentAsAscii()
+    {
+        QFETCH(QString, number);
+        const QString ascii = QStringLiteral("13800138000");
+        agree()->setChecked(true);
+        phone()->setText(number);
+        MessageCapture log;
+        QTest::mouseClick(codeButton(), Qt::LeftButton);
+        QCOMPARE(toastTexts(log), QStringList());
+        ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 1);
+        QCOMPARE(ZelSim::lastCall(QLatin1String(kAuthCode)).args, (QVariantList{ascii, true, false}));
+
+        code()->setText(QStringLiteral("123456"));
+        QTest::mouseClick(loginButton(), Qt::LeftButton);
+        ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithPhoneV2", 1);
+        QCOMPARE(ZelSim::lastCall(QLatin1String(kLogin)).args, (QVariantList{ascii, true, 0}));
+        QCOMPARE(phone()->text(), number);   // the field keeps what was typed
+    }
+
     // A double click asks for one code; the service's silence (a refusal)
     // leaves the button usable again once the short lock ends.
     void codeLockHoldsOneRequest()

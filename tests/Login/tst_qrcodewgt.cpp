@@ -24,11 +24,6 @@ const char kShort[] = "CZelAccountHelper::QueryShortUrlV2";
 const char kStart[] = "CZelAccountHelper::StartPollQrCodeV2";
 const char kStop[] = "CZelAccountHelper::StopPoolQrCodeV2";
 const char kGenerate[] = "CQRCodeHelper::GenerateQR";
-
-uintptr_t heapText(const char* text)
-{
-    return reinterpret_cast<uintptr_t>(new std::string(text));
-}
 } // namespace
 
 class TstQRCodeWgt : public QObject {
@@ -113,7 +108,7 @@ private slots:
     void shortAddressShowsCode()
     {
         m_page->show();
-        post(WM_QRCODE_SHORT_URL, heapText("https://x/s/1"));   // the page frees it (LSan checks)
+        m_page->showShortUrl(QStringLiteral("https://x/s/1"));
 
         ZEL_COMPARE_CALLS("CQRCodeHelper::GenerateQR", 1);
         QCOMPARE(ZelSim::lastCall(QLatin1String(kGenerate)).args,
@@ -132,7 +127,7 @@ private slots:
     void noShortAddressShowsRefresh()
     {
         m_page->show();
-        post(WM_QRCODE_SHORT_URL, 0);
+        m_page->showShortUrl(QString());
         QVERIFY(refresh()->isVisible());
         QVERIFY(!spinner()->isVisible());
         QVERIFY(!m_page->spinnerTimer()->isActive());
@@ -155,7 +150,7 @@ private slots:
     void destroyedWhilePollingStops()
     {
         m_page->show();
-        post(WM_QRCODE_SHORT_URL, heapText("https://x/s/10"));
+        m_page->showShortUrl(QStringLiteral("https://x/s/10"));
         m_page.reset();
         ZEL_COMPARE_CALLS("CZelAccountHelper::StopPoolQrCodeV2", 1);
     }
@@ -175,9 +170,8 @@ private slots:
 
     void hiddenPageIgnoresMessages()
     {
-        auto* pShort = new std::string("https://x/s/2");
-        post(WM_QRCODE_SHORT_URL, reinterpret_cast<uintptr_t>(pShort));
-        post(WM_QRCODE_SHORT_URL, 0);
+        m_page->showShortUrl(QStringLiteral("https://x/s/2"));
+        m_page->showShortUrl(QString());
         const std::string longUrl = "https://x/qrlogin";
         post(WM_QRCODE_LONG_URL, reinterpret_cast<uintptr_t>(&longUrl));
 
@@ -185,14 +179,27 @@ private slots:
         ZEL_COMPARE_CALLS("CZelAccountHelper::StartPollQrCodeV2", 0);
         QVERIFY(refresh()->isHidden());
         QVERIFY(!hasPicture(picture()));
-        QCOMPARE(*pShort, std::string("https://x/s/2"));   // untouched: not the page's to free
-        delete pShort;   // as the log-in window does
 
         // Hidden again after a cycle: the same.
         m_page->show();
         m_page->hide();
-        post(WM_QRCODE_SHORT_URL, 0);
+        m_page->showShortUrl(QString());
         QVERIFY(refresh()->isHidden());
+    }
+
+    // The library's short-address message belongs to the log-in window: even
+    // a visible page leaves the heap text alone (ASan reports a use after
+    // free otherwise, and the window's free a double free).
+    void postedShortUrlIsLeftToTheWindow()
+    {
+        m_page->show();
+        auto* pShort = new std::string("https://x/s/11");
+        post(WM_QRCODE_SHORT_URL, reinterpret_cast<uintptr_t>(pShort));
+        QCOMPARE(*pShort, std::string("https://x/s/11"));
+        delete pShort;   // as the log-in window does
+        ZEL_COMPARE_CALLS("CQRCodeHelper::GenerateQR", 0);
+        QVERIFY(spinner()->isVisible());
+        QVERIFY(m_page->spinnerTimer()->isActive());
     }
 
     void otherMessagesIgnored()
@@ -207,7 +214,7 @@ private slots:
     void hideStopsPollingOnce()
     {
         m_page->show();
-        post(WM_QRCODE_SHORT_URL, heapText("https://x/s/3"));
+        m_page->showShortUrl(QStringLiteral("https://x/s/3"));
         QVERIFY(m_page->isPolling());
         m_page->hide();
         ZEL_COMPARE_CALLS("CZelAccountHelper::StopPoolQrCodeV2", 1);
@@ -235,7 +242,7 @@ private slots:
         ZelSim::clearJournal();
         frame.show();
         ZEL_COMPARE_CALLS("CZelAccountHelper::GetQRSinginQRURLV2", 1);
-        post(WM_QRCODE_SHORT_URL, heapText("https://x/s/4"));
+        m_page->showShortUrl(QStringLiteral("https://x/s/4"));
         frame.hide();
         ZEL_COMPARE_CALLS("CZelAccountHelper::StopPoolQrCodeV2", 1);
         m_page->setParent(nullptr);
@@ -244,14 +251,14 @@ private slots:
     void showTwiceAsksTwice()
     {
         m_page->show();
-        post(WM_QRCODE_SHORT_URL, heapText("https://x/s/5"));
+        m_page->showShortUrl(QStringLiteral("https://x/s/5"));
         const QImage first = picture()->pixmap(Qt::ReturnByValue).toImage();
         m_page->hide();
         m_page->show();
         ZEL_COMPARE_CALLS("CZelAccountHelper::GetQRSinginQRURLV2", 2);
         ZEL_COMPARE_CALLS("CZelAccountHelper::QueryShortUrlV2", 2);
         QVERIFY(!hasPicture(picture()));   // a new cycle drops the old picture
-        post(WM_QRCODE_SHORT_URL, heapText("https://x/s/6"));
+        m_page->showShortUrl(QStringLiteral("https://x/s/6"));
         ZEL_COMPARE_CALLS("CZelAccountHelper::StartPollQrCodeV2", 2);
         QVERIFY(hasPicture(picture()));
         // Same size of file, written within the same second: still the new picture.
@@ -261,9 +268,9 @@ private slots:
     void refreshKeepsOldPicture()
     {
         m_page->show();
-        post(WM_QRCODE_SHORT_URL, heapText("https://x/s/7"));
+        m_page->showShortUrl(QStringLiteral("https://x/s/7"));
         const QImage shown = picture()->pixmap(Qt::ReturnByValue).toImage();
-        post(WM_QRCODE_SHORT_URL, 0);
+        m_page->showShortUrl(QString());
         QVERIFY(refresh()->isVisible());
         for (int i = 0; i < 3; ++i)
             m_page->timerEvent();
@@ -303,7 +310,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         m_page->show();
-        post(WM_QRCODE_SHORT_URL, heapText("https://x/s/8"));
+        m_page->showShortUrl(QStringLiteral("https://x/s/8"));
         QVERIFY(!hasPicture(picture()));
         ZEL_COMPARE_CALLS("CZelAccountHelper::StartPollQrCodeV2", 1);
         QVERIFY(m_page->isPolling());
@@ -312,7 +319,7 @@ private slots:
     void handleLoginSuccess()
     {
         m_page->show();
-        post(WM_QRCODE_SHORT_URL, heapText("https://x/s/9"));
+        m_page->showShortUrl(QStringLiteral("https://x/s/9"));
         m_page->handleLoginSuccess();
         QCOMPARE(CGlobal::Instance().m_iSessionCloudType, 1);
         ZEL_COMPARE_CALLS("CZelAccountHelper::StopPoolQrCodeV2", 0);

@@ -243,7 +243,8 @@ void TestStartupDlg::close()
     QCOMPARE(m_host->isVisible(), hostVisible);
     if (route == 1)
         QVERIFY(log.contains(QStringLiteral("[APP]closeEvent ignore")));
-    QTest::qWait(50);
+    // Each exit is asked for once and at once: no second one is on its way.
+    QCOMPARE(log.lines().filter(QStringLiteral("[APP]AppHandleExit")).size(), exits);
     QCOMPARE(m_exits.load(), exits);
 }
 

@@ -1,13 +1,8 @@
 #pragma once
-// Ending the application manager of a test: it owns its windows without
-// parents for the whole run, so a test deletes them with it.
+// Ending the application manager of a test; its windows go with it.
 
 #include "../Controller/ControllerTestSupport.h"
 
-#include "MainUI/MainUIExperienceInfo.h"
-#include "MainUI/MainUIMeetingExperience.h"
-#include "MainUI/MainUiDlg.h"
-#include "Login/AppDlgBase.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
 
@@ -18,10 +13,6 @@ inline void destroyManager(NorvaneAppManager*& manager)
     ZelSim::settle();
     ControllerTest::closeRoom();
     QGlobalData::Instance().m_pAppManager = nullptr;
-    delete manager->m_pMainUiDlg;
-    delete manager->m_pAppDlgBase;
-    delete manager->m_pMeetingExperience;
-    delete manager->m_pExperienceInfo;
     delete manager;
     manager = nullptr;
     ControllerTest::waitForDetachedWriters();

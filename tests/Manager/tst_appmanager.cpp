@@ -14,6 +14,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace ControllerTest;
 
@@ -83,6 +84,8 @@ private slots:
 
 private:
     void logInAndShowMain();
+    // The invitation poll is scheduled.
+    bool pollsInvitation() const { return m_manager->m_pInviteTimer && m_manager->m_pInviteTimer->isActive(); }
     void waitForRoom();
     void endMeeting(int code);
 
@@ -364,25 +367,29 @@ void TestAppManager::invitationWaitsForLoginAndUpgradeCheck()
     m_manager->OnInvite(NorvaneAppManager::s_qstrInviteMeetingID, QString());   // a second, quick one
     QVERIFY(CGlobal::Instance().m_bIsInvite);
     QVERIFY(m_manager->m_pAppDlgBase->isVisible());
-    QTest::qWait(1200);
+    QVERIFY(pollsInvitation());
+    m_manager->slotTimerInviteJoinMeeting();   // a poll while no one is logged in
     ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
+    QVERIFY(pollsInvitation());
 
     ZelSim::setSilent(QStringLiteral("ZelSim::upgradeCheckRequest"));   // the check stays open
     CZelAccountHelper::GetInstance()->ProcessLogin(0);
     QVERIFY(ZelSim::settle());
-    QTest::qWait(1200);
+    m_manager->slotTimerInviteJoinMeeting();   // a poll while the check is open
     ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
+    QVERIFY(pollsInvitation());
 
     emit SDKSignal::Get()->sigCheckUpdateError();   // the check ends
     QVERIFY(NorvaneAppManager::s_bHandleUpgrade);
-    QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")), 1, 10000);
     const QVariantList args = lastArgs(QStringLiteral("CZelSignalHelper::EnterMeetingReg"));
     QCOMPARE(args.value(0).toString(), QStringLiteral("100000001"));
     QCOMPARE(args.value(1).toString(), QGlobalFunc::GetJoinMeetingName().isEmpty()
                                            ? QStringLiteral("电脑用户")
                                            : QGlobalFunc::GetJoinMeetingName());
     waitForRoom();
-    QTest::qWait(1200);
+    // Joined: the poll has stopped, so nothing joins again.
+    QVERIFY(!pollsInvitation());
     ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 1);
     endMeeting(MEETING_END_LEAVE);
 }
@@ -397,7 +404,7 @@ void TestAppManager::invitationDuringMeetingIsRefused()
     m_manager->OnInvite(NorvaneAppManager::s_qstrInviteMeetingID, QString());
     QVERIFY(boxShows(0, QStringLiteral("已在会议中，不能加入其它会议或重复进会！")));
     QVERIFY(!CGlobal::Instance().m_bIsInvite);
-    QTest::qWait(1200);
+    QVERIFY(!pollsInvitation());
     ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
     hideBox();
 
@@ -420,7 +427,7 @@ void TestAppManager::invitationWithoutNumberIsDropped()
     for (const QString& line : log.lines())
         QVERIFY2(!line.contains(QStringLiteral("pw-secret-1")), qPrintable(line));
     QVERIFY(!CGlobal::Instance().m_bIsInvite);
-    QTest::qWait(1200);
+    QVERIFY(!pollsInvitation());
     ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
 }
 
@@ -481,10 +488,6 @@ void TestAppManager::chatStartMasksLoginData()
     QVERIFY(log.contains(QStringLiteral("LoginWithDatas:")));
     for (const QString& line : log.lines())
         QVERIFY2(!line.contains(QString::fromStdString(secret)), qPrintable(line));
-    delete second->m_pMainUiDlg;
-    delete second->m_pAppDlgBase;
-    delete second->m_pMeetingExperience;
-    delete second->m_pExperienceInfo;
     delete second;
     QVERIFY(ZelSim::settle());
     CGlobal::Instance().saveLoginDatas(std::string());

@@ -349,7 +349,8 @@ void TestAppManagerDevices::grantedAccessClosesThePrompt()
     if (granted) {
         QTRY_VERIFY(!boxOf(tag)->isVisible());
     } else {
-        QTest::qWait(50);
+        // A close would have been queued by the decision, which has run.
+        QCoreApplication::sendPostedEvents();
         QVERIFY(boxOf(tag)->isVisible());
     }
     // Closing is not a grant: no preferences page.
@@ -368,7 +369,7 @@ void TestAppManagerDevices::grantedAccessLeavesOtherQuestions()
 
     ZelSim::requestAccess(1);
     QVERIFY(ZelSim::settle());
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();   // the close queued by the grant
 
     QVERIFY(box->isVisible());
     QCOMPARE(box->m_iMsgTag, 10);

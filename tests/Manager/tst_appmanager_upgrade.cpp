@@ -8,6 +8,8 @@
 #include "Login/AppDlgBase.h"
 #include "MainUI/MainUIExperienceInfo.h"
 #include "MainUI/MainUIMeetingExperience.h"
+#include "MainUI/MainUIMeetingStartWgt.h"
+#include "MainUI/MainUiMeetingWgt.h"
 #include "MainUI/MainUISettingUpgradePromptDlg.h"
 #include "MainUI/MainUIUpgradeDownloadingDlg.h"
 #include "MainUI/MainUiDlg.h"
@@ -19,8 +21,10 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <atomic>
+#include <utility>
 
 using namespace ControllerTest;
 
@@ -94,10 +98,17 @@ private slots:
     void backgroundInstallLaterStaysSilent();
     void backgroundAppStoreReportsBeforeQuitting();
     void backgroundDownloadErrorIsOnlyLogged();
+    void delayedCheckRunsWhenTheTimeIsUp();
+    void delayedCheckWithoutManagerDoesNothing();
+    void meetingEndChecksAgain_data();
+    void meetingEndChecksAgain();
+    void startMeetingScopeOfTheStartPanel();
 
 private:
     void answer(const QString& dialog, int result) { m_answers[dialog] = result; }
     void deliverOffer(const std::string& version, int flag);
+    // One look of the download watch, as its timer does.
+    void lookForDownload() { QVERIFY(QMetaObject::invokeMethod(m_manager->m_pUpgradeCheckTimer, "timeout")); }
 
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     NorvaneAppManager* m_manager = nullptr;
@@ -213,9 +224,9 @@ void TestAppManagerUpgrade::chatEditionSkipsTheCheck()
     CGlobal::Instance().SetDeviceType(deviceType);
     LogCapture log;
     m_manager->CheckUpdate();
-    QTest::qWait(50);
+    // The check is asked one event-loop turn later; settling delivers it.
     QVERIFY(ZelSim::settle());
-    QCOMPARE(ZelSim::callCount(QStringLiteral("CZelAccountHelper::CheckUpdateVersionV2")), checked ? 1 : 0);
+    QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelAccountHelper::CheckUpdateVersionV2")), checked ? 1 : 0);
     QCOMPARE(log.contains(QStringLiteral("ZELCHAT version don't check upgrade.")), !checked);
     // The chat edition leaves the flag as it was; a desktop check ends handled.
     QTRY_COMPARE(NorvaneAppManager::s_bHandleUpgrade, checked);
@@ -473,13 +484,15 @@ void TestAppManagerUpgrade::secondAnswerWhileOfferIsOpenIsDropped()
     answer(kOptional, 3);
     ZelSim::setUpgradeOffer("2.0.0", "", 1);
     bool repeated = false;
-    m_whileShown = [&repeated](QDialog*) {
+    LogCapture log;
+    m_whileShown = [&repeated, &log](QDialog*) {
         if (repeated)
             return;
         repeated = true;
         ZelSim::post(WM_GETUPGRADEINFO_SUCCESS);
-        ZelSim::settle();
-        QTest::qWait(50);
+        QVERIFY(ZelSim::settle());
+        // The second answer is handled while the offer is still up.
+        QTRY_VERIFY(log.contains(QStringLiteral("[APP]onSysUpdateEvent while an upgrade offer is open, dropped")));
     };
     ZelSim::post(WM_GETUPGRADEINFO_SUCCESS);
     QTRY_VERIFY(repeated);
@@ -497,11 +510,12 @@ void TestAppManagerUpgrade::backgroundDownloadOffersInstallationOnce()
     answer(kWizard, 1);
     // While the question is up, the watch keeps running but asks no second
     // time. Once installing, the process would be gone: no further look.
-    m_whileShown = [](QDialog* dialog) {
+    bool looked = false;
+    m_whileShown = [this, &looked](QDialog* dialog) {
         if (dialog->objectName() == kWizard)
             CGlobal::Instance().SetOpenAutoDownloadUpgrade(false);
-        else
-            QTest::qWait(300);
+        else if (!std::exchange(looked, true))
+            lookForDownload();
     };
 
     deliverOffer("2.1.0", 1);
@@ -531,7 +545,7 @@ void TestAppManagerUpgrade::backgroundInstallLaterStaysSilent()
     deliverOffer("2.2.0", 1);
     QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, 5000);
     QVERIFY(NorvaneAppManager::s_bInstallNextTime);
-    QTest::qWait(400);
+    lookForDownload();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(reports(), (QStringList{QStringLiteral("16/1"), QStringLiteral("17/1")}));
 
@@ -572,6 +586,71 @@ void TestAppManagerUpgrade::backgroundDownloadErrorIsOnlyLogged()
     QVERIFY(m_shown.isEmpty());
     QVERIFY(noticeTexts().isEmpty());
     QCOMPARE(m_exits.load(), 0);
+}
+
+void TestAppManagerUpgrade::delayedCheckRunsWhenTheTimeIsUp()
+{
+    const QString check = QStringLiteral("CZelAccountHelper::CheckUpdateVersionV2");
+    ZelSim::setResult(check, 1);   // no answer, so no offer
+    QGlobalData::Instance().Delay2CheckUpdate(0);
+    ZEL_COMPARE_CALLS("CZelAccountHelper::SetShowNoUpdateFlag", 0);
+    QTRY_COMPARE(ZelSim::callCount(check), 1);
+    ZEL_COMPARE_CALLS("CZelAccountHelper::SetShowNoUpdateFlag", 1);
+}
+
+// The manager is looked up when the timer fires, not when it is set.
+void TestAppManagerUpgrade::delayedCheckWithoutManagerDoesNothing()
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    hub.Delay2CheckUpdate(0);
+    hub.m_pAppManager = nullptr;
+    bool fired = false;
+    QTimer::singleShot(0, &hub, [&fired] { fired = true; });   // runs after the check's timer
+    QTRY_VERIFY(fired);
+    hub.m_pAppManager = m_manager;
+    QVERIFY(ZelSim::settle());
+    ZEL_COMPARE_CALLS("CZelAccountHelper::SetShowNoUpdateFlag", 0);
+    ZEL_COMPARE_CALLS("CZelAccountHelper::CheckUpdateVersionV2", 0);
+}
+
+void TestAppManagerUpgrade::meetingEndChecksAgain_data()
+{
+    QTest::addColumn<bool>("autoDownload");
+    QTest::newRow("automatic download") << true;
+    QTest::newRow("no automatic download") << false;
+}
+
+// Leaving a meeting with automatic downloads on looks for an upgrade again.
+void TestAppManagerUpgrade::meetingEndChecksAgain()
+{
+    QFETCH(bool, autoDownload);
+    const QString check = QStringLiteral("CZelAccountHelper::CheckUpdateVersionV2");
+    CGlobal::Instance().SetOpenAutoDownloadUpgrade(autoDownload);
+    controller()->EnterMeeting("100000001", "演示用户", "");
+    QTRY_VERIFY_WITH_TIMEOUT(room() != nullptr, 5000);
+    QVERIFY(ZelSim::settle());
+    ZelSim::setResult(check, 1);   // no answer, so no offer
+    ZelSim::clearJournal();
+    LogCapture log;
+
+    room()->on_ExitMeeting(65561);
+    QCOMPARE(log.contains(QStringLiteral("IsOpenAutoDownloadUpgrade: true")), autoDownload);
+    QCOMPARE(ZelSim::callCount(check), 0);   // not at once
+    if (autoDownload)
+        QTRY_COMPARE(ZelSim::callCount(check), 1);
+    closeRoom();
+    QTRY_VERIFY(room() == nullptr);
+}
+
+void TestAppManagerUpgrade::startMeetingScopeOfTheStartPanel()
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+    QCOMPARE(hub.GetCurStartMeetingScope(), start->GetMeetingScope());
+    QCOMPARE(hub.GetCurStartMeetingScope(), 0);   // everyone may join
+    hub.m_pAppManager = nullptr;
+    QCOMPARE(hub.GetCurStartMeetingScope(), 0);
+    hub.m_pAppManager = m_manager;
 }
 
 ZEL_TEST_MAIN(TestAppManagerUpgrade)

@@ -8,6 +8,7 @@
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
+#include "ThreadUploadLog.h"
 
 #include "CGlobal.h"
 #include "ZelMeetingTypes.h"
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -85,6 +87,17 @@ QString collectionLogPrefix()
     return QStringLiteral("[APP]program: ") + scriptPath(QStringLiteral("getMacLog.sh"));
 }
 
+QString zipStepLogPrefix()
+{
+    return QStringLiteral("[APP]program: ") + scriptPath(QStringLiteral("zipLog.sh"));
+}
+
+// Makes the collection script write its pid, then hang until the test
+// creates $ZELTEST_SCRIPT_OUT/release.
+const char kHoldUntilReleased[] =
+    "echo $$ > \"$ZELTEST_SCRIPT_OUT/pid\"\n"
+    "while [ ! -e \"$ZELTEST_SCRIPT_OUT/release\" ]; do sleep 0.05; done\n";
+
 bool installScript(const QString& name, const QString& extra = {})
 {
     QFile file(scriptPath(name));
@@ -137,6 +150,28 @@ class TstThreadCallSignalSDK : public QObject {
     }
     void drain() { drain(m_worker); }
 
+    // No log request and no zip between two send attempts left on the worker.
+    bool workerIdle()
+    {
+        bool idle = false;
+        ThreadCallSignalSDK* worker = m_worker;
+        QMetaObject::invokeMethod(
+            worker,
+            [worker, &idle] {
+                const QTimer* retry = worker->uploadRetryTimer();
+                idle = worker->pendingLogRequests() == 0 && !(retry && retry->isActive());
+            },
+            Qt::BlockingQueuedConnection);
+        return idle;
+    }
+
+    int scriptPid() const
+    {
+        QFile file(m_scriptOut->filePath(QStringLiteral("pid")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
+    }
+    void releaseScript() const { QVERIFY(touch(m_scriptOut->filePath(QStringLiteral("release")))); }
+
     QString uploadDir() const { return CGlobal::Instance().GetUserDataPath() + QStringLiteral("/uploadfile"); }
     QString scriptArgs(const QString& script) const { return m_scriptOut->filePath(script + QStringLiteral(".args")); }
 
@@ -170,6 +205,8 @@ private slots:
         CGlobal::m_startType = 0;
         m_worker = h.m_pThreadCallSignalSDK;
         QVERIFY(m_worker->uploadTimer() == nullptr);
+        // Failed sends are retried at once; the spacing has a test of its own.
+        ThreadCallSignalSDK::SetUploadRetryInterval(0);
     }
 
     void cleanupTestCase()
@@ -180,6 +217,7 @@ private slots:
         delete m_worker;
         hub().m_pThreadCallSignalSDK = nullptr;
         m_worker = nullptr;
+        ThreadCallSignalSDK::SetUploadRetryInterval(ThreadCallSignalSDK::kUploadRetryIntervalMs);
         qInstallMessageHandler(s_previousHandler);
     }
 
@@ -194,6 +232,17 @@ private slots:
 
     void cleanup()
     {
+        releaseScript();
+        // A send left waiting by a failed test is retried at once.
+        ThreadCallSignalSDK::SetUploadRetryInterval(0);
+        ThreadCallSignalSDK* worker = m_worker;
+        QMetaObject::invokeMethod(worker, [worker] {
+            if (QTimer* retry = worker->uploadRetryTimer(); retry && retry->isActive())
+                retry->start(0);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(workerIdle(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ThreadUploadLog::instanceCount(), 0, 10000);
+        ThreadCallSignalSDK::SetLogScriptTimeout(ThreadCallSignalSDK::kLogScriptTimeoutMs);
         drain();
         removeScripts();
         m_data.reset();
@@ -422,6 +471,7 @@ private slots:
         ZelSim::clearJournal();
 
         emit hub().sigCheckUploadLogFile();
+        QTRY_VERIFY(workerIdle());
         drain();
         const QList<ZelSim::Call> uploads = ZelSim::calls(QStringLiteral("MeetingApi_UploadLogFile"));
         QCOMPARE(uploads.size(), attempts);
@@ -526,7 +576,7 @@ private slots:
     }
 
     // The collection script gets the log folder as one argument, whatever the
-    // path holds, and the worker waits for it before it goes on.
+    // path holds.
     void logCollectionPassesTheFolderAsOneArgument()
     {
         const QByteArray previous = qgetenv("ZELMEETING_USER_DATA_DIR");
@@ -537,10 +587,9 @@ private slots:
         QVERIFY(installScript(QStringLiteral("getMacLog.sh")));
 
         emit hub().sigThreadUploadLog(QStringLiteral("report.zip"), false);
-        drain();
+        QTRY_VERIFY(workerIdle());
         qputenv("ZELMEETING_USER_DATA_DIR", previous);
 
-        // Finished before the slot returned.
         QCOMPARE(readLines(scriptArgs(QStringLiteral("getMacLog.sh"))), QStringList{tricky + QStringLiteral("/log")});
         QVERIFY(!QFile::exists(QStringLiteral("PWNED")));
         QVERIFY(!QFile::exists(QStringLiteral("PWNED2")));
@@ -551,10 +600,105 @@ private slots:
     void missingCollectionScriptIsLoggedAndSkipped()
     {
         emit hub().sigThreadUploadLog(QStringLiteral("report.zip"), false);
-        drain();
+        QTRY_VERIFY(workerIdle());
         QCOMPARE(logLines(collectionLogPrefix()).size(), 1);
+        // Skipped, not the end of the request: the zip step follows.
+        QTRY_COMPARE(logLines(zipStepLogPrefix()).size(), 1);
         QCOMPARE(logLines(QStringLiteral("[APP]getMacLog.sh not started:")).size(), 1);
         QVERIFY(!QFile::exists(scriptArgs(QStringLiteral("getMacLog.sh"))));
+    }
+
+    // A hanging collection script leaves the worker free: contact loading
+    // and the attendee order are answered meanwhile. A second log request
+    // waits for the first script; both zips follow.
+    void hangingCollectionLeavesTheWorkerFree()
+    {
+        QVERIFY(installScript(QStringLiteral("getMacLog.sh"), QLatin1String(kHoldUntilReleased)));
+        std::atomic<int> contacts{0};
+        std::atomic<int> orders{0};
+        // Both connections end with the test, also when it fails early.
+        QObject listener;
+        connect(&hub(), &QGlobalData::sigSDKThreadRespGetContactList, &listener,
+                [&contacts](MeetingContactsInfo*) { ++contacts; }, Qt::DirectConnection);
+        connect(&hub(), &QGlobalData::sigUpdateAttendeeWidget, &listener, [&orders] { ++orders; },
+                Qt::DirectConnection);
+
+        emit hub().sigThreadUploadLog(QStringLiteral("first.zip"), false);
+        emit hub().sigThreadUploadLog(QStringLiteral("second.zip"), false);
+        QTRY_VERIFY(scriptPid() > 0);
+        emit hub().sigSDKThreadReqGetContactList();
+        emit hub().sigUpdateVectorSort();
+        QTRY_COMPARE(contacts.load(), 1);
+        QTRY_COMPARE(orders.load(), 1);
+        drain();
+        // Still hanging: one script started, no zip yet.
+        QCOMPARE(logLines(collectionLogPrefix()).size(), 1);
+        QCOMPARE(logLines(zipStepLogPrefix()).size(), 0);
+        QVERIFY(!QFile::exists(scriptArgs(QStringLiteral("getMacLog.sh"))));
+
+        releaseScript();
+        QTRY_VERIFY_WITH_TIMEOUT(workerIdle(), 10000);
+        QCOMPARE(logLines(collectionLogPrefix()).size(), 2);
+        // The zip threads log from their own threads.
+        QTRY_COMPARE(logLines(zipStepLogPrefix()).size(), 2);
+        const QList<LogLine> zips = logLines(zipStepLogPrefix());
+        QCOMPARE(zips.at(0).text.contains(QLatin1String("first.zip")) + zips.at(1).text.contains(QLatin1String("first.zip")), 1);
+        QCOMPARE(zips.at(0).text.contains(QLatin1String("second.zip")) + zips.at(1).text.contains(QLatin1String("second.zip")), 1);
+        QVERIFY(logLines(QStringLiteral("[APP]getMacLog.sh not finished in time")).isEmpty());
+    }
+
+    // A script that runs past its time is stopped, and the zip step follows.
+    void overdueCollectionScriptIsStopped()
+    {
+        QVERIFY(installScript(QStringLiteral("getMacLog.sh"), QLatin1String(kHoldUntilReleased)));
+        ThreadCallSignalSDK::SetLogScriptTimeout(3000);   // time enough for the script to start under load
+        emit hub().sigThreadUploadLog(QStringLiteral("late.zip"), false);
+        QTRY_VERIFY(scriptPid() > 0);
+        const QString proc = QStringLiteral("/proc/%1").arg(scriptPid());
+
+        QTRY_VERIFY_WITH_TIMEOUT(workerIdle(), 10000);
+        QCOMPARE(logLines(QStringLiteral("[APP]getMacLog.sh not finished in time, stopped")).size(), 1);
+        QTRY_COMPARE(logLines(zipStepLogPrefix()).size(), 1);
+        // Killed and reaped, never to finish its work.
+        QVERIFY(!QFileInfo::exists(proc));
+        QVERIFY(!QFile::exists(scriptArgs(QStringLiteral("getMacLog.sh"))));
+    }
+
+    // Failed sends are spaced out on a timer: the worker answers other
+    // requests in between, and later checks do not start a second zip.
+    void failedSendsAreRetriedLater()
+    {
+        QVERIFY(QDir().mkpath(uploadDir()));
+        const QString zip = uploadDir() + QStringLiteral("/a.zip");
+        QVERIFY(touch(zip));
+        QVERIFY(touch(uploadDir() + QStringLiteral("/b.zip")));
+        ZelSim::setResult(QStringLiteral("MeetingApi_UploadLogFile"), 7);
+        // Long enough never to fire by itself in this test.
+        ThreadCallSignalSDK::SetUploadRetryInterval(3600 * 1000);
+        ZelSim::clearJournal();
+
+        emit hub().sigCheckUploadLogFile();
+        emit hub().sigSDKThreadReqGetContactList();
+        emit hub().sigCheckUploadLogFile();
+        drain();
+        QStringList calls = TestSupport::callNames();
+        calls.removeAll(QStringLiteral("MeetingApi_ReleaseContactsInfo"));   // the hub's, for the answer
+        QCOMPARE(calls, (QStringList{"MeetingApi_UploadLogFile", "CZelSignalHelper::NewMeetingApi_GetContactsInfo"}));
+        QVERIFY(QFile::exists(zip));
+        QTimer* retry = m_worker->uploadRetryTimer();
+        QVERIFY(retry != nullptr);
+        QCOMPARE(retry->thread(), static_cast<QThread*>(m_worker));
+        QVERIFY(!workerIdle());
+
+        // Time passes: the remaining attempts follow, then the zip goes.
+        ThreadCallSignalSDK::SetUploadRetryInterval(0);
+        QMetaObject::invokeMethod(retry, [retry] { retry->start(0); });
+        QTRY_VERIFY(workerIdle());
+        ZEL_COMPARE_CALLS("MeetingApi_UploadLogFile", 5);
+        for (const ZelSim::Call& c : ZelSim::calls(QStringLiteral("MeetingApi_UploadLogFile")))
+            QCOMPARE(c.args, QVariantList{zip});
+        QVERIFY(!QFile::exists(zip));
+        QVERIFY(QFile::exists(uploadDir() + QStringLiteral("/b.zip")));
     }
 
     void resetPermissionsRunsItsScript_data()

@@ -49,6 +49,49 @@ private slots:
         QCOMPARE(meetingIdAtJoin, joined->meeting_id);
     }
 
+    // The number the library holds when it reports a join is the joined
+    // room's, also when the client asked by another one: a quick meeting
+    // gets a fresh number, a share code stands for its room's number.
+    void joinedNumberIsHeldAtTheJoin_data()
+    {
+        QTest::addColumn<bool>("quickMeeting");
+        QTest::newRow("quick meeting") << true;
+        QTest::newRow("share code") << false;
+    }
+
+    void joinedNumberIsHeldAtTheJoin()
+    {
+        QFETCH(bool, quickMeeting);
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+        const std::string personal = signal->GetUserRoomID();
+        QVERIFY(!personal.empty());
+        // What the client stores before it asks.
+        CGlobal::Instance().m_strCurRoomID = quickMeeting ? personal : std::string("ABC");
+
+        MsgRecorder rec;
+        std::string numberAtJoin;
+        rec.onEach = [&](const MsgRecorder::Msg& m) {
+            if (m.id == 2079)
+                numberAtJoin = CGlobal::Instance().m_strCurRoomID;
+        };
+        if (quickMeeting)
+            QVERIFY(signal->SponsorMeetingReg("Amy", "", 0, 0, 0, "", 0, 0, 0, 0, 0, 0, 0, 1));
+        else
+            QVERIFY(signal->EnterMeetingWithShareCode(QStringLiteral("ABC"), QStringLiteral("Amy")));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!rec.msgs.isEmpty());
+        QCOMPARE(rec.msgs[0].id, 2079);
+        auto* joined = reinterpret_cast<stMsgContent*>(rec.msgs[0].w);
+        if (quickMeeting)
+            QVERIFY(joined->meeting_number != personal);
+        else
+            QCOMPARE(joined->meeting_number, std::string("100"));
+        QCOMPARE(numberAtJoin, joined->meeting_number);
+        QCOMPARE(CGlobal::Instance().m_strCurRoomID, joined->meeting_number);
+    }
+
     void shareCodeJoin_data()
     {
         QTest::addColumn<QString>("code");

@@ -128,7 +128,10 @@ private slots:
         QCOMPARE(rec.ids(), QVector<int>{WM_DEVICE_CHANGE});
         const auto* change = reinterpret_cast<const ZelDeviceChangeInfo*>(rec.msgs.first().w);
         QVERIFY(change);
-        QTest::qWait(30);   // receivers may read it again shortly afterwards
+        // Receivers may read it again later: whatever was queued behind the
+        // message has run by now.
+        QVERIFY(ZelSim::settle());
+        QCoreApplication::processEvents();
         QCOMPARE(change->device_type, 1);
         QCOMPARE(change->device_id, std::string("spk-9"));
         QCOMPARE(change->state, 4);

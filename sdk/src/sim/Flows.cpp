@@ -48,10 +48,17 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
             rec->customers.push_back(toCustomer(room.attendees[i], int(i)));
     }
     const std::string meetingId = rec->meeting_id;
-    // The library knows the meeting it joined before it reports the join.
+    const std::string number = room.number;
+    // The library knows the meeting it joined before it reports the join:
+    // its id, and its number, which for a quick meeting is a fresh one.
     CGlobal* settings = &CGlobal::Instance();
-    QMetaObject::invokeMethod(settings, [settings, meetingId] { settings->m_strCurMeetingID = meetingId; },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        settings,
+        [settings, meetingId, number] {
+            settings->m_strCurMeetingID = meetingId;
+            settings->m_strCurRoomID = number;
+        },
+        Qt::QueuedConnection);
     service().postRecord(WM_JOINED_MEETING, rec);
     postClock();
     // Attendees who come after the local user: one 2060 each.

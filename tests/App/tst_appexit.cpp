@@ -1,0 +1,196 @@
+// The program entry's ways out, each in a process of its own (this executable
+// started again with kChildSwitch): the lines logged last are in the log file
+// when the process ends, and the chat application's data never is.
+#include "TestSupport.h"
+
+#include "AppStartup.h"
+#include "Common/ModalRunner.h"
+#include "Common/StaleInstances.h"
+#include "Common/utility.h"
+#include "IPCThread.h"
+#include "ThreadCallSignalSDK.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <cstdio>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const char kChildSwitch[] = "--zelmain-child";
+// What the child's surroundings answer: "running" (another instance runs),
+// "refuseConsent" (the consent dialog is refused).
+const char kScriptVariable[] = "ZEL_APPEXIT_SCRIPT";
+
+// The program entry with the arguments after the switch. Ends the process
+// as soon as the entry returns, without the exit's clean-up: only what the
+// entry itself wrote can be in the file.
+int runChild(int argc, char** argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
+    // Whatever runs on this machine, the child ends none of it.
+    StaleInstances::setKillHook([](qint64) {});
+    const QByteArray script = qgetenv(kScriptVariable);
+    if (script.contains("running"))
+        ZelSim::setResult(QStringLiteral("PlatformOperateMac::IsZelMeetingRuning"), 1);
+    if (script.contains("refuseConsent"))
+        ModalRunner::setAnswerer([](QDialog*) { return 0; });
+
+    std::vector<char*> args{argv[0]};
+    for (int i = 2; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    const int result = zelMain(int(args.size()) - 1, args.data());
+    std::fflush(nullptr);
+    _exit(result);
+}
+
+// Every daily file of the folder, oldest first.
+QString logText(const QString& userData)
+{
+    QDir dir(userData + QStringLiteral("/log"));
+    QString all;
+    for (const QString& name : dir.entryList({QStringLiteral("ZelMeeting_*.txt")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            all += QString::fromLocal8Bit(f.readAll());
+    }
+    return all;
+}
+
+} // namespace
+
+class TstAppExit : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    // The running instance: it holds the port.
+    std::unique_ptr<IPCThread> m_first;
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        m_first = std::make_unique<IPCThread>();
+        QVERIFY(!m_first->isServerRun());
+        m_first->CreateServer();
+    }
+    void cleanup()
+    {
+        m_first.reset();
+        m_data.reset();
+    }
+
+    void lastLinesReachTheLogFile_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("consent");
+        // Parts of lines that must be in the file, in this order.
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("request"); // what the running instance receives
+        QTest::addColumn<QStringList>("secrets");
+
+        const QString start = QString::fromLatin1(
+            QByteArray(R"({"pwd":"Chat-pw-31","login":"Chat-login-53","scope":2,"open_id":"o7"})").toBase64());
+        const QString join = QString::fromLatin1(
+            QByteArray(R"({"roomid":"123456789","pwd":"Join-pw-37","login":"Join-login-59"})").toBase64());
+        const QString exists = QStringLiteral("[APP]Process Already Exist, qstrRoomID:");
+
+        QTest::newRow("another instance runs")
+            << QStringList{} << QByteArray("running") << true
+            << QStringList{QStringLiteral("lumoraise"), QStringLiteral("i64Ret:"), exists} << "raise" << QStringList{};
+        QTest::newRow("invitation to the running instance")
+            << QStringList{QStringLiteral("ruzodozad:id=5550123;password=inv-pw-9;")} << QByteArray("running") << true
+            << QStringList{QStringLiteral("[APP]send invite"), QStringLiteral("i64Ret:"), exists + QStringLiteral(" 5550123")}
+            << "invite" << QStringList{QStringLiteral("inv-pw-9")};
+        QTest::newRow("chat start to the running instance")
+            << QStringList{QStringLiteral("-ZelChat Start"), start} << QByteArray("running") << false
+            << QStringList{QStringLiteral("ZelChat Start, info:"), QStringLiteral("i64Ret:"), exists} << "raise"
+            << QStringList{QStringLiteral("Chat-pw-31"), QStringLiteral("Chat-login-53"), start};
+        QTest::newRow("chat join to the running instance")
+            << QStringList{QStringLiteral("-ZelChat Join"), join} << QByteArray("running") << false
+            << QStringList{QStringLiteral("ZelChat Join, info:"), QStringLiteral("123456789"), exists} << "raise"
+            << QStringList{QStringLiteral("Join-pw-37"), QStringLiteral("Join-login-59"), join};
+        QTest::newRow("consent refused")
+            << QStringList{} << QByteArray("refuseConsent") << false
+            << QStringList{QStringLiteral("value:false"), QStringLiteral("[APP]AppHandleExit")} << "none" << QStringList{};
+        QTest::newRow("auto-start refused")
+            << QStringList{QStringLiteral("AutoStart")} << QByteArray() << true
+            << QStringList{QStringLiteral("Application start"), QStringLiteral("[APP]AppHandleExit")} << "none"
+            << QStringList{};
+    }
+
+    void lastLinesReachTheLogFile()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, script);
+        QFETCH(bool, consent);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, request);
+        QFETCH(QStringList, secrets);
+        UpdateAcceptedPrivacy(consent);
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kScriptVariable), QString::fromLatin1(script));
+        env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), m_data->path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_data->path() + QStringLiteral("/xdg-config"));
+        env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(m_first->port()));
+        env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"), QStringLiteral("_appexit_%1").arg(::getpid()));
+        env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"),
+                   QString::number(0x5B000000 + (::getpid() % 0xFFFFF) * 2));
+        env.insert(QStringLiteral("ZELMEETING_NO_DESKTOP"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("ZELMEETING_SCENARIO"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList{QString::fromLatin1(kChildSwitch)} + args);
+        QVERIFY(child.waitForStarted(60000));
+        // The events run meanwhile: the running instance takes the request.
+        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 120000);
+        if (request != QLatin1String("none")) {
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+        }
+
+        const QString log = logText(m_data->path());
+        int from = 0;
+        for (const QString& part : qAsConst(lines)) {
+            const int at = log.indexOf(part, from);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" missing after offset %2 in:\n%3").arg(part).arg(from).arg(log)));
+            from = at + part.size();
+        }
+        for (const QString& secret : qAsConst(secrets))
+            QVERIFY2(!log.contains(secret), qPrintable(QStringLiteral("\"%1\" in:\n%2").arg(secret, log)));
+
+        QCOMPARE(raise.count(), request == QLatin1String("raise") ? 1 : 0);
+        QCOMPARE(invite.count(), request == QLatin1String("invite") ? 1 : 0);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], kChildSwitch) == 0)
+        return runChild(argc, argv);
+    TestSupport::prepareProcess("TstAppExit");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    int rc;
+    {
+        TstAppExit tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        rc = QTest::qExec(&tc, argc, argv);
+    }
+    TestSupport::finishProcess();
+    return rc;
+}
+
+#include "tst_appexit.moc"

@@ -1,0 +1,107 @@
+// ipc_sender_helper instance raise
+// ipc_sender_helper instance invite ROOM PASSWORD
+//     A later instance: hands its request to the port's owner, waits with
+//     WaitSent and ends the moment it returns (0 when all was taken, 3 not).
+// ipc_sender_helper foreign TEXT
+//     Sends TEXT as the user "nobody" (needs root), keeps its socket until the
+//     owner has read the datagram and ends (77: cannot switch users here).
+// The port comes from ZELMEETING_IPC_PORT, the user data (the privacy consent)
+// from ZELMEETING_USER_DATA_DIR.
+#include "Common/IpcEndpoints.h"
+#include "Common/UdpPeerOwner.h"
+#include "IPCThread.h"
+#include "SchemeUrl.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCannotSwitchUser = 77;
+
+// Ends at once, as a process that is done: no clean-up of the exit (and no
+// leak check, which cannot trace a process that has changed its user).
+[[noreturn]] void endNow(int code)
+{
+    std::fflush(nullptr);
+    _exit(code);
+}
+
+int laterInstance(const QStringList& args)
+{
+    IPCThread channel;
+    if (!channel.isServerRun()) {
+        std::fprintf(stderr, "ipc_sender_helper: nobody owns the port\n");
+        return 2;
+    }
+    if (args.value(2) == QLatin1String("raise"))
+        channel.SendRaise();
+    else
+        channel.SendSchemeStartApp(SchemeUrl::buildLumoInvite(args.value(3), args.value(4)));
+    endNow(channel.WaitSent(60000) ? 0 : 3);
+}
+
+bool becomeNobody()
+{
+    if (::getuid() != 0)
+        return false;
+    const passwd* pw = ::getpwnam("nobody");
+    if (!pw)
+        return false;
+    const uid_t uid = pw->pw_uid;
+    const gid_t gid = pw->pw_gid;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 && ::getuid() == uid;
+}
+
+int foreignSender(const QByteArray& text)
+{
+    if (!becomeNobody()) {
+        std::fprintf(stderr, "ipc_sender_helper: cannot switch to the user nobody\n");
+        endNow(kCannotSwitchUser);
+    }
+    const quint16 port = IpcEndpoints::udpPort(false);
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::sendto(fd, text.constData(), size_t(text.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to)) < 0) {
+        std::perror("ipc_sender_helper: sendto");
+        endNow(2);
+    }
+    // The socket stays until the owner has read the datagram, so what it
+    // decides is about the user alone.
+    QElapsedTimer clock;
+    clock.start();
+    while (!UdpPeerOwner::receiveQueueEmpty(port)) {
+        if (clock.elapsed() > 60000)
+            endNow(3);
+        QThread::msleep(5);
+    }
+    endNow(0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.value(1) == QLatin1String("instance"))
+        return laterInstance(args);
+    if (args.value(1) == QLatin1String("foreign"))
+        return foreignSender(args.value(2).toLocal8Bit());
+    std::fprintf(stderr, "usage: ipc_sender_helper instance raise | instance invite ROOM PASSWORD | foreign TEXT\n");
+    return 2;
+}
