@@ -30,11 +30,25 @@ ensure_packages() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-# configure_build DIR [extra cmake args...]
-configure_build() {
+# configure_only DIR [extra cmake args...]
+configure_only() {
   local dir="$1"; shift
   export CCACHE_BASEDIR="$ROOT"
   export CCACHE_NOHASHDIR=1
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+}
+
+# configure_build DIR [extra cmake args...]: configures and builds everything.
+configure_build() {
+  local dir="$1"; shift
+  configure_only "$dir" "$@"
   cmake --build "$dir" -j "$(jobs)"
+}
+
+# configure_build_target DIR TARGET [extra cmake args...]: configures, then
+# builds only TARGET and what it links.
+configure_build_target() {
+  local dir="$1" target="$2"; shift 2
+  configure_only "$dir" "$@"
+  cmake --build "$dir" -j "$(jobs)" --target "$target"
 }

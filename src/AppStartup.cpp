@@ -4,9 +4,11 @@
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
 #include "Common/StaleInstances.h"
+#include "Common/UserDataFolder.h"
 #include "Common/utility.h"
 #include "Controller/MeetingController.h"
 #include "CrashCatch.h"
+#include "Dialog/MainUIMessageBox.h"
 #include "Dialog/mainui_privacyDlg.h"
 #include "FileCheckThread.h"
 #include "IPCThread.h"
@@ -21,12 +23,27 @@
 #include "ZelMeetingDLL.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QMetaType>
 #include <QThread>
 
+#include <cstdio>
 #include <cstring>
 
 namespace AppStartup {
+
+namespace {
+
+// What the user must know even when no one reads the log: the terminal and
+// the log both get it.
+void tellUser(const QString& text)
+{
+    std::fprintf(stderr, "QZelMeeting: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    qWarning().noquote() << "[APP]" + text;
+}
+
+} // namespace
 
 int decideStartType(int argc, char** argv)
 {
@@ -83,6 +100,13 @@ bool ensurePrivacyConsent(int startType)
         return true;
     if (startType == ChatStart || startType == ChatJoin) {
         UpdateAcceptedPrivacy(true);
+    } else if (qEnvironmentVariable(kAcceptPrivacyVariable) == QLatin1String("1")) {
+        // Runs where no one can see the dialog (a virtual display) answer it
+        // by this setting; that it was not the user is said, not hidden.
+        UpdateAcceptedPrivacy(true);
+        tellUser(QStringLiteral("the privacy policy and service agreement were accepted by the setting %1=1, "
+                                "not in the consent dialog")
+                     .arg(QLatin1String(kAcceptPrivacyVariable)));
     } else {
         mainui_privacyDlg dlg(nullptr);
         if (ModalRunner::exec(&dlg) == 1) {
@@ -95,6 +119,31 @@ bool ensurePrivacyConsent(int startType)
     }
     CGlobal::Instance().SetSignalSysCfgLastVersion(0);
     return true;
+}
+
+namespace {
+// Text width of the message box's line.
+constexpr int kMessagePathWidth = 320;
+} // namespace
+
+bool checkUserDataFolder(const QString& root)
+{
+    const UserDataFolder::Problem problem = UserDataFolder::check(root);
+    if (problem.isNull())
+        return true;
+    const QString why = problem.folder == root ? problem.reason : problem.folder + QStringLiteral(": ") + problem.reason;
+    tellUser(QStringLiteral("the user-data folder %1 cannot be written (%2); this run saves no settings, "
+                            "accounts or logs. Set ZELMEETING_USER_DATA_DIR to a folder that can be written.")
+                 .arg(root, why));
+    // Not modal: start-up goes on, and a run nobody watches is not held up.
+    auto* box = new MainUIMessageBox(QString());
+    // The box is narrow: a long path keeps its start and its end.
+    const QString shownPath = box->fontMetrics().elidedText(root, Qt::ElideMiddle, kMessagePathWidth);
+    box->setMessage(QStringLiteral("用户数据文件夹无法写入：\n%1\n本次运行不会保存设置、账号和日志。").arg(shownPath));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->showCancel(false);
+    box->show();
+    return false;
 }
 
 } // namespace AppStartup
@@ -229,6 +278,7 @@ int runApplication(int argc, char* argv[])
         QGlobalData::AppHandleExit();
         return 0;
     }
+    AppStartup::checkUserDataFolder(g.GetUserDataPath());
     AppStartup::applyChatData(startType, argc, argv);
     if (!AppStartup::ensurePrivacyConsent(startType))
         return 0;

@@ -23,8 +23,15 @@ QString decodeChatData(const QByteArray& base64);
 // Hands the chat application's start or join data to the library.
 void applyChatData(int startType, int argc, char** argv);
 // Asks for the privacy consent when it is not recorded; false when the user
-// refused (the exit operation has then been called).
+// refused (the exit operation has then been called). For a normal start the
+// environment variable below set to "1" accepts instead of the dialog, and
+// says so on standard error and in the log.
 bool ensurePrivacyConsent(int startType);
+constexpr char kAcceptPrivacyVariable[] = "ZELMEETING_ACCEPT_PRIVACY";
+// Tells the user (standard error, log, a message box that does not block)
+// when the user-data folder or its log and settings folders cannot be
+// written; false then. Start-up goes on either way.
+bool checkUserDataFolder(const QString& root);
 
 } // namespace AppStartup
 

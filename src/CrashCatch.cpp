@@ -1,6 +1,7 @@
 #include "CrashCatch.h"
 
 #include "Platform/CrashManager.h"
+#include "Platform/CrashSymbolizer.h"
 #include "QGlobalData.h"
 
 #include "CGlobal.h"
@@ -48,7 +49,8 @@ void globalCrashCatchResult(QString qstrLogPath, QString qstrCrashInfo)
     globalWriteMyCrashFile(qstrCrashInfo);
 
     // Crashes inside the sleep-prevention slot are known and never reported.
-    if (qstrCrashInfo.contains(QLatin1String("ThreadCallSignalSDK::slotUnSleepMac"))) {
+    // Names are compared demangled: a text may still hold linker names.
+    if (CrashSymbolizer::demangleNames(qstrCrashInfo).contains(QLatin1String("ThreadCallSignalSDK::slotUnSleepMac"))) {
         qInfo("[APP]ThreadCallSignalSDK::slotUnSleepMac");
         return;
     }

@@ -171,7 +171,20 @@ void NorvaneAppManager::onEndDlgMsg(int iEndType, int iMsgTag)
         return;
     // Security preferences pages: 0 screen recording, 1 camera, 2 microphone.
     const int page = iMsgTag == MsgDlgBox_CameraDenied ? 1 : iMsgTag == MsgDlgBox_ScreenRecordDenied ? 0 : 2;
-    PlatformOperateMac::Get()->openMacSecuritySetting(page);
+    if (PlatformOperateMac::Get()->openMacSecuritySetting(page))
+        return;
+    // No settings program on this desktop: say where to grant it instead. The
+    // box has been answered, so it carries the notice; its tag is nobody's.
+    const QString qstrWhat = page == 1 ? QStringLiteral("摄像头") : page == 2 ? QStringLiteral("麦克风")
+                                                                             : QStringLiteral("屏幕录制");
+    qWarning() << "[APP]NorvaneAppManager::onEndDlgMsg no privacy settings, page:" << page;
+    QDlgMessageBox*& box = permissionBox(iMsgTag);
+    if (!box)
+        box = new QDlgMessageBox(nullptr);
+    box->m_pParentWgt = nullptr;
+    box->setUIStyle(true);
+    box->CustomizeDialog2(QStringLiteral("未找到系统隐私设置，请在系统设置的隐私（%1）中授权").arg(qstrWhat),
+                          QStringLiteral("我知道了"), MsgDlgBox_Tip, QStringLiteral("提示"));
 }
 
 void NorvaneAppManager::CloseAccessBox(int iMsgTag)

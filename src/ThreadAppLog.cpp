@@ -480,11 +480,19 @@ QString ThreadAppLog::ReadBundleVersion(const QString& plistPath)
     return QStringLiteral("0.0.0.0");
 }
 
+QString ThreadAppLog::AppVersion()
+{
+    return QStringLiteral(ZEL_APP_VERSION);
+}
+
 void ThreadAppLog::printExefileInfo()
 {
     const QString infoFile = QCoreApplication::applicationDirPath() + QStringLiteral("/../Info.plist");
     qDebug().noquote() << QStringLiteral("qstrInfoFile:") + infoFile;
-    const QString version = ReadBundleVersion(infoFile);
-    if (!version.isNull())
-        qDebug().noquote() << QStringLiteral("APP Ver:") + version;
+    // Only an application bundle has the property list; everywhere else the
+    // version the program was built with is the one to log.
+    QString version = ReadBundleVersion(infoFile);
+    if (version.isNull())
+        version = AppVersion();
+    qDebug().noquote() << QStringLiteral("APP Ver:") + version;
 }

@@ -58,8 +58,10 @@ public:
     static QStringList LogFilesToDelete(const QStringList& names, const QDate& today);
     // The bundle version of an Info.plist: "0.0.0.0" when the property list
     // has no version key, a null text when the file cannot be read or is not
-    // a property list (then no version is logged).
+    // a property list (then the program's own version is logged).
     static QString ReadBundleVersion(const QString& plistPath);
+    // The version the program was built with (the project's version).
+    static QString AppVersion();
 
     // Makes the same connection as the constructor.
     void InitSlotMap();

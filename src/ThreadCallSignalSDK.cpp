@@ -309,9 +309,12 @@ void ThreadCallSignalSDK::finishUpload()
     m_iUploadAttempts = 0;
 }
 
-void ThreadCallSignalSDK::slotUnSleepMac(bool bUnSleep)
+// Its own frame, neither inlined nor left by a tail jump: the crash report
+// recognises crashes in this call by this function's name.
+__attribute__((noinline)) void ThreadCallSignalSDK::slotUnSleepMac(bool bUnSleep)
 {
     PlatformOperateMac::Get()->PreventOSXSleep(bUnSleep);
+    asm volatile(""); // keeps the call above from being a tail jump
 }
 
 void ThreadCallSignalSDK::slotUserVectorSort()

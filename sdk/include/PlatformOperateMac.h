@@ -30,9 +30,13 @@ public:
     int getCpuCoreCount();
     int getCpuFrequencyMHz();
 
-    void openMacSecuritySetting(int kind);   // 0 screen recording, 1 camera, 2 microphone
+    // Opens the desktop's privacy settings at the page of kind: 0 screen
+    // recording, 1 camera, 2 microphone. False when no settings program exists.
+    bool openMacSecuritySetting(int kind);
     void GetCameraAccess(std::function<void(bool)> decision);
     void GetMicAccess(std::function<void(bool)> decision);
+    // Holds off idle sleep (true) or lets the machine sleep again (false);
+    // the hold belongs to the calling thread and ends when that thread ends.
     void PreventOSXSleep(bool keepAwake);
     void OpenLocalDir(const QString& path);
     void HideMacMenuAndDock(bool hide);

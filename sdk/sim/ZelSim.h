@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -88,6 +89,13 @@ void requestAccess(int kind);
 // Where PlatformOperateMac reads its figures ("meminfo", "stat", "uptime",
 // "self/stat", "self/status"); empty restores /proc.
 void setProcRoot(const QString& dir);
+// Runs hook(keepAwake) first in every PlatformOperateMac::PreventOSXSleep call,
+// on the caller's thread (crash tests make it crash there); null removes it.
+void setPreventSleepHook(void (*hook)(bool keepAwake));
+// Where the platform helper looks for the desktop's programs (privacy
+// settings, systemd-inhibit) instead of PATH; while set, the desktop is used
+// even when ZELMEETING_NO_DESKTOP is. Empty restores both.
+void setProgramDirs(const QStringList& dirs);
 
 // ---- log-in ------------------------------------------------------------------
 // Moves the service's clock forward (sent SMS codes expire after 5 minutes).

@@ -1,6 +1,8 @@
 #include "PlatformOperateMac.h"
 
+#include "DesktopPrograms.h"
 #include "Singleton.h"
+#include "SleepInhibitor.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -12,6 +14,8 @@
 #include <QUrl>
 
 #include <unistd.h>
+
+#include <atomic>
 
 using namespace ZelSimInternal;
 
@@ -66,6 +70,15 @@ void setProcRoot(const QString& dir)
 {
     QMutexLocker lock(&s_procMutex);
     s_procRoot = dir.isEmpty() ? QStringLiteral("/proc") : dir;
+}
+
+namespace {
+std::atomic<void (*)(bool)> s_preventSleepHook{nullptr};
+} // namespace
+
+void setPreventSleepHook(void (*hook)(bool keepAwake))
+{
+    s_preventSleepHook.store(hook);
 }
 } // namespace ZelSim
 
@@ -182,9 +195,12 @@ int PlatformOperateMac::getCpuFrequencyMHz()
     return 0;
 }
 
-void PlatformOperateMac::openMacSecuritySetting(int kind)
+bool PlatformOperateMac::openMacSecuritySetting(int kind)
 {
-    enter(QStringLiteral("PlatformOperateMac::openMacSecuritySetting"), {kind});
+    const Switch sw = enter(QStringLiteral("PlatformOperateMac::openMacSecuritySetting"), {kind});
+    if (sw.result.value_or(0) != 0)
+        return false;
+    return openPrivacySettings(kind);
 }
 
 void PlatformOperateMac::GetCameraAccess(std::function<void(bool)> decision)
@@ -203,7 +219,12 @@ void PlatformOperateMac::GetMicAccess(std::function<void(bool)> decision)
 
 void PlatformOperateMac::PreventOSXSleep(bool keepAwake)
 {
+    if (void (*hook)(bool) = ZelSim::s_preventSleepHook.load())
+        hook(keepAwake);
     enter(QStringLiteral("PlatformOperateMac::PreventOSXSleep"), {keepAwake});
+    // Held per calling thread: the fallback child belongs to it.
+    SleepInhibitor& inhibitor = SleepInhibitor::forCurrentThread();
+    keepAwake ? inhibitor.hold() : inhibitor.release();
 }
 
 void PlatformOperateMac::OpenLocalDir(const QString& path)

@@ -26,6 +26,11 @@ enum _MSB_EVENT {
     MSB_EVENT_GROUP_END = 0,   // the breakout discussion has ended
 };
 
+// Ids of ShowSinglePopupMsgBox: one box per notice, however often it comes.
+enum SinglePopupId {
+    SinglePopup_LinkNotOpened = 1,   // a link the system could not open
+};
+
 // Answer callback: the result (1 OK, 0 otherwise) and the box's user data.
 typedef std::function<void(int, void*)> DlgLumoMsgBoxCallback;
 

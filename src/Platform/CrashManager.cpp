@@ -1,5 +1,7 @@
 #include "CrashManager.h"
 
+#include "CrashSymbolizer.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,9 +35,8 @@ bool g_installed = false;
 char* g_altStack = nullptr;
 volatile sig_atomic_t g_inHandler = 0;
 
-void writeText(int fd, const char* text)
+void writeBytes(int fd, const char* text, size_t left)
 {
-    size_t left = std::strlen(text);
     while (left > 0) {
         const ssize_t n = ::write(fd, text, left);
         if (n <= 0)
@@ -42,6 +44,11 @@ void writeText(int fd, const char* text)
         text += n;
         left -= size_t(n);
     }
+}
+
+void writeText(int fd, const char* text)
+{
+    writeBytes(fd, text, std::strlen(text));
 }
 
 void writeNumber(int fd, long long value)
@@ -81,7 +88,99 @@ void restoreDefault(int sig)
     sigaction(sig, &dfl, nullptr);
 }
 
-void crashHandler(int sig, siginfo_t* info, void*)
+void writeHex(int fd, uintptr_t value)
+{
+    char hex[2 * sizeof(void*) + 1];
+    for (int i = int(sizeof(hex)) - 2; i >= 0; --i) {
+        hex[i] = "0123456789abcdef"[value & 0xF];
+        value >>= 4;
+    }
+    hex[sizeof(hex) - 1] = '\0';
+    writeText(fd, "0x");
+    writeText(fd, hex);
+}
+
+// Where the thread was when the signal came.
+uintptr_t interruptedPc(void* context)
+{
+    if (!context)
+        return 0;
+    const ucontext_t* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+    return uintptr_t(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__i386__)
+    return uintptr_t(uc->uc_mcontext.gregs[REG_EIP]);
+#elif defined(__aarch64__)
+    return uintptr_t(uc->uc_mcontext.pc);
+#else
+    (void)uc;
+    return 0;
+#endif
+}
+
+// A maps line worth keeping: a file's first mapping (its load base) or an
+// executable one (where frames point).
+bool keepMapsLine(const char* line, size_t size)
+{
+    // "start-end perms offset dev inode path"
+    size_t field = 0, i = 0, fieldStart[6] = {0, 0, 0, 0, 0, 0};
+    while (i < size && field < 6) {
+        while (i < size && line[i] == ' ')
+            ++i;
+        fieldStart[field++] = i;
+        if (field == 6)
+            break;
+        while (i < size && line[i] != ' ')
+            ++i;
+    }
+    if (field < 6 || fieldStart[5] >= size || line[fieldStart[5]] != '/')
+        return false;
+    const char* perms = line + fieldStart[1];
+    if (fieldStart[1] + 3 < size && perms[2] == 'x')
+        return true;
+    for (size_t k = fieldStart[2]; k < size && line[k] != ' '; ++k)
+        if (line[k] != '0')
+            return false;
+    return true;
+}
+
+// Copies the file mappings of the process, so that the next start can turn
+// the raw addresses into functions: only read(), write() and a stack buffer.
+void writeModuleMap(int fd)
+{
+    const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (maps < 0)
+        return;
+    char chunk[2048];
+    char line[1024];
+    size_t used = 0;
+    bool tooLong = false;
+    for (;;) {
+        const ssize_t n = ::read(maps, chunk, sizeof(chunk));
+        if (n <= 0)
+            break;
+        for (ssize_t i = 0; i < n; ++i) {
+            const char c = chunk[i];
+            if (c != '\n') {
+                if (used < sizeof(line))
+                    line[used++] = c;
+                else
+                    tooLong = true;
+                continue;
+            }
+            // A cut line would name a wrong file: left out.
+            if (!tooLong && used < sizeof(line) && keepMapsLine(line, used)) {
+                line[used++] = '\n';
+                writeBytes(fd, line, used);
+            }
+            used = 0;
+            tooLong = false;
+        }
+    }
+    ::close(maps);
+}
+
+void crashHandler(int sig, siginfo_t* info, void* context)
 {
     // A second fault while writing: let the default action end the process.
     if (g_inHandler) {
@@ -101,23 +200,35 @@ void crashHandler(int sig, siginfo_t* info, void*)
         writeText(fd, signalName(sig));
         writeText(fd, " (");
         writeNumber(fd, sig);
-        writeText(fd, ")\nException Address: 0x");
-        {
-            char hex[2 * sizeof(void*) + 1];
-            auto addr = reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr);
-            for (int i = int(sizeof(hex)) - 2; i >= 0; --i) {
-                hex[i] = "0123456789abcdef"[addr & 0xF];
-                addr >>= 4;
-            }
-            hex[sizeof(hex) - 1] = '\0';
-            writeText(fd, hex);
-        }
+        writeText(fd, ")\nException Address: ");
+        writeHex(fd, reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr));
         writeText(fd, "\n\nCrashed Thread: ");
         writeNumber(fd, static_cast<long long>(::syscall(SYS_gettid)));
         writeText(fd, "\n");
+
+        // Raw addresses only: names need the symbol tables, which are no
+        // business of a signal handler; the next start looks them up. The
+        // frames begin where the thread was interrupted, without the
+        // handler's own; the first is exact, the others are return addresses.
         void* frames[kMaxFrames];
         const int count = backtrace(frames, kMaxFrames);
-        backtrace_symbols_fd(frames, count, fd);
+        const uintptr_t pc = interruptedPc(context);
+        int first = 0;
+        for (int i = 0; pc && i < count; ++i) {
+            if (reinterpret_cast<uintptr_t>(frames[i]) == pc) {
+                first = i;
+                break;
+            }
+        }
+        for (int i = first; i < count; ++i) {
+            writeText(fd, "#");
+            writeNumber(fd, i - first);
+            writeText(fd, " ");
+            writeHex(fd, reinterpret_cast<uintptr_t>(frames[i]));
+            writeText(fd, "\n");
+        }
+        writeText(fd, "\nModules:\n");
+        writeModuleMap(fd);
         ::fsync(fd);
         ::close(fd);
     }
@@ -180,7 +291,7 @@ void CrashManager::deliverPending(const QString& logPath, const QString& ownName
             continue;
         }
         if (callback)
-            callback(logPath, QString::fromLocal8Bit(text));
+            callback(logPath, CrashSymbolizer::readable(QString::fromLocal8Bit(text)));
     }
 }
 

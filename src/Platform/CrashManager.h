@@ -1,7 +1,8 @@
 #pragma once
-// Crash catcher: on a fatal signal the crashed thread's backtrace goes into
-// the crash file fixed at installation; crash files left by an earlier run
-// are handed to the callback at the next installation.
+// Crash catcher: on a fatal signal the crashed thread's backtrace (raw
+// addresses and the module map) goes into the crash file fixed at
+// installation; crash files left by an earlier run are made readable
+// (CrashSymbolizer) and handed to the callback at the next installation.
 
 #include <QString>
 

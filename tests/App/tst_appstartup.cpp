@@ -1,18 +1,22 @@
 // Start-up steps: start type, refusals, chat data, consent, the system block
 // and the single-instance check.
 #include "MessageCapture.h"
+#include "StderrCapture.h"
 #include "TestSupport.h"
 
 #include "AppStartup.h"
 #include "CGlobal.h"
 #include "Common/ModalRunner.h"
 #include "Common/ProcessExit.h"
+#include "Common/UserDataFolder.h"
 #include "Common/utility.h"
+#include "Dialog/MainUIMessageBox.h"
 #include "Dialog/mainui_privacyDlg.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
 #include "SystemInfoLog.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -42,11 +46,13 @@ private slots:
     {
         m_data = std::make_unique<TestSupport::ScopedUserData>();
         m_kills.clear();
+        qunsetenv(AppStartup::kAcceptPrivacyVariable);
         ProcessExit::setHook([this](int s) { m_kills << s; });
     }
     void cleanup()
     {
         ModalRunner::clearAnswerer();
+        qunsetenv(AppStartup::kAcceptPrivacyVariable);
         m_data.reset();
     }
 
@@ -210,6 +216,114 @@ private slots:
             QVERIFY(AppStartup::ensurePrivacyConsent(AppStartup::NormalStart));
             QVERIFY(asked);
         }
+    }
+
+    // A run nobody can see answers the consent by the setting, and says so.
+    void consentBySetting_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("bySetting");
+        QTest::newRow("1") << QByteArray("1") << true;
+        QTest::newRow("0") << QByteArray("0") << false;
+        QTest::newRow("yes") << QByteArray("yes") << false;
+        QTest::newRow("empty") << QByteArray("") << false;
+    }
+
+    void consentBySetting()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, bySetting);
+        qputenv(AppStartup::kAcceptPrivacyVariable, value);
+        bool asked = false;
+        ModalRunner::setAnswerer([&asked](QDialog*) { asked = true; return 0; });
+        MessageCapture log;
+        StderrCapture err;
+        const bool accepted = AppStartup::ensurePrivacyConsent(AppStartup::NormalStart);
+        const QString told = err.text();
+        QCOMPARE(accepted, bySetting);
+        QCOMPARE(asked, !bySetting);
+        QCOMPARE(IsAcceptedPrivacy(), bySetting);
+        QCOMPARE(m_kills, bySetting ? QVector<int>{} : QVector<int>{9});
+        ZEL_COMPARE_CALLS("CGlobal::SetSignalSysCfgLastVersion", bySetting ? 1 : 0);
+        const QString line = QStringLiteral("accepted by the setting ZELMEETING_ACCEPT_PRIVACY=1");
+        QCOMPARE(told.contains(line), bySetting);
+        QCOMPARE(log.contains(line), bySetting);
+    }
+
+    // A chat start consents silently, as before; the setting adds no line.
+    void consentSettingLeavesChatStartsSilent()
+    {
+        qputenv(AppStartup::kAcceptPrivacyVariable, "1");
+        StderrCapture err;
+        QVERIFY(AppStartup::ensurePrivacyConsent(AppStartup::ChatJoin));
+        QVERIFY(IsAcceptedPrivacy());
+        QVERIFY2(err.text().isEmpty(), qPrintable(err.text()));
+    }
+
+    // Something in the way of the folder, its log or its settings folder.
+    // A regular file blocks creation for root as well.
+    void unwritableUserData_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("folder under a file") << "file" << "file/sub" << "file/sub";
+        QTest::newRow("folder is a file") << "data" << "data" << "data";
+        QTest::newRow("log is a file") << "data/log" << "data" << "data/log";
+        QTest::newRow("user_data is a file") << "data/user_data" << "data" << "data/user_data";
+    }
+
+    void unwritableUserData()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, root);
+        QFETCH(QString, failing);
+        QTemporaryDir tmp;
+        QVERIFY(QDir().mkpath(QFileInfo(tmp.filePath(blocker)).absolutePath()));
+        QFile file(tmp.filePath(blocker));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString rootPath = tmp.filePath(root);
+
+        const UserDataFolder::Problem problem = UserDataFolder::check(rootPath);
+        QCOMPARE(problem.folder, tmp.filePath(failing));
+
+        MessageCapture log;
+        StderrCapture err;
+        QVERIFY(!AppStartup::checkUserDataFolder(rootPath));
+        const QString told = err.text();
+        QVERIFY2(told.contains(QStringLiteral("user-data folder %1 cannot be written").arg(rootPath)), qPrintable(told));
+        QVERIFY(log.contains(QStringLiteral("cannot be written")));
+
+        // The box tells it too, and does not hold start-up up.
+        QPointer<MainUIMessageBox> box;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<MainUIMessageBox*>(w); b && b->isVisible())
+                box = b;
+        QVERIFY(box);
+        QVERIFY(!box->isModal());
+        // A long path is shortened in the middle; its end stays.
+        const QString shown = box->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+        QVERIFY2(shown.contains(QStringLiteral("用户数据文件夹无法写入")) && shown.contains(root), qPrintable(shown));
+        box->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+        QTRY_VERIFY(!box);
+    }
+
+    void writableUserDataSaysNothing()
+    {
+        QTemporaryDir tmp;
+        const QString root = tmp.filePath(QStringLiteral("fresh/QZelMeeting"));
+        QVERIFY(UserDataFolder::check(root).isNull());
+        StderrCapture err;
+        QVERIFY(AppStartup::checkUserDataFolder(root));
+        QVERIFY2(err.text().isEmpty(), qPrintable(err.text()));
+        for (const QString& folder : UserDataFolder::foldersToWrite(root)) {
+            QVERIFY(QFileInfo(folder).isDir());
+            // The write check leaves nothing behind.
+            QVERIFY2(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty(), qPrintable(folder));
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<MainUIMessageBox*>(w) || !w->isVisible());
     }
 
     void systemBlockHasItsLabelsAndPrefixes()

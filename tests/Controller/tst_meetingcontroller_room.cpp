@@ -122,6 +122,27 @@ private slots:
         QVERIFY(room());
     }
 
+    // The worker holds sleep off from the join until the room closes.
+    void sleepHeldOffDuringTheMeeting()
+    {
+        TestSupport::FakePrograms desktop;
+        desktop.add(QStringLiteral("systemd-inhibit"), true);
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + desktop.dir() + "/no-bus").toLocal8Bit());
+        auto alive = [](qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH; };
+
+        joinOpenRoom();
+        QTRY_VERIFY(!desktop.args(QStringLiteral("systemd-inhibit")).isEmpty());
+        const QList<qint64> runs = desktop.runs(QStringLiteral("systemd-inhibit"));
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(alive(runs.first()));
+
+        leave();
+        QTRY_VERIFY(!alive(runs.first()));
+        QCOMPARE(desktop.runs(QStringLiteral("systemd-inhibit")).size(), 1);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    }
+
     void secondExitSignalFindsNoRoom()
     {
         joinOpenRoom();

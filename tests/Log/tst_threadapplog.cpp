@@ -314,7 +314,9 @@ private slots:
                              QStringLiteral("CleanLog end"),
                              QStringLiteral("[ScreenMod]tmpFrameDir:") + folder + QStringLiteral("/tmpFrame"),
                              QStringLiteral("createTmpFrameDir ret:true"),
-                             QStringLiteral("qstrInfoFile:") + QCoreApplication::applicationDirPath() + QStringLiteral("/../Info.plist")};
+                             QStringLiteral("qstrInfoFile:") + QCoreApplication::applicationDirPath() + QStringLiteral("/../Info.plist"),
+                             // No bundle here: the version the program was built with.
+                             QStringLiteral("APP Ver:") + QStringLiteral(ZEL_PROJECT_VERSION)};
         QStringList got = logMessages();
         QVERIFY(got.size() >= expected.size());
         QCOMPARE(got.mid(0, expected.size()), expected);

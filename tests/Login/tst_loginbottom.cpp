@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "CGlobal.h"
+#include "Dialog/DlgLumoMsgBox.h"
 #include "Login/AgreementUrls.h"
 #include "Login/AppBottomBtn.h"
 #include "Login/WidgetTexItem.h"
@@ -10,7 +11,9 @@
 
 #include "../App/MessageCapture.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -62,6 +65,8 @@ private slots:
     {
         m_data = std::make_unique<TestSupport::ScopedUserData>();
         m_browser.urls.clear();
+        // A test may have taken the browser away.
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "openUrl");
     }
     void cleanup() { m_data.reset(); }
 
@@ -312,6 +317,58 @@ private slots:
         emit item->sigClickPrivacy();
         QCOMPARE(m_browser.urls,
                  (QList<QUrl>{QUrl(QLatin1String(kServiceAgreementUrl)), QUrl(QLatin1String(kPrivacyPolicyUrl))}));
+        QVERIFY(page.findChildren<DlgLumoMsgBox*>().isEmpty());   // opened: nothing to tell
+        // Both are sections of the help page, told apart by the anchor.
+        const QStringList anchors{QStringLiteral("263"), QStringLiteral("199")};
+        for (int i = 0; i < m_browser.urls.size(); ++i) {
+            const QUrl& url = m_browser.urls.at(i);
+            QCOMPARE(url.scheme(), QStringLiteral("https"));
+            QCOMPARE(url.path(), QStringLiteral("/vodapptv/spa/howhelp"));
+            QCOMPARE(url.query(), QStringLiteral("hideHeader=1&h5Preset=PC"));
+            QCOMPARE(url.fragment(), anchors.at(i));
+        }
+    }
+
+    void agreementPageNotOpenedShowsTheAddress_data()
+    {
+        QTest::addColumn<bool>("service");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("service agreement") << true << QString::fromLatin1(kServiceAgreementUrl);
+        QTest::newRow("privacy policy") << false << QString::fromLatin1(kPrivacyPolicyUrl);
+    }
+    // No browser: the user is told, with the address to copy.
+    void agreementPageNotOpenedShowsTheAddress()
+    {
+        QFETCH(bool, service);
+        QFETCH(QString, address);
+        QObject noBrowser;   // has no openUrl: opening fails
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &noBrowser, "openUrl");
+        QWidget page;
+        auto* item = new WidgetTexItem(&page);
+        QGlobalData::PrivacyTextSignalProcess(item, &page);
+        auto click = [&] { service ? emit item->sigClickService() : emit item->sigClickPrivacy(); };
+        auto boxes = [&page] {
+            QList<DlgLumoMsgBox*> out;
+            for (DlgLumoMsgBox* box : page.findChildren<DlgLumoMsgBox*>())
+                if (box->isVisible())
+                    out << box;
+            return out;
+        };
+
+        click();
+        QCOMPARE(boxes().size(), 1);
+        DlgLumoMsgBox* box = boxes().first();
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("labelLumoMsgBoxInfo"))->text(),
+                 QStringLiteral("无法打开链接，请手动访问：\n") + address);
+        QCOMPARE(box->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->text(), QStringLiteral("复制链接"));
+        // Clicking again does not stack notices.
+        click();
+        QCOMPARE(boxes(), QList<DlgLumoMsgBox*>{box});
+
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("pushButtonOK")), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+        QVERIFY(boxes().isEmpty());
     }
 
     void agreementPagesNullArguments()

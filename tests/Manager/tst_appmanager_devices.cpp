@@ -61,6 +61,8 @@ private slots:
     void permissionPrompts_data();
     void permissionPrompts();
     void repeatedDenialAnswersOnce();
+    void missingPrivacySettingsSaysWhere_data();
+    void missingPrivacySettingsSaysWhere();
     void grantedAccessClosesThePrompt_data();
     void grantedAccessClosesThePrompt();
     void grantedAccessLeavesOtherQuestions();
@@ -71,6 +73,8 @@ private:
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     NorvaneAppManager* m_manager = nullptr;
     int m_exits = 0;
+    // The desktop's settings program, a fake that records its arguments.
+    std::unique_ptr<TestSupport::FakePrograms> m_desktop;
 };
 
 void TestAppManagerDevices::initTestCase()
@@ -98,12 +102,15 @@ void TestAppManagerDevices::init()
 {
     freshState("demo", false);
     CGlobal::Instance().m_bIsZelChatMeeting = false;
+    m_desktop = std::make_unique<TestSupport::FakePrograms>();
+    m_desktop->add(QStringLiteral("gnome-control-center"));
 }
 
 void TestAppManagerDevices::cleanup()
 {
     hidePermissionBoxes();
     CGlobal::Instance().m_bIsZelChatMeeting = false;
+    m_desktop.reset();
 }
 
 void TestAppManagerDevices::listsStartWithTheDefaultEntry_data()
@@ -258,16 +265,17 @@ void TestAppManagerDevices::permissionPrompts_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<int>("page");   // security preferences page opened, -1 none
+    QTest::addColumn<QString>("pane");   // the settings program's page argument
 
     const QString screen = QStringLiteral("没有录屏权限，是否在安全偏好中授权？");
     const QString camera = QStringLiteral("点击\"马上授权\"，授权摄像头权限；若已授权，退出程序重新打开后才生效");
     const QString mic = QStringLiteral("点击\"马上授权\"，授权麦克风权限；若已授权，退出程序重新打开后才生效");
-    QTest::newRow("screen recording, grant") << 0 << 27 << screen << true << 0;
-    QTest::newRow("screen recording, cancel") << 0 << 27 << screen << false << -1;
-    QTest::newRow("camera, grant") << 1 << 28 << camera << true << 1;
-    QTest::newRow("camera, cancel") << 1 << 28 << camera << false << -1;
-    QTest::newRow("microphone, grant") << 2 << 29 << mic << true << 2;
-    QTest::newRow("microphone, cancel") << 2 << 29 << mic << false << -1;
+    QTest::newRow("screen recording, grant") << 0 << 27 << screen << true << 0 << QStringLiteral("privacy");
+    QTest::newRow("screen recording, cancel") << 0 << 27 << screen << false << -1 << QString();
+    QTest::newRow("camera, grant") << 1 << 28 << camera << true << 1 << QStringLiteral("camera");
+    QTest::newRow("camera, cancel") << 1 << 28 << camera << false << -1 << QString();
+    QTest::newRow("microphone, grant") << 2 << 29 << mic << true << 2 << QStringLiteral("microphone");
+    QTest::newRow("microphone, cancel") << 2 << 29 << mic << false << -1 << QString();
 }
 
 void TestAppManagerDevices::permissionPrompts()
@@ -277,6 +285,7 @@ void TestAppManagerDevices::permissionPrompts()
     QFETCH(QString, message);
     QFETCH(bool, accept);
     QFETCH(int, page);
+    QFETCH(QString, pane);
 
     ZelSim::reportPermissionDenied(kind);
     QVERIFY(ZelSim::settle());
@@ -301,9 +310,13 @@ void TestAppManagerDevices::permissionPrompts()
     QCOMPARE(log.contains(QStringLiteral("[APP]NorvaneAppManager::onEndDlgMsg iEndType:")), true);
     QCOMPARE(TestSupport::callNames(QStringLiteral("PlatformOperateMac::openMacSecuritySetting")).size(),
              page < 0 ? 0 : 1);
-    if (page >= 0)
+    if (page >= 0) {
         QCOMPARE(ZelSim::lastCall(QStringLiteral("PlatformOperateMac::openMacSecuritySetting")).args,
                  QVariantList{page});
+        // The desktop's settings were started at the permission's page.
+        QTRY_COMPARE(m_desktop->args(QStringLiteral("gnome-control-center")), QStringList{pane});
+        QCOMPARE(m_desktop->runs(QStringLiteral("gnome-control-center")).size(), 1);
+    }
 }
 
 // However often the library reports a denial, one answer opens one page.
@@ -318,6 +331,46 @@ void TestAppManagerDevices::repeatedDenialAnswersOnce()
     // Tags of other questions are not the manager's.
     emit QGlobalData::Instance().sigEndDlgMessage(0, 10);
     ZEL_COMPARE_CALLS("PlatformOperateMac::openMacSecuritySetting", 1);
+}
+
+void TestAppManagerDevices::missingPrivacySettingsSaysWhere_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("screen recording") << 0 << 27 << QStringLiteral("屏幕录制");
+    QTest::newRow("camera") << 1 << 28 << QStringLiteral("摄像头");
+    QTest::newRow("microphone") << 2 << 29 << QStringLiteral("麦克风");
+}
+
+// A desktop without a settings program: the user is told where to grant it.
+void TestAppManagerDevices::missingPrivacySettingsSaysWhere()
+{
+    QFETCH(int, kind);
+    QFETCH(int, tag);
+    QFETCH(QString, where);
+    m_desktop = std::make_unique<TestSupport::FakePrograms>();   // no program in it
+    ZelSim::reportPermissionDenied(kind);
+    QVERIFY(ZelSim::settle());
+    QDlgMessageBox* box = boxOf(tag);
+    ZelSim::clearJournal();
+    QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+
+    box->on_pushButtonOK_clicked();
+
+    ZEL_COMPARE_CALLS("PlatformOperateMac::openMacSecuritySetting", 1);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->m_iMsgTag, int(MsgDlgBox_Tip));
+    QCOMPARE(boxMessage(box), QStringLiteral("未找到系统隐私设置，请在系统设置的隐私（%1）中授权").arg(where));
+    QCOMPARE(box->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->text(), QStringLiteral("我知道了"));
+    QVERIFY(!box->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->isVisible());
+
+    // Taking note of it opens nothing more.
+    box->on_pushButtonOK_clicked();
+    QVERIFY(!box->isVisible());
+    ZEL_COMPARE_CALLS("PlatformOperateMac::openMacSecuritySetting", 1);
+    QCOMPARE(ends.count(), 2);
+    QCOMPARE(ends.at(1).at(1).toInt(), int(MsgDlgBox_Tip));
 }
 
 void TestAppManagerDevices::grantedAccessClosesThePrompt_data()

@@ -63,6 +63,52 @@ ScopedUserData::~ScopedUserData()
     qputenv("ZELMEETING_USER_DATA_DIR", m_previous);
 }
 
+FakePrograms::FakePrograms() : m_dir(QDir::tempPath() + QStringLiteral("/zelfake-XXXXXX"))
+{
+    ZelSim::setProgramDirs({m_dir.path()});
+}
+
+FakePrograms::~FakePrograms() { ZelSim::setProgramDirs({}); }
+
+void FakePrograms::add(const QString& name, bool keepsRunning)
+{
+    const QString base = m_dir.path() + QLatin1Char('/') + name;
+    // A running fake ends with this process at the latest.
+    const QString end = keepsRunning
+                            ? QStringLiteral("exec tail --pid=%1 -f /dev/null\n").arg(QCoreApplication::applicationPid())
+                            : QStringLiteral("exit 0\n");
+    QFile script(base);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "echo $$ >> '%1.runs'\n"
+                                "printf '%s\\n' \"$@\" > '%1.args.tmp' && mv '%1.args.tmp' '%1.args'\n")
+                     .arg(base)
+                     .toUtf8() +
+                 end.toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+}
+
+QStringList FakePrograms::args(const QString& name) const
+{
+    QFile f(m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".args"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QList<qint64> FakePrograms::runs(const QString& name) const
+{
+    QFile f(m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".runs"));
+    QList<qint64> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.isEmpty())
+            out << line.toLongLong();
+    return out;
+}
+
 QStringList callNames(const QString& prefix)
 {
     QStringList out;

@@ -37,6 +37,25 @@ private:
 // Names of the journal's calls in order, optionally only those starting with prefix.
 QStringList callNames(const QString& prefix = {});
 
+// A folder of fake desktop programs the stand-in looks in instead of PATH
+// (ZelSim::setProgramDirs) while the object lives. Each run of a fake appends
+// its process id to "<name>.runs", then writes its arguments, one a line, to
+// "<name>.args" (whole, once the run has recorded itself).
+class FakePrograms {
+public:
+    FakePrograms();
+    ~FakePrograms();
+    QString dir() const { return m_dir.path(); }
+    // A fake that exits at once, or one that runs until it is killed (or
+    // this test process ends).
+    void add(const QString& name, bool keepsRunning = false);
+    QStringList args(const QString& name) const;     // empty before the first run
+    QList<qint64> runs(const QString& name) const;   // process ids, in order
+
+private:
+    QTemporaryDir m_dir;
+};
+
 } // namespace TestSupport
 
 #define ZEL_TEST_MAIN(TestObject)                                   \
