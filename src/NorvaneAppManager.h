@@ -2,6 +2,8 @@
 // The application manager: owns the top-level windows it makes and acts on
 // the meeting library's account, token, upgrade and device messages.
 
+#include "Common/WindowIds.h"
+
 #include <QObject>
 #include <QString>
 
@@ -16,26 +18,6 @@ class MainUIExperienceInfo;
 class QProcess;
 class QTimer;
 class QWidget;
-
-// Window-management ids with names.
-enum AppWindowMsg : int {
-    APP_MSG_APP_CLOSE = 65537,
-    APP_MSG_LOGOUT = 65539,
-    APP_MSG_LOGIN_DONE = 65550,
-    APP_MSG_LOGIN_PRI_ACCOUNT = 65557,
-    APP_MSG_LOGIN_INTER_ACCOUNT = 65559,
-};
-
-// Meeting end codes carried by the room's end signals.
-enum MeetingEndCode : int {
-    MEETING_END_LEAVE = 65561,
-    MEETING_END_HOST_ENDED = 65562,
-    MEETING_END_REMOVED = 65563,
-    MEETING_END_NETWORK = 65564,
-    MEETING_END_INITIATOR_CLOSED = 65565,
-    MEETING_END_SHARE_CODE = 65566,
-    MEETING_END_ALREADY_ENDED = 65567,
-};
 
 // The folder used by the meeting room's recording bar.
 extern QString g_RecordFileFolder;

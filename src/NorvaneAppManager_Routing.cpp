@@ -25,8 +25,6 @@
 namespace {
 const char kTipIcon[] = ":/Image/video/tishi_2x.png";
 constexpr int kToastMs = 3000;
-constexpr int kFirstWindowId = 65537;
-constexpr int kLastWindowId = 65560;
 
 bool isChatEmbeddedEdition()
 {
@@ -237,7 +235,7 @@ void NorvaneAppManager::on_dialogManage(int message, uint param)
 {
     Q_UNUSED(param);
     m_bInMeeting = false;
-    if (message < kFirstWindowId || message > kLastWindowId) {
+    if (!isAppWindowMsg(message)) {
         qWarning() << "[APP]on_dialogManage unknown window id" << message << "dropped";
         return;
     }

@@ -2,6 +2,7 @@
 // who have not joined yet, kept from the library's JSON messages, their
 // avatars, the search over them and the re-call and withdraw requests.
 #include "QGlobalData.h"
+#include "Common/JsonText.h"
 #include "Common/LogMask.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
@@ -20,8 +21,6 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include <memory>
-
 namespace {
 
 // Redraw of the list once the avatars stop arriving.
@@ -29,12 +28,7 @@ constexpr int kUnJoinRefreshDelayMs = 2000;
 
 bool parseJsonText(const QString& qstrJson, Json::Value& root, const char* errorText)
 {
-    const QByteArray bytes = qstrJson.toUtf8();
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    const bool ok = reader->parse(bytes.constData(), bytes.constData() + bytes.size(), &root, &errors);
-    if (!ok || root.isNull()) {
+    if (!JsonText::parse(qstrJson, root) || root.isNull()) {
         qDebug().noquote() << errorText << LogMask::maskText(qstrJson);
         return false;
     }

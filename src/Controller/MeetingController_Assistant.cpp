@@ -1,6 +1,7 @@
 // The meeting assistant link: its groups, its messages and the audio feed.
 #include "MeetingController.h"
 
+#include "Common/JsonText.h"
 #include "Common/LogMask.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
@@ -16,20 +17,11 @@
 #include <QTimer>
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
 // Poll of the summary group's joined flag while the AI summary waits for it.
 constexpr int kAISummaryWaitPollMs = 100;
-
-bool parseJsonText(const std::string& text, Json::Value& out)
-{
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
-}
 
 std::string stringOf(const Json::Value& obj, const char* key)
 {
@@ -79,7 +71,7 @@ void MeetingController::OnReceiveQualityGroup(uintptr_t wParam, uintptr_t)
     ZelReleaseMsgContent(record);
 
     Json::Value root;
-    if (!parseJsonText(content, root)) {
+    if (!JsonText::parse(content, root)) {
         qWarning() << "OnReceiveQualityGroup: payload is not JSON, ignored";
         return;
     }
@@ -105,7 +97,7 @@ void MeetingController::OnReceiveTranslationGroup(uintptr_t wParam, uintptr_t)
     ZelReleaseMsgContent(record);
 
     Json::Value root;
-    if (!parseJsonText(content, root)) {
+    if (!JsonText::parse(content, root)) {
         qWarning() << "OnReceiveTranslationGroup: payload is not JSON, ignored";
         return;
     }
@@ -190,7 +182,7 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
     if (strType.find("speech.msg.push") != std::string::npos) {
         qInfo().noquote() << "speech.msg.push " << LogMask::maskText(QString::fromStdString(strContent));
         Json::Value root;
-        if (!parseJsonText(strContent, root) || !root.isObject()) {
+        if (!JsonText::parseObject(strContent, root)) {
             qWarning() << "speech.msg.push: content is not a JSON object, ignored";
             return;
         }
@@ -205,7 +197,7 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
 
     if (strType.find("summary.msg.push") != std::string::npos) {
         Json::Value root;
-        if (!parseJsonText(strContent, root) || !root.isObject()) {
+        if (!JsonText::parseObject(strContent, root)) {
             qWarning() << "summary.msg.push: content is not a JSON object, ignored";
             return;
         }

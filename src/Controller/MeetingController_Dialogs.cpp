@@ -2,20 +2,13 @@
 // cross-cloud notices of a join and the organisation notices.
 #include "MeetingController.h"
 
+#include "Common/WindowIds.h"
 #include "Controller/MeetingControllerUi.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
-
-namespace {
-
-constexpr int kAppMsgLoginPrivateAccount = 65557;   // APP_MSG_LOGIN_PRI_ACCOUNT
-constexpr int kAppMsgLoginShareCodeAccount = 65558;
-constexpr int kAppMsgLoginInternalAccount = 65559; // APP_MSG_LOGIN_INTER_ACCOUNT
-
-} // namespace
 
 void MeetingController::ConnectEndDlgMessageOnce()
 {
@@ -61,7 +54,7 @@ void MeetingController::onEndDlgMsg(int iEndType, int iMsgTag)
     case MsgDlgBox_SwitchNetAccount:
         if (iEndType == MsgBoxEnd_Accept) {
             qInfo() << "[APP]MeetingController::onEndDlgMsg MsgBoxEnd_Accept == iEndType";
-            SwitchAccount(kAppMsgLoginPrivateAccount);
+            SwitchAccount(APP_MSG_LOGIN_PRI_ACCOUNT);
         } else if (iEndType == MsgBoxEnd_Cancel) {
             qInfo() << "[APP]MsgDlgBox_SwitchNetAccount MsgBoxEnd_Cancel joinMeeting, bInvate:" << invite
                     << ",joinUserType:" << joinUserType;
@@ -82,7 +75,7 @@ void MeetingController::onEndDlgMsg(int iEndType, int iMsgTag)
     case MsgDlgBox_JoinNorvaneMeeting:
         if (iEndType == MsgBoxEnd_Accept) {
             qInfo() << "[APP]MeetingController::onEndDlgMsg MsgDlgBox_JoinNorvaneMeeting MsgBoxEnd_Accept == iEndType";
-            SwitchAccount(kAppMsgLoginPrivateAccount);
+            SwitchAccount(APP_MSG_LOGIN_PRI_ACCOUNT);
         } else {
             if (iEndType == MsgBoxEnd_Cancel)
                 qInfo() << "[APP]MsgDlgBox_JoinNorvaneMeeting MsgBoxEnd_Cance, bInvate:" << invite
@@ -104,7 +97,7 @@ void MeetingController::onEndDlgMsg(int iEndType, int iMsgTag)
         if (iEndType == MsgBoxEnd_Accept) {
             qInfo() << "[APP]MeetingController::onEndDlgMsg MsgDlgBox_JoinInternalMeetingToLogin MsgBoxEnd_Accept == "
                        "iEndType";
-            SwitchAccount(kAppMsgLoginInternalAccount);
+            SwitchAccount(APP_MSG_LOGIN_INTER_ACCOUNT);
         } else {
             if (iEndType == MsgBoxEnd_Cancel)
                 qInfo() << "[APP]MsgDlgBox_JoinInternalMeetingToLogin MsgBoxEnd_Cance, bInvate:" << invite
@@ -115,7 +108,7 @@ void MeetingController::onEndDlgMsg(int iEndType, int iMsgTag)
     case MsgDlgBox_SwitchNetAccountShareCode:
         if (iEndType == MsgBoxEnd_Accept) {
             qInfo() << "[APP]MeetingController::onEndDlgMsg MsgBoxEnd_Accept == iEndType";
-            SwitchAccount(kAppMsgLoginShareCodeAccount);
+            SwitchAccount(APP_MSG_LOGIN_SECOND_KIND_ACCOUNT);
         } else if (iEndType == MsgBoxEnd_Cancel) {
             MyJoinByShareCode();
         } else {

@@ -3,6 +3,7 @@
 // record it receives and releases it.
 #include "MeetingController.h"
 
+#include "Common/JsonText.h"
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
 #include "Dialog/MainUIMessageBox.h"
@@ -15,9 +16,9 @@
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
+
+#include <json/json.h>
 
 #include <functional>
 
@@ -132,16 +133,17 @@ void MeetingController::OnSyncMeetingTime(uintptr_t wParam, uintptr_t)
         qWarning() << "[APP]OnSyncMeetingTime without a record, ignored";
         return;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(record->content));
+    Json::Value root;
+    const bool parsed = JsonText::parseObject(record->content, root);
     release(record);
-    if (!doc.isObject()) {
+    if (!parsed) {
         qWarning() << "[APP]OnSyncMeetingTime parse json error";
         return;
     }
-    const QJsonObject obj = doc.object();
+    const Json::Value& obj = root;
     auto number = [&obj](const char* key) -> int64_t {
-        const QJsonValue v = obj.value(QLatin1String(key));
-        return v.isDouble() ? static_cast<int64_t>(v.toDouble()) : 0;
+        const Json::Value& v = obj[key];
+        return v.isNumeric() ? static_cast<int64_t>(v.asDouble()) : 0;
     };
     QGlobalData& hub = QGlobalData::Instance();
     hub.m_i64MeetingElapsed = number("current_time") - number("meeting_create_time");

@@ -1,6 +1,7 @@
 // Invitations of chat contacts and scheduled meetings.
 #include "MeetingController.h"
 
+#include "Common/JsonText.h"
 #include "Common/LogMask.h"
 #include "Controller/MeetingControllerUi.h"
 #include "QGlobalFunc.h"
@@ -10,8 +11,6 @@
 #include <QDebug>
 
 #include <json/json.h>
-
-#include <memory>
 
 namespace {
 
@@ -48,12 +47,8 @@ Json::Value renameKeys(const Json::Value& in)
 
 void MeetingController::InvitePersons(const std::string& json)
 {
-    Json::CharReaderBuilder reader;
     Json::Value root;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> parser(reader.newCharReader());
-    if (json.empty() || !parser->parse(json.data(), json.data() + json.size(), &root, &errors)
-        || !(root.isObject() || root.isArray())) {
+    if (!JsonText::parse(json, root) || !(root.isObject() || root.isArray())) {
         qWarning() << "ZelchatInviteJoin parse json error, nothing sent";
         return;
     }

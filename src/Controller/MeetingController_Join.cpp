@@ -4,6 +4,7 @@
 
 #include "Common/LogMask.h"
 #include "Common/Toast.h"
+#include "Common/WindowIds.h"
 #include "Controller/MeetingControllerUi.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "QGlobalData.h"
@@ -18,8 +19,6 @@
 #include <QWaitCondition>
 
 namespace {
-
-constexpr int kAppMsgLoginForJoin = 65540;
 
 // The answer of an anonymous log-in, shared with the library thread that
 // calls back. Only the answer of the latest attempt counts: a late answer of
@@ -108,7 +107,7 @@ int MeetingController::JoinMeeting(const QString& qstrJoinName, const QString& q
     CZelSignalHelper::GetInstance()->SetPublicParam(settings.m_iJoinUserType);
     if (!settings.IsPrivateRoom(qstrRoomNo) && settings.m_iJoinUserType == 1) {
         qInfo() << "[APP]m_iJoinUserType == 1 匿名加入公有云";
-        emit QGlobalData::Instance().sigAppUIMsg(kAppMsgLoginForJoin, appMsgParam(1));
+        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_LOGIN_ACCOUNT, appMsgParam(1));
         return 1;
     }
     if (MyJoinMeeting())
@@ -196,7 +195,7 @@ void MeetingController::EnterMeeting(const std::string& roomId, const std::strin
         }
         if (!settings.IsPrivateRoom(m_stJoinParam.qstrRoomNo) && settings.m_iJoinUserType == 1) {
             qInfo() << "[APP]m_iJoinUserType == 1 未登录时邀请加入公有云";
-            emit QGlobalData::Instance().sigAppUIMsg(kAppMsgLoginForJoin, appMsgParam(1));
+            emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_LOGIN_ACCOUNT, appMsgParam(1));
             return;
         }
     }

@@ -1,6 +1,7 @@
 // The controller's reactions to single library messages.
 #include "MeetingController.h"
 
+#include "Common/JsonText.h"
 #include "Common/Toast.h"
 #include "Controller/MeetingControllerUi.h"
 #include "Dialog/DlgLumoMsgBox.h"
@@ -24,15 +25,6 @@
 #include <thread>
 
 namespace {
-
-// Parses a library JSON text; false when it does not parse.
-bool parseJson(const std::string& text, Json::Value& out)
-{
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
-}
 
 QString stringMember(const Json::Value& obj, const char* key)
 {
@@ -221,7 +213,7 @@ void MeetingController::OnDiscussAllChat(uintptr_t wParam)
     ZelReleaseMsgContent(record);
 
     Json::Value root;
-    if (!parseJson(content, root) || !root.isObject()) {
+    if (!JsonText::parseObject(content, root)) {
         qWarning() << "[APP]WM_DISCUSS_ALL_CHAT json parser failed";
         return;
     }
@@ -258,7 +250,7 @@ void MeetingController::OnAssistantRoom(uintptr_t wParam)
     ZelReleaseMsgContent(record);
 
     Json::Value root;
-    if (!parseJson(content, root) || !root.isObject()) {
+    if (!JsonText::parseObject(content, root)) {
         qWarning() << "json parser failed";
         return;
     }

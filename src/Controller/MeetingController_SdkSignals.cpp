@@ -1,6 +1,7 @@
 // Reactions to the meeting library's Qt signals: meeting lock, annotation
 // rights and rooms, check-in, meeting timer and invited chat contacts.
 #include "MeetingController.h"
+#include "Common/JsonText.h"
 #include "Common/LogMask.h"
 
 #include "Common/Toast.h"
@@ -15,9 +16,9 @@
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
+
+#include <json/json.h>
 
 #include <cmath>
 
@@ -30,15 +31,10 @@ SDKSignal* sdkSignal()
     return SDKSignal::s_pInst;
 }
 
-// The JSON object of a library text; false when it is not one.
-bool readObject(const QString& text, QJsonObject& out)
+// A number member read as an int: an integral number that fits, else 0.
+int wholeNumber(const Json::Value& v)
 {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
-    out = doc.object();
-    return true;
+    return v.isInt() ? v.asInt() : 0;
 }
 
 QString nickNameOf(const std::string& userId)
@@ -114,15 +110,16 @@ void MeetingController::InitSDKSlotMap()
     connect(sdkSignal(), &SDKSignal::sigCommentModiyRight, this,
             [](const QString& json, const QString& userId, bool notify) {
                 qInfo() << "[APP]sigCommentModiyRight qstrJson:" << LogMask::maskText(json);
-                QJsonObject obj;
-                if (!readObject(json, obj)) {
+                Json::Value root;
+                if (!JsonText::parseObject(json, root)) {
                     qWarning() << "[APP]sigCommentModiyRight parse json error";
                     return;
                 }
                 const bool toDesktop = ShareManager::GetInstance()->IsShareSameToDesktop();
+                const Json::Value& obj = root;
                 auto intOf = [&obj](const char* key, int def) {
-                    const QJsonValue v = obj.value(QLatin1String(key));
-                    return v.isDouble() ? v.toInt() : def;
+                    const Json::Value& v = obj[key];
+                    return v.isNumeric() ? wholeNumber(v) : def;
                 };
                 const int editControl = intOf("current_edit_control", 2);
                 const int editorName = intOf("editor_name", 1);
@@ -143,27 +140,28 @@ void MeetingController::InitSDKSlotMap()
 
     connect(sdkSignal(), &SDKSignal::sigLanuchSignInBroadcast, this, [](const QString& json) {
         qInfo() << "[APP]sigLanuchSignInBroadcast:" << LogMask::maskText(json);
-        QJsonObject obj;
-        if (!readObject(json, obj)) {
+        Json::Value root;
+        if (!JsonText::parseObject(json, root)) {
             qWarning() << "[APP]sigLanuchSignInBroadcast parse json error";
             return;
         }
+        const Json::Value& obj = root;
         QGlobalData& hub = QGlobalData::Instance();
-        const QJsonValue creator = obj.value(QLatin1String("creator_uuid"));
+        const Json::Value& creator = obj["creator_uuid"];
         if (creator.isString())
-            hub.m_strAStartSignInUserID = creator.toString().toStdString();
-        const QJsonValue shortUrl = obj.value(QLatin1String("sign_short_url"));
+            hub.m_strAStartSignInUserID = creator.asString();
+        const Json::Value& shortUrl = obj["sign_short_url"];
         if (shortUrl.isString())
-            hub.m_qstrSignShortUrl = shortUrl.toString();
-        const QJsonValue code = obj.value(QLatin1String("sign_code"));
+            hub.m_qstrSignShortUrl = QString::fromStdString(shortUrl.asString());
+        const Json::Value& code = obj["sign_code"];
         if (code.isString())
-            hub.m_strASignCode = code.toString().toStdString();
-        const QJsonValue startTime = obj.value(QLatin1String("sign_start_time"));
-        if (startTime.isDouble())
-            hub.m_i64SignStartTime = static_cast<int64_t>(std::llround(startTime.toDouble()));
-        const QJsonValue status = obj.value(QLatin1String("status"));
-        if (status.isDouble())
-            hub.m_bSignedIn = status.toInt() != 0;
+            hub.m_strASignCode = code.asString();
+        const Json::Value& startTime = obj["sign_start_time"];
+        if (startTime.isNumeric())
+            hub.m_i64SignStartTime = static_cast<int64_t>(std::llround(startTime.asDouble()));
+        const Json::Value& status = obj["status"];
+        if (status.isNumeric())
+            hub.m_bSignedIn = wholeNumber(status) != 0;
         hub.m_bStartCheckIn = false;
         emit hub.sigSigninStatusChange();
 
@@ -183,17 +181,18 @@ void MeetingController::InitSDKSlotMap()
 
     connect(sdkSignal(), &SDKSignal::sigTimeStart, this, [](const QString& param) {
         qInfo() << "[APP]sigTimeStart, qstrParam:" << param;
-        QJsonObject obj;
-        if (!readObject(param, obj)) {
+        Json::Value root;
+        if (!JsonText::parseObject(param, root)) {
             qWarning() << "[APP]sigTimeStart parse json error";
             return;
         }
+        const Json::Value& obj = root;
         QGlobalData& hub = QGlobalData::Instance();
-        if (obj.contains(QLatin1String("timing_start")))
+        if (obj.isMember("timing_start"))
             hub.m_i64TimingStart = CGlobal::Instance().GetTickCount();
-        const QJsonValue countdown = obj.value(QLatin1String("real_countdown"));
-        if (countdown.isDouble())
-            hub.m_iCountdown = countdown.toInt();
+        const Json::Value& countdown = obj["real_countdown"];
+        if (countdown.isNumeric())
+            hub.m_iCountdown = wholeNumber(countdown);
         hub.m_bTimingRunning = true;
         emit hub.sigMeetingTimeStart();
     });

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/WindowIds.h"
 #include "Login/LoginResources.h"
 #include "QGlobalData.h"
 
@@ -9,12 +10,6 @@
 #include <QPushButton>
 
 namespace {
-// Window-management ids the bar asks the log-in window for.
-constexpr int kMsgAccountPage = 65540;
-constexpr int kMsgCodePage = 65541;
-constexpr int kMsgRegisterPage = 65543;
-constexpr int kMsgEnterprisePage = 65557;   // APP_MSG_LOGIN_PRI_ACCOUNT
-
 constexpr int kBarWidth = 340;
 constexpr int kBarHeight = 40;
 constexpr int kLineY = 10;
@@ -55,10 +50,10 @@ AppBottomBtn::AppBottomBtn(int iType, QWidget* parent)
     setFixedSize(kBarWidth, kBarHeight);
     GenerateResources(this, QStringLiteral(":/qss/login/AppBottomBtn.qss"));
 
-    connect(m_pBtnLogin, &QPushButton::clicked, this, [] { askPage(kMsgAccountPage); });
-    connect(m_pBtnCodeLogin, &QPushButton::clicked, this, [] { askPage(kMsgCodePage); });
-    connect(m_pBtnCompanyLogin, &QPushButton::clicked, this, [] { askPage(kMsgEnterprisePage); });
-    connect(m_pBtnRegister, &QPushButton::clicked, this, [] { askPage(kMsgRegisterPage); });
+    connect(m_pBtnLogin, &QPushButton::clicked, this, [] { askPage(APP_MSG_LOGIN_ACCOUNT); });
+    connect(m_pBtnCodeLogin, &QPushButton::clicked, this, [] { askPage(APP_MSG_LOGIN_SMS); });
+    connect(m_pBtnCompanyLogin, &QPushButton::clicked, this, [] { askPage(APP_MSG_LOGIN_PRI_ACCOUNT); });
+    connect(m_pBtnRegister, &QPushButton::clicked, this, [] { askPage(APP_MSG_REGISTER); });
 }
 
 void AppBottomBtn::buildForm()

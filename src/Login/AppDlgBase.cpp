@@ -1,6 +1,7 @@
 #include "Login/AppDlgBase.h"
 
 #include "Common/Toast.h"
+#include "Common/WindowIds.h"
 #include "Controller/MeetingController.h"
 #include "Login/LoginHostResources.h"
 #include "Login/appauthcodelogindlg.h"
@@ -36,26 +37,6 @@
 #include <string>
 
 namespace {
-constexpr int kMsgAppClose = 65537;
-constexpr int kMsgBackToStart = 65538;
-constexpr int kMsgLogout = 65539;
-constexpr int kMsgAccountLogin = 65540;
-constexpr int kMsgSmsLogin = 65541;
-constexpr int kMsgRegister = 65543;
-constexpr int kMsgJoinMeeting = 65545;
-constexpr int kMsgFetchPwdFromSms = 65547;
-constexpr int kMsgFetchPwdFromAccount = 65548;
-constexpr int kMsgMinimize = 65549;
-constexpr int kMsgLoginDone = 65550;
-constexpr int kMsgEnterprise = 65553;
-constexpr int kMsgEnterpriseFromSms = 65554;
-constexpr int kMsgSmsLoginBack = 65556;
-constexpr int kMsgPriAccount = 65557;
-constexpr int kMsgSecondKindAccount = 65558;
-constexpr int kMsgInterAccount = 65559;
-constexpr int kFirstWindowId = 65537;
-constexpr int kLastWindowId = 65560;
-
 constexpr int kQuickRightPressMs = 400;
 constexpr int kRightPressesToOpen = 3;
 constexpr int kLoginStepWaitMs = 20;
@@ -228,42 +209,42 @@ void AppDlgBase::showStartupOrExit()
 
 void AppDlgBase::on_dialogManage(int message, unsigned long param)
 {
-    if (message == kMsgMinimize) {
+    if (message == APP_MSG_MINIMIZE) {
         showMinimized();
         return;
     }
     hideAllPages();
     switch (message) {
-    case kMsgAppClose:
-        emit appStartupClose(kMsgAppClose, 0);
+    case APP_MSG_APP_CLOSE:
+        emit appStartupClose(APP_MSG_APP_CLOSE, 0);
         break;
-    case kMsgBackToStart:
-        on_dialogManage(kMsgLogout, 0);
+    case APP_MSG_BACK_TO_STARTUP:
+        on_dialogManage(APP_MSG_HOST_SHOW_STARTUP, 0);
         break;
-    case kMsgLogout:
+    case APP_MSG_HOST_SHOW_STARTUP:
         showStartupOrExit();
         break;
-    case kMsgAccountLogin:
+    case APP_MSG_LOGIN_ACCOUNT:
         m_pLoginDlg->resetDefault();
         if (param)
             m_pLoginDlg->setAccountNumber(latin1Param(reinterpret_cast<const void*>(param)));
         m_pLoginDlg->show();
         break;
-    case kMsgSmsLogin:
+    case APP_MSG_LOGIN_SMS:
         m_pAuthCodeLoginDlg->resetDefault();
         m_pAuthCodeLoginDlg->setAccountNumber(latin1Param(reinterpret_cast<const void*>(param)));
         m_pAuthCodeLoginDlg->show();
         break;
-    case kMsgRegister:
+    case APP_MSG_REGISTER:
         m_pRegisterDlg->resetDefault();
         m_pRegisterDlg->show();
         break;
-    case kMsgJoinMeeting:
+    case APP_MSG_JOIN_MEETING:
         m_pJoinMeetingDlg->resetDefault();
         m_pJoinMeetingDlg->show();
         break;
-    case kMsgLoginDone:
-        emit appStartupTo(kMsgLoginDone, 0);
+    case APP_MSG_LOGIN_DONE:
+        emit appStartupTo(APP_MSG_LOGIN_DONE, 0);
         break;
     default:
         break;
@@ -272,21 +253,21 @@ void AppDlgBase::on_dialogManage(int message, unsigned long param)
 
 void AppDlgBase::slotAppUIMsg(int iMsgVal, void* pParam)
 {
-    if (iMsgVal == kMsgMinimize) {
+    if (iMsgVal == APP_MSG_MINIMIZE) {
         showMinimized();
         return;
     }
     hideAllPages();
-    if (iMsgVal < kFirstWindowId || iMsgVal > kLastWindowId)
+    if (!isAppWindowMsg(iMsgVal))
         return;
 
     CGlobal& settings = CGlobal::Instance();
     switch (iMsgVal) {
-    case kMsgAppClose:
+    case APP_MSG_APP_CLOSE:
         qInfo("[APP]APP_MSG_APP_CLOSE == iMsgVal");
         QGlobalData::AppHandleExit();
         break;
-    case kMsgAccountLogin:
+    case APP_MSG_LOGIN_ACCOUNT:
         if (pParam) {
             // A join or an account switch needs a log-in first.
             Toast::showTip(QStringLiteral("请先登录账号"), this, QString::fromLatin1(kTipIcon), kToastMs);
@@ -295,52 +276,52 @@ void AppDlgBase::slotAppUIMsg(int iMsgVal, void* pParam)
         }
         m_pLoginDlg->showNormal();
         break;
-    case kMsgSmsLogin: {
+    case APP_MSG_LOGIN_SMS: {
         m_pAuthCodeLoginDlg->showNormal();
         const QString account = latin1Param(pParam);
         if (!account.isEmpty())
             m_pAuthCodeLoginDlg->setAccountNumber(account);
         break;
     }
-    case 65542:
-    case 65544:
-    case 65555:
-    case 65560:
+    case APP_MSG_SMS_BACK_TO_STARTUP:
+    case APP_MSG_REGISTER_BACK_TO_STARTUP:
+    case APP_MSG_ENTERPRISE_BACK_TO_STARTUP:
+    case APP_MSG_ACCOUNT_BACK_TO_STARTUP:
         if (CGlobal::m_startType != 0)
             QGlobalData::Instance().Delay2ExitApp(1200);
         else
             m_pStartupDlg->showNormal();
         break;
-    case kMsgRegister:
+    case APP_MSG_REGISTER:
         m_pRegisterDlg->resetDefault();
         m_pRegisterDlg->showNormal();
         break;
-    case kMsgFetchPwdFromSms:
+    case APP_MSG_FETCH_PWD_FROM_SMS:
         showPasswordReset(m_pAuthCodeLoginDlg->authCodeWgt()->getPhoneNumber());
         break;
-    case kMsgFetchPwdFromAccount:
+    case APP_MSG_FETCH_PWD_FROM_ACCOUNT:
         showPasswordReset(m_pLoginDlg->loginWgt()->getPhoneNumber());
         break;
-    case kMsgEnterprise:
+    case APP_MSG_ENTERPRISE:
         m_pEnterpriseDlg->showNormal();
         break;
-    case kMsgEnterpriseFromSms:
+    case APP_MSG_ENTERPRISE_FROM_SMS:
         m_pEnterpriseDlg->showNormal();
         m_pEnterpriseDlg->m_bFromSmsPage = true;
         break;
-    case kMsgSmsLoginBack:
+    case APP_MSG_ENTERPRISE_BACK_TO_SMS:
         m_pAuthCodeLoginDlg->showNormal();
         break;
-    case kMsgPriAccount:
+    case APP_MSG_LOGIN_PRI_ACCOUNT:
         qInfo("[APP]slotAppUIMsg APP_MSG_LOGIN_PRI_ACCOUNT");
         m_pEnterpriseDlg->showNormal();
         m_pEnterpriseDlg->m_bPriAccountEntry = pParam != nullptr;
         break;
-    case kMsgSecondKindAccount:
+    case APP_MSG_LOGIN_SECOND_KIND_ACCOUNT:
         m_pEnterpriseDlg->showNormal();
         m_pEnterpriseDlg->m_bSecondKindEntry = pParam != nullptr;
         break;
-    case kMsgInterAccount:
+    case APP_MSG_LOGIN_INTER_ACCOUNT:
         qInfo("[APP]slotAppUIMsg APP_MSG_LOGIN_INTER_ACCOUNT");
         m_pLoginDlg->showNormal();
         if (pParam)
@@ -455,7 +436,7 @@ void AppDlgBase::onLoginSuccess(int msg)
     switch (msg) {
     case WM_LOGIN_THIRD_SUCCESS: {
         qInfo("[APP]WM_LOGIN_THIRD_SUCCESS");
-        on_dialogManage(kMsgLoginDone, 0);
+        on_dialogManage(APP_MSG_LOGIN_DONE, 0);
         const QString launchType = CGlobal::Instance().m_qstrLaunchType;
         if (launchType == QLatin1String("1")) {
             // The partner asked for the start-meeting page of the home page.
@@ -478,13 +459,13 @@ void AppDlgBase::onLoginSuccess(int msg)
         break;
     case WM_LOGIN_SUCCESS_FORJOIN:
         qInfo("[APP]msg == WM_LOGIN_SUCCESS_FORJOIN");
-        on_dialogManage(kMsgLoginDone, 0);
+        on_dialogManage(APP_MSG_LOGIN_DONE, 0);
         QThread::msleep(kLoginStepWaitMs);
         MeetingController::Instance()->MyJoinMeeting();
         break;
     default:
         qInfo("[APP]msg == WM_LOGIN_SUCCESS");
-        on_dialogManage(kMsgLoginDone, 0);
+        on_dialogManage(APP_MSG_LOGIN_DONE, 0);
         break;
     }
 }
@@ -612,7 +593,7 @@ void AppDlgBase::closeEvent(QCloseEvent* event)
     qInfo("[APP]closeEvent ignore");
     emit QGlobalData::Instance().sigDeleteTrayIcon();
     event->ignore();
-    emit appStartupClose(kMsgAppClose, 0);
+    emit appStartupClose(APP_MSG_APP_CLOSE, 0);
 }
 
 void AppDlgBase::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #include "Login/appauthcodelogindlg.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/WindowIds.h"
 #include "Login/LoginResources.h"
 #include "Login/appauthcodewgt.h"
 #include "Login/appqrcodewgt.h"
@@ -14,7 +15,6 @@
 namespace {
 constexpr int kPageWidth = 340;
 constexpr int kPageHeight = 520;
-constexpr int kMsgMinimize = 65549;
 } // namespace
 
 AppAuthCodeLoginDlg::AppAuthCodeLoginDlg(QWidget* parent)
@@ -41,11 +41,11 @@ AppAuthCodeLoginDlg::AppAuthCodeLoginDlg(QWidget* parent)
     m_pQRCodeWgt->hide();
 
     connect(m_pAuthCodeWgt, &AppAuthCodeWgt::authCodeWgtSignalMinimize, this,
-            [this] { emit appAuthCodeLoginDlgManageSignal(kMsgMinimize, 0); });
+            [this] { emit appAuthCodeLoginDlgManageSignal(APP_MSG_MINIMIZE, 0); });
     connect(m_pAuthCodeWgt, &AppAuthCodeWgt::authCodeWgtSignalClose, this, [this](int) { on_close(); });
     connect(m_pAuthCodeWgt, &AppAuthCodeWgt::authCodeWgtSignalSwitchToQrCode, this, &AppAuthCodeLoginDlg::on_switchLogin);
     connect(m_pQRCodeWgt, &AppQRCodeWgt::qrCodeWgtSignalMinimize, this,
-            [this] { emit appAuthCodeLoginDlgManageSignal(kMsgMinimize, 0); });
+            [this] { emit appAuthCodeLoginDlgManageSignal(APP_MSG_MINIMIZE, 0); });
     connect(m_pQRCodeWgt, &AppQRCodeWgt::qrCodeWgtSignalClose, this, [this](int) { on_close(); });
     connect(m_pQRCodeWgt, &AppQRCodeWgt::qrCodeWgtSignalSwitchToLogin, this, &AppAuthCodeLoginDlg::on_switchLogin);
 }

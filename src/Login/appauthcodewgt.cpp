@@ -4,6 +4,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/LogMask.h"
 #include "Common/Toast.h"
+#include "Common/WindowIds.h"
 #include "Common/utility.h"
 #include "Component/KeyReceiver.h"
 #include "Component/WidgetMacTitle.h"
@@ -29,7 +30,6 @@
 namespace {
 constexpr int kPageWidth = 340;
 constexpr int kPageHeight = 520;
-constexpr int kMsgStartupPage = 65542;
 constexpr int kCountdownStepMs = 1000;
 constexpr int kLoginLockMs = 1000;
 constexpr int kCodeLockMs = 1000;
@@ -402,7 +402,7 @@ void AppAuthCodeWgt::showEvent(QShowEvent* event)
 
 void AppAuthCodeWgt::goBack()
 {
-    emit QGlobalData::Instance().sigAppUIMsg(kMsgStartupPage, nullptr);
+    emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_SMS_BACK_TO_STARTUP, nullptr);
     CGlobal::Instance().m_iLoginPurpose = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "Login/appenterprisedlg.h"
 
+#include "Common/WindowIds.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/LoginPageFrame.h"
 #include "QGlobalData.h"
@@ -7,12 +8,6 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
-namespace {
-constexpr int kMsgAppClose = 65537;
-constexpr int kMsgMinimize = 65549;
-constexpr int kMsgShowStartup = 65555;
-constexpr int kMsgShowSms = 65556;
-} // namespace
 
 AppEnterpriseDlg::AppEnterpriseDlg(QWidget* parent) : QDialog(parent)
 {
@@ -40,18 +35,18 @@ void AppEnterpriseDlg::on_backButton_clicked()
 {
     if (m_bFromSmsPage) {
         m_bFromSmsPage = false;
-        emit QGlobalData::Instance().sigAppUIMsg(kMsgShowSms, nullptr);
+        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_ENTERPRISE_BACK_TO_SMS, nullptr);
     } else {
-        emit QGlobalData::Instance().sigAppUIMsg(kMsgShowStartup, nullptr);
+        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_ENTERPRISE_BACK_TO_STARTUP, nullptr);
     }
 }
 
 void AppEnterpriseDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {
     if (iBtnType == 0)
-        emit QGlobalData::Instance().sigAppUIMsg(kMsgAppClose, nullptr);
+        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_APP_CLOSE, nullptr);
     else if (iBtnType == 1)
-        emit QGlobalData::Instance().sigAppUIMsg(kMsgMinimize, nullptr);
+        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_MINIMIZE, nullptr);
 }
 
 void AppEnterpriseDlg::closeEvent(QCloseEvent* event)

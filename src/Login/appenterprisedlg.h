@@ -12,9 +12,9 @@ public:
     explicit AppEnterpriseDlg(QWidget* parent = nullptr);
 
     // Entry flags, set by the host when it opens the page.
-    bool m_bPriAccountEntry = false;    // 65557
-    bool m_bSecondKindEntry = false;    // 65558
-    bool m_bFromSmsPage = false;        // 65554
+    bool m_bPriAccountEntry = false;    // APP_MSG_LOGIN_PRI_ACCOUNT
+    bool m_bSecondKindEntry = false;    // APP_MSG_LOGIN_SECOND_KIND_ACCOUNT
+    bool m_bFromSmsPage = false;        // APP_MSG_ENTERPRISE_FROM_SMS
 
     void displayLoading(bool bShow);
     void handleLoginSuccess();

@@ -1,5 +1,6 @@
 #include "Login/appfetchpassworddlg.h"
 
+#include "Common/WindowIds.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/LoginPageFrame.h"
 
@@ -7,11 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-constexpr int kMsgAppClose = 65537;
-constexpr int kMsgShowAccount = 65540;
-constexpr int kMsgMinimize = 65549;
-} // namespace
 
 AppFetchPasswordDlg::AppFetchPasswordDlg(QWidget* parent) : QDialog(parent)
 {
@@ -22,7 +18,8 @@ AppFetchPasswordDlg::AppFetchPasswordDlg(QWidget* parent) : QDialog(parent)
     connect(strip, &WidgetMacTitle::myClickMacButton, this, &AppFetchPasswordDlg::onClickMacBtn);
     LoginPageFrame::addTitle(this, QStringLiteral("找回密码"));
     QPushButton* back = LoginPageFrame::addBackLink(this);
-    connect(back, &QPushButton::clicked, this, [this] { emit appFetchPasswordDlgManageSignal(kMsgShowAccount, 0); });
+    connect(back, &QPushButton::clicked, this,
+            [this] { emit appFetchPasswordDlgManageSignal(APP_MSG_LOGIN_ACCOUNT, 0); });
 
     m_pPhoneEdit = new QLineEdit(this);
     m_pPhoneEdit->setObjectName(QStringLiteral("phoneEdit"));
@@ -50,14 +47,14 @@ QString AppFetchPasswordDlg::phoneNumber() const
 void AppFetchPasswordDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {
     if (iBtnType == 0)
-        emit appFetchPasswordDlgManageSignal(kMsgAppClose, 0);
+        emit appFetchPasswordDlgManageSignal(APP_MSG_APP_CLOSE, 0);
     else if (iBtnType == 1)
-        emit appFetchPasswordDlgManageSignal(kMsgMinimize, 0);
+        emit appFetchPasswordDlgManageSignal(APP_MSG_MINIMIZE, 0);
 }
 
 void AppFetchPasswordDlg::closeEvent(QCloseEvent* event)
 {
     qInfo("[APP]closeEvent ignore");
     event->ignore();
-    emit appFetchPasswordDlgManageSignal(kMsgAppClose, 0);
+    emit appFetchPasswordDlgManageSignal(APP_MSG_APP_CLOSE, 0);
 }

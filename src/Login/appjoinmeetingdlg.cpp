@@ -1,5 +1,6 @@
 #include "Login/appjoinmeetingdlg.h"
 
+#include "Common/WindowIds.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/LoginPageFrame.h"
 
@@ -7,11 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-constexpr int kMsgAppClose = 65537;
-constexpr int kMsgShowStartup = 65539;
-constexpr int kMsgMinimize = 65549;
-} // namespace
 
 AppJoinMeetingDlg::AppJoinMeetingDlg(QWidget* parent) : QDialog(parent)
 {
@@ -21,7 +17,8 @@ AppJoinMeetingDlg::AppJoinMeetingDlg(QWidget* parent) : QDialog(parent)
     connect(strip, &WidgetMacTitle::myClickMacButton, this, &AppJoinMeetingDlg::onClickMacBtn);
     LoginPageFrame::addTitle(this, QStringLiteral("加入会议"));
     QPushButton* back = LoginPageFrame::addBackLink(this);
-    connect(back, &QPushButton::clicked, this, [this] { emit appJoinMeetingDlgManageSignal(kMsgShowStartup, 0); });
+    connect(back, &QPushButton::clicked, this,
+            [this] { emit appJoinMeetingDlgManageSignal(APP_MSG_HOST_SHOW_STARTUP, 0); });
 
     m_pNumberEdit = new QLineEdit(this);
     m_pNumberEdit->setObjectName(QStringLiteral("meetingNumberEdit"));
@@ -44,14 +41,14 @@ QString AppJoinMeetingDlg::meetingNumberText() const
 void AppJoinMeetingDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {
     if (iBtnType == 0)
-        emit appJoinMeetingDlgManageSignal(kMsgAppClose, 0);
+        emit appJoinMeetingDlgManageSignal(APP_MSG_APP_CLOSE, 0);
     else if (iBtnType == 1)
-        emit appJoinMeetingDlgManageSignal(kMsgMinimize, 0);
+        emit appJoinMeetingDlgManageSignal(APP_MSG_MINIMIZE, 0);
 }
 
 void AppJoinMeetingDlg::closeEvent(QCloseEvent* event)
 {
     qInfo("[APP]closeEvent ignore");
     event->ignore();
-    emit appJoinMeetingDlgManageSignal(kMsgAppClose, 0);
+    emit appJoinMeetingDlgManageSignal(APP_MSG_APP_CLOSE, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 
+#include "Common/WindowIds.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/AppBottomBtn.h"
 #include "Login/LoginPageFrame.h"
@@ -12,11 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-constexpr int kMsgShowStartup = 65542;
-constexpr int kMsgFetchPassword = 65548;
-constexpr int kMsgMinimize = 65549;
-} // namespace
 
 AppLoginWgt::AppLoginWgt(QWidget* parent) : QWidget(parent)
 {
@@ -88,7 +84,7 @@ void AppLoginWgt::onClickMacBtn(int iBtnType, QPushButton*)
 void AppLoginWgt::on_backButton_clicked()
 {
     CGlobal::Instance().m_iLoginPurpose = 0;
-    emit QGlobalData::Instance().sigAppUIMsg(kMsgShowStartup, nullptr);
+    emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_SMS_BACK_TO_STARTUP, nullptr);
 }
 
 void AppLoginWgt::on_switchLoginButton_mac_clicked()
@@ -115,15 +111,15 @@ AppLoginDlg::AppLoginDlg(QWidget* parent) : QDialog(parent)
     m_pQRCodeWgt->hide();
 
     connect(m_pLoginWgt, &AppLoginWgt::loginWgtSignalMinimize, this,
-            [this] { emit appLoginDlgManageSignal(kMsgMinimize, 0); });
+            [this] { emit appLoginDlgManageSignal(APP_MSG_MINIMIZE, 0); });
     connect(m_pQRCodeWgt, &AppQRCodeWgt::qrCodeWgtSignalMinimize, this,
-            [this] { emit appLoginDlgManageSignal(kMsgMinimize, 0); });
+            [this] { emit appLoginDlgManageSignal(APP_MSG_MINIMIZE, 0); });
     connect(m_pLoginWgt, &AppLoginWgt::loginWgtSignalClose, this, [this](int) { on_close(); });
     connect(m_pQRCodeWgt, &AppQRCodeWgt::qrCodeWgtSignalClose, this, [this](int) { on_close(); });
     connect(m_pLoginWgt, &AppLoginWgt::loginWgtSignalSwitchToQrCode, this, &AppLoginDlg::switchToQrCode);
     connect(m_pQRCodeWgt, &AppQRCodeWgt::qrCodeWgtSignalSwitchToLogin, this, &AppLoginDlg::switchToLogin);
     connect(m_pLoginWgt, &AppLoginWgt::loginWgtSignalForgetPassword, this,
-            [] { emit QGlobalData::Instance().sigAppUIMsg(kMsgFetchPassword, nullptr); });
+            [] { emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_FETCH_PWD_FROM_ACCOUNT, nullptr); });
 }
 
 void AppLoginDlg::resetDefault()

@@ -1,5 +1,6 @@
 #include "Login/appregisterdlg.h"
 
+#include "Common/WindowIds.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/LoginPageFrame.h"
 #include "CGlobal.h"
@@ -8,11 +9,6 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
-namespace {
-constexpr int kMsgAppClose = 65537;
-constexpr int kMsgShowStartup = 65544;
-constexpr int kMsgMinimize = 65549;
-} // namespace
 
 AppRegisterDlg::AppRegisterDlg(QWidget* parent) : QDialog(parent)
 {
@@ -24,7 +20,7 @@ AppRegisterDlg::AppRegisterDlg(QWidget* parent) : QDialog(parent)
     QPushButton* back = LoginPageFrame::addBackLink(this);
     connect(back, &QPushButton::clicked, this, [] {
         CGlobal::Instance().m_iLoginPurpose = 0;
-        emit QGlobalData::Instance().sigAppUIMsg(kMsgShowStartup, nullptr);
+        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_REGISTER_BACK_TO_STARTUP, nullptr);
     });
 }
 
@@ -33,14 +29,14 @@ void AppRegisterDlg::resetDefault() {}
 void AppRegisterDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {
     if (iBtnType == 0)
-        emit appRegisterDlgManageSignal(kMsgAppClose, 0);
+        emit appRegisterDlgManageSignal(APP_MSG_APP_CLOSE, 0);
     else if (iBtnType == 1)
-        emit appRegisterDlgManageSignal(kMsgMinimize, 0);
+        emit appRegisterDlgManageSignal(APP_MSG_MINIMIZE, 0);
 }
 
 void AppRegisterDlg::closeEvent(QCloseEvent* event)
 {
     qInfo("[APP]closeEvent ignore");
     event->ignore();
-    emit appRegisterDlgManageSignal(kMsgAppClose, 0);
+    emit appRegisterDlgManageSignal(APP_MSG_APP_CLOSE, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/WindowIds.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/LoginHostResources.h"
 #include "QGlobalData.h"
@@ -13,9 +14,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kMsgShowSmsLogin = 65541;
-constexpr int kMsgShowJoin = 65545;
-constexpr int kMsgMinimize = 65549;
 
 const QPoint kLogoAnonymous(140, 103);
 const QPoint kTextAnonymous(10, 175);
@@ -87,7 +85,8 @@ void AppStartupDlg::buildForm()
     connect(m_pJoinMeetingButton, &QPushButton::clicked, this, &AppStartupDlg::on_joinMeetingButton_clicked);
     connect(m_pLoginButton, &QPushButton::clicked, this, &AppStartupDlg::on_loginButton_clicked);
     connect(m_pCloseButton, &QPushButton::clicked, this, &AppStartupDlg::on_closeButton_clicked);
-    connect(m_pMinimizeButton, &QPushButton::clicked, this, [this] { emit appStartupDlgManageSignal(kMsgMinimize, 0); });
+    connect(m_pMinimizeButton, &QPushButton::clicked, this,
+            [this] { emit appStartupDlgManageSignal(APP_MSG_MINIMIZE, 0); });
 }
 
 void AppStartupDlg::showAsStartUp()
@@ -108,7 +107,7 @@ void AppStartupDlg::showAsAnonymousLogin()
 
 void AppStartupDlg::on_loginButton_clicked()
 {
-    emit QGlobalData::Instance().sigAppUIMsg(kMsgShowSmsLogin, nullptr);
+    emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_LOGIN_SMS, nullptr);
 }
 
 void AppStartupDlg::on_joinMeetingButton_clicked()
@@ -119,7 +118,7 @@ void AppStartupDlg::on_joinMeetingButton_clicked()
         qInfo("[APP]on_joinMeetingButton_clicked anonymous login");
         account->LoginAnonymous([](bool) {});
     }
-    emit appStartupDlgManageSignal(kMsgShowJoin, 0);
+    emit appStartupDlgManageSignal(APP_MSG_JOIN_MEETING, 0);
 }
 
 void AppStartupDlg::on_closeButton_clicked()
@@ -137,7 +136,7 @@ void AppStartupDlg::on_closeButton_clicked()
 void AppStartupDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {
     if (iBtnType == 1)
-        emit appStartupDlgManageSignal(kMsgMinimize, 0);
+        emit appStartupDlgManageSignal(APP_MSG_MINIMIZE, 0);
     else if (iBtnType == 0)
         on_closeButton_clicked();
 }

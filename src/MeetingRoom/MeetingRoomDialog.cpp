@@ -2,6 +2,7 @@
 #include "Common/LogMask.h"
 
 #include "Common/RtcHelper.h"
+#include "Common/WindowIds.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -191,7 +192,7 @@ void MeetingRoomDialog::onHubExitMeeting()
     qInfo() << "QGlobalData::sigExitMeeting";
     m_qstrEndMsg = QStringLiteral("翎舟已退出，您已退出会议");
     m_qstrChatQuitNotice = m_qstrEndMsg;
-    on_ExitMeeting(65561);
+    on_ExitMeeting(MEETING_END_LEAVE);
 }
 
 void MeetingRoomDialog::onHubRaiseMeetingRoom()

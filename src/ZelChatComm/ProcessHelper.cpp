@@ -1,6 +1,7 @@
 #include "ProcessHelper.h"
 
 #include "Common/IpcEndpoints.h"
+#include "Common/JsonText.h"
 #include "Common/LogMask.h"
 #include "Controller/MeetingController.h"
 #include "MySem.h"
@@ -118,13 +119,8 @@ std::optional<QString> CProcessHelper::DecodeMessage(const QByteArray& segment, 
 
 std::optional<std::string> CProcessHelper::RenameInviteKeys(const QString& json, QString* why)
 {
-    const QByteArray utf8 = json.toUtf8();
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(utf8.constData(), utf8.constData() + utf8.size(), &root, &errors)) {
+    if (!JsonText::parse(json, root)) {
         setWhy(why, "not JSON");
         return std::nullopt;
     }

@@ -11,6 +11,7 @@
 #include "Common/ModalRunner.h"
 #include "Common/ProcessExit.h"
 #include "Common/Toast.h"
+#include "Common/WindowIds.h"
 #include "Controller/MeetingController.h"
 #include "Controller/ReportIniWriter.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -149,7 +150,7 @@ inline void closeRoom()
     if (open) {
         CGlobal::m_startType = 0;
         QGlobalData::Instance().m_bExitAPP = false;
-        controller()->slotCloseMeetingRoom(65561);
+        controller()->slotCloseMeetingRoom(MEETING_END_LEAVE);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -36,7 +36,7 @@ class TstMeetingControllerRoom : public QObject {
     }
 
     // The room leaves the meeting the way the user's leave button does.
-    void leave(int endCode = 65561)
+    void leave(int endCode = MEETING_END_LEAVE)
     {
         room()->on_ExitMeeting(endCode);
         QVERIFY(ZelSim::settle());
@@ -89,14 +89,14 @@ private slots:
         connect(&QGlobalData::Instance(), &QGlobalData::sigExitMeetingRoom, &afterController,
                 [&] { roomAliveAfterClose = !open.isNull(); });
 
-        open->on_ExitMeeting(65561);
+        open->on_ExitMeeting(MEETING_END_LEAVE);
         QCOMPARE(shown.count(), 1);
         QVERIFY(!open->isVisible());
         ZEL_COMPARE_CALLS("CZelRTCHelper::ExitMeeting", 1);
         QVERIFY(ZelSim::settle());   // 2084: the media room is left
 
         QCOMPARE(canJoin.count(), 1);
-        QCOMPARE(endCode, 65561);
+        QCOMPARE(endCode, int(MEETING_END_LEAVE));
         QCOMPARE(endText, QStringLiteral("您已离开会议"));
         QVERIFY(roomAliveAtEnd);
         QVERIFY(roomAliveAfterClose);
@@ -149,7 +149,7 @@ private slots:
         leave();
         QVERIFY(!room());
         QSignalSpy ended(controller(), &MeetingController::sigEndMeeting);
-        emit QGlobalData::Instance().sigExitMeetingRoom(65561);
+        emit QGlobalData::Instance().sigExitMeetingRoom(MEETING_END_LEAVE);
         QCOMPARE(ended.count(), 1);
         QCOMPARE(ended.first().at(1).toString(), QString());
         QVERIFY(!room());

@@ -130,8 +130,14 @@ private slots:
                                  << QString();
         QTest::newRow("mistyped") << R"({"current_edit_control":"1","editor_name":[0]})" << false << 1 << false
                                   << true << QVector<int>{2, 1, 1} << QString();
+        QTest::newRow("fraction reads 0, flag keeps the default")
+            << R"({"current_edit_control":1.5,"editor_name":true,"en_board_edit":0.0})" << false << 1 << false << true
+            << QVector<int>{0, 1, 0} << QString();
         QTest::newRow("not json") << "current_edit_control=1" << true << 2 << false << false << QVector<int>{}
                                   << QString();
+        QTest::newRow("array") << "[1]" << true << 2 << false << false << QVector<int>{} << QString();
+        QTest::newRow("text after the object") << R"({"current_edit_control":1} x)" << true << 2 << false << false
+                                               << QVector<int>{} << QString();
     }
     void annotationRights()
     {
@@ -233,6 +239,9 @@ private slots:
         QTest::newRow("start with countdown") << R"({"timing_start":0,"countdown":99,"real_countdown":300})" << true
                                               << true << 300;
         QTest::newRow("no timing_start") << R"({"real_countdown":60})" << true << false << 60;
+        QTest::newRow("whole number written as real") << R"({"real_countdown":60.0})" << true << false << 60;
+        QTest::newRow("fraction reads 0") << R"({"real_countdown":2.5})" << true << false << 0;
+        QTest::newRow("countdown as text") << R"({"real_countdown":"60"})" << true << false << -5;
         QTest::newRow("not json") << "timing" << false << false << -5;
     }
     void timer()

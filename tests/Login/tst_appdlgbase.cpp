@@ -149,7 +149,7 @@ void TestAppDlgBase::init()
     settings.m_iSessionCloudType = 0;
     settings.m_qstrLaunchType.clear();
     m_host->showNormal();
-    m_host->on_dialogManage(65539, 0);
+    m_host->on_dialogManage(APP_MSG_HOST_SHOW_STARTUP, 0);
     QCOMPARE(visiblePage(), QStringLiteral("AppStartupDlg"));
     ZelSim::clearJournal();
     m_exits = 0;
@@ -242,7 +242,7 @@ void TestAppDlgBase::manageIds()
     QFETCH(int, closeSignals);
     QFETCH(int, toSignals);
 
-    showPage(65543);   // some other page is up
+    showPage(APP_MSG_REGISTER);   // some other page is up
     m_host->joinMeetingDlg()->findChild<QLineEdit*>()->setText(QStringLiteral("123456789"));
     QSignalSpy close(m_host, &AppDlgBase::appStartupClose);
     QSignalSpy to(m_host, &AppDlgBase::appStartupTo);
@@ -312,7 +312,7 @@ void TestAppDlgBase::hubIds()
     QFETCH(QString, page);
     QFETCH(int, exits);
 
-    showPage(65543);
+    showPage(APP_MSG_REGISTER);
     AppEnterpriseDlg* enterprise = m_host->enterpriseDlg();
     enterprise->m_bPriAccountEntry = !param;
     enterprise->m_bSecondKindEntry = !param;
@@ -366,7 +366,7 @@ void TestAppDlgBase::backToStartEndsProgramWhenStartedByChat()
 {
     QFETCH(bool, hub);
     QFETCH(int, id);
-    showPage(65543);
+    showPage(APP_MSG_REGISTER);
     CGlobal::m_startType = 1;
     if (hub)
         emit QGlobalData::Instance().sigAppUIMsg(id, nullptr);
@@ -383,7 +383,7 @@ void TestAppDlgBase::backToStartEndsProgramWhenStartedByChat()
 // signal it resets the page.
 void TestAppDlgBase::accountPageResetOnlyThroughManage()
 {
-    showPage(65540);
+    showPage(APP_MSG_LOGIN_ACCOUNT);
     auto* edit = m_host->loginDlg()->loginWgt()->findChild<QLineEdit*>(QStringLiteral("accountEdit"));
     QVERIFY(edit);
     edit->setText(QStringLiteral("typed.user"));
@@ -397,8 +397,8 @@ void TestAppDlgBase::accountPageResetOnlyThroughManage()
     QCOMPARE(visiblePage(), QStringLiteral("AppLoginDlg"));
     m_host->showNormal();
 
-    showPage(65542);
-    showPage(65540);
+    showPage(APP_MSG_SMS_BACK_TO_STARTUP);
+    showPage(APP_MSG_LOGIN_ACCOUNT);
     QCOMPARE(edit->text(), QStringLiteral("typed.user"));
     m_host->on_dialogManage(65540, 0);
     QCOMPARE(visiblePage(), QStringLiteral("AppLoginDlg"));
@@ -447,7 +447,7 @@ void TestAppDlgBase::resetDefault()
     QCOMPARE(visiblePage(), QStringLiteral("AppStartupDlg"));
     QCOMPARE(m_host->joinMeetingDlg()->meetingNumberText(), QStringLiteral("123456789"));
 
-    showPage(65543);
+    showPage(APP_MSG_REGISTER);
     m_host->hide();
     m_host->resetDefault();
     QVERIFY(!m_host->isVisible());   // never shows the host itself
@@ -601,13 +601,13 @@ void TestAppDlgBase::loginSuccessGoesToVisiblePage()
     AppLoginWgt* account = m_host->loginDlg()->loginWgt();
     AppEnterpriseDlg* enterprise = m_host->enterpriseDlg();
     if (where == QLatin1String("account") || where == QLatin1String("accountQr")) {
-        showPage(65540);
+        showPage(APP_MSG_LOGIN_ACCOUNT);
         if (where == QLatin1String("accountQr"))
             emit account->loginWgtSignalSwitchToQrCode();
     } else if (where == QLatin1String("enterprise")) {
-        showPage(65553);
+        showPage(APP_MSG_ENTERPRISE);
     } else if (where == QLatin1String("smsQr")) {
-        showPage(65541);
+        showPage(APP_MSG_LOGIN_SMS);
         emit m_host->authCodeLoginDlg()->authCodeWgt()->authCodeWgtSignalSwitchToQrCode();
         QVERIFY(m_host->authCodeLoginDlg()->qrCodeWgt()->isVisible());
     }
@@ -629,14 +629,14 @@ void TestAppDlgBase::loginSuccessGoesToVisiblePage()
     QCOMPARE(probe.cloudTypeAtLog, qr ? 1 : 0);
     account->displayLoading(false);
     enterprise->displayLoading(false);
-    showPage(65542);
+    showPage(APP_MSG_SMS_BACK_TO_STARTUP);
 }
 
 // The manager hid the log-in window: late results neither crash nor reach
 // the hidden pages; the hand-over still happens.
 void TestAppDlgBase::resultsAfterHostHidden()
 {
-    showPage(65540);
+    showPage(APP_MSG_LOGIN_ACCOUNT);
     AppLoginWgt* account = m_host->loginDlg()->loginWgt();
     account->displayLoading(true);
     m_host->hide();
@@ -734,7 +734,7 @@ void TestAppDlgBase::unclaimedShortUrlIsFreed()
     LogCapture log;
     ZelSim::post(WM_QRCODE_SHORT_URL, reinterpret_cast<uintptr_t>(new std::string("https://s.example/q/1")));
     ZelSim::post(WM_QRCODE_SHORT_URL, 0);   // no address at all
-    showPage(65540);                        // the account page, its QR page hidden
+    showPage(APP_MSG_LOGIN_ACCOUNT);                        // the account page, its QR page hidden
     ZelSim::post(WM_QRCODE_SHORT_URL, reinterpret_cast<uintptr_t>(new std::string("https://s.example/q/2")));
     m_host->hide();
     m_host->loginDlg()->qrCodeWgt()->show();   // shown in a hidden window: not visible
@@ -745,7 +745,7 @@ void TestAppDlgBase::unclaimedShortUrlIsFreed()
     QVERIFY(log.lines().filter(QStringLiteral("address dropped")).size() >= 3);
     m_host->loginDlg()->qrCodeWgt()->hide();
     m_host->show();
-    showPage(65542);
+    showPage(APP_MSG_SMS_BACK_TO_STARTUP);
 }
 
 void TestAppDlgBase::shortUrlOfVisibleQrPageIsLeftToIt_data()
@@ -761,11 +761,11 @@ void TestAppDlgBase::shortUrlOfVisibleQrPageIsLeftToIt()
 {
     QFETCH(bool, smsFrame);
     if (smsFrame) {
-        showPage(65541);
+        showPage(APP_MSG_LOGIN_SMS);
         emit m_host->authCodeLoginDlg()->authCodeWgt()->authCodeWgtSignalSwitchToQrCode();
         QVERIFY(m_host->authCodeLoginDlg()->qrCodeWgt()->isVisible());
     } else {
-        showPage(65540);
+        showPage(APP_MSG_LOGIN_ACCOUNT);
         emit m_host->loginDlg()->loginWgt()->loginWgtSignalSwitchToQrCode();
         QVERIFY(m_host->loginDlg()->qrCodeWgt()->isVisible());
     }
@@ -777,7 +777,7 @@ void TestAppDlgBase::shortUrlOfVisibleQrPageIsLeftToIt()
     // The page drew the text it was handed.
     QCOMPARE(ZelSim::lastCall(QStringLiteral("CQRCodeHelper::GenerateQR")).args.value(0).toString(),
              QStringLiteral("https://s.example/q/9"));
-    showPage(65542);
+    showPage(APP_MSG_SMS_BACK_TO_STARTUP);
     QVERIFY(ZelSim::settle());
 }
 
@@ -785,7 +785,7 @@ void TestAppDlgBase::shortUrlOfVisibleQrPageIsLeftToIt()
 // one page (each page freeing it was a double free under ASan).
 void TestAppDlgBase::shortUrlReachesOneQrPageOnly()
 {
-    showPage(65541);
+    showPage(APP_MSG_LOGIN_SMS);
     emit m_host->authCodeLoginDlg()->authCodeWgt()->authCodeWgtSignalSwitchToQrCode();
     m_host->loginDlg()->show();
     emit m_host->loginDlg()->loginWgt()->loginWgtSignalSwitchToQrCode();
@@ -801,7 +801,7 @@ void TestAppDlgBase::shortUrlReachesOneQrPageOnly()
     QCOMPARE(drawn.size(), 1);
     QCOMPARE(drawn.first().args.value(0).toString(), QStringLiteral("https://s.example/q/both"));
     m_host->loginDlg()->hide();
-    showPage(65542);
+    showPage(APP_MSG_SMS_BACK_TO_STARTUP);
     QVERIFY(ZelSim::settle());
 }
 
@@ -858,7 +858,7 @@ void TestAppDlgBase::netCheckRoomHiddenOnMeetingEnd()
 {
     DlgNetCheck* room = AppDlgBase::netCheckDialog(true);
     room->show();
-    emit MeetingController::Instance()->sigEndMeeting(65561, QString());
+    emit MeetingController::Instance()->sigEndMeeting(MEETING_END_LEAVE, QString());
     QVERIFY(!room->isVisible());
     QCOMPARE(AppDlgBase::netCheckDialog(true), room);
 }

@@ -68,7 +68,7 @@ void TestStartupDlg::init()
     freshState("demo", false);
     CGlobal::Instance().m_bCloseExitApp = true;
     m_host->showNormal();
-    m_host->on_dialogManage(65539, 0);
+    m_host->on_dialogManage(APP_MSG_HOST_SHOW_STARTUP, 0);
     QVERIFY(page()->isVisible());
     page()->showAsAnonymousLogin();
     ZelSim::clearJournal();
@@ -135,9 +135,9 @@ void TestStartupDlg::hiddenPageComesBackWithButtons()
     ZelSim::post(2031);
     QVERIFY(ZelSim::settle());
     QVERIFY(!page()->loginButton()->isVisible());
-    m_host->on_dialogManage(65545, 0);   // another page
+    m_host->on_dialogManage(APP_MSG_JOIN_MEETING, 0);   // another page
     QVERIFY(!page()->isVisible());
-    m_host->on_dialogManage(65539, 0);
+    m_host->on_dialogManage(APP_MSG_HOST_SHOW_STARTUP, 0);
     QVERIFY(page()->joinMeetingButton()->isVisible());
     QVERIFY(page()->loginButton()->isVisible());
     QCOMPARE(page()->logoLabel()->pos(), QPoint(140, 103));
@@ -195,7 +195,7 @@ void TestStartupDlg::quickSecondJoinClickStartsNoSecondLogin()
 {
     ZelSim::setDelay(QStringLiteral("CZelAccountHelper::LoginAnonymous"), 300);
     page()->on_joinMeetingButton_clicked();
-    m_host->on_dialogManage(65539, 0);
+    m_host->on_dialogManage(APP_MSG_HOST_SHOW_STARTUP, 0);
     page()->on_joinMeetingButton_clicked();
     ZEL_COMPARE_CALLS("CZelAccountHelper::LoginAnonymous", 1);
     QVERIFY(ZelSim::settle());

@@ -633,7 +633,7 @@ void TestAppManagerUpgrade::meetingEndChecksAgain()
     ZelSim::clearJournal();
     LogCapture log;
 
-    room()->on_ExitMeeting(65561);
+    room()->on_ExitMeeting(MEETING_END_LEAVE);
     QCOMPARE(log.contains(QStringLiteral("IsOpenAutoDownloadUpgrade: true")), autoDownload);
     QCOMPARE(ZelSim::callCount(check), 0);   // not at once
     if (autoDownload)

@@ -1,0 +1,112 @@
+// The one JSON reader of the client: what parses, what an object-only read
+// refuses, and the reason it gives for the log.
+#include "TestSupport.h"
+
+#include "Common/JsonText.h"
+
+class TstJsonText : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void utf8Text_data();
+    void utf8Text();
+};
+
+void TstJsonText::parse_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("parses");
+    QTest::addColumn<bool>("isObject");
+    QTest::addColumn<QString>("reason");   // text the reason contains, "" when none
+
+    QTest::newRow("valid object") << QByteArray(R"({"room_id":"assist-1","n":3})") << true << true << QString();
+    QTest::newRow("object with space around") << QByteArray(" \n{ \"a\" : [1, 2] }\t\n") << true << true << QString();
+    QTest::newRow("empty object") << QByteArray("{}") << true << true << QString();
+    QTest::newRow("array") << QByteArray("[1,2]") << true << false << QStringLiteral("not a JSON object");
+    QTest::newRow("string") << QByteArray(R"("text")") << true << false << QStringLiteral("not a JSON object");
+    QTest::newRow("number") << QByteArray("42") << true << false << QStringLiteral("not a JSON object");
+    QTest::newRow("null") << QByteArray("null") << true << false << QStringLiteral("not a JSON object");
+    QTest::newRow("empty") << QByteArray() << false << false << QStringLiteral("Syntax error");
+    QTest::newRow("white space only") << QByteArray("  \n ") << false << false << QStringLiteral("Syntax error");
+    QTest::newRow("garbage") << QByteArray("room") << false << false << QStringLiteral("Syntax error");
+    QTest::newRow("unclosed object") << QByteArray("{not json") << false << false << QStringLiteral("Line 1");
+    QTest::newRow("text after the value") << QByteArray(R"({"a":1} tail)") << false << false
+                                          << QStringLiteral("Extra non-whitespace");
+    QTest::newRow("two values") << QByteArray("{}{}") << false << false << QStringLiteral("Extra non-whitespace");
+}
+
+void TstJsonText::parse()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, parses);
+    QFETCH(bool, isObject);
+    QFETCH(QString, reason);
+
+    const std::string stdText = text.toStdString();
+    const QString qText = QString::fromUtf8(text);
+
+    // Any value, from either kind of text.
+    for (int kind = 0; kind < 2; ++kind) {
+        Json::Value value(123);
+        QString why = QStringLiteral("unset");
+        const bool ok = kind == 0 ? JsonText::parse(stdText, value, &why) : JsonText::parse(qText, value, &why);
+        QCOMPARE(ok, parses);
+        if (ok) {
+            QCOMPARE(why, QStringLiteral("unset"));   // untouched on success
+            QCOMPARE(value.isObject(), isObject);
+        } else {
+            QVERIFY(value.isNull());
+            QVERIFY2(why.contains(reason), qPrintable(why));
+            QVERIFY(!why.contains(QLatin1Char('\n')));
+        }
+    }
+
+    // Objects only.
+    for (int kind = 0; kind < 2; ++kind) {
+        Json::Value value(123);
+        QString why;
+        const bool ok =
+            kind == 0 ? JsonText::parseObject(stdText, value, &why) : JsonText::parseObject(qText, value, &why);
+        QCOMPARE(ok, parses && isObject);
+        if (ok) {
+            QVERIFY(value.isObject());
+            QVERIFY(why.isEmpty());
+        } else {
+            QVERIFY(value.isNull());
+            QVERIFY2(why.contains(reason), qPrintable(why));
+        }
+    }
+
+    // The reason is optional.
+    Json::Value value;
+    QCOMPARE(JsonText::parseObject(stdText, value), parses && isObject);
+}
+
+void TstJsonText::utf8Text_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");   // the "msg" member
+
+    QTest::newRow("Chinese as is") << QByteArray(R"({"msg":"大家好"})") << QStringLiteral("大家好");
+    QTest::newRow("escaped") << QByteArray(R"({"msg":"\u5927\u5bb6\u597d"})") << QStringLiteral("大家好");
+    QTest::newRow("mixed with emoji") << QByteArray(R"({"msg":"李四 says hi 👋"})") << QStringLiteral("李四 says hi 👋");
+    QTest::newRow("empty") << QByteArray(R"({"msg":""})") << QString();
+}
+
+void TstJsonText::utf8Text()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+
+    Json::Value fromStd;
+    QVERIFY(JsonText::parseObject(text.toStdString(), fromStd));
+    QCOMPARE(QString::fromStdString(fromStd["msg"].asString()), expected);
+
+    Json::Value fromQt;
+    QVERIFY(JsonText::parseObject(QString::fromUtf8(text), fromQt));
+    QCOMPARE(QString::fromStdString(fromQt["msg"].asString()), expected);
+}
+
+ZEL_TEST_MAIN(TstJsonText)
+#include "tst_jsontext.moc"
