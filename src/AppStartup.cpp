@@ -1,5 +1,6 @@
 #include "AppStartup.h"
 
+#include "Common/FirstWindowReport.h"
 #include "Common/GenerateResources.h"
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
@@ -227,6 +228,7 @@ int runApplication(int argc, char* argv[])
 {
     qputenv("QT_MAC_WANTS_LAYER", "1");
     QMyGlobalApplication app(argc, argv);
+    FirstWindowReport::installIfAsked();
 
     QGlobalData& hub = QGlobalData::Instance();
     if (!hub.m_pIPCThread)
@@ -283,6 +285,12 @@ int runApplication(int argc, char* argv[])
     if (!AppStartup::ensurePrivacyConsent(startType))
         return 0;
 
+    // The application style sheet is set before the manager builds its
+    // windows: set after them it re-polishes every widget (and re-parses each
+    // one's own sheet) before the first window can be painted. Nothing is
+    // painted in between, so the windows look the same.
+    app.setStyleSheet(QStringLiteral("QPushButton, QCheckBox { outline: none }"));
+
     const QString roomId = QString::fromStdString(g.m_strRoomID);
     if (IsZelMeetingProcessExist(roomId, g.m_qstrRoomPwd)) {
         qInfo().noquote() << "[APP]Process Already Exist, qstrRoomID:" << roomId
@@ -293,7 +301,6 @@ int runApplication(int argc, char* argv[])
     FileCheckThread fileCheck(nullptr);
     fileCheck.start();
     MeetingController::Instance()->ReportAppStartEvent();
-    app.setStyleSheet(QStringLiteral("QPushButton, QCheckBox { outline: none }"));
     app.exec();
 
     qInfo("[APP]end main");

@@ -1,9 +1,9 @@
 #include "Common/PinYinTable.h"
 
+#include "Common/PinYinCompact.h"
 #include "QGlobalData.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -29,13 +29,10 @@ void globalInitPinYinString()
     std::call_once(once, [] {
         if (!QGlobalData::s_qstrPinYin.isEmpty())
             return;
-        initPinyinResources();
-        QFile file(QStringLiteral(":/Resources/pinyin.json"));
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning() << "[APP]pinyin table missing:" << file.fileName();
-            return;
-        }
-        QGlobalData::s_qstrPinYin = QString::fromUtf8(file.readAll());
+        // The resource's text, pre-decoded at build time: no copy, no decoding
+        // on the main thread at start-up.
+        QGlobalData::s_qstrPinYin =
+            QString::fromRawData(reinterpret_cast<const QChar*>(PinYinCompact::kText), PinYinCompact::kTextLength);
     });
 }
 
@@ -105,15 +102,48 @@ QString PinYinTable::firstReading(QChar ch) const
     return comma < 0 ? readings : readings.left(comma);
 }
 
+PinYinTable PinYinTable::fromCompact(int* keyCount)
+{
+    PinYinTable table;
+    const int span = kLast - kFirst + 1;
+    table.m_vecReadings.resize(span);
+    table.m_vecPresent.fill(false, span);
+    const QChar* pool = reinterpret_cast<const QChar*>(PinYinCompact::kPool);
+    for (int i = 0; i < span; ++i) {
+        const quint32 entry = PinYinCompact::kEntries[i];
+        if (!(entry & (1u << 8)))
+            continue;
+        table.m_vecReadings[i] = QString::fromRawData(pool + (entry >> 9), int(entry & 0xFF));
+        table.m_vecPresent[i] = true;
+        ++table.m_iCount;
+    }
+    if (keyCount)
+        *keyCount = PinYinCompact::kKeyCount;
+    return table;
+}
+
 namespace {
 std::atomic<bool> s_bSharedBuilt{false};
+
+// The hub's text is still the built-in one (nobody replaced it).
+bool hasBuiltInText()
+{
+    const QString& text = QGlobalData::s_qstrPinYin;
+    if (text.size() != PinYinCompact::kTextLength)
+        return false;
+    const QChar* builtIn = reinterpret_cast<const QChar*>(PinYinCompact::kText);
+    return text.constData() == builtIn || text == QString::fromRawData(builtIn, PinYinCompact::kTextLength);
+}
 
 PinYinTable buildShared()
 {
     globalInitPinYinString();
     QString errorText;
     int keyCount = 0;
-    PinYinTable table = PinYinTable::fromJson(QGlobalData::s_qstrPinYin.toUtf8(), &errorText, &keyCount);
+    // The built-in text comes with its table pre-built; any other is parsed.
+    PinYinTable table = hasBuiltInText()
+        ? PinYinTable::fromCompact(&keyCount)
+        : PinYinTable::fromJson(QGlobalData::s_qstrPinYin.toUtf8(), &errorText, &keyCount);
     if (!errorText.isEmpty()) {
         qWarning() << "[APP]jsonError PinYin Error:" << errorText;
     } else {

@@ -6,6 +6,8 @@
 // ":/Resources/pinyin.json", made by scripts/gen_pinyin_table.py): one key per
 // character, each value the readings separated by "," ("ding1,zheng1"), "u:"
 // standing for u-umlaut, possibly empty.
+// The build also turns that text into a pre-decoded, pre-parsed form
+// (Common/PinYinCompact.h), which start-up uses instead of the resource.
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +34,9 @@ public:
     // skipped; a later duplicate replaces the earlier. On a text that is not
     // a JSON object the result is empty and errorText says why.
     static PinYinTable fromJson(const QByteArray& utf8, QString* errorText = nullptr, int* keyCount = nullptr);
+    // The built-in table, pre-built at build time from the resource's text
+    // (the same table fromJson makes of it); keyCount gets the text's keys.
+    static PinYinTable fromCompact(int* keyCount = nullptr);
 
     // The program's table, built from the hub's table text
     // (QGlobalData::s_qstrPinYin, filled first when still empty) by the first

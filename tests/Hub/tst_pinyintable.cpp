@@ -44,6 +44,7 @@ private slots:
     void readersRightAfterStartSeeTheWholeTable();
 
     void resourceHasOneCompactKeyPerCharacterInCodeOrder();
+    void builtInTableIsTheParsedResource();
     void everyReadingHasTheDocumentedForm();
     void fixedReadings_data();
     void fixedReadings();
@@ -111,6 +112,32 @@ void TstPinYinTable::resourceHasOneCompactKeyPerCharacterInCodeOrder()
         pos = at + key.size();
     }
     QCOMPARE(QGlobalData::s_qstrPinYin, s);
+}
+
+void TstPinYinTable::builtInTableIsTheParsedResource()
+{
+    // Start-up takes the table pre-built at build time: it must be exactly
+    // what parsing the resource's text gives.
+    const QByteArray bytes = resourceText();
+    QVERIFY(!bytes.isEmpty());
+    QString error;
+    int parsedKeys = -1;
+    const PinYinTable parsed = PinYinTable::fromJson(bytes, &error, &parsedKeys);
+    QVERIFY(error.isEmpty());
+    int builtInKeys = -1;
+    const PinYinTable builtIn = PinYinTable::fromCompact(&builtInKeys);
+    QCOMPARE(builtInKeys, parsedKeys);
+    QCOMPARE(builtIn.size(), parsed.size());
+    const PinYinTable& shared = PinYinTable::shared();
+    QCOMPARE(shared.size(), parsed.size());
+    for (uint cp = PinYinTable::kFirst - 1; cp <= PinYinTable::kLast + 1u; ++cp) {
+        const QChar ch = QChar(ushort(cp));
+        QCOMPARE(builtIn.contains(ch), parsed.contains(ch));
+        QCOMPARE(builtIn.value(ch), parsed.value(ch));
+        QCOMPARE(shared.contains(ch), parsed.contains(ch));
+        QCOMPARE(shared.value(ch), parsed.value(ch));
+    }
+    QCOMPARE(QGlobalData::s_qstrPinYin, QString::fromUtf8(bytes));
 }
 
 void TstPinYinTable::everyReadingHasTheDocumentedForm()

@@ -1,0 +1,164 @@
+// Start-up cost of the client against a bare Qt Widgets window: launches
+// QZelMeeting and bench_barewindow alternately, each until its first window
+// is shown (ZELMEETING_REPORT_FIRST_WINDOW=1), and reports the launch time
+// and the resident memory at that moment. Run by hand:
+//   bench_startup [runs-each] [client] [bare]
+// The programs default to QZelMeeting and bench_barewindow of this build.
+
+#include "Common/FirstWindowReport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#include <sys/ipc.h>
+#include <sys/sem.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Sample {
+    double launchMs = -1; // parent's launch to the child's report (monotonic clock)
+    double selfMs = -1;   // child's own reckoning from its process start
+    double showMs = -1;   // launch to the show event itself, before the loop handled it
+    qint64 rssKb = -1;
+    qint64 hwmKb = -1;
+};
+
+quint16 freePort()
+{
+    QUdpSocket socket;
+    socket.bind(QHostAddress::LocalHost, 0);
+    return socket.localPort();
+}
+
+Sample runOnce(const QString& program, int index)
+{
+    Sample sample;
+    QTemporaryDir dataDir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZELMEETING_REPORT_FIRST_WINDOW"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ZELMEETING_ACCEPT_PRIVACY"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), dataDir.path());
+    env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(freePort()));
+    const int semBase = 0x5A000000 + (QCoreApplication::applicationPid() % 4096) * 256 + index * 2;
+    env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"), QString::number(semBase));
+    env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"),
+               QStringLiteral("_bench%1_%2").arg(QCoreApplication::applicationPid()).arg(index));
+
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProgram(program);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setReadChannel(QProcess::StandardError);
+    const qint64 t0 = FirstWindowReport::monotonicNs();
+    child.start();
+    QByteArray buffer;
+    while (child.waitForReadyRead(20000)) {
+        buffer += child.readAllStandardError();
+        const int at = buffer.indexOf("first-window ");
+        if (at < 0 || buffer.indexOf('\n', at) < 0)
+            continue;
+        const QList<QByteArray> f = buffer.mid(at, buffer.indexOf('\n', at) - at).split(' ');
+        if (f.size() >= 8) {
+            sample.selfMs = f.at(1).toDouble();
+            sample.launchMs = double(f.at(3).toLongLong() - t0) / 1e6;
+            sample.rssKb = f.at(5).toLongLong();
+            sample.hwmKb = f.at(7).toLongLong();
+            if (f.size() >= 10)
+                sample.showMs = double(f.at(9).toLongLong() - t0) / 1e6;
+        }
+        break;
+    }
+    if (sample.launchMs < 0)
+        std::fprintf(stderr, "no first-window report from %s:\n%s\n", qPrintable(program), buffer.constData());
+    child.kill();
+    child.waitForFinished(5000);
+    // A killed client leaves its semaphores behind.
+    for (int key : {semBase, semBase + 1}) {
+        const int id = semget(key, 0, 0);
+        if (id >= 0)
+            semctl(id, 0, IPC_RMID);
+    }
+    return sample;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+struct Summary {
+    double medMs, minMs, medSelf, medShow, medRss, medHwm;
+};
+
+Summary summarise(const std::vector<Sample>& samples)
+{
+    std::vector<double> ms, self, show, rss, hwm;
+    for (const Sample& s : samples) {
+        if (s.launchMs < 0)
+            continue;
+        ms.push_back(s.launchMs);
+        self.push_back(s.selfMs);
+        show.push_back(s.showMs);
+        rss.push_back(double(s.rssKb));
+        hwm.push_back(double(s.hwmKb));
+    }
+    return {median(ms),   ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()),
+            median(self), median(show),
+            median(rss),  median(hwm)};
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int runs = args.size() > 1 ? qMax(1, args.at(1).toInt()) : 15;
+    const QString here = QCoreApplication::applicationDirPath();
+    const QString client = args.size() > 2 ? args.at(2) : QDir(here).filePath(QStringLiteral("../src/QZelMeeting"));
+    const QString bare = args.size() > 3 ? args.at(3) : QDir(here).filePath(QStringLiteral("bench_barewindow"));
+    for (const QString& p : {client, bare}) {
+        if (!QFileInfo(p).isExecutable()) {
+            std::fprintf(stderr, "not an executable: %s\n", qPrintable(p));
+            return 2;
+        }
+    }
+
+    // One unmeasured launch each: the first start pays for a cold file cache.
+    runOnce(client, 0);
+    runOnce(bare, 1);
+    std::vector<Sample> clientSamples, bareSamples;
+    for (int i = 0; i < runs; ++i) {
+        clientSamples.push_back(runOnce(client, 2 + 2 * i));
+        bareSamples.push_back(runOnce(bare, 3 + 2 * i));
+        std::printf("run %2d  client %7.1f ms  bare %7.1f ms\n", i + 1, clientSamples.back().launchMs,
+                    bareSamples.back().launchMs);
+        std::fflush(stdout);
+    }
+    const Summary c = summarise(clientSamples);
+    const Summary b = summarise(bareSamples);
+    // median/min: launch to the first window shown and handled; self: the
+    // same from the child's process start; show: launch to the show event.
+    std::printf("\n%-8s %10s %10s %10s %10s %12s %12s\n", "", "median ms", "min ms", "self ms", "show ms", "VmRSS kB",
+                "VmHWM kB");
+    std::printf("%-8s %10.1f %10.1f %10.1f %10.1f %12.0f %12.0f\n", "client", c.medMs, c.minMs, c.medSelf, c.medShow,
+                c.medRss, c.medHwm);
+    std::printf("%-8s %10.1f %10.1f %10.1f %10.1f %12.0f %12.0f\n", "bare", b.medMs, b.minMs, b.medSelf, b.medShow,
+                b.medRss, b.medHwm);
+    std::printf("ratio client/bare: time %.2f (min %.2f), VmRSS %.2f, VmHWM %.2f\n", b.medMs > 0 ? c.medMs / b.medMs : 0,
+                b.minMs > 0 ? c.minMs / b.minMs : 0, b.medRss > 0 ? c.medRss / b.medRss : 0,
+                b.medHwm > 0 ? c.medHwm / b.medHwm : 0);
+    return 0;
+}
