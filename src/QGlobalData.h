@@ -109,20 +109,36 @@ public:
     // placeholder outside a chat-application meeting (false). Main thread.
     bool AddVideoCtrl(const std::string& strUserID, CVideoCtrl* pVideoCtrl);
     // Detaches the tile's render callback, deletes it and remembers its
-    // address as deleted. Unknown ids change nothing. Main thread.
+    // address as deleted. Unknown ids change nothing. Main thread, not under
+    // m_mutexData (the detach waits for a frame whose look-up takes it).
     void DeleteVideoCtrlByUserID(const std::string& strUserID);
     // The local tile for the local user's id, else the map's tile, else null.
     CVideoCtrl* GetVideoCtrPtrByUserID(const std::string& strUserID);
     CVideoCtrl* GetVideoCtrlPtrByOpenID(const std::string& strOpenID);
     int GetCustomerIDByUserID(const std::string& strUserID);
     QString GetUserNameByUserID(const QString& qstrUserID);
-    // Meeting end: the local role back to 0, every tile of the map deleted.
+    // Meeting end: the local role back to 0, every tile of the map deleted
+    // as DeleteVideoCtrlByUserID deletes one (same thread and lock rule).
     void CleanAllUserVideoMap();
     // Whether the address belongs to a tile the hub deleted; bRemove drops a
     // found address. Any thread.
     bool IsVideoCtrlHadDelete(CVideoCtrl* pVideoCtrl, bool bRemove = false);
-    std::map<std::string, CVideoCtrl*>& GetUserVideoMap() { return m_UserVideoMap; }
-    std::map<std::string, CVideoCtrl*>* GetUserVideoMapPtr() { return &m_UserVideoMap; }
+    // The tile map, read-only, holding the hub's lock while the view lives:
+    // no tile leaves the map meanwhile.
+    class TileMapView {
+    public:
+        using Map = std::map<std::string, CVideoCtrl*>;
+        TileMapView(QRecursiveMutex* pMutex, const Map* pMap) : m_lock(pMutex), m_pMap(pMap) {}
+        const Map* operator->() const { return m_pMap; }
+        const Map& operator*() const { return *m_pMap; }
+        const Map* get() const { return m_pMap; }
+    private:
+        QMutexLocker m_lock;
+        const Map* m_pMap;
+    };
+    // A copy of the tile map taken under the lock; any thread.
+    std::map<std::string, CVideoCtrl*> GetUserVideoMap() const;
+    TileMapView GetUserVideoMapPtr() const { return TileMapView(&m_mutexData, &m_UserVideoMap); }
     CVideoCtrl* GetLocalVideoCtrlPtr() { return m_pLocalVideoCtrl; }
     // Creates the local tile when there is none. True.
     bool InitLocalVideoCtrl();
@@ -188,7 +204,8 @@ public:
     static QString s_qstrPinYin;   // the pinyin table as JSON text
 
     // ---- Tiles and the SDK worker ----
-    std::map<std::string, CVideoCtrl*> m_UserVideoMap;   // owns the tiles; guarded by m_mutexData
+    // Owns the tiles; guarded by m_mutexData. Tiles leave only through DestroyTiles.
+    std::map<std::string, CVideoCtrl*> m_UserVideoMap;
     CVideoCtrl* m_pLocalVideoCtrl = nullptr;
     ThreadCallSignalSDK* m_pThreadCallSignalSDK = nullptr;
 
@@ -249,8 +266,9 @@ public:
     std::vector<CVideoCtrl*> m_vecSearchAttendee;
     std::vector<CVideoCtrl*> m_vecSearchAttendeeOpenMic;
     std::map<CVideoCtrl*, bool> m_mapDeletedVideoCtrl;
-    // Guards the tile map, the attendee vectors and the searches: the worker
-    // sorts and searches while the room adds and removes tiles.
+    // Guards the tile map, the attendee vectors, the searches and the tile
+    // fields they read (CVideoCtrl's setters take it): the worker sorts and
+    // searches while the room adds, changes and removes tiles.
     mutable QRecursiveMutex m_mutexData;
 
     // ---- Invited chat contacts ----
@@ -303,7 +321,8 @@ public:
     // Colour index 0 to 3 of a customer's avatar, handed out in turn to new
     // customers and kept for the run. The name and the last int are not used.
     int GetFaceColorByCustomerID(int iCustomerID, const std::string& strName = std::string(), int iUnused = 0);
-    // Meeting end: every meeting-scope member back to its initial value.
+    // Meeting end: every meeting-scope member back to its initial value; the
+    // tiles go as in CleanAllUserVideoMap. Main thread, not under m_mutexData.
     void ResetGlobalData();
 public slots:
     // Takes ownership of the record (released and deleted here).
@@ -543,6 +562,11 @@ private:
 
     // Creates and starts the worker and has the pinyin table built, once.
     void StartWorker();
+    // The one road by which tiles leave the map (QGlobalData_Tiles.cpp):
+    // render callbacks detached first, outside the lock; then, in one locked
+    // step, out of the map and into the deleted registry; then deleted.
+    void DestroyTiles(const std::vector<std::string>& vecKeys);
+    std::vector<std::string> TileKeys() const;
     bool m_bWorkerStarted = false;
 };
 

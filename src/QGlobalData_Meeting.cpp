@@ -261,7 +261,12 @@ void QGlobalData::onHeadImgReplyFinished(QNetworkReply* pReply)
 
 void QGlobalData::ResetGlobalData()
 {
-    // Whole run under the lock: a sort or search on the worker never sees a
+    // The tiles leave first, by the road every tile leaves by: their render
+    // callbacks are detached before any lock is taken (frame delivery, then
+    // the screen module's lock, then the hub's), and they go in one step.
+    DestroyTiles(TileKeys());
+
+    // The rest under the lock: a sort or search on the worker never sees a
     // half-reset state. The screen module's lock comes first, as everywhere.
     QMutexLocker playLock(&QtVideoHelper::s_mutexPlay);
     QMutexLocker lock(&m_mutexData);
@@ -269,9 +274,6 @@ void QGlobalData::ResetGlobalData()
     m_bSelfShare = false;
     if (m_pLocalVideoCtrl)
         m_pLocalVideoCtrl->ResetForSelf();
-    for (auto& entry : m_UserVideoMap)
-        delete entry.second;
-    m_UserVideoMap.clear();
     ClearZelChatUnJoin();
     m_mapZelChatNetReply.clear();
     if (m_pLocalVideoCtrl)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -32,10 +33,23 @@ bool containsUnjoinedNoCase(const std::string& strKey)
     return QString::fromStdString(strKey).contains(QLatin1String(kUnjoinedMark), Qt::CaseInsensitive);
 }
 
-void sortByJoinTime(std::vector<CVideoCtrl*>& vec)
+// What the order needs of one tile, read once under the lock, so that the
+// sort compares values and a tile's group and microphone entry agree.
+struct OrderRow {
+    CVideoCtrl* pTile;
+    int64_t llJoinTime;
+    bool bMic;
+};
+
+OrderRow orderRow(CVideoCtrl* pTile)
+{
+    return {pTile, pTile->m_llJoinTime, pTile->IsOpenMic()};
+}
+
+void sortByJoinTime(std::vector<OrderRow>& vec)
 {
     std::stable_sort(vec.begin(), vec.end(),
-                     [](const CVideoCtrl* a, const CVideoCtrl* b) { return a->m_llJoinTime < b->m_llJoinTime; });
+                     [](const OrderRow& a, const OrderRow& b) { return a.llJoinTime < b.llJoinTime; });
 }
 
 // Nobody shares while the library's share source is the empty record; an
@@ -66,23 +80,68 @@ bool QGlobalData::AddVideoCtrl(const std::string& strUserID, CVideoCtrl* pVideoC
     return bInserted;
 }
 
-void QGlobalData::DeleteVideoCtrlByUserID(const std::string& strUserID)
+std::vector<std::string> QGlobalData::TileKeys() const
 {
     QMutexLocker lock(&m_mutexData);
-    qDebug() << "[APP]DeleteVideoCtrlByUserID strAuserID:" << strUserID.c_str()
-             << ",UserVideoMap size:" << m_UserVideoMap.size();
-    const auto it = m_UserVideoMap.find(strUserID);
-    if (it == m_UserVideoMap.end())
-        return;
-    CVideoCtrl* pVideoCtrl = it->second;
-    m_mapDeletedVideoCtrl[pVideoCtrl] = true;
-    if (pVideoCtrl) {
-        RtcHelper::instance()->SetRemoteVideoRenderCallback(pVideoCtrl->GetUserID(), nullptr);
-        delete pVideoCtrl;
+    std::vector<std::string> vecKeys;
+    vecKeys.reserve(m_UserVideoMap.size());
+    for (const auto& entry : m_UserVideoMap)
+        vecKeys.push_back(entry.first);
+    return vecKeys;
+}
+
+void QGlobalData::DestroyTiles(const std::vector<std::string>& vecKeys)
+{
+    std::vector<std::string> vecUserIDs;
+    {
+        QMutexLocker lock(&m_mutexData);
+        for (const std::string& strKey : vecKeys) {
+            const auto it = m_UserVideoMap.find(strKey);
+            if (it != m_UserVideoMap.end() && it->second)
+                vecUserIDs.push_back(it->second->GetUserID());
+        }
     }
-    m_UserVideoMap.erase(it);
+    // Outside the lock: the library's detach waits for a frame it is handing
+    // over, and that frame looks its tile up under the lock. Once detached,
+    // no frame reaches the tile.
+    for (const std::string& strUserID : vecUserIDs)
+        RtcHelper::instance()->SetRemoteVideoRenderCallback(strUserID, nullptr);
+
+    std::vector<std::unique_ptr<CVideoCtrl>> vecDoomed;
+    {
+        QMutexLocker lock(&m_mutexData);
+        for (const std::string& strKey : vecKeys) {
+            const auto it = m_UserVideoMap.find(strKey);
+            if (it == m_UserVideoMap.end())
+                continue;
+            // The attendee vectors and other holders may still point at it.
+            if (it->second)
+                m_mapDeletedVideoCtrl[it->second] = true;
+            vecDoomed.emplace_back(it->second);
+            m_UserVideoMap.erase(it);
+        }
+    }
+}
+
+void QGlobalData::DeleteVideoCtrlByUserID(const std::string& strUserID)
+{
+    {
+        QMutexLocker lock(&m_mutexData);
+        qDebug() << "[APP]DeleteVideoCtrlByUserID strAuserID:" << strUserID.c_str()
+                 << ",UserVideoMap size:" << m_UserVideoMap.size();
+        if (m_UserVideoMap.find(strUserID) == m_UserVideoMap.end())
+            return;
+    }
+    DestroyTiles({strUserID});
+    QMutexLocker lock(&m_mutexData);
     m_stQosStatistic.mapRemoteByUser.erase(strUserID);
     qDebug() << "[APP]DeleteVideoCtrlByUserID after delete UserVideoMap size:" << m_UserVideoMap.size();
+}
+
+std::map<std::string, CVideoCtrl*> QGlobalData::GetUserVideoMap() const
+{
+    QMutexLocker lock(&m_mutexData);
+    return m_UserVideoMap;
 }
 
 CVideoCtrl* QGlobalData::GetVideoCtrPtrByUserID(const std::string& strUserID)
@@ -101,6 +160,7 @@ CVideoCtrl* QGlobalData::GetVideoCtrlPtrByOpenID(const std::string& strOpenID)
 {
     if (strOpenID.empty())
         return nullptr;
+    QMutexLocker lock(&m_mutexData);
     if (m_pLocalVideoCtrl && m_pLocalVideoCtrl->m_strOpenID == strOpenID)
         return m_pLocalVideoCtrl;
     for (const auto& entry : m_UserVideoMap) {
@@ -112,6 +172,7 @@ CVideoCtrl* QGlobalData::GetVideoCtrlPtrByOpenID(const std::string& strOpenID)
 
 int QGlobalData::GetCustomerIDByUserID(const std::string& strUserID)
 {
+    QMutexLocker lock(&m_mutexData);
     const auto it = m_UserVideoMap.find(strUserID);
     if (it == m_UserVideoMap.end() || !it->second)
         return 0;
@@ -123,6 +184,7 @@ QString QGlobalData::GetUserNameByUserID(const QString& qstrUserID)
     if (qstrUserID.isEmpty())
         return QString();
     const std::string strUserID = qstrUserID.toStdString();
+    QMutexLocker lock(&m_mutexData);
     if (m_pLocalVideoCtrl && strUserID == m_pLocalVideoCtrl->GetUserID())
         return m_pLocalVideoCtrl->GetNickName();
     const auto it = m_UserVideoMap.find(strUserID);
@@ -133,15 +195,9 @@ QString QGlobalData::GetUserNameByUserID(const QString& qstrUserID)
 
 void QGlobalData::CleanAllUserVideoMap()
 {
-    QMutexLocker lock(&m_mutexData);
     if (m_pLocalVideoCtrl)
         m_pLocalVideoCtrl->SetRole(0);
-    for (auto& entry : m_UserVideoMap) {
-        // The attendee vectors and other holders may still point at it.
-        m_mapDeletedVideoCtrl[entry.second] = true;
-        delete entry.second;
-    }
-    m_UserVideoMap.clear();
+    DestroyTiles(TileKeys());
 }
 
 bool QGlobalData::IsVideoCtrlHadDelete(CVideoCtrl* pVideoCtrl, bool bRemove)
@@ -177,47 +233,49 @@ void QGlobalData::UpdateUserVectorSort()
 
     // Several tiles may hold one of the first places (co-administrators,
     // a second host while the role moves); none of them is dropped.
-    std::vector<CVideoCtrl*> vecHost, vecAdmin, vecSharer;
-    std::vector<CVideoCtrl*> vecGroup[5];
+    std::vector<OrderRow> vecHost, vecAdmin, vecSharer;
+    std::vector<OrderRow> vecGroup[5];
     for (const auto& entry : m_UserVideoMap) {
         CVideoCtrl* pVideoCtrl = entry.second;
         if (!pVideoCtrl || containsUnjoinedNoCase(entry.first))
             continue;
         if (containsBytes(pVideoCtrl->GetUserID(), kShareMark))
             continue;
+        const OrderRow row = orderRow(pVideoCtrl);
         const int iRole = pVideoCtrl->GetRole();
         if (iRole == 1) {
-            vecHost.push_back(pVideoCtrl);
+            vecHost.push_back(row);
         } else if (iRole == 2) {
-            vecAdmin.push_back(pVideoCtrl);
+            vecAdmin.push_back(row);
         } else if (bShareSourceSet && pSignal->IsCustomerEqual(*pVideoCtrl->GetCustomerInfo(), shareSource)) {
-            vecSharer.push_back(pVideoCtrl);
+            vecSharer.push_back(row);
         } else if (pVideoCtrl->GetIdentity() == 1) {
-            const bool bMic = pVideoCtrl->IsOpenMic();
             const bool bCamera = pVideoCtrl->IsOpenCamera();
-            const int iGroup = bMic && bCamera ? 0 : bMic ? 1 : bCamera ? 2 : 3;
-            vecGroup[iGroup].push_back(pVideoCtrl);
+            const int iGroup = row.bMic && bCamera ? 0 : row.bMic ? 1 : bCamera ? 2 : 3;
+            vecGroup[iGroup].push_back(row);
         } else {
-            vecGroup[4].push_back(pVideoCtrl);
+            vecGroup[4].push_back(row);
         }
     }
 
     std::vector<CVideoCtrl*> vecOrder;
+    std::vector<CVideoCtrl*> vecOpenMic;
     vecOrder.reserve(m_UserVideoMap.size() + 1);
+    const auto append = [&vecOrder, &vecOpenMic](const OrderRow& row) {
+        vecOrder.push_back(row.pTile);
+        if (row.bMic)
+            vecOpenMic.push_back(row.pTile);
+    };
     if (m_pLocalVideoCtrl)
-        vecOrder.push_back(m_pLocalVideoCtrl);
-    for (std::vector<CVideoCtrl*>* pVec : {&vecHost, &vecAdmin, &vecSharer, &vecGroup[0], &vecGroup[1],
-                                           &vecGroup[2], &vecGroup[3], &vecGroup[4]}) {
+        append(orderRow(m_pLocalVideoCtrl));
+    for (std::vector<OrderRow>* pVec : {&vecHost, &vecAdmin, &vecSharer, &vecGroup[0], &vecGroup[1],
+                                        &vecGroup[2], &vecGroup[3], &vecGroup[4]}) {
         sortByJoinTime(*pVec);
-        vecOrder.insert(vecOrder.end(), pVec->begin(), pVec->end());
+        for (const OrderRow& row : *pVec)
+            append(row);
     }
 
     m_bHasViewer = !vecGroup[4].empty();
-    std::vector<CVideoCtrl*> vecOpenMic;
-    for (CVideoCtrl* pVideoCtrl : vecOrder) {
-        if (pVideoCtrl->IsOpenMic())
-            vecOpenMic.push_back(pVideoCtrl);
-    }
     m_vecAttendee.swap(vecOrder);
     m_vecAttendeeOpenMic.swap(vecOpenMic);
 
@@ -314,9 +372,12 @@ int QGlobalData::GetAttendeeOpenMicNum() const
 int QGlobalData::GetAttendeeNum()
 {
     CGlobal& global = CGlobal::Instance();
+    const bool bOtherShares = global.IsOtherShareScreen();
+    const bool bChatMeeting = global.IsZelChatMeeting();
+    QMutexLocker lock(&m_mutexData);
     // Another user's share tile takes the local user's place in the count.
-    int iNum = int(m_UserVideoMap.size()) + (global.IsOtherShareScreen() ? 0 : 1);
-    if (global.IsZelChatMeeting()) {
+    int iNum = int(m_UserVideoMap.size()) + (bOtherShares ? 0 : 1);
+    if (bChatMeeting) {
         for (const auto& entry : m_UserVideoMap) {
             if (containsUnjoinedNoCase(entry.first))
                 --iNum;
@@ -327,6 +388,7 @@ int QGlobalData::GetAttendeeNum()
 
 int QGlobalData::GetUserNotMuteCount()
 {
+    QMutexLocker lock(&m_mutexData);
     int iCount = 0;
     if (m_pLocalVideoCtrl && m_pLocalVideoCtrl->IsOpenMic()) {
         qDebug() << "[APP]local micOn";
@@ -347,6 +409,7 @@ bool QGlobalData::IsVirtualShareUser(const CVideoCtrl* pVideoCtrl) const
 
 void QGlobalData::ResetAllLocalFocus()
 {
+    QMutexLocker lock(&m_mutexData);
     if (m_pLocalVideoCtrl)
         m_pLocalVideoCtrl->m_bLockLook = false;
     for (const auto& entry : m_UserVideoMap) {
@@ -359,6 +422,7 @@ bool QGlobalData::CanChangeLayout()
 {
     if (CGlobal::Instance().IsOtherShareScreen())
         return false;
+    QMutexLocker lock(&m_mutexData);
     if (m_pLocalVideoCtrl && m_pLocalVideoCtrl->m_bAllLook)
         return false;
     for (const auto& entry : m_UserVideoMap) {

@@ -85,6 +85,14 @@ void reportPermissionDenied(int kind);
 // The library asks for camera (1) or microphone (2) access.
 void requestAccess(int kind);
 
+// ---- media frames ----------------------------------------------------------
+// The library's render thread: hands one small video frame (2 x 2, I420) to
+// the render callback registered for the user with
+// CZelRTCHelper::SetRemoteVideoRenderCallback, on the calling thread, and
+// returns once the callback has returned; false when none is registered.
+// Detaching (a null callback) waits for a frame being handed to that user.
+bool deliverVideoFrame(const std::string& userId, int streamType = 0);
+
 // ---- platform figures ------------------------------------------------------
 // Where PlatformOperateMac reads its figures ("meminfo", "stat", "uptime",
 // "self/stat", "self/status"); empty restores /proc.

@@ -2,6 +2,12 @@
 
 #include "Singleton.h"
 #include "ZelMeetingMsg.h"
+#include "ZelSim.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 
 using namespace ZelSimInternal;
 
@@ -28,6 +34,22 @@ std::vector<SimDevice> devicesOf(int kind)
     });
 }
 
+// Remote render callbacks by user id. A frame is handed over outside the
+// lock; a detach waits until no frame of that user is being handed over, as
+// the library does, so no frame reaches a callback once it is detached.
+struct RenderCallbacks {
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::map<std::string, IZelCloudRTCVideoRenderCallback*> byUser;
+    std::map<std::string, int> delivering;
+};
+
+RenderCallbacks& renderCallbacks()
+{
+    static RenderCallbacks callbacks;
+    return callbacks;
+}
+
 } // namespace
 
 struct CZelRTCHelper::Impl {
@@ -51,6 +73,11 @@ CZelRTCHelper::CZelRTCHelper() : d(new Impl)
 
 CZelRTCHelper::~CZelRTCHelper()
 {
+    {
+        RenderCallbacks& r = renderCallbacks();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.byUser.clear();
+    }
     delete d;
     if (s_pRtcHelper == this)
         s_pRtcHelper = nullptr;
@@ -127,6 +154,45 @@ void CZelRTCHelper::ExitMeeting()
 void CZelRTCHelper::SetRemoteVideoRenderCallback(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback)
 {
     enter(QStringLiteral("CZelRTCHelper::SetRemoteVideoRenderCallback"), {qs(userId), callback != nullptr});
+    RenderCallbacks& r = renderCallbacks();
+    std::unique_lock<std::mutex> lock(r.mutex);
+    if (callback) {
+        r.byUser[userId] = callback;
+        return;
+    }
+    r.byUser.erase(userId);
+    r.idle.wait(lock, [&r, &userId] { return r.delivering.count(userId) == 0; });
+}
+
+bool ZelSim::deliverVideoFrame(const std::string& userId, int streamType)
+{
+    RenderCallbacks& r = renderCallbacks();
+    IZelCloudRTCVideoRenderCallback* callback = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        const auto it = r.byUser.find(userId);
+        if (it == r.byUser.end())
+            return false;
+        callback = it->second;
+        ++r.delivering[userId];
+    }
+    // A 2 x 2 I420 picture: four luma bytes, one of each chroma.
+    static const uint8_t kPixels[6] = {16, 82, 145, 235, 128, 128};
+    static std::atomic<uint64_t> s_timestamp{0};
+    ZelCloudRTCVideoFrame frame;
+    frame.width = 2;
+    frame.height = 2;
+    frame.data = kPixels;
+    frame.length = sizeof(kPixels);
+    frame.timestamp = ++s_timestamp;
+    callback->OnRenderVideoFrame(userId.c_str(), TagZelCloudRTCVideoStreamType(streamType), &frame);
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (--r.delivering[userId] == 0)
+            r.delivering.erase(userId);
+    }
+    r.idle.notify_all();
+    return true;
 }
 
 void CZelRTCHelper::WriteLog(const std::string& text) { enter(QStringLiteral("CZelRTCHelper::WriteLog"), {qs(text)}); }

@@ -3,6 +3,19 @@
 #include "QGlobalData.h"
 
 #include <QDebug>
+#include <QMutexLocker>
+
+namespace {
+
+// The hub's worker reads what the attendee order and the search need under
+// the hub's lock, so those fields change under it too. Without a hub there is
+// no worker.
+QRecursiveMutex* hubLock()
+{
+    return QGlobalData::s_pInstance ? &QGlobalData::s_pInstance->m_mutexData : nullptr;
+}
+
+} // namespace
 
 CVideoCtrl::CVideoCtrl() = default;
 
@@ -25,30 +38,38 @@ QString CVideoCtrl::GetPinYin() const
 void CVideoCtrl::SetUserId(const std::string& strUserID)
 {
     qDebug() << "[APP]SetUserID:" << strUserID.c_str();
+    QMutexLocker lock(hubLock());
     m_strUserID = strUserID;
 }
 
 void CVideoCtrl::SetFullCustomerInfo(const FullCustomerInfo& info)
 {
+    QMutexLocker lock(hubLock());
     m_stCustomerInfo = info;
 }
 
 void CVideoCtrl::SetNickName(const QString& qstrName)
 {
-    m_stCustomerInfo.nick_name = qstrName.toStdString();
+    std::string strName = qstrName.toStdString();
     const QString trimmed = qstrName.trimmed();
-    m_qstrPinYin = QGlobalData::FindChinesePinYin(trimmed);
-    m_qstrShortName = QGlobalData::getShortName(trimmed);
+    QString qstrPinYin = QGlobalData::FindChinesePinYin(trimmed);
+    QString qstrShortName = QGlobalData::getShortName(trimmed);
+    QMutexLocker lock(hubLock());
+    m_stCustomerInfo.nick_name.swap(strName);
+    m_qstrPinYin.swap(qstrPinYin);
+    m_qstrShortName.swap(qstrShortName);
 }
 
 void CVideoCtrl::SetRole(int iRole)
 {
     qDebug() << "[APP]SetRole, nRoleType:" << iRole << ", name:" << GetNickName();
+    QMutexLocker lock(hubLock());
     m_stCustomerInfo.role = iRole;
 }
 
 void CVideoCtrl::SetIdentity(int iIdentity)
 {
+    QMutexLocker lock(hubLock());
     m_stCustomerInfo.identity = iIdentity;
 }
 
@@ -96,6 +117,7 @@ void CVideoCtrl::SetHeadImgSmall(QImage& img)
 
 void CVideoCtrl::ResetForSelf()
 {
+    QMutexLocker lock(hubLock());
     m_bHasCamera = true;
     m_bHasMic = true;
     m_bHandUp = false;

@@ -51,6 +51,11 @@ public:
     bool IsNetWeak() const { return m_bNetWeak; }
 
     // ---- Setters ----
+    // Those of the fields the hub's worker sorts and searches on (user id,
+    // attendee record, nick name, role, identity) take the hub's lock; the
+    // record is not to be written through GetFullCustomerInfo while the tile
+    // is in the hub's map.
+
     // Set before the record is put into the hub's map; never while it is there.
     void SetUserId(const std::string& strUserID);
     // Copies the library's attendee record whole.
@@ -79,7 +84,7 @@ public:
     bool m_bAllLook = false;     // the whole meeting watches this attendee
     bool m_bLockLook = false;    // the local user fixed the view on this attendee
     int m_iFaceColor = 0;
-    int64_t m_llJoinTime = 0;    // sorts the attendee list; -1 for invited contacts
+    std::atomic<int64_t> m_llJoinTime{0};   // sorts the attendee list; -1 for invited contacts
     int m_iStatus = 1;
     std::string m_strOpenID;
 

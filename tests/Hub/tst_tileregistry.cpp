@@ -176,7 +176,7 @@ void TestTileRegistry::addFindAndDelete()
     QVERIFY(hub().AddVideoCtrl("u1", tile));
     QCOMPARE(hub().GetVideoCtrPtrByUserID("u1"), tile);
     QCOMPARE(hub().GetUserVideoMap().size(), size_t(1));
-    QCOMPARE(hub().GetUserVideoMapPtr(), &hub().m_UserVideoMap);
+    QCOMPARE(hub().GetUserVideoMapPtr().get(), &hub().m_UserVideoMap);
 
     hub().m_stQosStatistic.mapRemoteByUser["u1"] = ZelCloudRTCRemoteStatistics();
     hub().m_stQosStatistic.mapRemoteByUser["u2"] = ZelCloudRTCRemoteStatistics();
