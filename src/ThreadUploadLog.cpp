@@ -21,7 +21,10 @@ ThreadUploadLog::ThreadUploadLog(bool bUploadForCrash, QObject* parent)
     : QThread(parent), m_bReportSize(bUploadForCrash)
 {
     ++s_instances;
-    const QString userData = CGlobal::Instance().GetUserDataPath();
+    // Read here, on the requesting thread: the library's settings are not
+    // for the zip thread.
+    m_qstrUserData = CGlobal::Instance().GetUserDataPath();
+    const QString& userData = m_qstrUserData;
     m_qstrLogDir = userData + QStringLiteral("/log");
     m_qstrUploadDir = userData + QStringLiteral("/uploadfile");
     QDir dir(m_qstrUploadDir);
@@ -43,7 +46,7 @@ void ThreadUploadLog::run() { upLoadFileStart(); }
 
 bool ThreadUploadLog::upLoadFileStart()
 {
-    const QString userData = CGlobal::Instance().GetUserDataPath();
+    const QString& userData = m_qstrUserData;
     const QString zipPath = userData + QStringLiteral("/uploadfile/") + QString::fromUtf8(m_zipFileName);
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zipLog.sh");
     const QStringList args{zipPath, userData};

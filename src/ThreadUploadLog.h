@@ -30,6 +30,7 @@ protected:
 
 private:
     QByteArray m_zipFileName;
+    QString m_qstrUserData;
     QString m_qstrLogDir;
     QString m_qstrUploadDir;
     bool m_bReportSize = false;

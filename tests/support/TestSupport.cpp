@@ -3,6 +3,7 @@
 #include "Common/IpcEndpoints.h"
 #include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
+#include "ThreadUploadLog.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -57,8 +58,38 @@ ScopedUserData::ScopedUserData()
     qputenv("ZELMEETING_USER_DATA_DIR", m_dir.path().toLocal8Bit());
 }
 
+namespace {
+// Log collection runs on past the request that started it (the worker's
+// script, then a zip thread); it must be over before its folder goes.
+void waitForLogWork()
+{
+    QGlobalData* hub = QGlobalData::s_pInstance;
+    ThreadCallSignalSDK* worker = hub ? hub->m_pThreadCallSignalSDK : nullptr;
+    if (worker && worker->isRunning()) {
+        const bool idle = QTest::qWaitFor(
+            [worker] {
+                bool done = false;
+                QMetaObject::invokeMethod(
+                    worker,
+                    [worker, &done] {
+                        const QTimer* retry = worker->uploadRetryTimer();
+                        done = worker->pendingLogRequests() == 0 && !(retry && retry->isActive());
+                    },
+                    Qt::BlockingQueuedConnection);
+                return done;
+            },
+            60000);
+        if (!idle)
+            qWarning("test support: log collection still running");
+    }
+    if (!QTest::qWaitFor([] { return ThreadUploadLog::instanceCount() == 0; }, 60000))
+        qWarning("test support: zip threads still running");
+}
+} // namespace
+
 ScopedUserData::~ScopedUserData()
 {
+    waitForLogWork();
     ZelSim::reset();
     qputenv("ZELMEETING_USER_DATA_DIR", m_previous);
 }
