@@ -7,6 +7,7 @@
 
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
+#include "BenchLogWriter.h"
 #include "ThreadAppLog.h"
 #include "ThreadCallSignalSDK.h"
 
@@ -25,6 +26,9 @@
 #include <vector>
 
 namespace {
+
+using BenchLogWriter::linesOnDisk;
+using BenchLogWriter::waitForWriter;
 
 QGlobalData& hub()
 {
@@ -79,27 +83,6 @@ void clearMeeting()
     hub().m_vecAttendeeOpenMic.clear();
     hub().m_vecSearchAttendee.clear();
     hub().m_vecSearchAttendeeOpenMic.clear();
-}
-
-qint64 linesOnDisk()
-{
-    const QString folder = ThreadAppLog::LogFolder();
-    qint64 count = 0;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("ZelMeeting_*.txt")}, QDir::Files);
-    for (const QString& name : names) {
-        QFile f(folder + QLatin1Char('/') + name);
-        if (f.open(QIODevice::ReadOnly))
-            count += f.readAll().count("\r\n");
-    }
-    return count;
-}
-
-// Returns once everything logged so far is in the file, so that one round's
-// lines do not slow the next.
-void waitForWriter()
-{
-    QMetaObject::invokeMethod(ThreadAppLog::GetInstance(), [] {}, Qt::BlockingQueuedConnection);
-    ThreadAppLog::Flush();
 }
 
 struct Figures {

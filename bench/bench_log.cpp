@@ -1,6 +1,7 @@
 // Throughput of the log handler and writer, and what a log call costs the
 // calling thread. Run by hand: bench_log [lines] [producers]
 
+#include "BenchLogWriter.h"
 #include "ThreadAppLog.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+using BenchLogWriter::linesOnDisk;
+using BenchLogWriter::waitForWriter;
 
 struct Producer {
     qint64 callNs = 0; // time spent inside the log calls
@@ -37,27 +41,6 @@ void produce(int id, int lines, int linesPerSecond, Producer* out)
             qDebug("[APP]bench producer:%d line:%d onMeetingMsg id:2079 wParam:0 lParam:140737488355328", id, n);
         out->callNs += timer.nsecsElapsed();
     }
-}
-
-qint64 linesOnDisk()
-{
-    const QString folder = ThreadAppLog::LogFolder();
-    qint64 count = 0;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("ZelMeeting_*.txt")}, QDir::Files);
-    for (const QString& name : names) {
-        QFile f(folder + QLatin1Char('/') + name);
-        if (f.open(QIODevice::ReadOnly))
-            count += f.readAll().count("\r\n");
-    }
-    return count;
-}
-
-// Returns once everything handed over before is in the file: the log thread
-// has taken its batches; the last one may still wait for its delay.
-void waitForWriter()
-{
-    QMetaObject::invokeMethod(ThreadAppLog::GetInstance(), [] {}, Qt::BlockingQueuedConnection);
-    ThreadAppLog::Flush();
 }
 
 void run(const char* title, int producers, int linesEach, int ratePerProducer)
