@@ -24,6 +24,32 @@ private slots:
 
     void testsKeepTheJournal() { QCOMPARE(ZelSim::journalMode(), ZelSim::JournalMode::On); }
 
+    void theProgramKeepsNoJournalUnlessAsked_data()
+    {
+        QTest::addColumn<QByteArray>("env");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("unset") << QByteArray() << QByteArray("off 0");
+        QTest::newRow("asked") << QByteArray("1") << QByteArray("on 2");
+        QTest::newRow("other value") << QByteArray("yes") << QByteArray("off 0");
+    }
+
+    void theProgramKeepsNoJournalUnlessAsked()
+    {
+        QFETCH(QByteArray, env);
+        QFETCH(QByteArray, output);
+        QProcess program;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove(QStringLiteral("ZELMEETING_SIM_JOURNAL"));
+        if (!env.isEmpty())
+            e.insert(QStringLiteral("ZELMEETING_SIM_JOURNAL"), QString::fromLatin1(env));
+        program.setProcessEnvironment(e);
+        program.setProcessChannelMode(QProcess::SeparateChannels);
+        program.start(QStringLiteral(ZEL_JOURNAL_PROGRAM), QStringList());
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput().trimmed(), output);
+    }
+
     void offKeepsNothing()
     {
         ZelSim::setJournalMode(ZelSim::JournalMode::Off);

@@ -1,5 +1,5 @@
 #pragma once
-// Inner working of the stand-in: journal, switches, record pool and the
+// Inner working of the stand-in: journal, switches, payload pool and the
 // service thread that answers calls the way the closed library would.
 
 #include "Payloads.h"
