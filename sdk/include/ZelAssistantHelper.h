@@ -1,6 +1,7 @@
 #pragma once
 // The meeting assistant: groups (quality, subtitles, summary), room and audio link.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -72,7 +73,7 @@ public:
 private:
     CZelAssistantHelper() = default;
     friend struct ZelSingletonAccess;
-    bool m_bConnected = false;
+    std::atomic<bool> m_bConnected{false};   // written by the library thread, read by the client
     std::string m_strRoomId;
     std::string m_strNickName;
 };

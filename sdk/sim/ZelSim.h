@@ -10,7 +10,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "ZelMeetingTypes.h"
 
 struct stMsgContent;
 struct FullCustomerInfo;
@@ -28,13 +32,29 @@ struct Call {
 
 QList<Call> journal();
 QList<Call> calls(const QString& name);
-int callCount(const QString& name);
+int callCount(const QString& name);   // also counts count-only and dropped calls
 Call lastCall(const QString& name);   // empty Call when there was none
 void clearJournal();
 
+// Off: nothing is kept (the program's default; ZELMEETING_SIM_JOURNAL=1 turns
+// it on). On: calls are kept with their arguments. CountOnly (per call): only
+// counted, for calls that come many times a second. The mode and the cap
+// outlive a reset; per-call modes set here do not.
+enum class JournalMode { Off, On, CountOnly };
+void setJournalMode(JournalMode mode);   // the whole journal: Off or On
+JournalMode journalMode();
+void setJournalMode(const QString& name, JournalMode mode);
+// The journal keeps the newest entries only (10,000 by default); older ones
+// are dropped and counted.
+void setJournalCap(int entries);
+int journalCap();
+int journalDropped();
+
 // ---- switches --------------------------------------------------------------
-// A scripted result replaces the call's return value; a non-zero one also
-// suppresses the answer messages. A delay postpones the answer; silence drops it.
+// A scripted 0 leaves the normal answer. A non-zero result either refuses
+// (returned, no answer follows) or fails (the call's failure answer follows),
+// fixed per call: the README's "Scripted results" table. A delay postpones
+// the answer; silence drops it.
 void setResult(const QString& name, int code);
 void setDelay(const QString& name, int ms);
 void setSilent(const QString& name, bool silent = true);
@@ -57,6 +77,56 @@ stMsgContent* makeRecord(const std::string& content = {});   // for postRecord
 
 // Live records handed out and not yet freed (for ownership tests).
 int liveRecords();
+// Payloads of a kind the library still holds: "record", "longQrUrl",
+// "deviceChange" (library-owned, not freed yet), "ownerMeetingText",
+// "shortUrl" (receiver-owned, not delivered yet); see the README's table.
+int livePayloads(const QString& kind);
+// Payloads posted and not yet delivered to every receiver (settle() waits for none).
+int pendingPayloads();
+
+// ---- live meeting and broadcasts ---------------------------------------------
+// One message as a broadcast of the room: without record fields it is posted
+// as (id, w, l); with any of text, from, to or flag, wParam is a record the
+// receiver releases: first customer `from`, second `to` (user ids of meeting
+// members), the flag and the text (nickname for 2065, password for 2089,
+// content otherwise). Ids that mean a state change update the live meeting.
+struct Message {
+    int id = 0;
+    uintptr_t w = 0;
+    uintptr_t l = 0;
+    std::optional<std::string> text;
+    std::string from;
+    std::string to;
+    std::optional<bool> flag;
+};
+void broadcast(const Message& message);   // posts from the service thread
+
+struct Member {
+    FullCustomerInfo customer;   // role, identity, mic_open, camera_open, nick_name
+    bool hand = false;
+    int share = 0;               // 0 none, 1 screen, 2 window, 3 whiteboard
+    std::string group;
+    bool local = false;
+};
+struct Meeting {
+    std::string number;          // empty when no meeting is joined
+    std::string meetingId;
+    std::vector<Member> members; // the local member first
+    bool locked = false;
+    bool muteAll = false;
+    bool allowSelfUnmute = true;
+    std::string focusUserId;     // the attendee everybody looks at, empty for none
+};
+Meeting meeting();   // a copy of the service's live meeting
+
+// ---- scripted answers ------------------------------------------------------
+// Every later call of `call` (journalled by the library) posts the messages,
+// afterMs after the call and after its own answers, from the service thread.
+// A scripted result or silence of the call drops them; setDelay adds to afterMs.
+// The scenario's "answers" section scripts the same; loading a scenario
+// replaces the table.
+void scriptAnswer(const QString& call, const QList<Message>& posts, int afterMs = 0);
+void clearAnswers();
 
 // ---- upgrade -------------------------------------------------------------
 // What CZelAccountHelper::GetUpdateInfomation answers after a check (flag 0
@@ -115,7 +185,7 @@ bool scanQrCode(const std::string& account);
 // Posts 2196 with a library-owned std::string holding text; it is freed once
 // every receiver has seen the message. liveLongQrUrls() counts those not freed.
 void postLongQrUrl(const std::string& text);
-int liveLongQrUrls();
+int liveLongQrUrls();   // livePayloads("longQrUrl")
 
 // ---- scenario --------------------------------------------------------------
 // Loads a scenario (JSON text). Returns false and fills error when it does not
@@ -140,6 +210,8 @@ QThread* assistantThread();
 // Destroys every singleton of the stand-in and the service thread; the next
 // accessor call creates them anew (and reloads the scenario).
 void reset();
+// Deleters registered for the next reset (one per singleton alive).
+int resetHookCount();
 // Waits until the service thread is idle and every posted message has been
 // delivered on the calling (main) thread. False on time-out.
 bool settle(int timeoutMs = 3000);

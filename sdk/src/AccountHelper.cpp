@@ -47,7 +47,7 @@ void CZelAccountHelper::LoginAnonymous(std::function<void(bool)> done)
             s.anonymousCloud = cloud;
         }
         if (done)
-            done(ok);
+            service().callClient([done, ok] { done(ok); });
     });
 }
 
@@ -122,14 +122,14 @@ void CZelAccountHelper::GetUserInfoV2()
 {
     const Switch sw = enter(QStringLiteral("CZelAccountHelper::GetUserInfoV2"));
     if (sw.result.value_or(0) != 0) {
-        service().submit(sw, [](SimState&) { emit SDKSignal::Get()->sigACCGetUserInfoFailed(); });
+        service().submit(sw, [](SimState&) { emitSignal(SDKSignal::Get(), &SDKSignal::sigACCGetUserInfoFailed); });
         return;
     }
     service().submit(sw, [](SimState& s) {
         if (s.loggedIn)
             service().post(WM_ACCOUNT_GETUSERINFO_SUCCESS, 0, 0);
         else
-            emit SDKSignal::Get()->sigACCGetUserInfoFailed();
+            emitSignal(SDKSignal::Get(), &SDKSignal::sigACCGetUserInfoFailed);
     });
 }
 
@@ -193,7 +193,7 @@ void CZelAccountHelper::CheckUpdateVersionV2(const std::string& applicationId, c
         if (ok)
             service().post(WM_GETUPGRADEINFO_SUCCESS, 0, 0);
         else
-            emit SDKSignal::Get()->sigCheckUpdateError();
+            emitSignal(SDKSignal::Get(), &SDKSignal::sigCheckUpdateError);
     });
 }
 

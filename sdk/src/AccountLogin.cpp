@@ -22,6 +22,9 @@ namespace {
 const QString kLoginAnonymous = QStringLiteral("CZelAccountHelper::LoginAnonymous");
 const QString kStartPoll = QStringLiteral("CZelAccountHelper::StartPollQrCodeV2");
 
+// The short address of 2192: the receiver deletes it.
+const PayloadKind<std::string> kShortUrl{"shortUrl", Owner::Receiver};
+
 constexpr int kQuietZoneModules = 4;
 constexpr int kModulePx = 6;
 
@@ -78,8 +81,8 @@ void CZelAccountHelper::QueryShortUrlV2(const std::string& url)
     const bool ok = sw.result.value_or(0) == 0 && !url.empty();
     service().submit(sw, [ok, url](SimState&) {
         // Allocated only when posted, so a dropped answer leaks nothing; the receiver deletes it.
-        auto* shortUrl = ok ? new std::string(shortAddress(url)) : nullptr;
-        service().post(WM_QRCODE_SHORT_URL, reinterpret_cast<uintptr_t>(shortUrl), 0);
+        service().postOwned(WM_QRCODE_SHORT_URL, kShortUrl,
+                            ok ? std::make_unique<std::string>(shortAddress(url)) : nullptr);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "ZelAccountHelper.h"
 #include "ZelSim.h"
 #include "ZelMeetingMsg.h"
+#include "sim/SimThreads.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,7 +28,7 @@ void CZelAssistantHelper::Connect()
     const Switch sw = enter(QStringLiteral("CZelAssistantHelper::Connect"));
     const bool ok = sw.result.value_or(0) == 0;
     service().submit(sw, [this, ok](SimState&) {
-        m_bConnected = ok;
+        m_bConnected = ok;   // atomic: the client reads it on the main thread
         service().post(ok ? IM_CONNECT_SUCCESS : IM_CONNECT_FAIL, 0, 0);
     });
 }
@@ -111,28 +112,9 @@ int CZelAssistantHelper::Send(char msgIdOut[32], const std::string& type, const 
 
 namespace {
 
-class SimAssistantThread {
-public:
-    SimAssistantThread()
-    {
-        m_thread.setObjectName(QStringLiteral("SimAssistant"));
-        m_thread.start();
-        m_worker.moveToThread(&m_thread);
-    }
-    ~SimAssistantThread()
-    {
-        m_thread.quit();
-        m_thread.wait();
-    }
-    void deliver(std::function<void()> fn)
-    {
-        QMetaObject::invokeMethod(&m_worker, [&fn] { fn(); }, Qt::BlockingQueuedConnection);
-    }
-    QThread* thread() { return &m_thread; }
-
-private:
-    QThread m_thread;
-    QObject m_worker;
+// The simulated assistant service's thread: a singleton, so a reset joins it.
+struct SimAssistantThread : OwnedThread {
+    SimAssistantThread() : OwnedThread(QStringLiteral("SimAssistant")) {}
 };
 
 SimAssistantThread* s_simAssistant = nullptr;
@@ -145,7 +127,7 @@ void pushAssistantMessage(const std::string& type, const std::string& group, con
                           const std::string& content, const std::string& command)
 {
     enter(QStringLiteral("ZelSim::assistantMessage"), {qs(type), qs(group), qs(sender)});
-    singleton(s_simAssistant)->deliver([&] {
+    singleton(s_simAssistant)->runBlocking([&] {
         ZelAssistantCallback* cb = CZelAccountHelper::GetInstance()->callback();
         if (cb)
             cb->OnAssistantMessage(type.c_str(), "", command.c_str(), group.c_str(), sender.c_str(), 0,

@@ -2,6 +2,7 @@
 #include "CGlobal.h"
 
 #include "Singleton.h"
+#include "sim/Calls.h"
 
 using namespace ZelSimInternal;
 
@@ -25,13 +26,13 @@ bool CGlobal::IsPrivateShareCode(const QString& code) const
 
 void CGlobal::SetCurKeepMute(bool keepMute)
 {
-    enter(QStringLiteral("CGlobal::SetCurKeepMute"), {keepMute});
+    journalOnly(QStringLiteral("CGlobal::SetCurKeepMute"), {keepMute});
     m_bCurKeepMute = keepMute;
 }
 
 void CGlobal::SetCurKeepCameraOff(bool keepOff)
 {
-    enter(QStringLiteral("CGlobal::SetCurKeepCameraOff"), {keepOff});
+    journalOnly(QStringLiteral("CGlobal::SetCurKeepCameraOff"), {keepOff});
     m_bCurKeepCameraOff = keepOff;
 }
 
@@ -39,25 +40,25 @@ bool CGlobal::IsEnableMeetingMinutes() const { return loadValue(QStringLiteral("
 
 void CGlobal::SetEnableMeetingMinutes(bool on)
 {
-    enter(QStringLiteral("CGlobal::SetEnableMeetingMinutes"), {on});
+    journalOnly(QStringLiteral("CGlobal::SetEnableMeetingMinutes"), {on});
     saveValue(QStringLiteral("meeting/minutes"), on);
 }
 
 void CGlobal::SetCurrentEnableMeetingMinutes(bool on)
 {
-    enter(QStringLiteral("CGlobal::SetCurrentEnableMeetingMinutes"), {on});
+    journalOnly(QStringLiteral("CGlobal::SetCurrentEnableMeetingMinutes"), {on});
     m_bCurMinutes = on;
 }
 
 void CGlobal::SetJoinCloseCamera(bool closed, const std::string& customerId)
 {
-    enter(QStringLiteral("CGlobal::SetJoinCloseCamera"), {closed, qs(customerId)});
+    journalOnly(QStringLiteral("CGlobal::SetJoinCloseCamera"), {closed, qs(customerId)});
     saveValue(QStringLiteral("meeting/joinCloseCamera_") + qs(customerId), closed);
 }
 
 void CGlobal::SetShareWatermark(bool on, const std::string& customerId)
 {
-    enter(QStringLiteral("CGlobal::SetShareWatermark"), {on, qs(customerId)});
+    journalOnly(QStringLiteral("CGlobal::SetShareWatermark"), {on, qs(customerId)});
     saveValue(QStringLiteral("meeting/shareWatermark_") + qs(customerId), on);
 }
 
@@ -65,7 +66,7 @@ int CGlobal::GetLocalMeetingMute() const { return loadValue(QStringLiteral("meet
 
 void CGlobal::SetLocalMeetingMute(int mode)
 {
-    enter(QStringLiteral("CGlobal::SetLocalMeetingMute"), {mode});
+    journalOnly(QStringLiteral("CGlobal::SetLocalMeetingMute"), {mode});
     saveValue(QStringLiteral("meeting/joinMute"), mode);
 }
 
@@ -83,7 +84,7 @@ int CGlobal::GetMeetingRemind(int index) const
 
 void CGlobal::SetMeetingRemind(int index, int value)
 {
-    enter(QStringLiteral("CGlobal::SetMeetingRemind"), {index, value});
+    journalOnly(QStringLiteral("CGlobal::SetMeetingRemind"), {index, value});
     if (index < 0 || index > 2)
         return;
     saveValue(QStringLiteral("meeting/remind%1").arg(index), value);
@@ -91,19 +92,19 @@ void CGlobal::SetMeetingRemind(int index, int value)
 
 void CGlobal::LoadLocalGeneralVoiceActivate()
 {
-    enter(QStringLiteral("CGlobal::LoadLocalGeneralVoiceActivate"));
+    journalOnly(QStringLiteral("CGlobal::LoadLocalGeneralVoiceActivate"));
     m_bVoiceActivate = loadValue(QStringLiteral("general/voiceActivate"), false).toBool();
 }
 
 void CGlobal::LoadLocalDoubleScreenMode()
 {
-    enter(QStringLiteral("CGlobal::LoadLocalDoubleScreenMode"));
+    journalOnly(QStringLiteral("CGlobal::LoadLocalDoubleScreenMode"));
     m_bDoubleScreenMode = loadValue(QStringLiteral("general/doubleScreen"), false).toBool();
 }
 
 void CGlobal::SetDoubleScreenMode(bool on)
 {
-    enter(QStringLiteral("CGlobal::SetDoubleScreenMode"), {on});
+    journalOnly(QStringLiteral("CGlobal::SetDoubleScreenMode"), {on});
     m_bDoubleScreenMode = on;
     saveValue(QStringLiteral("general/doubleScreen"), on);
 }
@@ -120,7 +121,7 @@ bool CGlobal::IsExitMeetingAutoLogReport() const
 
 void CGlobal::SetExitMeetingAutoLogReport(bool on)
 {
-    enter(QStringLiteral("CGlobal::SetExitMeetingAutoLogReport"), {on});
+    journalOnly(QStringLiteral("CGlobal::SetExitMeetingAutoLogReport"), {on});
     saveValue(QStringLiteral("meeting/autoLogReport"), on);
 }
 
@@ -131,17 +132,17 @@ bool CGlobal::IsOpenAutoDownloadUpgrade() const
 
 void CGlobal::SetOpenAutoDownloadUpgrade(bool on)
 {
-    enter(QStringLiteral("CGlobal::SetOpenAutoDownloadUpgrade"), {on});
+    journalOnly(QStringLiteral("CGlobal::SetOpenAutoDownloadUpgrade"), {on});
     saveValue(QStringLiteral("upgrade/autoDownload"), on);
 }
 
-void CGlobal::LoadLocalMeetingMute() { enter(QStringLiteral("CGlobal::LoadLocalMeetingMute")); }
-void CGlobal::LoadLocalMeetingTips() { enter(QStringLiteral("CGlobal::LoadLocalMeetingTips")); }
-void CGlobal::LoadLocalMeetingAllowCancelMute() { enter(QStringLiteral("CGlobal::LoadLocalMeetingAllowCancelMute")); }
-void CGlobal::LoadLocalMeetingShareDesktop() { enter(QStringLiteral("CGlobal::LoadLocalMeetingShareDesktop")); }
+void CGlobal::LoadLocalMeetingMute() { journalOnly(QStringLiteral("CGlobal::LoadLocalMeetingMute")); }
+void CGlobal::LoadLocalMeetingTips() { journalOnly(QStringLiteral("CGlobal::LoadLocalMeetingTips")); }
+void CGlobal::LoadLocalMeetingAllowCancelMute() { journalOnly(QStringLiteral("CGlobal::LoadLocalMeetingAllowCancelMute")); }
+void CGlobal::LoadLocalMeetingShareDesktop() { journalOnly(QStringLiteral("CGlobal::LoadLocalMeetingShareDesktop")); }
 
 void CGlobal::LoadAudioDevInfoFromMfcVer()
 {
     // The stand-in keeps the device choice in memory only.
-    enter(QStringLiteral("CGlobal::LoadAudioDevInfoFromMfcVer"));
+    journalOnly(QStringLiteral("CGlobal::LoadAudioDevInfoFromMfcVer"));
 }

@@ -36,5 +36,6 @@ void ZelReleaseMsgContent(stMsgContent* record)
         return;
     ZelSimInternal::core().journal.record(QStringLiteral("ZelReleaseMsgContent"),
                                           {QVariant::fromValue(reinterpret_cast<quintptr>(record))});
-    ZelSimInternal::core().records.markReleased(record);
+    // Only records are released this way; anything else is ignored.
+    ZelSimInternal::core().payloads.release(record);
 }

@@ -88,8 +88,10 @@ SDKSignal::~SDKSignal()
 SDKSignal* SDKSignal::Get()
 {
     QMutexLocker lock(&singletonMutex());
-    if (!s_pInst)
+    if (!s_pInst) {
+        SingletonConstruction making;
         new SDKSignal;
+    }
     return s_pInst;
 }
 
@@ -210,8 +212,8 @@ int MeetingApi_DecryptMessage(const char* in, char* out, int size, int mode)
 int MeetingApi_UploadLogFile(const char* pathUtf8, void*)
 {
     const Switch sw = enter(QStringLiteral("MeetingApi_UploadLogFile"), {QString::fromUtf8(pathUtf8 ? pathUtf8 : "")});
-    if (sw.result)
-        return *sw.result;
+    if (sw.result.value_or(0) != 0)
+        return *sw.result;   // a scripted 0 leaves the normal answer, as for every call
     return pathUtf8 && QFileInfo::exists(QString::fromUtf8(pathUtf8)) ? 0 : -1;
 }
 

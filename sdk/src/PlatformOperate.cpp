@@ -100,8 +100,10 @@ PlatformOperateMac::~PlatformOperateMac()
 PlatformOperateMac* PlatformOperateMac::Get()
 {
     QMutexLocker lock(&singletonMutex());
-    if (!s_pInst)
+    if (!s_pInst) {
+        SingletonConstruction making;
         new PlatformOperateMac;
+    }
     return s_pInst;
 }
 
@@ -207,14 +209,20 @@ void PlatformOperateMac::GetCameraAccess(std::function<void(bool)> decision)
 {
     const Switch sw = enter(QStringLiteral("PlatformOperateMac::GetCameraAccess"));
     const bool granted = sw.result.value_or(0) == 0 && service().withState([](SimState& s) { return s.cameraAccess; });
-    service().submit(sw, [granted, decision = std::move(decision)](SimState&) { if (decision) decision(granted); });
+    service().submit(sw, [granted, decision = std::move(decision)](SimState&) {
+        if (decision)
+            service().callClient([decision, granted] { decision(granted); });
+    });
 }
 
 void PlatformOperateMac::GetMicAccess(std::function<void(bool)> decision)
 {
     const Switch sw = enter(QStringLiteral("PlatformOperateMac::GetMicAccess"));
     const bool granted = sw.result.value_or(0) == 0 && service().withState([](SimState& s) { return s.micAccess; });
-    service().submit(sw, [granted, decision = std::move(decision)](SimState&) { if (decision) decision(granted); });
+    service().submit(sw, [granted, decision = std::move(decision)](SimState&) {
+        if (decision)
+            service().callClient([decision, granted] { decision(granted); });
+    });
 }
 
 void PlatformOperateMac::PreventOSXSleep(bool keepAwake)

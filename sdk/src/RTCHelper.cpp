@@ -1,6 +1,7 @@
 #include "ZelRTCHelper.h"
 
 #include "Singleton.h"
+#include "sim/Calls.h"
 #include "ZelMeetingMsg.h"
 #include "ZelSim.h"
 
@@ -9,11 +10,16 @@
 #include <map>
 #include <mutex>
 
+#include <algorithm>
+#include <deque>
+#include <memory>
+
 using namespace ZelSimInternal;
 
 CZelRTCHelper* CZelRTCHelper::s_pRtcHelper = nullptr;
 
 namespace {
+bool s_resetHooked = false;   // guarded by the singleton lock
 
 // A device list as handed out: a copy of the service's list at the call.
 class Collection : public IZelDeviceCollection {
@@ -52,9 +58,32 @@ RenderCallbacks& renderCallbacks()
 
 } // namespace
 
+// Each list handed out stays as it was when handed out: a later call with
+// other devices makes a new one. The helper keeps the last few of each kind.
+constexpr size_t kKeptCollections = 16;
+
 struct CZelRTCHelper::Impl {
-    Collection mics;
-    Collection speakers;
+    QMutex mutex;
+    std::deque<std::unique_ptr<Collection>> lists[2];   // microphones, speakers
+
+    IZelDeviceCollection* current(int kind)
+    {
+        std::vector<SimDevice> devices = devicesOf(kind);
+        QMutexLocker lock(&mutex);
+        auto& kept = lists[kind];
+        const auto same = [&](const Collection& c) {
+            return std::equal(c.devices.begin(), c.devices.end(), devices.begin(), devices.end(),
+                              [](const SimDevice& a, const SimDevice& b) { return a.name == b.name && a.id == b.id; });
+        };
+        if (kept.empty() || !same(*kept.back())) {
+            auto c = std::make_unique<Collection>();
+            c->devices = std::move(devices);
+            kept.push_back(std::move(c));
+            while (kept.size() > kKeptCollections)
+                kept.pop_front();
+        }
+        return kept.back().get();
+    }
 };
 
 CZelRTCHelper::CZelRTCHelper() : d(new Impl)
@@ -66,9 +95,20 @@ CZelRTCHelper::CZelRTCHelper() : d(new Impl)
     const std::vector<SimDevice> speakers = devicesOf(1);
     for (size_t i = 0; i < speakers.size(); ++i)
         m_vecSpeakerDevices.push_back({speakers[i].name, speakers[i].id, int(i) + 1, int(i), {}});
-    s_pRtcHelper = this;
+    // The first helper alive is the library's one; a second leaves it in place.
     // The caller owns the object; a reset of the stand-in deletes it if still alive.
-    onReset([] { delete s_pRtcHelper; });
+    // The device lists above are read before the singleton lock is taken.
+    // One reset hook however many helpers come and go between resets.
+    QMutexLocker lock(&singletonMutex());
+    if (!s_pRtcHelper)
+        s_pRtcHelper = this;
+    if (!s_resetHooked) {
+        s_resetHooked = true;
+        onReset([] {
+            delete s_pRtcHelper;
+            s_resetHooked = false;
+        });
+    }
 }
 
 CZelRTCHelper::~CZelRTCHelper()
@@ -79,27 +119,26 @@ CZelRTCHelper::~CZelRTCHelper()
         r.byUser.clear();
     }
     delete d;
+    QMutexLocker lock(&singletonMutex());
     if (s_pRtcHelper == this)
         s_pRtcHelper = nullptr;
 }
 
-void CZelRTCHelper::RefreshCameraListInfo() { enter(QStringLiteral("CZelRTCHelper::RefreshCameraListInfo")); }
+void CZelRTCHelper::RefreshCameraListInfo() { journalOnly(QStringLiteral("CZelRTCHelper::RefreshCameraListInfo")); }
 
-// The collection stays the helper's; it is refilled by the next call.
+// The collection stays the helper's and never changes once handed out.
 IZelDeviceCollection* CZelRTCHelper::GetMicDevicesList()
 {
-    if (enter(QStringLiteral("CZelRTCHelper::GetMicDevicesList")).result.value_or(0) != 0)
+    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::GetMicDevicesList"))))
         return nullptr;
-    d->mics.devices = devicesOf(0);
-    return &d->mics;
+    return d->current(0);
 }
 
 IZelDeviceCollection* CZelRTCHelper::GetSpeakerDevicesList()
 {
-    if (enter(QStringLiteral("CZelRTCHelper::GetSpeakerDevicesList")).result.value_or(0) != 0)
+    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::GetSpeakerDevicesList"))))
         return nullptr;
-    d->speakers.devices = devicesOf(1);
-    return &d->speakers;
+    return d->current(1);
 }
 
 bool CZelRTCHelper::HasMic() const { return !devicesOf(0).empty(); }
@@ -110,50 +149,46 @@ bool CZelRTCHelper::HasCamera() const { return !devicesOf(2).empty(); }
 
 void CZelRTCHelper::ResetCurMic()
 {
-    enter(QStringLiteral("CZelRTCHelper::ResetCurMic"));
+    journalOnly(QStringLiteral("CZelRTCHelper::ResetCurMic"));
     const std::vector<SimDevice> mics = devicesOf(0);
     m_strCurMicId = mics.empty() ? std::string() : mics.front().id;
 }
 
 void CZelRTCHelper::ResetCurSpeaker()
 {
-    enter(QStringLiteral("CZelRTCHelper::ResetCurSpeaker"));
+    journalOnly(QStringLiteral("CZelRTCHelper::ResetCurSpeaker"));
     const std::vector<SimDevice> speakers = devicesOf(1);
     m_strCurSpeakerId = speakers.empty() ? std::string() : speakers.front().id;
 }
 
-void CZelRTCHelper::ResetCurCamera() { enter(QStringLiteral("CZelRTCHelper::ResetCurCamera")); }
+void CZelRTCHelper::ResetCurCamera() { journalOnly(QStringLiteral("CZelRTCHelper::ResetCurCamera")); }
 
 void CZelRTCHelper::RTCReStartMicIfNeeded(int deviceIndex, bool restart)
 {
-    enter(QStringLiteral("CZelRTCHelper::RTCReStartMicIfNeeded"), {deviceIndex, restart});
+    journalOnly(QStringLiteral("CZelRTCHelper::RTCReStartMicIfNeeded"), {deviceIndex, restart});
 }
 
 void CZelRTCHelper::ReStartSpeakerIfNeeded(int deviceIndex, bool restart)
 {
-    enter(QStringLiteral("CZelRTCHelper::ReStartSpeakerIfNeeded"), {deviceIndex, restart});
+    journalOnly(QStringLiteral("CZelRTCHelper::ReStartSpeakerIfNeeded"), {deviceIndex, restart});
 }
 
 void CZelRTCHelper::EnterMeeting(int setting, const std::string& a, const std::string& b, const std::string& c,
                                  int audience)
 {
-    const Switch sw = enter(QStringLiteral("CZelRTCHelper::EnterMeeting"), {setting, qs(a), qs(b), qs(c), audience});
-    if (sw.result.value_or(0) != 0)
-        return;
-    service().submit(sw, [](SimState&) { service().post(WM_RTC_ENTER_ROOM, 0, 0); });
+    submitCall(QStringLiteral("CZelRTCHelper::EnterMeeting"), {setting, qs(a), qs(b), qs(c), audience},
+               [](SimState&) { service().post(WM_RTC_ENTER_ROOM, 0, 0); });
 }
 
 void CZelRTCHelper::ExitMeeting()
 {
-    const Switch sw = enter(QStringLiteral("CZelRTCHelper::ExitMeeting"));
-    if (sw.result.value_or(0) != 0)
-        return;
-    service().submit(sw, [](SimState&) { service().post(WM_RTC_EXIT_ROOM, 0, 0); });
+    submitCall(QStringLiteral("CZelRTCHelper::ExitMeeting"), {},
+               [](SimState&) { service().post(WM_RTC_EXIT_ROOM, 0, 0); });
 }
 
 void CZelRTCHelper::SetRemoteVideoRenderCallback(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback)
 {
-    enter(QStringLiteral("CZelRTCHelper::SetRemoteVideoRenderCallback"), {qs(userId), callback != nullptr});
+    journalOnly(QStringLiteral("CZelRTCHelper::SetRemoteVideoRenderCallback"), {qs(userId), callback != nullptr});
     RenderCallbacks& r = renderCallbacks();
     std::unique_lock<std::mutex> lock(r.mutex);
     if (callback) {
@@ -195,4 +230,4 @@ bool ZelSim::deliverVideoFrame(const std::string& userId, int streamType)
     return true;
 }
 
-void CZelRTCHelper::WriteLog(const std::string& text) { enter(QStringLiteral("CZelRTCHelper::WriteLog"), {qs(text)}); }
+void CZelRTCHelper::WriteLog(const std::string& text) { journalOnly(QStringLiteral("CZelRTCHelper::WriteLog"), {qs(text)}); }

@@ -3,6 +3,7 @@
 #include "SDKSignal.h"
 #include "Singleton.h"
 #include "ZelMeetingMsg.h"
+#include "sim/Calls.h"
 #include "sim/Flows.h"
 
 #include <algorithm>
@@ -19,10 +20,7 @@ CZelSignalHelper* CZelSignalHelper::GetInstance() { return singleton(s_signal); 
 
 void CZelSignalHelper::GetSignalUserInfoByCustomerID()
 {
-    const Switch sw = enter(QStringLiteral("CZelSignalHelper::GetSignalUserInfoByCustomerID"));
-    if (sw.result.value_or(0) != 0)
-        return;
-    service().submit(sw, [](SimState& s) {
+    submitCall(QStringLiteral("CZelSignalHelper::GetSignalUserInfoByCustomerID"), {}, [](SimState& s) {
         if (s.loggedIn)
             service().post(WM_SIGNAL_GETUSERINFO_SUCCESS, 0, 0);
     });
@@ -60,47 +58,39 @@ int64_t CZelSignalHelper::GetCompanyID() const { return 1; }
 
 std::string CZelSignalHelper::GetMeetingCompanyName() const { return "演示科技"; }
 
-void CZelSignalHelper::UpdateHasMic(bool hasMic) { enter(QStringLiteral("CZelSignalHelper::UpdateHasMic"), {hasMic}); }
+void CZelSignalHelper::UpdateHasMic(bool hasMic) { journalOnly(QStringLiteral("CZelSignalHelper::UpdateHasMic"), {hasMic}); }
 
 void CZelSignalHelper::SetFeedConfig(const std::string& utf8)
 {
-    enter(QStringLiteral("CZelSignalHelper::SetFeedConfig"), {qs(utf8)});
+    journalOnly(QStringLiteral("CZelSignalHelper::SetFeedConfig"), {qs(utf8)});
 }
 
 void CZelSignalHelper::SetPublicParam(int joinUserType)
 {
-    enter(QStringLiteral("CZelSignalHelper::SetPublicParam"), {joinUserType});
+    journalOnly(QStringLiteral("CZelSignalHelper::SetPublicParam"), {joinUserType});
     m_iJoinUserType = joinUserType;
 }
 
 void CZelSignalHelper::GetSysConfig2(bool block, bool full)
 {
-    const Switch sw = enter(QStringLiteral("CZelSignalHelper::GetSysConfig2"), {block, full});
-    if (sw.result.value_or(0) != 0)
-        return;
-    service().submit(sw, [](SimState&) { emit SDKSignal::Get()->sigSignalGetSysCfgFinish(); });
+    submitCall(QStringLiteral("CZelSignalHelper::GetSysConfig2"), {block, full},
+               [](SimState&) { emitSignal(SDKSignal::Get(), &SDKSignal::sigSignalGetSysCfgFinish); });
 }
 
 bool CZelSignalHelper::EnterMeetingReg(const std::string& roomNo, const std::string& name, const std::string& pwd,
                                        int64_t customerId, int meetingType)
 {
-    const Switch sw = enter(QStringLiteral("CZelSignalHelper::EnterMeetingReg"),
-                            {qs(roomNo), qs(name), qs(pwd), qlonglong(customerId), meetingType});
-    if (sw.result.value_or(0) != 0)
-        return false;
-    service().submit(sw, [roomNo, name, pwd](SimState& s) { flowEnterMeeting(s, roomNo, name, pwd); });
-    return true;
+    return submitCall(QStringLiteral("CZelSignalHelper::EnterMeetingReg"),
+                      {qs(roomNo), qs(name), qs(pwd), qlonglong(customerId), meetingType},
+                      [roomNo, name, pwd](SimState& s) { flowEnterMeeting(s, roomNo, name, pwd); });
 }
 
 bool CZelSignalHelper::EnterMeetingWithShareCode(const QString& code, const QString& name)
 {
-    const Switch sw = enter(QStringLiteral("CZelSignalHelper::EnterMeetingWithShareCode"), {code, name});
-    if (sw.result.value_or(0) != 0)
-        return false;
-    service().submit(sw, [code = code.toStdString(), name = name.toStdString()](SimState& s) {
-        flowShareCodeJoin(s, code, name);
-    });
-    return true;
+    return submitCall(QStringLiteral("CZelSignalHelper::EnterMeetingWithShareCode"), {code, name},
+                      [code = code.toStdString(), name = name.toStdString()](SimState& s) {
+                          flowShareCodeJoin(s, code, name);
+                      });
 }
 
 bool CZelSignalHelper::SponsorMeetingReg(const std::string& name, const std::string& pwd, int minutesEnabled,
@@ -108,27 +98,20 @@ bool CZelSignalHelper::SponsorMeetingReg(const std::string& name, const std::str
                                          int meetingType1, int meetingType2, int joinMuteMode, int reminder1,
                                          int reminder2, int reminder3, int reminder4)
 {
-    const Switch sw = enter(QStringLiteral("CZelSignalHelper::SponsorMeetingReg"),
-                            {qs(name), qs(pwd), minutesEnabled, scope, appointID, qs(text), launchType,
-                             meetingType1, meetingType2, joinMuteMode, reminder1, reminder2, reminder3, reminder4});
-    if (sw.result.value_or(0) != 0)
-        return false;
-    service().submit(sw, [name, pwd](SimState& s) { flowSponsorMeeting(s, name, pwd, false, {}); });
-    return true;
+    return submitCall(QStringLiteral("CZelSignalHelper::SponsorMeetingReg"),
+                      {qs(name), qs(pwd), minutesEnabled, scope, appointID, qs(text), launchType, meetingType1,
+                       meetingType2, joinMuteMode, reminder1, reminder2, reminder3, reminder4},
+                      [name, pwd](SimState& s) { flowSponsorMeeting(s, name, pwd, false, {}); });
 }
 
 bool CZelSignalHelper::OwnerReEnterMeetingReg(const std::string& number, const std::string& name,
                                               const std::string& pwd, int meetingType)
 {
-    const Switch sw = enter(QStringLiteral("CZelSignalHelper::OwnerReEnterMeetingReg"),
-                            {qs(number), qs(name), qs(pwd), meetingType});
-    if (sw.result.value_or(0) != 0)
-        return false;
-    service().submit(sw, [number, name](SimState& s) {
-        SimRoom* r = s.findRoom(number);
-        flowEnterMeeting(s, number, name, r ? r->password : std::string());
-    });
-    return true;
+    return submitCall(QStringLiteral("CZelSignalHelper::OwnerReEnterMeetingReg"),
+                      {qs(number), qs(name), qs(pwd), meetingType}, [number, name](SimState& s) {
+                          SimRoom* r = s.findRoom(number);
+                          flowEnterMeeting(s, number, name, r ? r->password : std::string());
+                      });
 }
 
 bool CZelSignalHelper::OwnerReSponsorMeetingReg(int scope, const std::string& name, const std::string& pwd,
@@ -136,32 +119,29 @@ bool CZelSignalHelper::OwnerReSponsorMeetingReg(int scope, const std::string& na
                                                 int meetingType2, int joinMuteMode, int reminder1, int reminder2,
                                                 int reminder3, int reminder4, const std::string& topic)
 {
-    const Switch sw = enter(QStringLiteral("CZelSignalHelper::OwnerReSponsorMeetingReg"),
-                            {scope, qs(name), qs(pwd), minutesEnabled, appointID, launchType, meetingType1,
-                             meetingType2, joinMuteMode, reminder1, reminder2, reminder3, reminder4, qs(topic)});
-    if (sw.result.value_or(0) != 0)
-        return false;
-    service().submit(sw, [name, pwd, topic](SimState& s) { flowSponsorMeeting(s, name, pwd, true, topic); });
-    return true;
+    return submitCall(QStringLiteral("CZelSignalHelper::OwnerReSponsorMeetingReg"),
+                      {scope, qs(name), qs(pwd), minutesEnabled, appointID, launchType, meetingType1, meetingType2,
+                       joinMuteMode, reminder1, reminder2, reminder3, reminder4, qs(topic)},
+                      [name, pwd, topic](SimState& s) { flowSponsorMeeting(s, name, pwd, true, topic); });
 }
 
 void CZelSignalHelper::LeaveMeetingReq()
 {
-    enter(QStringLiteral("CZelSignalHelper::LeaveMeetingReq"));
-    service().withState([](SimState& s) { s.currentRoom.clear(); });
+    journalOnly(QStringLiteral("CZelSignalHelper::LeaveMeetingReq"));
+    service().withState([](SimState& s) { s.meeting.clear(); });
 }
 
 void CZelSignalHelper::SetMeetingPwd(const std::string& pwd)
 {
-    enter(QStringLiteral("CZelSignalHelper::SetMeetingPwd"), {qs(pwd)});
+    journalOnly(QStringLiteral("CZelSignalHelper::SetMeetingPwd"), {qs(pwd)});
 }
 
-void CZelSignalHelper::SetShareCustomerInfo() { enter(QStringLiteral("CZelSignalHelper::SetShareCustomerInfo")); }
+void CZelSignalHelper::SetShareCustomerInfo() { journalOnly(QStringLiteral("CZelSignalHelper::SetShareCustomerInfo")); }
 
 std::string CZelSignalHelper::GetMeetingPwd() const
 {
     return service().withState([](SimState& s) {
-        SimRoom* r = s.findRoom(s.currentRoom);
+        SimRoom* r = s.currentRoom();
         return r ? r->password : std::string();
     });
 }
@@ -169,7 +149,7 @@ std::string CZelSignalHelper::GetMeetingPwd() const
 std::string CZelSignalHelper::GetMeetingTheme() const
 {
     return service().withState([](SimState& s) {
-        SimRoom* r = s.findRoom(s.currentRoom);
+        SimRoom* r = s.currentRoom();
         return r ? r->topic : std::string();
     });
 }
@@ -177,18 +157,36 @@ std::string CZelSignalHelper::GetMeetingTheme() const
 bool CZelSignalHelper::IsHostOrAdmin() const
 {
     return service().withState([](SimState& s) {
-        SimRoom* r = s.findRoom(s.currentRoom);
-        return r && s.loggedIn && r->owner == s.loggedIn->userId;
+        const SimMember* self = s.meeting.local();
+        return self && self->isHostOrAdmin();
     });
 }
 
-bool CZelSignalHelper::CanOpenLocalMic() const { return true; }
+bool CZelSignalHelper::CanOpenLocalMic() const
+{
+    return service().withState([](SimState& s) {
+        const SimMember* self = s.meeting.local();
+        if (!self || self->isHostOrAdmin())
+            return true;
+        return self->customer.identity != 0 && s.meeting.allowSelfUnmute;
+    });
+}
 
-bool CZelSignalHelper::IsInGroupDiscussion() const { return false; }
+bool CZelSignalHelper::IsInGroupDiscussion() const
+{
+    return service().withState([](SimState& s) {
+        const SimMember* self = s.meeting.local();
+        return self && !self->group.empty();
+    });
+}
 
 bool CZelSignalHelper::IsTargetCustomer(const CCustomerInfo& info) const
 {
-    return service().withState([&info](SimState& s) { return s.loggedIn && info.device_id == s.loggedIn->userId; });
+    return service().withState([&info](SimState& s) {
+        if (const SimMember* self = s.meeting.local())
+            return sameCustomer(info, self->customer);
+        return s.loggedIn && info.device_id == s.loggedIn->userId;
+    });
 }
 
 CCustomerInfo CZelSignalHelper::GetCurrentShareSource() const { return m_stShareScreenCustomer; }
@@ -200,31 +198,31 @@ bool CZelSignalHelper::IsCustomerEqual(const CCustomerInfo& a, const CCustomerIn
 
 void CZelSignalHelper::ZelchatInviteJoin(const std::string& json)
 {
-    enter(QStringLiteral("CZelSignalHelper::ZelchatInviteJoin"), {qs(json)});
+    journalOnly(QStringLiteral("CZelSignalHelper::ZelchatInviteJoin"), {qs(json)});
 }
 
 void CZelSignalHelper::ZelChatDelUnJoined(const std::string& openId)
 {
-    enter(QStringLiteral("CZelSignalHelper::ZelChatDelUnJoined"), {qs(openId)});
+    journalOnly(QStringLiteral("CZelSignalHelper::ZelChatDelUnJoined"), {qs(openId)});
 }
 
-void CZelSignalHelper::UpdateSetTranslateStatus() { enter(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")); }
+void CZelSignalHelper::UpdateSetTranslateStatus() { journalOnly(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")); }
 
-void CZelSignalHelper::ClearCustomerMessageMap() { enter(QStringLiteral("CZelSignalHelper::ClearCustomerMessageMap")); }
+void CZelSignalHelper::ClearCustomerMessageMap() { journalOnly(QStringLiteral("CZelSignalHelper::ClearCustomerMessageMap")); }
 
-void CZelSignalHelper::CloseLocalSubtitle() { enter(QStringLiteral("CZelSignalHelper::CloseLocalSubtitle")); }
+void CZelSignalHelper::CloseLocalSubtitle() { journalOnly(QStringLiteral("CZelSignalHelper::CloseLocalSubtitle")); }
 
 void CZelSignalHelper::UpdateCheckIn(const std::string& signCode, const std::string& name)
 {
-    enter(QStringLiteral("CZelSignalHelper::UpdateCheckIn"), {qs(signCode), qs(name)});
+    journalOnly(QStringLiteral("CZelSignalHelper::UpdateCheckIn"), {qs(signCode), qs(name)});
 }
 
-void CZelSignalHelper::UpdateGetAISummary() { enter(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")); }
+void CZelSignalHelper::UpdateGetAISummary() { journalOnly(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")); }
 
 int CZelSignalHelper::NewMeetingApi_GetContactsInfo(MeetingContactsInfo* info)
 {
-    const Switch sw = enter(QStringLiteral("CZelSignalHelper::NewMeetingApi_GetContactsInfo"));
-    if (sw.result && *sw.result != 0)
+    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::NewMeetingApi_GetContactsInfo"));
+    if (failed(sw))
         return *sw.result;
     if (!info)
         return -1;

@@ -20,6 +20,7 @@ template <typename T> T* singleton(T*& slot)
 {
     QMutexLocker lock(&singletonMutex());
     if (!slot) {
+        SingletonConstruction making;
         slot = ZelSingletonAccess::create<T>();
         onReset([&slot] { delete slot; slot = nullptr; });
     }

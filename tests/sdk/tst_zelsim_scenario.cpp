@@ -59,6 +59,20 @@ private slots:
         QTest::newRow("room without number") << QByteArray(R"({"rooms": [{"topic": "t"}]})") << "\"number\"";
         QTest::newRow("unknown saved account")
             << QByteArray(R"({"accounts": [{"account": "a", "userId": "u"}], "savedAccount": "b"})") << "savedAccount";
+        // The check of root keys is built from the sections the features register.
+        QTest::newRow("unknown root field names the known ones")
+            << QByteArray(R"({"rom": []})") << "known: accounts";
+        QTest::newRow("saved account not a string") << QByteArray(R"({"savedAccount": 1})") << "\"savedAccount\"";
+        QTest::newRow("answers not array") << QByteArray(R"({"answers": {}})") << "\"answers\"";
+        QTest::newRow("answer without call") << QByteArray(R"({"answers": [{"post": []}]})") << "\"call\"";
+        QTest::newRow("unknown answer field")
+            << QByteArray(R"({"answers": [{"call": "X::Y", "delay": 1}]})") << "\"delay\"";
+        QTest::newRow("unknown posted field")
+            << QByteArray(R"({"answers": [{"call": "X::Y", "post": [{"id": 2146, "who": "u"}]}]})") << "\"who\"";
+        QTest::newRow("posted without id")
+            << QByteArray(R"({"answers": [{"call": "X::Y", "post": [{"w": 1}]}]})") << "answers[0].post[0]";
+        QTest::newRow("negative answer delay")
+            << QByteArray(R"({"answers": [{"call": "X::Y", "afterMs": -1}]})") << "\"afterMs\"";
     }
 
     void invalidScenarios()

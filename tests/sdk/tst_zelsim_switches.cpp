@@ -106,6 +106,52 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
+    // Calls whose scripted failure takes the service's failure answer.
+    void scriptedFailureTakesTheFailureAnswer_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("FreshToken") << "CZelAccountHelper::FreshToken" << int(WM_ACCOUNT_REFRESHTOKEN_FAILD);
+        QTest::newRow("LoginWithDatas") << "CZelAccountHelper::LoginWithDatas" << int(WM_ZELCHAT_LOGINWITHDATA_FAIL);
+        QTest::newRow("LoginWithThirdBind") << "CZelAccountHelper::LoginWithThirdBind" << int(WM_LOGIN_THIRD_FAIL);
+        QTest::newRow("QueryShortUrlV2") << "CZelAccountHelper::QueryShortUrlV2" << int(WM_QRCODE_SHORT_URL);
+        QTest::newRow("Connect") << "CZelAssistantHelper::Connect" << int(IM_CONNECT_FAIL);
+    }
+
+    void scriptedFailureTakesTheFailureAnswer()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, answer);
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);   // logged in: the normal answers would succeed
+        QVERIFY(ZelSim::settle());
+        ZelSim::setResult(call, 4);
+        MsgRecorder rec;
+        auto* account = CZelAccountHelper::GetInstance();
+        if (call.endsWith(QLatin1String("FreshToken")))
+            account->FreshToken();
+        else if (call.endsWith(QLatin1String("LoginWithDatas")))
+            account->LoginWithDatas("data");
+        else if (call.endsWith(QLatin1String("LoginWithThirdBind")))
+            account->LoginWithThirdBind("p", "u", "c");
+        else if (call.endsWith(QLatin1String("QueryShortUrlV2")))
+            account->QueryShortUrlV2("https://sim.invalid/qrlogin?ticket=2");
+        else
+            CZelAssistantHelper::GetInstance()->Connect();
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), QVector<int>{answer});
+        QCOMPARE(rec.msgs.first().w, uintptr_t(0));   // no payload with a failure
+    }
+
+    void scriptedZeroLeavesTheNormalAnswer()
+    {
+        // A scripted 0 is no refusal: a missing file still fails its upload.
+        ZelSim::setResult(QStringLiteral("MeetingApi_UploadLogFile"), 0);
+        QCOMPARE(MeetingApi_UploadLogFile("/nonexistent/zel.zip", nullptr), -1);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        QCOMPARE(MeetingApi_UploadLogFile(file.fileName().toUtf8().constData(), nullptr), 0);
+    }
+
     void anonymousLoginCallsBackFromTheLibraryThread()
     {
         QAtomicInt calls;

@@ -32,6 +32,8 @@ void prepareProcess(const char* testName)
     qputenv("XDG_CONFIG_HOME", (processDir()->path() + QStringLiteral("/xdg-config")).toLocal8Bit());
 
     ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
+    // The program keeps no journal by default; tests read it.
+    ZelSim::setJournalMode(ZelSim::JournalMode::On);
 
     // Private IPC resources derived from the process id, away from the defaults.
     const int pid = int(::getpid());

@@ -1,22 +1,28 @@
 #include "Flows.h"
 
+#include "Broadcast.h"
 #include "CGlobal.h"
+#include "ScenarioSections.h"
 #include "SimCore.h"
 #include "ZelMeetingMsg.h"
 #include "ZelMeetingTypes.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ZelSimInternal {
 
 namespace {
 
-char* newText(const std::string& s)
+// Number and topic of 2148: arrays the receiver frees with delete[].
+const PayloadKind<char[]> kOwnerMeetingText{"ownerMeetingText", Owner::Receiver};
+
+std::unique_ptr<char[]> newText(const std::string& s)
 {
-    char* p = new char[s.size() + 1];
-    std::memcpy(p, s.c_str(), s.size() + 1);
+    auto p = std::make_unique<char[]>(s.size() + 1);
+    std::memcpy(p.get(), s.c_str(), s.size() + 1);
     return p;
 }
 
@@ -29,24 +35,40 @@ void postClock()
     service().postRecord(WM_SYNC_MEETING_TIME, rec);
 }
 
+// Fills the live meeting: the local member first, then the attendees present
+// now; those who come later are returned.
+std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std::string& name)
+{
+    SimMeeting& m = s.meeting;
+    m.clear();
+    m.number = room.number;
+    m.meetingId = "mid-" + room.number;
+    const bool owner = s.loggedIn && s.loggedIn->userId == room.owner;
+    SimMember self{selfCustomer(s, name, owner)};
+    self.local = true;
+    m.members.push_back(self);
+    std::vector<FullCustomerInfo> later;
+    for (size_t i = 0; i < room.attendees.size(); ++i) {
+        const SimAttendee& a = room.attendees[i];
+        if (s.loggedIn && a.userId == s.loggedIn->userId)
+            continue;
+        if (a.joinLater)
+            later.push_back(toCustomer(s, a, int(i)));
+        else
+            m.members.push_back(SimMember{toCustomer(s, a, int(i))});
+    }
+    return later;
+}
+
 void postJoined(SimState& s, SimRoom& room, const std::string& name)
 {
-    s.currentRoom = room.number;
+    const std::vector<FullCustomerInfo> later = fillMeeting(s, room, name);
     auto* rec = new stMsgContent;
     rec->meeting_number = room.number;
     rec->meeting_topic = room.topic;
-    rec->meeting_id = "mid-" + room.number;
-    const bool owner = s.loggedIn && s.loggedIn->userId == room.owner;
-    rec->customers.push_back(selfCustomer(s, name, owner));
-    std::vector<FullCustomerInfo> later;
-    for (size_t i = 0; i < room.attendees.size(); ++i) {
-        if (s.loggedIn && room.attendees[i].userId == s.loggedIn->userId)
-            continue;
-        if (room.attendees[i].joinLater)
-            later.push_back(toCustomer(room.attendees[i], int(i)));
-        else
-            rec->customers.push_back(toCustomer(room.attendees[i], int(i)));
-    }
+    rec->meeting_id = s.meeting.meetingId;
+    for (const SimMember& member : s.meeting.members)
+        rec->customers.push_back(member.customer);
     const std::string meetingId = rec->meeting_id;
     const std::string number = room.number;
     // The library knows the meeting it joined before it reports the join:
@@ -62,21 +84,36 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
     service().postRecord(WM_JOINED_MEETING, rec);
     postClock();
     // Attendees who come after the local user: one 2060 each.
-    for (const FullCustomerInfo& c : later) {
-        auto* joined = new stMsgContent;
-        joined->customer = c;
-        joined->full_customer = c;
-        joined->meeting_id = meetingId;
-        service().postRecord(WM_JOINED_MEETING_BROADCAST, joined);
-    }
+    for (const FullCustomerInfo& c : later)
+        broadcast(WM_JOINED_MEETING_BROADCAST).member(c).meetingId(meetingId).post();
 }
 
 } // namespace
 
-FullCustomerInfo toCustomer(const SimAttendee& a, int index)
+int stableCustomerId(const SimState& s, const std::string& userId)
+{
+    if (userId.empty())
+        return 0;
+    for (const SimAccount& a : s.accounts)
+        if (a.userId == userId && std::atoi(a.customerId.c_str()) != 0)
+            return std::atoi(a.customerId.c_str());
+    std::vector<std::string> seen;
+    for (const SimRoom& r : s.rooms) {
+        for (const SimAttendee& a : r.attendees) {
+            if (std::find(seen.begin(), seen.end(), a.userId) != seen.end())
+                continue;
+            if (a.userId == userId)
+                return 30000 + int(seen.size());
+            seen.push_back(a.userId);
+        }
+    }
+    return 0;
+}
+
+FullCustomerInfo toCustomer(const SimState& s, const SimAttendee& a, int index)
 {
     FullCustomerInfo c;
-    c.customer_id = 30000 + index;
+    c.customer_id = stableCustomerId(s, a.userId);
     c.device_id = a.userId;
     c.device_type = 1;
     c.state = 1;
@@ -163,9 +200,9 @@ void flowSponsorMeeting(SimState& s, const std::string& name, const std::string&
         if (owner.empty() || r.owner != owner || !r.started)
             continue;
         if (!forceNew) {
-            // Number and topic as library-allocated arrays; the receiver frees them.
-            service().post(WM_OWNER_MEETING_EXIST, reinterpret_cast<uintptr_t>(newText(r.number)),
-                           reinterpret_cast<uintptr_t>(newText(r.topic)));
+            PayloadPool& pool = core().payloads;
+            service().postAdopted(WM_OWNER_MEETING_EXIST, pool.adopt(kOwnerMeetingText, newText(r.number)),
+                                  pool.adopt(kOwnerMeetingText, newText(r.topic)));
             return;
         }
         r.started = false;   // ended to start anew
@@ -207,5 +244,57 @@ void flowLogout(SimState& s)
     s.savedAccount.clear();
     service().post(WM_LOGOUT_SUCCESS, 0, 0);
 }
+
+// ---- scenario section "rooms" ----------------------------------------------
+
+namespace {
+using namespace scenario;
+
+SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
+{
+    checkKeys(v, where, {"userId", "nickname", "role", "identity", "mic", "camera", "joinLater"});
+    SimAttendee a;
+    a.userId = str(v, "userId", where);
+    a.nickname = str(v, "nickname", where);
+    a.role = integer(v, "role", where, 0);
+    a.identity = integer(v, "identity", where, 1);
+    a.mic = boolean(v, "mic", where, false);
+    a.camera = boolean(v, "camera", where, false);
+    a.joinLater = boolean(v, "joinLater", where, false);
+    if (a.userId.empty())
+        throw Error{QStringLiteral("%1 needs \"userId\"").arg(QString::fromStdString(where))};
+    return a;
+}
+
+SimRoom parseRoom(const Json::Value& v, const std::string& where)
+{
+    checkKeys(v, where,
+              {"number", "topic", "password", "owner", "started", "full", "private", "shareCode", "attendees"});
+    SimRoom r;
+    r.number = str(v, "number", where);
+    r.topic = str(v, "topic", where);
+    r.password = str(v, "password", where);
+    r.owner = str(v, "owner", where);
+    r.started = boolean(v, "started", where, true);
+    r.full = boolean(v, "full", where, false);
+    r.isPrivate = boolean(v, "private", where, false);
+    r.shareCode = str(v, "shareCode", where);
+    const Json::Value& attendees = array(v, "attendees", where);
+    for (Json::ArrayIndex i = 0; i < attendees.size(); ++i)
+        r.attendees.push_back(parseAttendee(attendees[i], at(where + ".attendees", i)));
+    if (r.number.empty())
+        throw Error{QStringLiteral("%1 needs \"number\"").arg(QString::fromStdString(where))};
+    return r;
+}
+
+void parseRooms(const Json::Value& v, SimState& state)
+{
+    const Json::Value& rooms = rootArray(v, "rooms");
+    for (Json::ArrayIndex i = 0; i < rooms.size(); ++i)
+        state.rooms.push_back(parseRoom(rooms[i], at("rooms", i)));
+}
+} // namespace
+
+void registerRoomSections() { registerSection({"rooms", parseRooms, 0}); }
 
 } // namespace ZelSimInternal

@@ -13,7 +13,11 @@ struct FullCustomerInfo;
 
 namespace ZelSimInternal {
 
-FullCustomerInfo toCustomer(const SimAttendee& a, int index);
+// Customer id of a scenario member, the same in every join: an account's
+// own id, else 30000 + the position of the user id among the scenario
+// rooms' attendees (first appearance); 0 for a user the scenario does not know.
+int stableCustomerId(const SimState& s, const std::string& userId);
+FullCustomerInfo toCustomer(const SimState& s, const SimAttendee& a, int index);
 FullCustomerInfo selfCustomer(const SimState& s, const std::string& nickname, bool owner);
 
 // Join by number: password request, refusals, or the joined record

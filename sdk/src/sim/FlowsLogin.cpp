@@ -1,6 +1,7 @@
 // SMS codes, phone log-in and QR sign-in of the simulated account service.
 #include "FlowsLogin.h"
 
+#include "ScenarioSections.h"
 #include "SimCore.h"
 #include "ZelMeetingMsg.h"
 #include "../Singleton.h"
@@ -92,6 +93,72 @@ void flowQrScan(SimState& s, int run, const std::string& account)
         return;
     s.login.qrPolling = false;   // a scan ends the polling
     flowAccountLogin(s, *a, WM_LOGIN_SUCCESS);
+}
+
+// ---- scenario sections ------------------------------------------------------
+
+namespace {
+using namespace scenario;
+
+SimAccount parseAccount(const Json::Value& v, const std::string& where)
+{
+    checkKeys(v, where, {"account", "password", "userId", "nickname", "phone", "customerId", "private"});
+    SimAccount a;
+    a.account = str(v, "account", where);
+    a.password = str(v, "password", where);
+    a.userId = str(v, "userId", where);
+    a.nickname = str(v, "nickname", where);
+    a.phone = str(v, "phone", where);
+    a.customerId = str(v, "customerId", where);
+    a.isPrivate = boolean(v, "private", where, false);
+    if (a.account.empty() || a.userId.empty())
+        throw Error{QStringLiteral("%1 needs \"account\" and \"userId\"").arg(QString::fromStdString(where))};
+    return a;
+}
+
+void parseAccounts(const Json::Value& v, SimState& state)
+{
+    const Json::Value& accounts = rootArray(v, "accounts");
+    for (Json::ArrayIndex i = 0; i < accounts.size(); ++i)
+        state.accounts.push_back(parseAccount(accounts[i], at("accounts", i)));
+}
+
+void parseSavedAccount(const Json::Value& v, SimState& state)
+{
+    state.savedAccount = rootString(v, "savedAccount");
+    if (!state.savedAccount.empty() && !state.findAccount(state.savedAccount))
+        throw Error{QStringLiteral("savedAccount \"%1\" is not among the accounts")
+                        .arg(QString::fromStdString(state.savedAccount))};
+}
+
+// The code every SMS holds.
+void parseSmsCode(const Json::Value& v, SimState& state)
+{
+    state.login.smsCode = rootString(v, "smsCode");
+    if (state.login.smsCode.empty())
+        throw Error{QStringLiteral("field \"smsCode\" in the scenario must not be empty")};
+}
+
+// The QR scan that happens while polling runs.
+void parseQrScan(const Json::Value& scan, SimState& state)
+{
+    checkKeys(scan, "qrScan", {"account", "afterMs"});
+    state.login.qrScanAccount = str(scan, "account", "qrScan");
+    state.login.qrScanAfterMs = integer(scan, "afterMs", "qrScan", 0);
+    if (state.login.qrScanAccount.empty() || !state.findAccount(state.login.qrScanAccount))
+        throw Error{QStringLiteral("qrScan account \"%1\" is not among the accounts")
+                        .arg(QString::fromStdString(state.login.qrScanAccount))};
+    if (state.login.qrScanAfterMs < 0)
+        throw Error{QStringLiteral("field \"afterMs\" in qrScan must not be negative")};
+}
+} // namespace
+
+void registerLoginSections()
+{
+    registerSection({"accounts", parseAccounts, 0});
+    registerSection({"savedAccount", parseSavedAccount, 10});   // refers to accounts
+    registerSection({"smsCode", parseSmsCode, 10});
+    registerSection({"qrScan", parseQrScan, 10});                // refers to accounts
 }
 
 } // namespace ZelSimInternal

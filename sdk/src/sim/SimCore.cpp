@@ -15,12 +15,19 @@
 namespace ZelSimInternal {
 
 namespace {
-QElapsedTimer& clock()
-{
-    static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
-    return t;
-}
+thread_local int t_stateLockDepth = 0;
 } // namespace
+
+StateLockDepth::StateLockDepth() { ++t_stateLockDepth; }
+StateLockDepth::~StateLockDepth() { --t_stateLockDepth; }
+bool stateLockedHere() { return t_stateLockDepth > 0; }
+
+namespace {
+thread_local int t_singletonConstruction = 0;
+}
+SingletonConstruction::SingletonConstruction() { ++t_singletonConstruction; }
+SingletonConstruction::~SingletonConstruction() { --t_singletonConstruction; }
+bool constructingSingleton() { return t_singletonConstruction > 0; }
 
 SimAccount* SimState::findAccount(const std::string& account)
 {
@@ -41,26 +48,6 @@ SimRoom* SimState::findRoomByShareCode(const std::string& code)
         return nullptr;
     auto it = std::find_if(rooms.begin(), rooms.end(), [&](const SimRoom& r) { return r.shareCode == code; });
     return it == rooms.end() ? nullptr : &*it;
-}
-
-// ---- Journal ----------------------------------------------------------------
-
-void Journal::record(const QString& name, const QVariantList& args)
-{
-    QMutexLocker lock(&m_mutex);
-    m_calls.append(ZelSim::Call{name, args, clock().elapsed()});
-}
-
-QList<ZelSim::Call> Journal::all() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_calls;
-}
-
-void Journal::clear()
-{
-    QMutexLocker lock(&m_mutex);
-    m_calls.clear();
 }
 
 // ---- Switches ---------------------------------------------------------------
@@ -95,65 +82,6 @@ void Switches::clear()
     m_switches.clear();
 }
 
-// ---- RecordPool -------------------------------------------------------------
-
-RecordPool::~RecordPool() { freeAll(); }
-
-void RecordPool::add(stMsgContent* rec)
-{
-    QMutexLocker lock(&m_mutex);
-    m_records.emplace(rec, Entry{});
-}
-
-void RecordPool::markReleased(const stMsgContent* rec)
-{
-    QMutexLocker lock(&m_mutex);
-    auto it = m_records.find(rec);
-    if (it == m_records.end())
-        return;   // freed already, or never ours: a second release is harmless
-    it->second.released = true;
-    freeIfDone(rec);
-}
-
-void RecordPool::markDelivered(const stMsgContent* rec)
-{
-    QMutexLocker lock(&m_mutex);
-    auto it = m_records.find(rec);
-    if (it == m_records.end())
-        return;
-    it->second.delivered = true;
-    freeIfDone(rec);
-}
-
-void RecordPool::freeIfDone(const stMsgContent* rec)
-{
-    auto it = m_records.find(rec);
-    if (it->second.released && it->second.delivered) {
-        delete it->first;
-        m_records.erase(it);
-    }
-}
-
-bool RecordPool::contains(const stMsgContent* rec) const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_records.count(rec) != 0;
-}
-
-int RecordPool::live() const
-{
-    QMutexLocker lock(&m_mutex);
-    return int(m_records.size());
-}
-
-void RecordPool::freeAll()
-{
-    QMutexLocker lock(&m_mutex);
-    for (auto& r : m_records)
-        delete r.first;
-    m_records.clear();
-}
-
 // ---- Service ----------------------------------------------------------------
 
 Service::Service()
@@ -161,6 +89,11 @@ Service::Service()
     m_thread.setObjectName(QStringLiteral("ZelSimService"));
     m_worker = new QObject;
     m_worker->moveToThread(&m_thread);
+    // Delayed answers still waiting end on the service thread itself, as the
+    // thread finishes: a timer cannot be stopped from another thread.
+    QObject::connect(&m_thread, &QThread::finished, m_worker, [worker = m_worker] {
+        qDeleteAll(worker->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly));
+    }, Qt::DirectConnection);
     m_thread.start();
 
     const QByteArray path = qgetenv("ZELMEETING_SCENARIO");
@@ -230,8 +163,16 @@ void Service::execute(const Job& job, const QString& call)
 {
     {
         QMutexLocker lock(&m_stateMutex);
+        StateLockDepth depth;
+        m_inJob = true;
         job(m_state);
+        m_inJob = false;
     }
+    // Client functions the job handed over run unlocked, before the answer counts as done.
+    std::vector<std::function<void()>> clientCalls;
+    clientCalls.swap(m_clientCalls);
+    for (auto& fn : clientCalls)
+        fn();
     countAnswer(call, -1);
     m_pending.deref();
 }
@@ -268,25 +209,46 @@ void Service::cancelDelayed(const QString& call)
     }
 }
 
-void Service::post(int msg, uintptr_t wParam, uintptr_t lParam)
+// Every post tells the payload pool once delivered: a parameter the pool
+// adopted is settled whichever post carried it; other values are ignored.
+void Service::post(int msg, uintptr_t wParam, uintptr_t lParam) { postAdopted(msg, wParam, lParam); }
+
+void Service::postAdopted(int msg, uintptr_t wParam, uintptr_t lParam)
 {
     CZelSignalListener* listener = CZelSignalListener::GetInstance();
     core().undelivered.ref();
     listener->OnMessage(msg, wParam, lParam);
-    // Queued behind the message itself, so it runs once every receiver has seen it.
-    QMetaObject::invokeMethod(listener, [] { core().undelivered.deref(); }, Qt::QueuedConnection);
+    // Queued behind the message itself: every receiver has seen it by then.
+    QMetaObject::invokeMethod(listener, [wParam, lParam] {
+        core().payloads.delivered(wParam);
+        core().payloads.delivered(lParam);
+        core().undelivered.deref();
+    }, Qt::QueuedConnection);
 }
 
 void Service::postRecord(int msg, stMsgContent* rec, uintptr_t lParam)
 {
-    core().records.add(rec);
-    CZelSignalListener* listener = CZelSignalListener::GetInstance();
+    postOwned(msg, kRecord, std::unique_ptr<stMsgContent>(rec), lParam);
+}
+
+void Service::callClient(std::function<void()> fn)
+{
+    if (!fn)
+        return;
+    if (m_inJob && QThread::currentThread() == &m_thread) {
+        m_clientCalls.push_back(std::move(fn));
+        return;
+    }
+    Q_ASSERT_X(!stateLockedHere(), "callClient", "client code called with the state locked");
+    fn();
+}
+
+void emitCounted(QObject* target, const std::function<void()>& fn)
+{
     core().undelivered.ref();
-    listener->OnMessage(msg, reinterpret_cast<uintptr_t>(rec), lParam);
-    QMetaObject::invokeMethod(listener, [rec] {
-        core().records.markDelivered(rec);
-        core().undelivered.deref();
-    }, Qt::QueuedConnection);
+    fn();
+    // Queued behind the emitted signals, on the target's (main) thread.
+    QMetaObject::invokeMethod(target, [] { core().undelivered.deref(); }, Qt::QueuedConnection);
 }
 
 void Service::toast(const QString& text, int type, int duration)
@@ -319,6 +281,7 @@ Switch enter(const QString& name, const QVariantList& args)
     core().journal.record(name, args);
     Switch sw = core().switches.get(name);
     sw.call = name;
+    sw.scripted = scriptedAnswers(sw);
     return sw;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Inner working of the stand-in: journal, switches, record pool and the
+// Inner working of the stand-in: journal, switches, payload pool and the
 // service thread that answers calls the way the closed library would.
 
+#include "Payloads.h"
+#include "SimJournal.h"
 #include "SimState.h"
 
 #include <QMutex>
@@ -21,22 +23,16 @@ struct stMsgContent;
 
 namespace ZelSimInternal {
 
-class Journal {
-public:
-    void record(const QString& name, const QVariantList& args);
-    QList<ZelSim::Call> all() const;
-    void clear();
-
-private:
-    mutable QMutex m_mutex;
-    QList<ZelSim::Call> m_calls;
-};
+struct ScriptedAnswers;   // Answers.cpp
 
 struct Switch {
     std::optional<int> result;
     int delayMs = 0;
     bool silent = false;
     QString call;   // the call the answer belongs to (set by enter)
+    // The call's scripted answers, submitted when the last copy of the switch
+    // is gone (the call is over), so they follow the call's own answers.
+    std::shared_ptr<ScriptedAnswers> scripted;
 };
 
 class Switches {
@@ -52,24 +48,19 @@ private:
     QHash<QString, Switch> m_switches;
 };
 
-// Records handed to receivers. A record is freed once a receiver has released
-// it and the message carrying it has reached every receiver; records nobody
-// releases are freed when the stand-in is reset or the process ends.
-class RecordPool {
-public:
-    ~RecordPool();
-    void add(stMsgContent* rec);   // adding a record twice is harmless
-    void markReleased(const stMsgContent* rec);   // by a receiver
-    void markDelivered(const stMsgContent* rec);  // after the delivery round
-    bool contains(const stMsgContent* rec) const;
-    int live() const;
-    void freeAll();
+// Marks the making of a singleton on the calling thread: its constructor runs
+// under the singleton lock, so it must not touch the service state (a job
+// holding the state lock may be waiting for that singleton).
+struct SingletonConstruction {
+    SingletonConstruction();
+    ~SingletonConstruction();
+};
+bool constructingSingleton();
 
-private:
-    struct Entry { bool released = false; bool delivered = false; };
-    void freeIfDone(const stMsgContent* rec);
-    mutable QMutex m_mutex;
-    std::unordered_map<const stMsgContent*, Entry> m_records;
+// Counts the state locks the calling thread holds (stateLockedHere).
+struct StateLockDepth {
+    StateLockDepth();
+    ~StateLockDepth();
 };
 
 // One answer to run on the service thread.
@@ -88,7 +79,9 @@ public:
     void run(Job job) { submit(Switch{}, std::move(job)); }
     // Synchronous read or write of the state from any thread.
     template <typename F> auto withState(F&& fn) {
+        Q_ASSERT_X(!constructingSingleton(), "withState", "a singleton's constructor touches the service state");
         QMutexLocker lock(&m_stateMutex);
+        StateLockDepth depth;
         return fn(m_state);
     }
     bool idle() const;
@@ -100,8 +93,20 @@ public:
 
     // Posting, service thread only (called from inside jobs).
     void post(int msg, uintptr_t wParam, uintptr_t lParam);
-    void postRecord(int msg, stMsgContent* rec, uintptr_t lParam = 0);
+    // Posts a payload with its owner (see Payloads.h); lParam may be another
+    // payload the pool has adopted, or a plain value.
+    template <typename T>
+    void postOwned(int msg, const PayloadKind<T>& kind, std::unique_ptr<T> payload, uintptr_t lParam = 0);
+    // Posts parameters adopted earlier (PayloadPool::adopt); they are marked
+    // delivered once the message has reached every receiver.
+    void postAdopted(int msg, uintptr_t wParam, uintptr_t lParam);
+    void postRecord(int msg, stMsgContent* rec, uintptr_t lParam = 0);   // a kRecord payload
     void toast(const QString& text, int type, int duration);
+
+    // Calls a client function (completion, callback) on the service thread
+    // once the running job has released the state lock, before the job counts
+    // as done; outside a job it runs at once. Client code never runs locked.
+    void callClient(std::function<void()> fn);
 
     QString scenarioError() const { return m_scenarioError; }
     bool loadScenario(const QByteArray& json, QString* error);
@@ -117,6 +122,8 @@ private:
     mutable QMutex m_callsMutex;
     QHash<QString, int> m_pendingCalls;   // by call name
     QString m_scenarioError;
+    std::vector<std::function<void()>> m_clientCalls;   // service thread only
+    bool m_inJob = false;                               // service thread only
 };
 
 // The process-wide stand-in: every singleton's storage lives here, so that a
@@ -124,8 +131,8 @@ private:
 struct Core {
     Journal journal;
     Switches switches;
-    RecordPool records;
-    QAtomicInt undelivered{0};
+    PayloadPool payloads;
+    QAtomicInt undelivered{0};   // messages and signals not yet delivered
     std::unique_ptr<Service> service;
     QMutex serviceMutex;   // guards the service pointer, not the service
     std::vector<std::function<void()>> resetHooks;   // singletons register their deleters
@@ -136,8 +143,34 @@ Service& service();
 
 // Journals the call and returns its switch.
 Switch enter(const QString& name, const QVariantList& args = {});
+// The scripted answers of the call the switch belongs to, null for none (Answers.cpp).
+std::shared_ptr<ScriptedAnswers> scriptedAnswers(const Switch& sw);
 
 // Registers a singleton's deleter, run by ZelSim::reset().
 void onReset(std::function<void()> fn);
+
+// Message records (stMsgContent): the receiver releases, the library frees.
+inline const PayloadKind<stMsgContent> kRecord{"record", Owner::LibraryAfterRelease};
+
+// Emits signals of a library object (fn emits them) from the calling thread,
+// counted until they have reached the main thread, so settle() waits for them.
+// Every emission of the library goes through it.
+void emitCounted(QObject* target, const std::function<void()>& fn);
+
+// Emits one signal of a library object through emitCounted.
+template <typename Obj, typename... Params, typename... Args>
+void emitSignal(Obj* target, void (Obj::*signal)(Params...), Args&&... args)
+{
+    emitCounted(target, [&] { emit(target->*signal)(std::forward<Args>(args)...); });
+}
+
+// True while the calling thread holds the service's state lock.
+bool stateLockedHere();
+
+template <typename T>
+void Service::postOwned(int msg, const PayloadKind<T>& kind, std::unique_ptr<T> payload, uintptr_t lParam)
+{
+    postAdopted(msg, core().payloads.adopt(kind, std::move(payload)), lParam);
+}
 
 } // namespace ZelSimInternal

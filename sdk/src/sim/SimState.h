@@ -2,6 +2,8 @@
 // State of the simulated meeting service.
 
 #include "SimLogin.h"
+#include "SimMeeting.h"
+#include "ZelSim.h"
 
 #include <optional>
 #include <string>
@@ -60,6 +62,13 @@ struct SimUpgrade {
     bool complete = false;
 };
 
+// Posts a call makes after a delay, scripted by a test or the scenario's "answers".
+struct SimAnswer {
+    std::string call;   // "Class::Method"
+    std::vector<ZelSim::Message> posts;
+    int afterMs = 0;
+};
+
 struct SimState {
     std::vector<SimAccount> accounts;
     std::vector<SimRoom> rooms;
@@ -67,7 +76,8 @@ struct SimState {
     std::optional<SimAccount> loggedIn;
     bool anonymous = false;       // logged in anonymously
     int anonymousCloud = 0;       // cloud of the anonymous session: 1 public, 2 private
-    std::string currentRoom;      // number of the joined room, empty when none
+    SimMeeting meeting;           // the joined meeting, empty when none
+    std::vector<SimAnswer> answers;   // parsed from the scenario, then moved to the answer table
     bool upgradeCheckAsked = false;   // 2177 goes out once a run
     SimLogin login;               // SMS codes and QR sign-in
     SimUpgrade upgrade;
@@ -80,6 +90,7 @@ struct SimState {
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);
     SimRoom* findRoomByShareCode(const std::string& code);
+    SimRoom* currentRoom() { return meeting.active() ? findRoom(meeting.number) : nullptr; }
 };
 
 } // namespace ZelSimInternal

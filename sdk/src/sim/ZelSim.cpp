@@ -30,16 +30,9 @@ namespace ZelSim {
 
 QList<Call> journal() { return core().journal.all(); }
 
-QList<Call> calls(const QString& name)
-{
-    QList<Call> out;
-    for (const Call& c : core().journal.all())
-        if (c.name == name)
-            out.append(c);
-    return out;
-}
+QList<Call> calls(const QString& name) { return core().journal.calls(name); }
 
-int callCount(const QString& name) { return calls(name).size(); }
+int callCount(const QString& name) { return core().journal.count(name); }
 
 Call lastCall(const QString& name)
 {
@@ -48,6 +41,13 @@ Call lastCall(const QString& name)
 }
 
 void clearJournal() { core().journal.clear(); }
+
+void setJournalMode(JournalMode mode) { core().journal.setMode(mode); }
+JournalMode journalMode() { return core().journal.mode(); }
+void setJournalMode(const QString& name, JournalMode mode) { core().journal.setMode(name, mode); }
+void setJournalCap(int entries) { core().journal.setCap(entries); }
+int journalCap() { return core().journal.cap(); }
+int journalDropped() { return core().journal.dropped(); }
 
 void setResult(const QString& name, int code) { core().switches.setResult(name, code); }
 void setDelay(const QString& name, int ms) { core().switches.setDelay(name, ms); }
@@ -62,8 +62,8 @@ void post(int msg, uintptr_t wParam, uintptr_t lParam)
 void postRecord(int msg, stMsgContent* record, uintptr_t lParam)
 {
     // Owned by the pool from now on, so a reset before the post still frees it.
-    core().records.add(record);
-    service().run([=](SimState&) { service().postRecord(msg, record, lParam); });
+    const uintptr_t w = core().payloads.adopt(kRecord, std::unique_ptr<stMsgContent>(record));
+    service().run([=](SimState&) { service().postAdopted(msg, w, lParam); });
 }
 
 stMsgContent* makeRecord(const std::string& content)
@@ -97,15 +97,20 @@ void onService(std::function<void()> fn)
 void emitSignal(std::function<void(SDKSignal*)> fn)
 {
     SDKSignal* target = SDKSignal::Get();
-    core().undelivered.ref();
-    service().run([fn = std::move(fn), target](SimState&) {
-        fn(target);
-        // Queued behind the emitted signals, on the same (main) thread.
-        QMetaObject::invokeMethod(target, [] { core().undelivered.deref(); }, Qt::QueuedConnection);
-    });
+    service().run([fn = std::move(fn), target](SimState&) { emitCounted(target, [&] { fn(target); }); });
 }
 
-int liveRecords() { return core().records.live(); }
+int liveRecords() { return livePayloads(QStringLiteral("record")); }
+
+int livePayloads(const QString& kind) { return core().payloads.live(kind); }
+
+int pendingPayloads() { return core().payloads.pending(); }
+
+int resetHookCount()
+{
+    QMutexLocker lock(&singletonMutex());
+    return int(core().resetHooks.size());
+}
 
 bool loadScenario(const QByteArray& json, QString* error) { return service().loadScenario(json, error); }
 
@@ -142,9 +147,10 @@ void reset()
     }
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
         (*it)();
-    c.records.freeAll();
+    c.payloads.freeAll();
     c.undelivered.storeRelease(0);
     c.journal.clear();
+    c.journal.clearOverrides();
     c.switches.clear();
     CGlobalSubtitleData::Reset();
 }
@@ -157,7 +163,7 @@ bool settle(int timeoutMs)
     while (timer.elapsed() < timeoutMs) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (s.idle() && core().undelivered.loadAcquire() == 0)
+        if (s.idle() && core().undelivered.loadAcquire() == 0 && core().payloads.pending() == 0)
             return true;
         QThread::msleep(1);
     }

@@ -6,7 +6,6 @@
 #include "ZelMeetingMsg.h"
 #include "ZelMeetingTypes.h"
 
-#include <deque>
 #include <memory>
 
 using namespace ZelSimInternal;
@@ -14,30 +13,15 @@ using namespace ZelSimInternal;
 namespace {
 
 // Device-change records stay alive a while after their message, as the
-// library's do; the oldest go once enough newer ones exist.
-constexpr size_t kKeptDeviceRecords = 64;
-
-ZelDeviceChangeInfo* keepDeviceRecord(std::unique_ptr<ZelDeviceChangeInfo> rec)
-{
-    static QMutex mutex;
-    static std::deque<std::unique_ptr<ZelDeviceChangeInfo>> kept;
-    QMutexLocker lock(&mutex);
-    kept.push_back(std::move(rec));
-    while (kept.size() > kKeptDeviceRecords)
-        kept.pop_front();
-    return kept.back().get();
-}
+// library's do; the oldest go once enough newer ones have been delivered.
+const PayloadKind<ZelDeviceChangeInfo> kDeviceChange{"deviceChange", Owner::LibraryKeepsRecent, 64};
 
 // Emits a signal of the settings object from the service thread, as the
 // library does; settle() waits until it has been delivered.
 void emitFromService(void (CGlobal::*signal)())
 {
     CGlobal* target = &CGlobal::Instance();
-    core().undelivered.ref();
-    service().run([target, signal](SimState&) {
-        emit(target->*signal)();
-        QMetaObject::invokeMethod(target, [] { core().undelivered.deref(); }, Qt::QueuedConnection);
-    });
+    service().run([target, signal](SimState&) { emitCounted(target, [&] { emit(target->*signal)(); }); });
 }
 
 } // namespace
@@ -77,8 +61,9 @@ void postDeviceChange(int kind, const std::string& deviceId, int state)
     rec->device_id = deviceId;
     rec->device_type = kind;
     rec->state = state;
-    ZelDeviceChangeInfo* kept = keepDeviceRecord(std::move(rec));
-    service().run([kept](SimState&) { service().post(WM_DEVICE_CHANGE, reinterpret_cast<uintptr_t>(kept), 0); });
+    // Adopted at once, so a reset before the post still frees it.
+    const uintptr_t w = core().payloads.adopt(kDeviceChange, std::move(rec));
+    service().run([w](SimState&) { service().postAdopted(WM_DEVICE_CHANGE, w, 0); });
 }
 
 void setAccessGranted(int kind, bool granted)

@@ -7,67 +7,12 @@
 #include "ZelMeetingMsg.h"
 #include "ZelSignalListener.h"
 
-#include <unordered_set>
 
 using namespace ZelSimInternal;
 
 namespace {
-
-// Strings of 2196 messages: the library owns them until every receiver has
-// seen the message. Strings left at a reset or at exit are freed then.
-class LongUrlPool {
-public:
-    ~LongUrlPool() { freeAll(); }
-
-    const std::string* add(const std::string& text)
-    {
-        QMutexLocker lock(&m_mutex);
-        if (!m_resetHooked) {
-            m_resetHooked = true;
-            onReset([this] {
-                freeAll();
-                QMutexLocker relock(&m_mutex);
-                m_resetHooked = false;
-            });
-        }
-        auto* s = new std::string(text);
-        m_live.insert(s);
-        return s;
-    }
-
-    void free(const std::string* s)
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_live.erase(s))
-            delete s;
-    }
-
-    void freeAll()
-    {
-        QMutexLocker lock(&m_mutex);
-        for (const std::string* s : m_live)
-            delete s;
-        m_live.clear();
-    }
-
-    int live() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return int(m_live.size());
-    }
-
-private:
-    mutable QMutex m_mutex;
-    std::unordered_set<const std::string*> m_live;
-    bool m_resetHooked = false;
-};
-
-LongUrlPool& longUrls()
-{
-    static LongUrlPool pool;
-    return pool;
-}
-
+// Strings of 2196 messages: the library owns them until every receiver has seen the message.
+const PayloadKind<std::string> kLongQrUrl{"longQrUrl", Owner::LibraryAfterDelivery};
 } // namespace
 
 namespace ZelSim {
@@ -93,19 +38,10 @@ bool scanQrCode(const std::string& account)
 void postLongQrUrl(const std::string& text)
 {
     service().run([text](SimState&) {
-        const std::string* owned = longUrls().add(text);
-        CZelSignalListener* listener = CZelSignalListener::GetInstance();
-        // Counted as undelivered until freed, so settle() returns after the free.
-        core().undelivered.ref();
-        service().post(WM_QRCODE_LONG_URL, reinterpret_cast<uintptr_t>(owned), 0);
-        // Queued behind the message itself: every receiver has read it by then.
-        QMetaObject::invokeMethod(listener, [owned] {
-            longUrls().free(owned);
-            core().undelivered.deref();
-        }, Qt::QueuedConnection);
+        service().postOwned(WM_QRCODE_LONG_URL, kLongQrUrl, std::make_unique<std::string>(text));
     });
 }
 
-int liveLongQrUrls() { return longUrls().live(); }
+int liveLongQrUrls() { return livePayloads(QStringLiteral("longQrUrl")); }
 
 } // namespace ZelSim

@@ -1,0 +1,87 @@
+#include "SimMeeting.h"
+
+#include "SimCore.h"
+
+#include <algorithm>
+
+namespace ZelSimInternal {
+
+bool sameCustomer(const CCustomerInfo& a, const CCustomerInfo& b)
+{
+    // Device ids are the members' user ids and unique; records built by the
+    // client may carry only the customer id.
+    if (!a.device_id.empty() && !b.device_id.empty())
+        return a.device_id == b.device_id;
+    return a.customer_id != 0 && a.customer_id == b.customer_id;
+}
+
+SimMember* SimMeeting::local()
+{
+    auto it = std::find_if(members.begin(), members.end(), [](const SimMember& m) { return m.local; });
+    return it == members.end() ? nullptr : &*it;
+}
+
+SimMember* SimMeeting::find(const CCustomerInfo& who)
+{
+    auto it = std::find_if(members.begin(), members.end(),
+                           [&who](const SimMember& m) { return sameCustomer(m.customer, who); });
+    return it == members.end() ? nullptr : &*it;
+}
+
+SimMember* SimMeeting::findByUserId(const std::string& userId)
+{
+    auto it = std::find_if(members.begin(), members.end(),
+                           [&userId](const SimMember& m) { return m.customer.device_id == userId; });
+    return it == members.end() ? nullptr : &*it;
+}
+
+SimMember* SimMeeting::findById(int customerId)
+{
+    auto it = std::find_if(members.begin(), members.end(),
+                           [customerId](const SimMember& m) { return m.customer.customer_id == customerId; });
+    return it == members.end() ? nullptr : &*it;
+}
+
+SimMember& SimMeeting::upsert(const FullCustomerInfo& customer)
+{
+    if (SimMember* m = find(customer)) {
+        m->customer = customer;
+        return *m;
+    }
+    members.push_back(SimMember{customer});
+    return members.back();
+}
+
+bool SimMeeting::remove(const CCustomerInfo& who)
+{
+    auto it = std::find_if(members.begin(), members.end(),
+                           [&who](const SimMember& m) { return !m.local && sameCustomer(m.customer, who); });
+    if (it == members.end())
+        return false;
+    members.erase(it);
+    return true;
+}
+
+} // namespace ZelSimInternal
+
+namespace ZelSim {
+
+Meeting meeting()
+{
+    using namespace ZelSimInternal;
+    return service().withState([](SimState& s) {
+        Meeting out;
+        out.number = s.meeting.number;
+        out.meetingId = s.meeting.meetingId;
+        out.locked = s.meeting.locked;
+        out.muteAll = s.meeting.muteAll;
+        out.allowSelfUnmute = s.meeting.allowSelfUnmute;
+        if (s.meeting.focus)
+            out.focusUserId = s.meeting.focus->device_id;
+        for (const SimMember& m : s.meeting.members)
+            out.members.push_back(Member{m.customer, m.hand, m.share, m.group, m.local});
+        return out;
+    });
+}
+
+} // namespace ZelSim

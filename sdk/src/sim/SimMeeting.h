@@ -1,0 +1,46 @@
+#pragma once
+// The live meeting of the simulated service: who is in the joined room and
+// in what state. Filled at join from the scenario's room, changed by the
+// broadcasts the service posts, read by the library's synchronous queries.
+
+#include "ZelMeetingTypes.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ZelSimInternal {
+
+struct SimMember {
+    FullCustomerInfo customer;   // as reported: ids, role, identity, nickname, mic_open, camera_open
+    bool hand = false;           // hand raised
+    int share = 0;               // 0 none, 1 screen, 2 window, 3 whiteboard
+    std::string group;           // breakout group id, empty in the main room
+    bool local = false;          // the user of this library
+
+    bool isHostOrAdmin() const { return customer.role == 1 || customer.role == 2; }
+};
+
+struct SimMeeting {
+    std::string number;          // empty when no meeting is joined
+    std::string meetingId;
+    std::vector<SimMember> members;   // the local member first
+    bool locked = false;
+    bool muteAll = false;        // the host muted everybody
+    bool allowSelfUnmute = true; // attendees may unmute themselves
+    std::optional<CCustomerInfo> focus;   // the attendee everybody looks at
+
+    bool active() const { return !number.empty(); }
+    SimMember* local();
+    SimMember* find(const CCustomerInfo& who);   // by customer id and device id
+    SimMember* findByUserId(const std::string& userId);
+    SimMember* findById(int customerId);
+    // Adds the member or replaces the one with the same customer.
+    SimMember& upsert(const FullCustomerInfo& customer);
+    bool remove(const CCustomerInfo& who);
+    void clear() { *this = SimMeeting{}; }
+};
+
+bool sameCustomer(const CCustomerInfo& a, const CCustomerInfo& b);
+
+} // namespace ZelSimInternal
