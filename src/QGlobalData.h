@@ -185,7 +185,7 @@ public:
     static QString getShortName(const QString& qstrName);
 
     static QGlobalData* s_pInstance;
-    static QString s_qstrPinYin;   // the pinyin table as JSON text
+    static QString& s_qstrPinYin;   // the pinyin table as JSON text (pinYinTableText())
 
     // ---- Tiles and the SDK worker ----
     std::map<std::string, CVideoCtrl*> m_UserVideoMap;   // owns the tiles; guarded by m_mutexData

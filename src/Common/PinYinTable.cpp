@@ -1,7 +1,5 @@
 #include "Common/PinYinTable.h"
 
-#include "QGlobalData.h"
-
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
@@ -23,11 +21,17 @@ void initPinyinResources()
     std::call_once(once, registerPinyinResource);
 }
 
+QString& pinYinTableText()
+{
+    static QString s_qstrText;
+    return s_qstrText;
+}
+
 void globalInitPinYinString()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!QGlobalData::s_qstrPinYin.isEmpty())
+        if (!pinYinTableText().isEmpty())
             return;
         initPinyinResources();
         QFile file(QStringLiteral(":/Resources/pinyin.json"));
@@ -35,7 +39,7 @@ void globalInitPinYinString()
             qWarning() << "[APP]pinyin table missing:" << file.fileName();
             return;
         }
-        QGlobalData::s_qstrPinYin = QString::fromUtf8(file.readAll());
+        pinYinTableText() = QString::fromUtf8(file.readAll());
     });
 }
 
@@ -113,7 +117,7 @@ PinYinTable buildShared()
     globalInitPinYinString();
     QString errorText;
     int keyCount = 0;
-    PinYinTable table = PinYinTable::fromJson(QGlobalData::s_qstrPinYin.toUtf8(), &errorText, &keyCount);
+    PinYinTable table = PinYinTable::fromJson(pinYinTableText().toUtf8(), &errorText, &keyCount);
     if (!errorText.isEmpty()) {
         qWarning() << "[APP]jsonError PinYin Error:" << errorText;
     } else {

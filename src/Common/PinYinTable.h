@@ -15,7 +15,11 @@
 // Registers the resource of the table (it lives in a static library).
 void initPinyinResources();
 
-// Copies the table text into QGlobalData::s_qstrPinYin unless it holds a
+// The table as JSON text, empty until loaded; the hub names it
+// QGlobalData::s_qstrPinYin.
+QString& pinYinTableText();
+
+// Copies the table text into pinYinTableText() unless it holds a
 // text already. Only the first call acts; safe from any thread.
 void globalInitPinYinString();
 
@@ -33,8 +37,8 @@ public:
     // a JSON object the result is empty and errorText says why.
     static PinYinTable fromJson(const QByteArray& utf8, QString* errorText = nullptr, int* keyCount = nullptr);
 
-    // The program's table, built from the hub's table text
-    // (QGlobalData::s_qstrPinYin, filled first when still empty) by the first
+    // The program's table, built from the table text
+    // (pinYinTableText(), filled first when still empty) by the first
     // caller from any thread. Callers that arrive during the build wait for
     // it, so nobody ever reads part of the table. A text that does not parse
     // is logged and leaves the table empty for the run.
