@@ -1,5 +1,6 @@
 #include "AppStartup.h"
 
+#include "AppWindowsSetup.h"
 #include "Common/GenerateResources.h"
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
@@ -226,6 +227,7 @@ namespace {
 int runApplication(int argc, char* argv[])
 {
     qputenv("QT_MAC_WANTS_LAYER", "1");
+    installAppWindows();
     QMyGlobalApplication app(argc, argv);
 
     QGlobalData& hub = QGlobalData::Instance();

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "AppWindowsSetup.h"
 #include "Common/IpcEndpoints.h"
 #include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
@@ -31,6 +32,7 @@ void prepareProcess(const char* testName)
     qputenv("XDG_CONFIG_HOME", (processDir()->path() + QStringLiteral("/xdg-config")).toLocal8Bit());
 
     ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
+    installAppWindows();
 
     // Private IPC resources derived from the process id, away from the defaults.
     const int pid = int(::getpid());
