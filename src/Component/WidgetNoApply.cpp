@@ -3,7 +3,7 @@
 #include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
 #include "Component/ComponentResources.h"
-#include "QGlobalData.h"
+#include "HubFont.h"
 #include "QGlobalFunc.h"
 
 #include <QPainter>
