@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 
 #include "Common/FirstWindowReport.h"
+#include "AppWindowsSetup.h"
 #include "Common/GenerateResources.h"
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
@@ -227,6 +228,7 @@ namespace {
 int runApplication(int argc, char* argv[])
 {
     qputenv("QT_MAC_WANTS_LAYER", "1");
+    installAppWindows();
     QMyGlobalApplication app(argc, argv);
     FirstWindowReport::installIfAsked();
 

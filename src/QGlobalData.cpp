@@ -21,7 +21,7 @@
 #include <thread>
 
 QGlobalData* QGlobalData::s_pInstance = nullptr;
-QString QGlobalData::s_qstrPinYin;
+QString& QGlobalData::s_qstrPinYin = pinYinTableText();
 QVector<Toast*> g_vecToast;
 
 QGlobalData& QGlobalData::Instance()

@@ -201,7 +201,7 @@ public:
     static QString getShortName(const QString& qstrName);
 
     static QGlobalData* s_pInstance;
-    static QString s_qstrPinYin;   // the pinyin table as JSON text
+    static QString& s_qstrPinYin;   // the pinyin table as JSON text (pinYinTableText())
 
     // ---- Tiles and the SDK worker ----
     // Owns the tiles; guarded by m_mutexData. Tiles leave only through DestroyTiles.
@@ -570,22 +570,7 @@ private:
     bool m_bWorkerStarted = false;
 };
 
-class QFont;
-
-// Screen, font and text helpers of the hub.
-// Gives the font the application's family "PingFangSC-Regular".
-void SetDefaultFontFamily(QFont& font);
-// The size as it is (the scaling one is QGlobalFunc::RealSize).
-int RealSize(int iSize);
-// "PingFangSC-Regular" at the point size, normal weight, not italic.
-QFont MakeDefaultFont(int iPointSize);
-
-// Name initials (QGlobalData_Initials.cpp).
-// The first character, a leading character outside the basic plane kept whole.
-QString getNameFirstChar(const QString& qstrName);
-// Every character is "0" to "9"; true for an empty text.
-bool isAllDigital(const QString& qstrText);
-// Every character is an ASCII letter; true for an empty text.
-bool isAllEnglish(const QString& qstrText);
-// Every character lies in U+4E00 to U+9FA5; true for an empty text.
-bool isAllChinese(const QString& qstrText);
+// The hub's free helpers have headers of their own, for files that need
+// nothing else of the hub and so need not rebuild when it changes.
+#include "HubFont.h"
+#include "HubNameInitials.h"

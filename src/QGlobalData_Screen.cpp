@@ -1,9 +1,7 @@
 // Screen, font and text helpers of the hub.
 #include "QGlobalData.h"
 
-#include "Controller/MeetingController.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
-#include "NorvaneAppManager.h"
+#include "Common/AppWindows.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -23,13 +21,12 @@ const char kFontFamily[] = "PingFangSC-Regular";
 // The log-in window or the main window, whichever the manager showed last.
 QWidget* appManagerCurrentWindow()
 {
-    NorvaneAppManager* pManager = QGlobalData::Instance().m_pAppManager;
-    return pManager ? pManager->m_pCurWidget : nullptr;
+    return AppWindows::currentWindow();
 }
 
 QWidget* activeMeetingRoom()
 {
-    return MeetingController::Instance()->GetActiveMeetingDialog();
+    return AppWindows::meetingRoom();
 }
 
 // The screen that holds the window; a number outside the list (a screen just

@@ -2,9 +2,9 @@
 // shadows, centring and the text-length limit of editors.
 #include "QGlobalFunc.h"
 
+#include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
 #include "Dialog/MsgBoxPlacement.h"
-#include "MeetingRoom/ExtendScreenManager.h"
 #include "PicResHelper.h"
 
 #include <QApplication>
@@ -304,7 +304,7 @@ void QGlobalFunc::MakeWidgetToCenter(QWidget* pWidget)
     else if (login && login->isVisible())
         ref = login->geometry();
     else
-        ref = ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen();
+        ref = AppWindows::roomScreenArea();
     if (ref.isEmpty()) {
         // Before any window exists the room's screen area is empty; centring
         // on it would put the widget off screen.

@@ -1,7 +1,6 @@
 #include "Common/PinYinTable.h"
 
 #include "Common/PinYinCompact.h"
-#include "QGlobalData.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -23,15 +22,21 @@ void initPinyinResources()
     std::call_once(once, registerPinyinResource);
 }
 
+QString& pinYinTableText()
+{
+    static QString s_qstrText;
+    return s_qstrText;
+}
+
 void globalInitPinYinString()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!QGlobalData::s_qstrPinYin.isEmpty())
+        if (!pinYinTableText().isEmpty())
             return;
         // The resource's text, pre-decoded at build time: no copy, no decoding
         // on the main thread at start-up.
-        QGlobalData::s_qstrPinYin =
+        pinYinTableText() =
             QString::fromRawData(reinterpret_cast<const QChar*>(PinYinCompact::kText), PinYinCompact::kTextLength);
     });
 }
@@ -128,7 +133,7 @@ std::atomic<bool> s_bSharedBuilt{false};
 // The hub's text is still the built-in one (nobody replaced it).
 bool hasBuiltInText()
 {
-    const QString& text = QGlobalData::s_qstrPinYin;
+    const QString& text = pinYinTableText();
     if (text.size() != PinYinCompact::kTextLength)
         return false;
     const QChar* builtIn = reinterpret_cast<const QChar*>(PinYinCompact::kText);
@@ -143,7 +148,7 @@ PinYinTable buildShared()
     // The built-in text comes with its table pre-built; any other is parsed.
     PinYinTable table = hasBuiltInText()
         ? PinYinTable::fromCompact(&keyCount)
-        : PinYinTable::fromJson(QGlobalData::s_qstrPinYin.toUtf8(), &errorText, &keyCount);
+        : PinYinTable::fromJson(pinYinTableText().toUtf8(), &errorText, &keyCount);
     if (!errorText.isEmpty()) {
         qWarning() << "[APP]jsonError PinYin Error:" << errorText;
     } else {

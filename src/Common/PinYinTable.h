@@ -17,7 +17,11 @@
 // Registers the resource of the table (it lives in a static library).
 void initPinyinResources();
 
-// Copies the table text into QGlobalData::s_qstrPinYin unless it holds a
+// The table as JSON text, empty until loaded; the hub names it
+// QGlobalData::s_qstrPinYin.
+QString& pinYinTableText();
+
+// Copies the table text into pinYinTableText() unless it holds a
 // text already. Only the first call acts; safe from any thread.
 void globalInitPinYinString();
 
@@ -38,8 +42,8 @@ public:
     // (the same table fromJson makes of it); keyCount gets the text's keys.
     static PinYinTable fromCompact(int* keyCount = nullptr);
 
-    // The program's table, built from the hub's table text
-    // (QGlobalData::s_qstrPinYin, filled first when still empty) by the first
+    // The program's table, built from the table text
+    // (pinYinTableText(), filled first when still empty) by the first
     // caller from any thread. Callers that arrive during the build wait for
     // it, so nobody ever reads part of the table. A text that does not parse
     // is logged and leaves the table empty for the run.

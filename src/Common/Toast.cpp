@@ -1,8 +1,7 @@
 #include "Common/Toast.h"
 
+#include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
-#include "Controller/MeetingController.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
 #include "QGlobalData.h"
 
 #include <QApplication>
@@ -33,29 +32,17 @@ bool isShownWindow(const QWidget* pWidget)
 
 QWidget* meetingRoomWindow()
 {
-    return MeetingController::Instance()->GetActiveMeetingDialog();
-}
-
-// The application manager's main window and log-in window host, found among
-// the top-level windows by class name.
-QWidget* topLevelOfClass(const char* className)
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* pWidget : windows) {
-        if (pWidget->inherits(className))
-            return pWidget;
-    }
-    return nullptr;
+    return AppWindows::meetingRoom();
 }
 
 QWidget* mainWindow()
 {
-    return topLevelOfClass("MainUiDlg");
+    return AppWindows::mainWindow();
 }
 
 QWidget* loginWindow()
 {
-    return topLevelOfClass("AppDlgBase");
+    return AppWindows::loginWindow();
 }
 
 QRect primaryScreenRect()

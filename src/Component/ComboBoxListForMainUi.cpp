@@ -1,9 +1,9 @@
 #include "Component/ComboBoxListForMainUi.h"
 
+#include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
 #include "Component/ComponentResources.h"
 #include "Component/MeetingRoomCombox.h"
-#include "MeetingRoom/ExtendScreenManager.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 
@@ -165,7 +165,7 @@ void ComboBoxListForMainUi::paintEvent(QPaintEvent*)
     const int h = height();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int iPenWidth = ExtendScreenManager::GetPrimaryScreenDpi() > 1.0 ? 2 : 1;
+    const int iPenWidth = AppWindows::primaryScreenScale() > 1.0 ? 2 : 1;
     painter.setPen(QPen(m_bDrawFrame ? QColor(QStringLiteral("#E0E0E0")) : QColor(QStringLiteral("#00E0E0E0")),
                         iPenWidth));
     painter.setBrush(QColor(QStringLiteral("#FFFFFF")));

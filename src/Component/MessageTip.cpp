@@ -1,7 +1,7 @@
 #include "Component/MessageTip.h"
 
 #include "Common/GenerateResources.h"
-#include "QGlobalData.h"
+#include "HubFont.h"
 #include "QGlobalFunc.h"
 
 #include <QFontMetrics>

@@ -1,30 +1,14 @@
 #include "Component/WidgetNoApply.h"
 
+#include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
 #include "Component/ComponentResources.h"
-#include "Controller/MeetingController.h"
-#include "MeetingRoom/AttendeeWidget.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
-#include "QGlobalData.h"
+#include "HubFont.h"
 #include "QGlobalFunc.h"
 
 #include <QPainter>
 
 QImage WidgetNoApply::s_imgNoApply;
-
-namespace {
-
-// Height of the button strip of the open room's attendee panel; 0 outside a meeting.
-int attendeeBtnFrameHeight()
-{
-    MeetingRoomDialog* pRoom = MeetingController::Instance()->GetActiveMeetingDialog();
-    if (!pRoom)
-        return 0;
-    AttendeeWidget* pAttendee = pRoom->findChild<AttendeeWidget*>();
-    return pAttendee ? pAttendee->GetBtnFrameHeight() : 0;
-}
-
-} // namespace
 
 WidgetNoApply::WidgetNoApply(QWidget* parent) : QWidget(parent), m_strText(tr("没有申请信息"))
 {
@@ -47,7 +31,7 @@ void WidgetNoApply::paintEvent(QPaintEvent*)
                                                        : GenerateResources::GetPopDlgBkColor()));
     painter.drawRoundedRect(QRect(0, 0, w, h), 8, 8);
 
-    const int t = (h - 133 - attendeeBtnFrameHeight()) / 2;
+    const int t = (h - 133 - AppWindows::attendeeButtonStripHeight()) / 2;
     if (!s_imgNoApply.isNull())
         painter.drawImage(QRect((w - 101) / 2 - 1, t, 100, 100), s_imgNoApply);
 

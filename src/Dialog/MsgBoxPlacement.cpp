@@ -1,17 +1,14 @@
 #include "Dialog/MsgBoxPlacement.h"
 
-#include "Controller/MeetingController.h"
-#include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "Common/AppWindows.h"
 
 #include <QApplication>
 #include <QWidget>
 
 namespace {
 
-// The window classes are only declared here; find the live top-level widget
-// that is the object the pointer names, so that a stale pointer is never
-// dereferenced.
+// The room may be gone by now; find the live top-level widget that is the
+// object the pointer names, so that a stale pointer is never dereferenced.
 QWidget* liveWindow(const void* pObject)
 {
     if (!pObject)
@@ -28,19 +25,17 @@ QWidget* liveWindow(const void* pObject)
 
 QWidget* MsgBoxPlacement::meetingRoomWindow()
 {
-    return liveWindow(MeetingController::Instance()->GetActiveMeetingDialog());
+    return liveWindow(AppWindows::meetingRoom());
 }
 
 QWidget* MsgBoxPlacement::mainWindow()
 {
-    const NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
-    return manager ? liveWindow(manager->m_pMainUiDlg) : nullptr;
+    return AppWindows::mainWindow();
 }
 
 QWidget* MsgBoxPlacement::loginWindow()
 {
-    const NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
-    return manager ? liveWindow(manager->m_pAppDlgBase) : nullptr;
+    return AppWindows::loginWindow();
 }
 
 QWidget* MsgBoxPlacement::fallbackWindow()

@@ -1,9 +1,9 @@
 #include "Dialog/QDlgMessageBox.h"
 #include "ui_QDlgMessageBox.h"
 
+#include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
-#include "Controller/MeetingController.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/MsgBoxPlacement.h"
 #include "QGlobalData.h"
@@ -284,7 +284,7 @@ void QDlgMessageBox::mouseMoveEvent(QMouseEvent* event)
 void QDlgMessageBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    setUIStyle(MeetingController::Instance()->GetActiveMeetingDialog() != nullptr);
+    setUIStyle(AppWindows::meetingRoom() != nullptr);
     reposBtn();
     emit QGlobalData::Instance().sigWBDialogShow(this, true);
 }

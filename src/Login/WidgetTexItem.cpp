@@ -1,6 +1,6 @@
 #include "Login/WidgetTexItem.h"
 
-#include "QGlobalData.h"
+#include "HubFont.h"
 
 #include <QDebug>
 #include <QFont>

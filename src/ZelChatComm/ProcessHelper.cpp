@@ -1,9 +1,9 @@
 #include "ProcessHelper.h"
 
+#include "Common/AppWindows.h"
 #include "Common/IpcEndpoints.h"
 #include "Common/JsonText.h"
 #include "Common/LogMask.h"
-#include "Controller/MeetingController.h"
 #include "MySem.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
@@ -244,7 +244,7 @@ void CProcessHelper::OnHandleReceiveData(const QString& text)
         m_bStop = true;
         return;
     }
-    const bool inMeeting = MeetingController::Instance()->GetActiveMeetingDialog() != nullptr;
+    const bool inMeeting = AppWindows::meetingRoom() != nullptr;
 
     if (text.contains(QLatin1String("\"type\":\"99999\""), Qt::CaseInsensitive)) {
         emit hub.sigRaiseMeetingRoom();

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "BaseTestSupport.h"
 
 #include "Common/QAESEncryption.h"
 
@@ -360,5 +360,5 @@ void TestAes::partialBlockDecodeGivesEmpty()
     }
 }
 
-ZEL_TEST_MAIN(TestAes)
+ZEL_BASE_TEST_MAIN(TestAes)
 #include "tst_aes.moc"

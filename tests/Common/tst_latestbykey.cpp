@@ -1,5 +1,5 @@
 // The newest request per key, as the detached join-name writers ask for it.
-#include "TestSupport.h"
+#include "BaseTestSupport.h"
 
 #include "Common/LatestByKey.h"
 
@@ -84,5 +84,5 @@ void TstLatestByKey::concurrentRequestsLeaveOneNewestPerKey()
     }
 }
 
-ZEL_TEST_MAIN(TstLatestByKey)
+ZEL_BASE_TEST_MAIN(TstLatestByKey)
 #include "tst_latestbykey.moc"

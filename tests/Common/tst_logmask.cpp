@@ -1,5 +1,5 @@
 // Secrets in log texts.
-#include "TestSupport.h"
+#include "BaseTestSupport.h"
 
 #include "Common/LogMask.h"
 
@@ -79,5 +79,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstLogMask)
+ZEL_BASE_TEST_MAIN(TstLogMask)
 #include "tst_logmask.moc"

@@ -1,7 +1,7 @@
 // The texts of the single-instance channel: routing, both URL schemes, the
 // invitation a later instance builds, and the scheme URL on the command line.
 
-#include "TestSupport.h"
+#include "BaseTestSupport.h"
 
 #include "SchemeUrl.h"
 
@@ -178,5 +178,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstSchemeUrl)
+ZEL_BASE_TEST_MAIN(TstSchemeUrl)
 #include "tst_schemeurl.moc"

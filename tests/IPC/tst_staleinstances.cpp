@@ -2,7 +2,7 @@
 // command line, and never include the own process. Nothing is killed here:
 // the kill goes to a recording hook.
 
-#include "TestSupport.h"
+#include "BaseTestSupport.h"
 
 #include "Common/StaleInstances.h"
 
@@ -123,5 +123,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstStaleInstances)
+ZEL_BASE_TEST_MAIN(TstStaleInstances)
 #include "tst_staleinstances.moc"

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "AppWindowsSetup.h"
 #include "Common/IpcEndpoints.h"
 #include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
@@ -34,6 +35,7 @@ void prepareProcess(const char* testName)
     ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
     // The program keeps no journal by default; tests read it.
     ZelSim::setJournalMode(ZelSim::JournalMode::On);
+    installAppWindows();
 
     // Private IPC resources derived from the process id, away from the defaults.
     const int pid = int(::getpid());

@@ -1,0 +1,52 @@
+#include "AppWindowsSetup.h"
+
+#include "Common/AppWindows.h"
+#include "Controller/MeetingController.h"
+#include "MeetingRoom/AttendeeWidget.h"
+#include "MeetingRoom/ExtendScreenManager.h"
+#include "MeetingRoom/MeetingRoomDialog.h"
+#include "NorvaneAppManager.h"
+#include "QGlobalData.h"
+
+#include <QApplication>
+
+namespace {
+
+const NorvaneAppManager* manager()
+{
+    return QGlobalData::Instance().m_pAppManager;
+}
+
+// The manager's window classes are only declared here; find the live
+// top-level widget that is the object the pointer names, so that a stale
+// pointer is never dereferenced.
+QWidget* liveWindow(const void* pObject)
+{
+    if (!pObject)
+        return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (dynamic_cast<const void*>(w) == pObject)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void installAppWindows()
+{
+    AppWindows::Lookups lookups;
+    lookups.meetingRoom = []() -> QWidget* { return MeetingController::Instance()->GetActiveMeetingDialog(); };
+    lookups.mainWindow = [] { return manager() ? liveWindow(manager()->m_pMainUiDlg) : nullptr; };
+    lookups.loginWindow = [] { return manager() ? liveWindow(manager()->m_pAppDlgBase) : nullptr; };
+    lookups.currentWindow = []() -> QWidget* { return manager() ? manager()->m_pCurWidget : nullptr; };
+    lookups.roomScreenArea = [] { return ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen(); };
+    lookups.primaryScreenScale = [] { return ExtendScreenManager::GetPrimaryScreenDpi(); };
+    lookups.attendeeButtonStripHeight = [] {
+        MeetingRoomDialog* pRoom = MeetingController::Instance()->GetActiveMeetingDialog();
+        AttendeeWidget* pAttendee = pRoom ? pRoom->findChild<AttendeeWidget*>() : nullptr;
+        return pAttendee ? pAttendee->GetBtnFrameHeight() : 0;
+    };
+    AppWindows::install(std::move(lookups));
+}

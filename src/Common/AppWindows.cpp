@@ -1,0 +1,59 @@
+#include "Common/AppWindows.h"
+
+#include <utility>
+
+namespace {
+
+AppWindows::Lookups& lookups()
+{
+    static AppWindows::Lookups s_lookups;
+    return s_lookups;
+}
+
+template <typename T>
+T ask(const std::function<T()>& lookup, T none)
+{
+    return lookup ? lookup() : none;
+}
+
+} // namespace
+
+void AppWindows::install(Lookups newLookups)
+{
+    lookups() = std::move(newLookups);
+}
+
+QWidget* AppWindows::meetingRoom()
+{
+    return ask<QWidget*>(lookups().meetingRoom, nullptr);
+}
+
+QWidget* AppWindows::mainWindow()
+{
+    return ask<QWidget*>(lookups().mainWindow, nullptr);
+}
+
+QWidget* AppWindows::loginWindow()
+{
+    return ask<QWidget*>(lookups().loginWindow, nullptr);
+}
+
+QWidget* AppWindows::currentWindow()
+{
+    return ask<QWidget*>(lookups().currentWindow, nullptr);
+}
+
+QRect AppWindows::roomScreenArea()
+{
+    return ask<QRect>(lookups().roomScreenArea, QRect());
+}
+
+double AppWindows::primaryScreenScale()
+{
+    return ask<double>(lookups().primaryScreenScale, 1.0);
+}
+
+int AppWindows::attendeeButtonStripHeight()
+{
+    return ask<int>(lookups().attendeeButtonStripHeight, 0);
+}
