@@ -8,7 +8,6 @@
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
 
-#include <QApplication>
 
 namespace {
 
@@ -17,29 +16,14 @@ const NorvaneAppManager* manager()
     return QGlobalData::Instance().m_pAppManager;
 }
 
-// The manager's window classes are only declared here; find the live
-// top-level widget that is the object the pointer names, so that a stale
-// pointer is never dereferenced.
-QWidget* liveWindow(const void* pObject)
-{
-    if (!pObject)
-        return nullptr;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows) {
-        if (dynamic_cast<const void*>(w) == pObject)
-            return w;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void installAppWindows()
 {
     AppWindows::Lookups lookups;
     lookups.meetingRoom = []() -> QWidget* { return MeetingController::Instance()->GetActiveMeetingDialog(); };
-    lookups.mainWindow = [] { return manager() ? liveWindow(manager()->m_pMainUiDlg) : nullptr; };
-    lookups.loginWindow = [] { return manager() ? liveWindow(manager()->m_pAppDlgBase) : nullptr; };
+    lookups.mainWindow = [] { return manager() ? AppWindows::liveTopLevel(manager()->m_pMainUiDlg) : nullptr; };
+    lookups.loginWindow = [] { return manager() ? AppWindows::liveTopLevel(manager()->m_pAppDlgBase) : nullptr; };
     lookups.currentWindow = []() -> QWidget* { return manager() ? manager()->m_pCurWidget : nullptr; };
     lookups.roomScreenArea = [] { return ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen(); };
     lookups.primaryScreenScale = [] { return ExtendScreenManager::GetPrimaryScreenDpi(); };

@@ -1,5 +1,8 @@
 #include "Common/AppWindows.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <utility>
 
 namespace {
@@ -56,4 +59,16 @@ double AppWindows::primaryScreenScale()
 int AppWindows::attendeeButtonStripHeight()
 {
     return ask<int>(lookups().attendeeButtonStripHeight, 0);
+}
+
+QWidget* AppWindows::liveTopLevel(const void* pObject)
+{
+    if (!pObject)
+        return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (dynamic_cast<const void*>(w) == pObject)
+            return w;
+    }
+    return nullptr;
 }

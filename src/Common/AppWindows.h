@@ -42,4 +42,8 @@ public:
     // Height of the button strip of the open room's attendee panel; 0
     // outside a meeting.
     static int attendeeButtonStripHeight();
+
+    // The live top-level widget that is the object pObject names, else null:
+    // a pointer that may be stale is compared, never dereferenced.
+    static QWidget* liveTopLevel(const void* pObject);
 };

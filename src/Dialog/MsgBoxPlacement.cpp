@@ -2,30 +2,11 @@
 
 #include "Common/AppWindows.h"
 
-#include <QApplication>
 #include <QWidget>
-
-namespace {
-
-// The room may be gone by now; find the live top-level widget that is the
-// object the pointer names, so that a stale pointer is never dereferenced.
-QWidget* liveWindow(const void* pObject)
-{
-    if (!pObject)
-        return nullptr;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows) {
-        if (dynamic_cast<const void*>(w) == pObject)
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 QWidget* MsgBoxPlacement::meetingRoomWindow()
 {
-    return liveWindow(AppWindows::meetingRoom());
+    return AppWindows::liveTopLevel(AppWindows::meetingRoom());
 }
 
 QWidget* MsgBoxPlacement::mainWindow()
