@@ -8,7 +8,6 @@
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
 
-
 namespace {
 
 const NorvaneAppManager* manager()
