@@ -5,6 +5,7 @@
 #include "Common/IpcEndpoints.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/MeetingRoomShareManager.h"
+#include "ThreadCallSignalSDK.h"
 #include "ZelChatComm/MySem.h"
 #include "ZelChatComm/ProcessHelper.h"
 
@@ -125,6 +126,9 @@ private slots:
     // The worker holds sleep off from the join until the room closes.
     void sleepHeldOffDuringTheMeeting()
     {
+        // Holds and releases of earlier meetings still queued on the worker
+        // would run with the fake desktop below and start it too.
+        QMetaObject::invokeMethod(QGlobalData::Instance().m_pThreadCallSignalSDK, [] {}, Qt::BlockingQueuedConnection);
         TestSupport::FakePrograms desktop;
         desktop.add(QStringLiteral("systemd-inhibit"), true);
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
