@@ -57,3 +57,43 @@ int AppWindows::attendeeButtonStripHeight()
 {
     return ask<int>(lookups().attendeeButtonStripHeight, 0);
 }
+
+ThreadCallSignalSDK* AppWindows::startWorker()
+{
+    return ask<ThreadCallSignalSDK*>(lookups().startWorker, nullptr);
+}
+
+void AppWindows::checkUpdate()
+{
+    if (lookups().checkUpdate)
+        lookups().checkUpdate();
+}
+
+int AppWindows::startMeetingScope()
+{
+    return ask<int>(lookups().startMeetingScope, 0);
+}
+
+void AppWindows::uninstallLogHandler()
+{
+    if (lookups().uninstallLogHandler)
+        lookups().uninstallLogHandler();
+}
+
+void AppWindows::deleteIpcChannel(IPCThread* pChannel)
+{
+    if (pChannel && lookups().deleteIpcChannel)
+        lookups().deleteIpcChannel(pChannel);
+}
+
+void AppWindows::restoreScreensAfterShare()
+{
+    if (lookups().restoreScreensAfterShare)
+        lookups().restoreScreensAfterShare();
+}
+
+void AppWindows::installUpdateNextTime()
+{
+    if (lookups().installUpdateNextTime)
+        lookups().installUpdateNextTime();
+}
