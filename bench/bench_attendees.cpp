@@ -5,6 +5,7 @@
 // Aims in a release build: a full re-sort of 10,000 under 10 ms, a search
 // under 2 ms.
 
+#include "AppWindowsSetup.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "BenchLogWriter.h"
@@ -144,6 +145,8 @@ int main(int argc, char* argv[])
     qputenv("ZELMEETING_USER_DATA_DIR", dir.path().toLocal8Bit());
     // No upload ticks on the worker while measuring.
     ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
+    // The hub starts its worker through the hooks start-up installs.
+    installAppWindows();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 21;
 

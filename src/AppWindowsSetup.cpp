@@ -2,11 +2,19 @@
 
 #include "Common/AppWindows.h"
 #include "Controller/MeetingController.h"
+#include "IPCThread.h"
+#include "MainUI/MainUIMeetingStartWgt.h"
+#include "MainUI/MainUiDlg.h"
+#include "MainUI/MainUiMeetingWgt.h"
 #include "MeetingRoom/AttendeeWidget.h"
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
+#include "ThreadAppLog.h"
+#include "ThreadCallSignalSDK.h"
+
+#include <QThread>
 
 namespace {
 
@@ -31,5 +39,26 @@ void installAppWindows()
         AttendeeWidget* pAttendee = pRoom ? pRoom->findChild<AttendeeWidget*>() : nullptr;
         return pAttendee ? pAttendee->GetBtnFrameHeight() : 0;
     };
+    lookups.startWorker = [] {
+        auto* pWorker = new ThreadCallSignalSDK();
+        pWorker->start(QThread::InheritPriority);
+        return pWorker;
+    };
+    // The manager is looked up when asked: it may be gone by then.
+    lookups.checkUpdate = [] {
+        if (NorvaneAppManager* pManager = QGlobalData::Instance().m_pAppManager)
+            pManager->CheckUpdate();
+    };
+    lookups.startMeetingScope = [] {
+        if (!manager() || !manager()->m_pMainUiDlg)
+            return 0;
+        const MainUiMeetingWgt* home = manager()->m_pMainUiDlg->getMainUiMeetingWgtPtr();
+        const MainUIMeetingStartWgt* start = home ? home->getMainUIMeetingStartWgtPtr() : nullptr;
+        return start ? start->GetMeetingScope() : 0;
+    };
+    lookups.uninstallLogHandler = [] { ThreadAppLog::UninstallLogHandle(); };
+    lookups.deleteIpcChannel = [](IPCThread* pChannel) { delete pChannel; };
+    lookups.restoreScreensAfterShare = [] { ExtendScreenManager::GetInstance()->UnShareSwitchPrimaryAndExtendScreen(); };
+    lookups.installUpdateNextTime = [] { NorvaneAppManager::s_bInstallNextTime = true; };
     AppWindows::install(std::move(lookups));
 }

@@ -1,17 +1,11 @@
 #include "QGlobalData.h"
 
+#include "Common/AppWindows.h"
 #include "Common/PinYinTable.h"
 #include "Common/GenerateResources.h"
 #include "Common/ProcessExit.h"
 #include "QGlobalFunc.h"
 #include "Common/Toast.h"
-#include "IPCThread.h"
-#include "MainUI/MainUIMeetingStartWgt.h"
-#include "MainUI/MainUiDlg.h"
-#include "MainUI/MainUiMeetingWgt.h"
-#include "NorvaneAppManager.h"
-#include "ThreadAppLog.h"
-#include "ThreadCallSignalSDK.h"
 
 #include <QDebug>
 #include <QThread>
@@ -45,8 +39,7 @@ void QGlobalData::StartWorker()
     if (m_bWorkerStarted)
         return;
     m_bWorkerStarted = true;
-    m_pThreadCallSignalSDK = new ThreadCallSignalSDK();
-    m_pThreadCallSignalSDK->start(QThread::InheritPriority);
+    m_pThreadCallSignalSDK = AppWindows::startWorker();
     globalInitPinYinString();
     emit sigInitPinYinMap();
 }
@@ -72,14 +65,14 @@ QGlobalData::QGlobalData()
 
 QGlobalData::~QGlobalData()
 {
-    delete m_pIPCThread;
+    AppWindows::deleteIpcChannel(m_pIPCThread);
 }
 
 void QGlobalData::AppHandleExit()
 {
     qDebug() << "[APP]AppHandleExit";
     emit Instance().sigDeleteTrayIcon();
-    ThreadAppLog::UninstallLogHandle();
+    AppWindows::uninstallLogHandler();
     QThread::msleep(100);
 
     const auto kill = [] { ProcessExit::killSelf(9); };
@@ -100,19 +93,12 @@ void QGlobalData::Delay2ExitApp(int iDelayMS)
 void QGlobalData::Delay2CheckUpdate(int iDelayMS)
 {
     // The manager is looked up when the time is up: it may be gone by then.
-    QTimer::singleShot(qMax(0, iDelayMS), this, [this] {
-        if (m_pAppManager)
-            m_pAppManager->CheckUpdate();
-    });
+    QTimer::singleShot(qMax(0, iDelayMS), this, [] { AppWindows::checkUpdate(); });
 }
 
 int QGlobalData::GetCurStartMeetingScope()
 {
-    if (!m_pAppManager || !m_pAppManager->m_pMainUiDlg)
-        return 0;
-    const MainUiMeetingWgt* home = m_pAppManager->m_pMainUiDlg->getMainUiMeetingWgtPtr();
-    const MainUIMeetingStartWgt* start = home ? home->getMainUIMeetingStartWgtPtr() : nullptr;
-    return start ? start->GetMeetingScope() : 0;
+    return AppWindows::startMeetingScope();
 }
 
 void QGlobalData::slotTimeoutProcessMeetingExist()

@@ -4,11 +4,11 @@
 // colours, and the reset of everything a meeting leaves behind.
 #include "QGlobalData.h"
 
+#include "Common/AppWindows.h"
 #include "Common/PinYinTable.h"
 #include "Common/mycontact.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/QtVideoHelper.h"
 
 #include "CGlobal.h"
@@ -201,7 +201,7 @@ void QGlobalData::SetMySelfShare(bool bShare)
     const bool bOld = m_bSelfShare;
     m_bSelfShare = bShare;
     if (bOld && !bShare)
-        ExtendScreenManager::GetInstance()->UnShareSwitchPrimaryAndExtendScreen();
+        AppWindows::restoreScreensAfterShare();
     if (bOld != bShare)
         emit sigLocalShareStatusChange();
 }

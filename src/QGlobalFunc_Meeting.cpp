@@ -2,12 +2,12 @@
 // random values and upgrade chores.
 #include "QGlobalFunc.h"
 
+#include "Common/AppWindows.h"
 #include "Common/LatestByKey.h"
 #include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
-#include "NorvaneAppManager.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDate>
@@ -391,7 +391,7 @@ void QGlobalFunc::SaveIgnoreInstalTime()
 {
     CGlobal::Instance().SaveSetting(QLatin1String(kVersionFile), QStringLiteral("update/ignore_install_time"),
                                     QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    NorvaneAppManager::s_bInstallNextTime = true;
+    AppWindows::installUpdateNextTime();
 }
 
 void QGlobalFunc::ClearUploadPkg()

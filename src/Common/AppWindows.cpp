@@ -72,3 +72,43 @@ QWidget* AppWindows::liveTopLevel(const void* pObject)
     }
     return nullptr;
 }
+
+ThreadCallSignalSDK* AppWindows::startWorker()
+{
+    return ask<ThreadCallSignalSDK*>(lookups().startWorker, nullptr);
+}
+
+void AppWindows::checkUpdate()
+{
+    if (lookups().checkUpdate)
+        lookups().checkUpdate();
+}
+
+int AppWindows::startMeetingScope()
+{
+    return ask<int>(lookups().startMeetingScope, 0);
+}
+
+void AppWindows::uninstallLogHandler()
+{
+    if (lookups().uninstallLogHandler)
+        lookups().uninstallLogHandler();
+}
+
+void AppWindows::deleteIpcChannel(IPCThread* pChannel)
+{
+    if (pChannel && lookups().deleteIpcChannel)
+        lookups().deleteIpcChannel(pChannel);
+}
+
+void AppWindows::restoreScreensAfterShare()
+{
+    if (lookups().restoreScreensAfterShare)
+        lookups().restoreScreensAfterShare();
+}
+
+void AppWindows::installUpdateNextTime()
+{
+    if (lookups().installUpdateNextTime)
+        lookups().installUpdateNextTime();
+}

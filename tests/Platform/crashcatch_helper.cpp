@@ -2,6 +2,7 @@
 // Installs the crash catcher writing LOG_DIR/LOG_NAME, then dies of SIGNAL
 // (a real fault for SIGSEGV, raise() for the others). "sleep-slot" makes the
 // SDK worker's sleep-prevention slot fault inside its library call instead.
+#include "AppWindowsSetup.h"
 #include "Platform/CrashManager.h"
 #include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
@@ -36,6 +37,8 @@ int crashInSleepSlot()
 {
     ZelSim::setPreventSleepHook([](bool) { zelHelperCrashNow(SIGSEGV); });
     ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
+    // The hub starts its worker through the hooks start-up installs.
+    installAppWindows();
     QGlobalData& hub = QGlobalData::Instance();
     emit hub.sigUnSleepMac(true);
     // The worker takes requests in order: once this has run, the slot has.
