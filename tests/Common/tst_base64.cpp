@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "QGlobalFunc.h"
 
@@ -120,5 +120,5 @@ void TestBase64::nullInput()
     QCOMPARE(base64_decode(std::string()), std::string());
 }
 
-ZEL_TEST_MAIN(TestBase64)
+ZEL_KIT_TEST_MAIN(TestBase64)
 #include "tst_base64.moc"

@@ -1,5 +1,5 @@
 // Palettes, the style-sheet loader and named states.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/GenerateResources.h"
 #include "QGlobalFunc.h"
@@ -347,5 +347,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstGenerateResources)
+ZEL_KIT_TEST_MAIN(TstGenerateResources)
 #include "tst_generateresources.moc"

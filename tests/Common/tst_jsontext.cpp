@@ -1,6 +1,6 @@
 // The one JSON reader of the client: what parses, what an object-only read
 // refuses, and the reason it gives for the log.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/JsonText.h"
 
@@ -108,5 +108,5 @@ void TstJsonText::utf8Text()
     QCOMPARE(QString::fromStdString(fromQt["msg"].asString()), expected);
 }
 
-ZEL_TEST_MAIN(TstJsonText)
+ZEL_KIT_TEST_MAIN(TstJsonText)
 #include "tst_jsontext.moc"

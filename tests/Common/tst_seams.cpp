@@ -1,5 +1,5 @@
 // Seams for tests: the process kill, modal dialogs and machine-wide IPC resources.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/IpcEndpoints.h"
 #include "Common/ModalRunner.h"
@@ -85,5 +85,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstSeams)
+ZEL_KIT_TEST_MAIN(TstSeams)
 #include "tst_seams.moc"

@@ -1,6 +1,6 @@
 // The style-sheet declaration editor: which declaration a name finds, how it
 // is rewritten or appended, and the corner radii it sets on a widget.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/StyleSheetHelper.h"
 
@@ -119,5 +119,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstStyleSheetHelper)
+ZEL_KIT_TEST_MAIN(TstStyleSheetHelper)
 #include "tst_stylesheethelper.moc"

@@ -1,5 +1,5 @@
 // The byte-length validator: UTF-8 bytes are counted, not characters.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/TextLengthValidator.h"
 
@@ -61,5 +61,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstTextLengthValidator)
+ZEL_KIT_TEST_MAIN(TstTextLengthValidator)
 #include "tst_textlengthvalidator.moc"

@@ -1,5 +1,5 @@
 // Toasts: entry points, placement, life and the hub's stack.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
@@ -437,5 +437,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstToast)
+ZEL_KIT_TEST_MAIN(TstToast)
 #include "tst_toast.moc"

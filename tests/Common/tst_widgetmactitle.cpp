@@ -1,5 +1,5 @@
 // The strip of window dots of frameless windows.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Component/WidgetMacTitle.h"
 
@@ -131,5 +131,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstWidgetMacTitle)
+ZEL_KIT_TEST_MAIN(TstWidgetMacTitle)
 #include "tst_widgetmactitle.moc"

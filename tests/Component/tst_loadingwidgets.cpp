@@ -1,6 +1,6 @@
 // The spinners and the empty-list placeholder: sizes, how their angles turn,
 // and what the placeholder paints where.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Component/ListLoadingItemWgt.h"
 #include "Component/LoadingAnimation.h"
@@ -233,5 +233,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstLoadingWidgets)
+ZEL_KIT_TEST_MAIN(TstLoadingWidgets)
 #include "tst_loadingwidgets.moc"

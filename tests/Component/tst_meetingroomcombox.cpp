@@ -1,6 +1,6 @@
 // The meeting-room combo box and its painted list, driven with the mouse:
 // opening, sizes, marks, hovering, choosing, filtering and the looks.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/GenerateResources.h"
 #include "Component/MeetingRoomCombox.h"
@@ -388,5 +388,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstMeetingRoomCombox)
+ZEL_KIT_TEST_MAIN(TstMeetingRoomCombox)
 #include "tst_meetingroomcombox.moc"

@@ -1,5 +1,5 @@
 // The painted tip bubble: size by kind, look in both palettes, clicks, time-out.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/GenerateResources.h"
 #include "Component/MessageTip.h"
@@ -273,5 +273,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstMessageTip)
+ZEL_KIT_TEST_MAIN(TstMessageTip)
 #include "tst_messagetip.moc"

@@ -1,5 +1,5 @@
 // The hand-made vertical scroll area: handle size and position, wheel, scrolling.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Component/MyVScrollAreaWidget.h"
 
@@ -214,5 +214,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstMyVScrollArea)
+ZEL_KIT_TEST_MAIN(TstMyVScrollArea)
 #include "tst_myvscrollarea.moc"

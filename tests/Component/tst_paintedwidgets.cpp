@@ -1,6 +1,6 @@
 // The small painted widgets: image label, avatar button, white label, check
 // box and the painted contact list.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/GenerateResources.h"
 #include "Common/mycontact.h"
@@ -261,5 +261,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstPaintedWidgets)
+ZEL_KIT_TEST_MAIN(TstPaintedWidgets)
 #include "tst_paintedwidgets.moc"

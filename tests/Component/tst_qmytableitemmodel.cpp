@@ -1,5 +1,5 @@
 // The flat table model and its cell delegate.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Component/QMyTableItemDelegate.h"
 #include "Component/QMyTableItemModel.h"
@@ -392,5 +392,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstQMyTableItemModel)
+ZEL_KIT_TEST_MAIN(TstQMyTableItemModel)
 #include "tst_qmytableitemmodel.moc"

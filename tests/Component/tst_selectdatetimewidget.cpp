@@ -1,5 +1,5 @@
 // The date-time picker of the scheduling form.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Component/SelectDateTimeWidget.h"
 #include "QGlobalData.h"
@@ -621,5 +621,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstSelectDateTimeWidget)
+ZEL_KIT_TEST_MAIN(TstSelectDateTimeWidget)
 #include "tst_selectdatetimewidget.moc"

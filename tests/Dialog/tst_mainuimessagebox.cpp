@@ -1,6 +1,6 @@
 // The main-window message box: texts and buttons, the answers of every way
 // to end it, its fixed look in both palettes and dragging.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/GenerateResources.h"
 #include "Common/ModalRunner.h"
@@ -232,5 +232,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TestMainUIMessageBox)
+ZEL_KIT_TEST_MAIN(TestMainUIMessageBox)
 #include "tst_mainuimessagebox.moc"

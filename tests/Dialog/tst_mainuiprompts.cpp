@@ -1,6 +1,6 @@
 // The main window's small prompts: cancel question, bind-phone notice,
 // invitation pop-up and the empty address book.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "CGlobal.h"
 #include "Common/ModalRunner.h"
@@ -318,5 +318,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstMainUiPrompts)
+ZEL_KIT_TEST_MAIN(TstMainUiPrompts)
 #include "tst_mainuiprompts.moc"

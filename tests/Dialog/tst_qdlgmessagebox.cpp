@@ -1,6 +1,6 @@
 // The meeting-room message box: end types per tag, the shared boxes, the
 // layout, the placement and the looks.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Dialog/QDlgMessageBox.h"
 #include "QGlobalData.h"
@@ -577,5 +577,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TestQDlgMessageBox)
+ZEL_KIT_TEST_MAIN(TestQDlgMessageBox)
 #include "tst_qdlgmessagebox.moc"

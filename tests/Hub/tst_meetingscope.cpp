@@ -1,6 +1,6 @@
 // Meeting-scope state of the hub: the address book, the meeting-end reset,
 // the local share flag, avatar colours, RTC statistics and the record tip.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/mycontact.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -563,5 +563,5 @@ void TstMeetingScope::headImageOfAGoneTileIsDropped()
     QTRY_VERIFY(stray.isNull());
 }
 
-ZEL_TEST_MAIN(TstMeetingScope)
+ZEL_KIT_TEST_MAIN(TstMeetingScope)
 #include "tst_meetingscope.moc"

@@ -1,6 +1,6 @@
 // Contact records: avatar text, pinyin key and index letter derived from a
 // name, the fallback chain of the address book, and copies.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/mycontact.h"
 
@@ -278,5 +278,5 @@ void TstMyContact::keysSortLatinThenCaretThenOthers()
     QCOMPARE(keys, (QStringList{"&CO", "ANNA", "BO", "ZHANGSAN", "^", "_MAX"}));
 }
 
-ZEL_TEST_MAIN(TstMyContact)
+ZEL_KIT_TEST_MAIN(TstMyContact)
 #include "tst_mycontact.moc"

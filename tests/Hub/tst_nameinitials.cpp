@@ -1,6 +1,6 @@
 // The short text of an avatar circle made from a display name, and the three
 // character-class tests behind it.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "QGlobalData.h"
 
@@ -128,5 +128,5 @@ void TestNameInitials::characterClasses()
     QCOMPARE(isAllChinese(text), chinese);
 }
 
-ZEL_TEST_MAIN(TestNameInitials)
+ZEL_KIT_TEST_MAIN(TestNameInitials)
 #include "tst_nameinitials.moc"

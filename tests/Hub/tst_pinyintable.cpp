@@ -1,6 +1,6 @@
 // The pinyin table the program carries, its loading, and the spelling of
 // names built on it.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/PinYinTable.h"
 #include "QGlobalData.h"
@@ -262,5 +262,5 @@ void TstPinYinTable::keysOutsideTheRangeAreSkipped()
     QVERIFY(!table.contains(QChar(0x4E02)));
 }
 
-ZEL_TEST_MAIN(TstPinYinTable)
+ZEL_KIT_TEST_MAIN(TstPinYinTable)
 #include "tst_pinyintable.moc"

@@ -1,7 +1,7 @@
 // Invited chat contacts who have not joined: the list kept from the
 // library's JSON messages, merging, removal, call outcomes, search, count,
 // the re-call and withdraw requests and the reset at meeting end.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
@@ -304,5 +304,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstZelChatUnJoin)
+ZEL_KIT_TEST_MAIN(TstZelChatUnJoin)
 #include "tst_zelchatunjoin.moc"

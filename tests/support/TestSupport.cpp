@@ -1,66 +1,11 @@
 #include "TestSupport.h"
 
 #include "AppWindowsSetup.h"
-#include "Common/IpcEndpoints.h"
 #include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
 #include "ThreadUploadLog.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
-#include <unistd.h>
-
 namespace TestSupport {
-
-namespace {
-QTemporaryDir* processDir()
-{
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zeltest-XXXXXX"));
-    return &dir;
-}
-} // namespace
-
-void prepareProcess(const char* testName)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZELMEETING_NO_DESKTOP", "1");
-    qunsetenv("ZELMEETING_SCENARIO");
-    // Never the user's real settings.
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("ZELMEETING_USER_DATA_DIR", processDir()->path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (processDir()->path() + QStringLiteral("/xdg-config")).toLocal8Bit());
-
-    ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
-    // The program keeps no journal by default; tests read it.
-    ZelSim::setJournalMode(ZelSim::JournalMode::On);
-    installAppWindows();
-
-    // Private IPC resources derived from the process id, away from the defaults.
-    const int pid = int(::getpid());
-    IpcEndpoints::overrideUdpPort(quint16(20000 + pid % 20000));
-    IpcEndpoints::overrideSemaphoreKeyBase(0x5A000000 + (pid % 0xFFFFF) * 2);
-    IpcEndpoints::overrideSegmentSuffix(QStringLiteral("_test_%1_%2").arg(QLatin1String(testName)).arg(pid));
-}
-
-void finishProcess()
-{
-    if (QGlobalData* hub = QGlobalData::s_pInstance) {
-        if (QThread* worker = hub->m_pThreadCallSignalSDK) {
-            worker->quit();
-            worker->wait(10000);
-        }
-    }
-    ZelSim::reset();
-}
-
-ScopedUserData::ScopedUserData()
-    : m_dir(QDir::tempPath() + QStringLiteral("/zeltest-XXXXXX")), m_previous(qgetenv("ZELMEETING_USER_DATA_DIR"))
-{
-    ZelSim::reset();
-    qputenv("ZELMEETING_USER_DATA_DIR", m_dir.path().toLocal8Bit());
-}
 
 namespace {
 // Log collection runs on past the request that started it (the worker's
@@ -91,66 +36,23 @@ void waitForLogWork()
 }
 } // namespace
 
-ScopedUserData::~ScopedUserData()
+void prepareProcess(const char* testName)
 {
-    waitForLogWork();
-    ZelSim::reset();
-    qputenv("ZELMEETING_USER_DATA_DIR", m_previous);
+    prepareKitProcess(testName);
+    ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
+    installAppWindows();
+    setUserDataReleaseHook(&waitForLogWork);
 }
 
-FakePrograms::FakePrograms() : m_dir(QDir::tempPath() + QStringLiteral("/zelfake-XXXXXX"))
+void finishProcess()
 {
-    ZelSim::setProgramDirs({m_dir.path()});
-}
-
-FakePrograms::~FakePrograms() { ZelSim::setProgramDirs({}); }
-
-void FakePrograms::add(const QString& name, bool keepsRunning)
-{
-    const QString base = m_dir.path() + QLatin1Char('/') + name;
-    // A running fake ends with this process at the latest.
-    const QString end = keepsRunning
-                            ? QStringLiteral("exec tail --pid=%1 -f /dev/null\n").arg(QCoreApplication::applicationPid())
-                            : QStringLiteral("exit 0\n");
-    QFile script(base);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\n"
-                                "echo $$ >> '%1.runs'\n"
-                                "printf '%s\\n' \"$@\" > '%1.args.tmp' && mv '%1.args.tmp' '%1.args'\n")
-                     .arg(base)
-                     .toUtf8() +
-                 end.toUtf8());
-    script.close();
-    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
-}
-
-QStringList FakePrograms::args(const QString& name) const
-{
-    QFile f(m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".args"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QList<qint64> FakePrograms::runs(const QString& name) const
-{
-    QFile f(m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".runs"));
-    QList<qint64> out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (!line.isEmpty())
-            out << line.toLongLong();
-    return out;
-}
-
-QStringList callNames(const QString& prefix)
-{
-    QStringList out;
-    for (const ZelSim::Call& c : ZelSim::journal())
-        if (prefix.isEmpty() || c.name.startsWith(prefix))
-            out << c.name;
-    return out;
+    if (QGlobalData* hub = QGlobalData::s_pInstance) {
+        if (QThread* worker = hub->m_pThreadCallSignalSDK) {
+            worker->quit();
+            worker->wait(10000);
+        }
+    }
+    finishKitProcess();
 }
 
 } // namespace TestSupport

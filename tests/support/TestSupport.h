@@ -1,60 +1,19 @@
 #pragma once
-// What every test needs: a private user-data directory, a fresh stand-in,
-// journal assertions and a headless main.
+// What a test of the application level needs: the kit-level support, plus
+// the application's windows named (installAppWindows) and the hub's worker
+// ended and its log work awaited.
 
-#include "ZelSim.h"
-
-#include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <QtTest>
-
-#include <memory>
+#include "KitTestSupport.h"
 
 namespace TestSupport {
 
-// Prepares the process before QApplication exists: headless platform, no
-// desktop launches, private IPC resources, a private user-data directory.
+// The kit-level preparation, then the application level: no periodic log
+// upload check, the application's windows named.
 void prepareProcess(const char* testName);
 
 // Ends what the process started that must not outlive the application
 // object (the hub's worker thread), then resets the stand-in.
 void finishProcess();
-
-// A fresh user-data directory for one test; resets the stand-in, so every
-// singleton of the library starts anew and reads this directory.
-class ScopedUserData {
-public:
-    ScopedUserData();
-    ~ScopedUserData();
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previous;
-};
-
-// Names of the journal's calls in order, optionally only those starting with prefix.
-QStringList callNames(const QString& prefix = {});
-
-// A folder of fake desktop programs the stand-in looks in instead of PATH
-// (ZelSim::setProgramDirs) while the object lives. Each run of a fake appends
-// its process id to "<name>.runs", then writes its arguments, one a line, to
-// "<name>.args" (whole, once the run has recorded itself).
-class FakePrograms {
-public:
-    FakePrograms();
-    ~FakePrograms();
-    QString dir() const { return m_dir.path(); }
-    // A fake that exits at once, or one that runs until it is killed (or
-    // this test process ends).
-    void add(const QString& name, bool keepsRunning = false);
-    QStringList args(const QString& name) const;     // empty before the first run
-    QList<qint64> runs(const QString& name) const;   // process ids, in order
-
-private:
-    QTemporaryDir m_dir;
-};
 
 } // namespace TestSupport
 
@@ -73,6 +32,3 @@ private:
         TestSupport::finishProcess();                              \
         return rc;                                                 \
     }
-
-// The call was made exactly n times.
-#define ZEL_COMPARE_CALLS(name, n) QCOMPARE(ZelSim::callCount(QStringLiteral(name)), (n))

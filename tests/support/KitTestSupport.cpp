@@ -1,0 +1,119 @@
+#include "KitTestSupport.h"
+
+#include "Common/IpcEndpoints.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace TestSupport {
+
+namespace {
+QTemporaryDir* processDir()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zeltest-XXXXXX"));
+    return &dir;
+}
+
+void (*g_userDataReleaseHook)() = nullptr;
+} // namespace
+
+void prepareKitProcess(const char* testName)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZELMEETING_NO_DESKTOP", "1");
+    qunsetenv("ZELMEETING_SCENARIO");
+    // Never the user's real settings.
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("ZELMEETING_USER_DATA_DIR", processDir()->path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (processDir()->path() + QStringLiteral("/xdg-config")).toLocal8Bit());
+
+    // The program keeps no journal by default; tests read it.
+    ZelSim::setJournalMode(ZelSim::JournalMode::On);
+
+    // Private IPC resources derived from the process id, away from the defaults.
+    const int pid = int(::getpid());
+    IpcEndpoints::overrideUdpPort(quint16(20000 + pid % 20000));
+    IpcEndpoints::overrideSemaphoreKeyBase(0x5A000000 + (pid % 0xFFFFF) * 2);
+    IpcEndpoints::overrideSegmentSuffix(QStringLiteral("_test_%1_%2").arg(QLatin1String(testName)).arg(pid));
+}
+
+void finishKitProcess() { ZelSim::reset(); }
+
+void setUserDataReleaseHook(void (*hook)()) { g_userDataReleaseHook = hook; }
+
+ScopedUserData::ScopedUserData()
+    : m_dir(QDir::tempPath() + QStringLiteral("/zeltest-XXXXXX")), m_previous(qgetenv("ZELMEETING_USER_DATA_DIR"))
+{
+    ZelSim::reset();
+    qputenv("ZELMEETING_USER_DATA_DIR", m_dir.path().toLocal8Bit());
+}
+
+ScopedUserData::~ScopedUserData()
+{
+    if (g_userDataReleaseHook)
+        g_userDataReleaseHook();
+    ZelSim::reset();
+    qputenv("ZELMEETING_USER_DATA_DIR", m_previous);
+}
+
+FakePrograms::FakePrograms() : m_dir(QDir::tempPath() + QStringLiteral("/zelfake-XXXXXX"))
+{
+    ZelSim::setProgramDirs({m_dir.path()});
+}
+
+FakePrograms::~FakePrograms() { ZelSim::setProgramDirs({}); }
+
+void FakePrograms::add(const QString& name, bool keepsRunning)
+{
+    const QString base = m_dir.path() + QLatin1Char('/') + name;
+    // A running fake ends with this process at the latest.
+    const QString end = keepsRunning
+                            ? QStringLiteral("exec tail --pid=%1 -f /dev/null\n").arg(QCoreApplication::applicationPid())
+                            : QStringLiteral("exit 0\n");
+    QFile script(base);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "echo $$ >> '%1.runs'\n"
+                                "printf '%s\\n' \"$@\" > '%1.args.tmp' && mv '%1.args.tmp' '%1.args'\n")
+                     .arg(base)
+                     .toUtf8() +
+                 end.toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+}
+
+QStringList FakePrograms::args(const QString& name) const
+{
+    QFile f(m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".args"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QList<qint64> FakePrograms::runs(const QString& name) const
+{
+    QFile f(m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".runs"));
+    QList<qint64> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.isEmpty())
+            out << line.toLongLong();
+    return out;
+}
+
+QStringList callNames(const QString& prefix)
+{
+    QStringList out;
+    for (const ZelSim::Call& c : ZelSim::journal())
+        if (prefix.isEmpty() || c.name.startsWith(prefix))
+            out << c.name;
+    return out;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,84 @@
+#pragma once
+// What a test of the widget kit needs, with the kit library alone: a private
+// user-data directory, a fresh stand-in, journal assertions and a headless
+// main. The windows of the application level are not named here; a test
+// that needs a window lookup installs its own AppWindows::Lookups fakes.
+
+#include "ZelSim.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace TestSupport {
+
+// Prepares the process before QApplication exists: headless platform, no
+// desktop launches, journal on, private IPC resources, a private user-data
+// directory.
+void prepareKitProcess(const char* testName);
+
+// Resets the stand-in at the end of the process.
+void finishKitProcess();
+
+// Work of a higher level that must be over before a user-data directory
+// goes (set by the application-level support); none by default.
+void setUserDataReleaseHook(void (*hook)());
+
+// A fresh user-data directory for one test; resets the stand-in, so every
+// singleton of the library starts anew and reads this directory.
+class ScopedUserData {
+public:
+    ScopedUserData();
+    ~ScopedUserData();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
+// Names of the journal's calls in order, optionally only those starting with prefix.
+QStringList callNames(const QString& prefix = {});
+
+// A folder of fake desktop programs the stand-in looks in instead of PATH
+// (ZelSim::setProgramDirs) while the object lives. Each run of a fake appends
+// its process id to "<name>.runs", then writes its arguments, one a line, to
+// "<name>.args" (whole, once the run has recorded itself).
+class FakePrograms {
+public:
+    FakePrograms();
+    ~FakePrograms();
+    QString dir() const { return m_dir.path(); }
+    // A fake that exits at once, or one that runs until it is killed (or
+    // this test process ends).
+    void add(const QString& name, bool keepsRunning = false);
+    QStringList args(const QString& name) const;     // empty before the first run
+    QList<qint64> runs(const QString& name) const;   // process ids, in order
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace TestSupport
+
+#define ZEL_KIT_TEST_MAIN(TestObject)                               \
+    int main(int argc, char* argv[])                               \
+    {                                                              \
+        TestSupport::prepareKitProcess(#TestObject);               \
+        QApplication app(argc, argv);                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                   \
+        int rc;                                                    \
+        {                                                          \
+            TestObject tc;                                         \
+            QTEST_SET_MAIN_SOURCE_PATH                             \
+            rc = QTest::qExec(&tc, argc, argv);                    \
+        }                                                          \
+        TestSupport::finishKitProcess();                           \
+        return rc;                                                 \
+    }
+
+// The call was made exactly n times.
+#define ZEL_COMPARE_CALLS(name, n) QCOMPARE(ZelSim::callCount(QStringLiteral(name)), (n))
