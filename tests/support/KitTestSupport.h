@@ -64,10 +64,12 @@ private:
 
 } // namespace TestSupport
 
-#define ZEL_KIT_TEST_MAIN(TestObject)                               \
+// A headless main around one test object, between a preparation and an end
+// of the process.
+#define ZEL_TEST_MAIN_BETWEEN(TestObject, prepare, finish)         \
     int main(int argc, char* argv[])                               \
     {                                                              \
-        TestSupport::prepareKitProcess(#TestObject);               \
+        prepare(#TestObject);                                      \
         QApplication app(argc, argv);                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                   \
         int rc;                                                    \
@@ -76,9 +78,12 @@ private:
             QTEST_SET_MAIN_SOURCE_PATH                             \
             rc = QTest::qExec(&tc, argc, argv);                    \
         }                                                          \
-        TestSupport::finishKitProcess();                           \
+        finish();                                                  \
         return rc;                                                 \
     }
+
+#define ZEL_KIT_TEST_MAIN(TestObject) \
+    ZEL_TEST_MAIN_BETWEEN(TestObject, TestSupport::prepareKitProcess, TestSupport::finishKitProcess)
 
 // The call was made exactly n times.
 #define ZEL_COMPARE_CALLS(name, n) QCOMPARE(ZelSim::callCount(QStringLiteral(name)), (n))

@@ -17,18 +17,5 @@ void finishProcess();
 
 } // namespace TestSupport
 
-#define ZEL_TEST_MAIN(TestObject)                                   \
-    int main(int argc, char* argv[])                               \
-    {                                                              \
-        TestSupport::prepareProcess(#TestObject);                  \
-        QApplication app(argc, argv);                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                   \
-        int rc;                                                    \
-        {                                                          \
-            TestObject tc;                                         \
-            QTEST_SET_MAIN_SOURCE_PATH                             \
-            rc = QTest::qExec(&tc, argc, argv);                    \
-        }                                                          \
-        TestSupport::finishProcess();                              \
-        return rc;                                                 \
-    }
+#define ZEL_TEST_MAIN(TestObject) \
+    ZEL_TEST_MAIN_BETWEEN(TestObject, TestSupport::prepareProcess, TestSupport::finishProcess)
