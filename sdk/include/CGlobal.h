@@ -29,7 +29,14 @@ public:
     int m_iSessionCloudType = 0;   // 1 public cloud, 2 private (enterprise) cloud
     int m_iLoginPurpose = 0;       // 1: the log-in was asked for in order to join a meeting
     bool m_bCloseExitApp = true;   // closing a main or log-in window ends the program (else hides it)
-    int m_iEnvironment = 0;        // service environment 0-3
+    int m_iEnvironment = 0;        // persisted: service environment 0-3
+    // Stores the service environment (0-3; other values are ignored).
+    void SetAppEnv(int index);
+    // Persisted join defaults: join muted, join with the camera off.
+    bool IsKeepMute() const;
+    bool IsKeepCameraOff() const;
+    void SetKeepMute(bool keepMute);
+    void SetKeepCameraOff(bool keepOff);
     // True when this close is the first one and the library asks the user what
     // closing shall do; the caller then stops its own close handling.
     bool JudgeFirstCloseApp();

@@ -15,6 +15,8 @@ public:
     ~PlatformOperateMac() override;
 
     static int s_iCPUIdleUsage;
+    // Switches the keyboard input to an English layout (password fields).
+    static void SwitchInputToEN();
 
     // True when another running instance of the client (same executable name,
     // same user) exists besides the process pid.

@@ -15,6 +15,8 @@ public:
 signals:
     void sigCheckUpdateError();
     void sigACCGetUserInfoFailed();
+    // Too many wrong passwords: the account must log in by SMS code.
+    void sigLoginErrorToAuth();
     void sigSignalAccGetUserInfoSuccess();
     void sigSignalGetSysCfgFinish();
     void sigMeetingNotStartOrEnd(bool);

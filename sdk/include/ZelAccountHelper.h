@@ -46,6 +46,20 @@ public:
     // meeting. Answered by 2024 (2025 with purpose 1), or 2032 and a toast.
     void LoginWithPhoneV2(const std::string& phone, const std::string& code, int purpose);
 
+    // ---- account and password ----
+    // Logs in with account (or its phone) and password, both UTF-8. While the
+    // settings object's session cloud type is 2 it is a private-cloud log-in
+    // and kind is the entry kind (0, 1, 2); otherwise kind is the purpose
+    // (1: the log-in is for joining a meeting). Answered by 2024 (2025 with
+    // purpose 1), or a toast and 2032; the fifth wrong password in a row
+    // emits SDKSignal::sigLoginErrorToAuth instead.
+    void LoginV2(const std::string& account, const std::string& password, int kind);
+    // The library's own check of a mainland mobile number (UTF-8).
+    bool IsPhoneNumber(const std::string& phone) const;
+    // Sets a new password for the account of the phone with the code last
+    // sent to it (GetAuthCodeV2 with bResetPwd). Answered by 2038, or a toast.
+    void ForgetPwd(const std::string& phone, const std::string& code, const std::string& newPassword);
+
     // ---- QR sign-in ----
     std::string GetQRSinginQRURLV2();               // the sign-in address to encode
     // Answered by 2192: wParam a new std::string* with the short address (the

@@ -3,6 +3,7 @@
 
 #include "ScenarioSections.h"
 #include "SimCore.h"
+#include "SDKSignal.h"
 #include "ZelMeetingMsg.h"
 #include "../Singleton.h"
 
@@ -65,6 +66,15 @@ void flowSendAuthCode(SimState& s, const std::string& phone)
     service().post(WM_SEND_VERIFY_CODE_SUCCESS, 0, 0);
 }
 
+namespace {
+bool codeMatches(SimState& s, const std::string& phone, const std::string& code)
+{
+    auto sent = s.login.sentCodes.find(phone);
+    return sent != s.login.sentCodes.end() && sent->second.code == code &&
+           serviceClockMs(s) < sent->second.expiresAtMs;
+}
+} // namespace
+
 void flowPhoneLogin(SimState& s, const std::string& phone, const std::string& code, int purpose)
 {
     if (code.empty()) {
@@ -72,16 +82,72 @@ void flowPhoneLogin(SimState& s, const std::string& phone, const std::string& co
         return;
     }
     SimAccount* account = findAccountByPhone(s, phone);
-    if (!account) {
+    if (!account && !(s.login.openRegistration && isMainlandMobile(phone))) {
         refuseLogin(QStringLiteral("该手机号未注册"));
         return;
     }
-    auto sent = s.login.sentCodes.find(phone);
-    if (sent == s.login.sentCodes.end() || sent->second.code != code || serviceClockMs(s) >= sent->second.expiresAtMs) {
+    if (!codeMatches(s, phone, code)) {
         refuseLogin(QStringLiteral("验证码错误"));
         return;
     }
+    if (!account) {
+        // Registration: the phone becomes an account of its own.
+        SimAccount fresh;
+        fresh.account = phone;
+        fresh.phone = phone;
+        fresh.userId = "reg-" + phone;
+        fresh.nickname = phone;
+        fresh.customerId = "8" + phone.substr(phone.size() - 6);
+        s.accounts.push_back(fresh);
+        account = &s.accounts.back();
+    }
     flowAccountLogin(s, *account, purpose == 1 ? WM_LOGIN_SUCCESS_FORJOIN : WM_LOGIN_SUCCESS);
+}
+
+void flowPasswordLogin(SimState& s, const std::string& account, const std::string& password, int kind,
+                       bool privateCloud)
+{
+    SimAccount* a = s.findAccount(account);
+    if (!a)
+        a = findAccountByPhone(s, account);
+    if (!a || a->isPrivate != privateCloud) {
+        refuseLogin(QStringLiteral("账号不存在"));
+        return;
+    }
+    if (a->password.empty() || a->password != password) {
+        int& wrong = s.login.wrongPasswords[a->account];
+        if (++wrong >= kWrongPasswordsToAuth) {
+            wrong = 0;
+            emitSignal(SDKSignal::Get(), &SDKSignal::sigLoginErrorToAuth);
+            return;
+        }
+        refuseLogin(QStringLiteral("账号或密码错误"));
+        return;
+    }
+    s.login.wrongPasswords.erase(a->account);
+    const bool forJoin = !privateCloud && kind == 1;
+    flowAccountLogin(s, *a, forJoin ? WM_LOGIN_SUCCESS_FORJOIN : WM_LOGIN_SUCCESS);
+}
+
+void flowResetPassword(SimState& s, const std::string& phone, const std::string& code, const std::string& password)
+{
+    SimAccount* a = findAccountByPhone(s, phone);
+    if (!a) {
+        service().toast(QStringLiteral("该手机号未注册"), 3000, 0);
+        return;
+    }
+    if (code.empty() || !codeMatches(s, phone, code)) {
+        service().toast(QStringLiteral("验证码错误"), 3000, 0);
+        return;
+    }
+    if (password.empty()) {
+        service().toast(QStringLiteral("密码不能为空"), 3000, 0);
+        return;
+    }
+    a->password = password;
+    s.login.sentCodes.erase(phone);   // a code resets once
+    s.login.wrongPasswords.erase(a->account);
+    service().post(WM_RESET_PASSWORD_SUCCESS, 0, 0);
 }
 
 void flowQrScan(SimState& s, int run, const std::string& account)
@@ -139,6 +205,15 @@ void parseSmsCode(const Json::Value& v, SimState& state)
         throw Error{QStringLiteral("field \"smsCode\" in the scenario must not be empty")};
 }
 
+// Phones without an account register at their first SMS log-in.
+void parseOpenRegistration(const Json::Value& v, SimState& state)
+{
+    const Json::Value& value = v["openRegistration"];
+    if (!value.isBool())
+        throw Error{QStringLiteral("field \"openRegistration\" in the scenario must be true or false")};
+    state.login.openRegistration = value.asBool();
+}
+
 // The QR scan that happens while polling runs.
 void parseQrScan(const Json::Value& scan, SimState& state)
 {
@@ -159,6 +234,7 @@ void registerLoginSections()
     registerSection({"savedAccount", parseSavedAccount, 10});   // refers to accounts
     registerSection({"smsCode", parseSmsCode, 10});
     registerSection({"qrScan", parseQrScan, 10});                // refers to accounts
+    registerSection({"openRegistration", parseOpenRegistration, 10});
 }
 
 } // namespace ZelSimInternal

@@ -18,6 +18,9 @@ struct SimLogin {
     std::map<std::string, SimSentCode> sentCodes; // last code per phone number
     qint64 clockAdvanceMs = 0;                    // tests move the service clock forward
 
+    std::map<std::string, int> wrongPasswords;   // wrong passwords in a row per account
+    bool openRegistration = false;   // a phone without an account registers at its log-in
+
     bool qrPolling = false;   // StartPollQrCodeV2 runs
     int qrPollRun = 0;        // counts starts and stops, so a stale scan does nothing
     std::string qrScanAccount;   // scripted scan: account that scans, empty for none
