@@ -1,31 +1,70 @@
 #pragma once
-// Password reset page of the log-in window. Simple for now: its title, the
-// phone field the host pre-fills, and the way back to the account page.
+// Password reset page of the log-in window: phone number, an SMS code with a
+// 60-second countdown, the new password twice. The reset goes to the account
+// service; when it reports success the log-in window returns to the start.
 
 #include <QDialog>
+#include <QTimer>
 
+#include <cstdint>
+
+class KeyReceiver;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class WidgetMacTitle;
 
 class AppFetchPasswordDlg : public QDialog {
     Q_OBJECT
 public:
     explicit AppFetchPasswordDlg(QWidget* parent = nullptr);
 
-    // Empties the phone field; called by the host before it shows the page.
+    static constexpr int kMinPasswordLength = 6;
+    static constexpr int kMaxPasswordLength = 15;
+
+    // Empty fields, countdown stopped; called by the host before it shows the page.
     void resetDefault();
     void setPhoneNumber(const QString& qstrPhone);
     QString phoneNumber() const;
+    // At least two of the three kinds letters, digits and other characters,
+    // and 6 to 15 characters as the hint says.
+    static bool CheckPasswordValid(const QString& qstrPassword);
+    const QTimer* countdownTimer() const { return &m_countdown; }
 
 signals:
     void appFetchPasswordDlgManageSignal(int message, uint param = 0);
 
 public slots:
+    void on_submitButton_clicked();
+    void on_authCodeButton_clicked();
+    void on_timeout();
+    void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void buildForm();
+    void goBack();
+
+    QLabel* m_pTitle = nullptr;
+    QPushButton* m_pBtnBack = nullptr;
+    QLabel* m_pLabelBack = nullptr;
+    QLineEdit* m_pEditCountryCode = nullptr;
     QLineEdit* m_pPhoneEdit = nullptr;
+    QLineEdit* m_pEditCode = nullptr;
+    QPushButton* m_pBtnCode = nullptr;
+    QLineEdit* m_pEditPassword = nullptr;
+    QLineEdit* m_pEditPassword2 = nullptr;
+    QPushButton* m_pBtnSubmit = nullptr;
+    WidgetMacTitle* m_pMacTitle = nullptr;
+    KeyReceiver* m_pKeyReceiver = nullptr;
+
+    QTimer m_countdown;               // the code button's countdown, 1000 ms steps
+    QTimer* m_pSubmitLock = nullptr;  // one reset request per 1000 ms
+    QTimer* m_pCodeLock = nullptr;    // the code button held until the answer
 };

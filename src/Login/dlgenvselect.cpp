@@ -1,8 +1,12 @@
 #include "Login/dlgenvselect.h"
 
 #include "CGlobal.h"
+#include "Controller/MeetingController.h"
+#include "ZelMeetingApi.h"
+#include "ZelSignalHelper.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QLabel>
 #include <QPushButton>
 
@@ -10,7 +14,7 @@ DlgEnvSelect::DlgEnvSelect(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgEnvSelect"));
     setWindowTitle(QStringLiteral("环境设置"));
-    setFixedSize(400, 300);
+    resize(400, 300);
 
     auto* label = new QLabel(QStringLiteral("请选择环境"), this);
     label->setObjectName(QStringLiteral("label"));
@@ -23,8 +27,28 @@ DlgEnvSelect::DlgEnvSelect(QWidget* parent) : QDialog(parent)
     const int env = CGlobal::Instance().m_iEnvironment;
     m_pCombo->setCurrentIndex(env >= 0 && env < m_pCombo->count() ? env : 0);
 
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("pushButtonClose"));
-    close->setGeometry(150, 220, 100, 32);
-    connect(close, &QPushButton::clicked, this, &QDialog::hide);
+    auto* save = new QPushButton(QStringLiteral("保存"), this);
+    save->setObjectName(QStringLiteral("pushButtonSave"));
+    save->setGeometry(110, 240, 181, 41);
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &DlgEnvSelect::on_pushButtonSave_clicked);
+}
+
+void DlgEnvSelect::on_pushButtonSave_clicked()
+{
+    CGlobal& global = CGlobal::Instance();
+    const int iSelEnvIdx = m_pCombo->currentIndex();
+    const int iPrevious = global.m_iEnvironment;
+    global.SetAppEnv(iSelEnvIdx);
+    qInfo() << "iSelEnvIdx:" << iSelEnvIdx;
+    // Which service the client talks to decides where accounts and meetings
+    // live: every switch is on record.
+    if (iPrevious != iSelEnvIdx)
+        qInfo().noquote() << QStringLiteral("[APP]service environment switched from %1 to %2").arg(iPrevious).arg(iSelEnvIdx);
+    if (global.IsZelChatMeeting())
+        return;
+    MeetingApi_DnsClear();
+    CZelSignalHelper::GetInstance()->SetPublicParam(1);
+    hide();
+    MeetingController::Instance()->BlockToGetSysConfig(true);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Hidden dialog for choosing the service environment. Simple for now: the
-// four environments are listed; the dialog only closes.
+// Hidden dialog that switches the service environment the meeting library
+// talks to; the log-in window opens it on quick right clicks.
 
 #include <QDialog>
 
@@ -10,6 +10,9 @@ class DlgEnvSelect : public QDialog {
     Q_OBJECT
 public:
     explicit DlgEnvSelect(QWidget* parent = nullptr);
+
+public slots:
+    void on_pushButtonSave_clicked();
 
 private:
     QComboBox* m_pCombo = nullptr;

@@ -1,63 +1,84 @@
 #include "Login/dlgmenusetup.h"
 
+#include "Login/LoginPageParts.h"
 #include "QGlobalData.h"
+#include "QGlobalFunc.h"
 
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
-const int kWidth = 116;
-const int kHeight = 44;
+const QString kNetCheck = QStringLiteral("网络检测");
 } // namespace
 
-DlgMenuSetup::DlgMenuSetup(QWidget* parent) : QDialog(parent)
+DlgMenuSetup::DlgMenuSetup(QWidget* parent) : QWidget(parent)
 {
+    LoginPageParts::initResources();
     setObjectName(QStringLiteral("DlgMenuSetup"));
+    resize(400, 300);
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    // Every request builds a new menu; a closed one must not pile up.
-    setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
-    setFixedSize(kWidth, kHeight);
+    setGeometry(0, 0, 100, m_iItemCount * kItemHeight + 8);
+
+    Item item;
+    item.text = kNetCheck;
+    item.iconPath = QStringLiteral(":/Image/login/ico_network.svg");
+    QGlobalFunc::GetSvgImage(item.iconPath, 32, 32, item.icon, false, 1.0);
+    m_items.insert(item.text, item);
 }
 
 QRect DlgMenuSetup::itemRect() const
 {
-    return QRect(4, 4, kWidth - 8, kHeight - 8);
+    return QRect(0, 4, 100, kItemHeight);
+}
+
+bool DlgMenuSetup::isItemHovered() const
+{
+    return m_items.value(kNetCheck).hover;
 }
 
 void DlgMenuSetup::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.fillPath(frame, QColor(QStringLiteral("#FFFFFF")));
-    painter.setPen(QColor(QStringLiteral("#E0E0E0")));
-    painter.drawPath(frame);
-    if (m_bHover)
-        painter.fillRect(itemRect(), QColor(QStringLiteral("#F2F3F5")));
-    painter.setPen(QColor(QStringLiteral("#2B2F37")));
-    painter.drawText(itemRect(), Qt::AlignCenter, QStringLiteral("网络检测"));
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    QFont font = painter.font();
+    font.setFamily(QStringLiteral("PingFangSC-Regular"));
+    painter.setFont(font);
+    for (Item& item : m_items) {
+        item.rect = itemRect();
+        painter.fillRect(item.rect, QColor(item.hover ? QStringLiteral("#22FFFFFF") : QStringLiteral("#FFFFFFFF")));
+        painter.drawImage(QRect(12, 13, 16, 16), item.icon);
+        painter.setPen(QColor(QStringLiteral("#5A5F6A")));
+        painter.drawText(QRect(32, 4, 80, kItemHeight), Qt::AlignLeft | Qt::AlignVCenter, item.text);
+    }
+}
+
+void DlgMenuSetup::mouseMoveEvent(QMouseEvent* event)
+{
+    for (Item& item : m_items) {
+        const bool bHover = itemRect().contains(event->pos());
+        if (bHover != item.hover) {
+            item.hover = bHover;
+            update(itemRect());
+        }
+    }
+    QWidget::mouseMoveEvent(event);
 }
 
 void DlgMenuSetup::mousePressEvent(QMouseEvent* event)
 {
     const bool bOnItem = itemRect().contains(event->pos());
     QWidget* pParent = parentWidget();
-    close();
+    hide();
     if (bOnItem)
         emit QGlobalData::Instance().sigNetCheck(pParent, QCursor::pos());
 }
 
-void DlgMenuSetup::mouseMoveEvent(QMouseEvent* event)
+void DlgMenuSetup::hideEvent(QHideEvent* event)
 {
-    const bool bHover = itemRect().contains(event->pos());
-    if (bHover != m_bHover) {
-        m_bHover = bHover;
-        update();
-    }
-    QDialog::mouseMoveEvent(event);
+    QWidget::hideEvent(event);
+    // Every request builds a new menu: a hidden one must not pile up.
+    deleteLater();
 }
