@@ -73,6 +73,8 @@ private slots:
             << QByteArray(R"({"answers": [{"call": "X::Y", "post": [{"w": 1}]}]})") << "answers[0].post[0]";
         QTest::newRow("negative answer delay")
             << QByteArray(R"({"answers": [{"call": "X::Y", "afterMs": -1}]})") << "\"afterMs\"";
+        QTest::newRow("open registration not a bool")
+            << QByteArray(R"({"openRegistration": "yes"})") << "\"openRegistration\"";
     }
 
     void invalidScenarios()

@@ -208,10 +208,9 @@ void parseSmsCode(const Json::Value& v, SimState& state)
 // Phones without an account register at their first SMS log-in.
 void parseOpenRegistration(const Json::Value& v, SimState& state)
 {
-    const Json::Value& value = v["openRegistration"];
-    if (!value.isBool())
+    if (!v.isBool())
         throw Error{QStringLiteral("field \"openRegistration\" in the scenario must be true or false")};
-    state.login.openRegistration = value.asBool();
+    state.login.openRegistration = v.asBool();
 }
 
 // The QR scan that happens while polling runs.

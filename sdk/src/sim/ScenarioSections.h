@@ -51,7 +51,7 @@ inline std::string at(const std::string& where, Json::ArrayIndex i) { return whe
 // Registrations of the features, each in its feature's file. A new section's
 // feature adds its function here and to the list in Scenario.cpp (explicit,
 // because a static library drops object files nothing refers to).
-void registerLoginSections();     // accounts, savedAccount, smsCode, qrScan (FlowsLogin.cpp)
+void registerLoginSections();     // accounts, savedAccount, smsCode, qrScan, openRegistration (FlowsLogin.cpp)
 void registerRoomSections();      // rooms (Flows.cpp)
 void registerAnswerSections();    // answers (Answers.cpp)
 // The scripted answers in force: those of the scenario just loaded (Answers.cpp).
