@@ -2,7 +2,6 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
-#include "Common/JsonText.h"
 #include "Common/WindowIds.h"
 #include "Common/utility.h"
 #include "Component/KeyReceiver.h"
@@ -11,6 +10,7 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Login/AppBottomBtn.h"
 #include "Login/LoginPageParts.h"
+#include "Login/SavedAccountHistory.h"
 #include "Login/WidgetTexItem.h"
 #include "Login/appqrcodewgt.h"
 #include "PlatformOperateMac.h"
@@ -36,11 +36,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
-#include <map>
 
 namespace {
-constexpr int kSavedSlots = 15;
-constexpr qint64 kOfferedForSecs = 259200;   // three days
 constexpr int kLoginLockMs = 1000;
 constexpr int kNoticeOffsetY = -40;
 
@@ -55,12 +52,6 @@ bool isAccountText(const QString& text)
     static const QRegularExpression account(
         QStringLiteral("^([a-z]|[A-Z]|[0-9])[0-9a-zA-Z_@\\-\\.]{0,40}[0-9a-zA-Z_@\\-\\.]?$"));
     return account.match(text).hasMatch();
-}
-
-QString stringMember(const Json::Value& obj, const std::string& key)
-{
-    const Json::Value& v = obj[key];
-    return v.isString() ? QString::fromStdString(v.asString()) : QString();
 }
 } // namespace
 
@@ -232,29 +223,9 @@ void AppLoginWgt::resetDefault()
     }
 
     QMap<qint64, QPair<QString, QString>> accounts;
-    const QString qstrJson = GetLocalAccountList(accounts);
-    Json::Value root;
     QString why;
-    const bool bParsed = JsonText::parseObject(qstrJson, root, &why);
-    qInfo().noquote() << "[APP]erroe" << (bParsed ? 0 : 1) << why;
-
-    if (bParsed) {
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        std::map<quint64, QPair<QString, QString>> byTime;
-        for (int i = 0; i < kSavedSlots; ++i) {
-            const std::string n = std::to_string(i);
-            const std::string kAccount = "account" + n, kPassword = "password" + n, kTime = "logintime" + n;
-            if (!root.isMember(kAccount) || !root.isMember(kPassword) || !root.isMember(kTime))
-                continue;
-            const QString qstrTime = stringMember(root, kTime);
-            const quint64 time = qstrTime.toULongLong();
-            if (!qstrTime.isEmpty() && now - qint64(time) > kOfferedForSecs)
-                continue;
-            byTime[time] = qMakePair(stringMember(root, kAccount), stringMember(root, kPassword));
-        }
-        for (auto it = byTime.rbegin(); it != byTime.rend(); ++it)
-            m_history.append(it->second);
-    }
+    m_history = SavedAccountHistory::fromStoreJson(GetLocalAccountList(accounts), QDateTime::currentSecsSinceEpoch(), &why);
+    qInfo().noquote() << "[APP]erroe" << (why.isEmpty() ? 0 : 1) << why;
 
     if (m_history.isEmpty()) {
         m_pAccountEdit->resize(m_pAccountCombo->width(), m_pAccountEdit->height());
