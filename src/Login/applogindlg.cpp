@@ -127,6 +127,7 @@ void AppLoginWgt::buildForm()
     m_pAccountCombo->setObjectName(QStringLiteral("accountComboBox"));
     m_pAccountCombo->setEditable(true);
     m_pAccountCombo->setCompleter(nullptr);
+    m_pAccountCombo->setFrame(false);
     m_pAccountCombo->setGeometry(40, 145, 257, 22);
     m_pAccountCombo->setMaxVisibleItems(5);
     auto* view = new QListView(m_pAccountCombo);
