@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the form-based log-in pages share: the title row, the underlines,
+// What the form-based log-in pages share: the title row, the underlines,
 // the spinner placement, the notices and the password character guard.
 
 #include <QObject>
