@@ -146,6 +146,9 @@ bool MainUiDlg::isInMeeting()
 void MainUiDlg::ResetMainUI()
 {
     qInfo("[APP]MainUiDlg::ResetMainUI");
+    // The next user must not find a dimmed window or an open pop-up.
+    hideGray();
+    hideProfilePages();
     m_pNavWgt->on_meetingButton2_clicked(false);
     m_pMeetingWgt->ResetStatus();
     m_pSettingWgt->resetStatus();
