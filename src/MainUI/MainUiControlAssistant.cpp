@@ -54,10 +54,12 @@ MainUiControlAssistant::MainUiControlAssistant(QWidget* parent) : QWidget(parent
     m_pLabelInfo->setStyleSheet(QStringLiteral("font-size:14px;color:#87888B;"));
     m_pLabelInfo->hide();
 
-    // 220 x 150 holds the whole picture-and-caption block above the button.
+    // Tall enough for the whole picture-and-caption block above the button,
+    // wide enough for the caption in the application font.
     m_pTip = new MainUiControlAssistantTip(this);
     m_pTip->setObjectName(QStringLiteral("widgetAssistInfo"));
-    m_pTip->setGeometry(210, 160, 220, 150);
+    const int captionWidth = QFontMetrics(GenerateResources::GeFont(14)).horizontalAdvance(m_pTip->caption()) + 20;
+    m_pTip->setGeometry(210, 160, qMax(220, captionWidth), 150);
 
     m_pBtnOpen = new QPushButton(QStringLiteral("打开会控助手"), this);
     m_pBtnOpen->setObjectName(QStringLiteral("pushButtonControlAssistant"));

@@ -114,6 +114,9 @@ MainUiMeetingHistoryDetailWgt::MainUiMeetingHistoryDetailWgt(QWidget* parent, in
 
     GenerateResources(this, QStringLiteral(":/qss/mainuimeetinghistorydetailwgt.qss"));
 
+    m_pBtnHeading->adjustSize();
+    m_pBtnHeading->move(55, 11);
+
     connect(m_pBtnHeading, &QPushButton::clicked, this, &MainUiMeetingHistoryDetailWgt::on_back);
     connect(m_pBtnExport, &QPushButton::clicked, this, &MainUiMeetingHistoryDetailWgt::slotExport);
     connect(m_pBtnDelete, &QPushButton::clicked, this, &MainUiMeetingHistoryDetailWgt::slotDelete);
