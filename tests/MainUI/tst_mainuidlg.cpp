@@ -284,7 +284,9 @@ private slots:
         QVERIFY(lists->isVisible());
         QCOMPARE(listRows<MainUiMeetingHistoryWgt>(lists).size(), 2);
         // Its day had no other meeting: the header went with it.
-        QCOMPARE(listRows<MeetingListDateTitle>(lists).size(), 1);
+        const QDateTime now = QDateTime::currentDateTime();
+        const int days = now.addSecs(-60).date() == now.addSecs(-120).date() ? 1 : 2;
+        QCOMPARE(listRows<MeetingListDateTitle>(lists).size(), days);
     }
 };
 
