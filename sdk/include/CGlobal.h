@@ -162,6 +162,9 @@ public:
     void LoadAudioDevInfoFromMfcVer();
     // The server's wording of the join-range refusal; may be empty.
     QString GetSignalSysCfgSelectRoomRangeTips(bool) const;
+    // The server's meeting-password rule: "2" allows 4 to 6 digits, else exactly 4.
+    QString GetSignalSysCfgPwdLimit() const;
+    void SetSignalSysCfgPwdLimit(const QString& rule) { m_qstrPwdLimit = rule; }
 
 signals:
     void sigSecurityCannotOpenCamera();
@@ -185,6 +188,7 @@ private:
     QString settingsFile() const;
     int m_iDeviceType = 0;
     GrayProvider* m_pGrayProvider = nullptr;
+    QString m_qstrPwdLimit;
     std::string m_strLoginDatas;
     std::string m_strChatStartParam;
     bool m_bCurKeepMute = false;

@@ -2,6 +2,7 @@
 // Local configuration and meeting history of the meeting library (persisted).
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>

@@ -77,6 +77,10 @@ public:
     std::string GetMeetingUserId() const;
     std::string GetMeetingUserId(const CCustomerInfo& info) const;
     std::string DeviceId() const;
+    // The application token of the signed-in account (Base64), empty when none.
+    std::string GetAppToken() const;
+    // The signed-in account belongs to a private (enterprise) deployment.
+    bool IsPrivateLoginUser() const;
 
     void setCallback(ZelAssistantCallback* callback);
     ZelAssistantCallback* callback() const { return m_pCallback; }

@@ -88,6 +88,33 @@ struct MeetingContactsInfo {
     MeetingContactEntry* entries = nullptr;   // released by MeetingApi_ReleaseContactsInfo
 };
 
+// Past meetings of the web interface, one page at a time.
+struct MeetingHistoryAttendee {
+    int64_t customer_id = 0;
+    char name[944] = {};                 // display name, UTF-8, zero-terminated
+};
+
+struct MeetingHistoryItem {
+    int32_t id = 0;
+    int64_t customer_id = 0;             // who started it
+    char nick_name[160] = {};            // UTF-8, zero-terminated
+    char meeting_number[64] = {};
+    char title[200] = {};
+    int64_t start_time = 0;              // ms since the epoch
+    int64_t end_time = 0;
+    int32_t type = 0;                    // non-zero: an audio meeting
+    char link[1024] = {};                // address of the minutes, empty while they are made
+    char reserved[76] = {};
+    int32_t attendee_count = 0;
+    MeetingHistoryAttendee* attendees = nullptr;
+};
+
+struct MeetingHistoryInfo {
+    char next_cursor[16] = {};           // zero-terminated
+    int32_t count = 0;
+    MeetingHistoryItem* items = nullptr; // released by MeetingApi_ReleaseMeetingHistoryInfo
+};
+
 // Releases a message record the library handed over. Safe to call more than
 // once and with records that did not come from the library (then ignored).
 void ZelReleaseMsgContent(stMsgContent* record);

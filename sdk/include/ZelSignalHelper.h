@@ -72,6 +72,14 @@ public:
     void UpdateCheckIn(const std::string& signCode, const std::string& name);
     void UpdateGetAISummary();
 
+    // ---- main window ----
+    // Web address of the meeting control assistant (no query).
+    QString GetAssiatantUrl() const;
+    // Downloads the minutes file at link to path (both UTF-8), in the background.
+    void DownloadMeetingNotes(const std::string& link, const std::string& path);
+    // Hands an application report (id, code, extra) to the library's log.
+    void ReportAppMessage(int id, int code, int extra);
+
     // ---- address book ----
     int NewMeetingApi_GetContactsInfo(MeetingContactsInfo* info);
 

@@ -15,11 +15,26 @@ ContactWgt::ContactWgt(int iSize, unsigned int uId, QString qstrName, QWidget* p
     m_pSurnameLabel->setAlignment(Qt::AlignCenter);
     m_pSurnameLabel->setStyleSheet(
         QStringLiteral("#surnameLabel{font-family:微软雅黑;font-size:14px;color:#FFFFFF;background:transparent;}"));
-    m_pSurnameLabel->setText(m_qstrName.isEmpty() ? tr("我") : m_qstrName.left(1));
+    m_pSurnameLabel->setTextFormat(Qt::PlainText);
+    m_pSurnameLabel->setText(m_qstrName.isEmpty() ? tr("我") : m_qstrName.left(m_qstrName.at(0).isHighSurrogate() ? 2 : 1));
     m_pSurnameLabel->setGeometry(m_pCircleLabel->geometry());
 
     setFixedSize(iSize, iSize);
     setColor(iColor);
+}
+
+ContactWgt::ContactWgt(unsigned int uId, QString qstrName, QWidget* parent, int iColor)
+    : ContactWgt(36, uId, std::move(qstrName), parent, iColor, 0)
+{
+}
+
+void ContactWgt::setSize(const QSize& size)
+{
+    const QSize fixed = size.expandedTo(QSize(1, 1));
+    m_pCircleLabel->setGeometry(0, 0, fixed.width(), fixed.height());
+    m_pSurnameLabel->setGeometry(m_pCircleLabel->geometry());
+    setFixedSize(fixed);
+    setColor(m_iColor);
 }
 
 void ContactWgt::setColor(int iColor)

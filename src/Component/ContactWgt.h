@@ -12,6 +12,10 @@ class ContactWgt : public QWidget {
 public:
     // A size x size chip; the last argument is not read.
     ContactWgt(int iSize, unsigned int uId, QString qstrName, QWidget* parent, int iColor, int iUnused);
+    // A 36 x 36 chip; setSize changes it.
+    ContactWgt(unsigned int uId, QString qstrName, QWidget* parent, int iColor);
+    // The chip and its circle take this size.
+    void setSize(const QSize& size);
 
     // Colour index of the circle: 0 purple, 2 green, 3 pink, anything else blue.
     void setColor(int iColor);

@@ -124,6 +124,15 @@ def main():
            (disc(16, 23, 1.75), white)]
     write_png(os.path.join(here, 'video', 'tishi_2x.png'), 32, render(32, tip))
 
+    # Load failure of the past-meeting list (160 px): a grey disc with a
+    # broken ring and an exclamation mark.
+    grey = hex_rgba('#C9CDD4')
+    failed = [(disc(80, 80, 70), hex_rgba('#F2F4F7')),
+              (ring(80, 80, 40, 35), grey),
+              (stroke(80, 62, 80, 86, 6.0), grey),
+              (disc(80, 99, 4), grey)]
+    write_png(os.path.join(here, 'video', 'shujujiazaishibai_2x.png'), 160, render(160, failed))
+
 
 if __name__ == '__main__':
     main()

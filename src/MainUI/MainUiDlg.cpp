@@ -1,78 +1,464 @@
 #include "MainUI/MainUiDlg.h"
 
 #include "CGlobal.h"
-
+#include "Dialog/mainui_invitationdlg.h"
+#include "MainUI/DlgProfileEnterprise.h"
+#include "MainUI/MainUIMeetingShareDlg.h"
+#include "MainUI/MainUISettingWgt.h"
 #include "MainUI/MainUiMeetingWgt.h"
+#include "MainUI/MainUiNavWgt.h"
 #include "MainUI/MainUiProfileFrm.h"
+#include "MainUI/MeetingInviteInfo.h"
+#include "MeetingRoom/ExtendScreenManager.h"
+#include "Common/ModalRunner.h"
+#include "NorvaneAppManager.h"
+#include "QGlobalData.h"
+#include "SDKSignal.h"
+#include "ZelAccountHelper.h"
+#include "ZelSignalListener.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
 #include <QDebug>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+constexpr int kNavWidth = 64;
+constexpr int kDragTopHeight = 60;
+constexpr int kDragLeftExtra = 20;
+constexpr int kMsgDragStep = 65551;
+constexpr int kMsgLogout = 65539;
+
+} // namespace
 
 MainUiDlg::MainUiDlg(QWidget* parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("MainUiDlg"));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("MainUiDlg"));
     resize(920, 600);
+    setStyleSheet(QStringLiteral("#MainUiDlg{background:rgba(255, 255, 255, 0);}"));
+    setWindowTitle(QStringLiteral("Form"));
+    m_pFrame = new QFrame(this);
+    m_pFrame->setObjectName(QStringLiteral("mainUiFrame"));
+    m_pFrame->setFrameShape(QFrame::StyledPanel);
+    m_pFrame->setFrameShadow(QFrame::Raised);
+    m_pFrame->setStyleSheet(QStringLiteral("#mainUiFrame{background:#FFFFFF;border-radius:8px;}"));
+    setCentralWidget(m_pFrame);
 
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("mainUiFrame"));
-    frame->setStyleSheet(QStringLiteral("#mainUiFrame{background:#FFFFFF;border-radius:8px;}"));
-    auto* layout = new QHBoxLayout(frame);
+    CGlobal::Instance().SetGrayProvider(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+
+    QGlobalData& hub = QGlobalData::Instance();
+    connect(&hub, &QGlobalData::sigShareMeetingInviteInfo, this, &MainUiDlg::onShowMeetingShareDlg);
+
+    m_pProfileFrm = new MainUiProfileFrm(m_pFrame);
+    m_pProfileFrm->hide();
+    connect(m_pProfileFrm, &MainUiProfileFrm::profileFrmSignalGrayWindow, this, &MainUiDlg::mainUiGrayWindow);
+    connect(m_pProfileFrm, &MainUiProfileFrm::profileFrmSignalDisableGrayWindow, this,
+            &MainUiDlg::mainUiDisableGrayWindow);
+    connect(m_pProfileFrm, &MainUiProfileFrm::profileFrmSignalLogout, this, &MainUiDlg::mainUiLogout);
+    connect(m_pProfileFrm, &MainUiProfileFrm::sigFocusOutHide, this, &MainUiDlg::sltFocusOutHideProfilePage);
+
+    m_pProfileEnterprise = new DlgProfileEnterprise(m_pFrame);
+    m_pProfileEnterprise->hide();
+    connect(m_pProfileEnterprise, &DlgProfileEnterprise::sigFocusOutHide, this, &MainUiDlg::sltFocusOutHideProfilePage);
+
+    m_pGrayWidget = new QWidget(m_pFrame);
+    m_pGrayWidget->setObjectName(QStringLiteral("mainUiGrayWidget"));
+    m_pGrayWidget->setAttribute(Qt::WA_StyledBackground);
+    m_pGrayWidget->hide();
+
+    m_pMeetingWgt = new MainUiMeetingWgt(m_pFrame);
+    connect(m_pMeetingWgt, &MainUiMeetingWgt::mySig_Min, this, &MainUiDlg::myMinSlot);
+    connect(m_pMeetingWgt, &MainUiMeetingWgt::mySig_Close, this, &MainUiDlg::myCloseSlot);
+    connect(m_pMeetingWgt, &MainUiMeetingWgt::showGrayWindow, this, &MainUiDlg::mainUiGrayWindow);
+    connect(m_pMeetingWgt, &MainUiMeetingWgt::hideGrayWindow, this, &MainUiDlg::mainUiDisableGrayWindow);
+    connect(m_pMeetingWgt, &MainUiMeetingWgt::MainUiMeetingSignal, this, &MainUiDlg::on_MeetingEvent);
+
+    m_pSettingWgt = new MainUISettingWgt(m_pFrame);
+    connect(m_pSettingWgt, &MainUISettingWgt::mySig_Min, this, &MainUiDlg::myMinSlot);
+    connect(m_pSettingWgt, &MainUISettingWgt::mySig_Close, this, &MainUiDlg::myCloseSlot);
+    connect(m_pSettingWgt, &MainUISettingWgt::showGrayWindow, this, &MainUiDlg::mainUiGrayWindow);
+    connect(m_pSettingWgt, &MainUISettingWgt::hideGrayWindow, this, &MainUiDlg::mainUiDisableGrayWindow);
+    connect(this, &MainUiDlg::mySig_ReverseNormal, m_pSettingWgt, &MainUISettingWgt::myReverseNormalSlot);
+
+    m_pStack = new QStackedWidget(m_pFrame);
+    m_pStack->addWidget(m_pMeetingWgt);
+    m_pStack->addWidget(m_pSettingWgt);
+
+    m_pNavWgt = new MainUiNavWgt(m_pFrame);
+    m_pNavWgt->show();
+    m_pNavWgt->setSelectMeeting();
+    connect(m_pNavWgt, &MainUiNavWgt::sigNavButtonClicked, this, &MainUiDlg::slotMainNavButtonClicked);
+    connect(m_pNavWgt, &MainUiNavWgt::mySig_Min, this, &MainUiDlg::myMinSlot);
+    connect(m_pNavWgt, &MainUiNavWgt::mySig_Close, this, &MainUiDlg::myCloseSlot);
+
+    auto* layout = new QHBoxLayout(m_pFrame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_pMeetingWgt = new MainUiMeetingWgt(frame);
-    layout->addWidget(m_pMeetingWgt);
-    setCentralWidget(frame);
+    layout->addWidget(m_pNavWgt);
+    layout->addWidget(m_pStack);
+    hide();
 
-    m_pProfileFrm = new MainUiProfileFrm(frame);
+    connect(&hub, &QGlobalData::sigDeleteTrayIcon, this, &MainUiDlg::deleteTrayIcon);
+    connect(&hub, &QGlobalData::sigClickDockIcon, this, &MainUiDlg::on_showMainAction);
 
-    m_pGrayWidget = new QWidget(frame);
-    m_pGrayWidget->setObjectName(QStringLiteral("mainUiGrayWidget"));
-    m_pGrayWidget->setStyleSheet(QStringLiteral(
-        "#mainUiGrayWidget{ background: rgba(0,0,0,51);border-top-right-radius: 8px;"
-        "border-bottom-right-radius: 8px; }"));
-    m_pGrayWidget->hide();
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("ctrl+m")), this);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, &MainUiDlg::showInvitationDlg);
+
+    qApp->installEventFilter(this);
+
+    connect(SDKSignal::Get(), &SDKSignal::sigSignalAccGetUserInfoSuccess, this,
+            [] { qInfo("MainUiDlg sigSignalAccGetUserInfoSuccess"); });
+    connect(ExtendScreenManager::GetInstance(), &ExtendScreenManager::sgScreenChanged, this,
+            &MainUiDlg::onScreenChanged);
+    connect(this, &MainUiDlg::sigThemeChanged, this, [] { qInfo("sigThemeChanged"); });
+}
+
+MainUiDlg::~MainUiDlg()
+{
+    qApp->removeEventFilter(this);
+    // The library must not dim a window that is gone.
+    CGlobal& settings = CGlobal::Instance();
+    if (settings.GetGrayProvider() == this)
+        settings.SetGrayProvider(nullptr);
+}
+
+bool MainUiDlg::isInMeeting()
+{
+    const NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
+    return manager && manager->m_bInMeeting;
 }
 
 void MainUiDlg::ResetMainUI()
 {
     qInfo("[APP]MainUiDlg::ResetMainUI");
+    // The next user must not find a dimmed window or an open pop-up.
     hideGray();
-    m_pProfileFrm->hide();
+    hideProfilePages();
+    m_pNavWgt->on_meetingButton2_clicked(false);
+    m_pMeetingWgt->ResetStatus();
+    m_pSettingWgt->resetStatus();
 }
 
-void MainUiDlg::showGray()
-{
-    m_pGrayWidget->setGeometry(64, 0, width() - 64, height());
-    m_pGrayWidget->raise();
-    m_pGrayWidget->show();
-}
-
-void MainUiDlg::hideGray()
-{
-    m_pGrayWidget->hide();
-}
-
-bool MainUiDlg::isGrayShown() const
-{
-    return !m_pGrayWidget->isHidden();
-}
+// ---- gray overlay ----------------------------------------------------------
 
 void MainUiDlg::mainUiGrayWindow()
 {
+    if (m_pNavWgt->isProfileChecked()) {
+        hideProfilePages();
+        m_pNavWgt->setProfileChecked(false);
+    }
+    m_pGrayWidget->setGeometry(kNavWidth, 0, 856, 600);
+    m_pGrayWidget->setStyleSheet(QStringLiteral(
+        "#mainUiGrayWidget{ background: rgba(0,0,0,51);border-top-right-radius: 8px;"
+        "border-bottom-right-radius: 8px; }"));
+    m_pGrayWidget->show();
+    m_pGrayWidget->raise();
+}
+
+void MainUiDlg::mainUiDisableGrayWindow() { m_pGrayWidget->hide(); }
+
+void MainUiDlg::showGray() { mainUiGrayWindow(); }
+
+void MainUiDlg::hideGray() { m_pGrayWidget->hide(); }
+
+bool MainUiDlg::isGrayShown() const { return !m_pGrayWidget->isHidden(); }
+
+// ---- invitations -----------------------------------------------------------
+
+void MainUiDlg::onShowMeetingShareDlg(void* pInfo)
+{
+    if (!pInfo)
+        return;
+    const auto* info = static_cast<const MeetingInviteInfo*>(pInfo);
+    auto* dlg = new MainUIMeetingShareDlg(nullptr);
+    dlg->SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg2.qss"), false);
+    dlg->SetInvitation(info->invitation);
+    dlg->SetMeetingUrl(info->link, QStringLiteral("#2B2F37"));
+    dlg->SetMeetingNumber(info->number);
+    dlg->SetMeetingPassword(info->password);
+    dlg->SetMeetingTheme(info->subject);
+    dlg->SetMeeingCycle(info->recurrence);
+    dlg->SetMeetingStartTime(info->start.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    dlg->SetMeetingEndTime(info->end.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    dlg->InitDlg();
     showGray();
-}
-
-void MainUiDlg::mainUiDisableGrayWindow()
-{
+    ModalRunner::exec(dlg);
     hideGray();
+    delete dlg;
 }
 
-MainUiDlg::~MainUiDlg()
+void MainUiDlg::showInvitationDlg()
 {
-    // The library must not dim a window that is gone.
+    auto* dlg = new mainui_invitationdlg(this, QStringLiteral("演示邀请人"), QStringLiteral("邀请您参加会议"));
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->show();
+}
+
+// ---- navigation and profile pop-ups ----------------------------------------
+
+QWidget* MainUiDlg::currentProfilePage() const
+{
+    if (CZelAccountHelper::GetInstance()->IsPrivateLoginUser())
+        return m_pProfileEnterprise;
+    return m_pProfileFrm;
+}
+
+void MainUiDlg::hideProfilePages()
+{
+    m_pProfileFrm->hide();
+    m_pProfileEnterprise->hide();
+}
+
+void MainUiDlg::slotMainNavButtonClicked(int iID)
+{
+    qInfo() << "[APP]slotMainNavButtonClicked receiver " << iID;
+    switch (iID) {
+    case 0:
+        if (m_pNavWgt->isProfileChecked()) {
+            QWidget* page = currentProfilePage();
+            if (page == m_pProfileFrm)
+                m_pProfileFrm->UpdateUserInfo();
+            else
+                m_pProfileEnterprise->UpdateUserInfo();
+            page->hide();
+            page->showNormal();
+            const QPoint corner = m_pNavWgt->mapToGlobal(QPoint(0, 0));
+            page->move(corner.x() + m_pNavWgt->width(), corner.y() + 40);
+            page->raise();
+            page->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        hideProfilePages();
+        break;
+    case 1:
+        hideProfilePages();
+        m_pStack->setCurrentIndex(0);
+        break;
+    case 2:
+        hideProfilePages();
+        m_pStack->setCurrentIndex(1);
+        break;
+    default:
+        hideProfilePages();
+        break;
+    }
+    m_pNavWgt->setProfileChecked(false);
+}
+
+void MainUiDlg::sltFocusOutHideProfilePage()
+{
+    if (!m_pNavWgt->isProfileChecked())
+        return;
+    hideProfilePages();
+    // Later, so that the click on the profile button that took the focus
+    // does not open the pop-up again at once.
+    QTimer::singleShot(400, this, [this] { m_pNavWgt->setProfileChecked(false); });
+}
+
+void MainUiDlg::checkProfileOutside(const QPoint& globalPos)
+{
+    QWidget* page = nullptr;
+    if (m_pProfileFrm->isVisible())
+        page = m_pProfileFrm;
+    else if (m_pProfileEnterprise->isVisible())
+        page = m_pProfileEnterprise;
+    if (!page)
+        return;
+    if (page->frameGeometry().contains(globalPos))
+        return;
+    // The profile button toggles the pop-up itself; closing it here first
+    // would make that click open it again.
+    QPushButton* button = m_pNavWgt->profileButton();
+    if (QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).contains(globalPos))
+        return;
+    hideProfilePages();
+    m_pNavWgt->setProfileChecked(false);
+}
+
+// ---- mouse, dragging and the application-wide filter -----------------------
+
+void MainUiDlg::mousePressEvent(QMouseEvent* event)
+{
+    m_bMaxAtPress = isMaximized();
+    const QPoint pos = event->pos();
+    const bool inTop = QRect(0, 0, width(), kDragTopHeight).contains(pos);
+    const bool inLeft = QRect(0, 0, m_pNavWgt->width() + kDragLeftExtra, height()).contains(pos);
+    m_bDragArmed = inTop || inLeft;
+    if (m_bDragArmed)
+        m_ptDragOffset = event->globalPos() - this->pos();
+    checkProfileOutside(event->globalPos());
+    QMainWindow::mousePressEvent(event);
+}
+
+void MainUiDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    m_bMaxAtMove = isMaximized();
+    if (m_bDragArmed) {
+        move(event->globalPos() - m_ptDragOffset);
+        emit CZelSignalListener::GetInstance()->PostMsg(kMsgDragStep, 0, 0);
+    }
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void MainUiDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_bMaxAtRelease = isMaximized();
+    if (m_bMaxAtPress && !m_bMaxAtMove && !m_bMaxAtRelease) {
+        showMaximized();
+        showNormal();
+        emit mySig_ReverseNormal();
+    }
+    m_bDragArmed = false;
+    QMainWindow::mouseReleaseEvent(event);
+}
+
+bool MainUiDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isVisible()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            QGlobalData& hub = QGlobalData::Instance();
+            emit hub.sigMainUiSelectAppointDateTime(watched);
+            emit hub.sigMeetingRoomComboxPopupHide();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            checkProfileOutside(static_cast<QMouseEvent*>(event)->globalPos());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- minimise, close, show -------------------------------------------------
+
+void MainUiDlg::myMinSlot()
+{
+    qInfo("DainUIDlg minimized");
+    showMinimized();
+}
+
+void MainUiDlg::myCloseSlot()
+{
+    qInfo("[APP]DainUIDlg close");
     CGlobal& settings = CGlobal::Instance();
-    if (settings.GetGrayProvider() == this)
-        settings.SetGrayProvider(nullptr);
+    if (settings.JudgeFirstCloseApp())
+        return;
+    if (!settings.m_bCloseExitApp) {
+        hide();
+        return;
+    }
+    QGlobalData::AppHandleExit();
+}
+
+void MainUiDlg::closeEvent(QCloseEvent* event)
+{
+    qInfo("[APP]closeEvent ignore");
+    event->ignore();
+    myCloseSlot();
+}
+
+void MainUiDlg::slotHideMainui() { hide(); }
+
+void MainUiDlg::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    m_pNavWgt->setProfileChecked(false);
+}
+
+void MainUiDlg::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ThemeChange)
+        emit sigThemeChanged();
+}
+
+void MainUiDlg::mainUiLogout()
+{
+    emit mainUiSignal(kMsgLogout, 1);
+    if (m_pNavWgt)
+        m_pNavWgt->updateUserHead();
+}
+
+void MainUiDlg::on_MeetingEvent(int msg, uint param) { emit mainUiSignal(msg, param); }
+
+// ---- tray, dock and screens ------------------------------------------------
+
+void MainUiDlg::on_showMainAction()
+{
+    if (isInMeeting()) {
+        emit QGlobalData::Instance().sigTrayIconHideMeetingRoom();
+        return;
+    }
+    if (CZelAccountHelper::GetInstance()->IsUserLogon()) {
+        showNormal();
+        raise();
+        return;
+    }
+    emit QGlobalData::Instance().sigTrayIconShowstartupdlg();
+}
+
+void MainUiDlg::on_exitAppAction()
+{
+    if (isInMeeting()) {
+        emit QGlobalData::Instance().sigTrayIconExitMeeting();
+        return;
+    }
+    QGlobalData::AppHandleExit();
+}
+
+void MainUiDlg::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    if (isInMeeting()) {
+        emit QGlobalData::Instance().sigTrayIconHideMeetingRoom();
+        return;
+    }
+    if (!CZelAccountHelper::GetInstance()->IsUserLogon()) {
+        emit QGlobalData::Instance().sigTrayIconShowstartupdlg();
+        return;
+    }
+    showNormal();
+    activateWindow();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+}
+
+void MainUiDlg::deleteTrayIcon()
+{
+    delete m_pTrayIcon;
+    m_pTrayIcon = nullptr;
+}
+
+QPoint MainUiDlg::CenteredIn(const QRect& screen, const QSize& window)
+{
+    return QPoint(screen.x() + (screen.width() - window.width()) / 2,
+                  screen.y() + (screen.height() - window.height()) / 2);
+}
+
+void MainUiDlg::onScreenChanged()
+{
+    if (isInMeeting())
+        return;
+    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
+    const double before = ExtendScreenManager::GetPrimaryScreenDpi();
+    screens->GetScreenQRects();
+    const double after = ExtendScreenManager::GetPrimaryScreenDpi();
+    const bool differ = std::isnan(before) || std::isnan(after) || before != after;
+    if (!differ || QGuiApplication::screens().size() != 2)
+        return;
+    QTimer::singleShot(500, this, [this] {
+        move(CenteredIn(ExtendScreenManager::GetInstance()->GetSecondRect(), size()));
+    });
 }

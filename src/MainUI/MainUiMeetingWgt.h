@@ -1,9 +1,18 @@
 #pragma once
-// The meeting home page of the main window; for now it holds the start page.
+// The meeting home page of the main window: a column of items on the left
+// and their sub-pages on the right (my meetings, join, start, control
+// assistant so far).
 
 #include <QWidget>
 
+#include <cstdint>
+
+class MainUIMeetingJoinWgt;
 class MainUIMeetingStartWgt;
+class MainUiControlAssistant;
+class MainUiMyMeetingManagerFrm;
+class QButtonGroup;
+class QStackedWidget;
 
 class MainUiMeetingWgt : public QWidget {
     Q_OBJECT
@@ -11,14 +20,36 @@ public:
     explicit MainUiMeetingWgt(QWidget* parent = nullptr);
 
     MainUIMeetingStartWgt* getMainUIMeetingStartWgtPtr() const { return m_pStartWgt; }
-    // The sub-page shown (0 my meetings ... 5 control assistant); only the
-    // start page (2) exists so far.
+    MainUIMeetingJoinWgt* getMainUIMeetingJoinWgtPtr() const { return m_pJoinWgt; }
+    MainUiMyMeetingManagerFrm* getMeetingManagerFrm() const { return m_pManagerFrm; }
+    MainUiControlAssistant* getControlAssistant() const { return m_pAssistant; }
+    // The sub-page shown (0 my meetings, 1 join, 2 start, 3 schedule,
+    // 4 share screen, 5 control assistant).
     uint currentItem() const { return m_uCurrentItem; }
+    QStackedWidget* stack() const { return m_pStack; }
+    // Back to the first sub-page and the lists' first state.
+    void ResetStatus();
+    void InitMeetingManagerFrm();
+
+signals:
+    void MainUiMeetingSignal(int msg, uint param);
+    void mySig_Min();
+    void mySig_Close();
+    void showGrayWindow();
+    void hideGrayWindow();
 
 public slots:
     void mySlotWhichItemSelect(uint item);
+    void slotJoinEvent(int msg, uintptr_t param);
 
 private:
+    QWidget* pageOf(uint item) const;
+
+    QStackedWidget* m_pStack = nullptr;
+    QButtonGroup* m_pItems = nullptr;
+    MainUiMyMeetingManagerFrm* m_pManagerFrm = nullptr;
+    MainUIMeetingJoinWgt* m_pJoinWgt = nullptr;
     MainUIMeetingStartWgt* m_pStartWgt = nullptr;
+    MainUiControlAssistant* m_pAssistant = nullptr;
     uint m_uCurrentItem = 0;
 };

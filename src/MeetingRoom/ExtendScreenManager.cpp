@@ -39,6 +39,11 @@ ExtendScreenManager* ExtendScreenManager::GetInstance()
 ExtendScreenManager::ExtendScreenManager()
 {
     GetScreenQRects();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::screenAdded, this, &ExtendScreenManager::sgScreenChanged);
+        connect(app, &QGuiApplication::screenRemoved, this, &ExtendScreenManager::sgScreenChanged);
+        connect(app, &QGuiApplication::primaryScreenChanged, this, &ExtendScreenManager::sgScreenChanged);
+    }
 }
 
 bool ExtendScreenManager::IsHasDulScreen()

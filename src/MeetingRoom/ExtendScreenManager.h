@@ -40,6 +40,11 @@ public:
     // Undoes the swap of primary and extended screen made for a local share.
     void UnShareSwitchPrimaryAndExtendScreen();
 
+signals:
+    // A screen was attached or removed, or the primary screen changed.
+    void sgScreenChanged();
+public:
+
     QRect m_rcPrimary;
     QRect m_rcSecond;
     QRect m_rcPrimaryFull;

@@ -75,7 +75,7 @@ private slots:
         ZelSim::clearJournal();
         ModalRunner::setAnswerer([](QDialog* dlg) {
             if (auto* prompt = qobject_cast<MainUIMeetingJoinPasswordDlg*>(dlg)) {
-                prompt->findChild<QLineEdit*>(QStringLiteral("lineEditPwd"))->setText(QStringLiteral("8866"));
+                prompt->findChild<QLineEdit*>(QStringLiteral("lePassword"))->setText(QStringLiteral("8866"));
                 return 1;
             }
             return 0;
@@ -110,7 +110,7 @@ private slots:
             ++prompts;
             if (!accept)
                 return 0;
-            prompt->findChild<QLineEdit*>(QStringLiteral("lineEditPwd"))->setText(QStringLiteral("8866"));
+            prompt->findChild<QLineEdit*>(QStringLiteral("lePassword"))->setText(QStringLiteral("8866"));
             return 1;
         });
         LogCapture log;

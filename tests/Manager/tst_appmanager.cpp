@@ -251,6 +251,10 @@ void TestAppManager::routesLibraryMessages()
 
     freshState("demo", loggedIn);
     m_manager->on_dialogManage(loggedIn ? APP_MSG_LOGIN_DONE : APP_MSG_LOGOUT, 0);
+    // The home page opens on the meeting lists; the not-started toast
+    // belongs to the start page.
+    if (msg == 2194 && loggedIn && !invite)
+        m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->mySlotWhichItemSelect(2);
     ZelSim::clearJournal();
     CGlobal::Instance().m_bIsInvite = invite;
     ModalLog modals;

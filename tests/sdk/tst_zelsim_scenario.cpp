@@ -67,6 +67,13 @@ private slots:
         QTest::newRow("answer without call") << QByteArray(R"({"answers": [{"post": []}]})") << "\"call\"";
         QTest::newRow("unknown answer field")
             << QByteArray(R"({"answers": [{"call": "X::Y", "delay": 1}]})") << "\"delay\"";
+        QTest::newRow("history not array") << QByteArray(R"({"history": {}})") << "\"history\"";
+        QTest::newRow("unknown history field")
+            << QByteArray(R"({"history": [{"id": 1, "subject": "x"}]})") << "\"subject\"";
+        QTest::newRow("history without id") << QByteArray(R"({"history": [{"title": "x"}]})") << "\"id\"";
+        QTest::newRow("history attendee not a text")
+            << QByteArray(R"({"history": [{"id": 1, "attendees": [1]}]})") << "attendees[0]";
+        QTest::newRow("assistant address not a string") << QByteArray(R"({"assistantUrl": 1})") << "\"assistantUrl\"";
         QTest::newRow("unknown posted field")
             << QByteArray(R"({"answers": [{"call": "X::Y", "post": [{"id": 2146, "who": "u"}]}]})") << "\"who\"";
         QTest::newRow("posted without id")

@@ -39,6 +39,7 @@ std::vector<Section> sections()
         registerLoginSections();
         registerRoomSections();
         registerAnswerSections();
+        registerHistorySections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

@@ -54,6 +54,7 @@ inline std::string at(const std::string& where, Json::ArrayIndex i) { return whe
 void registerLoginSections();     // accounts, savedAccount, smsCode, qrScan, openRegistration (FlowsLogin.cpp)
 void registerRoomSections();      // rooms (Flows.cpp)
 void registerAnswerSections();    // answers (Answers.cpp)
+void registerHistorySections();   // history, assistantUrl (FlowsHistory.cpp)
 // The scripted answers in force: those of the scenario just loaded (Answers.cpp).
 void replaceAnswers(std::vector<SimAnswer> answers);
 

@@ -1,6 +1,7 @@
 #pragma once
 // State of the simulated meeting service.
 
+#include "SimHistory.h"
 #include "SimLogin.h"
 #include "SimMeeting.h"
 #include "ZelSim.h"
@@ -81,6 +82,7 @@ struct SimState {
     bool upgradeCheckAsked = false;   // 2177 goes out once a run
     SimLogin login;               // SMS codes and QR sign-in
     SimUpgrade upgrade;
+    SimHistory history;           // past meetings, assistant address
     std::vector<SimDevice> mics{{"内置麦克风", "mic-0"}};
     std::vector<SimDevice> speakers{{"内置扬声器", "spk-0"}};
     std::vector<SimDevice> cameras{{"内置摄像头", "cam-0"}};

@@ -1,0 +1,87 @@
+// The control assistant page: the address it opens carries the token
+// percent-encoded, and the token never reaches the log.
+#include "TestSupport.h"
+
+#include "../App/MessageCapture.h"
+
+#include "MainUI/MainUiControlAssistant.h"
+#include "ZelAccountHelper.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+// Stands in for the browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class TstMainUiControlAssistant : public QObject {
+    Q_OBJECT
+
+private slots:
+    void urlCarriesTheTokenEncoded_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("base64 token") << "https://a.example/console" << QByteArray("ab+c/d==")
+                                      << "https://a.example/console?accessToken=ab%2Bc%2Fd%3D%3D";
+        QTest::newRow("address with a query") << "https://a.example/c?x=1" << QByteArray("t+")
+                                              << "https://a.example/c?x=1&accessToken=t%2B";
+        QTest::newRow("no address") << QString() << QByteArray("t&u") << "?accessToken=t%26u";
+        QTest::newRow("empty token") << "https://a.example/c" << QByteArray() << "https://a.example/c?accessToken=";
+    }
+    void urlCarriesTheTokenEncoded()
+    {
+        QFETCH(QString, address);
+        QFETCH(QByteArray, token);
+        QFETCH(QString, url);
+        QCOMPARE(MainUiControlAssistant::BuildAssistantUrl(address, token), url);
+    }
+
+    void openingUsesTheSignedInTokenAndLogsNoToken()
+    {
+        TestSupport::ScopedUserData data;
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        const QByteArray token = QByteArray::fromStdString(CZelAccountHelper::GetInstance()->GetAppToken());
+        QVERIFY(token.contains('+'));
+
+        UrlCatcher browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        MainUiControlAssistant page;
+        page.show();
+        QVERIFY(page.infoLabel()->isHidden());
+        QCOMPARE(page.openButton()->x(), (page.width() - page.openButton()->width()) / 2);
+        MessageCapture log;
+        QTest::mouseClick(page.openButton(), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+        QCOMPARE(browser.urls.size(), 1);
+        const QString opened = browser.urls.first().toString(QUrl::FullyEncoded);
+        QCOMPARE(opened, QStringLiteral("https://meeting.example.com/assistant?accessToken=") +
+                             QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(token))));
+        QVERIFY(log.contains(QStringLiteral("on_pushButtonControlAssistant_clicked")));
+        const QString all = log.lines().join(QLatin1Char('\n'));
+        QVERIFY(!all.contains(QString::fromLatin1(token)));
+        QVERIFY(!all.contains(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(token)))));
+    }
+
+    void tipHoldsItsWholeBlock()
+    {
+        MainUiControlAssistantTip tip;
+        QCOMPARE(tip.size(), QSize(220, 150));
+        QCOMPARE(tip.caption(), QStringLiteral("您可以通过会控助手远程控制会议"));
+        const QImage image = tip.grab().toImage();
+        QVERIFY(!image.isNull());
+    }
+};
+
+ZEL_TEST_MAIN(TstMainUiControlAssistant)
+#include "tst_mainuicontrolassistant.moc"

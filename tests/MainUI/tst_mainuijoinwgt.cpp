@@ -1,0 +1,225 @@
+// The join panel: stored microphone and camera choices, the joined-number
+// history with its clearing, and the checks before a join.
+#include "TestSupport.h"
+
+#include "../App/MessageCapture.h"
+
+#include "CGlobal.h"
+#include "Component/ComboBoxListForMainUi.h"
+#include "Component/LoadingWgt.h"
+#include "DataManager.h"
+#include "MainUI/MainUIMeetingJoinWgt.h"
+#include "QGlobalData.h"
+#include "ZelAccountHelper.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+namespace {
+QString stored(const QString& key)
+{
+    QSettings ini(MainUIMeetingJoinWgt::ChoiceFilePath(), QSettings::IniFormat);
+    return ini.value(key).toString();
+}
+
+void logIn()
+{
+    CZelAccountHelper::GetInstance()->ProcessLogin(0);
+    QVERIFY(ZelSim::settle());
+    QVERIFY(CZelAccountHelper::GetInstance()->IsUserLogon());
+}
+
+void addHistory(int count)
+{
+    const std::string customer = CZelAccountHelper::GetInstance()->GetCustomerId();
+    for (int i = 0; i < count; ++i)
+        DataManager::GetInstance()->InsertMeetingHistoryRecord(std::to_string(100000000 + i), customer);
+}
+
+QStringList items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+} // namespace
+
+class TstMainUiJoinWgt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void choicesDefaultWithoutAFile()
+    {
+        TestSupport::ScopedUserData data;
+        MainUIMeetingJoinWgt panel;
+        QVERIFY(!panel.micCheck()->isChecked());
+        QVERIFY(panel.camCheck()->isChecked());
+    }
+
+    // Every toggle is in the file when the next one comes, and the last one
+    // is what the file keeps.
+    void quickTogglesStoreTheLastChoice()
+    {
+        TestSupport::ScopedUserData data;
+        MainUIMeetingJoinWgt panel;
+        for (int i = 0; i < 25; ++i) {
+            panel.micCheck()->click();
+            QCOMPARE(stored(QStringLiteral("JoinMeeting/IsOpenMic")),
+                     panel.micCheck()->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            panel.camCheck()->click();
+            QCOMPARE(stored(QStringLiteral("JoinMeeting/IsOpenCam")),
+                     panel.camCheck()->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        MainUIMeetingJoinWgt again;
+        QCOMPARE(again.micCheck()->isChecked(), panel.micCheck()->isChecked());
+        QCOMPARE(again.camCheck()->isChecked(), panel.camCheck()->isChecked());
+    }
+
+    void showListsFiveThenInitControlListsAll()
+    {
+        TestSupport::ScopedUserData data;
+        logIn();
+        addHistory(7);
+        MainUIMeetingJoinWgt panel;
+        panel.show();
+        QCOMPARE(panel.numberBox()->count(), 6);
+        QCOMPARE(panel.numberBox()->itemText(5), QStringLiteral("清空历史记录"));
+        panel.InitControl();
+        QCOMPARE(panel.numberBox()->count(), 8);
+        QCOMPARE(panel.numberBox()->itemText(0), QStringLiteral("100000006"));
+        QCOMPARE(panel.numberBox()->currentIndex(), -1);
+    }
+
+    void noHistoryOffersNothingToChoose()
+    {
+        TestSupport::ScopedUserData data;
+        logIn();
+        MainUIMeetingJoinWgt panel;
+        panel.show();
+        QCOMPARE(items(panel.numberBox()), QStringList{QStringLiteral("没有可选择的会议记录")});
+        QCOMPARE(panel.numberBox()->currentIndex(), -1);
+        panel.numberBox()->setCurrentIndex(0);
+        QCOMPARE(panel.numberBox()->currentIndex(), -1);
+        QVERIFY(panel.numberBox()->currentText().isEmpty());
+    }
+
+    void clearingAsksFirst_data()
+    {
+        QTest::addColumn<int>("endType");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("current");
+        QTest::newRow("ok empties") << 0 << QStringList{QStringLiteral("没有可选择的会议记录")} << -1;
+        QTest::newRow("cancel keeps")
+            << 1 << QStringList{QStringLiteral("100000001"), QStringLiteral("100000000"), QStringLiteral("清空历史记录")}
+            << 0;
+    }
+    void clearingAsksFirst()
+    {
+        QFETCH(int, endType);
+        QFETCH(QStringList, after);
+        QFETCH(int, current);
+        TestSupport::ScopedUserData data;
+        logIn();
+        addHistory(2);
+        MainUIMeetingJoinWgt panel;
+        panel.show();
+        panel.InitControl();
+        MessageCapture log;
+        panel.numberBox()->setCurrentIndex(2);   // "清空历史记录"
+        QVERIFY(log.contains(QStringLiteral("on_cbxMeetingNumber_currentIndexChanged")));
+        QCOMPARE(ZelSim::callCount(QStringLiteral("DataManager::ClearMeetingHistoryByCustomerID")), 0);
+        emit QGlobalData::Instance().sigEndDlgMessage(endType, 16);
+        QCOMPARE(items(panel.numberBox()), after);
+        QCOMPARE(panel.numberBox()->currentIndex(), current);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("DataManager::ClearMeetingHistoryByCustomerID")), endType == 0 ? 1 : 0);
+    }
+
+    void joinRefusesMissingTexts_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("no number") << "" << "张三" << "请输入会议号";
+        QTest::newRow("blank name") << "123456789" << "   " << "请设置入会名称";
+    }
+    void joinRefusesMissingTexts()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, toast);
+        TestSupport::ScopedUserData data;
+        MainUIMeetingJoinWgt panel;
+        panel.show();
+        panel.numberBox()->setEditText(number);
+        panel.nameEdit()->setText(name);
+        MessageCapture log;
+        panel.on_pbJoinMeeting_clicked();
+        QVERIFY(log.contains(toast));
+        QVERIFY(panel.isEnabled());
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")), 0);
+    }
+
+    void joinGoesToTheController()
+    {
+        TestSupport::ScopedUserData data;
+        logIn();
+        MainUIMeetingJoinWgt panel;
+        panel.show();
+        panel.numberBox()->setEditText(QStringLiteral("123456789"));
+        panel.nameEdit()->setText(QStringLiteral("张三"));
+        QVERIFY(panel.joinButton()->isEnabled());
+        panel.on_pbJoinMeeting_clicked();
+        QVERIFY(panel.spinner()->isVisible());
+        QVERIFY(!panel.joinButton()->isEnabled());
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")), 1);
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::EnterMeetingReg")).args.value(0).toString(),
+                 QStringLiteral("123456789"));
+        emit QGlobalData::Instance().sigJoinMeetingSuccess();
+        QVERIFY(!panel.spinner()->isVisible());
+        QVERIFY(panel.isEnabled());
+    }
+
+    void numberBoxTakesDigitsOnly()
+    {
+        TestSupport::ScopedUserData data;
+        MainUIMeetingJoinWgt panel;
+        panel.show();
+        QTest::keyClicks(panel.numberBox()->lineEdit(), QStringLiteral("12ab3456789012345"));
+        QCOMPARE(panel.numberBox()->currentText(), QStringLiteral("123456789012"));
+    }
+
+    void emojiInTheNameIsRefused()
+    {
+        TestSupport::ScopedUserData data;
+        MainUIMeetingJoinWgt panel;
+        panel.nameEdit()->setText(QStringLiteral("李四"));
+        panel.nameEdit()->setText(QStringLiteral("李四") + QString::fromUtf8("\xF0\x9F\x98\x80"));
+        QCOMPARE(panel.nameEdit()->text(), QStringLiteral("李四"));
+        QCOMPARE(panel.nameEdit()->maxLength(), 16);
+    }
+
+    void notStartedOnlyWhileShown()
+    {
+        TestSupport::ScopedUserData data;
+        MainUIMeetingJoinWgt panel;
+        panel.joinButton()->setEnabled(false);
+        MessageCapture log;
+        ZelSim::post(2194);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!panel.joinButton()->isEnabled());
+        QVERIFY(!log.contains(QStringLiteral("会议未开始")));
+        panel.show();
+        panel.joinButton()->setEnabled(false);
+        ZelSim::post(2194);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(panel.joinButton()->isEnabled());
+        QVERIFY(log.contains(QStringLiteral("会议未开始，请与会议发起人确认")));
+    }
+};
+
+ZEL_TEST_MAIN(TstMainUiJoinWgt)
+#include "tst_mainuijoinwgt.moc"
