@@ -160,7 +160,7 @@ void becomeFirstInstance(QGlobalData& hub, const QString& schemeUrl)
 {
     if (!hub.m_pAppManager) {
         hub.m_pAppManager = new NorvaneAppManager(nullptr);
-        hub.m_pAppManager->norvaneInitialize();
+        hub.m_pAppManager->norvaneStart();
     }
     IPCThread* channel = hub.m_pIPCThread;
     channel->CreateServer();

@@ -148,9 +148,18 @@ void NorvaneAppManager::CenterOnFirstScreen(QWidget* pWindow) const
 
 void NorvaneAppManager::norvaneInitialize()
 {
-    RtcHelper::instance()->RefreshCameraListInfo();
-    PlatformOperateMac::Get()->getCPUInfo();
+    initializeWindows(false);
+}
 
+void NorvaneAppManager::norvaneStart()
+{
+    initializeWindows(CGlobal::m_startType == 0);
+}
+
+MainUiDlg* NorvaneAppManager::ensureMainWindow()
+{
+    if (m_pMainUiDlg)
+        return m_pMainUiDlg;
     CGlobal& settings = CGlobal::Instance();
     m_mainUiDlgOwner = std::make_unique<MainUiDlg>(nullptr);
     m_pMainUiDlg = m_mainUiDlgOwner.get();
@@ -160,12 +169,23 @@ void NorvaneAppManager::norvaneInitialize()
     m_pMainUiDlg->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     CenterOnFirstScreen(m_pMainUiDlg);
 
-    InitGlobal();
-
     connect(m_pMainUiDlg, &MainUiDlg::mainUiSignal, this,
             qOverload<int, uint>(&NorvaneAppManager::on_dialogManage));
     connect(this, &NorvaneAppManager::showGrayWindow, m_pMainUiDlg, &MainUiDlg::mainUiGrayWindow);
     connect(this, &NorvaneAppManager::hideGrayWindow, m_pMainUiDlg, &MainUiDlg::mainUiDisableGrayWindow);
+    return m_pMainUiDlg;
+}
+
+void NorvaneAppManager::initializeWindows(bool bMainWindowLater)
+{
+    RtcHelper::instance()->RefreshCameraListInfo();
+    PlatformOperateMac::Get()->getCPUInfo();
+
+    CGlobal& settings = CGlobal::Instance();
+    if (!bMainWindowLater)
+        ensureMainWindow();
+
+    InitGlobal();
 
     m_appDlgBaseOwner = std::make_unique<AppDlgBase>(nullptr);
     m_pAppDlgBase = m_appDlgBaseOwner.get();
@@ -175,6 +195,11 @@ void NorvaneAppManager::norvaneInitialize()
             qOverload<int, uint>(&NorvaneAppManager::on_dialogManage));
     CenterOnFirstScreen(m_pAppDlgBase);
     m_pAppDlgBase->show();
+    if (bMainWindowLater) {
+        // Posted before anything the log-in below may post: it is there before
+        // any answer of the library is handled.
+        QMetaObject::invokeMethod(this, [this] { ensureMainWindow(); }, Qt::QueuedConnection);
+    }
     StatusBarIcon::Install();
     m_pCurWidget = m_pAppDlgBase;
 

@@ -30,6 +30,12 @@ public:
 
     // Creates the windows and starts the log-in.
     void norvaneInitialize();
+    // The program's start: the same steps, but for a normal start the main
+    // window, unseen before a log-in, is built on the event loop's next turn,
+    // after the log-in window has been shown (or earlier if it is needed).
+    void norvaneStart();
+    // The main window, built hidden and wired if it is not there yet.
+    MainUiDlg* ensureMainWindow();
 
     // The windows, owned by the manager when it made them (see the owners below).
     MainUiDlg* m_pMainUiDlg = nullptr;
@@ -95,6 +101,7 @@ public slots:
     void onRequestMicphoneAccess();
 
 private:
+    void initializeWindows(bool bMainWindowLater);
     void InitGlobal();
     void InitSlotMap();
     void InitSDKSlotMap();

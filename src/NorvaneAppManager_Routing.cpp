@@ -247,10 +247,10 @@ void NorvaneAppManager::on_dialogManage(int message, uint param)
     case APP_MSG_LOGIN_DONE:
         if (m_pAppDlgBase)
             m_pAppDlgBase->hide();
-        if (m_pMainUiDlg) {
-            m_pMainUiDlg->show();
-            m_pMainUiDlg->raise();
-            m_pCurWidget = m_pMainUiDlg;
+        if (MainUiDlg* main = ensureMainWindow()) {
+            main->show();
+            main->raise();
+            m_pCurWidget = main;
         }
         break;
     case APP_MSG_LOGOUT:

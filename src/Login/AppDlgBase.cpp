@@ -33,8 +33,10 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace {
 constexpr int kQuickRightPressMs = 400;
@@ -87,7 +89,7 @@ AppDlgBase::AppDlgBase(QWidget* parent) : QMainWindow(parent)
     connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
             &AppDlgBase::on_middleLayerPostMsg);
 
-    buildPages();
+    buildFrame();
 
     QGlobalData& hub = QGlobalData::Instance();
     connect(&hub, &QGlobalData::sigAppUIMsg, this, &AppDlgBase::slotAppUIMsg);
@@ -122,7 +124,7 @@ AppDlgBase::~AppDlgBase()
     delete g_pDlgNetCheckRoom.data();
 }
 
-void AppDlgBase::buildPages()
+void AppDlgBase::buildFrame()
 {
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("appDlgBaseFrame"));
@@ -130,36 +132,65 @@ void AppDlgBase::buildPages()
     m_pFrame->setStyleSheet(QStringLiteral("#appDlgBaseFrame{background-color:#FFFFFF;border-radius:8px;}"));
     setCentralWidget(m_pFrame);
 
-    m_pStartupDlg = new AppStartupDlg(m_pFrame);
-    m_pStartupDlg->move(0, 0);
-    connect(m_pStartupDlg, &AppStartupDlg::appStartupDlgManageSignal, this, &AppDlgBase::on_dialogManage);
+    // Only the start page is seen first; the others wait for their first use,
+    // which keeps them off the way to the first window.
+    pageOnDemand(m_pStartupDlg, &AppStartupDlg::appStartupDlgManageSignal);
+}
 
-    m_pLoginDlg = new AppLoginDlg(m_pFrame);
-    m_pLoginDlg->move(0, 0);
-    connect(m_pLoginDlg, &AppLoginDlg::appLoginDlgManageSignal, this, &AppDlgBase::on_dialogManage);
+// The one place that builds a page: on the frame, at the top left, hidden,
+// its manage signal (if it has one) to on_dialogManage.
+template <class Page, class Signal>
+Page* AppDlgBase::pageOnDemand(Page*& slot, Signal manageSignal)
+{
+    if (slot)
+        return slot;
+    slot = new Page(m_pFrame);
+    slot->move(0, 0);
+    slot->hide();
+    if constexpr (!std::is_same_v<Signal, std::nullptr_t>)
+        connect(slot, manageSignal, this, &AppDlgBase::on_dialogManage);
+    return slot;
+}
 
-    m_pAuthCodeLoginDlg = new AppAuthCodeLoginDlg(m_pFrame);
-    m_pAuthCodeLoginDlg->move(0, 0);
-    connect(m_pAuthCodeLoginDlg, &AppAuthCodeLoginDlg::appAuthCodeLoginDlgManageSignal, this,
-            &AppDlgBase::on_dialogManage);
+AppLoginDlg* AppDlgBase::loginDlg()
+{
+    return pageOnDemand(m_pLoginDlg, &AppLoginDlg::appLoginDlgManageSignal);
+}
 
-    m_pRegisterDlg = new AppRegisterDlg(m_pFrame);
-    m_pRegisterDlg->move(0, 0);
-    connect(m_pRegisterDlg, &AppRegisterDlg::appRegisterDlgManageSignal, this, &AppDlgBase::on_dialogManage);
+AppAuthCodeLoginDlg* AppDlgBase::authCodeLoginDlg()
+{
+    return pageOnDemand(m_pAuthCodeLoginDlg, &AppAuthCodeLoginDlg::appAuthCodeLoginDlgManageSignal);
+}
 
-    m_pJoinMeetingDlg = new AppJoinMeetingDlg(m_pFrame);
-    m_pJoinMeetingDlg->move(0, 0);
-    connect(m_pJoinMeetingDlg, &AppJoinMeetingDlg::appJoinMeetingDlgManageSignal, this,
-            &AppDlgBase::on_dialogManage);
+AppRegisterDlg* AppDlgBase::registerDlg()
+{
+    return pageOnDemand(m_pRegisterDlg, &AppRegisterDlg::appRegisterDlgManageSignal);
+}
 
-    m_pFetchPasswordDlg = new AppFetchPasswordDlg(m_pFrame);
-    m_pFetchPasswordDlg->move(0, 0);
-    connect(m_pFetchPasswordDlg, &AppFetchPasswordDlg::appFetchPasswordDlgManageSignal, this,
-            &AppDlgBase::on_dialogManage);
+AppJoinMeetingDlg* AppDlgBase::joinMeetingDlg()
+{
+    return pageOnDemand(m_pJoinMeetingDlg, &AppJoinMeetingDlg::appJoinMeetingDlgManageSignal);
+}
 
+AppFetchPasswordDlg* AppDlgBase::fetchPasswordDlg()
+{
+    return pageOnDemand(m_pFetchPasswordDlg, &AppFetchPasswordDlg::appFetchPasswordDlgManageSignal);
+}
+
+AppEnterpriseDlg* AppDlgBase::enterpriseDlg()
+{
     // The enterprise page talks to the host through sigAppUIMsg only.
-    m_pEnterpriseDlg = new AppEnterpriseDlg(m_pFrame);
-    m_pEnterpriseDlg->move(0, 0);
+    return pageOnDemand(m_pEnterpriseDlg, nullptr);
+}
+
+QList<QWidget*> AppDlgBase::builtPages() const
+{
+    QList<QWidget*> pages;
+    for (QWidget* page : std::initializer_list<QWidget*>{m_pStartupDlg, m_pLoginDlg, m_pAuthCodeLoginDlg, m_pRegisterDlg,
+                                                          m_pJoinMeetingDlg, m_pFetchPasswordDlg, m_pEnterpriseDlg})
+        if (page)
+            pages << page;
+    return pages;
 }
 
 DlgNetCheck* AppDlgBase::netCheckDialog(bool bRoomStyle)
@@ -175,14 +206,11 @@ void AppDlgBase::setClock(std::function<qint64()> clock)
 
 void AppDlgBase::hideAllPages()
 {
-    m_pStartupDlg->hide();
-    m_pLoginDlg->hide();
-    m_pAuthCodeLoginDlg->hide();
-    m_pRegisterDlg->hide();
-    m_pJoinMeetingDlg->hide();
-    m_pFetchPasswordDlg->hide();
-    m_pJoinMeetingDlg->clearCombobox();
-    m_pEnterpriseDlg->hide();
+    // A page not built yet is hidden and empty already.
+    for (QWidget* page : builtPages())
+        page->hide();
+    if (m_pJoinMeetingDlg)
+        m_pJoinMeetingDlg->clearCombobox();
 }
 
 void AppDlgBase::resetDefault()
@@ -225,22 +253,22 @@ void AppDlgBase::on_dialogManage(int message, unsigned long param)
         showStartupOrExit();
         break;
     case APP_MSG_LOGIN_ACCOUNT:
-        m_pLoginDlg->resetDefault();
+        loginDlg()->resetDefault();
         if (param)
             m_pLoginDlg->setAccountNumber(latin1Param(reinterpret_cast<const void*>(param)));
         m_pLoginDlg->show();
         break;
     case APP_MSG_LOGIN_SMS:
-        m_pAuthCodeLoginDlg->resetDefault();
+        authCodeLoginDlg()->resetDefault();
         m_pAuthCodeLoginDlg->setAccountNumber(latin1Param(reinterpret_cast<const void*>(param)));
         m_pAuthCodeLoginDlg->show();
         break;
     case APP_MSG_REGISTER:
-        m_pRegisterDlg->resetDefault();
+        registerDlg()->resetDefault();
         m_pRegisterDlg->show();
         break;
     case APP_MSG_JOIN_MEETING:
-        m_pJoinMeetingDlg->resetDefault();
+        joinMeetingDlg()->resetDefault();
         m_pJoinMeetingDlg->show();
         break;
     case APP_MSG_LOGIN_DONE:
@@ -274,10 +302,10 @@ void AppDlgBase::slotAppUIMsg(int iMsgVal, void* pParam)
             settings.m_iJoinUserType = 2;
             settings.m_iLoginPurpose = 1;
         }
-        m_pLoginDlg->showNormal();
+        loginDlg()->showNormal();
         break;
     case APP_MSG_LOGIN_SMS: {
-        m_pAuthCodeLoginDlg->showNormal();
+        authCodeLoginDlg()->showNormal();
         const QString account = latin1Param(pParam);
         if (!account.isEmpty())
             m_pAuthCodeLoginDlg->setAccountNumber(account);
@@ -293,37 +321,37 @@ void AppDlgBase::slotAppUIMsg(int iMsgVal, void* pParam)
             m_pStartupDlg->showNormal();
         break;
     case APP_MSG_REGISTER:
-        m_pRegisterDlg->resetDefault();
+        registerDlg()->resetDefault();
         m_pRegisterDlg->showNormal();
         break;
     case APP_MSG_FETCH_PWD_FROM_SMS:
-        showPasswordReset(m_pAuthCodeLoginDlg->authCodeWgt()->getPhoneNumber());
+        showPasswordReset(m_pAuthCodeLoginDlg ? m_pAuthCodeLoginDlg->authCodeWgt()->getPhoneNumber() : QString());
         break;
     case APP_MSG_FETCH_PWD_FROM_ACCOUNT:
-        showPasswordReset(m_pLoginDlg->loginWgt()->getPhoneNumber());
+        showPasswordReset(m_pLoginDlg ? m_pLoginDlg->loginWgt()->getPhoneNumber() : QString());
         break;
     case APP_MSG_ENTERPRISE:
-        m_pEnterpriseDlg->showNormal();
+        enterpriseDlg()->showNormal();
         break;
     case APP_MSG_ENTERPRISE_FROM_SMS:
-        m_pEnterpriseDlg->showNormal();
+        enterpriseDlg()->showNormal();
         m_pEnterpriseDlg->m_bFromSmsPage = true;
         break;
     case APP_MSG_ENTERPRISE_BACK_TO_SMS:
-        m_pAuthCodeLoginDlg->showNormal();
+        authCodeLoginDlg()->showNormal();
         break;
     case APP_MSG_LOGIN_PRI_ACCOUNT:
         qInfo("[APP]slotAppUIMsg APP_MSG_LOGIN_PRI_ACCOUNT");
-        m_pEnterpriseDlg->showNormal();
+        enterpriseDlg()->showNormal();
         m_pEnterpriseDlg->m_bPriAccountEntry = pParam != nullptr;
         break;
     case APP_MSG_LOGIN_SECOND_KIND_ACCOUNT:
-        m_pEnterpriseDlg->showNormal();
+        enterpriseDlg()->showNormal();
         m_pEnterpriseDlg->m_bSecondKindEntry = pParam != nullptr;
         break;
     case APP_MSG_LOGIN_INTER_ACCOUNT:
         qInfo("[APP]slotAppUIMsg APP_MSG_LOGIN_INTER_ACCOUNT");
-        m_pLoginDlg->showNormal();
+        loginDlg()->showNormal();
         if (pParam)
             settings.m_iLoginPurpose = 1;
         break;
@@ -335,7 +363,7 @@ void AppDlgBase::slotAppUIMsg(int iMsgVal, void* pParam)
 void AppDlgBase::showPasswordReset(const QString& qstrPhone)
 {
     static const QRegularExpression phone(QRegularExpression::anchoredPattern(QStringLiteral("1[0-9]{10}")));
-    m_pFetchPasswordDlg->resetDefault();
+    fetchPasswordDlg()->resetDefault();
     m_pFetchPasswordDlg->setPhoneNumber(phone.match(qstrPhone).hasMatch() ? qstrPhone : QString());
     m_pFetchPasswordDlg->showNormal();
     m_pFetchPasswordDlg->raise();
@@ -351,16 +379,14 @@ void AppDlgBase::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t)
         onLoginSuccess(msg);
         break;
     case WM_LOGIN_ANONYMOUS_SUCCESS:
-        m_pLoginDlg->loginWgt()->displayLoading(false);
-        m_pEnterpriseDlg->displayLoading(false);
+        stopLoading();
         m_pStartupDlg->showAsAnonymousLogin();
         break;
     case WM_STARTUP_BUTTONS_HIDE:
         m_pStartupDlg->showAsStartUp();
         break;
     case WM_LOGIN_FAIL:
-        m_pLoginDlg->loginWgt()->displayLoading(false);
-        m_pEnterpriseDlg->displayLoading(false);
+        stopLoading();
         break;
     case WM_LOGIN_PRIVATE_SUCCESS:
         CZelAccountHelper::GetInstance()->GetUserInfoV2();
@@ -383,9 +409,19 @@ void AppDlgBase::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t)
     }
 }
 
+void AppDlgBase::stopLoading()
+{
+    // A page never built never started loading.
+    if (m_pLoginDlg)
+        m_pLoginDlg->loginWgt()->displayLoading(false);
+    if (m_pEnterpriseDlg)
+        m_pEnterpriseDlg->displayLoading(false);
+}
+
 AppQRCodeWgt* AppDlgBase::visibleQrPage() const
 {
-    for (AppQRCodeWgt* page : {m_pAuthCodeLoginDlg->qrCodeWgt(), m_pLoginDlg->qrCodeWgt()}) {
+    for (AppQRCodeWgt* page : {m_pAuthCodeLoginDlg ? m_pAuthCodeLoginDlg->qrCodeWgt() : nullptr,
+                               m_pLoginDlg ? m_pLoginDlg->qrCodeWgt() : nullptr}) {
         if (page && page->isVisible())
             return page;
     }
@@ -411,11 +447,11 @@ void AppDlgBase::handOverShortUrl(uintptr_t wParam)
 
 void AppDlgBase::onLoginSuccess(int msg)
 {
-    if (m_pLoginDlg->isVisible())
+    if (m_pLoginDlg && m_pLoginDlg->isVisible())
         m_pLoginDlg->handleLoginSuccess();
-    else if (m_pEnterpriseDlg->isVisible())
+    else if (m_pEnterpriseDlg && m_pEnterpriseDlg->isVisible())
         m_pEnterpriseDlg->handleLoginSuccess();
-    else if (m_pAuthCodeLoginDlg->isVisible())
+    else if (m_pAuthCodeLoginDlg && m_pAuthCodeLoginDlg->isVisible())
         m_pAuthCodeLoginDlg->handleLoginSuccess();
 
     qInfo() << "[APP]on_middleLayerPostMsg WM_LOGIN_SUCCESS msg:" << msg;

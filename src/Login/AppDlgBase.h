@@ -5,6 +5,7 @@
 // (their manage signal or the hub's sigAppUIMsg); log-in results of the
 // library arrive here and are handed on to the application manager.
 
+#include <QList>
 #include <QMainWindow>
 #include <QPoint>
 
@@ -33,14 +34,18 @@ public:
     // application started it); never shows the host itself.
     void resetDefault();
 
+    // The start page is built with the host; every other page when it is
+    // first asked for (here or by a navigation), hidden and wired.
     AppStartupDlg* startupDlg() const { return m_pStartupDlg; }
-    AppLoginDlg* loginDlg() const { return m_pLoginDlg; }
-    AppAuthCodeLoginDlg* authCodeLoginDlg() const { return m_pAuthCodeLoginDlg; }
-    AppRegisterDlg* registerDlg() const { return m_pRegisterDlg; }
-    AppJoinMeetingDlg* joinMeetingDlg() const { return m_pJoinMeetingDlg; }
-    AppFetchPasswordDlg* fetchPasswordDlg() const { return m_pFetchPasswordDlg; }
-    AppEnterpriseDlg* enterpriseDlg() const { return m_pEnterpriseDlg; }
+    AppLoginDlg* loginDlg();
+    AppAuthCodeLoginDlg* authCodeLoginDlg();
+    AppRegisterDlg* registerDlg();
+    AppJoinMeetingDlg* joinMeetingDlg();
+    AppFetchPasswordDlg* fetchPasswordDlg();
+    AppEnterpriseDlg* enterpriseDlg();
     DlgEnvSelect* envSelectDlg() const { return m_pEnvSelectDlg; }
+    // The pages built so far, the start page first.
+    QList<QWidget*> builtPages() const;
 
     // The network check dialogs of the whole run: log-in style and
     // in-meeting style (null only while none was made yet).
@@ -71,11 +76,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void buildPages();
+    void buildFrame();
+    template <class Page, class Signal>
+    Page* pageOnDemand(Page*& slot, Signal manageSignal);
     void hideAllPages();
     void showStartupOrExit();
     void showPasswordReset(const QString& qstrPhone);
     void onLoginSuccess(int msg);
+    void stopLoading();
     void handOverShortUrl(uintptr_t wParam);
     AppQRCodeWgt* visibleQrPage() const;
     void onRightButtonPress();
