@@ -1,6 +1,7 @@
 #pragma once
 // State of the simulated meeting service.
 
+#include "SimAppointments.h"
 #include "SimHistory.h"
 #include "SimLogin.h"
 #include "SimMeeting.h"
@@ -83,6 +84,7 @@ struct SimState {
     SimLogin login;               // SMS codes and QR sign-in
     SimUpgrade upgrade;
     SimHistory history;           // past meetings, assistant address
+    SimAppointments appointments; // planned meetings
     std::vector<SimDevice> mics{{"内置麦克风", "mic-0"}};
     std::vector<SimDevice> speakers{{"内置扬声器", "spk-0"}};
     std::vector<SimDevice> cameras{{"内置摄像头", "cam-0"}};
