@@ -71,6 +71,8 @@ private slots:
         QTest::newRow("unknown history field")
             << QByteArray(R"({"history": [{"id": 1, "subject": "x"}]})") << "\"subject\"";
         QTest::newRow("history without id") << QByteArray(R"({"history": [{"title": "x"}]})") << "\"id\"";
+        QTest::newRow("company not a number")
+            << QByteArray(R"({"accounts": [{"account": "a", "companyId": "x"}]})") << "\"companyId\"";
         QTest::newRow("appointments not array") << QByteArray(R"({"appointments": {}})") << "\"appointments\"";
         QTest::newRow("unknown appointment field")
             << QByteArray(R"({"appointments": [{"id": 1, "subject": "x"}]})") << "\"subject\"";

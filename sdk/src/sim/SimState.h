@@ -43,6 +43,7 @@ struct SimAccount {
     std::string phone;
     std::string customerId;
     bool isPrivate = false;   // a private-cloud account
+    qint64 companyId = 1;     // 0: a personal account
 };
 
 struct SimDevice {
