@@ -11,7 +11,10 @@
 #include "MainUI/MainUiMeetingWgt.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalFunc.h"
+#include "ZelSignalHelper.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -184,15 +187,17 @@ void TestAppManager::startupReachesMainWindow()
     ZEL_COMPARE_CALLS("CZelAccountHelper::GetUserInfoV2", 1);
     ZEL_COMPARE_CALLS("CZelSignalHelper::GetSignalUserInfoByCustomerID", 2);
     MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
-    QCOMPARE(start->userNameText(), QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName()));
-    QVERIFY(!start->userNameText().isEmpty());
+    const QString room = QString::fromStdString(CZelSignalHelper::GetInstance()->GetUserRoomID());
+    QVERIFY(!room.isEmpty());
+    QCOMPARE(start->meetingNoLabel()->text(), QStringLiteral("（会议号：%1）").arg(room));
 }
 
 void TestAppManager::quickMeetingOpensRoomAndReturns()
 {
     logInAndShowMain();
     MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
-    QTest::mouseClick(start->quickMeetingButton(), Qt::LeftButton);
+    start->nameEdit()->setText(QStringLiteral("演示用户"));
+    QTest::mouseClick(start->startButton(), Qt::LeftButton);
     waitForRoom();
     ZEL_COMPARE_CALLS("CZelSignalHelper::SponsorMeetingReg", 1);
     QVERIFY(m_manager->m_bInMeeting);
