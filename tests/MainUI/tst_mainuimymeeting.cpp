@@ -305,6 +305,35 @@ private slots:
         QCOMPARE(frame.plannedItems().size(), 1);
     }
 
+    // After a new appointment the planned list asks for its first page
+    // again: merged by message when it holds meetings, pulled anew when not.
+    void newAppointmentRefreshesThePlannedList_data()
+    {
+        QTest::addColumn<int>("planned");
+        QTest::addColumn<int>("asked");    // GetAppointment
+        QTest::addColumn<int>("pulled");   // MeetingApi_GetAttendList
+        QTest::newRow("list shown") << 2 << 1 << 1;
+        QTest::newRow("placeholder shown") << 0 << 0 << 2;
+    }
+    void newAppointmentRefreshesThePlannedList()
+    {
+        QFETCH(int, planned);
+        QFETCH(int, asked);
+        QFETCH(int, pulled);
+        QVERIFY(ZelSim::loadScenario(scenario(planned, 0)));
+        logIn();
+        MainUiMeetingMyMeetingFrm frame;
+        frame.show();
+        QVERIFY(ZelSim::loadScenario(scenario(3, 0)));
+        logIn();
+        frame.HandleAddPlantAppoint();
+        QCOMPARE(frame.appointCursor(), QStringLiteral("0"));
+        QTRY_COMPARE(frame.plannedItems().size(), 3);
+        QCOMPARE(frame.currentPage(), 1);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::GetAppointment", asked);
+        ZEL_COMPARE_CALLS("MeetingApi_GetAttendList", pulled);
+    }
+
     void notStartedIsToasted()
     {
         MainUiMeetingMyMeetingFrm frame;

@@ -65,6 +65,7 @@ private slots:
 
     void startupReachesMainWindow();
     void quickMeetingOpensRoomAndReturns();
+    void startDuringAMeetingWaitsForItsEnd();
     void routesLibraryMessages_data();
     void routesLibraryMessages();
     void tokenExpiryDuringMeetingWaitsForTheEnd();
@@ -208,6 +209,29 @@ void TestAppManager::quickMeetingOpensRoomAndReturns()
     QVERIFY(!m_manager->m_bInMeeting);
     QVERIFY(m_manager->m_pMainUiDlg->isVisible());
     QVERIFY(!m_manager->m_pAppDlgBase->isVisible());
+}
+
+// A start asked for while a meeting runs shows nothing and is carried out,
+// with the fields as they are then, once that meeting has ended.
+void TestAppManager::startDuringAMeetingWaitsForItsEnd()
+{
+    logInAndShowMain();
+    ZelSim::setSilent(QStringLiteral("CZelSignalHelper::SponsorMeetingReg"));
+    MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+    m_manager->m_bInMeeting = true;
+    start->nameEdit()->setText(QStringLiteral("先名"));
+    QTest::mouseClick(start->startButton(), Qt::LeftButton);
+    QVERIFY(start->IsStartPending());
+    QVERIFY(start->startButton()->isEnabled());
+    start->nameEdit()->setText(QStringLiteral("后名"));
+    m_manager->m_bInMeeting = false;
+    emit QGlobalData::Instance().sigCanJoinMeeting();
+    QVERIFY(!start->IsStartPending());
+    QVERIFY(!start->startButton()->isEnabled());
+    QVERIFY(ZelSim::settle());
+    ZEL_COMPARE_CALLS("CZelSignalHelper::SponsorMeetingReg", 1);
+    QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::SponsorMeetingReg")).args.value(0).toString(),
+             QStringLiteral("后名"));
 }
 
 // One row per message the manager handles, delivered through the listener.
