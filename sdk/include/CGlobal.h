@@ -135,6 +135,17 @@ public:
     void SetCurrentEnableMeetingMinutes(bool on);
     void SetJoinCloseCamera(bool closed, const std::string& customerId);
     void SetShareWatermark(bool on, const std::string& customerId);
+    bool LoadJoinCloseCamera(const std::string& customerId) const;
+    // Choices of the start panel: microphone and camera at start, the last
+    // start password and the join range (0 everyone, 1 organisation).
+    bool GetStartMicSet() const;
+    void SaveStartMicSet(bool on);
+    bool GetStartCamSet() const;
+    void SaveStartCamSet(bool on);
+    QString GetLocalStartPwd() const;
+    void SaveLocalStartPwd(const QString& pwd);
+    int LoadLocalMeetingRange() const;
+    void SaveLocalMeetingRange(int range);
     // Defaults of an own start: join-mute mode and the first three
     // join-and-leave reminder settings (index 0 to 2).
     int GetLocalMeetingMute() const;

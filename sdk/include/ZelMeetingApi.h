@@ -16,3 +16,9 @@ int MeetingApi_GetMeetingHistoryInfo(long long customerId, const char* cursor, i
 void MeetingApi_ReleaseMeetingHistoryInfo(MeetingHistoryInfo* info);
 // Deletes past meetings: ids is an array of eight ints, 0 ends it. 0 on success.
 int MeetingApi_DeleteMeetingHistoryInfo(const int* ids, void* callback);
+// One page of the user's planned meetings starting at start (ms; 0: from
+// now). 0 with the page filled, 20001: ask again, else a failure.
+int MeetingApi_GetAttendList(long long start, AttendListInfo* out, void* callback);
+// The detail block of the appointment with that code: 0, 10207 when it does
+// not exist, else a failure.
+int MeetingApi_GetAppointInfoByUnicodeV2(std::string appointmentCode, AppointmentInfoV2* out, void* callback);

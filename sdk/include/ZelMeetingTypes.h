@@ -115,6 +115,54 @@ struct MeetingHistoryInfo {
     MeetingHistoryItem* items = nullptr; // released by MeetingApi_ReleaseMeetingHistoryInfo
 };
 
+// Planned meetings of the web interface.
+struct AppointmentOverview {
+    std::string meeting_number;          // digits as entered
+    int64_t creator_customer_id = 0;     // organiser
+    int64_t appointment_id = 0;          // fits 32 bits
+    std::string title;                   // UTF-8
+    int64_t start_time = 0;              // ms since the epoch
+    int64_t end_time = 0;
+    std::string recurrence_id;           // both recurrence texts set: a recurring meeting
+    std::string recurrence_text;
+    int32_t reserved = 0;
+    std::string appointment_code;        // key of the detail look-up
+    std::string password;
+};
+
+// One page of planned meetings; an empty list: no entries.
+struct AttendListInfo {
+    std::vector<AppointmentOverview> list;
+};
+
+struct AppointmentAttendee {
+    int32_t customer_id = 0;
+    std::string name;
+};
+
+// The detail block of a scheduled meeting.
+struct AppointmentInfoV2 {
+    std::string appointment_code;
+    int64_t creator_customer_id = 0;
+    std::string theme;
+    int32_t mute_mode = 0;               // 0 none, 1 on joining, 2 after more than 6 people
+    int32_t join_scope = 0;              // 1 members of the organisation only, else everyone
+    int32_t camera_on_join = 0;          // 2 off
+    int32_t watermark = 0;
+    int32_t share_right = 1;
+    int32_t join_before_start = 0;
+    int32_t screenshot_ban = 0;
+    std::string meeting_url;
+    std::string recurrence_id;
+    std::string recurrence_text;
+    int64_t recurrence_end_time = 0;
+    std::vector<AppointmentAttendee> attendees;
+};
+
+struct AppointmentInfoAll : AppointmentOverview {
+    AppointmentInfoV2 detail;
+};
+
 // Releases a message record the library handed over. Safe to call more than
 // once and with records that did not come from the library (then ignored).
 void ZelReleaseMsgContent(stMsgContent* record);

@@ -79,6 +79,13 @@ public:
     void DownloadMeetingNotes(const std::string& link, const std::string& path);
     // Hands an application report (id, code, extra) to the library's log.
     void ReportAppMessage(int id, int code, int extra);
+    // The page of planned meetings from start (ms): answered by 2179 with the
+    // page (AttendListInfo*, the library's, readable during the message) and
+    // the result code.
+    void GetAppointment(int64_t start);
+    // The page of past meetings from the cursor: answered by 2178 with the
+    // page (MeetingHistoryInfo*, the library's) and the result code.
+    void GetHistoryInfoApi(const std::string& cursor, int reserved);
 
     // ---- address book ----
     int NewMeetingApi_GetContactsInfo(MeetingContactsInfo* info);

@@ -128,6 +128,13 @@ Meeting meeting();   // a copy of the service's live meeting
 void scriptAnswer(const QString& call, const QList<Message>& posts, int afterMs = 0);
 void clearAnswers();
 
+// ---- planned meetings ------------------------------------------------------
+// The next n calls of MeetingApi_GetAttendList (and GetAppointment pages)
+// answer 20001 ("ask again") before the service answers normally.
+void setAttendListAskAgain(int n);
+// How many planned (and past) meetings one page holds (default 20).
+void setListPageSize(int planned, int past);
+
 // ---- upgrade -------------------------------------------------------------
 // What CZelAccountHelper::GetUpdateInfomation answers after a check (flag 0
 // none, 1 optional, 2 forced) and how a package download ends: the package

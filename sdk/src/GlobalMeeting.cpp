@@ -146,3 +146,41 @@ void CGlobal::LoadAudioDevInfoFromMfcVer()
     // The stand-in keeps the device choice in memory only.
     journalOnly(QStringLiteral("CGlobal::LoadAudioDevInfoFromMfcVer"));
 }
+
+bool CGlobal::LoadJoinCloseCamera(const std::string& customerId) const
+{
+    journalOnly(QStringLiteral("CGlobal::LoadJoinCloseCamera"), {qs(customerId)});
+    return loadValue(QStringLiteral("meeting/joinCloseCamera_") + qs(customerId), false).toBool();
+}
+
+bool CGlobal::GetStartMicSet() const { return loadValue(QStringLiteral("start/mic"), true).toBool(); }
+
+void CGlobal::SaveStartMicSet(bool on)
+{
+    journalOnly(QStringLiteral("CGlobal::SaveStartMicSet"), {on});
+    saveValue(QStringLiteral("start/mic"), on);
+}
+
+bool CGlobal::GetStartCamSet() const { return loadValue(QStringLiteral("start/camera"), true).toBool(); }
+
+void CGlobal::SaveStartCamSet(bool on)
+{
+    journalOnly(QStringLiteral("CGlobal::SaveStartCamSet"), {on});
+    saveValue(QStringLiteral("start/camera"), on);
+}
+
+QString CGlobal::GetLocalStartPwd() const { return loadValue(QStringLiteral("start/password"), QString()).toString(); }
+
+void CGlobal::SaveLocalStartPwd(const QString& pwd)
+{
+    journalOnly(QStringLiteral("CGlobal::SaveLocalStartPwd"), {pwd.isEmpty() ? QString() : QStringLiteral("<set>")});
+    saveValue(QStringLiteral("start/password"), pwd);
+}
+
+int CGlobal::LoadLocalMeetingRange() const { return loadValue(QStringLiteral("start/range"), 0).toInt(); }
+
+void CGlobal::SaveLocalMeetingRange(int range)
+{
+    journalOnly(QStringLiteral("CGlobal::SaveLocalMeetingRange"), {range});
+    saveValue(QStringLiteral("start/range"), range);
+}

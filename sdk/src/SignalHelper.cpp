@@ -54,7 +54,10 @@ std::string CZelSignalHelper::GetUserRoomID() const
     });
 }
 
-int64_t CZelSignalHelper::GetCompanyID() const { return 1; }
+int64_t CZelSignalHelper::GetCompanyID() const
+{
+    return service().withState([](SimState& s) { return s.loggedIn ? s.loggedIn->companyId : qint64(1); });
+}
 
 std::string CZelSignalHelper::GetMeetingCompanyName() const { return "演示科技"; }
 

@@ -232,6 +232,7 @@ private slots:
         MainUiDlg main;
         main.show();
         MainUiMeetingMyMeetingFrm* lists = main.getMainUiMeetingWgtPtr()->getMeetingManagerFrm()->listsFrm();
+        lists->historyButton()->click();
         QTRY_COMPARE(listRows<MainUiMeetingHistoryWgt>(lists).size(), 3);
         const QList<MeetingListDateTitle*> titles = listRows<MeetingListDateTitle>(lists);
         const QDate firstDay = QDateTime::currentDateTime().addSecs(-60).date();
@@ -255,6 +256,7 @@ private slots:
         MainUiDlg main;
         main.show();
         MainUiMeetingMyMeetingFrm* lists = main.getMainUiMeetingWgtPtr()->getMeetingManagerFrm()->listsFrm();
+        lists->historyButton()->click();
         QTRY_VERIFY(lists->blankPage());
         QCOMPARE(lists->blankPage()->textLabel()->text(), QStringLiteral("数据加载失败"));
     }
@@ -268,6 +270,7 @@ private slots:
         main.show();
         MainUiMyMeetingManagerFrm* manager = main.getMainUiMeetingWgtPtr()->getMeetingManagerFrm();
         MainUiMeetingMyMeetingFrm* lists = manager->listsFrm();
+        lists->historyButton()->click();
         QTRY_COMPARE(listRows<MainUiMeetingHistoryWgt>(lists).size(), 3);
         MainUiMeetingHistoryWgt* last = listRows<MainUiMeetingHistoryWgt>(lists).last();
         QCOMPARE(last->GetID(), 1);

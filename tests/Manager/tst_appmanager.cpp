@@ -11,7 +11,10 @@
 #include "MainUI/MainUiMeetingWgt.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalFunc.h"
+#include "ZelSignalHelper.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -62,6 +65,7 @@ private slots:
 
     void startupReachesMainWindow();
     void quickMeetingOpensRoomAndReturns();
+    void startDuringAMeetingWaitsForItsEnd();
     void routesLibraryMessages_data();
     void routesLibraryMessages();
     void tokenExpiryDuringMeetingWaitsForTheEnd();
@@ -184,15 +188,17 @@ void TestAppManager::startupReachesMainWindow()
     ZEL_COMPARE_CALLS("CZelAccountHelper::GetUserInfoV2", 1);
     ZEL_COMPARE_CALLS("CZelSignalHelper::GetSignalUserInfoByCustomerID", 2);
     MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
-    QCOMPARE(start->userNameText(), QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName()));
-    QVERIFY(!start->userNameText().isEmpty());
+    const QString room = QString::fromStdString(CZelSignalHelper::GetInstance()->GetUserRoomID());
+    QVERIFY(!room.isEmpty());
+    QCOMPARE(start->meetingNoLabel()->text(), QStringLiteral("（会议号：%1）").arg(room));
 }
 
 void TestAppManager::quickMeetingOpensRoomAndReturns()
 {
     logInAndShowMain();
     MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
-    QTest::mouseClick(start->quickMeetingButton(), Qt::LeftButton);
+    start->nameEdit()->setText(QStringLiteral("演示用户"));
+    QTest::mouseClick(start->startButton(), Qt::LeftButton);
     waitForRoom();
     ZEL_COMPARE_CALLS("CZelSignalHelper::SponsorMeetingReg", 1);
     QVERIFY(m_manager->m_bInMeeting);
@@ -203,6 +209,29 @@ void TestAppManager::quickMeetingOpensRoomAndReturns()
     QVERIFY(!m_manager->m_bInMeeting);
     QVERIFY(m_manager->m_pMainUiDlg->isVisible());
     QVERIFY(!m_manager->m_pAppDlgBase->isVisible());
+}
+
+// A start asked for while a meeting runs shows nothing and is carried out,
+// with the fields as they are then, once that meeting has ended.
+void TestAppManager::startDuringAMeetingWaitsForItsEnd()
+{
+    logInAndShowMain();
+    ZelSim::setSilent(QStringLiteral("CZelSignalHelper::SponsorMeetingReg"));
+    MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+    m_manager->m_bInMeeting = true;
+    start->nameEdit()->setText(QStringLiteral("先名"));
+    QTest::mouseClick(start->startButton(), Qt::LeftButton);
+    QVERIFY(start->IsStartPending());
+    QVERIFY(start->startButton()->isEnabled());
+    start->nameEdit()->setText(QStringLiteral("后名"));
+    m_manager->m_bInMeeting = false;
+    emit QGlobalData::Instance().sigCanJoinMeeting();
+    QVERIFY(!start->IsStartPending());
+    QVERIFY(!start->startButton()->isEnabled());
+    QVERIFY(ZelSim::settle());
+    ZEL_COMPARE_CALLS("CZelSignalHelper::SponsorMeetingReg", 1);
+    QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::SponsorMeetingReg")).args.value(0).toString(),
+             QStringLiteral("后名"));
 }
 
 // One row per message the manager handles, delivered through the listener.

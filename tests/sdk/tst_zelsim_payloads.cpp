@@ -10,7 +10,14 @@ const char* kOwnerScenario = R"({
   "rooms": [ { "number": "100", "topic": "open", "owner": "u2" } ]
 })";
 
-enum Trigger { Record, DeviceChange, OwnerMeetingTexts, ShortUrl, LongUrl };
+const char* kListsScenario = R"({
+  "accounts": [ { "account": "bob", "userId": "u2", "nickname": "Bob", "customerId": "502" } ],
+  "savedAccount": "bob",
+  "appointments": [ { "id": 31, "number": "300", "title": "plan", "organizer": "502" } ],
+  "history": [ { "id": 41, "title": "past", "starter": "502", "attendees": ["Bob"] } ]
+})";
+
+enum Trigger { Record, DeviceChange, OwnerMeetingTexts, ShortUrl, LongUrl, AppointmentPage, HistoryPage };
 } // namespace
 
 class TstZelSimPayloads : public QObject {
@@ -39,6 +46,10 @@ private slots:
             << int(ShortUrl) << int(WM_QRCODE_SHORT_URL) << "shortUrl" << 1 << 0;
         QTest::newRow("2196 long address: library frees after delivery")
             << int(LongUrl) << int(WM_QRCODE_LONG_URL) << "longQrUrl" << 1 << 0;
+        QTest::newRow("2179 planned page: library frees after delivery")
+            << int(AppointmentPage) << int(WM_APPOINTMENT_PAGE) << "appointmentPage" << 1 << 0;
+        QTest::newRow("2178 past page: library frees after delivery")
+            << int(HistoryPage) << int(WM_MEETING_HISTORY_PAGE) << "historyPage" << 1 << 0;
     }
 
     void payloadFollowsItsOwner()
@@ -48,8 +59,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, liveWhileDelivered);
         QFETCH(int, liveAfter);
-        if (trigger == OwnerMeetingTexts) {
-            QVERIFY(ZelSim::loadScenario(kOwnerScenario));
+        if (trigger == OwnerMeetingTexts || trigger >= AppointmentPage) {
+            QVERIFY(ZelSim::loadScenario(trigger == OwnerMeetingTexts ? kOwnerScenario : kListsScenario));
             CZelAccountHelper::GetInstance()->ProcessLogin(0);
             QVERIFY(ZelSim::settle());
         }
@@ -89,6 +100,12 @@ private slots:
             case LongUrl:
                 secondRead = QString::fromStdString(*reinterpret_cast<const std::string*>(m.w));
                 break;
+            case AppointmentPage:
+                secondRead = QString::fromStdString(reinterpret_cast<const AttendListInfo*>(m.w)->list.at(0).title);
+                break;
+            case HistoryPage:
+                secondRead = QString::fromUtf8(reinterpret_cast<const MeetingHistoryInfo*>(m.w)->items[0].title);
+                break;
             }
         };
         switch (trigger) {
@@ -99,10 +116,13 @@ private slots:
             break;
         case ShortUrl: CZelAccountHelper::GetInstance()->QueryShortUrlV2("https://sim.invalid/qrlogin?ticket=9"); break;
         case LongUrl: ZelSim::postLongQrUrl("https://sim.invalid/long"); break;
+        case AppointmentPage: CZelSignalHelper::GetInstance()->GetAppointment(0); break;
+        case HistoryPage: CZelSignalHelper::GetInstance()->GetHistoryInfoApi("0", 0); break;
         }
         QVERIFY(ZelSim::settle());
         const QStringList expectedRead{QStringLiteral("hi"), QStringLiteral("mic-9"), QStringLiteral("100|open"),
-                                       QStringLiteral("https://sim.invalid/s/"), QStringLiteral("https://sim.invalid/long")};
+                                       QStringLiteral("https://sim.invalid/s/"), QStringLiteral("https://sim.invalid/long"),
+                                       QStringLiteral("plan"), QStringLiteral("past")};
         QCOMPARE(secondRead, expectedRead.at(trigger));
         QCOMPARE(liveSeen, liveWhileDelivered);
         QCOMPARE(ZelSim::livePayloads(kind), liveAfter);

@@ -71,6 +71,18 @@ private slots:
         QTest::newRow("unknown history field")
             << QByteArray(R"({"history": [{"id": 1, "subject": "x"}]})") << "\"subject\"";
         QTest::newRow("history without id") << QByteArray(R"({"history": [{"title": "x"}]})") << "\"id\"";
+        QTest::newRow("company not a number")
+            << QByteArray(R"({"accounts": [{"account": "a", "companyId": "x"}]})") << "\"companyId\"";
+        QTest::newRow("appointments not array") << QByteArray(R"({"appointments": {}})") << "\"appointments\"";
+        QTest::newRow("unknown appointment field")
+            << QByteArray(R"({"appointments": [{"id": 1, "subject": "x"}]})") << "\"subject\"";
+        QTest::newRow("appointment without id") << QByteArray(R"({"appointments": [{"title": "x"}]})") << "\"id\"";
+        QTest::newRow("appointment scope not a number")
+            << QByteArray(R"({"appointments": [{"id": 1, "scope": "all"}]})") << "\"scope\"";
+        QTest::newRow("negative appointment length")
+            << QByteArray(R"({"appointments": [{"id": 1, "minutes": -5}]})") << "\"minutes\"";
+        QTest::newRow("ask again not a count") << QByteArray(R"({"appointmentsAskAgain": -1})")
+                                               << "\"appointmentsAskAgain\"";
         QTest::newRow("history attendee not a text")
             << QByteArray(R"({"history": [{"id": 1, "attendees": [1]}]})") << "attendees[0]";
         QTest::newRow("assistant address not a string") << QByteArray(R"({"assistantUrl": 1})") << "\"assistantUrl\"";

@@ -168,7 +168,7 @@ using namespace scenario;
 
 SimAccount parseAccount(const Json::Value& v, const std::string& where)
 {
-    checkKeys(v, where, {"account", "password", "userId", "nickname", "phone", "customerId", "private"});
+    checkKeys(v, where, {"account", "password", "userId", "nickname", "phone", "customerId", "private", "companyId"});
     SimAccount a;
     a.account = str(v, "account", where);
     a.password = str(v, "password", where);
@@ -177,6 +177,7 @@ SimAccount parseAccount(const Json::Value& v, const std::string& where)
     a.phone = str(v, "phone", where);
     a.customerId = str(v, "customerId", where);
     a.isPrivate = boolean(v, "private", where, false);
+    a.companyId = integer64(v, "companyId", where, 1);
     if (a.account.empty() || a.userId.empty())
         throw Error{QStringLiteral("%1 needs \"account\" and \"userId\"").arg(QString::fromStdString(where))};
     return a;

@@ -40,6 +40,7 @@ std::vector<Section> sections()
         registerRoomSections();
         registerAnswerSections();
         registerHistorySections();
+        registerAppointmentSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

@@ -1,6 +1,7 @@
 #pragma once
 // State of the simulated meeting service.
 
+#include "SimAppointments.h"
 #include "SimHistory.h"
 #include "SimLogin.h"
 #include "SimMeeting.h"
@@ -42,6 +43,7 @@ struct SimAccount {
     std::string phone;
     std::string customerId;
     bool isPrivate = false;   // a private-cloud account
+    qint64 companyId = 1;     // 0: a personal account
 };
 
 struct SimDevice {
@@ -83,6 +85,7 @@ struct SimState {
     SimLogin login;               // SMS codes and QR sign-in
     SimUpgrade upgrade;
     SimHistory history;           // past meetings, assistant address
+    SimAppointments appointments; // planned meetings
     std::vector<SimDevice> mics{{"内置麦克风", "mic-0"}};
     std::vector<SimDevice> speakers{{"内置扬声器", "spk-0"}};
     std::vector<SimDevice> cameras{{"内置摄像头", "cam-0"}};

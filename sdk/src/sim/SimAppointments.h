@@ -1,0 +1,32 @@
+#pragma once
+// Planned meetings of the simulated web interface.
+
+#include <QtGlobal>
+
+#include <string>
+#include <vector>
+
+namespace ZelSimInternal {
+
+struct SimAppointment {
+    int id = 0;
+    std::string number;
+    std::string title;
+    std::string organizer;      // customer id
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    std::string recurrenceId;   // both set: a recurring meeting
+    std::string recurrenceText;
+    std::string code;           // look-up key of the detail block
+    std::string password;
+    int scope = 0;              // 1 members of the organisation only
+    int mute = 0;
+};
+
+struct SimAppointments {
+    std::vector<SimAppointment> meetings;
+    int pageSize = 20;
+    int askAgain = 0;           // the next GetAttendList calls that answer 20001
+};
+
+} // namespace ZelSimInternal
