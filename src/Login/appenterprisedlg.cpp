@@ -3,7 +3,7 @@
 #include "Common/WindowIds.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/LoginPageFrame.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -35,18 +35,18 @@ void AppEnterpriseDlg::on_backButton_clicked()
 {
     if (m_bFromSmsPage) {
         m_bFromSmsPage = false;
-        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_ENTERPRISE_BACK_TO_SMS, nullptr);
+        emit QGlobalDataSignals::Instance().sigAppUIMsg(APP_MSG_ENTERPRISE_BACK_TO_SMS, nullptr);
     } else {
-        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_ENTERPRISE_BACK_TO_STARTUP, nullptr);
+        emit QGlobalDataSignals::Instance().sigAppUIMsg(APP_MSG_ENTERPRISE_BACK_TO_STARTUP, nullptr);
     }
 }
 
 void AppEnterpriseDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {
     if (iBtnType == 0)
-        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_APP_CLOSE, nullptr);
+        emit QGlobalDataSignals::Instance().sigAppUIMsg(APP_MSG_APP_CLOSE, nullptr);
     else if (iBtnType == 1)
-        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_MINIMIZE, nullptr);
+        emit QGlobalDataSignals::Instance().sigAppUIMsg(APP_MSG_MINIMIZE, nullptr);
 }
 
 void AppEnterpriseDlg::closeEvent(QCloseEvent* event)

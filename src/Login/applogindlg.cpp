@@ -7,7 +7,8 @@
 #include "Login/AppBottomBtn.h"
 #include "Login/LoginPageFrame.h"
 #include "Login/appqrcodewgt.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -84,7 +85,7 @@ void AppLoginWgt::onClickMacBtn(int iBtnType, QPushButton*)
 void AppLoginWgt::on_backButton_clicked()
 {
     CGlobal::Instance().m_iLoginPurpose = 0;
-    emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_SMS_BACK_TO_STARTUP, nullptr);
+    emit QGlobalDataSignals::Instance().sigAppUIMsg(APP_MSG_SMS_BACK_TO_STARTUP, nullptr);
 }
 
 void AppLoginWgt::on_switchLoginButton_mac_clicked()
@@ -119,7 +120,7 @@ AppLoginDlg::AppLoginDlg(QWidget* parent) : QDialog(parent)
     connect(m_pLoginWgt, &AppLoginWgt::loginWgtSignalSwitchToQrCode, this, &AppLoginDlg::switchToQrCode);
     connect(m_pQRCodeWgt, &AppQRCodeWgt::qrCodeWgtSignalSwitchToLogin, this, &AppLoginDlg::switchToLogin);
     connect(m_pLoginWgt, &AppLoginWgt::loginWgtSignalForgetPassword, this,
-            [] { emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_FETCH_PWD_FROM_ACCOUNT, nullptr); });
+            [] { emit QGlobalDataSignals::Instance().sigAppUIMsg(APP_MSG_FETCH_PWD_FROM_ACCOUNT, nullptr); });
 }
 
 void AppLoginDlg::resetDefault()
@@ -157,7 +158,7 @@ void AppLoginDlg::switchToLogin()
 void AppLoginDlg::on_close()
 {
     qInfo("[APP]AppLoginDlg::on_close");
-    QGlobalData::AppHandleExit();
+    QGlobalDataProcess::AppHandleExit();
 }
 
 void AppLoginDlg::closeEvent(QCloseEvent* event)

@@ -4,7 +4,7 @@
 #include "Component/WidgetMacTitle.h"
 #include "Login/LoginPageFrame.h"
 #include "CGlobal.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -20,7 +20,7 @@ AppRegisterDlg::AppRegisterDlg(QWidget* parent) : QDialog(parent)
     QPushButton* back = LoginPageFrame::addBackLink(this);
     connect(back, &QPushButton::clicked, this, [] {
         CGlobal::Instance().m_iLoginPurpose = 0;
-        emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_REGISTER_BACK_TO_STARTUP, nullptr);
+        emit QGlobalDataSignals::Instance().sigAppUIMsg(APP_MSG_REGISTER_BACK_TO_STARTUP, nullptr);
     });
 }
 

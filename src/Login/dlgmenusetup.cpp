@@ -1,6 +1,6 @@
 #include "Login/dlgmenusetup.h"
 
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -49,7 +49,7 @@ void DlgMenuSetup::mousePressEvent(QMouseEvent* event)
     QWidget* pParent = parentWidget();
     close();
     if (bOnItem)
-        emit QGlobalData::Instance().sigNetCheck(pParent, QCursor::pos());
+        emit QGlobalDataSignals::Instance().sigNetCheck(pParent, QCursor::pos());
 }
 
 void DlgMenuSetup::mouseMoveEvent(QMouseEvent* event)

@@ -5,7 +5,7 @@
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/MeetingRoomCombox.h"
 #include "MeetingRoom/ExtendScreenManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
 #include <QClipboard>
@@ -156,7 +156,7 @@ private slots:
     {
         Host host(kNumbers);
         ComboBoxListForMainUi other;
-        emit QGlobalData::Instance().sigMeetingRoomComboxItemClick(nullptr, &other, kNumbers.at(1), 1);
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxItemClick(nullptr, &other, kNumbers.at(1), 1);
         QCOMPARE(host.combo->currentIndex(), 0);
     }
 
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(host.list()->isVisible(), rows > 0);
         QCOMPARE(host.list()->Count(), rows);
         // Nothing of the filter stays behind: the next click shows every item.
-        emit QGlobalData::Instance().sigMeetingRoomComboxPopupHide();
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxPopupHide();
         QVERIFY(!host.list()->isVisible());
         QVERIFY(host.list()->matchText().isEmpty());
         QTest::mouseClick(host.combo, Qt::LeftButton);
@@ -397,7 +397,7 @@ private slots:
         QCOMPARE(combo.popupList()->geometry(), QRect(0, 0, 200, 76));
         QTest::mouseClick(&combo, Qt::LeftButton);
         QVERIFY(combo.popupList()->isVisible());
-        emit QGlobalData::Instance().sigMeetingRoomComboxItemClick(nullptr, &combo, QStringLiteral("B"), 1);
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxItemClick(nullptr, &combo, QStringLiteral("B"), 1);
         QCOMPARE(combo.currentIndex(), 0);
         combo.hide();
         QVERIFY(!combo.popupList()->isVisible());

@@ -8,7 +8,7 @@
 #include "Controller/MeetingController.h"
 #include "Dialog/ConfirmWidget3.h"
 #include "Dialog/QDlgMessageBox.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ShareManager.h"
 #include "ZelMeetingDLL.h"
@@ -89,7 +89,7 @@ private slots:
     {
         m_bSkin = QGlobalFunc::m_bIsNewSkin;
         m_data = std::make_unique<TestSupport::ScopedUserData>();
-        QGlobalData::Instance();
+        QGlobalDataSignals::Instance();
     }
 
     void cleanup()
@@ -277,13 +277,13 @@ private slots:
 
         auto dialog = meetingDialog(QStringLiteral("400000001"), QStringLiteral("王主持的会"));
         ConfirmWidget3* d = dialog.get();
-        QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        QSignalSpy ends(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage);
         const int got = runModal(d, [&] {
             for (const QString& step : script) {
                 QVERIFY2(d->isVisible(), qPrintable(step));
                 if (step.startsWith(QLatin1String("tag:"))) {
                     // Another window's question answered with OK.
-                    emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, step.mid(4).toInt());
+                    emit QGlobalDataSignals::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, step.mid(4).toInt());
                     continue;
                 }
                 if (!step.startsWith(QLatin1String("box:"))) {
@@ -343,7 +343,7 @@ private slots:
 
         auto dialog = meetingDialog(QStringLiteral("1"), QStringLiteral("s"));
         ConfirmWidget3* d = dialog.get();
-        QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        QSignalSpy ends(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage);
         const int got = runModal(d, [&] {
             act(d, QStringLiteral("yes"));
             QVERIFY(QDlgMessageBox::s_pInst->isVisible());
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(QDlgMessageBox::s_pInst->isHidden());
         QCOMPARE(ends.count(), 0);
         // A late answer to it changes nothing.
-        emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, MsgDlgBox_RestartMeeting);
+        emit QGlobalDataSignals::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, MsgDlgBox_RestartMeeting);
         QCOMPARE(d->result(), result);
     }
 
@@ -447,7 +447,7 @@ private slots:
 
     void showAndHideAreReported()
     {
-        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigWBDialogShow);
+        QSignalSpy spy(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBDialogShow);
         auto* dialog = new ConfirmWidget3(true, nullptr);
         dialog->show();
         QCOMPARE(spy.count(), 1);
@@ -604,7 +604,7 @@ private slots:
         QFETCH(QStringList, script);
         QFETCH(int, result);
 
-        QSignalSpy returned(&QGlobalData::Instance(), &QGlobalData::sigReturnMeetingExist);
+        QSignalSpy returned(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigReturnMeetingExist);
         QString shown;
         QTimer::singleShot(0, this, [&] {
             auto* d = qobject_cast<ConfirmWidget3*>(QApplication::activeModalWidget());
