@@ -1,10 +1,9 @@
 // The main-window combo box: its painted list, the typed-prefix filter, the
 // number-only paste filter fed from the clipboard, the wheel and the looks.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/MeetingRoomCombox.h"
-#include "MeetingRoom/ExtendScreenManager.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
@@ -71,8 +70,6 @@ private slots:
     void init()
     {
         QGlobalFunc::m_bIsNewSkin = false;
-        ExtendScreenManager::GetInstance();
-        ExtendScreenManager::m_dPrimaryScreenDpi = 1.0;
     }
 
     void defaults()
@@ -306,7 +303,9 @@ private slots:
         QFETCH(bool, frame);
         QFETCH(int, minGrey);
         QFETCH(int, maxGrey);
-        ExtendScreenManager::m_dPrimaryScreenDpi = dpi;
+        AppWindows::Lookups lookups;
+        lookups.primaryScreenScale = [dpi] { return dpi; };
+        TestSupport::ScopedLookups scale(std::move(lookups));
         QWidget window;
         ComboBoxListForMainUi combo(&window);
         combo.resize(240, 36);
@@ -404,5 +403,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstComboBoxListForMainUi)
+ZEL_KIT_TEST_MAIN(TstComboBoxListForMainUi)
 #include "tst_comboboxlistformainui.moc"

@@ -1,10 +1,8 @@
 // The application message box: its entry points, answers, lifetimes and looks.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/ModalRunner.h"
 #include "Dialog/DlgLumoMsgBox.h"
-#include "NorvaneAppManager.h"
-#include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ShareManager.h"
@@ -385,14 +383,12 @@ private slots:
     // Without a given parent the box belongs to the application's window.
     void nonblockFallsBackToTheMainWindow()
     {
-        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
-        NorvaneAppManager manager;
         QWidget mainWindow;
         mainWindow.setGeometry(100, 80, 1000, 700);
         mainWindow.show();
-        // The main window's class is only declared here; any top-level widget stands in for it.
-        manager.m_pMainUiDlg = reinterpret_cast<MainUiDlg*>(&mainWindow);
-        hub.m_pAppManager = &manager;
+        AppWindows::Lookups lookups;
+        lookups.mainWindow = [&mainWindow] { return &mainWindow; };
+        TestSupport::ScopedLookups named(std::move(lookups));
 
         QPointer<DlgLumoMsgBox> box = DlgLumoMsgBox::ShowLumoNonblockMsgBox(
             QStringLiteral("提示"), QStringLiteral("text"), nullptr, nullptr, true, QStringLiteral("确定"),
@@ -405,8 +401,6 @@ private slots:
         // Shown over the visible main window, in its middle.
         const QRect rcMain = mainWindow.geometry();
         QCOMPARE(box->pos(), QPoint(rcMain.x() + (rcMain.width() - 400) / 2, rcMain.y() + (rcMain.height() - 216) / 2));
-        hub.m_pAppManager = nullptr;
-        manager.m_pMainUiDlg = nullptr;
     }
 
     void tipReplacesTipWithoutItsCallback()
@@ -632,5 +626,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TestDlgLumoMsgBox)
+ZEL_KIT_TEST_MAIN(TestDlgLumoMsgBox)
 #include "tst_dlglumomsgbox.moc"
