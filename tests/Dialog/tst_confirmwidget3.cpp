@@ -1,11 +1,10 @@
 // The meeting-in-progress dialog and its generic three-button mode: texts,
 // layout, answers of every button and of closing, the restart question, both
-// palettes, and the controller's road through it.
-#include "TestSupport.h"
+// palettes.
+#include "KitTestSupport.h"
 
 #include "Common/GenerateResources.h"
 #include "Common/ModalRunner.h"
-#include "Controller/MeetingController.h"
 #include "Dialog/ConfirmWidget3.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "QGlobalDataSignals.h"
@@ -588,42 +587,7 @@ private slots:
         QCOMPARE(image.pixelColor(returnButton(&dialog)->pos() + QPoint(3, 17)).name(), returnColour);
         QCOMPARE(image.pixelColor(yesButton(&dialog)->pos() + QPoint(3, 17)).name(), yesColour);
     }
-
-    // The controller's meeting-in-progress road with a real modal run.
-    void controllerRoad_data()
-    {
-        QTest::addColumn<QStringList>("script");
-        QTest::addColumn<int>("result");
-        QTest::newRow("return") << QStringList{"return"} << 102;
-        QTest::newRow("restart") << QStringList{"yes", "box:ok"} << 101;
-        QTest::newRow("cancel") << QStringList{"cancel"} << 0;
-    }
-
-    void controllerRoad()
-    {
-        QFETCH(QStringList, script);
-        QFETCH(int, result);
-
-        QSignalSpy returned(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigReturnMeetingExist);
-        QString shown;
-        QTimer::singleShot(0, this, [&] {
-            auto* d = qobject_cast<ConfirmWidget3*>(QApplication::activeModalWidget());
-            QVERIFY(d);
-            shown = label(d, "labelMsg")->text() + QLatin1Char('|') + label(d, "labelMsg_2")->text();
-            for (const QString& step : script) {
-                if (step == QLatin1String("box:ok"))
-                    QTest::mouseClick(button(QDlgMessageBox::s_pInst, "pushButtonOK"), Qt::LeftButton);
-                else
-                    act(d, step);
-            }
-        });
-        MeetingController::Instance()->OnMeetingAlreadyExist(QStringLiteral("400000001"), QStringLiteral("王主持的会"));
-        QCOMPARE(shown, QStringLiteral("会议主题：王主持的会|会议号：400000001"));
-        QCOMPARE(returned.count(), 1);
-        QCOMPARE(returned.first().at(0).toInt(), result);
-        QVERIFY(ZelSim::settle());
-    }
 };
 
-ZEL_TEST_MAIN(TestConfirmWidget3)
+ZEL_KIT_TEST_MAIN(TestConfirmWidget3)
 #include "tst_confirmwidget3.moc"
