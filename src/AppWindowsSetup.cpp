@@ -10,7 +10,7 @@
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
 #include "ThreadAppLog.h"
 #include "ThreadCallSignalSDK.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 const NorvaneAppManager* manager()
 {
-    return QGlobalData::Instance().m_pAppManager;
+    return QGlobalDataProcess::Instance().m_pAppManager;
 }
 
 } // namespace
@@ -46,7 +46,7 @@ void installAppWindows()
     };
     // The manager is looked up when asked: it may be gone by then.
     lookups.checkUpdate = [] {
-        if (NorvaneAppManager* pManager = QGlobalData::Instance().m_pAppManager)
+        if (NorvaneAppManager* pManager = QGlobalDataProcess::Instance().m_pAppManager)
             pManager->CheckUpdate();
     };
     lookups.startMeetingScope = [] {

@@ -2,7 +2,7 @@
 
 #include "Platform/CrashManager.h"
 #include "Platform/CrashSymbolizer.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include "CGlobal.h"
 #include "ZelLogReportHelper.h"
@@ -85,7 +85,7 @@ void globalWriteMyCrashFile(QString qstrCrashInfo)
 
 MyObjectReportDump::MyObjectReportDump()
 {
-    connect(&QGlobalData::Instance(), &QGlobalData::sigReportCrashEvent, this,
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigReportCrashEvent, this,
             &MyObjectReportDump::slotReportCrashEvent);
 }
 
@@ -96,7 +96,7 @@ void MyObjectReportDump::slotTimerReportDump()
     const std::string url = CZelLogReportHelper::GetInstance()->GetFeedbackLogURL(zipName, std::string());
     qInfo().noquote() << "[APP]crashlogUrl:" << QString::fromStdString(url);
     m_crashLogUrl = QByteArray::fromStdString(url);
-    emit QGlobalData::Instance().sigThreadUploadLog(QString::fromUtf8(zipName.c_str()), true);
+    emit QGlobalDataSignals::Instance().sigThreadUploadLog(QString::fromUtf8(zipName.c_str()), true);
 }
 
 void MyObjectReportDump::slotReportCrashEvent(int iLogSizeKB)

@@ -9,7 +9,7 @@
 #include "MainUI/MainUIExperienceInfo.h"
 #include "MainUI/MainUIMeetingExperience.h"
 #include "MainUI/MainUiDlg.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDate>
@@ -100,7 +100,7 @@ void NorvaneAppManager::InitSlotMap()
     connect(&settings, &CGlobal::sigSecurityCannotOpenMic, this, &NorvaneAppManager::onSecurityCannotOpenMic);
     connect(&settings, &CGlobal::sigRequestCameraAccess, this, &NorvaneAppManager::onRequestCameraAccess);
     connect(&settings, &CGlobal::sigRequestMicphoneAccess, this, &NorvaneAppManager::onRequestMicphoneAccess);
-    connect(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget, this, &NorvaneAppManager::OnShowMainWidget);
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigShowMainWidget, this, &NorvaneAppManager::OnShowMainWidget);
 }
 
 void NorvaneAppManager::InitSDKSlotMap()

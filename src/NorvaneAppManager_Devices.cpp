@@ -5,7 +5,7 @@
 
 #include "Common/RtcHelper.h"
 #include "Dialog/QDlgMessageBox.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "ZelChatComm/ProcessHelper.h"
 #include "ZelMeetingDLL.h"
 
@@ -68,7 +68,7 @@ void NorvaneAppManager::RefreshMicDevicesInfo()
     const int count = devices->GetCount();
     qInfo() << "[APP]RefreshMicDevicesInfo micNum:" << count;
     rebuildList(helper->m_vecMicDevices, *devices, count, "[APP]micName:", true);
-    emit QGlobalData::Instance().sigHadRefreshMicDevices();
+    emit QGlobalDataSignals::Instance().sigHadRefreshMicDevices();
 }
 
 void NorvaneAppManager::RefreshSpeakerDevicesInfo()
@@ -82,7 +82,7 @@ void NorvaneAppManager::RefreshSpeakerDevicesInfo()
     const int count = devices->GetCount();
     qInfo() << "[APP]RefreshSpeakerDevicesInfo speakCount:" << count;
     rebuildList(helper->m_vecSpeakerDevices, *devices, count, "[APP]speakName:", false);
-    emit QGlobalData::Instance().sigHadRefreshSpeakDevices();
+    emit QGlobalDataSignals::Instance().sigHadRefreshSpeakDevices();
 }
 
 void NorvaneAppManager::RefreshCameraDevicesInfo()
@@ -128,9 +128,9 @@ void NorvaneAppManager::OnDeviceChange(uintptr_t wParam, uintptr_t)
 void NorvaneAppManager::ShowPermissionBox(int iMsgTag)
 {
     // Exactly one connection, however often a permission is denied.
-    QGlobalData& hub = QGlobalData::Instance();
-    disconnect(&hub, &QGlobalData::sigEndDlgMessage, this, &NorvaneAppManager::onEndDlgMsg);
-    connect(&hub, &QGlobalData::sigEndDlgMessage, this, &NorvaneAppManager::onEndDlgMsg);
+    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+    disconnect(&hub, &QGlobalDataSignals::sigEndDlgMessage, this, &NorvaneAppManager::onEndDlgMsg);
+    connect(&hub, &QGlobalDataSignals::sigEndDlgMessage, this, &NorvaneAppManager::onEndDlgMsg);
 
     QString qstrTitle;
     QString qstrMsg;

@@ -13,7 +13,7 @@
 #include "MainUI/MainUIMeetingExperience.h"
 #include "MainUI/MainUiDlg.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "ZelChatComm/ProcessHelper.h"
 #include "ZelMeetingDLL.h"
 
@@ -76,7 +76,7 @@ void NorvaneAppManager::ReportMeetingLogs()
     CZelLogReportHelper* report = CZelLogReportHelper::GetInstance();
     const std::string url = report->GetFeedbackLogURL(zipName, settings.m_strRoomID);
     report->ReportMeetingLog(url);
-    emit QGlobalData::Instance().sigThreadUploadLog(QString::fromStdString(zipName), false);
+    emit QGlobalDataSignals::Instance().sigThreadUploadLog(QString::fromStdString(zipName), false);
 }
 
 void NorvaneAppManager::ShowEndNotice(int endCode, const QString& endMessage)

@@ -14,7 +14,8 @@
 #include "MainUI/MainUiDlg.h"
 #include "MainUI/MainUiMeetingWgt.h"
 #include "MainUI/MainUiProfileFrm.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelChatComm/ProcessHelper.h"
 #include "ZelMeetingDLL.h"
@@ -90,7 +91,7 @@ void NorvaneAppManager::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr
         OnMeetingNotStarted();
         break;
     case WM_DELAY_EXIT_APP:
-        QGlobalData::Instance().Delay2ExitApp(3000);
+        QGlobalDataProcess::Instance().Delay2ExitApp(3000);
         break;
     case WM_FRESH_TOKEN_SUCCESS:
         qInfo("WM_FRESH_TOKEN_SUCCESS");
@@ -130,7 +131,7 @@ void NorvaneAppManager::OnSignalUserInfo()
             profile->UpdateUserInfo();
     }
     MeetingController::Instance()->WriteUserInfo2Ini();
-    emit QGlobalData::Instance().sigSignalUpdateUserInfo();
+    emit QGlobalDataSignals::Instance().sigSignalUpdateUserInfo();
     const int startType = CGlobal::m_startType;
     qInfo() << "CGlobal::Instance().m_startType" << startType;
     MeetingController* controller = MeetingController::Instance();
@@ -208,7 +209,7 @@ void NorvaneAppManager::OnAccGetUserInfoFailed()
 {
     qInfo("[APP]sigACCGetUserInfoFailed");
     if (isChatEmbeddedEdition() && CGlobal::m_startType > 0 && !MeetingController::Instance()->GetMeetingRoomDialogPtr())
-        QGlobalData::Instance().Delay2ExitApp(3000);
+        QGlobalDataProcess::Instance().Delay2ExitApp(3000);
 }
 
 void NorvaneAppManager::on_middleLayerToastSignal(QString textMessage, int timeout, int imageId)
@@ -242,7 +243,7 @@ void NorvaneAppManager::on_dialogManage(int message, uint param)
     switch (message) {
     case APP_MSG_APP_CLOSE:
         qInfo("[APP]APP_MSG_APP_CLOSE close");
-        QGlobalData::AppHandleExit();
+        QGlobalDataProcess::AppHandleExit();
         break;
     case APP_MSG_LOGIN_DONE:
         if (m_pAppDlgBase)

@@ -13,7 +13,8 @@
 #include "MainUI/MainUISettingUpgradeWizardDlg.h"
 #include "MainUI/MainUIUpgradeDownloadingDlg.h"
 #include "MainUI/MainUiDlg.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
@@ -84,12 +85,12 @@ void endWithoutInstalling(bool bAppStore, bool bForced)
 {
     if (bAppStore) {
         reportUpgradeEvent("16", "1");
-        QGlobalData::AppHandleExit();
+        QGlobalDataProcess::AppHandleExit();
         return;
     }
     reportUpgradeEvent("17", "1");
     if (bForced)
-        QGlobalData::AppHandleExit();
+        QGlobalDataProcess::AppHandleExit();
 }
 
 void prepareUpgradeDialog(QDialog* dialog)
@@ -153,13 +154,13 @@ void NorvaneAppManager::onSysUpdateEvent(int, uintptr_t, uintptr_t)
         qWarning("[APP]onSysUpdateEvent offer without a usable version, dropped");
     } else {
         if (info.flag != kFlagNone)
-            emit QGlobalData::Instance().sigUpdateInfo(fromUtf8(info.version), fromUtf8(info.desc));
+            emit QGlobalDataSignals::Instance().sigUpdateInfo(fromUtf8(info.version), fromUtf8(info.desc));
         const bool bAutoDownload = CGlobal::Instance().IsOpenAutoDownloadUpgrade();
         if (MeetingController::Instance()->GetMeetingRoomDialogPtr() && !bAutoDownload) {
             qInfo("[APP]onSysUpdateEvent in meetingRoom return");
             s_bClickCheckUpdate = false;
         } else if (info.flag == kFlagNone) {
-            emit QGlobalData::Instance().sigNoUpdate();
+            emit QGlobalDataSignals::Instance().sigNoUpdate();
             QGlobalFunc::ClearUploadPkg();
         } else if (bAutoDownload) {
             qInfo() << "IsOpenAutoDownloadUpgrade:" << "true";
@@ -201,7 +202,7 @@ void NorvaneAppManager::OfferUpgrade(const std::string& strVersion, int iUpdateF
         if (downloaded == kDownloadComplete)
             TestInstallUpdate(qstrPath, parent, bForced);
         else if (downloaded != kDownloadFailed && bForced)
-            QGlobalData::AppHandleExit();   // a forced upgrade that was cancelled
+            QGlobalDataProcess::AppHandleExit();   // a forced upgrade that was cancelled
         // A failed download was shown to the user by the downloading dialog.
     } else {
         bSelectUpdate = result == kResultAppStore;
@@ -236,7 +237,7 @@ void NorvaneAppManager::TestInstallUpdate(QString qstrPath, QWidget* pParent, bo
     if (bRet) {
         // The installer needs the package while this process goes away.
         QThread::sleep(3);
-        QGlobalData::AppHandleExit();
+        QGlobalDataProcess::AppHandleExit();
         return;
     }
     auto* prompt = new MainUISettingUpgradePromptDlg(parent);

@@ -18,6 +18,16 @@ QGlobalData* QGlobalData::s_pInstance = nullptr;
 QString& QGlobalData::s_qstrPinYin = pinYinTableText();
 QVector<Toast*> g_vecToast;
 
+QGlobalDataSignals& QGlobalDataSignals::Instance()
+{
+    return QGlobalData::Instance();
+}
+
+QGlobalDataProcess& QGlobalDataProcess::Instance()
+{
+    return QGlobalData::Instance();
+}
+
 QGlobalData& QGlobalData::Instance()
 {
     if (!s_pInstance) {
@@ -68,10 +78,10 @@ QGlobalData::~QGlobalData()
     AppWindows::deleteIpcChannel(m_pIPCThread);
 }
 
-void QGlobalData::AppHandleExit()
+void QGlobalDataProcess::AppHandleExit()
 {
     qDebug() << "[APP]AppHandleExit";
-    emit Instance().sigDeleteTrayIcon();
+    emit QGlobalData::Instance().sigDeleteTrayIcon();
     AppWindows::uninstallLogHandler();
     QThread::msleep(100);
 
@@ -85,18 +95,24 @@ void QGlobalData::AppHandleExit()
     QThread::msleep(200);
 }
 
-void QGlobalData::Delay2ExitApp(int iDelayMS)
+// The part is always the hub itself, whose thread runs the timers.
+static QGlobalData* hubOf(QGlobalDataProcess* pPart)
 {
-    QTimer::singleShot(qMax(0, iDelayMS), this, &QGlobalData::AppHandleExit);
+    return static_cast<QGlobalData*>(pPart);
 }
 
-void QGlobalData::Delay2CheckUpdate(int iDelayMS)
+void QGlobalDataProcess::Delay2ExitApp(int iDelayMS)
+{
+    QTimer::singleShot(qMax(0, iDelayMS), hubOf(this), &QGlobalDataProcess::AppHandleExit);
+}
+
+void QGlobalDataProcess::Delay2CheckUpdate(int iDelayMS)
 {
     // The manager is looked up when the time is up: it may be gone by then.
-    QTimer::singleShot(qMax(0, iDelayMS), this, [] { AppWindows::checkUpdate(); });
+    QTimer::singleShot(qMax(0, iDelayMS), hubOf(this), [] { AppWindows::checkUpdate(); });
 }
 
-int QGlobalData::GetCurStartMeetingScope()
+int QGlobalDataProcess::GetCurStartMeetingScope()
 {
     return AppWindows::startMeetingScope();
 }

@@ -8,10 +8,26 @@
 // application object exists, and never destroyed: the process ends through
 // AppHandleExit(), which kills it.
 //
+// Its parts that many files need alone have headers of their own, so that a
+// change here does not rebuild them: the signals (QGlobalDataSignals.h), the
+// process-wide services (QGlobalDataProcess.h), the screen and text helpers
+// (QGlobalDataScreen.h), the name helpers (QGlobalDataNames.h), the toast
+// stack (HubToasts.h), the font and name-character helpers (HubFont.h,
+// HubNameInitials.h). The hub derives from the classes, so every name stays
+// reachable as QGlobalData::X.
+//
 // Operations of the hub that belong to one area live in their own source
 // file (tiles and attendee order, screen and text helpers, meeting-scope
 // state, invited chat contacts, name initials); this file and QGlobalData.cpp
 // hold the core.
+
+#include "HubFont.h"
+#include "HubNameInitials.h"
+#include "HubToasts.h"
+#include "QGlobalDataNames.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataScreen.h"
+#include "QGlobalDataSignals.h"
 
 #include "ZelMeetingTypes.h"
 #include "ZelRTCStatistics.h"
@@ -21,12 +37,8 @@
 #include <QMap>
 #include <QMutex>
 #include <QNetworkAccessManager>
-#include <QObject>
-#include <QPoint>
-#include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 #include <cstdint>
 #include <map>
@@ -35,10 +47,7 @@
 
 class CVideoCtrl;
 class EnterpriseContact;
-class IPCThread;
 class MainUIContactListFrm;
-class NorvaneAppManager;
-class QFont;
 class QNetworkReply;
 class QTimer;
 class QWidget;
@@ -46,15 +55,10 @@ class ThreadCallSignalSDK;
 class Toast;
 class WidgetTexItem;
 struct tagZelChatUnJoinPerson;
-// The name under which the hub's signals carry an invited chat contact.
-typedef tagZelChatUnJoinPerson ST_ZelChatUnJoinPerson;
 
 // Texts shown by the AI-summary windows.
 inline constexpr char STR_AI_SUMMARY_TOO_LITTLE[] = "请您多说一些会议内容，再使用AI总结";
 inline constexpr char STR_AI_SUMMARY_FAILED[] = "获取总结失败，请重新操作";
-
-// Toasts on screen, newest first.
-extern QVector<Toast*> g_vecToast;
 
 // Figures of the quality monitor and the quality report. Other windows write
 // them; the hub only holds them and clears the network part.
@@ -73,7 +77,10 @@ struct stQosStatistic {
     std::map<std::string, ZelCloudRTCRemoteStatistics> mapRemoteByUser;   // main stream per remote user
 };
 
-class QGlobalData : public QObject {
+class QGlobalData : public QGlobalDataSignals,
+                    public QGlobalDataProcess,
+                    public QGlobalDataScreen,
+                    public QGlobalDataNames {
     Q_OBJECT
 public:
     // The hub; the first call builds it, starts the SDK worker and has the
@@ -82,20 +89,6 @@ public:
     // The worker start of Instance(); does nothing once the worker runs.
     void InitInstance();
     ~QGlobalData() override;
-
-    // Ends the process: log line, tray icon removal, log handler removal,
-    // then a kill of the own process with signal 9 from a detached thread.
-    // No window is closed and nothing is said to the meeting library.
-    static void AppHandleExit();
-    // AppHandleExit after the delay (ms; a negative delay counts as 0), run
-    // by the event loop of the hub's thread.
-    void Delay2ExitApp(int iDelayMS);
-    // The application manager's upgrade check after the delay (ms; a
-    // negative delay counts as 0); nothing when there is no manager by then.
-    void Delay2CheckUpdate(int iDelayMS);
-    // The meeting scope of the main window's start panel; 0 without an
-    // application manager or main window.
-    int GetCurStartMeetingScope();
 
     // ---- Log-in pages (QGlobalData_Login.cpp) ----
     // The agreement line's two links open the help page at its service
@@ -138,8 +131,8 @@ public:
     };
     // A copy of the tile map taken under the lock; any thread.
     std::map<std::string, CVideoCtrl*> GetUserVideoMap() const;
-    TileMapView GetUserVideoMapPtr() const { return TileMapView(&m_mutexData, &m_UserVideoMap); }
-    CVideoCtrl* GetLocalVideoCtrlPtr() { return m_pLocalVideoCtrl; }
+    TileMapView GetUserVideoMapPtr() const;
+    CVideoCtrl* GetLocalVideoCtrlPtr();
     // Creates the local tile when there is none. True.
     bool InitLocalVideoCtrl();
     // Rebuilds m_vecAttendee and m_vecAttendeeOpenMic, then emits
@@ -177,29 +170,6 @@ public:
     bool IsNeedRequestpermissionSpeech();
     bool IsLocalStartSignIn();
 
-    // ---- Screens, text and folders (QGlobalData_Screen.cpp); main thread ----
-    // Static: reachable as QGlobalData::X and through Instance() alike.
-    // Available area (without menu bar and dock) of the screen that holds the
-    // widget, else the meeting room, else the application manager's current
-    // window; an empty rectangle when there is none.
-    static QRect GetCurAvailableRect(QWidget* pWidget);
-    // Full area of the meeting room's screen, else of the application
-    // manager's current window; the argument is not consulted.
-    static QRect GetCurDesktopRect(QWidget* pWidget);
-    static bool IsIn4KScreen(QWidget* pWidget);
-    // Centres the widget on GetCurDesktopRect, shifted by dx and dy.
-    static void SetWidgetInScreenCenter(QWidget* pWidget, int iDx, int iDy);
-    // Moves the widget's native window to the last screen.
-    static void SetCurScreen(QWidget* pWidget);
-    // The text, or a prefix of it followed by "..." when it is wider than iWidth.
-    static QString getDisplayTextByWidth(const QFont& font, const QString& qstrText, int iWidth);
-    // Creates every missing level of the path; the path, or "" on failure.
-    static QString mkMutiDir(const QString& qstrPath);
-
-    // ---- Name initials (QGlobalData_Initials.cpp); any thread ----
-    // The short text drawn in an avatar circle for a display name.
-    static QString getShortName(const QString& qstrName);
-
     static QGlobalData* s_pInstance;
     static QString& s_qstrPinYin;   // the pinyin table as JSON text (pinYinTableText())
 
@@ -224,15 +194,12 @@ public:
     QMap<QNetworkReply*, CVideoCtrl*> m_mapHeadImgNetReply;
 
     // ---- Process-wide objects and flags ----
-    NorvaneAppManager* m_pAppManager = nullptr;
     bool m_bRoomJoinDone = false;
     bool m_bLayoutSwitch = false;
     bool m_bGetContactListTag = false;
-    IPCThread* m_pIPCThread = nullptr;
     bool m_bOpenLocalSpeaker = false;
     bool m_bHasViewer = false;
     bool m_bJoinByShareCode = false;
-    bool m_bExitAPP = false;
     bool m_bMeetingLock = false;
 
     // ---- Check-in and meeting timer ----
@@ -293,11 +260,6 @@ public slots:
 
     // ---- Meeting-scope state (QGlobalData_Meeting.cpp) ----
 public:
-    // Upper-case pinyin of a text, the first reading of each character
-    // ("张三" gives "ZHANGSAN"); characters without a reading add nothing; a
-    // text of 65 characters or more gives "". Any thread; the first call may
-    // wait for the table to be built.
-    static QString FindChinesePinYin(const QString& qstrText);
     // The address book, sorted by pinyin key; the hub owns the records.
     QList<EnterpriseContact*>* GetEnterpriseContactListPtr();
     MainUIContactListFrm* GetContactListFrmPtr();
@@ -351,8 +313,8 @@ public:
     bool parseZelChatCallTimeout(const QString& qstrJson);
     bool parseZelChatCallReject(const QString& qstrJson);
     void SearchZelChatUnJoinListByText(const QString& qstrText);
-    bool IsSearchZelChatUnJoinList() const { return m_bSearchZelChatUnJoinList; }
-    int GetZelChatUnjoinNum() const { return m_vecZelChatUnJoin.size(); }
+    bool IsSearchZelChatUnJoinList() const;
+    int GetZelChatUnjoinNum() const;
 private:
     void InitZelChatUnJoin();
     void ClearZelChatUnJoin();
@@ -360,201 +322,6 @@ private:
     void onZelChatReCallUnJoinPerson(ST_ZelChatUnJoinPerson* pPerson, bool bReCall);
     void onZelChatRemoveUnJoinPerson(ST_ZelChatUnJoinPerson* pPerson);
     QTimer* m_pUnJoinRefreshTimer = nullptr;
-
-signals:
-    // [worker]: received by the SDK worker thread, so delivered queued.
-    // [hub]: answered by the hub itself. [picker]: to the contact picker.
-    // A trailing default argument gives the signal its shorter form too.
-
-    // ---- Windows, tray icon, main window ----
-    void sigAppUIMsg(int iMsg, void* pParam = nullptr);
-    void sigLoginSuccess();
-    void sigModifyNameSuccess();
-    void sigHideAppDlgBase();
-    void sigTrayIconHideMeetingRoom();
-    void sigTrayIconExitMeeting();
-    void sigDeleteTrayIcon();
-    void sigTrayIconShowstartupdlg();
-    void sigClickDockIcon();
-    void sigPressKeyEsc();
-    void sigShowSetupMenu(QWidget* pWidget, QPoint ptBtn);
-    void sigNetCheck(QWidget* pWidget, QPoint ptBtn);
-    void sigHideNetCheck(QWidget* pNetCheck);
-    void sigFocusOut(QObject* pObj);
-    void sigMainUiSelectAppointDateTime(QObject* pObjPress);
-    void sigMainUiShowMeetingRange(bool bShow);
-    void sigSaveMeetingRange(int iScop);
-    void sigAddMeetingIdToHistory(QString);
-    void sigShowMeetingCycle(QString theme, QString recurrence, int64_t endTime, QString id, int64_t startTime);
-    void sigBackFromMeetingCycle();
-    void sigShareMeetingInviteInfo(void* pInfo);
-    void sigShowShareScheduleMeetingDlg();
-    void sigSignalUpdateUserInfo();
-    void sigMsbEvent(int ev);
-    void sigEndDlgMessage(int iEndType, int iMsgType);
-
-    // ---- Upgrade and logs ----
-    void sigUpdateInfo(QString, QString);
-    void sigNoUpdate();
-    void sigUpgradeDownloadFinished();
-    void sigReportCrashEvent(int iLogSizeKB);
-    void sigCheckUploadLogFile(); // [worker]
-    void sigThreadUploadLog(QString qstrZipFile, bool bUploadForCrash = false); // [worker]
-
-    // ---- Worker requests, contacts, pinyin ----
-    void sigSDKThreadReqGetContactList(); // [worker]
-    void sigSDKThreadRespGetContactList(MeetingContactsInfo*); // [hub]
-    void sigInitPinYinMap(); // [worker]
-    void sigUpdateContactList(); // [hub]
-    void sigUpdateOneContact(EnterpriseContact*); // [picker]
-    void sigResetSystemAuth(bool bScreenCapAuth = false); // [worker]
-    void sigUnSleepMac(bool bUnSleep); // [worker]
-
-    // ---- Devices and local media ----
-    void sigHadRefreshMicDevices();
-    void sigHadRefreshSpeakDevices();
-    void sigHadRefreshCameraDevices();
-    void sigLocalMicStatus(int iStatus);
-    void sigLcoalCameraStatus(int iStatus);
-    void sigLocalSpeakerStatus(int iStatus);
-    void sigRtcErrAudio();
-    void sigLocalVideoDataCallback(void* pCB);
-    void sigUpdateLocalNetLevel(bool bNetWeak, int iLevel);
-
-    // ---- Meeting state ----
-    void sigJoinMeetingSuccess();
-    void sigCanJoinMeeting();
-    void sigCanNotJoinMeeting();
-    void sigReturnMeetingExist(int nRet);
-    void sigExitMeeting();
-    void sigExitMeetingRoom(int iExitCode);
-    void sigShowMainWidget(int iMeetingExitCode, QString qstrMsg);
-    void sigRaiseMeetingRoom();
-    void sigReiseMeetingRoom(bool bCloseForAttendee = false);
-    void sigReJoinMeetingFinish();
-    void sigMeetingTimeStart();
-    void sigMeetingTimeStop();
-    void sigStartSecondClock();
-    void sigMeetingRoomHadMove();
-    void sigSigninStatusChange();
-    void sigSignInTagWidthChange();
-    void sigLocalRoleChange(int iRole);
-    void sigUpdateLocalIdentity();
-    void sigUpdateLocalNickname();
-    void sigApplySpeechVisible();
-    void sigToolbarClickHelp(bool bAskHelp);
-
-    // ---- Attendees ----
-    void sigUpdateVectorSort(); // [worker]
-    void sigUpdateAttendeeWidget();
-    void sigClickAttendeeCamera(CVideoCtrl*, bool);
-    void sigClickAttendeeMic(CVideoCtrl*, bool);
-    void sigClickAttendeeMore(CVideoCtrl*);
-    void sigSearchAttendeeListByText(QString qstrText); // [worker]
-    void sigSearchAttendeeMicOnListByText(QString qstrText); // [worker]
-    void sigZelChatUnJoinListUpdate();
-    void sigZelChatSearchUnJoinListByText(QString qstrText); // [hub]
-    void sigZelChatRemoveUnJoinPerson(ST_ZelChatUnJoinPerson*); // [hub]
-    void sigZelChatReCallUnJoinPerson(ST_ZelChatUnJoinPerson*, bool bReCall); // [hub]
-
-    // ---- Video, layouts, screens ----
-    void ScreenMod_NotifyCurMode(int iMode, void* pVidCtrl);
-    void sigScreenMod_SharePosChanged();
-    void sigScreenModAddPersonFinish();
-    void sigLayoutSelectionClick();
-    void sigLayoutItemClick(QWidget*);
-    void sigSelectPlayScreenMode(int iMode);
-    void sigDlgScreenSwitchFocus(void* pVid);
-    void sigSwitchExtendScreenModeNoExtendNormalX(QRect rcPrimary);
-    void sigSwitchDualMode(bool bOpenDualScreen);
-    void sigSwitchPrimaryAndSecondScreen();
-    void sigDualScreenChangeToExtendMode();
-    void sigDualScreenChangeToClone();
-    void sigShowSwitchScreenChange();
-    void sigExtendWndClicked();
-    void sigMainWndClicked();
-    void sigRemoteShareWgtGeometry(QRect&);
-
-    // ---- Sharing ----
-    void sigShareScreen(int iScreenIdx);
-    void sigShareSelectConfirm(int iShareType, int iSelIdx);
-    void sigEndShareComment();
-    void sigEndShareButtonClick();
-    void sigOpenShareWatermark(bool bShareWatermark);
-    void sigOpenForbidScreenShot(bool bForbidScreenShot);
-    void sigForbiddenScrShot();
-    void sigLocalShareStatusChange();
-    void sigLocalShare(bool bShow);
-
-    // ---- Whiteboard and annotation ----
-    void sigWBBtnPressExit(QWidget* pWB);
-    void sigWBBtnEndShare();
-    void sigWBBtnPressText(QWidget* pWB);
-    void sigWBBtnPressPhoto(QWidget* pWB);
-    void sigWBBtnPressHide(bool bHideTool, QWidget* pWB);
-    void sigWBBtnPressSelect(QWidget* pWB);
-    void sigWBBtnPressPen(QWidget* pWB);
-    void sigWBBtnPressPenHightlighter(QWidget* pWB);
-    void sigWBBtnPressPenLaser(QWidget* pWB);
-    void sigWBBtnPressShape(QWidget* pWB);
-    void sigWBBtnPressErase(QWidget* pWB);
-    void sigWBBtnPressUndo(QWidget* pWB);
-    void sigWBBtnPressRedo(QWidget* pWB);
-    void sigWBBtnPressSave(QWidget* pWB);
-    void sigWBBtnPressSaveEnd();
-    void sigWBBtnCleanScreen(QWidget* pWB, bool bClean, bool bDelSelf);
-    void sigWBBtnCleanScreenV2(QWidget* pWB);
-    void sigWBBtnAnnotationAudh(QWidget* pWB);
-    void sigWBInitCompleted(bool bInitSuccess, QWidget* pWB);
-    void sigWBClientClick(QWidget* pWB);
-    void sigWBChangePageIdx(QWidget* pWB, int iCurPageIdx, int iTotalPage);
-    void sigWBChangeToPageIdx(QWidget* pWB, int iPageIdx);
-    void sigWBSelectPen(QObject* pSender, int iPenType, int iColorIdx, int iShapeType);
-    void sigWBClickShareTipBar(QWidget* pWB, bool bShowToolbar);
-    void sigWBClickAnnotationItemAdd(QWidget* pSender);
-    void sigWBClickAnnotationItemRadioCheck(CVideoCtrl*);
-    void sigWBLogoutWB(QWidget* pWB);
-    void sigWBToolClick(QWidget* pWB);
-    void sigWBHidePopup(QWidget* pWB);
-    void sigWBWaitSemFailed();
-    void sigWBDestroy(QWidget* pWB);
-    void sigWBToolEnable(int iToolType, bool bEnable);
-    void sigWBShowForJoinMeeting(QString& qstrShareUserID, QString& qstrShareUserName);
-    void sigWBInitFailedRetry(bool bAnnonate, bool bRetry);
-    void sigWBNetworkChange(bool bConnected);
-    void sigWBDialogShow(QWidget* pWidget, bool bShow);
-    void sigWBDulScreenChange();
-    void sigUpdateAnnonateRight(int iEditControl, int iEditorName, int iEnBoardEdit);
-
-    // ---- Toolbar, pop-ups, toasts ----
-    void sigShowMeetingRoomToolbar(bool bShow, QPoint ptShareBtn);
-    void sigMeetingRoomComboxItemClick(QWidget* pDlgPopup, QWidget* pComboBox, QString qstrItemText, int index);
-    void sigMeetingRoomComboxPopupHide();
-    void sigToolbarClicked();
-    void sigToastAdd(Toast* pToast); // [hub]
-    void sigToastRemove(Toast* pToast); // [hub]
-    void sigToastDelete(Toast* pToast);
-
-    // ---- Subtitles, side window, AI summary ----
-    void sigSubtitleChangeLanguage(int iLocalLanguage, int iSubtitleLanguage);
-    void sigSubtitleStartRecognition(bool bStart);
-    void sigSubtitleOpenSubtitle(bool bOpen);
-    void sigUpdateV2Subtitle();
-    void sigOpenV2Subtitle(bool bOpen, bool bTip = false);
-    void sigClickSubtitleItemBtn(int iBtnType);
-    void sigClickAISummary(bool bOpen);
-    void sigClickTabButton(QWidget*);
-    void sigSubtitleHadUpdate();
-    void sigClickTabMenuItem(int iTabBtnType, int iMenuID);
-    void sigSideWndCloseAllTab();
-    void sigShowDlgAISummary();
-    void sigSubtitlePositionChange();
-    void sigShowAISummary(QString strMsg, bool isStream, bool isEnd, int nResult);
-    void sigCloseAISummary();
-    void sigAISummaryAgain();
-    void sigShowSubtitleMsg(QString strWordID, QString strUserID, qlonglong i64TS, QString strName, QString strMsgCh, QString strMsgEn);
-    void sigUpdateAiSummaryBtnsState(bool bLoading);
-
 
 private:
     QGlobalData();
@@ -569,8 +336,3 @@ private:
     std::vector<std::string> TileKeys() const;
     bool m_bWorkerStarted = false;
 };
-
-// The hub's free helpers have headers of their own, for files that need
-// nothing else of the hub and so need not rebuild when it changes.
-#include "HubFont.h"
-#include "HubNameInitials.h"

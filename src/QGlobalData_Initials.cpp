@@ -1,7 +1,14 @@
-// The short text drawn in an avatar circle when a person has no head picture.
-#include "QGlobalData.h"
+// The short text drawn in an avatar circle when a person has no head picture,
+// and the pinyin spelling of names.
+#include "HubNameInitials.h"
+#include "QGlobalDataNames.h"
+
+#include "Common/PinYinTable.h"
 
 namespace {
+
+// Names longer than this get no spelling: a guard against pasted text.
+constexpr int kMaxPinYinLength = 64;
 
 template <typename Pred>
 bool allUnits(const QString& qstrText, Pred inRange)
@@ -43,7 +50,7 @@ QString getNameFirstChar(const QString& qstrName)
     return qstrTrimmed.left(1);
 }
 
-QString QGlobalData::getShortName(const QString& qstrName)
+QString QGlobalDataNames::getShortName(const QString& qstrName)
 {
     const QString qstrTrimmed = qstrName.trimmed();
     if (qstrTrimmed.isEmpty())
@@ -55,4 +62,20 @@ QString QGlobalData::getShortName(const QString& qstrName)
     if (isAllChinese(qstrTrimmed))
         return qstrTrimmed.right(2);
     return getNameFirstChar(qstrTrimmed);
+}
+
+// ---- Pinyin ----
+
+QString QGlobalDataNames::FindChinesePinYin(const QString& qstrText)
+{
+    if (qstrText.size() > kMaxPinYinLength)
+        return QString();
+    const PinYinTable& table = PinYinTable::shared();
+    QString result;
+    for (const QChar ch : qstrText) {
+        QString reading = table.firstReading(ch);
+        reading.chop(1);   // the tone digit
+        result += reading;
+    }
+    return result.toUpper();
 }

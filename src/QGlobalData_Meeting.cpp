@@ -5,7 +5,6 @@
 #include "QGlobalData.h"
 
 #include "Common/AppWindows.h"
-#include "Common/PinYinTable.h"
 #include "Common/mycontact.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
@@ -28,9 +27,6 @@
 
 namespace {
 
-// Names longer than this get no spelling: a guard against pasted text.
-constexpr int kMaxPinYinLength = 64;
-
 // Colour index of the next customer seen for the first time; for the run.
 int s_iNextFaceColor = 0;
 
@@ -50,22 +46,6 @@ void QGlobalData::InitMeetingScope()
     connect(this, &QGlobalData::sigUpdateContactList, this, &QGlobalData::onUpdateContactList);
     connect(&m_netAccessHeadImg, &QNetworkAccessManager::finished, this, &QGlobalData::onHeadImgReplyFinished);
     InitZelChatUnJoin();
-}
-
-// ---- Pinyin ----
-
-QString QGlobalData::FindChinesePinYin(const QString& qstrText)
-{
-    if (qstrText.size() > kMaxPinYinLength)
-        return QString();
-    const PinYinTable& table = PinYinTable::shared();
-    QString result;
-    for (const QChar ch : qstrText) {
-        QString reading = table.firstReading(ch);
-        reading.chop(1);   // the tone digit
-        result += reading;
-    }
-    return result.toUpper();
 }
 
 // ---- Address book ----

@@ -1,5 +1,6 @@
 // Screen, font and text helpers of the hub.
-#include "QGlobalData.h"
+#include "HubFont.h"
+#include "QGlobalDataScreen.h"
 
 #include "Common/AppWindows.h"
 
@@ -59,7 +60,7 @@ int textWidth(const QFontMetrics& metrics, const QString& qstrText)
 
 } // namespace
 
-QRect QGlobalData::GetCurAvailableRect(QWidget* pWidget)
+QRect QGlobalDataScreen::GetCurAvailableRect(QWidget* pWidget)
 {
     QWidget* pWindow = pWidget;
     if (!pWindow)
@@ -69,7 +70,7 @@ QRect QGlobalData::GetCurAvailableRect(QWidget* pWidget)
     return screenRectOfWindow(pWindow, true);
 }
 
-QRect QGlobalData::GetCurDesktopRect(QWidget* pWidget)
+QRect QGlobalDataScreen::GetCurDesktopRect(QWidget* pWidget)
 {
     Q_UNUSED(pWidget);
     QWidget* pWindow = activeMeetingRoom();
@@ -78,12 +79,12 @@ QRect QGlobalData::GetCurDesktopRect(QWidget* pWidget)
     return screenRectOfWindow(pWindow, false);
 }
 
-bool QGlobalData::IsIn4KScreen(QWidget* pWidget)
+bool QGlobalDataScreen::IsIn4KScreen(QWidget* pWidget)
 {
     return GetCurDesktopRect(pWidget).width() >= 2001;
 }
 
-void QGlobalData::SetWidgetInScreenCenter(QWidget* pWidget, int iDx, int iDy)
+void QGlobalDataScreen::SetWidgetInScreenCenter(QWidget* pWidget, int iDx, int iDy)
 {
     if (!pWidget)
         return;
@@ -97,7 +98,7 @@ void QGlobalData::SetWidgetInScreenCenter(QWidget* pWidget, int iDx, int iDy)
                   rcDesk.top() + iDy + (rcDesk.height() - rcWidget.height()) / 2);
 }
 
-void QGlobalData::SetCurScreen(QWidget* pWidget)
+void QGlobalDataScreen::SetCurScreen(QWidget* pWidget)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (!pWidget || screens.isEmpty())
@@ -107,7 +108,7 @@ void QGlobalData::SetCurScreen(QWidget* pWidget)
         pWindow->setScreen(screens.last());
 }
 
-QString QGlobalData::getDisplayTextByWidth(const QFont& font, const QString& qstrText, int iWidth)
+QString QGlobalDataScreen::getDisplayTextByWidth(const QFont& font, const QString& qstrText, int iWidth)
 {
     const QFontMetrics metrics(font);
     if (textWidth(metrics, qstrText) <= iWidth)
@@ -126,7 +127,7 @@ QString QGlobalData::getDisplayTextByWidth(const QFont& font, const QString& qst
     return qstrResult + qstrEllipsis;
 }
 
-QString QGlobalData::mkMutiDir(const QString& qstrPath)
+QString QGlobalDataScreen::mkMutiDir(const QString& qstrPath)
 {
     if (QDir(qstrPath).exists())
         return qstrPath;

@@ -138,6 +138,16 @@ void QGlobalData::DeleteVideoCtrlByUserID(const std::string& strUserID)
     qDebug() << "[APP]DeleteVideoCtrlByUserID after delete UserVideoMap size:" << m_UserVideoMap.size();
 }
 
+QGlobalData::TileMapView QGlobalData::GetUserVideoMapPtr() const
+{
+    return TileMapView(&m_mutexData, &m_UserVideoMap);
+}
+
+CVideoCtrl* QGlobalData::GetLocalVideoCtrlPtr()
+{
+    return m_pLocalVideoCtrl;
+}
+
 std::map<std::string, CVideoCtrl*> QGlobalData::GetUserVideoMap() const
 {
     QMutexLocker lock(&m_mutexData);

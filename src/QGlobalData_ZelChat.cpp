@@ -267,6 +267,16 @@ bool QGlobalData::parseZelChatCallReject(const QString& qstrJson)
 
 // ---- Search ----
 
+bool QGlobalData::IsSearchZelChatUnJoinList() const
+{
+    return m_bSearchZelChatUnJoinList;
+}
+
+int QGlobalData::GetZelChatUnjoinNum() const
+{
+    return m_vecZelChatUnJoin.size();
+}
+
 void QGlobalData::SearchZelChatUnJoinListByText(const QString& qstrText)
 {
     const QString qstrUpper = qstrText.toUpper();

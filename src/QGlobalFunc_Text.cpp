@@ -1,7 +1,7 @@
 // Text rules for typed names, numbers and narrow labels.
 #include "QGlobalFunc.h"
 
-#include "QGlobalData.h"
+#include "QGlobalDataNames.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -83,5 +83,5 @@ QString ConvertSurName(const QString& qstrName)
     }
     // Other surrogate pairs are kept whole there too: half a pair would draw
     // as a broken glyph.
-    return QGlobalData::getShortName(qstrName);
+    return QGlobalDataNames::getShortName(qstrName);
 }

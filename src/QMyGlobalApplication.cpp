@@ -5,7 +5,8 @@
 #include "Common/LogMask.h"
 #include "Controller/MeetingController.h"
 #include "IPCThread.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -98,7 +99,7 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
                 if (MeetingController::Instance()->GetActiveMeetingDialog())
                     return true;
             } else if (key == Qt::Key_Escape) {
-                emit QGlobalData::Instance().sigPressKeyEsc();
+                emit QGlobalDataSignals::Instance().sigPressKeyEsc();
                 return true;
             }
             break;
@@ -109,7 +110,7 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
             if (!url.isEmpty()) {
                 const QString text = url.toString();
                 qInfo().noquote() << "[APP]qstrUrl:" << LogMask::maskText(text);
-                QGlobalData* hub = &QGlobalData::Instance();
+                QGlobalDataProcess* hub = &QGlobalDataProcess::Instance();
                 if (!hub->m_pIPCThread) {
                     qInfo("new IPCThread");
                     hub->m_pIPCThread = new IPCThread;
@@ -120,11 +121,11 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
         }
         case QEvent::ApplicationActivate:
             qInfo("Application activated via notify!");
-            emit QGlobalData::Instance().sigClickDockIcon();
+            emit QGlobalDataSignals::Instance().sigClickDockIcon();
             break;
         case QEvent::ApplicationDeactivate:
             qInfo("Application deactivated via notify!");
-            emit QGlobalData::Instance().sigMeetingRoomComboxPopupHide();
+            emit QGlobalDataSignals::Instance().sigMeetingRoomComboxPopupHide();
             break;
         default:
             break;

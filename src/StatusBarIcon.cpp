@@ -2,7 +2,8 @@
 
 #include "MainUI/MainUiDlg.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "ZelAccountHelper.h"
 
 #include <QAction>
@@ -39,18 +40,18 @@ ThemeObserver::ThemeObserver(QObject* parent) : QObject(parent) {}
 
 bool ThemeObserver::IsInMeeting()
 {
-    const NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
+    const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
     return manager && manager->m_bInMeeting;
 }
 
 void ThemeObserver::openMain()
 {
     if (IsInMeeting()) {
-        emit QGlobalData::Instance().sigTrayIconHideMeetingRoom();
+        emit QGlobalDataSignals::Instance().sigTrayIconHideMeetingRoom();
         return;
     }
     if (CZelAccountHelper::GetInstance()->IsUserLogon()) {
-        const NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
+        const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
         QWidget* mainWnd = manager ? manager->m_pMainUiDlg : nullptr;
         if (!mainWnd) {
             qWarning() << "[APP]tray openMain: no main window";
@@ -61,16 +62,16 @@ void ThemeObserver::openMain()
         mainWnd->activateWindow();
         return;
     }
-    emit QGlobalData::Instance().sigTrayIconShowstartupdlg();
+    emit QGlobalDataSignals::Instance().sigTrayIconShowstartupdlg();
 }
 
 void ThemeObserver::quitApp()
 {
     if (IsInMeeting()) {
-        emit QGlobalData::Instance().sigTrayIconExitMeeting();
+        emit QGlobalDataSignals::Instance().sigTrayIconExitMeeting();
         return;
     }
-    QGlobalData::AppHandleExit();
+    QGlobalDataProcess::AppHandleExit();
 }
 
 // ---- StatusBarIcon ---------------------------------------------------------
@@ -129,7 +130,7 @@ void StatusBarIcon::Install()
         return;
     initTrayResources();
     g_pObserver = new ThemeObserver;
-    QObject::connect(&QGlobalData::Instance(), &QGlobalData::sigDeleteTrayIcon, g_pObserver,
+    QObject::connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigDeleteTrayIcon, g_pObserver,
                      &StatusBarIcon::Remove);
 
     if (!IsTrayAvailable()) {

@@ -1,6 +1,6 @@
 #include "ThreadUploadLog.h"
 
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include "CGlobal.h"
 
@@ -75,7 +75,7 @@ bool ThreadUploadLog::UpLoadFile(std::string strZipPathUtf8)
     const QFileInfo info(QString::fromUtf8(strZipPathUtf8.c_str(), int(strZipPathUtf8.size())));
     const int iSizeKB = info.isFile() ? int(info.size() / 1024) : 0;
     qInfo() << "[APP]UpLoadFile(KB):" << iSizeKB;
-    emit QGlobalData::Instance().sigReportCrashEvent(iSizeKB);
+    emit QGlobalDataSignals::Instance().sigReportCrashEvent(iSizeKB);
     return true;
 }
 

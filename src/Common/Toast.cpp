@@ -2,7 +2,8 @@
 
 #include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
-#include "QGlobalData.h"
+#include "HubToasts.h"
+#include "QGlobalDataSignals.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -189,7 +190,7 @@ void Toast::showTip(const QString& qstrText, QWidget* pWidget, const QString& qs
     Toast* pToast = makeCentredToast(qstrText, qstrIcon, 0, true);
     pToast->move(rcRef.x() + (rcRef.width() - pToast->width()) / 2,
                  rcRef.y() + (rcRef.height() - pToast->height()) / 2);
-    emit QGlobalData::Instance().sigToastAdd(pToast);
+    emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
     pToast->showAnimation(iMs, true);
 }
 
@@ -226,7 +227,7 @@ Toast* Toast::showTipMeetingRoom(const QString& qstrText, QWidget* pWidget, IToa
     Toast* pToast = makeCentredToast(qstrText, qstrIcon, 2, false);
     pToast->move(rcRef.x() + (rcRef.width() - pToast->width()) / 2,
                  rcRef.y() + (rcRef.height() - pToast->height()) / 2);
-    emit QGlobalData::Instance().sigToastAdd(pToast);
+    emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
     pToast->showAnimation(iMs, bFade);
     return pToast;
 }
@@ -282,13 +283,13 @@ void Toast::showTipScreenCenter(const QString& qstrText, bool bPrimary, const QS
     }
     Toast* pToast = makeCentredToast(qstrText, qstrIcon, 0, true);
     pToast->move(ptCentre.x() - pToast->width() / 2, ptCentre.y() - pToast->height() / 2);
-    emit QGlobalData::Instance().sigToastAdd(pToast);
+    emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
     pToast->showAnimation(iMs, true);
 }
 
 void Toast::posToast(Toast* pToast)
 {
-    emit QGlobalData::Instance().sigToastAdd(pToast);
+    emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
 }
 
 // ---- One toast ----
@@ -378,7 +379,7 @@ void Toast::onAnimationFinish()
         return;
     m_bRemoveRequested = true;
     hide();
-    emit QGlobalData::Instance().sigToastRemove(this);
+    emit QGlobalDataSignals::Instance().sigToastRemove(this);
 }
 
 QColor Toast::backgroundColor() const

@@ -1,6 +1,6 @@
 #include "Common/mycontact.h"
 
-#include "QGlobalData.h"
+#include "QGlobalDataNames.h"
 #include "QGlobalFunc.h"
 
 #include <QDebug>
@@ -56,7 +56,7 @@ void MyContact::deriveFrom(const QString& qstrName)
     const QChar first = fullname.at(0);
     if (is_zh_ch(first)) {
         surname = ConvertSurName(fullname);
-        pinyin = QGlobalData::FindChinesePinYin(fullname);
+        pinyin = QGlobalDataNames::FindChinesePinYin(fullname);
         if (pinyin.isEmpty() || pinyin.at(0) < QLatin1Char('A') || pinyin.at(0) > QLatin1Char('Z'))
             pinyin = QStringLiteral("^");
     } else {
@@ -83,7 +83,7 @@ EnterpriseContact::EnterpriseContact(int iMemberValue, int iCustomerId, const QS
 {
     if (!name.isEmpty()) {
         surnameUpper = ConvertSurName(name).toUpper();
-        surnameLetter = QGlobalData::FindChinesePinYin(surnameUpper).left(1);
+        surnameLetter = QGlobalDataNames::FindChinesePinYin(surnameUpper).left(1);
     }
 }
 

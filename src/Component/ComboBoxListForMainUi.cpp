@@ -4,7 +4,8 @@
 #include "Common/GenerateResources.h"
 #include "Component/ComponentResources.h"
 #include "Component/MeetingRoomCombox.h"
-#include "QGlobalData.h"
+#include "HubFont.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
 #include <QCoreApplication>
@@ -37,9 +38,9 @@ ComboBoxListForMainUi::ComboBoxListForMainUi(QWidget* parent) : QComboBox(parent
     m_pComboxList->setColor(kListBackground, kListHover, kListText, true);
     m_pComboxList->setSelectImg(true, QStringLiteral(":/Image/mainUiSvg/comboBox_select_tag.svg"));
 
-    connect(&QGlobalData::Instance(), &QGlobalData::sigMeetingRoomComboxItemClick, this,
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMeetingRoomComboxItemClick, this,
             &ComboBoxListForMainUi::onItemClick);
-    connect(&QGlobalData::Instance(), &QGlobalData::sigMeetingRoomComboxPopupHide, this,
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMeetingRoomComboxPopupHide, this,
             &ComboBoxListForMainUi::hideList);
     connect(this, &ComboBoxListForMainUi::sigDisplayTextMatch, this, &ComboBoxListForMainUi::onDisplayTextMatch);
 

@@ -2,7 +2,8 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/ComponentResources.h"
-#include "QGlobalData.h"
+#include "HubFont.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
 #include <QDebug>
@@ -189,7 +190,7 @@ void MeetingRoomComboxList::mousePressEvent(QMouseEvent* event)
     QPointer<MeetingRoomComboxList> self(this);
     if (iHit >= 0) {
         const QString qstrText = m_listItems.at(iHit)->qstrText;
-        emit QGlobalData::Instance().sigMeetingRoomComboxItemClick(m_pParentWidget, m_pComboBox.data(), qstrText,
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxItemClick(m_pParentWidget, m_pComboBox.data(), qstrText,
                                                                    iHit);
     }
     if (self)
@@ -271,9 +272,9 @@ MeetingRoomCombox::MeetingRoomCombox(QWidget* parent) : QComboBox(parent)
     renderArrow(m_imgArrow);
     m_pComboxList = new MeetingRoomComboxList(this, parent);
     m_pComboxList->setFocusPolicy(Qt::StrongFocus);
-    connect(&QGlobalData::Instance(), &QGlobalData::sigMeetingRoomComboxItemClick, this,
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMeetingRoomComboxItemClick, this,
             &MeetingRoomCombox::onItemClick);
-    connect(&QGlobalData::Instance(), &QGlobalData::sigMeetingRoomComboxPopupHide, m_pComboxList, &QWidget::hide);
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMeetingRoomComboxPopupHide, m_pComboxList, &QWidget::hide);
 }
 
 MeetingRoomCombox::~MeetingRoomCombox()

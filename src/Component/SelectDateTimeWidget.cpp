@@ -2,7 +2,7 @@
 #include "ui_SelectDateTimeWidget.h"
 
 #include "Component/DateTimeResources.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include <QCursor>
 #include <QDate>
@@ -211,7 +211,7 @@ void SelectDateTimeWidget::buildMinuteButtons()
 
 void SelectDateTimeWidget::initSlotMap()
 {
-    connect(&QGlobalData::Instance(), &QGlobalData::sigMainUiSelectAppointDateTime, this,
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMainUiSelectAppointDateTime, this,
             &SelectDateTimeWidget::onSelectAppointDateTime);
 }
 

@@ -3,7 +3,7 @@
 #include "Controller/MeetingControllerUi.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "MeetingRoom/MeetingRoomCheckInDialog.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 #include "ZelLogReportHelper.h"
 
@@ -24,7 +24,7 @@ MeetingController::MeetingController()
             &MeetingController::on_middleLayerPostMsg);
     InitSDKSlotMap();
     EnsureCheckInDialog();
-    connect(&QGlobalData::Instance(), &QGlobalData::sigExitMeetingRoom, this, [this](int iExitCode) {
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigExitMeetingRoom, this, [this](int iExitCode) {
         qInfo() << "sigExitMeetingRoom, iExitCode:" << iExitCode;
         slotCloseMeetingRoom(iExitCode);
     });
@@ -82,7 +82,7 @@ void MeetingController::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr
         OnJoinedMeetingMsg(wParam);
         break;
     case WM_RTC_EXIT_ROOM:
-        emit QGlobalData::Instance().sigCanJoinMeeting();
+        emit QGlobalDataSignals::Instance().sigCanJoinMeeting();
         break;
     case WM_SIGNAL_NORIGHT_TO_SETALL:
         OnNoRightToSetAll();

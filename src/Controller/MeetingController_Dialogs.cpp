@@ -5,14 +5,14 @@
 #include "Common/WindowIds.h"
 #include "Controller/MeetingControllerUi.h"
 #include "Dialog/QDlgMessageBox.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
 
 void MeetingController::ConnectEndDlgMessageOnce()
 {
-    connect(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage, this, &MeetingController::onEndDlgMsg,
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage, this, &MeetingController::onEndDlgMsg,
             Qt::UniqueConnection);
 }
 
@@ -20,7 +20,7 @@ void MeetingController::SwitchAccount(int iWindowMsg)
 {
     CGlobal::Instance().saveLoginDatas(std::string());
     CZelAccountHelper::GetInstance()->ProcessLogin(10);
-    emit QGlobalData::Instance().sigAppUIMsg(iWindowMsg, reinterpret_cast<void*>(quintptr(1)));
+    emit QGlobalDataSignals::Instance().sigAppUIMsg(iWindowMsg, reinterpret_cast<void*>(quintptr(1)));
 }
 
 void MeetingController::AbandonJoin()

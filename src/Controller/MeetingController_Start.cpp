@@ -6,7 +6,8 @@
 #include "Common/ModalRunner.h"
 #include "Controller/MeetingControllerUi.h"
 #include "Dialog/ConfirmWidget3.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
@@ -28,7 +29,7 @@ void MeetingController::StartFailed()
 {
     qWarning() << "[APP]MeetingController::StartMeeting error";
     if (CGlobal::m_startType != 0)
-        QGlobalData::AppHandleExit();
+        QGlobalDataProcess::AppHandleExit();
 }
 
 void MeetingController::StartMeeting(const QString& qstrJoinName, const QString& qstrPwd, int iMeetingScope,
@@ -120,7 +121,7 @@ void MeetingController::OnMeetingAlreadyExist(const QString& qstrNumber, const Q
     dialog->SetHasPopMsgBox();
     const int result = ModalRunner::exec(dialog);
     delete dialog.data();
-    emit QGlobalData::Instance().sigReturnMeetingExist(result);
+    emit QGlobalDataSignals::Instance().sigReturnMeetingExist(result);
 
     CGlobal& settings = CGlobal::Instance();
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
@@ -162,5 +163,5 @@ void MeetingController::OnMeetingAlreadyExist(const QString& qstrNumber, const Q
         return;
     }
     if (CGlobal::m_startType != 0)
-        QGlobalData::AppHandleExit();
+        QGlobalDataProcess::AppHandleExit();
 }

@@ -5,7 +5,9 @@
 #include "Component/WidgetMacTitle.h"
 #include "Dialog/ConfirmResources.h"
 #include "Dialog/QDlgMessageBox.h"
-#include "QGlobalData.h"
+#include "HubFont.h"
+#include "QGlobalDataScreen.h"
+#include "QGlobalDataSignals.h"
 #include "ShareManager.h"
 #include "ZelMeetingDLL.h"
 
@@ -109,7 +111,7 @@ void ConfirmWidget3::CustomizeDialog(const QString& qstrMsg, const QString& qstr
     // Over a shared whiteboard the dialog belongs on the meeting's screen;
     // without a reference window the primary screen, never off-screen.
     if (ShareManager::GetInstance()->GetShareStatus() == 3)
-        QGlobalData::SetWidgetInScreenCenter(this, 0, 0);
+        QGlobalDataScreen::SetWidgetInScreenCenter(this, 0, 0);
 
     if (m_fnCallback) {
         showNormal();
@@ -171,9 +173,9 @@ void ConfirmWidget3::on_pushButtonYes_clicked()
         return;
     }
 
-    QGlobalData& hub = QGlobalData::Instance();
-    disconnect(&hub, &QGlobalData::sigEndDlgMessage, this, &ConfirmWidget3::onEndDlgMsg);
-    connect(&hub, &QGlobalData::sigEndDlgMessage, this, &ConfirmWidget3::onEndDlgMsg);
+    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+    disconnect(&hub, &QGlobalDataSignals::sigEndDlgMessage, this, &ConfirmWidget3::onEndDlgMsg);
+    connect(&hub, &QGlobalDataSignals::sigEndDlgMessage, this, &ConfirmWidget3::onEndDlgMsg);
     QDlgMessageBox* pBox = QDlgMessageBox::GetInstance(this, true);
     pBox->CustomizeDialogInParentCenter(QStringLiteral("继续发起会议将结束正在进行的会议，请确定是否继续发起会议"),
                                         QStringLiteral("重新发起"), QStringLiteral("取消"), MsgDlgBox_RestartMeeting,
@@ -209,7 +211,7 @@ void ConfirmWidget3::onClickMacBtn(int iBtnType, QPushButton*)
 
 void ConfirmWidget3::withdrawRestartQuestion()
 {
-    disconnect(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage, this, &ConfirmWidget3::onEndDlgMsg);
+    disconnect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage, this, &ConfirmWidget3::onEndDlgMsg);
     QDlgMessageBox* pBox = QDlgMessageBox::s_pInst;
     if (pBox && pBox->isVisible() && pBox->m_iMsgTag == MsgDlgBox_RestartMeeting && pBox->m_pParentWgt == this)
         pBox->hide();
@@ -234,7 +236,7 @@ void ConfirmWidget3::mouseMoveEvent(QMouseEvent* event)
 void ConfirmWidget3::showEvent(QShowEvent* event)
 {
     qInfo() << "ConfirmWidget3::showEvent";
-    emit QGlobalData::Instance().sigWBDialogShow(this, true);
+    emit QGlobalDataSignals::Instance().sigWBDialogShow(this, true);
 
     QFrame* pFrame = ui->frame;
     ui->label->move((pFrame->width() - ui->label->width()) / 2, ui->label->y());
@@ -264,7 +266,7 @@ void ConfirmWidget3::showEvent(QShowEvent* event)
 
 void ConfirmWidget3::hideEvent(QHideEvent* event)
 {
-    emit QGlobalData::Instance().sigWBDialogShow(this, false);
+    emit QGlobalDataSignals::Instance().sigWBDialogShow(this, false);
     withdrawRestartQuestion();
     QDialog::hideEvent(event);
 }

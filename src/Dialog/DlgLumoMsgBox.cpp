@@ -5,7 +5,8 @@
 #include "Common/ModalRunner.h"
 #include "Component/WidgetMacTitle.h"
 #include "Dialog/MsgBoxPlacement.h"
-#include "QGlobalData.h"
+#include "QGlobalDataScreen.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ShareManager.h"
 
@@ -127,7 +128,7 @@ void DlgLumoMsgBox::setMessageInfo(const QString& qstrTitle, const QString& qstr
 {
     // The label's style sheet decides its font; apply it before measuring.
     ui->labelLumoMsgBoxTip->ensurePolished();
-    ui->labelLumoMsgBoxTip->setText(QGlobalData::getDisplayTextByWidth(
+    ui->labelLumoMsgBoxTip->setText(QGlobalDataScreen::getDisplayTextByWidth(
         ui->labelLumoMsgBoxTip->font(), qstrTitle, ui->labelLumoMsgBoxTip->width()));
     ui->labelLumoMsgBoxInfo->setText(qstrMsg);
 }
@@ -148,7 +149,7 @@ void DlgLumoMsgBox::handleCallback(int iResult)
 void DlgLumoMsgBox::ListenEvents(const QList<_MSB_EVENT>& listMsbEvents)
 {
     m_listMsbEvents = listMsbEvents;
-    connect(&QGlobalData::Instance(), &QGlobalData::sigMsbEvent, this, &DlgLumoMsgBox::slMsbEvent,
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMsbEvent, this, &DlgLumoMsgBox::slMsbEvent,
             Qt::UniqueConnection);
 }
 
@@ -171,7 +172,7 @@ void DlgLumoMsgBox::TestRaiseTop()
     } else if (windowFlags() != s_flags) {
         setWindowFlags(s_flags);
     }
-    emit QGlobalData::Instance().sigWBDialogShow(this, true);
+    emit QGlobalDataSignals::Instance().sigWBDialogShow(this, true);
 }
 
 void DlgLumoMsgBox::moveToParentCenter(DlgLumoMsgBox* pBox)
@@ -356,7 +357,7 @@ void DlgLumoMsgBox::slMsbEvent(int iEvent)
 void DlgLumoMsgBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    emit QGlobalData::Instance().sigWBDialogShow(this, true);
+    emit QGlobalDataSignals::Instance().sigWBDialogShow(this, true);
     QGlobalFunc::MakeWidgetToCenter(this);
     TestRaiseTop();
 }
@@ -364,5 +365,5 @@ void DlgLumoMsgBox::showEvent(QShowEvent* event)
 void DlgLumoMsgBox::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    emit QGlobalData::Instance().sigWBDialogShow(this, false);
+    emit QGlobalDataSignals::Instance().sigWBDialogShow(this, false);
 }

@@ -6,7 +6,8 @@
 #include "Component/WidgetMacTitle.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/MsgBoxPlacement.h"
-#include "QGlobalData.h"
+#include "QGlobalDataScreen.h"
+#include "QGlobalDataSignals.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -166,7 +167,7 @@ void QDlgMessageBox::centerOnParentOrScreen(bool bHasParent, const QPoint& ptPar
     if (bHasParent)
         move(ptParentCenter);
     else
-        QGlobalData::SetWidgetInScreenCenter(this, 0, 0);
+        QGlobalDataScreen::SetWidgetInScreenCenter(this, 0, 0);
 }
 
 void QDlgMessageBox::showInParentCenter()
@@ -216,7 +217,7 @@ void QDlgMessageBox::endQuestion(int iEndType)
     const int iMsgTag = m_iMsgTag;
     dropRaiserConnections();
     hide();
-    emit QGlobalData::Instance().sigEndDlgMessage(iEndType, iMsgTag);
+    emit QGlobalDataSignals::Instance().sigEndDlgMessage(iEndType, iMsgTag);
 }
 
 void QDlgMessageBox::dropRaiserConnections()
@@ -286,11 +287,11 @@ void QDlgMessageBox::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     setUIStyle(AppWindows::meetingRoom() != nullptr);
     reposBtn();
-    emit QGlobalData::Instance().sigWBDialogShow(this, true);
+    emit QGlobalDataSignals::Instance().sigWBDialogShow(this, true);
 }
 
 void QDlgMessageBox::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    emit QGlobalData::Instance().sigWBDialogShow(this, false);
+    emit QGlobalDataSignals::Instance().sigWBDialogShow(this, false);
 }

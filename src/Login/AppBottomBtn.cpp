@@ -4,7 +4,8 @@
 #include "Common/GenerateResources.h"
 #include "Common/WindowIds.h"
 #include "Login/LoginResources.h"
-#include "QGlobalData.h"
+#include "HubFont.h"
+#include "QGlobalDataSignals.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -35,7 +36,7 @@ QFrame* makeLine(QWidget* parent, const char* name, const QRect& geometry)
 
 void askPage(int iMsg)
 {
-    emit QGlobalData::Instance().sigAppUIMsg(iMsg, nullptr);
+    emit QGlobalDataSignals::Instance().sigAppUIMsg(iMsg, nullptr);
 }
 } // namespace
 

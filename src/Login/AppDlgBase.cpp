@@ -20,7 +20,8 @@
 #include "MeetingRoom/DlgNetCheck.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "ZelChatComm/ProcessHelper.h"
 #include "ZelMeetingDLL.h"
 
@@ -68,7 +69,7 @@ QString latin1Param(const void* pParam)
 
 MainUiDlg* mainWindow()
 {
-    NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
+    NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
     return manager ? manager->m_pMainUiDlg : nullptr;
 }
 } // namespace
@@ -91,22 +92,22 @@ AppDlgBase::AppDlgBase(QWidget* parent) : QMainWindow(parent)
 
     buildFrame();
 
-    QGlobalData& hub = QGlobalData::Instance();
-    connect(&hub, &QGlobalData::sigAppUIMsg, this, &AppDlgBase::slotAppUIMsg);
+    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+    connect(&hub, &QGlobalDataSignals::sigAppUIMsg, this, &AppDlgBase::slotAppUIMsg);
 
     hideAllPages();
     m_pStartupDlg->showNormal();
 
-    connect(&hub, &QGlobalData::sigTrayIconShowstartupdlg, this, &AppDlgBase::slotShowStartupdlg);
-    connect(&hub, &QGlobalData::sigHideAppDlgBase, this, &AppDlgBase::slotHideAppDlgBase);
+    connect(&hub, &QGlobalDataSignals::sigTrayIconShowstartupdlg, this, &AppDlgBase::slotShowStartupdlg);
+    connect(&hub, &QGlobalDataSignals::sigHideAppDlgBase, this, &AppDlgBase::slotHideAppDlgBase);
 
     // The rounded corners come from the translucent frameless window and the
     // frame's 8 px radius; there is no native layer to round on this platform.
 
-    connect(&hub, &QGlobalData::sigShowSetupMenu, this, &AppDlgBase::onShowSetupMenu);
+    connect(&hub, &QGlobalDataSignals::sigShowSetupMenu, this, &AppDlgBase::onShowSetupMenu);
     connect(MeetingController::Instance(), &MeetingController::sigEndMeeting, this, &AppDlgBase::onEndMeeting);
-    connect(&hub, &QGlobalData::sigNetCheck, this, &AppDlgBase::onNetCheck);
-    connect(&hub, &QGlobalData::sigHideNetCheck, this, &AppDlgBase::onHideNetCheck);
+    connect(&hub, &QGlobalDataSignals::sigNetCheck, this, &AppDlgBase::onNetCheck);
+    connect(&hub, &QGlobalDataSignals::sigHideNetCheck, this, &AppDlgBase::onHideNetCheck);
 
     // One pair for the whole run.
     ++g_iHostCount;
@@ -217,7 +218,7 @@ void AppDlgBase::resetDefault()
 {
     if (CGlobal::m_startType != 0) {
         hide();
-        QGlobalData::Instance().Delay2ExitApp(0);
+        QGlobalDataProcess::Instance().Delay2ExitApp(0);
         return;
     }
     if (m_pStartupDlg->isVisible())
@@ -230,7 +231,7 @@ void AppDlgBase::showStartupOrExit()
 {
     // Started by another application: going back to the start ends the program.
     if (CGlobal::m_startType != 0)
-        QGlobalData::Instance().Delay2ExitApp(1200);
+        QGlobalDataProcess::Instance().Delay2ExitApp(1200);
     else
         m_pStartupDlg->show();
 }
@@ -293,7 +294,7 @@ void AppDlgBase::slotAppUIMsg(int iMsgVal, void* pParam)
     switch (iMsgVal) {
     case APP_MSG_APP_CLOSE:
         qInfo("[APP]APP_MSG_APP_CLOSE == iMsgVal");
-        QGlobalData::AppHandleExit();
+        QGlobalDataProcess::AppHandleExit();
         break;
     case APP_MSG_LOGIN_ACCOUNT:
         if (pParam) {
@@ -316,7 +317,7 @@ void AppDlgBase::slotAppUIMsg(int iMsgVal, void* pParam)
     case APP_MSG_ENTERPRISE_BACK_TO_STARTUP:
     case APP_MSG_ACCOUNT_BACK_TO_STARTUP:
         if (CGlobal::m_startType != 0)
-            QGlobalData::Instance().Delay2ExitApp(1200);
+            QGlobalDataProcess::Instance().Delay2ExitApp(1200);
         else
             m_pStartupDlg->showNormal();
         break;
@@ -402,7 +403,7 @@ void AppDlgBase::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t)
     case WM_ZELCHAT_LOGINWITHDATA_FAIL:
         Toast::showTip(QStringLiteral("会议登录异常，请稍后重试"), this, QString::fromLatin1(kTipIcon), kToastMs);
         qInfo("WM_ZELCHAT_LOGINWITHDATA_FAIL");
-        QGlobalData::Instance().Delay2ExitApp(3000);
+        QGlobalDataProcess::Instance().Delay2ExitApp(3000);
         break;
     default:
         break;
@@ -467,7 +468,7 @@ void AppDlgBase::onLoginSuccess(int msg)
     } else {
         signal->GetSysConfig2(true, false);
     }
-    emit QGlobalData::Instance().sigLoginSuccess();
+    emit QGlobalDataSignals::Instance().sigLoginSuccess();
 
     switch (msg) {
     case WM_LOGIN_THIRD_SUCCESS: {
@@ -483,7 +484,7 @@ void AppDlgBase::onLoginSuccess(int msg)
             else
                 qInfo("[APP]WM_LOGIN_THIRD_SUCCESS no home page to select the start page on");
         } else if (launchType == QLatin1String("2")) {
-            if (NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager)
+            if (NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager)
                 manager->OnInvite(NorvaneAppManager::s_qstrInviteMeetingID, NorvaneAppManager::s_qstrInviteMeetingPwd);
         }
         break;
@@ -571,8 +572,8 @@ bool AppDlgBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this && event->type() == QEvent::MouseButtonPress && isVisible()) {
         // Open date pickers and combo pop-ups elsewhere close.
-        emit QGlobalData::Instance().sigMainUiSelectAppointDateTime(watched);
-        emit QGlobalData::Instance().sigMeetingRoomComboxPopupHide();
+        emit QGlobalDataSignals::Instance().sigMainUiSelectAppointDateTime(watched);
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxPopupHide();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -627,7 +628,7 @@ void AppDlgBase::mouseMoveEvent(QMouseEvent* event)
 void AppDlgBase::closeEvent(QCloseEvent* event)
 {
     qInfo("[APP]closeEvent ignore");
-    emit QGlobalData::Instance().sigDeleteTrayIcon();
+    emit QGlobalDataSignals::Instance().sigDeleteTrayIcon();
     event->ignore();
     emit appStartupClose(APP_MSG_APP_CLOSE, 0);
 }

@@ -5,7 +5,7 @@
 #include "Login/LoginResources.h"
 #include "Login/appauthcodewgt.h"
 #include "Login/appqrcodewgt.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -87,7 +87,7 @@ void AppAuthCodeLoginDlg::on_switchLogin()
 void AppAuthCodeLoginDlg::on_close()
 {
     qDebug() << "[APP]AppAuthCodeLoginDlg::on_close";
-    QGlobalData::AppHandleExit();
+    QGlobalDataProcess::AppHandleExit();
 }
 
 void AppAuthCodeLoginDlg::closeEvent(QCloseEvent* event)

@@ -9,7 +9,7 @@
 #include "Controller/MeetingController.h"
 #include "DataManager.h"
 #include "Login/LoginPageParts.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
 #include "ZelMeetingMsg.h"
@@ -93,13 +93,13 @@ AppJoinMeetingDlg::AppJoinMeetingDlg(QWidget* parent) : QDialog(parent)
     m_pLoadingTimer = new QTimer(this);
     m_pLoadingTimer->setObjectName(QStringLiteral("loadingTimer"));
     connect(m_pLoadingTimer, &QTimer::timeout, this, &AppJoinMeetingDlg::slotTimeroutLoading);
-    connect(&QGlobalData::Instance(), &QGlobalData::sigJoinMeetingSuccess, this,
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigJoinMeetingSuccess, this,
             &AppJoinMeetingDlg::slotJoinMeetingSuccess);
 
     LoginPageParts::placeTitleRow(this, m_pTitle, m_pBtnBack, m_pLabelBack);
     m_pLabelBack->installEventFilter(this);
     connect(m_pBtnBack, &QPushButton::clicked, this, &AppJoinMeetingDlg::goBack);
-    connect(&QGlobalData::Instance(), &QGlobalData::sigAddMeetingIdToHistory, this, &AppJoinMeetingDlg::addJoinedNumber);
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigAddMeetingIdToHistory, this, &AppJoinMeetingDlg::addJoinedNumber);
     m_pMacTitle->raise();
 }
 

@@ -8,7 +8,7 @@
 #include "Login/AppBottomBtn.h"
 #include "Login/LoginPageParts.h"
 #include "Login/WidgetTexItem.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
 #include "ZelMeetingMsg.h"
@@ -256,14 +256,14 @@ void AppRegisterDlg::on_timeout()
 
 void AppRegisterDlg::goBack()
 {
-    emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_REGISTER_BACK_TO_STARTUP, nullptr);
+    emit QGlobalDataSignals::Instance().sigAppUIMsg(APP_MSG_REGISTER_BACK_TO_STARTUP, nullptr);
     CGlobal::Instance().m_iLoginPurpose = 0;
 }
 
 void AppRegisterDlg::showSetupMenu()
 {
     const QPoint ptBottom(m_pBtnSetup->x() + m_pBtnSetup->width() / 2, m_pBtnSetup->y() + m_pBtnSetup->height());
-    emit QGlobalData::Instance().sigShowSetupMenu(this, mapToGlobal(ptBottom));
+    emit QGlobalDataSignals::Instance().sigShowSetupMenu(this, mapToGlobal(ptBottom));
 }
 
 void AppRegisterDlg::onClickMacBtn(int iBtnType, QPushButton*)

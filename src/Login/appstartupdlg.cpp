@@ -5,7 +5,8 @@
 #include "Common/WindowIds.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/LoginHostResources.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "ZelAccountHelper.h"
 
 #include <QCloseEvent>
@@ -107,7 +108,7 @@ void AppStartupDlg::showAsAnonymousLogin()
 
 void AppStartupDlg::on_loginButton_clicked()
 {
-    emit QGlobalData::Instance().sigAppUIMsg(APP_MSG_LOGIN_SMS, nullptr);
+    emit QGlobalDataSignals::Instance().sigAppUIMsg(APP_MSG_LOGIN_SMS, nullptr);
 }
 
 void AppStartupDlg::on_joinMeetingButton_clicked()
@@ -128,9 +129,9 @@ void AppStartupDlg::on_closeButton_clicked()
     if (settings.JudgeFirstCloseApp())
         return;
     if (settings.m_bCloseExitApp)
-        QGlobalData::AppHandleExit();
+        QGlobalDataProcess::AppHandleExit();
     else
-        emit QGlobalData::Instance().sigHideAppDlgBase();
+        emit QGlobalDataSignals::Instance().sigHideAppDlgBase();
 }
 
 void AppStartupDlg::onClickMacBtn(int iBtnType, QPushButton*)

@@ -1,7 +1,7 @@
 #include "Login/dlgmenusetup.h"
 
 #include "Login/LoginPageParts.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
 #include <QCursor>
@@ -73,7 +73,7 @@ void DlgMenuSetup::mousePressEvent(QMouseEvent* event)
     QWidget* pParent = parentWidget();
     hide();
     if (bOnItem)
-        emit QGlobalData::Instance().sigNetCheck(pParent, QCursor::pos());
+        emit QGlobalDataSignals::Instance().sigNetCheck(pParent, QCursor::pos());
 }
 
 void DlgMenuSetup::hideEvent(QHideEvent* event)

@@ -2,7 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "MainUI/MainUiResources.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,7 +30,7 @@ DlgMeetingRange::DlgMeetingRange(QWidget* parent) : QWidget(parent)
     connect(m_pRange, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int) { emit sigSaveMeetingRange(); });
     connect(m_pHide, &QPushButton::clicked, this, &DlgMeetingRange::on_pushButtonHide_clicked);
-    connect(&QGlobalData::Instance(), &QGlobalData::sigSaveMeetingRange, this, &DlgMeetingRange::SetSelectRange);
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigSaveMeetingRange, this, &DlgMeetingRange::SetSelectRange);
 }
 
 int DlgMeetingRange::GetSelectRangeIdx() const
@@ -46,7 +46,7 @@ void DlgMeetingRange::SetSelectRange(int iIndex)
 
 void DlgMeetingRange::on_pushButtonHide_clicked()
 {
-    emit QGlobalData::Instance().sigMainUiShowMeetingRange(false);
+    emit QGlobalDataSignals::Instance().sigMainUiShowMeetingRange(false);
 }
 
 void DlgMeetingRange::showEvent(QShowEvent* event)

@@ -4,7 +4,8 @@
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
 #include "MainUI/MainUiResources.h"
-#include "QGlobalData.h"
+#include "HubFont.h"
+#include "QGlobalDataProcess.h"
 #include "QGlobalFunc.h"
 
 #include <QFrame>
@@ -105,5 +106,5 @@ void MainUIMeetingJoinPasswordDlg::decline()
     done(0);
     // The chat-embedded edition has nothing to return to.
     if (CGlobal::Instance().IsZelChatMeeting())
-        QGlobalData::Instance().Delay2ExitApp(1200);
+        QGlobalDataProcess::Instance().Delay2ExitApp(1200);
 }

@@ -10,7 +10,8 @@
 #include "Dialog/QDlgMessageBox.h"
 #include "MainUI/MainUiResources.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
 #include "ZelMeetingMsg.h"
@@ -127,8 +128,8 @@ MainUIMeetingJoinWgt::MainUIMeetingJoinWgt(QWidget* parent) : QWidget(parent)
         m_pJoinWaitTimer->stop();
     });
 
-    QGlobalData& hub = QGlobalData::Instance();
-    connect(&hub, &QGlobalData::sigJoinMeetingSuccess, this, &MainUIMeetingJoinWgt::slotJoinMeetingSuccess);
+    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+    connect(&hub, &QGlobalDataSignals::sigJoinMeetingSuccess, this, &MainUIMeetingJoinWgt::slotJoinMeetingSuccess);
 
     m_pLoading = new LoadingWgt(m_pFrame);
     m_pLoading->setObjectName(QStringLiteral("joinLoading"));
@@ -138,8 +139,8 @@ MainUIMeetingJoinWgt::MainUIMeetingJoinWgt(QWidget* parent) : QWidget(parent)
             [this](const QString& text) { m_pBtnJoin->setEnabled(!text.isEmpty()); });
     connect(m_pCbxNumber, &QComboBox::currentTextChanged, this,
             &MainUIMeetingJoinWgt::on_cbxMeetingNumber_currentTextChanged);
-    connect(&hub, &QGlobalData::sigCanJoinMeeting, this, &MainUIMeetingJoinWgt::onCanJoinMeeting, Qt::DirectConnection);
-    connect(&hub, &QGlobalData::sigCanNotJoinMeeting, this, &MainUIMeetingJoinWgt::onCanNotJoinMeeting,
+    connect(&hub, &QGlobalDataSignals::sigCanJoinMeeting, this, &MainUIMeetingJoinWgt::onCanJoinMeeting, Qt::DirectConnection);
+    connect(&hub, &QGlobalDataSignals::sigCanNotJoinMeeting, this, &MainUIMeetingJoinWgt::onCanNotJoinMeeting,
             Qt::DirectConnection);
 
     installEventFilter(this);
@@ -160,7 +161,7 @@ MainUIMeetingJoinWgt::~MainUIMeetingJoinWgt() = default;
 
 bool MainUIMeetingJoinWgt::isInMeeting()
 {
-    const NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
+    const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
     return manager && manager->m_bInMeeting;
 }
 
@@ -340,9 +341,9 @@ void MainUIMeetingJoinWgt::on_cbxMeetingNumber_currentTextChanged(const QString&
 {
     qInfo() << "[APP]on_cbxMeetingNumber_currentIndexChanged, arg1:" << arg1;
     if (arg1.contains(kClearHistory)) {
-        QGlobalData& hub = QGlobalData::Instance();
-        disconnect(&hub, &QGlobalData::sigEndDlgMessage, this, &MainUIMeetingJoinWgt::onEndDlgMsg);
-        connect(&hub, &QGlobalData::sigEndDlgMessage, this, &MainUIMeetingJoinWgt::onEndDlgMsg);
+        QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+        disconnect(&hub, &QGlobalDataSignals::sigEndDlgMessage, this, &MainUIMeetingJoinWgt::onEndDlgMsg);
+        connect(&hub, &QGlobalDataSignals::sigEndDlgMessage, this, &MainUIMeetingJoinWgt::onEndDlgMsg);
         QDlgMessageBox* box = QDlgMessageBox::GetInstance(this, true);
         box->setUIStyle(true);
         box->CustomizeDialog(QStringLiteral("是否清空历史记录? "), QStringLiteral("确定"), QStringLiteral("取消"),

@@ -7,7 +7,8 @@
 #include "MainUI/DlgMeetingRange.h"
 #include "MainUI/MainUiResources.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
 #include "ZelSignalHelper.h"
@@ -118,12 +119,12 @@ MainUIMeetingStartWgt::MainUIMeetingStartWgt(QWidget* parent) : QWidget(parent)
     m_pMeetingRange->hide();
     m_pMeetingRange->move(m_pMic->x(), m_pMic->geometry().bottom() + 1 + 6);
 
-    QGlobalData& hub = QGlobalData::Instance();
-    connect(&hub, &QGlobalData::sigMainUiShowMeetingRange, this, &MainUIMeetingStartWgt::slotShowMeetingRangeWgt);
+    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+    connect(&hub, &QGlobalDataSignals::sigMainUiShowMeetingRange, this, &MainUIMeetingStartWgt::slotShowMeetingRangeWgt);
     connect(m_pMeetingRange, &DlgMeetingRange::sigSaveMeetingRange, this, &MainUIMeetingStartWgt::slotSaveMeetingRange);
-    connect(&hub, &QGlobalData::sigCanJoinMeeting, this, &MainUIMeetingStartWgt::onCanJoinMeeting);
-    connect(&hub, &QGlobalData::sigCanNotJoinMeeting, this, &MainUIMeetingStartWgt::onCanNotJoinMeeting);
-    connect(&hub, &QGlobalData::sigReturnMeetingExist, this, &MainUIMeetingStartWgt::onReturnMeetingExist);
+    connect(&hub, &QGlobalDataSignals::sigCanJoinMeeting, this, &MainUIMeetingStartWgt::onCanJoinMeeting);
+    connect(&hub, &QGlobalDataSignals::sigCanNotJoinMeeting, this, &MainUIMeetingStartWgt::onCanNotJoinMeeting);
+    connect(&hub, &QGlobalDataSignals::sigReturnMeetingExist, this, &MainUIMeetingStartWgt::onReturnMeetingExist);
 
     CGlobal& settings = CGlobal::Instance();
     m_pMic->setChecked(settings.GetStartMicSet());
@@ -140,7 +141,7 @@ bool MainUIMeetingStartWgt::allowsSixDigits()
 
 bool MainUIMeetingStartWgt::isInMeeting()
 {
-    const NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
+    const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
     return manager && manager->m_bInMeeting;
 }
 
@@ -204,7 +205,7 @@ void MainUIMeetingStartWgt::UpdateUserInfo()
 
 void MainUIMeetingStartWgt::on_pushButtonAdvance_clicked()
 {
-    emit QGlobalData::Instance().sigMainUiShowMeetingRange(true);
+    emit QGlobalDataSignals::Instance().sigMainUiShowMeetingRange(true);
 }
 
 void MainUIMeetingStartWgt::slotShowMeetingRangeWgt(bool bShow)

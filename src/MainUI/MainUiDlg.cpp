@@ -12,7 +12,8 @@
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "Common/ModalRunner.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "SDKSignal.h"
 #include "ZelAccountHelper.h"
 #include "ZelSignalListener.h"
@@ -60,8 +61,8 @@ MainUiDlg::MainUiDlg(QWidget* parent) : QMainWindow(parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
-    QGlobalData& hub = QGlobalData::Instance();
-    connect(&hub, &QGlobalData::sigShareMeetingInviteInfo, this, &MainUiDlg::onShowMeetingShareDlg);
+    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+    connect(&hub, &QGlobalDataSignals::sigShareMeetingInviteInfo, this, &MainUiDlg::onShowMeetingShareDlg);
 
     m_pProfileFrm = new MainUiProfileFrm(m_pFrame);
     m_pProfileFrm->hide();
@@ -112,8 +113,8 @@ MainUiDlg::MainUiDlg(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(m_pStack);
     hide();
 
-    connect(&hub, &QGlobalData::sigDeleteTrayIcon, this, &MainUiDlg::deleteTrayIcon);
-    connect(&hub, &QGlobalData::sigClickDockIcon, this, &MainUiDlg::on_showMainAction);
+    connect(&hub, &QGlobalDataSignals::sigDeleteTrayIcon, this, &MainUiDlg::deleteTrayIcon);
+    connect(&hub, &QGlobalDataSignals::sigClickDockIcon, this, &MainUiDlg::on_showMainAction);
 
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("ctrl+m")), this);
     shortcut->setAutoRepeat(false);
@@ -139,7 +140,7 @@ MainUiDlg::~MainUiDlg()
 
 bool MainUiDlg::isInMeeting()
 {
-    const NorvaneAppManager* manager = QGlobalData::Instance().m_pAppManager;
+    const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
     return manager && manager->m_bInMeeting;
 }
 
@@ -331,7 +332,7 @@ bool MainUiDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (isVisible()) {
         if (event->type() == QEvent::MouseButtonPress) {
-            QGlobalData& hub = QGlobalData::Instance();
+            QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
             emit hub.sigMainUiSelectAppointDateTime(watched);
             emit hub.sigMeetingRoomComboxPopupHide();
         } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -359,7 +360,7 @@ void MainUiDlg::myCloseSlot()
         hide();
         return;
     }
-    QGlobalData::AppHandleExit();
+    QGlobalDataProcess::AppHandleExit();
 }
 
 void MainUiDlg::closeEvent(QCloseEvent* event)
@@ -398,7 +399,7 @@ void MainUiDlg::on_MeetingEvent(int msg, uint param) { emit mainUiSignal(msg, pa
 void MainUiDlg::on_showMainAction()
 {
     if (isInMeeting()) {
-        emit QGlobalData::Instance().sigTrayIconHideMeetingRoom();
+        emit QGlobalDataSignals::Instance().sigTrayIconHideMeetingRoom();
         return;
     }
     if (CZelAccountHelper::GetInstance()->IsUserLogon()) {
@@ -406,16 +407,16 @@ void MainUiDlg::on_showMainAction()
         raise();
         return;
     }
-    emit QGlobalData::Instance().sigTrayIconShowstartupdlg();
+    emit QGlobalDataSignals::Instance().sigTrayIconShowstartupdlg();
 }
 
 void MainUiDlg::on_exitAppAction()
 {
     if (isInMeeting()) {
-        emit QGlobalData::Instance().sigTrayIconExitMeeting();
+        emit QGlobalDataSignals::Instance().sigTrayIconExitMeeting();
         return;
     }
-    QGlobalData::AppHandleExit();
+    QGlobalDataProcess::AppHandleExit();
 }
 
 void MainUiDlg::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
@@ -423,11 +424,11 @@ void MainUiDlg::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason
     if (reason != QSystemTrayIcon::Trigger)
         return;
     if (isInMeeting()) {
-        emit QGlobalData::Instance().sigTrayIconHideMeetingRoom();
+        emit QGlobalDataSignals::Instance().sigTrayIconHideMeetingRoom();
         return;
     }
     if (!CZelAccountHelper::GetInstance()->IsUserLogon()) {
-        emit QGlobalData::Instance().sigTrayIconShowstartupdlg();
+        emit QGlobalDataSignals::Instance().sigTrayIconShowstartupdlg();
         return;
     }
     showNormal();

@@ -1,7 +1,7 @@
 #include "MeetingRoom/DlgNetCheck.h"
 
 #include "Component/WidgetMacTitle.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -32,7 +32,7 @@ void DlgNetCheck::onCloseClicked()
 {
     hide();
     // The host deletes this dialog later and keeps a fresh one in its place.
-    emit QGlobalData::Instance().sigHideNetCheck(this);
+    emit QGlobalDataSignals::Instance().sigHideNetCheck(this);
 }
 
 void DlgNetCheck::closeEvent(QCloseEvent* event)

@@ -3,7 +3,8 @@
 
 #include "Common/RtcHelper.h"
 #include "Common/WindowIds.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
@@ -30,8 +31,8 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_pLabelAttendees);
     layout->addStretch();
 
-    connect(&QGlobalData::Instance(), &QGlobalData::sigExitMeeting, this, &MeetingRoomDialog::onHubExitMeeting);
-    connect(&QGlobalData::Instance(), &QGlobalData::sigRaiseMeetingRoom, this,
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigExitMeeting, this, &MeetingRoomDialog::onHubExitMeeting);
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigRaiseMeetingRoom, this,
             &MeetingRoomDialog::onHubRaiseMeetingRoom);
 }
 
@@ -167,10 +168,10 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
     m_iEndCode = iEndCode;
     qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting, iEndCode:" << iEndCode;
     hide();
-    emit QGlobalData::Instance().sigShowMainWidget(iEndCode, m_qstrEndMsg);
+    emit QGlobalDataSignals::Instance().sigShowMainWidget(iEndCode, m_qstrEndMsg);
     if (CGlobal::Instance().IsOpenAutoDownloadUpgrade()) {
         // With automatic downloads on, look for an upgrade once the meeting is over.
-        QGlobalData::Instance().Delay2CheckUpdate(1000);
+        QGlobalDataProcess::Instance().Delay2CheckUpdate(1000);
         qInfo() << "IsOpenAutoDownloadUpgrade:" << "true";
     }
     RtcHelper::instance()->ExitMeeting();
@@ -183,13 +184,13 @@ void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
         // Once: the controller closes the room on this signal.
         disconnect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
                    &MeetingRoomDialog::on_middleLayerPostMsg);
-        emit QGlobalData::Instance().sigExitMeetingRoom(m_iEndCode);
+        emit QGlobalDataSignals::Instance().sigExitMeetingRoom(m_iEndCode);
     }
 }
 
 void MeetingRoomDialog::onHubExitMeeting()
 {
-    qInfo() << "QGlobalData::sigExitMeeting";
+    qInfo() << "QGlobalDataSignals::sigExitMeeting";
     m_qstrEndMsg = QStringLiteral("翎舟已退出，您已退出会议");
     m_qstrChatQuitNotice = m_qstrEndMsg;
     on_ExitMeeting(MEETING_END_LEAVE);

@@ -13,7 +13,7 @@
 #include "Dialog/MainUIMessageBox.h"
 #include "Dialog/mainui_privacyDlg.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
 #include "SystemInfoLog.h"
 
 #include <QLabel>
@@ -350,7 +350,7 @@ private slots:
 
     void firstInstanceCreatesTheManager()
     {
-        QGlobalData& hub = QGlobalData::Instance();
+        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
         MessageCapture log;
         QVERIFY(!IsZelMeetingProcessExist(QString(), QString()));
         QVERIFY(hub.m_pAppManager);

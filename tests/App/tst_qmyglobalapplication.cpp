@@ -6,7 +6,8 @@
 #include "CGlobal.h"
 #include "Common/ProcessExit.h"
 #include "IPCThread.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "QMyGlobalApplication.h"
 
 #include <QFileOpenEvent>
@@ -176,7 +177,7 @@ private slots:
         QLineEdit edit;
         EventCounter counter;
         edit.installEventFilter(&counter);
-        QSignalSpy esc(&QGlobalData::Instance(), &QGlobalData::sigPressKeyEsc);
+        QSignalSpy esc(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigPressKeyEsc);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QVERIFY(QCoreApplication::sendEvent(&edit, &press));
         QCOMPARE(esc.count(), 1);
@@ -190,7 +191,7 @@ private slots:
 
     void fileOpenGoesToTheChannel()
     {
-        QGlobalData& hub = QGlobalData::Instance();
+        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
         delete hub.m_pIPCThread;
         hub.m_pIPCThread = nullptr;
         MessageCapture log;
@@ -208,8 +209,8 @@ private slots:
 
     void activationRaisesHubSignals()
     {
-        QSignalSpy dock(&QGlobalData::Instance(), &QGlobalData::sigClickDockIcon);
-        QSignalSpy hide(&QGlobalData::Instance(), &QGlobalData::sigMeetingRoomComboxPopupHide);
+        QSignalSpy dock(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigClickDockIcon);
+        QSignalSpy hide(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMeetingRoomComboxPopupHide);
         QEvent on(QEvent::ApplicationActivate);
         QEvent off(QEvent::ApplicationDeactivate);
         QCoreApplication::sendEvent(qApp, &on);

@@ -3,7 +3,8 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
-#include "QGlobalData.h"
+#include "HubToasts.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
 #include <QFrame>
@@ -33,7 +34,7 @@ class TstToast : public QObject {
         QList<QPointer<Toast>> all = m_added + m_extra;
         for (const QPointer<Toast>& p : all) {
             if (p)
-                emit QGlobalData::Instance().sigToastRemove(p);
+                emit QGlobalDataSignals::Instance().sigToastRemove(p);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const QPointer<Toast>& p : all) {
@@ -52,11 +53,11 @@ private slots:
     void initTestCase()
     {
         m_bSkinBefore = QGlobalFunc::m_bIsNewSkin;
-        m_addConn = connect(&QGlobalData::Instance(), &QGlobalData::sigToastAdd, this, [this](Toast* p) {
+        m_addConn = connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigToastAdd, this, [this](Toast* p) {
             m_added << QPointer<Toast>(p);
             m_addedPos << (p ? p->pos() : QPoint());
         });
-        m_delConn = connect(&QGlobalData::Instance(), &QGlobalData::sigToastDelete, this,
+        m_delConn = connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigToastDelete, this,
                             [this](Toast* p) { m_deleted << p; });
     }
 
@@ -421,8 +422,8 @@ private slots:
 
     void nullToastsAreIgnored()
     {
-        emit QGlobalData::Instance().sigToastAdd(nullptr);
-        emit QGlobalData::Instance().sigToastRemove(nullptr);
+        emit QGlobalDataSignals::Instance().sigToastAdd(nullptr);
+        emit QGlobalDataSignals::Instance().sigToastRemove(nullptr);
         Toast::posToast(nullptr);
         QVERIFY(g_vecToast.isEmpty());
         QVERIFY(m_deleted.isEmpty());

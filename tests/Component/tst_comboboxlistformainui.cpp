@@ -1,11 +1,10 @@
 // The main-window combo box: its painted list, the typed-prefix filter, the
 // number-only paste filter fed from the clipboard, the wheel and the looks.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/MeetingRoomCombox.h"
-#include "MeetingRoom/ExtendScreenManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
 #include <QClipboard>
@@ -71,8 +70,6 @@ private slots:
     void init()
     {
         QGlobalFunc::m_bIsNewSkin = false;
-        ExtendScreenManager::GetInstance();
-        ExtendScreenManager::m_dPrimaryScreenDpi = 1.0;
     }
 
     void defaults()
@@ -156,7 +153,7 @@ private slots:
     {
         Host host(kNumbers);
         ComboBoxListForMainUi other;
-        emit QGlobalData::Instance().sigMeetingRoomComboxItemClick(nullptr, &other, kNumbers.at(1), 1);
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxItemClick(nullptr, &other, kNumbers.at(1), 1);
         QCOMPARE(host.combo->currentIndex(), 0);
     }
 
@@ -183,7 +180,7 @@ private slots:
         QCOMPARE(host.list()->isVisible(), rows > 0);
         QCOMPARE(host.list()->Count(), rows);
         // Nothing of the filter stays behind: the next click shows every item.
-        emit QGlobalData::Instance().sigMeetingRoomComboxPopupHide();
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxPopupHide();
         QVERIFY(!host.list()->isVisible());
         QVERIFY(host.list()->matchText().isEmpty());
         QTest::mouseClick(host.combo, Qt::LeftButton);
@@ -306,7 +303,9 @@ private slots:
         QFETCH(bool, frame);
         QFETCH(int, minGrey);
         QFETCH(int, maxGrey);
-        ExtendScreenManager::m_dPrimaryScreenDpi = dpi;
+        AppWindows::Lookups lookups;
+        lookups.primaryScreenScale = [dpi] { return dpi; };
+        TestSupport::ScopedLookups scale(std::move(lookups));
         QWidget window;
         ComboBoxListForMainUi combo(&window);
         combo.resize(240, 36);
@@ -397,12 +396,12 @@ private slots:
         QCOMPARE(combo.popupList()->geometry(), QRect(0, 0, 200, 76));
         QTest::mouseClick(&combo, Qt::LeftButton);
         QVERIFY(combo.popupList()->isVisible());
-        emit QGlobalData::Instance().sigMeetingRoomComboxItemClick(nullptr, &combo, QStringLiteral("B"), 1);
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxItemClick(nullptr, &combo, QStringLiteral("B"), 1);
         QCOMPARE(combo.currentIndex(), 0);
         combo.hide();
         QVERIFY(!combo.popupList()->isVisible());
     }
 };
 
-ZEL_TEST_MAIN(TstComboBoxListForMainUi)
+ZEL_KIT_TEST_MAIN(TstComboBoxListForMainUi)
 #include "tst_comboboxlistformainui.moc"

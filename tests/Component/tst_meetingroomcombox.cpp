@@ -4,7 +4,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/MeetingRoomCombox.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
 #include <QFontMetrics>
@@ -178,7 +178,7 @@ private slots:
         MeetingRoomComboxList* list = host.list();
         QVERIFY(QTest::qWaitForWindowExposed(list));
         list->repaint();
-        QSignalSpy clicks(&QGlobalData::Instance(), &QGlobalData::sigMeetingRoomComboxItemClick);
+        QSignalSpy clicks(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMeetingRoomComboxItemClick);
         QTest::mouseClick(list, Qt::LeftButton, {}, rowCentre(2));
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.first().at(0).value<QWidget*>(), &anchor);
@@ -205,7 +205,7 @@ private slots:
         MeetingRoomComboxList* list = host.list();
         QVERIFY(QTest::qWaitForWindowExposed(list));
         list->repaint();
-        QSignalSpy clicks(&QGlobalData::Instance(), &QGlobalData::sigMeetingRoomComboxItemClick);
+        QSignalSpy clicks(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMeetingRoomComboxItemClick);
         QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(100, y));
         QCOMPARE(clicks.count(), 0);
         QVERIFY(!list->isVisible());
@@ -218,9 +218,9 @@ private slots:
         MeetingRoomCombox other;
         other.addItem(QStringLiteral("B"));
         host.combo->setCurrentIndex(0);
-        emit QGlobalData::Instance().sigMeetingRoomComboxItemClick(nullptr, &other, QStringLiteral("B"), 1);
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxItemClick(nullptr, &other, QStringLiteral("B"), 1);
         QCOMPARE(host.combo->currentIndex(), 0);
-        emit QGlobalData::Instance().sigMeetingRoomComboxItemClick(nullptr, host.combo, QStringLiteral("B"), 1);
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxItemClick(nullptr, host.combo, QStringLiteral("B"), 1);
         QCOMPARE(host.combo->currentIndex(), 1);
     }
 
@@ -228,7 +228,7 @@ private slots:
     {
         Host host({QStringLiteral("A"), QStringLiteral("B")});
         host.combo->setCurrentIndex(1);
-        emit QGlobalData::Instance().sigMeetingRoomComboxItemClick(nullptr, host.combo, QStringLiteral("A"), 7);
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxItemClick(nullptr, host.combo, QStringLiteral("A"), 7);
         QCOMPARE(host.combo->currentIndex(), 0);
         QCOMPARE(host.combo->currentText(), QStringLiteral("A"));
     }
@@ -238,7 +238,7 @@ private slots:
         Host host({QStringLiteral("A")});
         QTest::mouseClick(host.combo, Qt::LeftButton);
         QVERIFY(host.list()->isVisible());
-        emit QGlobalData::Instance().sigMeetingRoomComboxPopupHide();
+        emit QGlobalDataSignals::Instance().sigMeetingRoomComboxPopupHide();
         QVERIFY(!host.list()->isVisible());
 
         QTest::mouseClick(host.combo, Qt::LeftButton);

@@ -2,7 +2,7 @@
 #include "KitTestSupport.h"
 
 #include "Component/SelectDateTimeWidget.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include <QCursor>
 #include <QDate>
@@ -616,7 +616,7 @@ private slots:
         QCursor::setPos(picker.pos() + cursorOffset);
         if (QCursor::pos() != picker.pos() + cursorOffset)
             QSKIP("the platform does not move the cursor");
-        emit QGlobalData::Instance().sigMainUiSelectAppointDateTime(nullptr);
+        emit QGlobalDataSignals::Instance().sigMainUiSelectAppointDateTime(nullptr);
         QCOMPARE(picker.isVisible(), staysVisible);
     }
 };

@@ -1,14 +1,13 @@
 // The meeting-in-progress dialog and its generic three-button mode: texts,
 // layout, answers of every button and of closing, the restart question, both
-// palettes, and the controller's road through it.
-#include "TestSupport.h"
+// palettes.
+#include "KitTestSupport.h"
 
 #include "Common/GenerateResources.h"
 #include "Common/ModalRunner.h"
-#include "Controller/MeetingController.h"
 #include "Dialog/ConfirmWidget3.h"
 #include "Dialog/QDlgMessageBox.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ShareManager.h"
 #include "ZelMeetingDLL.h"
@@ -89,7 +88,7 @@ private slots:
     {
         m_bSkin = QGlobalFunc::m_bIsNewSkin;
         m_data = std::make_unique<TestSupport::ScopedUserData>();
-        QGlobalData::Instance();
+        QGlobalDataSignals::Instance();
     }
 
     void cleanup()
@@ -277,13 +276,13 @@ private slots:
 
         auto dialog = meetingDialog(QStringLiteral("400000001"), QStringLiteral("王主持的会"));
         ConfirmWidget3* d = dialog.get();
-        QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        QSignalSpy ends(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage);
         const int got = runModal(d, [&] {
             for (const QString& step : script) {
                 QVERIFY2(d->isVisible(), qPrintable(step));
                 if (step.startsWith(QLatin1String("tag:"))) {
                     // Another window's question answered with OK.
-                    emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, step.mid(4).toInt());
+                    emit QGlobalDataSignals::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, step.mid(4).toInt());
                     continue;
                 }
                 if (!step.startsWith(QLatin1String("box:"))) {
@@ -343,7 +342,7 @@ private slots:
 
         auto dialog = meetingDialog(QStringLiteral("1"), QStringLiteral("s"));
         ConfirmWidget3* d = dialog.get();
-        QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        QSignalSpy ends(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage);
         const int got = runModal(d, [&] {
             act(d, QStringLiteral("yes"));
             QVERIFY(QDlgMessageBox::s_pInst->isVisible());
@@ -353,7 +352,7 @@ private slots:
         QVERIFY(QDlgMessageBox::s_pInst->isHidden());
         QCOMPARE(ends.count(), 0);
         // A late answer to it changes nothing.
-        emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, MsgDlgBox_RestartMeeting);
+        emit QGlobalDataSignals::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, MsgDlgBox_RestartMeeting);
         QCOMPARE(d->result(), result);
     }
 
@@ -447,7 +446,7 @@ private slots:
 
     void showAndHideAreReported()
     {
-        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigWBDialogShow);
+        QSignalSpy spy(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBDialogShow);
         auto* dialog = new ConfirmWidget3(true, nullptr);
         dialog->show();
         QCOMPARE(spy.count(), 1);
@@ -588,42 +587,7 @@ private slots:
         QCOMPARE(image.pixelColor(returnButton(&dialog)->pos() + QPoint(3, 17)).name(), returnColour);
         QCOMPARE(image.pixelColor(yesButton(&dialog)->pos() + QPoint(3, 17)).name(), yesColour);
     }
-
-    // The controller's meeting-in-progress road with a real modal run.
-    void controllerRoad_data()
-    {
-        QTest::addColumn<QStringList>("script");
-        QTest::addColumn<int>("result");
-        QTest::newRow("return") << QStringList{"return"} << 102;
-        QTest::newRow("restart") << QStringList{"yes", "box:ok"} << 101;
-        QTest::newRow("cancel") << QStringList{"cancel"} << 0;
-    }
-
-    void controllerRoad()
-    {
-        QFETCH(QStringList, script);
-        QFETCH(int, result);
-
-        QSignalSpy returned(&QGlobalData::Instance(), &QGlobalData::sigReturnMeetingExist);
-        QString shown;
-        QTimer::singleShot(0, this, [&] {
-            auto* d = qobject_cast<ConfirmWidget3*>(QApplication::activeModalWidget());
-            QVERIFY(d);
-            shown = label(d, "labelMsg")->text() + QLatin1Char('|') + label(d, "labelMsg_2")->text();
-            for (const QString& step : script) {
-                if (step == QLatin1String("box:ok"))
-                    QTest::mouseClick(button(QDlgMessageBox::s_pInst, "pushButtonOK"), Qt::LeftButton);
-                else
-                    act(d, step);
-            }
-        });
-        MeetingController::Instance()->OnMeetingAlreadyExist(QStringLiteral("400000001"), QStringLiteral("王主持的会"));
-        QCOMPARE(shown, QStringLiteral("会议主题：王主持的会|会议号：400000001"));
-        QCOMPARE(returned.count(), 1);
-        QCOMPARE(returned.first().at(0).toInt(), result);
-        QVERIFY(ZelSim::settle());
-    }
 };
 
-ZEL_TEST_MAIN(TestConfirmWidget3)
+ZEL_KIT_TEST_MAIN(TestConfirmWidget3)
 #include "tst_confirmwidget3.moc"

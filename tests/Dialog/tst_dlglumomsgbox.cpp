@@ -1,10 +1,9 @@
 // The application message box: its entry points, answers, lifetimes and looks.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
 #include "Common/ModalRunner.h"
 #include "Dialog/DlgLumoMsgBox.h"
-#include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ShareManager.h"
 
@@ -136,7 +135,7 @@ private slots:
     {
         m_bSkin = QGlobalFunc::m_bIsNewSkin;
         m_data = std::make_unique<TestSupport::ScopedUserData>();
-        QGlobalData::Instance();
+        QGlobalDataSignals::Instance();
     }
 
     void cleanupTestCase()
@@ -261,10 +260,10 @@ private slots:
                 dialog->close();
             else if (action == QLatin1String("event")) {
                 // Another event value is not listed and changes nothing.
-                emit QGlobalData::Instance().sigMsbEvent(1);
+                emit QGlobalDataSignals::Instance().sigMsbEvent(1);
                 if (!dialog->isVisible())
                     return -1;
-                emit QGlobalData::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
+                emit QGlobalDataSignals::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
             }
             return dialog->isVisible() ? -1 : dialog->result();
         });
@@ -360,7 +359,7 @@ private slots:
         QVERIFY(box);
         QVERIFY(box->isHidden());
         button(box, "pushButtonOK")->click();
-        emit QGlobalData::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
+        emit QGlobalDataSignals::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
         QCOMPARE(log.results.size(), 1);
         flushDeletes();
         QVERIFY(box.isNull());
@@ -384,14 +383,12 @@ private slots:
     // Without a given parent the box belongs to the application's window.
     void nonblockFallsBackToTheMainWindow()
     {
-        QGlobalData& hub = QGlobalData::Instance();
-        NorvaneAppManager manager;
         QWidget mainWindow;
         mainWindow.setGeometry(100, 80, 1000, 700);
         mainWindow.show();
-        // The main window's class is only declared here; any top-level widget stands in for it.
-        manager.m_pMainUiDlg = reinterpret_cast<MainUiDlg*>(&mainWindow);
-        hub.m_pAppManager = &manager;
+        AppWindows::Lookups lookups;
+        lookups.mainWindow = [&mainWindow] { return &mainWindow; };
+        TestSupport::ScopedLookups named(std::move(lookups));
 
         QPointer<DlgLumoMsgBox> box = DlgLumoMsgBox::ShowLumoNonblockMsgBox(
             QStringLiteral("提示"), QStringLiteral("text"), nullptr, nullptr, true, QStringLiteral("确定"),
@@ -404,8 +401,6 @@ private slots:
         // Shown over the visible main window, in its middle.
         const QRect rcMain = mainWindow.geometry();
         QCOMPARE(box->pos(), QPoint(rcMain.x() + (rcMain.width() - 400) / 2, rcMain.y() + (rcMain.height() - 216) / 2));
-        hub.m_pAppManager = nullptr;
-        manager.m_pMainUiDlg = nullptr;
     }
 
     void tipReplacesTipWithoutItsCallback()
@@ -528,9 +523,9 @@ private slots:
             QStringLiteral("稍后"));
         box->ListenEvents({MSB_EVENT_GROUP_END});
         box->ListenEvents({MSB_EVENT_GROUP_END});   // connected once
-        emit QGlobalData::Instance().sigMsbEvent(1);
+        emit QGlobalDataSignals::Instance().sigMsbEvent(1);
         QVERIFY(log.results.isEmpty());
-        emit QGlobalData::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
+        emit QGlobalDataSignals::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
         QCOMPARE(log.results, QList<int>{0});
         flushDeletes();
         QVERIFY(box.isNull());
@@ -543,7 +538,7 @@ private slots:
             QStringLiteral("提示"), QStringLiteral("m"), log.callback(), nullptr, true, QStringLiteral("确定"),
             QString());
         box->ListenEvents({});
-        emit QGlobalData::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
+        emit QGlobalDataSignals::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
         QVERIFY(log.results.isEmpty());
         QVERIFY(box->isVisible());
         delete box.data();
@@ -608,7 +603,7 @@ private slots:
 
     void reportsShownAndHiddenToTheWhiteboard()
     {
-        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigWBDialogShow);
+        QSignalSpy spy(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBDialogShow);
         QPointer<DlgLumoMsgBox> box = DlgLumoMsgBox::ShowLumoNonblockMsgBox(
             QStringLiteral("提示"), QStringLiteral("m"), nullptr, nullptr, true, QStringLiteral("确定"), QString());
         QVERIFY(!spy.isEmpty());
@@ -631,5 +626,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TestDlgLumoMsgBox)
+ZEL_KIT_TEST_MAIN(TestDlgLumoMsgBox)
 #include "tst_dlglumomsgbox.moc"

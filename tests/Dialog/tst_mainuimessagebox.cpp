@@ -5,7 +5,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/ModalRunner.h"
 #include "Dialog/MainUIMessageBox.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
@@ -49,7 +49,7 @@ private slots:
     {
         m_bSkin = QGlobalFunc::m_bIsNewSkin;
         m_data = std::make_unique<TestSupport::ScopedUserData>();
-        QGlobalData::Instance();
+        QGlobalDataSignals::Instance();
     }
 
     void cleanup() { QGlobalFunc::m_bIsNewSkin = m_bSkin; }

@@ -3,7 +3,7 @@
 #include "KitTestSupport.h"
 
 #include "Dialog/QDlgMessageBox.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
 #include <QFrame>
@@ -65,7 +65,7 @@ private slots:
     {
         m_bSkin = QGlobalFunc::m_bIsNewSkin;
         m_data = std::make_unique<TestSupport::ScopedUserData>();
-        QGlobalData::Instance();
+        QGlobalDataSignals::Instance();
     }
 
     void cleanupTestCase()
@@ -128,7 +128,7 @@ private slots:
         QFETCH(int, endType);
 
         QDlgMessageBox* box = sharedBox();
-        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        QSignalSpy spy(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage);
         box->setMessage(QStringLiteral("question"), tag, QStringLiteral("确定"), QStringLiteral("取消"),
                         QStringLiteral("提示"));
         QVERIFY(box->isVisible());
@@ -162,7 +162,7 @@ private slots:
     void otherMacDotsAreIgnored()
     {
         QDlgMessageBox* box = sharedBox();
-        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        QSignalSpy spy(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage);
         box->setMessage(QStringLiteral("q"), MsgDlgBox_ApplyShare, QStringLiteral("申请"), QStringLiteral("取消"),
                         QStringLiteral("提示"));
         box->onClickMacBtn(1, nullptr);
@@ -178,7 +178,7 @@ private slots:
     void withdrawnQuestionIsReportedAsClosed()
     {
         QDlgMessageBox* box = sharedBox();
-        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        QSignalSpy spy(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage);
         box->CustomizeDialog(QStringLiteral("没有录屏权限，是否在安全偏好中授权？"), QStringLiteral("马上授权"),
                              QStringLiteral("取消"), MsgDlgBox_ScreenRecordDenied, QStringLiteral("屏幕录制被禁用"));
         box->on_pushButtonClose_clicked();
@@ -190,7 +190,7 @@ private slots:
     void secondQuestionReplacesTheFirst()
     {
         QDlgMessageBox* box = sharedBox();
-        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        QSignalSpy spy(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage);
         box->setMessage(QStringLiteral("first"), MsgDlgBox_ApplySpeak, QStringLiteral("申请"), QStringLiteral("取消"),
                         QStringLiteral("提示"));
         box->setMessage(QStringLiteral("second"), MsgDlgBox_ApplyRecord, QStringLiteral("好的"), QString(),
@@ -210,7 +210,7 @@ private slots:
         QDlgMessageBox* box = sharedBox();
         QList<int> tags;
         const QMetaObject::Connection c = connect(
-            &QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage, this, [&tags, box](int, int iTag) {
+            &QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage, this, [&tags, box](int, int iTag) {
                 tags << iTag;
                 if (iTag == MsgDlgBox_SwitchNetAccount)
                     box->setMessage(QStringLiteral("next"), MsgDlgBox_JoinNorvaneMeeting,
@@ -243,7 +243,7 @@ private slots:
         QFETCH(int, signalKind);
         QFETCH(int, answer);
         QDlgMessageBox* box = sharedBox();
-        QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        QSignalSpy ends(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage);
         int firstRaiserCalls = 0;
         const auto firstRaiser = [&firstRaiserCalls] { ++firstRaiserCalls; };
         // The box's own lifetime signal is not a raiser's and stays.
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(QDlgMessageBox::s_pInst2, nullptr);
         QDlgMessageBox::s_pInst2 = new QDlgMessageBox;
         QDlgMessageBox::s_pInst3 = new QDlgMessageBox;
-        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
+        QSignalSpy spy(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigEndDlgMessage);
         a->setMessage(QStringLiteral("a"), MsgDlgBox_ApplyShare, QStringLiteral("申请"), QStringLiteral("取消"),
                       QStringLiteral("提示"));
         QDlgMessageBox::s_pInst2->setMessage(QStringLiteral("b"), MsgDlgBox_ScreenRecordDenied,
@@ -550,7 +550,7 @@ private slots:
     void reportsShownAndHiddenToTheWhiteboard()
     {
         QDlgMessageBox* box = sharedBox();
-        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigWBDialogShow);
+        QSignalSpy spy(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBDialogShow);
         box->setMessage(QStringLiteral("m"), MsgDlgBox_Tip, QStringLiteral("确定"), QString(), QStringLiteral("提示"));
         QVERIFY(!spy.isEmpty());
         QCOMPARE(spy.last().at(0).value<QWidget*>(), static_cast<QWidget*>(box));

@@ -4,7 +4,8 @@
 
 #include "Common/GenerateResources.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "HubFont.h"
+#include "QGlobalDataProcess.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
@@ -461,7 +462,7 @@ void QGlobalFuncImage::centreOnMainWindow()
     mainWindow.show();
     // The manager knows the window only by its declared class.
     manager.m_pMainUiDlg = reinterpret_cast<MainUiDlg*>(&mainWindow);
-    QGlobalData::Instance().m_pAppManager = &manager;
+    QGlobalDataProcess::Instance().m_pAppManager = &manager;
 
     QWidget dlg;
     dlg.resize(300, 201);
@@ -473,7 +474,7 @@ void QGlobalFuncImage::centreOnMainWindow()
     QGlobalFunc::MakeWidgetToCenter(&dlg);
     QCOMPARE(dlg.pos(), QPoint(100 - 199 / 2, 50 - 100 / 2));
 
-    QGlobalData::Instance().m_pAppManager = nullptr;
+    QGlobalDataProcess::Instance().m_pAppManager = nullptr;
 }
 
 void QGlobalFuncImage::centreOnLoginWindowWhenMainHidden()
@@ -487,20 +488,20 @@ void QGlobalFuncImage::centreOnLoginWindowWhenMainHidden()
     login.show();
     manager.m_pMainUiDlg = reinterpret_cast<MainUiDlg*>(&mainWindow);
     manager.m_pAppDlgBase = reinterpret_cast<AppDlgBase*>(&login);
-    QGlobalData::Instance().m_pAppManager = &manager;
+    QGlobalDataProcess::Instance().m_pAppManager = &manager;
 
     QWidget dlg;
     dlg.resize(200, 100);
     QGlobalFunc::MakeWidgetToCenter(&dlg);
     QCOMPARE(dlg.pos(), QPoint(300, 300));
 
-    QGlobalData::Instance().m_pAppManager = nullptr;
+    QGlobalDataProcess::Instance().m_pAppManager = nullptr;
 }
 
 void QGlobalFuncImage::centreOnScreenWithoutWindows()
 {
     TestSupport::ScopedUserData data;
-    QGlobalData::Instance().m_pAppManager = nullptr;
+    QGlobalDataProcess::Instance().m_pAppManager = nullptr;
     QWidget dlg;
     dlg.resize(200, 100);
     QGlobalFunc::MakeWidgetToCenter(&dlg);

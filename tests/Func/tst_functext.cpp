@@ -1,7 +1,7 @@
 // Text rules: mobile numbers, nick names, display cleaning and emoji filtering.
 #include "TestSupport.h"
 
-#include "QGlobalData.h"
+#include "QGlobalDataNames.h"
 #include "QGlobalFunc.h"
 
 #include <QFont>
@@ -224,7 +224,7 @@ void QGlobalFuncText::convertSurName()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     if (expected.isNull())
-        expected = QGlobalData::getShortName(name);
+        expected = QGlobalDataNames::getShortName(name);
     QCOMPARE(ConvertSurName(name), expected);
 }
 

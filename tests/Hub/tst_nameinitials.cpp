@@ -2,7 +2,8 @@
 // character-class tests behind it.
 #include "KitTestSupport.h"
 
-#include "QGlobalData.h"
+#include "HubNameInitials.h"
+#include "QGlobalDataNames.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void TestNameInitials::shortName()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    QCOMPARE(QGlobalData::getShortName(name), expected);
+    QCOMPARE(QGlobalDataNames::getShortName(name), expected);
 }
 
 void TestNameInitials::firstChar_data()

@@ -297,21 +297,24 @@ private slots:
     {
         QFETCH(QByteArray, signature);
         QFETCH(QByteArray, names);
+        // Declared by the signal catalogue, found through the hub.
         const QMetaObject& mo = QGlobalData::staticMetaObject;
         const int index = mo.indexOfSignal(QMetaObject::normalizedSignature(signature.constData()).constData());
         QVERIFY2(index >= 0, signature.constData());
         const QMetaMethod method = mo.method(index);
         QCOMPARE(method.methodType(), QMetaMethod::Signal);
-        QCOMPARE(method.enclosingMetaObject(), &mo);
+        QCOMPARE(method.enclosingMetaObject(), &QGlobalDataSignals::staticMetaObject);
         QCOMPARE(method.parameterNames().join(','), names);
     }
 
     void declaresTheWholeCatalogue()
     {
         // Every form counts, the shorter forms of default arguments too.
+        // Counted from the catalogue's first method up to the hub's last, so
+        // that a signal the hub itself declares counts too.
         const QMetaObject& mo = QGlobalData::staticMetaObject;
         int count = 0;
-        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+        for (int i = QGlobalDataSignals::staticMetaObject.methodOffset(); i < mo.methodCount(); ++i)
             count += mo.method(i).methodType() == QMetaMethod::Signal ? 1 : 0;
         QCOMPARE(count, 172);
     }

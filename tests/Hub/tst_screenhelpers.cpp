@@ -1,8 +1,7 @@
 // Screen, font and text helpers of the hub: the screen a window is on, the
 // centring of widgets, elision to a pixel width, nested folders, the font.
-#include "TestSupport.h"
+#include "KitTestSupport.h"
 
-#include "NorvaneAppManager.h"
 #include "QGlobalData.h"
 
 #include <QDir>
@@ -36,18 +35,19 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-// Makes the application manager exist with the given current window.
-class ScopedAppManager {
+// Has the application level name the given window as the one it shows.
+class ScopedCurrentWindow {
 public:
-    explicit ScopedAppManager(QWidget* pCurrent)
-    {
-        m_manager.m_pCurWidget = pCurrent;
-        QGlobalData::Instance().m_pAppManager = &m_manager;
-    }
-    ~ScopedAppManager() { QGlobalData::Instance().m_pAppManager = nullptr; }
+    explicit ScopedCurrentWindow(QWidget* pCurrent) : m_lookups(lookupsOf(pCurrent)) {}
 
 private:
-    NorvaneAppManager m_manager;
+    static AppWindows::Lookups lookupsOf(QWidget* pCurrent)
+    {
+        AppWindows::Lookups lookups;
+        lookups.currentWindow = [pCurrent] { return pCurrent; };
+        return lookups;
+    }
+    TestSupport::ScopedLookups m_lookups;
 };
 
 QScreen* primary()
@@ -131,7 +131,7 @@ void TestScreenHelpers::nullWidgetUsesTheManagersWindow()
     QWidget mainWindow;
     mainWindow.setGeometry(10, 10, 300, 200);
     mainWindow.show();
-    ScopedAppManager manager(&mainWindow);
+    ScopedCurrentWindow current(&mainWindow);
     ScopedCapture capture;
     QCOMPARE(QGlobalData::GetCurAvailableRect(nullptr), primary()->availableGeometry());
     QCOMPARE(QGlobalData::GetCurDesktopRect(nullptr), primary()->geometry());
@@ -150,7 +150,7 @@ void TestScreenHelpers::desktopRectIgnoresItsArgument()
 void TestScreenHelpers::notA4KScreen()
 {
     QWidget mainWindow;
-    ScopedAppManager manager(&mainWindow);
+    ScopedCurrentWindow current(&mainWindow);
     QCOMPARE(QGlobalData::IsIn4KScreen(nullptr), primary()->geometry().width() >= 2001);
 }
 
@@ -173,7 +173,7 @@ void TestScreenHelpers::centreOnScreen()
     QFETCH(int, dy);
 
     QWidget mainWindow;
-    ScopedAppManager manager(&mainWindow);
+    ScopedCurrentWindow current(&mainWindow);
     QWidget w;
     w.resize(size);
     QGlobalData::SetWidgetInScreenCenter(&w, dx, dy);
@@ -312,5 +312,5 @@ void TestScreenHelpers::fonts()
     QVERIFY(other.bold());
 }
 
-ZEL_TEST_MAIN(TestScreenHelpers)
+ZEL_KIT_TEST_MAIN(TestScreenHelpers)
 #include "tst_screenhelpers.moc"

@@ -15,7 +15,7 @@
 #include "Controller/ReportIniWriter.h"
 #include "IPCThread.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
 #include "QGlobalFunc.h"
 #include "SchemeUrl.h"
 #include "ZelMeetingDLL.h"
@@ -400,7 +400,7 @@ private slots:
         StaleInstances::setKillHook([&killed](qint64 pid) { killed << pid; });
         MessageCapture log;
         QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
-        QGlobalData& hub = QGlobalData::Instance();
+        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
         delete hub.m_pIPCThread;
         hub.m_pIPCThread = nullptr;
         CGlobal& g = CGlobal::Instance();

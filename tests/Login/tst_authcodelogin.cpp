@@ -12,7 +12,8 @@
 #include "Login/appauthcodelogindlg.h"
 #include "Login/appauthcodewgt.h"
 #include "Login/appqrcodewgt.h"
-#include "QGlobalData.h"
+#include "HubToasts.h"
+#include "QGlobalDataSignals.h"
 #include "ZelMeetingMsg.h"
 
 #include "../App/MessageCapture.h"
@@ -80,7 +81,7 @@ class TstAuthCodeLogin : public QObject {
     {
         const QVector<Toast*> toasts = g_vecToast;
         for (Toast* p : toasts)
-            emit QGlobalData::Instance().sigToastRemove(p);
+            emit QGlobalDataSignals::Instance().sigToastRemove(p);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -611,7 +612,7 @@ private slots:
     {
         QFETCH(bool, label);
         CGlobal::Instance().m_iLoginPurpose = 1;
-        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigAppUIMsg);
+        QSignalSpy spy(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigAppUIMsg);
         if (label)
             QTest::mousePress(child<QLabel>("labelBack"), Qt::LeftButton);
         else

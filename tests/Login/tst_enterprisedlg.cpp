@@ -9,7 +9,8 @@
 #include "Common/utility.h"
 #include "Login/AppBottomBtn.h"
 #include "Login/appenterprisedlg.h"
-#include "QGlobalData.h"
+#include "HubToasts.h"
+#include "QGlobalDataSignals.h"
 
 #include "../App/MessageCapture.h"
 
@@ -76,7 +77,7 @@ private slots:
         m_dlg.reset();
         const QVector<Toast*> toasts = g_vecToast;
         for (Toast* p : toasts)
-            emit QGlobalData::Instance().sigToastRemove(p);
+            emit QGlobalDataSignals::Instance().sigToastRemove(p);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_data.reset();
     }
@@ -189,7 +190,7 @@ private slots:
         ZEL_COMPARE_CALLS("CZelAccountHelper::LoginV2", 1);
         QCOMPARE(ZelSim::lastCall(QLatin1String(kLogin)).args, (QVariantList{QStringLiteral("li"), true, kind}));
 
-        emit QGlobalData::Instance().sigLoginSuccess();
+        emit QGlobalDataSignals::Instance().sigLoginSuccess();
         QVERIFY(!m_dlg->m_bPriAccountEntry);
         QVERIFY(!m_dlg->m_bSecondKindEntry);
     }
@@ -229,7 +230,7 @@ private slots:
         QFETCH(bool, fromSms);
         QFETCH(int, id);
         m_dlg->m_bFromSmsPage = fromSms;
-        QSignalSpy ui(&QGlobalData::Instance(), &QGlobalData::sigAppUIMsg);
+        QSignalSpy ui(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigAppUIMsg);
         QTest::mousePress(child<QLabel>("labelBack"), Qt::LeftButton);
         QCOMPARE(uiIds(ui), QList<int>{id});
         QVERIFY(!m_dlg->m_bFromSmsPage);

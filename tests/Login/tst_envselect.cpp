@@ -4,7 +4,7 @@
 #include "CGlobal.h"
 #include "Login/dlgenvselect.h"
 #include "Login/dlgmenusetup.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include "../App/MessageCapture.h"
 
@@ -123,7 +123,7 @@ private slots:
         QWidget host;
         QPointer<DlgMenuSetup> menu = new DlgMenuSetup(&host);
         menu->show();
-        QSignalSpy net(&QGlobalData::Instance(), &QGlobalData::sigNetCheck);
+        QSignalSpy net(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigNetCheck);
         QTest::mousePress(menu.data(), Qt::LeftButton, {}, at);
         QCOMPARE(net.count(), netChecks);
         if (netChecks)

@@ -6,7 +6,8 @@
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
 #include "Login/appfetchpassworddlg.h"
-#include "QGlobalData.h"
+#include "HubToasts.h"
+#include "QGlobalDataSignals.h"
 #include "ZelMeetingMsg.h"
 
 #include "../App/MessageCapture.h"
@@ -68,7 +69,7 @@ private slots:
         m_dlg.reset();
         const QVector<Toast*> toasts = g_vecToast;
         for (Toast* p : toasts)
-            emit QGlobalData::Instance().sigToastRemove(p);
+            emit QGlobalDataSignals::Instance().sigToastRemove(p);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_data.reset();
     }

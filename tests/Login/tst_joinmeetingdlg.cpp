@@ -10,7 +10,8 @@
 #include "Controller/MeetingController.h"
 #include "DataManager.h"
 #include "Login/appjoinmeetingdlg.h"
-#include "QGlobalData.h"
+#include "HubToasts.h"
+#include "QGlobalDataSignals.h"
 #include "ZelMeetingMsg.h"
 
 #include "../App/MessageCapture.h"
@@ -106,7 +107,7 @@ private slots:
         m_dlg.reset();
         const QVector<Toast*> toasts = g_vecToast;
         for (Toast* p : toasts)
-            emit QGlobalData::Instance().sigToastRemove(p);
+            emit QGlobalDataSignals::Instance().sigToastRemove(p);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_data.reset();
     }
@@ -162,13 +163,13 @@ private slots:
     void joinedNumberAdded()
     {
         makeDialog();
-        emit QGlobalData::Instance().sigAddMeetingIdToHistory(QStringLiteral("555"));
+        emit QGlobalDataSignals::Instance().sigAddMeetingIdToHistory(QStringLiteral("555"));
         QCOMPARE(items(), (QStringList{"555", kNone}));
-        emit QGlobalData::Instance().sigAddMeetingIdToHistory(QStringLiteral("555"));
-        emit QGlobalData::Instance().sigAddMeetingIdToHistory(QStringLiteral("666"));
+        emit QGlobalDataSignals::Instance().sigAddMeetingIdToHistory(QStringLiteral("555"));
+        emit QGlobalDataSignals::Instance().sigAddMeetingIdToHistory(QStringLiteral("666"));
         QCOMPARE(items(), (QStringList{"555", "666", kNone}));
         combo()->clear();
-        emit QGlobalData::Instance().sigAddMeetingIdToHistory(QStringLiteral("777"));
+        emit QGlobalDataSignals::Instance().sigAddMeetingIdToHistory(QStringLiteral("777"));
         QCOMPARE(items(), QStringList{"777"});
     }
 
@@ -271,7 +272,7 @@ private slots:
         auto* timer = m_dlg->findChild<QTimer*>(QStringLiteral("loadingTimer"));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 3500);
-        emit QGlobalData::Instance().sigJoinMeetingSuccess();
+        emit QGlobalDataSignals::Instance().sigJoinMeetingSuccess();
         QVERIFY(!m_dlg->isLoading());
         QVERIFY(m_dlg->isEnabled());
         QVERIFY(!timer->isActive());

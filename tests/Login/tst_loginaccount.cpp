@@ -10,7 +10,8 @@
 #include "Common/utility.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Login/applogindlg.h"
-#include "QGlobalData.h"
+#include "HubToasts.h"
+#include "QGlobalDataSignals.h"
 #include "SDKSignal.h"
 #include "ZelMeetingMsg.h"
 
@@ -73,7 +74,7 @@ void drainToasts()
 {
     const QVector<Toast*> toasts = g_vecToast;
     for (Toast* p : toasts)
-        emit QGlobalData::Instance().sigToastRemove(p);
+        emit QGlobalDataSignals::Instance().sigToastRemove(p);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace
@@ -372,8 +373,8 @@ private slots:
         makeDialog();
         QString text;
         QByteArray passed;
-        QSignalSpy ui(&QGlobalData::Instance(), &QGlobalData::sigAppUIMsg);
-        connect(&QGlobalData::Instance(), &QGlobalData::sigAppUIMsg, this, [&passed](int id, void* p) {
+        QSignalSpy ui(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigAppUIMsg);
+        connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigAppUIMsg, this, [&passed](int id, void* p) {
             if (id == APP_MSG_LOGIN_SMS && p)
                 passed = QByteArray(static_cast<const char*>(p));
         });
@@ -394,7 +395,7 @@ private slots:
         QCOMPARE(ui.count(), ok ? 1 : 0);
         if (ok)
             QCOMPARE(passed, QByteArray("amy"));
-        disconnect(&QGlobalData::Instance(), &QGlobalData::sigAppUIMsg, this, nullptr);
+        disconnect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigAppUIMsg, this, nullptr);
     }
 
     // The signal without a request of this page (another page's log-in, or
@@ -409,7 +410,7 @@ private slots:
         QVERIFY(ZelSim::settle());
         QCOMPARE(shown, 0);
 
-        QSignalSpy ui(&QGlobalData::Instance(), &QGlobalData::sigAppUIMsg);
+        QSignalSpy ui(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigAppUIMsg);
         ModalRunner::setAnswerer([this, &shown](QDialog* dialog) {
             ++shown;
             m_dlg.reset();
@@ -428,7 +429,7 @@ private slots:
     {
         makeDialog();
         CGlobal::Instance().m_iLoginPurpose = 1;
-        QSignalSpy ui(&QGlobalData::Instance(), &QGlobalData::sigAppUIMsg);
+        QSignalSpy ui(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigAppUIMsg);
         QTest::mouseClick(child<QPushButton>("pushButtonBack"), Qt::LeftButton);
         QCOMPARE(ui.count(), 1);
         QCOMPARE(ui.first().first().toInt(), int(APP_MSG_ACCOUNT_BACK_TO_STARTUP));

@@ -8,7 +8,8 @@
 #include "Common/WindowIds.h"
 #include "Login/AppBottomBtn.h"
 #include "Login/appregisterdlg.h"
-#include "QGlobalData.h"
+#include "HubToasts.h"
+#include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
 #include "../App/MessageCapture.h"
@@ -73,7 +74,7 @@ private slots:
         m_dlg.reset();
         const QVector<Toast*> toasts = g_vecToast;
         for (Toast* p : toasts)
-            emit QGlobalData::Instance().sigToastRemove(p);
+            emit QGlobalDataSignals::Instance().sigToastRemove(p);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_data.reset();
     }
@@ -203,7 +204,7 @@ private slots:
 
     void setupMenuBelowButton()
     {
-        QSignalSpy menu(&QGlobalData::Instance(), &QGlobalData::sigShowSetupMenu);
+        QSignalSpy menu(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigShowSetupMenu);
         auto* setup = child<QPushButton>("SetupButton");
         QTest::mouseClick(setup, Qt::LeftButton);
         QCOMPARE(menu.count(), 1);
@@ -213,7 +214,7 @@ private slots:
     void back()
     {
         CGlobal::Instance().m_iLoginPurpose = 1;
-        QSignalSpy ui(&QGlobalData::Instance(), &QGlobalData::sigAppUIMsg);
+        QSignalSpy ui(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigAppUIMsg);
         QTest::mousePress(child<QLabel>("labelBack"), Qt::LeftButton);
         QCOMPARE(ui.count(), 1);
         QCOMPARE(ui.first().first().toInt(), int(APP_MSG_REGISTER_BACK_TO_STARTUP));

@@ -19,7 +19,8 @@
 #include "MainUI/MainUiProfileFrm.h"
 #include "MainUI/MeetingListDateTitle.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "ZelAccountHelper.h"
 #include "ZelSignalListener.h"
 
@@ -78,7 +79,7 @@ private slots:
     void cleanup()
     {
         ModalRunner::clearAnswerer();
-        QGlobalData::Instance().m_pAppManager = nullptr;
+        QGlobalDataProcess::Instance().m_pAppManager = nullptr;
         CGlobal::Instance().m_bCloseExitApp = true;
     }
 
@@ -188,9 +189,9 @@ private slots:
     {
         TestSupport::ScopedUserData data;
         MainUiDlg main;
-        QSignalSpy startup(&QGlobalData::Instance(), &QGlobalData::sigTrayIconShowstartupdlg);
-        QSignalSpy hideRoom(&QGlobalData::Instance(), &QGlobalData::sigTrayIconHideMeetingRoom);
-        emit QGlobalData::Instance().sigClickDockIcon();
+        QSignalSpy startup(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigTrayIconShowstartupdlg);
+        QSignalSpy hideRoom(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigTrayIconHideMeetingRoom);
+        emit QGlobalDataSignals::Instance().sigClickDockIcon();
         QCOMPARE(startup.count(), 1);
         QVERIFY(!main.isVisible());
         logIn();
@@ -201,11 +202,11 @@ private slots:
         main.hide();
         auto* manager = new NorvaneAppManager(nullptr);
         manager->m_bInMeeting = true;
-        QGlobalData::Instance().m_pAppManager = manager;
+        QGlobalDataProcess::Instance().m_pAppManager = manager;
         main.on_showMainAction();
         QCOMPARE(hideRoom.count(), 1);
         QVERIFY(!main.isVisible());
-        QGlobalData::Instance().m_pAppManager = nullptr;
+        QGlobalDataProcess::Instance().m_pAppManager = nullptr;
         delete manager;
         main.on_showMainAction();
         QVERIFY(main.isVisible());

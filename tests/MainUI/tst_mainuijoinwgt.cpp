@@ -9,7 +9,7 @@
 #include "Component/LoadingWgt.h"
 #include "DataManager.h"
 #include "MainUI/MainUIMeetingJoinWgt.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "ZelAccountHelper.h"
 
 #include <QCheckBox>
@@ -131,7 +131,7 @@ private slots:
         panel.numberBox()->setCurrentIndex(2);   // "清空历史记录"
         QVERIFY(log.contains(QStringLiteral("on_cbxMeetingNumber_currentIndexChanged")));
         QCOMPARE(ZelSim::callCount(QStringLiteral("DataManager::ClearMeetingHistoryByCustomerID")), 0);
-        emit QGlobalData::Instance().sigEndDlgMessage(endType, 16);
+        emit QGlobalDataSignals::Instance().sigEndDlgMessage(endType, 16);
         QCOMPARE(items(panel.numberBox()), after);
         QCOMPARE(panel.numberBox()->currentIndex(), current);
         QCOMPARE(ZelSim::callCount(QStringLiteral("DataManager::ClearMeetingHistoryByCustomerID")), endType == 0 ? 1 : 0);
@@ -178,7 +178,7 @@ private slots:
         QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")), 1);
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::EnterMeetingReg")).args.value(0).toString(),
                  QStringLiteral("123456789"));
-        emit QGlobalData::Instance().sigJoinMeetingSuccess();
+        emit QGlobalDataSignals::Instance().sigJoinMeetingSuccess();
         QVERIFY(!panel.spinner()->isVisible());
         QVERIFY(panel.isEnabled());
     }

@@ -8,7 +8,7 @@
 #include "CGlobal.h"
 #include "MainUI/DlgMeetingRange.h"
 #include "MainUI/MainUIMeetingStartWgt.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "ZelAccountHelper.h"
 #include "ZelSignalHelper.h"
 
@@ -173,7 +173,7 @@ private slots:
     void rangeChoiceIsStored()
     {
         MainUIMeetingStartWgt panel;
-        emit QGlobalData::Instance().sigSaveMeetingRange(1);
+        emit QGlobalDataSignals::Instance().sigSaveMeetingRange(1);
         QCOMPARE(panel.meetingRange()->GetSelectRangeIdx(), 1);
         QCOMPARE(CGlobal::Instance().LoadLocalMeetingRange(), 1);
     }
@@ -181,7 +181,7 @@ private slots:
     void buttonHeldBackAroundOtherMeetings()
     {
         MainUIMeetingStartWgt panel;
-        QGlobalData& hub = QGlobalData::Instance();
+        QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
         emit hub.sigCanNotJoinMeeting();
         QVERIFY(!panel.startButton()->isEnabled());
         QCOMPARE(panel.enableTimer()->interval(), 10000);

@@ -4,7 +4,7 @@
 #include "../Controller/ControllerTestSupport.h"
 
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
 
 namespace ManagerTest {
 
@@ -12,7 +12,7 @@ inline void destroyManager(NorvaneAppManager*& manager)
 {
     ZelSim::settle();
     ControllerTest::closeRoom();
-    QGlobalData::Instance().m_pAppManager = nullptr;
+    QGlobalDataProcess::Instance().m_pAppManager = nullptr;
     delete manager;
     manager = nullptr;
     ControllerTest::waitForDetachedWriters();

@@ -3,7 +3,7 @@
 #include "CrashCatch.h"
 #include "Platform/CrashManager.h"
 #include "Platform/CrashSymbolizer.h"
-#include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 
 #include "CGlobal.h"
 
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(crashChild(logDir(), name, QStringLiteral("sleep-slot"), &status));
         QCOMPARE(status, QProcess::CrashExit);
 
-        QSignalSpy uploads(&QGlobalData::Instance(), &QGlobalData::sigThreadUploadLog);
+        QSignalSpy uploads(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigThreadUploadLog);
         QTest::ignoreMessage(QtInfoMsg, "[APP]ThreadCallSignalSDK::slotUnSleepMac");
         globalStartCatchCrash();
 
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(raw.contains("\nModules:\n"));
 
         CrashSymbolizer::setToolPath(QStringLiteral("/nonexistent/addr2line"));
-        QSignalSpy uploads(&QGlobalData::Instance(), &QGlobalData::sigThreadUploadLog);
+        QSignalSpy uploads(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigThreadUploadLog);
         QTest::ignoreMessage(QtWarningMsg, "[APP]addr2line not found: crash frames stay raw addresses");
         globalStartCatchCrash();
 
@@ -285,7 +285,7 @@ private slots:
         QVERIFY(crashChild(logDir(), name, SIGSEGV, &status));
         QCOMPARE(status, QProcess::CrashExit);
 
-        QSignalSpy uploads(&QGlobalData::Instance(), &QGlobalData::sigThreadUploadLog);
+        QSignalSpy uploads(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigThreadUploadLog);
         globalStartCatchCrash();
 
         // The copy holds the catcher's text; the catcher's file is marked handled.
@@ -301,7 +301,7 @@ private slots:
 
         // The zip thread's size report reaches the library with the kept address.
         // (The zip thread may report its own size meanwhile: look for this report.)
-        emit QGlobalData::Instance().sigReportCrashEvent(7);
+        emit QGlobalDataSignals::Instance().sigReportCrashEvent(7);
         auto sizeReport = [] {
             for (const ZelSim::Call& c : ZelSim::calls(QStringLiteral("CZelLogReportHelper::ReportDumpApp")))
                 if (c.args.value(1).toInt() == 7)

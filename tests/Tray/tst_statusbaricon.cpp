@@ -5,7 +5,8 @@
 #include "Common/ProcessExit.h"
 #include "MainUI/MainUiDlg.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "StatusBarIcon.h"
 #include "ZelMeetingDLL.h"
 
@@ -47,13 +48,13 @@ void TestStatusBarIcon::initTestCase()
     ProcessExit::setHook([this](int) { ++m_exits; });
     m_manager = new NorvaneAppManager(nullptr);
     m_manager->m_pMainUiDlg = new MainUiDlg;
-    QGlobalData::Instance().m_pAppManager = m_manager;
+    QGlobalDataProcess::Instance().m_pAppManager = m_manager;
 }
 
 void TestStatusBarIcon::cleanupTestCase()
 {
     ZelSim::settle();
-    QGlobalData::Instance().m_pAppManager = nullptr;
+    QGlobalDataProcess::Instance().m_pAppManager = nullptr;
     delete m_manager->m_pMainUiDlg;
     delete m_manager;
     ProcessExit::setHook({});
@@ -125,12 +126,12 @@ void TestStatusBarIcon::entryActs()
 
     ThemeObserver observer;
     std::unique_ptr<QMenu> menu(StatusBarIcon::CreateMenu(&observer));
-    QGlobalData& hub = QGlobalData::Instance();
+    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     const QMap<QString, std::shared_ptr<QSignalSpy>> spies{
-        {QStringLiteral("hide"), std::make_shared<QSignalSpy>(&hub, &QGlobalData::sigTrayIconHideMeetingRoom)},
-        {QStringLiteral("startup"), std::make_shared<QSignalSpy>(&hub, &QGlobalData::sigTrayIconShowstartupdlg)},
-        {QStringLiteral("exitMeeting"), std::make_shared<QSignalSpy>(&hub, &QGlobalData::sigTrayIconExitMeeting)},
-        {QStringLiteral("delete"), std::make_shared<QSignalSpy>(&hub, &QGlobalData::sigDeleteTrayIcon)},
+        {QStringLiteral("hide"), std::make_shared<QSignalSpy>(&hub, &QGlobalDataSignals::sigTrayIconHideMeetingRoom)},
+        {QStringLiteral("startup"), std::make_shared<QSignalSpy>(&hub, &QGlobalDataSignals::sigTrayIconShowstartupdlg)},
+        {QStringLiteral("exitMeeting"), std::make_shared<QSignalSpy>(&hub, &QGlobalDataSignals::sigTrayIconExitMeeting)},
+        {QStringLiteral("delete"), std::make_shared<QSignalSpy>(&hub, &QGlobalDataSignals::sigDeleteTrayIcon)},
     };
 
     menu->actions().at(iEntry)->trigger();
@@ -154,7 +155,7 @@ void TestStatusBarIcon::installSkipsWithoutTray()
     QCOMPARE(g_pObserver, first);
 
     // The removal request finds nothing to remove and harms nothing.
-    emit QGlobalData::Instance().sigDeleteTrayIcon();
+    emit QGlobalDataSignals::Instance().sigDeleteTrayIcon();
     QVERIFY(!g_statusItem);
     QVERIFY(g_pObserver);
 }

@@ -53,6 +53,16 @@ ScopedUserData::ScopedUserData()
     qputenv("ZELMEETING_USER_DATA_DIR", m_dir.path().toLocal8Bit());
 }
 
+ScopedLookups::ScopedLookups(AppWindows::Lookups lookups)
+{
+    AppWindows::install(std::move(lookups));
+}
+
+ScopedLookups::~ScopedLookups()
+{
+    AppWindows::install({});
+}
+
 ScopedUserData::~ScopedUserData()
 {
     if (g_userDataReleaseHook)

@@ -4,6 +4,7 @@
 // main. The windows of the application level are not named here; a test
 // that needs a window lookup installs its own AppWindows::Lookups fakes.
 
+#include "Common/AppWindows.h"
 #include "ZelSim.h"
 
 #include <QString>
@@ -38,6 +39,16 @@ public:
 private:
     QTemporaryDir m_dir;
     QByteArray m_previous;
+};
+
+// What the application level would name (its windows, the screen scale),
+// faked for one test; afterwards nothing is named again.
+class ScopedLookups {
+public:
+    explicit ScopedLookups(AppWindows::Lookups lookups);
+    ~ScopedLookups();
+    ScopedLookups(const ScopedLookups&) = delete;
+    ScopedLookups& operator=(const ScopedLookups&) = delete;
 };
 
 // Names of the journal's calls in order, optionally only those starting with prefix.
