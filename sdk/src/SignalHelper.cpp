@@ -1,5 +1,6 @@
 #include "ZelSignalHelper.h"
 
+#include "CGlobal.h"
 #include "SDKSignal.h"
 #include "Singleton.h"
 #include "ZelMeetingMsg.h"
@@ -59,6 +60,11 @@ int64_t CZelSignalHelper::GetCompanyID() const { return 1; }
 std::string CZelSignalHelper::GetMeetingCompanyName() const { return "演示科技"; }
 
 void CZelSignalHelper::UpdateHasMic(bool hasMic) { journalOnly(QStringLiteral("CZelSignalHelper::UpdateHasMic"), {hasMic}); }
+
+void CZelSignalHelper::UpdateHasCamera(bool hasCamera)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::UpdateHasCamera"), {hasCamera});
+}
 
 void CZelSignalHelper::SetFeedConfig(const std::string& utf8)
 {
@@ -129,6 +135,7 @@ void CZelSignalHelper::LeaveMeetingReq()
 {
     journalOnly(QStringLiteral("CZelSignalHelper::LeaveMeetingReq"));
     service().withState([](SimState& s) { s.meeting.clear(); });
+    CGlobal::Instance().m_strCurMeetingID.clear();
 }
 
 void CZelSignalHelper::SetMeetingPwd(const std::string& pwd)
@@ -153,6 +160,8 @@ std::string CZelSignalHelper::GetMeetingTheme() const
         return r ? r->topic : std::string();
     });
 }
+
+std::string CZelSignalHelper::GetCurrentMeetingTheme() const { return GetMeetingTheme(); }
 
 bool CZelSignalHelper::IsHostOrAdmin() const
 {
