@@ -66,7 +66,8 @@ void ResizeableWindowWidget::buildForm()
     m_pFrameContent = new QFrame(m_pFrame);
     m_pFrameContent->setObjectName(QStringLiteral("frameContent"));
     m_pFrameContent->setLineWidth(0);
-    column->addWidget(m_pFrameContent);
+    // Placed by resizeEvent, one pixel in from the frame's edges.
+    column->addStretch(1);
 
     m_pFrameAttendee = new QFrame(m_pFrameContent);
     m_pFrameAttendee->setObjectName(QStringLiteral("frameAttendee"));
@@ -216,7 +217,8 @@ void ResizeableWindowWidget::resizeEvent(QResizeEvent* event)
     const int titleHeight = m_pWidgetTitle->height();
     m_pFramePopup->move(width() - m_pFramePopup->width() - 5, titleHeight + 1);
     m_pFrame->resize(size());
-    m_pFrameContent->resize(qMax(0, m_pFrame->width() - 2), qMax(0, m_pFrame->height() - titleHeight - 2));
+    m_pFrameContent->setGeometry(1, titleHeight + 1, qMax(0, m_pFrame->width() - 2),
+                                 qMax(0, m_pFrame->height() - titleHeight - 2));
     m_pFrameAttendee->resize(m_pFrameContent->size());
     m_pWidgetNameCircleList->resize(m_pFrameAttendee->size());
     if (m_pCenterWidget)
