@@ -9,6 +9,7 @@
 #include "ZelMeetingDLL.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDebug>
 
 namespace {
@@ -55,6 +56,16 @@ void MeetingRoomDialog::closeEvent(QCloseEvent* event)
     event->ignore();
     qInfo() << "[APP]MeetingRoomDialog::closeEvent";
     on_ExitMeeting(MEETING_END_LEAVE);
+}
+
+void MeetingRoomDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape would only hide the dialog: it asks to leave instead.
+    if (event->key() == Qt::Key_Escape) {
+        slotToolbarMeetingClose();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void MeetingRoomDialog::onTrayLeaveMeeting()

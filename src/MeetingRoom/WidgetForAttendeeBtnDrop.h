@@ -7,5 +7,5 @@
 class WidgetForAttendeeBtnDrop : public QPushButton {
     Q_OBJECT
 public:
-    explicit WidgetForAttendeeBtnDrop(QWidget* parent = nullptr) : QPushButton(parent) {}
+    explicit WidgetForAttendeeBtnDrop(QWidget* parent = nullptr) : QPushButton(parent) { setFlat(true); }
 };

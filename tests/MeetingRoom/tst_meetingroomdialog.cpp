@@ -174,6 +174,7 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::newRow("window closed") << QStringLiteral("close");
         QTest::newRow("title bar close") << QStringLiteral("title");
+        QTest::newRow("escape key") << QStringLiteral("escape");
         QTest::newRow("tray open main window") << QStringLiteral("trayOpen");
         QTest::newRow("tray quit") << QStringLiteral("trayQuit");
     }
@@ -187,6 +188,8 @@ private slots:
         ZelSim::clearJournal();
         if (way == QLatin1String("close")) {
             QVERIFY(!open->close());   // the event is taken; the controller closes the room
+        } else if (way == QLatin1String("escape")) {
+            QTest::keyClick(open.data(), Qt::Key_Escape);
         } else if (way == QLatin1String("title")) {
             open->GetMeetingRoomTitlePtr()->onClickMacBtn(0, nullptr);
         } else if (way == QLatin1String("trayOpen")) {
