@@ -118,6 +118,9 @@ struct Meeting {
     std::string focusUserId;     // the attendee everybody looks at, empty for none
 };
 Meeting meeting();   // a copy of the service's live meeting
+// Puts the local member into a breakout group ("" takes it out); false when
+// no meeting is joined.
+bool setLocalGroup(const std::string& group);
 
 // ---- scripted answers ------------------------------------------------------
 // Every later call of `call` (journalled by the library) posts the messages,

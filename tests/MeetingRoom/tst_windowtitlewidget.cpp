@@ -86,6 +86,48 @@ private slots:
         QVERIFY(!title->durationLabel()->isHidden());
     }
 
+    // In a breakout group the label shows the group's time values instead.
+    void durationInAGroup_data()
+    {
+        QTest::addColumn<int>("remain");
+        QTest::addColumn<int>("remain2");
+        QTest::addColumn<int>("elapsed");
+        QTest::addColumn<QString>("expected");   // empty: the label is hidden
+        QTest::newRow("discussion running") << 125 << -1 << 0 << QStringLiteral("00:02:05");
+        QTest::newRow("discussion at zero") << 0 << 30 << 0 << QString();
+        QTest::newRow("second discussion") << -1 << 61 << 0 << QStringLiteral("00:01:01");
+        QTest::newRow("second at zero") << -1 << 0 << 0 << QString();
+        QTest::newRow("no timed end") << -1 << -1 << 3600 << QStringLiteral("01:00:00");
+    }
+    void durationInAGroup()
+    {
+        QFETCH(int, remain);
+        QFETCH(int, remain2);
+        QFETCH(int, elapsed);
+        QFETCH(QString, expected);
+        WindowTitleWidget* title = joinedTitle();
+        QVERIFY(title);
+        QVERIFY(ZelSim::setLocalGroup("g1"));
+        CGlobal& settings = CGlobal::Instance();
+        settings.m_iDiscussRemainSeconds = remain;
+        settings.m_iDiscussRemainSeconds2 = remain2;
+        settings.m_iGroupMeetingSeconds = elapsed;
+        title->slotTimeout();
+        if (expected.isEmpty()) {
+            QVERIFY(title->durationLabel()->isHidden());
+        } else {
+            QVERIFY(!title->durationLabel()->isHidden());
+            QCOMPARE(title->durationLabel()->text(), expected);
+        }
+        // The group's name stands alone in the number label.
+        title->setMeetingNum(QStringLiteral("讨论组一"));
+        QCOMPARE(title->meetingNumLabel()->text(), QStringLiteral("讨论组一"));
+        QVERIFY(ZelSim::setLocalGroup(""));
+        settings.m_iDiscussRemainSeconds = -1;
+        settings.m_iDiscussRemainSeconds2 = -1;
+        settings.m_iGroupMeetingSeconds = 0;
+    }
+
     void networkLevel_data()
     {
         QTest::addColumn<int>("level");

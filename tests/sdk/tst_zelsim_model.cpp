@@ -349,7 +349,10 @@ private slots:
         loginAndJoin("100");
         QCOMPARE(CGlobal::Instance().m_strCurMeetingID, std::string("mid-100"));
         QCOMPARE(CZelSignalHelper::GetInstance()->GetCurrentMeetingTheme(), std::string("open"));
+        QVERIFY(ZelSim::setLocalGroup("g1"));
+        QVERIFY(CZelSignalHelper::GetInstance()->IsInGroupDiscussion());
         CZelSignalHelper::GetInstance()->LeaveMeetingReq();
+        QVERIFY(!ZelSim::setLocalGroup("g1"));   // no meeting to be in a group of
         QVERIFY(CGlobal::Instance().m_strCurMeetingID.empty());
         QVERIFY(CZelSignalHelper::GetInstance()->GetCurrentMeetingTheme().empty());
     }
