@@ -2,6 +2,7 @@
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/RtcHelper.h"
 #include "Component/WidgetMacTitle.h"
 #include "HubFont.h"
 #include "MeetingRoom/ApplyListWidget.h"
@@ -346,9 +347,7 @@ void MeetingRoomDialog::Init(void* pJoinRecord, bool bDualMode)
     m_rcNormal = computeNormalRect();
 
     CGlobal& settings = CGlobal::Instance();
-    if (!CZelRTCHelper::s_pRtcHelper)
-        new CZelRTCHelper();
-    CZelRTCHelper::s_pRtcHelper->SetVideoOption(3, nullptr, settings.IsVideoClarityFirst() ? 1 : 0);
+    RtcHelper::instance()->SetVideoOption(3, nullptr, settings.IsVideoClarityFirst() ? 1 : 0);
 
     if (!VideoSettingPopWindow::s_pInst)
         new VideoSettingPopWindow(nullptr);
@@ -408,9 +407,7 @@ QRect MeetingRoomDialog::computeNormalRect() const
 
 int MeetingRoomDialog::NotifyLocalIsHasCameraAndMic()
 {
-    if (!CZelRTCHelper::s_pRtcHelper)
-        new CZelRTCHelper();
-    CZelRTCHelper* rtc = CZelRTCHelper::s_pRtcHelper;
+    CZelRTCHelper* rtc = RtcHelper::instance();
     const int iCmaNum = rtc->GetCameraCount();
     IZelDeviceCollection* mics = rtc->GetMicDevicesList();
     const int iMicNum = mics ? mics->GetCount() : 0;

@@ -1,6 +1,7 @@
 #include "MeetingRoom/WindowTitleWidget.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/RtcHelper.h"
 #include "Component/LoadingWgt.h"
 #include "Component/WidgetMacTitle.h"
 #include "Controller/MeetingController.h"
@@ -255,9 +256,7 @@ void WindowTitleWidget::UpdateNetStatus()
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - s_llLastNetStatusTime < kSignalTickMs)
         return;
-    if (!CZelRTCHelper::s_pRtcHelper)
-        new CZelRTCHelper();
-    const int level = CZelRTCHelper::s_pRtcHelper->GetNetLevelStatus();
+    const int level = RtcHelper::instance()->GetNetLevelStatus();
     s_llLastNetStatusTime = now;
     if (level == 0 || level == m_iNetLevel)
         return;
