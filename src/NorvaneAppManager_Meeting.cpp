@@ -52,8 +52,8 @@ void NorvaneAppManager::OnShowMainWidget(int iExitCode, QString qstrMsg)
 {
     qInfo() << "sigShowMainWidget, iExitCode:" << iExitCode << ", qstrExitMsg:" << qstrMsg;
     MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
-    if (room && !room->m_qstrChatQuitNotice.isEmpty()) {
-        DlgLumoMsgBox::ShowLumoMsgBox(QString(), room->m_qstrChatQuitNotice, nullptr, nullptr, true,
+    if (room && !room->m_qstrExitNotice.isEmpty()) {
+        DlgLumoMsgBox::ShowLumoMsgBox(QString(), room->m_qstrExitNotice, nullptr, nullptr, true,
                                       QStringLiteral("确定"), QString());
     }
     slotEndMeeting(iExitCode, qstrMsg);

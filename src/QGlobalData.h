@@ -220,6 +220,10 @@ public:
     bool m_bWBPageSaved = false;
     QString m_qstrWBPagePath;
     bool m_bAnnotateActive = false;
+    bool m_bClickAnnonate1 = false;   // kept across a whiteboard re-show
+    // While set, an identity change adds or removes the attendee's tile in the
+    // screen module at once; the room clears it while it fills itself.
+    bool m_bAddTileToScreen = true;
 
     // ---- Breakout help request ----
     QString m_qstrClickHelp1;

@@ -169,6 +169,20 @@ public:
     void LoadLocalMeetingTips();
     void LoadLocalMeetingAllowCancelMute();
     void LoadLocalMeetingShareDesktop();
+    // Attendees may unmute themselves (persisted, default true).
+    bool IsLocalMeetingAllowCancelMute() const;
+    void SaveLocalMeetingAllowCancelMute(bool allow);
+    // Video clarity before smoothness (persisted, default false).
+    bool IsVideoClarityFirst() const;
+    void SetVideoClarityFirst(bool on);
+    // Breakout time values, written by the group code: the discussion's
+    // remaining seconds (-1: no timed end), the second discussion's, and the
+    // seconds spent in the group meeting.
+    int m_iDiscussRemainSeconds = -1;
+    int m_iDiscussRemainSeconds2 = -1;
+    int m_iGroupMeetingSeconds = 0;
+    // Live subtitles are displayed in the room (its settings' on switch).
+    bool m_bShowLiveSubtitle = false;
     // Reloads the saved audio device choice.
     void LoadAudioDevInfoFromMfcVer();
     // The server's wording of the join-range refusal; may be empty.

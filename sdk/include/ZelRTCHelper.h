@@ -46,6 +46,12 @@ public:
     bool HasMic() const;
     bool HasSpeaker() const;
     bool HasCamera() const;
+    // Number of cameras present (the camera list's entries).
+    int GetCameraCount() const;
+    // Network level of the media connection: 1 (poor) to 5 (good), 0 unknown.
+    int GetNetLevelStatus();
+    // Media option (3: clarity before smoothness) with an optional text.
+    void SetVideoOption(int option, const char* text, int value);
     void ResetCurMic();
     void ResetCurSpeaker();
     void ResetCurCamera();

@@ -21,6 +21,7 @@ public:
     CCustomerInfo m_stShareScreenCustomer;
     CCustomerInfo m_stShareWindowCustomer;
     CCustomerInfo m_stShareBoardCustomer;
+    int m_iSharePauseState = 0;          // 1: the shown share is paused
 
     // ---- user ----
     void GetSignalUserInfoByCustomerID();   // answered by 2048
@@ -31,6 +32,7 @@ public:
     int64_t GetCompanyID() const;
     std::string GetMeetingCompanyName() const;
     void UpdateHasMic(bool hasMic);
+    void UpdateHasCamera(bool hasCamera);
     void SetFeedConfig(const std::string& utf8);
 
     // ---- joining and starting ----
@@ -56,6 +58,8 @@ public:
     // ---- meeting facts ----
     std::string GetMeetingPwd() const;
     std::string GetMeetingTheme() const;
+    // The theme (UTF-8) of the meeting now joined; empty when none.
+    std::string GetCurrentMeetingTheme() const;
     bool IsHostOrAdmin() const;
     bool CanOpenLocalMic() const;
     bool IsInGroupDiscussion() const;

@@ -118,6 +118,9 @@ struct Meeting {
     std::string focusUserId;     // the attendee everybody looks at, empty for none
 };
 Meeting meeting();   // a copy of the service's live meeting
+// Puts the local member into a breakout group ("" takes it out); false when
+// no meeting is joined.
+bool setLocalGroup(const std::string& group);
 
 // ---- scripted answers ------------------------------------------------------
 // Every later call of `call` (journalled by the library) posts the messages,
@@ -154,6 +157,9 @@ struct Device {
 void setDevices(int kind, const QList<Device>& devices);
 // Posts 2082 with a device-change record of the kind.
 void postDeviceChange(int kind, const std::string& deviceId = {}, int state = 0);
+// The network level (0 to 5) the media connection of the live meeting
+// reports; a new meeting starts at 5.
+void setNetLevel(int level);
 // The system's answer to camera (1) or microphone (2) access requests.
 void setAccessGranted(int kind, bool granted);
 // The settings object reports a denied permission, as the library does when

@@ -139,6 +139,25 @@ void CGlobal::SetOpenAutoDownloadUpgrade(bool on)
 void CGlobal::LoadLocalMeetingMute() { journalOnly(QStringLiteral("CGlobal::LoadLocalMeetingMute")); }
 void CGlobal::LoadLocalMeetingTips() { journalOnly(QStringLiteral("CGlobal::LoadLocalMeetingTips")); }
 void CGlobal::LoadLocalMeetingAllowCancelMute() { journalOnly(QStringLiteral("CGlobal::LoadLocalMeetingAllowCancelMute")); }
+bool CGlobal::IsLocalMeetingAllowCancelMute() const
+{
+    return loadValue(QStringLiteral("meeting/allowCancelMute"), true).toBool();
+}
+
+void CGlobal::SaveLocalMeetingAllowCancelMute(bool allow)
+{
+    journalOnly(QStringLiteral("CGlobal::SaveLocalMeetingAllowCancelMute"), {allow});
+    saveValue(QStringLiteral("meeting/allowCancelMute"), allow);
+}
+
+bool CGlobal::IsVideoClarityFirst() const { return loadValue(QStringLiteral("video/clarityFirst"), false).toBool(); }
+
+void CGlobal::SetVideoClarityFirst(bool on)
+{
+    journalOnly(QStringLiteral("CGlobal::SetVideoClarityFirst"), {on});
+    saveValue(QStringLiteral("video/clarityFirst"), on);
+}
+
 void CGlobal::LoadLocalMeetingShareDesktop() { journalOnly(QStringLiteral("CGlobal::LoadLocalMeetingShareDesktop")); }
 
 void CGlobal::LoadAudioDevInfoFromMfcVer()

@@ -147,6 +147,24 @@ bool CZelRTCHelper::HasSpeaker() const { return !devicesOf(1).empty(); }
 
 bool CZelRTCHelper::HasCamera() const { return !devicesOf(2).empty(); }
 
+int CZelRTCHelper::GetCameraCount() const { return int(devicesOf(2).size()); }
+
+// Polled by every title bar: counted, not kept.
+int CZelRTCHelper::GetNetLevelStatus()
+{
+    const QString name = QStringLiteral("CZelRTCHelper::GetNetLevelStatus");
+    countOnly(name);
+    if (failed(journalAndCheck(name)))
+        return 0;
+    return service().withState([](SimState& s) { return s.meeting.active() ? s.meeting.netLevel : 0; });
+}
+
+void CZelRTCHelper::SetVideoOption(int option, const char* text, int value)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::SetVideoOption"),
+                {option, text ? QString::fromUtf8(text) : QString(), value});
+}
+
 void CZelRTCHelper::ResetCurMic()
 {
     journalOnly(QStringLiteral("CZelRTCHelper::ResetCurMic"));

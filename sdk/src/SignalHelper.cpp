@@ -1,5 +1,6 @@
 #include "ZelSignalHelper.h"
 
+#include "CGlobal.h"
 #include "SDKSignal.h"
 #include "Singleton.h"
 #include "ZelMeetingMsg.h"
@@ -62,6 +63,11 @@ int64_t CZelSignalHelper::GetCompanyID() const
 std::string CZelSignalHelper::GetMeetingCompanyName() const { return "演示科技"; }
 
 void CZelSignalHelper::UpdateHasMic(bool hasMic) { journalOnly(QStringLiteral("CZelSignalHelper::UpdateHasMic"), {hasMic}); }
+
+void CZelSignalHelper::UpdateHasCamera(bool hasCamera)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::UpdateHasCamera"), {hasCamera});
+}
 
 void CZelSignalHelper::SetFeedConfig(const std::string& utf8)
 {
@@ -132,6 +138,7 @@ void CZelSignalHelper::LeaveMeetingReq()
 {
     journalOnly(QStringLiteral("CZelSignalHelper::LeaveMeetingReq"));
     service().withState([](SimState& s) { s.meeting.clear(); });
+    CGlobal::Instance().m_strCurMeetingID.clear();
 }
 
 void CZelSignalHelper::SetMeetingPwd(const std::string& pwd)
@@ -156,6 +163,8 @@ std::string CZelSignalHelper::GetMeetingTheme() const
         return r ? r->topic : std::string();
     });
 }
+
+std::string CZelSignalHelper::GetCurrentMeetingTheme() const { return GetMeetingTheme(); }
 
 bool CZelSignalHelper::IsHostOrAdmin() const
 {

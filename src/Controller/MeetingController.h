@@ -180,6 +180,8 @@ private:
     bool RefuseWhileJoinResolving(const char* request) const;
 
     MeetingRoomDialog* m_pMeetingRoomDialog = nullptr;   // owned from the join to the close
+    bool m_bOpeningRoom = false;          // the room is being built and filled
+    std::string m_strClosedMeetingId;     // the meeting whose room closed last
     JoinMeetingParam m_stJoinParam;
     QString m_qstrShareCode;
     bool m_bShareAudio = false;

@@ -4,6 +4,7 @@
 
 #include "Common/Toast.h"
 #include "Controller/MeetingControllerUi.h"
+#include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "MeetingRoom/MeetingRoomShareManager.h"
@@ -30,6 +31,26 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
     auto* record = reinterpret_cast<stMsgContent*>(pRecord);
     if (!record)
         return;
+    if (m_bOpeningRoom) {
+        // The room is still being built from the first answer: it opens once.
+        const bool other = !record->meeting_id.empty()
+                           && record->meeting_id != CGlobal::Instance().m_strJoinedMeetingInfo;
+        qWarning() << "[APP]OnJoinedMeeting while the room opens, ignored, other meeting:" << other;
+        ZelReleaseMsgContent(record);
+        if (other)
+            ControllerUi::sharedBox()->setMessage(QStringLiteral("已在会议中，不能加入其它会议或重复进会！"), 0,
+                                                  QStringLiteral("确定"), QString(), QStringLiteral("提示"));
+        return;
+    }
+    if (!m_pMeetingRoomDialog && !record->meeting_id.empty() && record->meeting_id == m_strClosedMeetingId
+        && CGlobal::Instance().m_strCurMeetingID != record->meeting_id) {
+        // A late answer for the meeting whose room has just closed: the user
+        // left it, nothing is to open.
+        qWarning() << "[APP]OnJoinedMeeting for a meeting already left, ignored";
+        ZelReleaseMsgContent(record);
+        ControllerUi::toast(QStringLiteral("会议已经结束"));
+        return;
+    }
     // The chat application's raise, exit, token and invitation messages must
     // be heard from the first meeting on, not only after a first send.
     if (CGlobal::Instance().IsZelChatMeeting())
@@ -60,6 +81,7 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
     settings.LoadLocalGeneralVoiceActivate();
     const bool dualScreen = screens->IsHasDulScreen() && settings.IsDoubleScreenMode();
 
+    m_bOpeningRoom = true;
     auto* room = new MeetingRoomDialog(nullptr);
     qInfo() << "[APP]OnJoinedMeeting begin, m_iJoinUserType:" << settings.m_iJoinUserType;
     // A share of the last meeting must not show in this one.
@@ -68,6 +90,7 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
     room->Init(record, dualScreen);
     screens->SetUserDualMode(dualScreen);
     emit MeetingStarted();
+    m_bOpeningRoom = false;
     if (!m_pMeetingRoomDialog)
         return;   // a receiver ended the meeting at once
 
@@ -123,7 +146,8 @@ void MeetingController::slotCloseMeetingRoom(int iExitCode)
     }
 
     QPointer<MeetingRoomDialog> room = m_pMeetingRoomDialog;
-    emit sigEndMeeting(iExitCode, room ? room->m_qstrEndMsg : QString());
+    m_strClosedMeetingId = settings.m_strJoinedMeetingInfo;
+    emit sigEndMeeting(iExitCode, room ? room->m_qstrExitMsg : QString());
     // The room may still be inside its own signal: nobody may reach it any
     // more, and it goes once control is back in the event loop.
     m_pMeetingRoomDialog = nullptr;

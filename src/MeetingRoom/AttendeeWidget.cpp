@@ -12,3 +12,9 @@ int AttendeeWidget::GetBtnFrameHeight() const
 {
     return m_pBtnFrame->height();
 }
+
+void AttendeeWidget::setAllowMute(bool bAllow, int iFlag)
+{
+    m_bAllowMute = bAllow;
+    m_iAllowMuteFlag = iFlag;
+}

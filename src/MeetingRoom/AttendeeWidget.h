@@ -16,6 +16,19 @@ public:
     // The button strip's current height in pixels.
     int GetBtnFrameHeight() const;
 
+    // What the list shows: the attendees with open microphone, or the invited
+    // chat contacts that have not joined.
+    enum ListKind { AllAttendees, OpenMic, ZelChatUnJoin };
+    void setAttendeeOpenMicList() { m_eKind = OpenMic; }
+    void setZelChatUnJoinList() { m_eKind = ZelChatUnJoin; }
+    ListKind listKind() const { return m_eKind; }
+    // Whether attendees may unmute themselves; the int is kept for the rows.
+    void setAllowMute(bool bAllow, int iFlag);
+    bool isAllowMute() const { return m_bAllowMute; }
+
 private:
     QFrame* m_pBtnFrame = nullptr;
+    ListKind m_eKind = AllAttendees;
+    bool m_bAllowMute = true;
+    int m_iAllowMuteFlag = 0;
 };

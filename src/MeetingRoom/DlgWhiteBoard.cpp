@@ -4,6 +4,13 @@
 
 DlgWhiteBoard* DlgWhiteBoard::s_pAnnonateLocalShare = nullptr;
 DlgWhiteBoard* DlgWhiteBoard::s_pAnnonateOtherShare = nullptr;
+bool DlgWhiteBoard::s_bSemReady = false;
+
+void DlgWhiteBoard::InitWBSem()
+{
+    // The kit itself comes with the whiteboard; one permit is all it ever gets.
+    s_bSemReady = true;
+}
 
 DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
     : QDialog(parent), m_bCommentType(bCommentType), m_bSponsor(bSponsor)

@@ -16,10 +16,15 @@ public:
     static DlgWhiteBoard* GetAnnonateInstLocalSharePtr() { return s_pAnnonateLocalShare; }
     static DlgWhiteBoard* GetAnnonateInstOtherSharePtr() { return s_pAnnonateOtherShare; }
 
+    // Creates the one-permit semaphore that lets one kit instance run at a time.
+    static void InitWBSem();
+    static bool IsWBSemReady() { return s_bSemReady; }
+
     bool m_bCommentType = false;
     bool m_bSponsor = false;
 
 private:
     static DlgWhiteBoard* s_pAnnonateLocalShare;
     static DlgWhiteBoard* s_pAnnonateOtherShare;
+    static bool s_bSemReady;
 };

@@ -1,68 +1,446 @@
-#include "MeetingRoomDialog.h"
-#include "Common/LogMask.h"
+// Construction, completion and teardown of the meeting-room window.
+#include "MeetingRoom/MeetingRoomDialog.h"
 
+#include "Common/GenerateResources.h"
 #include "Common/RtcHelper.h"
-#include "Common/WindowIds.h"
-#include "QGlobalDataProcess.h"
-#include "QGlobalDataSignals.h"
+#include "Component/WidgetMacTitle.h"
+#include "HubFont.h"
+#include "MeetingRoom/ApplyListWidget.h"
+#include "MeetingRoom/AttendeeVideoLayout.h"
+#include "MeetingRoom/AttendeeWidget.h"
+#include "MeetingRoom/ChatWidget.h"
+#include "MeetingRoom/DlgShareTipBar.h"
+#include "MeetingRoom/DlgWhiteBoard.h"
+#include "MeetingRoom/ExtendScreenManager.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/MeetingRoomMinDialog.h"
+#include "MeetingRoom/MeetingRoomResources.h"
+#include "MeetingRoom/MeetingRoomScreenTimeTag.h"
+#include "MeetingRoom/MeetingroomRaiseHandWgt.h"
+#include "MeetingRoom/MyBlueToolTip.h"
+#include "MeetingRoom/PopMenuCameraList.h"
+#include "MeetingRoom/PopMenuMicList.h"
+#include "MeetingRoom/PopMenuSpeakList.h"
+#include "MeetingRoom/QtVideoHelper.h"
+#include "MeetingRoom/RecordFloatBar.h"
+#include "MeetingRoom/ResizeableWindowWidget.h"
+#include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/VideoSettingPopWindow.h"
+#include "MeetingRoom/WindowTitleWidget.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QDebug>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
-MeetingRoomDialog::MeetingRoomDialog(QWidget* parent) : QDialog(parent)
+QWidget* g_pDlgEndMeeting = nullptr;
+
+namespace {
+
+constexpr int kSidePanelWidth = 319;
+constexpr int kSidePanelTop = 46;
+constexpr int kDotSize = 14;
+
+// Prepares one of the side panel's frames and puts the list into it.
+void placeList(ResizeableWindowWidget* frame, QWidget* list)
 {
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Dialog);
-    setObjectName(QStringLiteral("MeetingRoomDialog"));
-    setWindowTitle(CGlobal::Instance().GetAppName());
-    resize(960, 600);
-
-    auto* layout = new QVBoxLayout(this);
-    m_pLabelTitle = new QLabel(this);
-    m_pLabelTitle->setObjectName(QStringLiteral("labelMeetingTitle"));
-    m_pLabelTitle->setAlignment(Qt::AlignCenter);
-    m_pLabelAttendees = new QLabel(this);
-    m_pLabelAttendees->setObjectName(QStringLiteral("labelAttendees"));
-    m_pLabelAttendees->setAlignment(Qt::AlignCenter);
-    m_pLabelAttendees->setWordWrap(true);
-    layout->addStretch();
-    layout->addWidget(m_pLabelTitle);
-    layout->addWidget(m_pLabelAttendees);
-    layout->addStretch();
-
-    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigExitMeeting, this, &MeetingRoomDialog::onHubExitMeeting);
-    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigRaiseMeetingRoom, this,
-            &MeetingRoomDialog::onHubRaiseMeetingRoom);
+    list->setParent(frame);
+    list->move(0, kSidePanelTop);
+    list->resize(kSidePanelWidth, frame->height());
+    frame->setCenterWidget(list);
 }
 
-MeetingRoomDialog::~MeetingRoomDialog() = default;
+} // namespace
 
-void MeetingRoomDialog::Init(void* pJoinedRecord, bool bDualScreen)
+MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
+    : QDialog(parent),
+      m_pAttendeeWidget(new AttendeeWidget(nullptr)),
+      m_pMuteAttendeeWidget(new AttendeeWidget(nullptr)),
+      m_pApplyListWidget(new ApplyListWidget(nullptr))
 {
-    auto* record = static_cast<stMsgContent*>(pJoinedRecord);
+    MeetingRoomResources::init();
+    ui = new Ui::MeetingRoomDialog;
+    ui->setupUi(this);
+    ui->widgetMeetingRoom->setStyleSheet(GenerateResources::LoadQss(QStringLiteral(":/qss/meetingroomdlg.qss")));
+
+    DlgWhiteBoard::InitWBSem();
+    QGlobalData& hub = QGlobalData::Instance();
+    connect(&hub, &QGlobalData::sigWBWaitSemFailed, this, &MeetingRoomDialog::onWBWaitSemFailed);
+    connect(&hub, &QGlobalData::sigWBShowForJoinMeeting, this, &MeetingRoomDialog::onWBShowForJoinMeeting);
+    connect(&hub, &QGlobalData::sigWBInitFailedRetry, this, &MeetingRoomDialog::onWBInitFailedRetry,
+            Qt::QueuedConnection);
+
+    if (!QGlobalFunc::m_bIsNewSkin)
+        ui->frameAttendeeAndChat->setStyleSheet(
+            QStringLiteral("#frameAttendeeAndChat{border-bottom-right-radius:4px;border:none;}"));
+
+    qInfo() << "[APP]MeetingRoomDialog::MeetingRoomDialog";
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowFullscreenButtonHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_MouseTracking);
+    setWindowTitle(CGlobal::Instance().GetAppName());
+    setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+
+    hub.SetMySelfShare(false);
+
+    m_pMinDialog = new MeetingRoomMinDialog(nullptr);
+    m_pMinDialog->setParent(this);
+    m_pMinDialog->hide();
+
+    m_emAttendeeStyle = 0;
+    ui->widgetAttendee->setWindowFlags(Qt::FramelessWindowHint);
+    ui->widgetAttendee->setTitle(tr("参会者"));
+    ui->widgetAttendee->setResizeableWindowStyle(ResizeableWindowStyle_Hide);
+    ui->widgetAttendee->setTopStyle();
+    placeList(ui->widgetAttendee, m_pAttendeeWidget);
+
+    m_timerFreshAttendee.setSingleShot(true);
+    connect(&m_timerFreshAttendee, &QTimer::timeout, this, &MeetingRoomDialog::slot_FreshAttendeeTimer);
+
+    m_iChatWidgetStyle = 0;
+    ui->chatWidget->setWindowFlags(Qt::FramelessWindowHint);
+    m_pChatWidget = new ChatWidget(ui->chatWidget);
+    connect(m_pChatWidget, &ChatWidget::sigShowChat, ui->toolbarWidget, &ToolBarWidget::checkChat);
+
+    ui->widgetMicOn->setWindowFlags(Qt::FramelessWindowHint);
+    ui->widgetMicOn->setTopStyle();
+    ui->widgetMicOn->setTitle(tr("未静音"));
+    placeList(ui->widgetMicOn, m_pMuteAttendeeWidget);
+    if (CGlobal::m_startType != 0)
+        m_pMuteAttendeeWidget->setZelChatUnJoinList();
+    else
+        m_pMuteAttendeeWidget->setAttendeeOpenMicList();
+
+    ui->widgetApply->setWindowFlags(Qt::FramelessWindowHint);
+    ui->widgetApply->setWindowFlags(Qt::FramelessWindowHint);
+    ui->widgetApply->setTopStyle();
+    placeList(ui->widgetApply, m_pApplyListWidget);
+
+    ui->frameAttendeeAndChat->hide();
+
+    m_pBlueToolTip = new MyBlueToolTip(this);
+    m_pBlueToolTip->move(100, ui->toolbarWidget->y() - 2 * m_pBlueToolTip->height());
+    m_pBlueToolTip->raise();
+    m_pBlueToolTip->hide();
+
+    for (QWidget* w : {static_cast<QWidget*>(ui->toolbarWidget), ui->chatWidget,
+                       static_cast<QWidget*>(ui->widgetAttendee), static_cast<QWidget*>(ui->windowTitleWidget),
+                       static_cast<QWidget*>(ui->widgetAttendeeVideoLayout),
+                       static_cast<QWidget*>(ui->WidgetAttendeeAndChat),
+                       static_cast<QWidget*>(ui->MeetingRoomDialogFrame)})
+        w->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(ui->toolbarWidget), ui->chatWidget,
+                       static_cast<QWidget*>(ui->windowTitleWidget),
+                       static_cast<QWidget*>(ui->widgetAttendeeVideoLayout)})
+        w->setMouseTracking(true);
+
+    // From here on the window states place the toolbar themselves.
+    ui->toolbarWidget->setFullBottomStyle();
+    ui->verticalLayout->removeWidget(ui->toolbarWidget);
+    ui->verticalLayout->setContentsMargins(0, 0, 0, 0);
+    ui->toolbarWidget->setParent(this);
+    ui->toolbarWidget->setAttribute(Qt::WA_WState_WindowOpacitySet);
+    ui->toolbarWidget->setWindowOpacity(0.5);
+
+    ui->labelDot->hide();
+    ui->labelDot->setPixmap(QPixmap(QStringLiteral(":Image/mnuBottom/reddot.svg")));
+    ui->labelDot->setScaledContents(true);
+    ui->labelDot->setParent(ui->pushButtonApply);
+    ui->labelDot->setGeometry(ui->pushButtonApply->width() - kDotSize, 0, kDotSize, kDotSize);
+
+    m_pBtnHandUp = new QPushButton(this);
+    m_pBtnHandUp->setFixedSize(RealSize(46), RealSize(39));
+    m_pBtnHandUp->setFocusPolicy(Qt::NoFocus);
+    const QString handUp = QGlobalFunc::m_bIsNewSkin ? QStringLiteral(":/Image/skin2/handup.svg")
+                                                     : QStringLiteral(":/Image/fenzu 3_3x.png");
+    const QPixmap handPix = QPixmap(handUp).scaled(m_pBtnHandUp->width() * 2, m_pBtnHandUp->height() * 2,
+                                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_pBtnHandUp->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_pBtnHandUp->setIcon(QIcon(handPix));
+    m_pBtnHandUp->setIconSize(m_pBtnHandUp->size());
+    m_pBtnHandUp->hide();
+    m_timerHandUp.setSingleShot(true);
+
+    ui->pushButtonCloseAttendeeAndChat->move(484, 20);
+    ui->pushButtonCloseAttendeeAndChat->setFlat(true);
+    ui->lineSelAttendee->setFrameShape(QFrame::Panel);
+    ui->lineSelAttendee->setLineWidth(0);
+    ui->lineSelAttendee->resize(20, 2);
+
+    ui->stackedWidgetAllAttendee->setCurrentIndex(0);
+    ui->stackedWidgetAttendeeAndChat->setCurrentIndex(0);
+    setPushButtonApplyText();
+
+    connect(m_pChatWidget, &ChatWidget::sendMessage_clicked, this, &MeetingRoomDialog::chatSendMessageClicked);
+    connect(m_pChatWidget, &ChatWidget::sigSaveChat, this, &MeetingRoomDialog::chatSaveMessageLogClicked);
+
+    m_pRecordFloatBar = new RecordFloatBar(this);
+    connect(m_pRecordFloatBar, &RecordFloatBar::FinishRecordSignal, this, &MeetingRoomDialog::FinishRecordInMeeting);
+    m_pRecordFloatBar->hide();
+    m_pRaiseHandWgt = new MeetingroomRaiseHandWgt(this);
+    connect(m_pRaiseHandWgt, &MeetingroomRaiseHandWgt::raiseHandWgtClicked, this,
+            &MeetingRoomDialog::on_raiseHandWidget_clicked);
+    m_pRaiseHandWgt->hide();
+
+    qApp->installEventFilter(this);
+    CGlobal::Instance().m_bShowLiveSubtitle = false;
+
+    auto* searchAction = new QAction(QIcon(QStringLiteral(":/Image/sousuo_2x.png")), QString(), ui->searchLineEdit);
+    ui->searchLineEdit->addAction(searchAction, QLineEdit::LeadingPosition);
+    ui->searchLineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    ui->searchLineEdit->installEventFilter(this);
+    ui->searchLineEdit->setPlaceholderText(QStringLiteral("搜索"));
+    ui->searchLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    ui->showTitlewidget->hide();
+
+    ui->pushButtonAttendee->setCheckable(true);
+    ui->pushButtonChat->setCheckable(true);
+    connect(ui->pushButtonAttendee, &QPushButton::clicked, this, [this] { slotAttendeeAndChatTabBtnClick(0); });
+    connect(ui->pushButtonChat, &QPushButton::clicked, this, [this] { slotAttendeeAndChatTabBtnClick(1); });
+
+    m_pAttendeePageGroup = new QButtonGroup(this);
+    m_pAttendeePageGroup->setExclusive(true);
+    int id = 0;
+    for (QPushButton* btn : {ui->pushButtonAllAttendee, ui->pushButtonNotMute, ui->pushButtonApply}) {
+        btn->setCheckable(true);
+        m_pAttendeePageGroup->addButton(btn, id++);
+    }
+    ui->pushButtonAllAttendee->setChecked(true);
+    connect(m_pAttendeePageGroup, &QButtonGroup::idClicked, this,
+            &MeetingRoomDialog::slotAttendeeListPageBtnClick);
+
+    m_pRaiseHandTimer = new QTimer(this);
+    connect(m_pRaiseHandTimer, &QTimer::timeout, this, &MeetingRoomDialog::raiseHandTimerEvent);
+    connect(&m_timerWaterMarker, &QTimer::timeout, this, &MeetingRoomDialog::onChangeWaterMarker);
+    connect(this, &MeetingRoomDialog::sigStartChangeWaterMarker, this, &MeetingRoomDialog::startChangeWaterMarker);
+
+    m_pAttendeeWidget->setAllowMute(CGlobal::Instance().IsLocalMeetingAllowCancelMute(), 0);
+
+    if (!m_pPopMenuMicList)
+        m_pPopMenuMicList = new PopMenuMicList(this);
+    if (!m_pPopMenuSpeakList)
+        m_pPopMenuSpeakList = new PopMenuSpeakList(this);
+    if (!m_pPopMenuCameraList)
+        m_pPopMenuCameraList = new PopMenuCameraList(this);
+    m_pPopMenuMicList->hide();
+    m_pPopMenuSpeakList->hide();
+    m_pPopMenuCameraList->hide();
+
+    buildSideMenu();
+    connect(m_pBtnSideMenuPopup, &QPushButton::clicked, this, &MeetingRoomDialog::onPushButtonPopupClicked);
+    connect(m_pBtnSideMenuClose, &QPushButton::clicked, this, &MeetingRoomDialog::onPushButtonCloseAttendeeClicked);
+
+    m_pMacTitle = new WidgetMacTitle(ui->WidgetAttendeeAndChat);
+    m_pMacTitle->move(0, 0);
+    m_pMacTitle->show();
+    m_pMacTitle->enableMax(false);
+    m_pMacTitle->enableMin(false);
+    connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &MeetingRoomDialog::onClickMacBtn);
+    ui->pushButtonCloseAttendeeAndChat->hide();
+    connect(ui->pushButtonCloseAttendeeAndChat, &QPushButton::clicked, this,
+            &MeetingRoomDialog::on_pushButtonCloseAttendeeAndChat_clicked);
+
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        qInfo() << "[APP] rcMain:" << primary->geometry();
+    qInfo() << "[APP] rcRoom:" << rect();
+
+    TestResizeMeetingRoom();
+    InitSDKSlotMap();
+    InitToolbarSlotMap();
+    adjustNativeWindow();
+
+    ui->widgetAttendeeVideoLayout->InitGL();
+    connect(ui->widgetAttendeeVideoLayout, &AttendeeVideoLayout::layoutMicClick, this,
+            &MeetingRoomDialog::slotLayoutMicClick);
+    connect(ui->widgetAttendeeVideoLayout, &AttendeeVideoLayout::layoutMoreClick, this,
+            &MeetingRoomDialog::slotLayoutMoreClick);
+
+    connect(&hub, &QGlobalData::sigExtendWndClicked, this, &MeetingRoomDialog::slotExtendWndClicked);
+    connect(&hub, &QGlobalData::sigZelChatUnJoinListUpdate, this, &MeetingRoomDialog::HandleZelChatUnJoinPeson);
+
+    m_pDiscussTimer = new QTimer(this);
+    connect(m_pDiscussTimer, &QTimer::timeout, this, &MeetingRoomDialog::slotTimeoutDiscussMeeting);
+}
+
+void MeetingRoomDialog::buildSideMenu()
+{
+    m_pSideMenu = new QWidget(this);
+    m_pSideMenu->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_pSideMenu->setAttribute(Qt::WA_TranslucentBackground);
+    m_pSideMenu->resize(100, 80);
+    m_pSideMenu->setStyleSheet(QStringLiteral("background-color:#00FFFFFF"));
+    m_pSideMenuFrame = new QFrame(m_pSideMenu);
+    m_pSideMenuFrame->setObjectName(QStringLiteral("WidgetDropFrame"));
+    m_pSideMenuFrame->setGeometry(0, 0, 100, 80);
+    m_pSideMenuFrame->setStyleSheet(QStringLiteral("#WidgetDropFrame{background-color:")
+                                    + GenerateResources::GetPopDlgBkColor()
+                                    + QStringLiteral("; border-radius: 4px; border: 0px solid ")
+                                    + GenerateResources::GetDlgBkColor() + QStringLiteral(";}"));
+    m_pBtnSideMenuPopup = new QPushButton(tr("弹出"));
+    m_pBtnSideMenuClose = new QPushButton(tr("关闭"));
+    m_pBtnSideMenuPopup->setParent(m_pSideMenuFrame);
+    m_pBtnSideMenuClose->setParent(m_pSideMenuFrame);
+    m_pBtnSideMenuPopup->move(1, 8);
+    m_pBtnSideMenuClose->move(1, 40);
+    m_pBtnSideMenuPopup->setFixedSize(100, 32);
+    m_pBtnSideMenuClose->setFixedSize(100, 32);
+    const QString hover = QGlobalFunc::m_bIsNewSkin ? GenerateResources::GetWidgetBkColor() : QStringLiteral("#19FFFFFF");
+    const QString style =
+        QStringLiteral("QPushButton{border-radius:0px;border:none;background-color:%1;color:%2;  %3}"
+                       "     QPushButton:hover{border-radius:0px;border:none;background-color:%4;}"
+                       "     QPushButton:pressed{border-radius:0px;border:none;background-color:%5;}")
+            .arg(GenerateResources::GetPopDlgBkColor(), GenerateResources::GetFontColor(false),
+                 QStringLiteral("font-family: 'PingFangSC-Regular';font-size:14px;"), hover, hover);
+    m_pBtnSideMenuPopup->setStyleSheet(style);
+    m_pBtnSideMenuClose->setStyleSheet(m_pBtnSideMenuPopup->styleSheet());
+    m_pSideMenu->hide();
+}
+
+void MeetingRoomDialog::adjustNativeWindow()
+{
+    // The frameless room must still go to the task bar when minimised; X11
+    // window managers allow that for frameless windows already, so there is
+    // nothing to change in the native window here.
+}
+
+void MeetingRoomDialog::Init(void* pJoinRecord, bool bDualMode)
+{
+    auto* record = static_cast<stMsgContent*>(pJoinRecord);
     if (m_bInited) {
         qWarning() << "[APP]MeetingRoomDialog::Init called twice, record ignored";
         ZelReleaseMsgContent(record);
         return;
     }
     m_bInited = true;
-    qInfo() << "[APP]MeetingRoomDialog::Init, bDualScreen:" << bDualScreen;
+    qInfo() << "[APP]MeetingRoomDialog::Init, bDualMode:" << bDualMode;
+
+    ui->horizontalLayout->addStretch();
+    QGlobalData& hub = QGlobalData::Instance();
+    hub.InitLocalVideoCtrl();
+    DlgShareTipBar::GetInstance(nullptr)->ResetData();
+    if (CGlobal::m_startType != 0)
+        ui->pushButtonNotMute->setText(QStringLiteral("未入会(0人)"));
+
+    InitChildDlg();
+    InitMeetingRoomSlotMap();
+    InitSubtitleSlotMap();
+
+    showNormal();
+    ui->windowTitleWidget->hide();
+    ui->windowTitleWidget->showNormal();
+    ui->windowTitleWidget->raise();
+
+    m_rcNormal = computeNormalRect();
+
+    CGlobal& settings = CGlobal::Instance();
+    RtcHelper::instance()->SetVideoOption(3, nullptr, settings.IsVideoClarityFirst() ? 1 : 0);
+
+    if (!VideoSettingPopWindow::s_pInst)
+        new VideoSettingPopWindow(nullptr);
+    VideoSettingPopWindow::s_pInst->ResetForEndMeeting();
+
+    // Tiles of the join record reach the screen module together, afterwards.
+    hub.m_bAddTileToScreen = false;
     if (record) {
-        m_qstrTopic = QString::fromStdString(record->meeting_topic);
-        m_qstrNumber = QString::fromStdString(record->meeting_number);
-        CGlobal::Instance().m_strJoinedMeetingInfo = record->meeting_id;
-        for (size_t i = 0; i < record->customers.size(); ++i) {
-            if (i == 0)
-                m_iLocalRole = record->customers[i].role;
-            m_lstAttendees << QString::fromStdString(record->customers[i].nick_name);
-        }
+        JoinMeeting(record);
         ZelReleaseMsgContent(record);
     }
-    updateLabels();
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MeetingRoomDialog::on_middleLayerPostMsg);
+    hub.m_bAddTileToScreen = true;
+
+    NotifyLocalIsHasCameraAndMic();
+
+    const int shareStatus = ShareManager::GetInstance()->GetShareStatus();
+    ExtendScreenManager::GetInstance()->SetUserDualMode(bDualMode);
+    if (shareStatus == 3) {
+        SetToolBarFloat(true);
+        ui->toolbarWidget->hide();
+    }
+
+    connect(ui->widgetAttendeeVideoLayout, &AttendeeVideoLayout::sigVideoLayoutResize, this,
+            &MeetingRoomDialog::ShowFullScreenButton);
+    connect(&hub, &QGlobalData::sigSwitchPrimaryAndSecondScreen, this,
+            &MeetingRoomDialog::onSwitchPrimaryAndSecondScreen);
+
+    QGlobalFunc::InitCfgDevMic(false);
+    QGlobalFunc::InitCfgDevSpeaker(settings.IsZelChatMeeting());
+
+    if (CZelSignalHelper::GetInstance()->m_iSharePauseState == 1)
+        QtVideoHelper::SetSharePause(true);
 }
+
+QRect MeetingRoomDialog::NormalRectOn(const QRect& rcDesk, const QSize& size, const QList<QRect>& screens,
+                                      const QRect& rcPrimary)
+{
+    // A desktop that lies on no screen (a monitor unplugged since) would put
+    // the room out of sight: the primary screen then.
+    bool visible = false;
+    for (const QRect& screen : screens)
+        visible = visible || (!rcDesk.isEmpty() && screen.intersects(rcDesk));
+    const QRect desk = visible ? rcDesk : rcPrimary;
+    return QRect(desk.x() + (desk.width() - size.width()) / 2, desk.y() + (desk.height() - size.height()) / 2,
+                 size.width(), size.height());
+}
+
+QRect MeetingRoomDialog::computeNormalRect() const
+{
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    return NormalRectOn(QGlobalData::GetCurDesktopRect(const_cast<MeetingRoomDialog*>(this)), size(), screens,
+                        primary ? primary->geometry() : QRect());
+}
+
+int MeetingRoomDialog::NotifyLocalIsHasCameraAndMic()
+{
+    CZelRTCHelper* rtc = RtcHelper::instance();
+    const int iCmaNum = rtc->GetCameraCount();
+    IZelDeviceCollection* mics = rtc->GetMicDevicesList();
+    const int iMicNum = mics ? mics->GetCount() : 0;
+    qInfo() << "iCmaNum:" << iCmaNum << ", iMicNum:" << iMicNum;
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    signal->UpdateHasCamera(iCmaNum > 0);
+    signal->UpdateHasMic(iMicNum > 0);
+    if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr()) {
+        local->SetHasCamera(iCmaNum > 0);
+        local->SetHasMic(iMicNum > 0);
+    }
+    return 0;
+}
+
+MeetingRoomDialog::~MeetingRoomDialog()
+{
+    m_mapVideoAvailable.clear();
+    m_mapAudioAvailable.clear();
+    DeInitChildDlg();
+    // It may float elsewhere: back under the room, so it goes with it.
+    if (ui->toolbarWidget->parent() != this)
+        ui->toolbarWidget->setParent(this);
+    delete m_pMinDialog;
+    m_pMinDialog = nullptr;
+    delete ui;
+    ui = nullptr;
+    g_pDlgEndMeeting = nullptr;
+    m_timerWaterMarker.stop();
+    // The lists were made without parent and then re-parented into the form:
+    // the base dialog deletes them with its children.
+}
+
+WindowTitleWidget* MeetingRoomDialog::GetMeetingRoomTitlePtr() const { return ui->windowTitleWidget; }
 
 QString MeetingRoomDialog::GetRightAuth() const
 {
@@ -73,142 +451,122 @@ QString MeetingRoomDialog::GetRightAuth() const
     return QStringLiteral("VIEWER");
 }
 
-void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
+// ---- Wiring the later areas complete ---------------------------------------
+
+void MeetingRoomDialog::InitChildDlg()
 {
-    qInfo() << "[APP]MeetingRoomDialog::ReJoinMeeting";
-    if (!pRecord)
-        return;
-    if (!pRecord->meeting_topic.empty())
-        m_qstrTopic = QString::fromStdString(pRecord->meeting_topic);
-    if (!pRecord->customers.empty())
-        m_iLocalRole = pRecord->customers.front().role;
-    m_lstAttendees.clear();
-    for (const FullCustomerInfo& c : pRecord->customers)
-        m_lstAttendees << QString::fromStdString(c.nick_name);
-    updateLabels();
+    m_pScreenTimeTag = new MeetingRoomScreenTimeTag(ui->widgetAttendeeVideoLayout);
+    m_pScreenTimeTag->move(20, 12);
+    if (QGlobalData::Instance().m_bTimingRunning)
+        emit QGlobalData::Instance().sigMeetingTimeStart();
 }
 
-void MeetingRoomDialog::OnJoinedMeetingBroadcast(FullCustomerInfo info)
+void MeetingRoomDialog::DeInitChildDlg()
 {
-    m_lstAttendees << QString::fromStdString(info.nick_name);
-    updateLabels();
+    // The time tag is a child of the video area and goes with the form.
+    m_pScreenTimeTag = nullptr;
 }
 
-void MeetingRoomDialog::UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, bool bSelf)
+void MeetingRoomDialog::InitMeetingRoomSlotMap()
 {
-    auto* record = reinterpret_cast<MeetingChatRecord*>(pRecord);
-    if (!record)
-        return;
-    qInfo() << "[APP]MeetingRoomDialog::UpdateChatMessage, all:" << bAllGroup << ", self:" << bSelf
-            << ", sender:" << record->qstrSender << ", length:" << record->qstrMessage.size();
-    delete record;
+    WindowTitleWidget* title = ui->windowTitleWidget;
+    connect(title, &WindowTitleWidget::sigMeetingClose, this, &MeetingRoomDialog::slotToolbarMeetingClose);
+    connect(title, &WindowTitleWidget::sigMeetingRoomMaximize, this, &MeetingRoomDialog::slotShowMaximized);
+    connect(title, &WindowTitleWidget::sigMeetingRoomNormal, this, &MeetingRoomDialog::slotShowNormal);
+    connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::showMinimized);
+    connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::slotMinimizeClicked);
+    connect(title, &WindowTitleWidget::sigBtnQosMonitorClicked, this, &MeetingRoomDialog::onClickBtnQosMonitor);
+
+    QGlobalData& hub = QGlobalData::Instance();
+    connect(&hub, &QGlobalData::sigExitMeeting, this, &MeetingRoomDialog::onHubExitMeeting);
+    connect(&hub, &QGlobalData::sigRaiseMeetingRoom, this, &MeetingRoomDialog::onHubRaiseMeetingRoom);
+    connect(&hub, &QGlobalData::sigTrayIconHideMeetingRoom, this, &MeetingRoomDialog::onTrayLeaveMeeting);
+    connect(&hub, &QGlobalData::sigTrayIconExitMeeting, this, &MeetingRoomDialog::onTrayLeaveMeeting);
+    connect(&m_timerRtcExit, &QTimer::timeout, this, [this] {
+        m_timerRtcExit.stop();
+        OnTimeOutRtcExit();
+    });
+    connect(ui->widgetAttendee, &ResizeableWindowWidget::pushClose, this, [this] { onPushButtonCloseAttendeeClicked(false); });
 }
 
-void MeetingRoomDialog::OnSetHost(const CCustomerInfo&, CCustomerInfo, bool bSet)
+void MeetingRoomDialog::InitSubtitleSlotMap() {}
+
+void MeetingRoomDialog::InitSDKSlotMap()
 {
-    qInfo() << "[APP]MeetingRoomDialog::OnSetHost" << bSet;
+    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
+            &MeetingRoomDialog::on_middleLayerPostMsg);
 }
 
-void MeetingRoomDialog::OnModifyOtherNickName(const CCustomerInfo&, CCustomerInfo, const std::string& name, bool)
+void MeetingRoomDialog::InitToolbarSlotMap() {}
+
+void MeetingRoomDialog::TestResizeMeetingRoom() {}
+
+void MeetingRoomDialog::SetToolBarFloat(bool bFloat)
 {
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnModifyOtherNickName" << QString::fromStdString(name);
+    m_bToolBarFloat = bFloat;
 }
 
-void MeetingRoomDialog::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t)
+void MeetingRoomDialog::setPushButtonApplyText()
 {
-    auto* record = reinterpret_cast<stMsgContent*>(wParam);
-    if (!record)
-        return;
-    if (!record->meeting_topic.empty()) {
-        m_qstrTopic = QString::fromStdString(record->meeting_topic);
-        updateLabels();
-    }
-    ZelReleaseMsgContent(record);
+    ui->pushButtonApply->setText(QStringLiteral("申请(0人)"));
 }
 
-void MeetingRoomDialog::OnSetCustomerGroupRiht(const std::string& json)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSetCustomerGroupRiht" << LogMask::maskText(QString::fromStdString(json));
-}
-void MeetingRoomDialog::OnSyncDiscussGroupSetting(const std::string& json)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupSetting" << LogMask::maskText(QString::fromStdString(json));
-}
-void MeetingRoomDialog::OnSyncDiscussGroupMember(const std::string& json)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupMember" << LogMask::maskText(QString::fromStdString(json));
-}
-void MeetingRoomDialog::OnSyncAskHelpList(const std::string& json)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncAskHelpList" << QString::fromStdString(json);
-}
-void MeetingRoomDialog::OnStartDiscuss(const std::string& json)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnStartDiscuss" << QString::fromStdString(json);
-}
-void MeetingRoomDialog::OnOpenSpeechRecognition() { qInfo() << "[APP]MeetingRoomDialog::OnOpenSpeechRecognition"; }
-void MeetingRoomDialog::OnCloseSpeechRecognition() { qInfo() << "[APP]MeetingRoomDialog::OnCloseSpeechRecognition"; }
+bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event) { return QDialog::eventFilter(watched, event); }
 
-void MeetingRoomDialog::share_ShowLumoWhiteBoard(const QString& qstrShareUserID, const QString& qstrShareUserName,
-                                                 bool bLocalShare, bool bAnnotation)
+// ---- Small slots of the room ----------------------------------------------
+
+void MeetingRoomDialog::slotMinimizeClicked() { qInfo() << "[APP]slotMinimizeClicked, minimized:" << isMinimized(); }
+
+void MeetingRoomDialog::slotShowMaximized()
 {
-    qInfo() << "[APP]MeetingRoomDialog::share_ShowLumoWhiteBoard, qstrShareUserName:" << qstrShareUserName
-            << ", userID:" << qstrShareUserID << bLocalShare << bAnnotation;
+    m_rcNormal = geometry();
+    showMaximized();
 }
 
-void MeetingRoomDialog::share_HideLumoWhiteBoard() { qInfo() << "[APP]MeetingRoomDialog::share_HideLumoWhiteBoard"; }
-
-void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
+void MeetingRoomDialog::slotShowNormal()
 {
-    if (m_bExiting) {
-        qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting already leaving, iEndCode:" << iEndCode;
-        return;
-    }
-    m_bExiting = true;
-    m_iEndCode = iEndCode;
-    qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting, iEndCode:" << iEndCode;
-    hide();
-    emit QGlobalDataSignals::Instance().sigShowMainWidget(iEndCode, m_qstrEndMsg);
-    if (CGlobal::Instance().IsOpenAutoDownloadUpgrade()) {
-        // With automatic downloads on, look for an upgrade once the meeting is over.
-        QGlobalDataProcess::Instance().Delay2CheckUpdate(1000);
-        qInfo() << "IsOpenAutoDownloadUpgrade:" << "true";
-    }
-    RtcHelper::instance()->ExitMeeting();
-}
-
-void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
-{
-    if (msg == WM_RTC_EXIT_ROOM && m_bExiting) {
-        qInfo() << "[APP]MeetingRoomDialog media room left, iEndCode:" << m_iEndCode;
-        // Once: the controller closes the room on this signal.
-        disconnect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-                   &MeetingRoomDialog::on_middleLayerPostMsg);
-        emit QGlobalDataSignals::Instance().sigExitMeetingRoom(m_iEndCode);
-    }
-}
-
-void MeetingRoomDialog::onHubExitMeeting()
-{
-    qInfo() << "QGlobalDataSignals::sigExitMeeting";
-    m_qstrEndMsg = QStringLiteral("翎舟已退出，您已退出会议");
-    m_qstrChatQuitNotice = m_qstrEndMsg;
-    on_ExitMeeting(MEETING_END_LEAVE);
-}
-
-void MeetingRoomDialog::onHubRaiseMeetingRoom()
-{
-    if (isFullScreen())
-        return;
     showNormal();
-    raise();
-    activateWindow();
+    if (!m_rcNormal.isNull())
+        setGeometry(m_rcNormal);
 }
 
-void MeetingRoomDialog::updateLabels()
+void MeetingRoomDialog::onClickBtnQosMonitor() { qInfo() << "[APP]onClickBtnQosMonitor"; }
+void MeetingRoomDialog::startChangeWaterMarker() { m_timerWaterMarker.start(60000); }
+void MeetingRoomDialog::onChangeWaterMarker() { QtVideoHelper::SetShareWatermark(true); }
+void MeetingRoomDialog::slot_FreshAttendeeTimer() {}
+void MeetingRoomDialog::raiseHandTimerEvent() { m_pRaiseHandTimer->stop(); m_pRaiseHandWgt->hide(); }
+void MeetingRoomDialog::slotTimeoutDiscussMeeting() { ++CGlobal::Instance().m_iGroupMeetingSeconds; }
+void MeetingRoomDialog::onPushButtonPopupClicked(bool) { m_pSideMenu->hide(); }
+void MeetingRoomDialog::onPushButtonCloseAttendeeClicked(bool)
 {
-    m_pLabelTitle->setText(QStringLiteral("%1\n会议号：%2").arg(m_qstrTopic, m_qstrNumber));
-    m_pLabelAttendees->setText(QStringLiteral("参会人（%1）：%2")
-                                   .arg(m_lstAttendees.size())
-                                   .arg(m_lstAttendees.join(QStringLiteral("、"))));
+    m_pSideMenu->hide();
+    ui->frameAttendeeAndChat->hide();
 }
+void MeetingRoomDialog::onClickMacBtn(int iBtnType, QPushButton*)
+{
+    if (iBtnType == 0)
+        onPushButtonCloseAttendeeClicked(false);
+}
+void MeetingRoomDialog::slotAttendeeAndChatTabBtnClick(int iIndex)
+{
+    ui->stackedWidgetAttendeeAndChat->setCurrentIndex(iIndex == 1 ? 1 : 0);
+}
+void MeetingRoomDialog::slotAttendeeListPageBtnClick(int iIndex)
+{
+    if (iIndex >= 0 && iIndex < ui->stackedWidgetAllAttendee->count())
+        ui->stackedWidgetAllAttendee->setCurrentIndex(iIndex);
+}
+void MeetingRoomDialog::slotLayoutMicClick(CVideoCtrl*) {}
+void MeetingRoomDialog::slotLayoutMoreClick(CVideoCtrl*, int) {}
+void MeetingRoomDialog::slotExtendWndClicked() {}
+void MeetingRoomDialog::HandleZelChatUnJoinPeson()
+{
+    if (CGlobal::m_startType != 0)
+        ui->pushButtonNotMute->setText(tr("未入会(%1人)").arg(QGlobalData::Instance().GetZelChatUnjoinNum()));
+}
+void MeetingRoomDialog::ShowFullScreenButton() {}
+void MeetingRoomDialog::chatSendMessageClicked(QString, QString) {}
+void MeetingRoomDialog::chatSaveMessageLogClicked() {}
+void MeetingRoomDialog::FinishRecordInMeeting() {}
+void MeetingRoomDialog::on_raiseHandWidget_clicked() {}
+void MeetingRoomDialog::on_pushButtonCloseAttendeeAndChat_clicked() { onPushButtonCloseAttendeeClicked(false); }

@@ -1,22 +1,50 @@
 #pragma once
-// The meeting-room window. The meeting controller creates it when the
-// library reports the join, hands it the joined record and owns it until the
-// room has left the meeting.
+// The meeting-room window: a frameless dialog with the title bar, the video
+// area, the toolbar and the attendee and chat side panel. The meeting
+// controller builds it on the join, completes it with Init and deletes it
+// once the room has left the meeting.
 //
-// For now the room shows the meeting's topic and number and its attendees,
-// and leaves the meeting through the media library; its child windows,
-// tiles and in-meeting reactions come with the room itself.
+// One class over several areas, one source file each:
+//   MeetingRoomDialog.cpp           construction, Init and teardown
+//   MeetingRoomDialog_Events.cpp    joining and the library's messages
+//   MeetingRoomDialog_Commands.cpp  the user's commands (leave, mic, camera)
+//   MeetingRoomDialog_Share.cpp     whiteboard and screen-switch reactions
 
 #include "ZelMeetingTypes.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
+#include <map>
 #include <string>
-#include <vector>
 
-class QLabel;
+class QButtonGroup;
+class QFrame;
+class QPushButton;
+class ApplyListWidget;
+class AttendeeWidget;
+class ChatWidget;
+class CVideoCtrl;
+class DlgAISummary;
+class MeetingRoomMinDialog;
+class MeetingRoomScreenTimeTag;
+class MeetingRoomSideWnd;
+class MeetingroomRaiseHandWgt;
+class MyBlueToolTip;
+class PopMenuCameraList;
+class PopMenuMicList;
+class PopMenuSpeakList;
+class RecordFloatBar;
+class WidgetMacTitle;
+class WindowTitleWidget;
+namespace Ui {
+class MeetingRoomDialog;
+}
 
 // A chat line handed to the room; the room deletes it.
 struct MeetingChatRecord {
@@ -26,19 +54,28 @@ struct MeetingChatRecord {
     int iKind = 0;
 };
 
+// The room's leave/end prompt while it is open; the room's destructor clears
+// it without deleting the prompt.
+extern QWidget* g_pDlgEndMeeting;
+
 class MeetingRoomDialog : public QDialog {
     Q_OBJECT
 public:
     explicit MeetingRoomDialog(QWidget* parent = nullptr);
     ~MeetingRoomDialog() override;
 
-    // Takes over the joined record (a stMsgContent*) and fills the room.
-    void Init(void* pJoinedRecord, bool bDualScreen);
+    // Completes the room: takes over the joined record (a stMsgContent*, may
+    // be null) and deletes it; bDualMode is the user's dual-display choice.
+    void Init(void* pJoinRecord, bool bDualMode);
+    int NotifyLocalIsHasCameraAndMic();
     bool isInitComplete() const { return m_bInitComplete; }
     void SetInitComplete(bool bComplete) { m_bInitComplete = bComplete; }
     // The local user's right in the meeting: "HOST", "ADMIN" or "VIEWER".
     QString GetRightAuth() const;
 
+    // ---- meeting-room event handling (MeetingRoomDialog_Events.cpp) ----
+    // Fills the room from a joined-meeting record; the caller keeps it.
+    void JoinMeeting(stMsgContent* pRecord);
     // Re-synchronises the room after a signalling reconnection; the caller
     // keeps the record.
     void ReJoinMeeting(stMsgContent* pRecord);
@@ -55,32 +92,149 @@ public:
     void OnStartDiscuss(const std::string& json);
     void OnOpenSpeechRecognition();
     void OnCloseSpeechRecognition();
+    void OnRtcExitRoom();
+    void OnTimeOutRtcExit();
+
+    // ---- sharing (MeetingRoomDialog_Share.cpp) ----
     void share_ShowLumoWhiteBoard(const QString& qstrShareUserID, const QString& qstrShareUserName, bool bLocalShare,
                                   bool bAnnotation);
     void share_HideLumoWhiteBoard();
 
-    // Leaves the meeting: hides the room, tells the hub at once and, once
-    // the media room is left, asks to be closed.
+    // ---- user commands (MeetingRoomDialog_Commands.cpp) ----
+    // Leaves the meeting with an end code: the leave request, the media room
+    // left, then the main window shown through the hub.
     void on_ExitMeeting(int iEndCode);
+    bool isExiting() const { return m_bExiting; }
+    void setMicroPhoneStatus(bool bOpen);
+    void setCameraStatus(bool bOpen);
+    void maxFromMinDialog();
+    void slotToolbarClickMic(bool bOpen, bool bFromMinDialog);
+    void on_ClickCamera(bool bOpen, bool bForJoinMeeting);
 
-    QString m_qstrEndMsg;          // why the meeting ended
-    QString m_qstrChatQuitNotice;  // shown by the application manager when set
+    // ---- accessors ----
+    WindowTitleWidget* GetMeetingRoomTitlePtr() const;
+    MeetingRoomMinDialog* GetMinDialogPtr() const { return m_pMinDialog; }
+    MeetingRoomScreenTimeTag* GetScreenTimeTagPtr() const { return m_pScreenTimeTag; }
+    Ui::MeetingRoomDialog* form() const { return ui; }
+    QRect normalRect() const { return m_rcNormal; }
+    // The room's size centred on rcDesk, origin included; on rcPrimary when
+    // rcDesk lies on none of the screens.
+    static QRect NormalRectOn(const QRect& rcDesk, const QSize& size, const QList<QRect>& screens,
+                              const QRect& rcPrimary);
 
     // What the room shows (topic, number and attendee names).
     QString meetingTopic() const { return m_qstrTopic; }
     QString meetingNumber() const { return m_qstrNumber; }
     QStringList attendeeNames() const { return m_lstAttendees; }
 
+    QString m_qstrExitMsg;      // why the meeting ended
+    QString m_qstrExitNotice;   // shown by the application manager when set
+    bool m_bRtcConnectionLost = false;
+
+    int m_emAttendeeStyle = 0;
+    int m_iChatWidgetStyle = 0;
+    int m_iMaxGroups = 5;
+    int m_iDiscussStatus = 0;
+    QString m_qstrGroupAuth;
+    QRect m_rcNormal;
+    MeetingRoomSideWnd* m_pSideWnd = nullptr;
+    DlgAISummary* m_pDlgAISummary = nullptr;
+
+signals:
+    void sigStartChangeWaterMarker();
+
 public slots:
     void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
+    void slotToolbarMeetingClose();
+    void slotMinimizeClicked();
+    void slotShowMaximized();
+    void slotShowNormal();
+    void onClickBtnQosMonitor();
+    void startChangeWaterMarker();
+    void onChangeWaterMarker();
+    void slot_FreshAttendeeTimer();
+    void raiseHandTimerEvent();
+    void slotTimeoutDiscussMeeting();
+    void onPushButtonPopupClicked(bool bChecked);
+    void onPushButtonCloseAttendeeClicked(bool bChecked);
+    void onClickMacBtn(int iBtnType, QPushButton* pBtn);
+    void slotAttendeeAndChatTabBtnClick(int iIndex);
+    void slotAttendeeListPageBtnClick(int iIndex);
+    void slotLayoutMicClick(CVideoCtrl* pVideoCtrl);
+    void slotLayoutMoreClick(CVideoCtrl* pVideoCtrl, int ixPos);
+    void slotExtendWndClicked();
+    void HandleZelChatUnJoinPeson();
+    void ShowFullScreenButton();
+    void chatSendMessageClicked(QString qstrMessage, QString qstrReceiver);
+    void chatSaveMessageLogClicked();
+    void FinishRecordInMeeting();
+    void on_raiseHandWidget_clicked();
+    void on_pushButtonCloseAttendeeAndChat_clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void buildSideMenu();
+    void adjustNativeWindow();
+    void setPushButtonApplyText();
+    void TestResizeMeetingRoom();
+    void InitSDKSlotMap();
+    void InitToolbarSlotMap();
+    void InitChildDlg();
+    void DeInitChildDlg();
+    void InitMeetingRoomSlotMap();
+    void InitSubtitleSlotMap();
+    void SetToolBarFloat(bool bFloat);
+    // The normal geometry: the room's size centred on the desktop it belongs
+    // on, or on the primary screen when that desktop is no visible screen.
+    QRect computeNormalRect() const;
+
+    // Whiteboard reactions.
+    void onWBWaitSemFailed();
+    void onWBShowForJoinMeeting(QString& qstrShareUserID, QString& qstrShareUserName);
+    void onWBInitFailedRetry(bool bAnnonate, bool bRetry);
+    void onSwitchPrimaryAndSecondScreen();
+    // Hub and tray ways out of the meeting.
     void onHubExitMeeting();
     void onHubRaiseMeetingRoom();
+    void onTrayLeaveMeeting();
     void updateLabels();
 
-    QLabel* m_pLabelTitle = nullptr;
-    QLabel* m_pLabelAttendees = nullptr;
+    Ui::MeetingRoomDialog* ui = nullptr;
+    AttendeeWidget* m_pAttendeeWidget = nullptr;
+    AttendeeWidget* m_pMuteAttendeeWidget = nullptr;
+    ApplyListWidget* m_pApplyListWidget = nullptr;
+    ChatWidget* m_pChatWidget = nullptr;
+    MyBlueToolTip* m_pBlueToolTip = nullptr;
+    MeetingRoomMinDialog* m_pMinDialog = nullptr;
+    QPushButton* m_pBtnHandUp = nullptr;
+    RecordFloatBar* m_pRecordFloatBar = nullptr;
+    MeetingroomRaiseHandWgt* m_pRaiseHandWgt = nullptr;
+    QButtonGroup* m_pAttendeePageGroup = nullptr;
+    PopMenuMicList* m_pPopMenuMicList = nullptr;
+    PopMenuSpeakList* m_pPopMenuSpeakList = nullptr;
+    PopMenuCameraList* m_pPopMenuCameraList = nullptr;
+    QWidget* m_pSideMenu = nullptr;
+    QFrame* m_pSideMenuFrame = nullptr;
+    QPushButton* m_pBtnSideMenuPopup = nullptr;
+    QPushButton* m_pBtnSideMenuClose = nullptr;
+    WidgetMacTitle* m_pMacTitle = nullptr;
+    MeetingRoomScreenTimeTag* m_pScreenTimeTag = nullptr;
+    QTimer m_timerFreshAttendee;
+    QTimer* m_pRaiseHandTimer = nullptr;
+    QTimer m_timerWaterMarker;
+    QTimer m_timerHandUp;
+    QTimer m_timerRtcExit;
+    QTimer* m_pDiscussTimer = nullptr;
+    bool m_bToolBarFloat = false;
+
+    // Stream availability that arrived before the attendee's tile existed.
+    std::map<std::string, bool> m_mapVideoAvailable;
+    std::map<std::string, bool> m_mapAudioAvailable;
+
     QString m_qstrTopic;
     QString m_qstrNumber;
     QStringList m_lstAttendees;
@@ -88,5 +242,8 @@ private:
     bool m_bInitComplete = false;
     bool m_bInited = false;
     bool m_bExiting = false;
+    bool m_bExitHandled = false;
+    bool m_bMicOpen = false;
+    bool m_bCameraOpen = false;
     int m_iEndCode = 0;
 };

@@ -36,3 +36,8 @@ void MeetingRoomShareManager::ResetData()
     m_iOtherShareType = 0;
     m_qstrRememberedWBCode.clear();
 }
+
+void MeetingRoomShareManager::UpdateAnnonatePosForExtScreen()
+{
+    // The annotation layer comes with the whiteboard; nothing to move yet.
+}

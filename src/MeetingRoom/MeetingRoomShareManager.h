@@ -23,6 +23,10 @@ public:
     void SetCurrentRoomCodes(const QString& boardCode, const QString& commentCode);
     bool IsTheSmaeWBRoomeCode(bool bBoardShare) const;
 
+    // Moves the annotation layer over another attendee's share to the share
+    // view's current rectangle.
+    void UpdateAnnonatePosForExtScreen();
+
     // Clears the state of another attendee's share.
     void ResetData();
 

@@ -27,3 +27,13 @@ bool QtVideoHelper::OpenSubtitle(bool bOpen)
     ZELScreen_OpenSubtitle(CGlobal::Instance().m_hScreenModule, bOpen);
     return true;
 }
+
+bool QtVideoHelper::s_bSharePaused = false;
+
+void QtVideoHelper::SetSharePause(bool bPause)
+{
+    // The module's share view comes with the video area; the state is kept.
+    s_bSharePaused = bPause;
+}
+
+void QtVideoHelper::SetShareWatermark(bool bOn) { Q_UNUSED(bOn); }

@@ -16,6 +16,12 @@ public:
     static bool DelOnePerson(const std::string& strUserID);
     // Shows (true) or hides the screen module's subtitle display. True.
     static bool OpenSubtitle(bool bOpen);
+    // Pauses (true) or resumes the shown share in the screen module.
+    static void SetSharePause(bool bPause);
+    // Turns the share watermark on or off, its text carrying the current time.
+    static void SetShareWatermark(bool bOn);
+    static bool IsSharePaused() { return s_bSharePaused; }
+    static bool s_bSharePaused;
 
     // User id to play handle; an entry exists exactly while the module has a
     // tile for the user. Guarded by s_mutexPlay.

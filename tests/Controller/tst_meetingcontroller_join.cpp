@@ -250,7 +250,10 @@ private slots:
                               QStringLiteral("CZelSignalHelper::SetPublicParam"),
                               QStringLiteral("CZelSignalHelper::GetSysConfig2"),
                               QStringLiteral("CZelSignalHelper::EnterMeetingReg"),
-                              QStringLiteral("CZelSignalHelper::SetShareCustomerInfo")}));
+                              QStringLiteral("CZelSignalHelper::SetShareCustomerInfo"),
+                              // the room reports the local devices once it is built
+                              QStringLiteral("CZelSignalHelper::UpdateHasCamera"),
+                              QStringLiteral("CZelSignalHelper::UpdateHasMic")}));
         QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::GetSysConfig2")), (QVariantList{true, true}));
         QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::SetPublicParam")), QVariantList{1});
         QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::EnterMeetingReg")),

@@ -70,7 +70,7 @@ private slots:
     {
         joinOpenRoom();
         QPointer<MeetingRoomDialog> open = room();
-        open->m_qstrEndMsg = QStringLiteral("您已离开会议");
+        open->m_qstrExitMsg = QStringLiteral("您已离开会议");
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         QSignalSpy canJoin(&QGlobalData::Instance(), &QGlobalData::sigCanJoinMeeting);
         QSignalSpy unsleep(&QGlobalData::Instance(), &QGlobalData::sigUnSleepMac);

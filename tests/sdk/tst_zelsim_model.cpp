@@ -316,6 +316,71 @@ private slots:
         QVERIFY(ZelSim::settle());
         QVERIFY(ZelSim::meeting().focusUserId.empty());
     }
+
+    void networkLevelOfTheMeeting()
+    {
+        if (!CZelRTCHelper::s_pRtcHelper)
+            new CZelRTCHelper();
+        CZelRTCHelper* rtc = CZelRTCHelper::s_pRtcHelper;
+        QCOMPARE(rtc->GetNetLevelStatus(), 0);   // no meeting
+        MsgRecorder rec;
+        releaseAll(rec);
+        loginAndJoin("100");
+        QCOMPARE(rtc->GetNetLevelStatus(), 5);
+        ZelSim::setNetLevel(2);
+        QCOMPARE(rtc->GetNetLevelStatus(), 2);
+        ZelSim::setResult(QStringLiteral("CZelRTCHelper::GetNetLevelStatus"), 1);
+        QCOMPARE(rtc->GetNetLevelStatus(), 0);
+        // Polled often: counted, not kept.
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::GetNetLevelStatus")), 4);
+        QVERIFY(ZelSim::calls(QStringLiteral("CZelRTCHelper::GetNetLevelStatus")).isEmpty());
+        ZelSim::clearSwitches();
+        // A new meeting starts at 5 again.
+        CZelSignalHelper::GetInstance()->LeaveMeetingReq();
+        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("200", "Amy", "", 0, 0));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rtc->GetNetLevelStatus(), 5);
+    }
+
+    void leavingForgetsTheCurrentMeeting()
+    {
+        MsgRecorder rec;
+        releaseAll(rec);
+        loginAndJoin("100");
+        QCOMPARE(CGlobal::Instance().m_strCurMeetingID, std::string("mid-100"));
+        QCOMPARE(CZelSignalHelper::GetInstance()->GetCurrentMeetingTheme(), std::string("open"));
+        QVERIFY(ZelSim::setLocalGroup("g1"));
+        QVERIFY(CZelSignalHelper::GetInstance()->IsInGroupDiscussion());
+        CZelSignalHelper::GetInstance()->LeaveMeetingReq();
+        QVERIFY(!ZelSim::setLocalGroup("g1"));   // no meeting to be in a group of
+        QVERIFY(CGlobal::Instance().m_strCurMeetingID.empty());
+        QVERIFY(CZelSignalHelper::GetInstance()->GetCurrentMeetingTheme().empty());
+    }
+
+    void deviceCountsAndRoomSettings()
+    {
+        if (!CZelRTCHelper::s_pRtcHelper)
+            new CZelRTCHelper();
+        CZelRTCHelper* rtc = CZelRTCHelper::s_pRtcHelper;
+        QCOMPARE(rtc->GetCameraCount(), 1);
+        ZelSim::setDevices(2, {});
+        QCOMPARE(rtc->GetCameraCount(), 0);
+        ZelSim::setDevices(2, {{"a", "cam-a"}, {"b", "cam-b"}});
+        QCOMPARE(rtc->GetCameraCount(), 2);
+        rtc->SetVideoOption(3, nullptr, 1);
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetVideoOption")).args,
+                 (QVariantList{3, QString(), 1}));
+        CGlobal& settings = CGlobal::Instance();
+        QVERIFY(settings.IsLocalMeetingAllowCancelMute());
+        QVERIFY(!settings.IsVideoClarityFirst());
+        settings.SaveLocalMeetingAllowCancelMute(false);
+        settings.SetVideoClarityFirst(true);
+        QVERIFY(!settings.IsLocalMeetingAllowCancelMute());
+        QVERIFY(settings.IsVideoClarityFirst());
+        CZelSignalHelper::GetInstance()->UpdateHasCamera(false);
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateHasCamera")).args, QVariantList{false});
+        ZelSim::setDevices(2, {{"内置摄像头", "cam-0"}});
+    }
 };
 
 ZEL_TEST_MAIN(TstZelSimModel)

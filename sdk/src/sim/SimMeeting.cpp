@@ -62,6 +62,18 @@ bool SimMeeting::remove(const CCustomerInfo& who)
     return true;
 }
 
+bool setLocalGroup(const std::string& group)
+{
+    using namespace ZelSimInternal;
+    return service().withState([&group](SimState& s) {
+        SimMember* self = s.meeting.local();
+        if (!self)
+            return false;
+        self->group = group;
+        return true;
+    });
+}
+
 } // namespace ZelSimInternal
 
 namespace ZelSim {
@@ -81,6 +93,18 @@ Meeting meeting()
         for (const SimMember& m : s.meeting.members)
             out.members.push_back(Member{m.customer, m.hand, m.share, m.group, m.local});
         return out;
+    });
+}
+
+bool setLocalGroup(const std::string& group)
+{
+    using namespace ZelSimInternal;
+    return service().withState([&group](SimState& s) {
+        SimMember* self = s.meeting.local();
+        if (!self)
+            return false;
+        self->group = group;
+        return true;
     });
 }
 

@@ -29,6 +29,7 @@ struct SimMeeting {
     bool muteAll = false;        // the host muted everybody
     bool allowSelfUnmute = true; // attendees may unmute themselves
     std::optional<CCustomerInfo> focus;   // the attendee everybody looks at
+    int netLevel = 5;            // what the media connection reports, 0 to 5
 
     bool active() const { return !number.empty(); }
     SimMember* local();

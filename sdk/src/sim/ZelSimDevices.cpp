@@ -55,6 +55,11 @@ void setDevices(int kind, const QList<Device>& devices)
     });
 }
 
+void setNetLevel(int level)
+{
+    service().withState([level](SimState& s) { s.meeting.netLevel = level; });
+}
+
 void postDeviceChange(int kind, const std::string& deviceId, int state)
 {
     auto rec = std::make_unique<ZelDeviceChangeInfo>();

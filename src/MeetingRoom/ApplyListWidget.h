@@ -1,0 +1,11 @@
+#pragma once
+// The list of pending applications (to speak, to open the camera) of the
+// room's attendee panel; its rows come with the attendee panel.
+
+#include <QWidget>
+
+class ApplyListWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit ApplyListWidget(QWidget* parent = nullptr) : QWidget(parent) {}
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The floating share tip bar: one for the process. Its look and counters
+// come with screen sharing.
+
+#include <QWidget>
+
+class DlgShareTipBar : public QWidget {
+    Q_OBJECT
+public:
+    // Creates the bar on first use.
+    static DlgShareTipBar* GetInstance(QWidget* parent);
+    // Zeroes its counters.
+    void ResetData() { m_iApplyCount = 0; }
+    int applyCount() const { return m_iApplyCount; }
+
+signals:
+    void sigShowShareTipBar(bool bShow);
+    void sigClickApplyTip();
+    void sigPrivilegeApply(int iApplyCount);
+
+private:
+    explicit DlgShareTipBar(QWidget* parent) : QWidget(parent) {}
+    int m_iApplyCount = 0;
+};

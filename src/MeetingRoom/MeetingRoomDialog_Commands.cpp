@@ -1,0 +1,112 @@
+// The user's commands in the room: leaving, microphone and camera, and the
+// ways out of the meeting by the window and the tray.
+#include "MeetingRoom/MeetingRoomDialog.h"
+
+#include "Common/RtcHelper.h"
+#include "Common/WindowIds.h"
+#include "MeetingRoom/MeetingRoomMinDialog.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
+#include "ZelMeetingDLL.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QDebug>
+
+namespace {
+constexpr int kRtcExitWatchdogMs = 2000;
+}
+
+void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
+{
+    if (m_bExiting) {
+        qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting already leaving, iEndCode:" << iEndCode;
+        return;
+    }
+    m_bExiting = true;
+    m_bExitHandled = false;
+    m_iEndCode = iEndCode;
+    qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting, iEndCode:" << iEndCode;
+    hide();
+    if (m_pMinDialog)
+        m_pMinDialog->hide();
+    if (iEndCode == MEETING_END_LEAVE)
+        CZelSignalHelper::GetInstance()->LeaveMeetingReq();
+    emit QGlobalDataSignals::Instance().sigShowMainWidget(iEndCode, m_qstrExitMsg);
+    if (CGlobal::Instance().IsOpenAutoDownloadUpgrade()) {
+        // With automatic downloads on, look for an upgrade once the meeting is over.
+        QGlobalDataProcess::Instance().Delay2CheckUpdate(1000);
+        qInfo() << "IsOpenAutoDownloadUpgrade:" << "true";
+    }
+    // The library may never report the exit: the room closes all the same.
+    m_timerRtcExit.setSingleShot(true);
+    m_timerRtcExit.start(kRtcExitWatchdogMs);
+    RtcHelper::instance()->ExitMeeting();
+}
+
+void MeetingRoomDialog::slotToolbarMeetingClose()
+{
+    qInfo() << "[APP]slotToolbarMeetingClose";
+    on_ExitMeeting(MEETING_END_LEAVE);
+}
+
+void MeetingRoomDialog::closeEvent(QCloseEvent* event)
+{
+    // A close by the system's means leaves the meeting; the window stays
+    // until the controller deletes it.
+    event->ignore();
+    qInfo() << "[APP]MeetingRoomDialog::closeEvent";
+    on_ExitMeeting(MEETING_END_LEAVE);
+}
+
+void MeetingRoomDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape would only hide the dialog: it asks to leave instead.
+    if (event->key() == Qt::Key_Escape) {
+        slotToolbarMeetingClose();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MeetingRoomDialog::onTrayLeaveMeeting()
+{
+    qInfo() << "[APP]MeetingRoomDialog tray request during the meeting";
+    on_ExitMeeting(MEETING_END_LEAVE);
+}
+
+void MeetingRoomDialog::onHubExitMeeting()
+{
+    qInfo() << "QGlobalDataSignals::sigExitMeeting";
+    m_qstrExitNotice = tr("翎舟已退出，您已退出会议");
+    on_ExitMeeting(MEETING_END_LEAVE);
+}
+
+void MeetingRoomDialog::onHubRaiseMeetingRoom()
+{
+    if (isFullScreen())
+        return;
+    showNormal();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void MeetingRoomDialog::setMicroPhoneStatus(bool bOpen) { slotToolbarClickMic(bOpen, true); }
+
+void MeetingRoomDialog::setCameraStatus(bool bOpen) { on_ClickCamera(bOpen, false); }
+
+void MeetingRoomDialog::maxFromMinDialog() {}
+
+void MeetingRoomDialog::slotToolbarClickMic(bool bOpen, bool bFromMinDialog)
+{
+    qInfo() << "[APP]slotToolbarClickMic, bOpen:" << bOpen << ", fromMin:" << bFromMinDialog;
+    m_bMicOpen = bOpen;
+    m_pMinDialog->setMicrophone(bOpen);
+}
+
+void MeetingRoomDialog::on_ClickCamera(bool bOpen, bool bForJoinMeeting)
+{
+    qInfo() << "[APP]on_ClickCamera, bOpen:" << bOpen << ", forJoin:" << bForJoinMeeting;
+    m_bCameraOpen = bOpen;
+    m_pMinDialog->setCamera(bOpen);
+}

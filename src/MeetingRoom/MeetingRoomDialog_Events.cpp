@@ -1,0 +1,148 @@
+// Meeting-room event handling: filling the room from the join and the
+// library's messages inside the room.
+#include "MeetingRoom/MeetingRoomDialog.h"
+
+#include "Common/LogMask.h"
+#include "Common/RtcHelper.h"
+#include "Common/WindowIds.h"
+#include "MeetingRoom/WindowTitleWidget.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "QGlobalDataSignals.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+
+void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
+{
+    if (!pRecord)
+        return;
+    m_bRtcConnectionLost = false;
+    m_qstrTopic = QString::fromStdString(pRecord->meeting_topic);
+    m_qstrNumber = QString::fromStdString(pRecord->meeting_number);
+    CGlobal::Instance().m_strJoinedMeetingInfo = pRecord->meeting_id;
+    m_lstAttendees.clear();
+    for (size_t i = 0; i < pRecord->customers.size(); ++i) {
+        if (i == 0)
+            m_iLocalRole = pRecord->customers[i].role;
+        m_lstAttendees << QString::fromStdString(pRecord->customers[i].nick_name);
+    }
+    // The password only tells whether there is one: it is a secret.
+    qInfo().noquote() << "[APP]MeetingRoomDialog::JoinMeeting, number:" << m_qstrNumber
+                      << ", attendees:" << m_lstAttendees.size()
+                      << ", pwd:" << LogMask::secret(CZelSignalHelper::GetInstance()->GetMeetingPwd());
+    updateLabels();
+}
+
+void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
+{
+    qInfo() << "[APP]MeetingRoomDialog::ReJoinMeeting";
+    if (!pRecord)
+        return;
+    m_bRtcConnectionLost = false;
+    if (!pRecord->meeting_topic.empty())
+        m_qstrTopic = QString::fromStdString(pRecord->meeting_topic);
+    if (!pRecord->customers.empty())
+        m_iLocalRole = pRecord->customers.front().role;
+    m_lstAttendees.clear();
+    for (const FullCustomerInfo& c : pRecord->customers)
+        m_lstAttendees << QString::fromStdString(c.nick_name);
+    updateLabels();
+}
+
+void MeetingRoomDialog::updateLabels()
+{
+    ui->windowTitleWidget->setMeetingNum(m_qstrNumber);
+    ui->pushButtonAllAttendee->setText(QStringLiteral("全部(%1人)").arg(qMax(1, m_lstAttendees.size())));
+}
+
+void MeetingRoomDialog::OnJoinedMeetingBroadcast(FullCustomerInfo info)
+{
+    m_lstAttendees << QString::fromStdString(info.nick_name);
+    updateLabels();
+}
+
+void MeetingRoomDialog::UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, bool bSelf)
+{
+    auto* record = reinterpret_cast<MeetingChatRecord*>(pRecord);
+    if (!record)
+        return;
+    qInfo() << "[APP]MeetingRoomDialog::UpdateChatMessage, all:" << bAllGroup << ", self:" << bSelf
+            << ", sender:" << record->qstrSender << ", length:" << record->qstrMessage.size();
+    delete record;
+}
+
+void MeetingRoomDialog::OnSetHost(const CCustomerInfo&, CCustomerInfo, bool bSet)
+{
+    qInfo() << "[APP]MeetingRoomDialog::OnSetHost" << bSet;
+}
+
+void MeetingRoomDialog::OnModifyOtherNickName(const CCustomerInfo&, CCustomerInfo, const std::string& name, bool)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnModifyOtherNickName" << QString::fromStdString(name);
+}
+
+void MeetingRoomDialog::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t)
+{
+    auto* record = reinterpret_cast<stMsgContent*>(wParam);
+    if (!record)
+        return;
+    if (!record->meeting_topic.empty()) {
+        m_qstrTopic = QString::fromStdString(record->meeting_topic);
+        updateLabels();
+    }
+    ZelReleaseMsgContent(record);
+}
+
+void MeetingRoomDialog::OnSetCustomerGroupRiht(const std::string& json)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSetCustomerGroupRiht"
+                      << LogMask::maskText(QString::fromStdString(json));
+}
+void MeetingRoomDialog::OnSyncDiscussGroupSetting(const std::string& json)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupSetting"
+                      << LogMask::maskText(QString::fromStdString(json));
+}
+void MeetingRoomDialog::OnSyncDiscussGroupMember(const std::string& json)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupMember"
+                      << LogMask::maskText(QString::fromStdString(json));
+}
+void MeetingRoomDialog::OnSyncAskHelpList(const std::string& json)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncAskHelpList" << LogMask::maskText(QString::fromStdString(json));
+}
+void MeetingRoomDialog::OnStartDiscuss(const std::string& json)
+{
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnStartDiscuss" << LogMask::maskText(QString::fromStdString(json));
+}
+void MeetingRoomDialog::OnOpenSpeechRecognition() { qInfo() << "[APP]MeetingRoomDialog::OnOpenSpeechRecognition"; }
+void MeetingRoomDialog::OnCloseSpeechRecognition() { qInfo() << "[APP]MeetingRoomDialog::OnCloseSpeechRecognition"; }
+
+void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
+{
+    if (msg == WM_RTC_EXIT_ROOM && m_bExiting)
+        OnRtcExitRoom();
+}
+
+void MeetingRoomDialog::OnRtcExitRoom()
+{
+    m_timerRtcExit.stop();
+    if (m_bExitHandled)
+        return;
+    m_bExitHandled = true;
+    m_bRtcConnectionLost = false;
+    qInfo() << "[APP]MeetingRoomDialog media room left, iEndCode:" << m_iEndCode;
+    // Once: the controller closes the room on this signal.
+    disconnect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
+               &MeetingRoomDialog::on_middleLayerPostMsg);
+    emit QGlobalDataSignals::Instance().sigExitMeetingRoom(m_iEndCode);
+}
+
+void MeetingRoomDialog::OnTimeOutRtcExit()
+{
+    if (m_bExitHandled)
+        return;
+    qWarning() << "[APP]OnTimeOutRtcExit: the media room did not report the exit";
+    OnRtcExitRoom();
+}

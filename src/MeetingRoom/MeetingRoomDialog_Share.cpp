@@ -1,0 +1,64 @@
+// Sharing in the room: the whiteboard reactions and the screen switch.
+#include "MeetingRoom/MeetingRoomDialog.h"
+
+#include "Common/WindowIds.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/MeetingRoomShareManager.h"
+#include "QGlobalData.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+#include <QThread>
+
+void MeetingRoomDialog::share_ShowLumoWhiteBoard(const QString& qstrShareUserID, const QString& qstrShareUserName,
+                                                 bool bLocalShare, bool bAnnotation)
+{
+    qInfo() << "[APP]MeetingRoomDialog::share_ShowLumoWhiteBoard, qstrShareUserName:" << qstrShareUserName
+            << ", userID:" << qstrShareUserID << bLocalShare << bAnnotation;
+}
+
+void MeetingRoomDialog::share_HideLumoWhiteBoard() { qInfo() << "[APP]MeetingRoomDialog::share_HideLumoWhiteBoard"; }
+
+void MeetingRoomDialog::onWBWaitSemFailed()
+{
+    qInfo() << "sigWBWaitSemFailed";
+    on_ExitMeeting(MEETING_END_LEAVE);
+}
+
+void MeetingRoomDialog::onWBShowForJoinMeeting(QString& qstrShareUserID, QString& qstrShareUserName)
+{
+    qInfo() << "sigWBShowForJoinMeeting qstrShareUserID:" << qstrShareUserID
+            << ", qstrShareUserName:" << qstrShareUserName;
+    share_ShowLumoWhiteBoard(qstrShareUserID, qstrShareUserName, false, false);
+}
+
+void MeetingRoomDialog::onWBInitFailedRetry(bool bAnnonate, bool bRetry)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    const bool bClickAnnonate = hub.m_bClickAnnonate1;
+    QThread::msleep(15);
+    share_HideLumoWhiteBoard();
+    if (!bRetry) {
+        on_ExitMeeting(MEETING_END_LEAVE);
+        return;
+    }
+    const CCustomerInfo sharer = CZelSignalHelper::GetInstance()->GetCurrentShareSource();
+    const std::string userId = CZelAccountHelper::GetInstance()->GetMeetingUserId(sharer);
+    CVideoCtrl* tile = hub.GetVideoCtrPtrByUserID(userId);
+    CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+    hub.m_bClickAnnonate1 = bClickAnnonate;
+    qInfo() << "m_bClickAnnonate1:" << (bClickAnnonate ? "true" : "false");
+    if (!tile)
+        return;
+    share_ShowLumoWhiteBoard(QString::fromStdString(userId), tile->GetNickName(), tile == local, bAnnonate);
+}
+
+void MeetingRoomDialog::onSwitchPrimaryAndSecondScreen()
+{
+    SetToolBarFloat(false);
+    if (!ShareManager::GetInstance()->IsOtherShare())
+        return;
+    // The other attendee's share tip bar comes with screen sharing.
+    emit QGlobalData::Instance().sigWBBtnPressHide(true, nullptr);
+    MeetingRoomShareManager::GetInstance()->UpdateAnnonatePosForExtScreen();
+}

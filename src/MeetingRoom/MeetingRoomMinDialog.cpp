@@ -1,0 +1,146 @@
+#include "MeetingRoom/MeetingRoomMinDialog.h"
+
+#include "Common/GenerateResources.h"
+#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/MeetingRoomResources.h"
+#include "QGlobalDataSignals.h"
+#include "ZelMeetingDLL.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+const QString kUnactive = QStringLiteral("unactive");
+}
+
+MeetingRoomMinDialog::MeetingRoomMinDialog(QWidget* parent) : QWidget(nullptr), m_pMeetingRoom(parent)
+{
+    MeetingRoomResources::init();
+    buildForm();
+    setWindowTitle(CGlobal::Instance().GetAppName());
+    setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    setStyleSheet(GenerateResources::LoadQss(QStringLiteral(":/qss/meetingroom/meetingroommindialog.qss")));
+}
+
+void MeetingRoomMinDialog::buildForm()
+{
+    setObjectName(QStringLiteral("MeetingRoomMinDialog"));
+    resize(240, 179);
+    m_pFrameMain = new QFrame(this);
+    m_pFrameMain->setObjectName(QStringLiteral("frame_main"));
+    m_pFrameMain->setGeometry(0, 0, 240, 179);
+    m_pWidgetVideo = new QWidget(m_pFrameMain);
+    m_pWidgetVideo->setObjectName(QStringLiteral("widget_video"));
+    m_pWidgetVideo->setGeometry(0, 0, 240, 135);
+    m_pWidgetToolbar = new QWidget(m_pFrameMain);
+    m_pWidgetToolbar->setObjectName(QStringLiteral("widget_toolbar"));
+    m_pWidgetToolbar->setGeometry(0, 135, 240, 44);
+    auto* row = new QWidget(m_pWidgetToolbar);
+    row->setObjectName(QStringLiteral("layoutWidget_2"));
+    row->setGeometry(0, 0, 238, 48);
+    auto* layout = new QHBoxLayout(row);
+    layout->setObjectName(QStringLiteral("horizontalLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto makeBtn = [row, layout](const char* name) {
+        auto* btn = new QPushButton(row);
+        btn->setObjectName(QLatin1String(name));
+        btn->setFixedSize(28, 28);
+        layout->addWidget(btn, 1);
+        return btn;
+    };
+    m_pBtnFold = makeBtn("pushButton_fold");
+    m_pBtnMicrophone = makeBtn("pushButton_microphone");
+    m_pBtnCamera = makeBtn("pushButton_camera");
+    m_pBtnMax = makeBtn("pushButton_max");
+    connect(m_pBtnFold, &QPushButton::clicked, this, &MeetingRoomMinDialog::on_pushButton_fold_clicked);
+    connect(m_pBtnMicrophone, &QPushButton::clicked, this, &MeetingRoomMinDialog::on_pushButton_microphone_clicked);
+    connect(m_pBtnCamera, &QPushButton::clicked, this, &MeetingRoomMinDialog::on_pushButton_camera_clicked);
+    connect(m_pBtnMax, &QPushButton::clicked, this, &MeetingRoomMinDialog::on_pushButton_max_clicked);
+}
+
+void MeetingRoomMinDialog::setMicrophone(bool bOn)
+{
+    m_bMicrophone = bOn;
+    if (bOn)
+        GenerateResources::ClearNamedQss(m_pBtnMicrophone);
+    else
+        GenerateResources::SetNamedQss(m_pBtnMicrophone, kUnactive);
+}
+
+void MeetingRoomMinDialog::setCamera(bool bOn)
+{
+    m_bCamera = bOn;
+    if (bOn)
+        GenerateResources::ClearNamedQss(m_pBtnCamera);
+    else
+        GenerateResources::SetNamedQss(m_pBtnCamera, kUnactive);
+}
+
+void MeetingRoomMinDialog::on_pushButton_fold_clicked()
+{
+    m_bFold = !m_bFold;
+    if (m_bFold) {
+        m_pWidgetVideo->hide();
+        GenerateResources::SetNamedQss(m_pWidgetToolbar, QStringLiteral("simple"));
+        GenerateResources::SetNamedQss(m_pBtnFold, kUnactive);
+    } else {
+        m_pWidgetVideo->show();
+        GenerateResources::ClearNamedQss(m_pWidgetToolbar);
+        GenerateResources::ClearNamedQss(m_pBtnFold);
+    }
+}
+
+void MeetingRoomMinDialog::on_pushButton_microphone_clicked()
+{
+    setMicrophone(!m_bMicrophone);
+    if (auto* room = qobject_cast<MeetingRoomDialog*>(m_pMeetingRoom))
+        room->setMicroPhoneStatus(m_bMicrophone);
+}
+
+void MeetingRoomMinDialog::on_pushButton_camera_clicked()
+{
+    setCamera(!m_bCamera);
+    if (auto* room = qobject_cast<MeetingRoomDialog*>(m_pMeetingRoom))
+        room->setCameraStatus(m_bCamera);
+}
+
+void MeetingRoomMinDialog::on_pushButton_max_clicked()
+{
+    close();
+    if (!m_pMeetingRoom)
+        return;
+    m_pMeetingRoom->show();
+    m_pMeetingRoom->setWindowState(m_pMeetingRoom->windowState() | Qt::WindowActive);
+    if (auto* room = qobject_cast<MeetingRoomDialog*>(m_pMeetingRoom))
+        room->maxFromMinDialog();
+}
+
+void MeetingRoomMinDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_bPressed = true;
+        m_ptDragOffset = event->globalPos() - pos();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void MeetingRoomMinDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bPressed) {
+        move(event->globalPos() - m_ptDragOffset);
+        m_ptDragOffset = event->globalPos() - pos();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void MeetingRoomMinDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_bPressed = false;
+    emit QGlobalDataSignals::Instance().sigMainWndClicked();
+    QWidget::mouseReleaseEvent(event);
+}

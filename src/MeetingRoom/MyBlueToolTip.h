@@ -1,0 +1,10 @@
+#pragma once
+// The tooltip shown above the room's toolbar; its text comes with the toolbar.
+
+#include <QWidget>
+
+class MyBlueToolTip : public QWidget {
+    Q_OBJECT
+public:
+    explicit MyBlueToolTip(QWidget* parent = nullptr) : QWidget(parent) { resize(120, 32); }
+};

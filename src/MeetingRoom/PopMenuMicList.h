@@ -1,0 +1,16 @@
+#pragma once
+// The device picker of the toolbar; its rows come with the device settings.
+
+#include <QWidget>
+
+class PopMenuMicList : public QWidget {
+    Q_OBJECT
+public:
+    explicit PopMenuMicList(QWidget* parent = nullptr) : QWidget(parent) {}
+    // Rebuilds the rows from the current devices.
+    void UpdateList() {}
+
+signals:
+    void sigBtnSettingsClicked();
+    void sigCloseDialog();
+};

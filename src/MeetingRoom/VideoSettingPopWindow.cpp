@@ -1,0 +1,17 @@
+#include "MeetingRoom/VideoSettingPopWindow.h"
+
+VideoSettingPopWindow* VideoSettingPopWindow::s_pInst = nullptr;
+
+VideoSettingPopWindow::VideoSettingPopWindow(QWidget* parent) : QWidget(parent)
+{
+    if (!s_pInst)
+        s_pInst = this;
+}
+
+VideoSettingPopWindow::~VideoSettingPopWindow()
+{
+    if (s_pInst == this)
+        s_pInst = nullptr;
+}
+
+void VideoSettingPopWindow::ResetForEndMeeting() { ++m_iResets; }
