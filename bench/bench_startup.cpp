@@ -1,7 +1,10 @@
 // Start-up cost of the client against a bare Qt Widgets window: launches
 // QZelMeeting and bench_barewindow alternately, each until its first window
 // is shown (ZELMEETING_REPORT_FIRST_WINDOW=1), and reports the launch time
-// and the resident memory at that moment. Run by hand:
+// and the resident memory at that moment. The client is measured twice: a
+// returning user (the user-data folder of an earlier start, the usual case)
+// and a first start (a new folder: the consent and the folders are written).
+// Run by hand:
 //   bench_startup [runs-each] [client] [bare]
 // The programs default to QZelMeeting and bench_barewindow of this build.
 
@@ -38,7 +41,8 @@ quint16 freePort()
     return socket.localPort();
 }
 
-Sample runOnce(const QString& program, int index)
+// dataPath: the user-data folder to start with; empty: a new one.
+Sample runOnce(const QString& program, int index, const QString& dataPath = QString())
 {
     Sample sample;
     QTemporaryDir dataDir;
@@ -46,7 +50,7 @@ Sample runOnce(const QString& program, int index)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZELMEETING_REPORT_FIRST_WINDOW"), QStringLiteral("1"));
     env.insert(QStringLiteral("ZELMEETING_ACCEPT_PRIVACY"), QStringLiteral("1"));
-    env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), dataDir.path());
+    env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), dataPath.isEmpty() ? dataDir.path() : dataPath);
     env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(freePort()));
     const int semBase = 0x5A000000 + (QCoreApplication::applicationPid() % 4096) * 256 + index * 2;
     env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"), QString::number(semBase));
@@ -136,18 +140,22 @@ int main(int argc, char* argv[])
         }
     }
 
-    // One unmeasured launch each: the first start pays for a cold file cache.
-    runOnce(client, 0);
+    // One unmeasured launch each: the first start pays for a cold file cache,
+    // and the client's leaves the folder a returning user has.
+    QTemporaryDir returningDir;
+    runOnce(client, 0, returningDir.path());
     runOnce(bare, 1);
-    std::vector<Sample> clientSamples, bareSamples;
+    std::vector<Sample> clientSamples, firstSamples, bareSamples;
     for (int i = 0; i < runs; ++i) {
-        clientSamples.push_back(runOnce(client, 2 + 2 * i));
-        bareSamples.push_back(runOnce(bare, 3 + 2 * i));
-        std::printf("run %2d  client %7.1f ms  bare %7.1f ms\n", i + 1, clientSamples.back().launchMs,
-                    bareSamples.back().launchMs);
+        clientSamples.push_back(runOnce(client, 3 + 3 * i, returningDir.path()));
+        bareSamples.push_back(runOnce(bare, 4 + 3 * i));
+        firstSamples.push_back(runOnce(client, 5 + 3 * i));
+        std::printf("run %2d  client %7.1f ms  bare %7.1f ms  first start %7.1f ms\n", i + 1,
+                    clientSamples.back().launchMs, bareSamples.back().launchMs, firstSamples.back().launchMs);
         std::fflush(stdout);
     }
     const Summary c = summarise(clientSamples);
+    const Summary f = summarise(firstSamples);
     const Summary b = summarise(bareSamples);
     // median/min: launch to the first window shown and handled; self: the
     // same from the child's process start; show: launch to the show event.
@@ -155,10 +163,14 @@ int main(int argc, char* argv[])
                 "VmHWM kB");
     std::printf("%-8s %10.1f %10.1f %10.1f %10.1f %12.0f %12.0f\n", "client", c.medMs, c.minMs, c.medSelf, c.medShow,
                 c.medRss, c.medHwm);
+    std::printf("%-8s %10.1f %10.1f %10.1f %10.1f %12.0f %12.0f\n", "first", f.medMs, f.minMs, f.medSelf, f.medShow,
+                f.medRss, f.medHwm);
     std::printf("%-8s %10.1f %10.1f %10.1f %10.1f %12.0f %12.0f\n", "bare", b.medMs, b.minMs, b.medSelf, b.medShow,
                 b.medRss, b.medHwm);
     std::printf("ratio client/bare: time %.2f (min %.2f), VmRSS %.2f, VmHWM %.2f\n", b.medMs > 0 ? c.medMs / b.medMs : 0,
                 b.minMs > 0 ? c.minMs / b.minMs : 0, b.medRss > 0 ? c.medRss / b.medRss : 0,
                 b.medHwm > 0 ? c.medHwm / b.medHwm : 0);
+    std::printf("ratio first start/bare: time %.2f (min %.2f)\n", b.medMs > 0 ? f.medMs / b.medMs : 0,
+                b.minMs > 0 ? f.minMs / b.minMs : 0);
     return 0;
 }

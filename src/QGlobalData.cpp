@@ -55,7 +55,6 @@ void QGlobalData::StartWorker()
 }
 
 QGlobalData::QGlobalData()
-    : m_netAccessUnJoin(this)
 {
     connect(this, &QGlobalData::sigToastAdd, this, &QGlobalData::onToastAdd);
     connect(this, &QGlobalData::sigToastRemove, this, &QGlobalData::onToastRemove);

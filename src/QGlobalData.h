@@ -21,6 +21,7 @@
 // state, invited chat contacts, name initials); this file and QGlobalData.cpp
 // hold the core.
 
+#include "Common/LazyNetworkAccess.h"
 #include "HubFont.h"
 #include "HubNameInitials.h"
 #include "HubToasts.h"
@@ -36,7 +37,6 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
-#include <QNetworkAccessManager>
 #include <QString>
 #include <QStringList>
 
@@ -188,9 +188,9 @@ public:
     bool m_bSearchAttendeeList = false;
     bool m_bSearchAttendeeMicOnList = false;
     bool m_bSearchZelChatUnJoinList = false;
-    QNetworkAccessManager m_netAccessUnJoin;   // avatars of invited chat contacts
+    LazyNetworkAccess m_netAccessUnJoin{this};   // avatars of invited chat contacts
     QMap<QNetworkReply*, QString> m_mapZelChatNetReply;   // reply to open id
-    QNetworkAccessManager m_netAccessHeadImg;  // head images of tiles
+    LazyNetworkAccess m_netAccessHeadImg;  // head images of tiles
     QMap<QNetworkReply*, CVideoCtrl*> m_mapHeadImgNetReply;
 
     // ---- Process-wide objects and flags ----

@@ -44,7 +44,9 @@ void QGlobalData::InitMeetingScope()
 {
     connect(this, &QGlobalData::sigSDKThreadRespGetContactList, this, &QGlobalData::onHandleContactsInfo);
     connect(this, &QGlobalData::sigUpdateContactList, this, &QGlobalData::onUpdateContactList);
-    connect(&m_netAccessHeadImg, &QNetworkAccessManager::finished, this, &QGlobalData::onHeadImgReplyFinished);
+    m_netAccessHeadImg.whenBuilt([this](QNetworkAccessManager& access) {
+        connect(&access, &QNetworkAccessManager::finished, this, &QGlobalData::onHeadImgReplyFinished);
+    });
     InitZelChatUnJoin();
 }
 

@@ -74,7 +74,9 @@ void QGlobalData::InitZelChatUnJoin()
 {
     connect(this, &QGlobalData::sigZelChatSearchUnJoinListByText, this,
             [this](QString qstrText) { SearchZelChatUnJoinListByText(qstrText); });
-    connect(&m_netAccessUnJoin, &QNetworkAccessManager::finished, this, &QGlobalData::onUnJoinAvatarReplyFinished);
+    m_netAccessUnJoin.whenBuilt([this](QNetworkAccessManager& access) {
+        connect(&access, &QNetworkAccessManager::finished, this, &QGlobalData::onUnJoinAvatarReplyFinished);
+    });
     connect(this, &QGlobalData::sigZelChatReCallUnJoinPerson, this, &QGlobalData::onZelChatReCallUnJoinPerson);
     connect(this, &QGlobalData::sigZelChatRemoveUnJoinPerson, this, &QGlobalData::onZelChatRemoveUnJoinPerson);
 }
@@ -111,7 +113,7 @@ void QGlobalData::AddZelChatUnJoinPerson(tagZelChatUnJoinPerson* pPerson)
     } else {
         m_vecZelChatUnJoin.append(pPerson);
     }
-    QNetworkReply* pReply = m_netAccessUnJoin.get(QNetworkRequest(QUrl(qstrAvatarUrl)));
+    QNetworkReply* pReply = m_netAccessUnJoin->get(QNetworkRequest(QUrl(qstrAvatarUrl)));
     m_mapZelChatNetReply.insert(pReply, qstrOpenID);
 }
 

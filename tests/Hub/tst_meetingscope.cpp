@@ -508,7 +508,7 @@ void TstMeetingScope::recordTipShowsTheNotice()
 namespace {
 QNetworkReply* requestHead(QGlobalData& h, const QString& path, CVideoCtrl* tile)
 {
-    QNetworkReply* reply = h.m_netAccessHeadImg.get(QNetworkRequest(QUrl::fromLocalFile(path)));
+    QNetworkReply* reply = h.m_netAccessHeadImg->get(QNetworkRequest(QUrl::fromLocalFile(path)));
     h.m_mapHeadImgNetReply.insert(reply, tile);
     return reply;
 }
@@ -559,7 +559,7 @@ void TstMeetingScope::headImageOfAGoneTileIsDropped()
     QTRY_VERIFY(reply.isNull());
 
     // A reply the hub never asked about is released as well.
-    QPointer<QNetworkReply> stray = hub().m_netAccessHeadImg.get(QNetworkRequest(QUrl::fromLocalFile(png)));
+    QPointer<QNetworkReply> stray = hub().m_netAccessHeadImg->get(QNetworkRequest(QUrl::fromLocalFile(png)));
     QTRY_VERIFY(stray.isNull());
 }
 

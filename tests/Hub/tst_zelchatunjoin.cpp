@@ -32,7 +32,7 @@ QStringList openIds()
 QList<QPointer<QNetworkReply>> avatarDownloads()
 {
     QList<QPointer<QNetworkReply>> out;
-    for (QNetworkReply* reply : hub().m_netAccessUnJoin.findChildren<QNetworkReply*>())
+    for (QNetworkReply* reply : hub().m_netAccessUnJoin->findChildren<QNetworkReply*>())
         out << reply;
     return out;
 }
