@@ -45,20 +45,38 @@ QString qtKeyFile(const QString& key, const QString& prefix)
 
 key_t qtKey(const QString& file) { return ::ftok(QFile::encodeName(file).constData(), 'Q'); }
 
-// Keys listed in /proc/sysvipc/shm or /proc/sysvipc/sem (first column).
-QSet<qint64> sysvKeys(const char* table)
+// Objects listed in /proc/sysvipc/shm or /proc/sysvipc/sem as (key, id),
+// the first two columns. The id tells one object from a later one that
+// another test process made under the same key: Qt derives keys from the
+// inodes of files in the temporary folder, which are reused.
+using SysvObject = QPair<qint64, qint64>;
+QSet<SysvObject> sysvObjects(const char* table)
 {
     QFile f(QString::fromLatin1(table));
-    QSet<qint64> keys;
+    QSet<SysvObject> objects;
     if (!f.open(QIODevice::ReadOnly))
-        return keys;
+        return objects;
     for (const QByteArray& line : f.readAll().split('\n')) {
-        bool ok = false;
-        const qint64 key = line.simplified().split(' ').value(0).toLongLong(&ok);
-        if (ok)
-            keys << key;
+        const QList<QByteArray> columns = line.simplified().split(' ');
+        bool keyOk = false;
+        bool idOk = false;
+        const qint64 key = columns.value(0).toLongLong(&keyOk);
+        const qint64 id = columns.value(1).toLongLong(&idOk);
+        if (keyOk && idOk)
+            objects << SysvObject(key, id);
     }
-    return keys;
+    return objects;
+}
+
+// The objects of the table made under the key.
+QSet<SysvObject> sysvObjectsWithKey(const char* table, qint64 key)
+{
+    QSet<SysvObject> found;
+    for (const SysvObject& object : sysvObjects(table)) {
+        if (object.first == key)
+            found << object;
+    }
+    return found;
 }
 
 QByteArray raw(const char* bytes, int size) { return QByteArray(bytes, size); }
@@ -71,8 +89,8 @@ class TstProcessHelper : public QObject {
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     // The chat application's segment of the message being received.
     std::unique_ptr<QSharedMemory> m_chatSegment;
-    QSet<qint64> m_shmKeys;   // System V keys Qt used for the two segments
-    QSet<qint64> m_semKeys;   // and for their lock semaphores
+    QSet<SysvObject> m_shmKeys;   // System V objects Qt used for the two segments
+    QSet<SysvObject> m_semKeys;   // and for their lock semaphores
 
     // Writes one message as the chat application does and posts it; the
     // segment stays until the next post or release().
@@ -95,10 +113,12 @@ class TstProcessHelper : public QObject {
     {
         const key_t shm = qtKey(qtKeyFile(key, QStringLiteral("qipc_sharedmemory_")));
         const key_t sem = qtKey(qtKeyFile(key, QStringLiteral("qipc_systemsem_")));
-        QVERIFY(sysvKeys("/proc/sysvipc/shm").contains(shm));
-        QVERIFY(sysvKeys("/proc/sysvipc/sem").contains(sem));
-        m_shmKeys << shm;
-        m_semKeys << sem;
+        const QSet<SysvObject> shmObjects = sysvObjectsWithKey("/proc/sysvipc/shm", shm);
+        const QSet<SysvObject> semObjects = sysvObjectsWithKey("/proc/sysvipc/sem", sem);
+        QVERIFY(!shmObjects.isEmpty());
+        QVERIFY(!semObjects.isEmpty());
+        m_shmKeys += shmObjects;
+        m_semKeys += semObjects;
     }
 
     // What the chat application reads from the client's segment.
@@ -383,8 +403,8 @@ private slots:
         QCOMPARE(::semget(IpcEndpoints::semaphoreKeyListen(), 0, 0), -1);
         QVERIFY(!m_shmKeys.isEmpty());
         QVERIFY(!m_semKeys.isEmpty());
-        QVERIFY(!sysvKeys("/proc/sysvipc/shm").intersects(m_shmKeys));
-        QVERIFY(!sysvKeys("/proc/sysvipc/sem").intersects(m_semKeys));
+        QVERIFY(!sysvObjects("/proc/sysvipc/shm").intersects(m_shmKeys));
+        QVERIFY(!sysvObjects("/proc/sysvipc/sem").intersects(m_semKeys));
         for (const QString& key : {IpcEndpoints::segmentKestroveToMeeting(), IpcEndpoints::segmentMeetingToKestrove()}) {
             QVERIFY(!QFile::exists(qtKeyFile(key, QStringLiteral("qipc_sharedmemory_"))));
             QVERIFY(!QFile::exists(qtKeyFile(key, QStringLiteral("qipc_systemsem_"))));
