@@ -1,6 +1,9 @@
 #include "Component/ContactWgt.h"
 
+#include "QGlobalFunc.h"
+
 #include <QLabel>
+#include <QMouseEvent>
 
 ContactWgt::ContactWgt(int iSize, unsigned int uId, QString qstrName, QWidget* parent, int iColor, int)
     : QWidget(parent), m_uId(uId), m_iColor(iColor), m_qstrName(std::move(qstrName))
@@ -26,6 +29,14 @@ ContactWgt::ContactWgt(int iSize, unsigned int uId, QString qstrName, QWidget* p
 ContactWgt::ContactWgt(unsigned int uId, QString qstrName, QWidget* parent, int iColor)
     : ContactWgt(36, uId, std::move(qstrName), parent, iColor, 0)
 {
+    if (!m_qstrName.isEmpty())
+        m_pSurnameLabel->setText(ConvertSurName(m_qstrName).toUpper());
+}
+
+void ContactWgt::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    emit ItemClick(int(m_uId));
 }
 
 void ContactWgt::setSize(const QSize& size)
