@@ -163,6 +163,31 @@ private slots:
         QCOMPARE(items.at(1)->ActionType(), 2);   // someone else's: join
     }
 
+    // Subjects are set by other people: shown as text, never as markup;
+    // empty, broken and over-long ones are shown safely.
+    void plannedSubjectsArePlainText_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("markup") << QStringLiteral("<b>粗体</b><img src=x>");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("long") << QString(5000, QLatin1Char('W'));
+    }
+    void plannedSubjectsArePlainText()
+    {
+        QFETCH(QString, title);
+        QJsonObject entry = planned(1, minutesTo(1, QTime(9, 0)));
+        entry.insert("title", title);
+        QVERIFY(ZelSim::loadScenario(scenario({entry})));
+        logIn();
+        MainUiMeetingMyMeetingFrm frame;
+        frame.show();
+        QCOMPARE(frame.plannedItems().size(), 1);
+        QLabel* label = frame.plannedItems().at(0)->titleLabel();
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(frame.plannedItems().at(0)->dateTimeLabel()->textFormat(), Qt::PlainText);
+        QVERIFY(title.size() > 100 || label->text() == title);
+    }
+
     void dayTextToday()
     {
         const QTime now = QTime::currentTime();
