@@ -18,8 +18,10 @@ public:
     // The chip and its circle take this size.
     void setSize(const QSize& size);
 
-    // Colour index of the circle: 0 purple, 2 green, 3 pink, anything else blue.
+    // Colour index of the circle: 0 purple, 2 green, 3 pink, 4 the
+    // add-attendee image, anything else blue.
     void setColor(int iColor);
+    static QString headImage(int iColor);
     // The name given.
     QString getSurName() const { return m_qstrName; }
     // The text shown on the circle.
