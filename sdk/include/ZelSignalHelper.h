@@ -83,6 +83,9 @@ public:
     // page (AttendListInfo*, the library's, readable during the message) and
     // the result code.
     void GetAppointment(int64_t start);
+    // Cancels a planned meeting; returns once the service answered: true when
+    // it is gone.
+    bool DeleteAppointment(int appointmentId);
     // The page of past meetings from the cursor: answered by 2178 with the
     // page (MeetingHistoryInfo*, the library's) and the result code.
     void GetHistoryInfoApi(const std::string& cursor, int reserved);

@@ -2,6 +2,8 @@
 #include "Singleton.h"
 #include "ZelMeetingMsg.h"
 #include <QCryptographicHash>
+
+#include <algorithm>
 #include "ZelMeetingApi.h"
 #include "ZelSignalHelper.h"
 #include "sim/Calls.h"
@@ -63,4 +65,20 @@ void CZelSignalHelper::GetShortURL(const char* longUrl, int type)
 std::string CZelSignalHelper::GetShortURLText() const
 {
     return service().withState([](SimState& s) { return s.appointments.shortUrl; });
+}
+
+bool CZelSignalHelper::DeleteAppointment(int appointmentId)
+{
+    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::DeleteAppointment"), {appointmentId});
+    if (failed(sw))
+        return false;
+    return service().withState([appointmentId](SimState& s) {
+        auto& all = s.appointments.meetings;
+        const auto it = std::find_if(all.begin(), all.end(),
+                                     [appointmentId](const SimAppointment& a) { return a.id == appointmentId; });
+        if (!s.loggedIn || it == all.end())
+            return false;
+        all.erase(it);
+        return true;
+    });
 }
