@@ -6,6 +6,7 @@
 #include "Common/Toast.h"
 #include "SDKSignal.h"
 #include "ZelMeetingApi.h"
+#include "ZelSignalHelper.h"
 #include "ZelMeetingTypes.h"
 
 #include <QDebug>
@@ -32,6 +33,8 @@ MainUiMyMeetingManagerFrm::MainUiMyMeetingManagerFrm(QWidget* parent) : QWidget(
             &MainUiMyMeetingManagerFrm::on_showScheduleDetail);
     connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalBack, this,
             &MainUiMyMeetingManagerFrm::on_backFromScheduleDetail);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalCancel, this,
+            &MainUiMyMeetingManagerFrm::on_deleteFromScheduleDetail_click);
     connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::showGrayWindow, this,
             &MainUiMyMeetingManagerFrm::showGrayWindow);
     connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::hideGrayWindow, this,
@@ -144,4 +147,17 @@ void MainUiMyMeetingManagerFrm::on_backFromScheduleDetail(int iAppointID)
     m_pScheduleDetail->hide();
     m_pLists->UpdatePlantAppoint(iAppointID);
     m_pLists->show();
+}
+
+void MainUiMyMeetingManagerFrm::on_deleteFromScheduleDetail_click(int iId)
+{
+    const QString icon = QStringLiteral(":/Image/video/tishi_2x.png");
+    if (!CZelSignalHelper::GetInstance()->DeleteAppointment(iId)) {
+        Toast::showTip(QStringLiteral("取消失败"), nullptr, icon, 3000);
+        return;
+    }
+    m_pHistoryDetail->hide();
+    m_pScheduleDetail->hide();
+    m_pLists->DeletePlantAppoint(iId);
+    Toast::showTip(QStringLiteral("取消成功"), nullptr, icon, 3000);
 }

@@ -35,6 +35,7 @@ public slots:
     void on_backFromHistoryDetail(bool bResetStatus);
     void on_showScheduleDetail(int iId, bool bGetShortUrl);
     void on_backFromScheduleDetail(int iAppointID);
+    void on_deleteFromScheduleDetail_click(int iId);
 
 private:
     void onDeleteHistory(int iId);

@@ -576,6 +576,42 @@ private slots:
         lists->on_scheduleDetail_clicked(4242);   // not in the list: nothing
         QVERIFY(lists->isVisible());
     }
+
+    // Cancelling from the page asks the library; the item leaves the list
+    // only when the library agreed.
+    void cancelFromTheLists_data()
+    {
+        QTest::addColumn<int>("scripted");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("cancelled") << 0 << QStringLiteral("取消成功");
+        QTest::newRow("refused") << 500 << QStringLiteral("取消失败");
+    }
+    void cancelFromTheLists()
+    {
+        QFETCH(int, scripted);
+        QFETCH(QString, notice);
+        QVERIFY(ZelSim::loadScenario(scenario({planned(601, "90001", 60), planned(602, "90001", 90)})));
+        logIn();
+        MainUiMyMeetingManagerFrm manager;
+        manager.show();
+        MainUiMeetingMyMeetingFrm* lists = manager.listsFrm();
+        QTRY_COMPARE(lists->plannedItems().size(), 2);
+        lists->on_scheduleDetail_clicked(601);
+        MainUi_Meeting_ScheduleMeetingWgt* page = manager.scheduleDetail();
+        QVERIFY(page->isVisible());
+        if (scripted)
+            ZelSim::setResult(QStringLiteral("CZelSignalHelper::DeleteAppointment"), scripted);
+        ModalRunner::setAnswerer([](QDialog*) { return 1; });
+        MessageCapture log;
+        button(*page, "pushButtonCancel")->click();
+        ZEL_COMPARE_CALLS("CZelSignalHelper::DeleteAppointment", 1);
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::DeleteAppointment")).args.value(0).toInt(), 601);
+        QVERIFY(log.contains(notice));
+        QCOMPARE(page->isVisible(), scripted != 0);
+        QCOMPARE(lists->isVisible(), scripted == 0);
+        QTRY_COMPARE(lists->plannedItems().size(), scripted ? 2 : 1);
+        QCOMPARE(lists->GetAppointAttendV2(601) != nullptr, scripted != 0);
+    }
 };
 
 ZEL_TEST_MAIN(TstMainUiScheduleDetail)
