@@ -122,6 +122,7 @@ void MainUi_Meeting_ScheduleMeetingWgt::buildForm()
     outer->setWidgetResizable(false);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    body->setAttribute(Qt::WA_StyledBackground);
     body->resize(640, 700);
     outer->setWidget(body);
 
