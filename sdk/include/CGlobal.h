@@ -114,6 +114,7 @@ public:
     std::string m_strMeetingUserID;      // meeting user id of that request
     QString m_qstrMeetingPwd;            // password of the meeting being joined
     std::string m_strCurMeetingID;       // id of the joined meeting, empty when none
+    std::string m_strInviteWebUrl = "https://meeting.example.com/invite";   // web invitation page, no query
     std::string m_strJoinedMeetingInfo;  // copied by the room from the joined record
     int m_iAnonymousCloudType = 0;       // cloud of the next anonymous log-in: 1 public, 2 private
     int m_iChatMicOn = 0;                // the chat application's choices for its start

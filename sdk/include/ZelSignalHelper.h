@@ -87,9 +87,16 @@ public:
     // page (AttendListInfo*, the library's, readable during the message) and
     // the result code.
     void GetAppointment(int64_t start);
+    // Cancels a planned meeting; returns once the service answered: true when
+    // it is gone.
+    bool DeleteAppointment(int appointmentId);
     // The page of past meetings from the cursor: answered by 2178 with the
     // page (MeetingHistoryInfo*, the library's) and the result code.
     void GetHistoryInfoApi(const std::string& cursor, int reserved);
+    // Asks for the short form of a long address (UTF-8): answered by 2152,
+    // after which GetShortURLText holds it (UTF-8).
+    void GetShortURL(const char* longUrl, int type);
+    std::string GetShortURLText() const;
 
     // ---- address book ----
     int NewMeetingApi_GetContactsInfo(MeetingContactsInfo* info);

@@ -1,5 +1,9 @@
 // Planned meetings of the web interface and the paged lists of the signalling library.
 #include "Singleton.h"
+#include "ZelMeetingMsg.h"
+#include <QCryptographicHash>
+
+#include <algorithm>
 #include "ZelMeetingApi.h"
 #include "ZelSignalHelper.h"
 #include "sim/Calls.h"
@@ -38,4 +42,43 @@ void CZelSignalHelper::GetHistoryInfoApi(const std::string& cursor, int reserved
 {
     submitCall(QStringLiteral("CZelSignalHelper::GetHistoryInfoApi"), {qs(cursor), reserved},
                [cursor](SimState& s) { flowHistoryPage(s, cursor); });
+}
+
+namespace {
+std::string shortInviteAddress(const std::string& url)
+{
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(url), QCryptographicHash::Sha1);
+    return "https://sim.invalid/m/" +
+           digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals).left(8).toStdString();
+}
+} // namespace
+
+void CZelSignalHelper::GetShortURL(const char* longUrl, int type)
+{
+    const std::string url = longUrl ? longUrl : "";
+    submitCall(QStringLiteral("CZelSignalHelper::GetShortURL"), {qs(url), type}, [url](SimState& s) {
+        s.appointments.shortUrl = url.empty() ? std::string() : shortInviteAddress(url);
+        service().post(WM_SHORT_URL_READY, 0, 0);
+    });
+}
+
+std::string CZelSignalHelper::GetShortURLText() const
+{
+    return service().withState([](SimState& s) { return s.appointments.shortUrl; });
+}
+
+bool CZelSignalHelper::DeleteAppointment(int appointmentId)
+{
+    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::DeleteAppointment"), {appointmentId});
+    if (failed(sw))
+        return false;
+    return service().withState([appointmentId](SimState& s) {
+        auto& all = s.appointments.meetings;
+        const auto it = std::find_if(all.begin(), all.end(),
+                                     [appointmentId](const SimAppointment& a) { return a.id == appointmentId; });
+        if (!s.loggedIn || it == all.end())
+            return false;
+        all.erase(it);
+        return true;
+    });
 }

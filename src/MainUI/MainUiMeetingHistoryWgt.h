@@ -26,6 +26,7 @@ public:
     void SetDateTime(const QString& qstrDateTime);
 
     QString title() const { return m_qstrTitle; }
+    QString starterLabel() const { return m_qstrStarterLabel; }
     QLabel* titleLabel() const { return m_pLabelTitle; }
     QLabel* dateTimeLabel() const { return m_pLabelDateTime; }
     const MeetingDetailInfo& meetingInfo() const { return m_meetingInfo; }

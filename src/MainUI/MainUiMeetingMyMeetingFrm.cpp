@@ -773,6 +773,32 @@ AppointmentInfoAll* MainUiMeetingMyMeetingFrm::GetAppointAttendV2(int iId) const
     return it == m_mapAppoint.end() ? nullptr : it->second.get();
 }
 
+void MainUiMeetingMyMeetingFrm::UpdatePlantAppoint(int iId)
+{
+    if (m_currentPage == 1 && m_pPlannedLayout) {
+        const QList<MainUiMeetingPlannedWgt*> items = plannedItems();
+        for (int i = 0; i < items.size(); ++i) {
+            MainUiMeetingPlannedWgt* item = items.at(i);
+            if (item->GetAppointID() != iId)
+                continue;
+            if (const AppointmentInfoAll* record = GetAppointAttendV2(iId)) {
+                item->SetIsCycleMeeting(!record->recurrence_id.empty() && !record->recurrence_text.empty());
+                const bool bTitle = IsItemNeedShowDateTitle(m_pPlannedLayout->indexOf(item), record->start_time);
+                const bool bCreator = record->creator_customer_id ==
+                                      QString::fromStdString(CZelAccountHelper::GetInstance()->GetCustomerId())
+                                          .toLongLong();
+                UpdateItemByAttend(item, record, bCreator, bTitle);
+            }
+            break;
+        }
+    }
+    showNormal();
+    raise();
+    QScrollBar* bar = m_pScrollArea->verticalScrollBar();
+    if (bar->value() != bar->minimum())
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+}
+
 void MainUiMeetingMyMeetingFrm::DeletePlantAppoint(int iId)
 {
     if (m_currentPage == 1 && m_pPlannedLayout) {

@@ -57,6 +57,8 @@ public:
 
     AppointmentInfoAll* GetAppointAttendV2(int iId) const;
     void DeletePlantAppoint(int iId);
+    // Refills the planned item of that id from its record and shows the lists.
+    void UpdatePlantAppoint(int iId);
     // Removes a deleted past meeting and a day header left without meetings.
     void DeleteHistory(int iId);
     bool IsItemNeedShowDateTitle(int iIndex, long long llStartMs) const;

@@ -82,6 +82,7 @@ MainUiMeetingPlannedWgt::MainUiMeetingPlannedWgt(QWidget* parent, int id) : QWid
     m_pDateTimeLabel = new QLabel(QStringLiteral("日期"), m_pInfo);
     m_pDateTimeLabel->setObjectName(QStringLiteral("dateTimeLabel"));
     m_pDateTimeLabel->move(0, 0);
+    m_pDateTimeLabel->setTextFormat(Qt::PlainText);
     m_pDateTimeLabel->setStyleSheet(QStringLiteral("font-family:微软雅黑;font-size:14px;color:#83878F;font-weight:400;"));
     m_pCycleMeet = new QPushButton(m_pInfo);
     m_pCycleMeet->setObjectName(QStringLiteral("pbCycleMeet"));
@@ -92,6 +93,8 @@ MainUiMeetingPlannedWgt::MainUiMeetingPlannedWgt(QWidget* parent, int id) : QWid
     m_pTitleLabel = new QLabel(QStringLiteral("主题"), m_pInfo);
     m_pTitleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_pTitleLabel->setGeometry(0, 28, 450, 22);
+    // Subjects and numbers come from other people: never markup.
+    m_pTitleLabel->setTextFormat(Qt::PlainText);
     m_pMiddle = new QWidget(m_pRow);
     m_pMiddle->setObjectName(QStringLiteral("middleWidget"));
     m_pMiddle->setFixedWidth(62);

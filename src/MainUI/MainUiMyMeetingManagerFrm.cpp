@@ -2,6 +2,14 @@
 
 #include "MainUI/MainUiMeetingHistoryDetailWgt.h"
 #include "MainUI/MainUiMeetingMyMeetingFrm.h"
+#include "MainUI/MainUi_Meeting_ScheduleMeetingWgt.h"
+#include "Common/Toast.h"
+#include "SDKSignal.h"
+#include "ZelMeetingApi.h"
+#include "ZelSignalHelper.h"
+#include "ZelMeetingTypes.h"
+
+#include <QDebug>
 
 #include <QLocale>
 #include <QVBoxLayout>
@@ -17,6 +25,21 @@ MainUiMyMeetingManagerFrm::MainUiMyMeetingManagerFrm(QWidget* parent) : QWidget(
     layout->addWidget(m_pLists);
     layout->addWidget(m_pHistoryDetail);
     m_pHistoryDetail->hide();
+    m_pScheduleDetail = new MainUi_Meeting_ScheduleMeetingWgt(this, 0);
+    layout->addWidget(m_pScheduleDetail);
+    m_pScheduleDetail->hide();
+
+    connect(m_pLists, &MainUiMeetingMyMeetingFrm::myMeetingSignalShowScheduleDetail, this,
+            &MainUiMyMeetingManagerFrm::on_showScheduleDetail);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalBack, this,
+            &MainUiMyMeetingManagerFrm::on_backFromScheduleDetail);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalCancel, this,
+            &MainUiMyMeetingManagerFrm::on_deleteFromScheduleDetail_click);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::showGrayWindow, this,
+            &MainUiMyMeetingManagerFrm::showGrayWindow);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::hideGrayWindow, this,
+            &MainUiMyMeetingManagerFrm::hideGrayWindow);
+    connect(SDKSignal::Get(), &SDKSignal::sigMeetingNotStartOrEnd, m_pScheduleDetail, &QWidget::hide);
 
     connect(m_pLists, &MainUiMeetingMyMeetingFrm::myMeetingSignalShowHistoryDetail, this,
             &MainUiMyMeetingManagerFrm::on_showHistoryDetail);
@@ -40,6 +63,7 @@ void MainUiMyMeetingManagerFrm::IninFrame()
 void MainUiMyMeetingManagerFrm::ResetStatus(bool)
 {
     m_pHistoryDetail->hide();
+    m_pScheduleDetail->hide();
     m_pLists->ResetStatus();
     m_pLists->show();
 }
@@ -47,6 +71,7 @@ void MainUiMyMeetingManagerFrm::ResetStatus(bool)
 void MainUiMyMeetingManagerFrm::on_showHistoryDetail(MeetingDetailInfo& info)
 {
     m_pLists->hide();
+    m_pScheduleDetail->hide();
     MainUiMeetingHistoryDetailWgt* detail = m_pHistoryDetail;
     detail->initDialog();
     detail->SetID(info.GetAppointmentId());
@@ -68,6 +93,7 @@ void MainUiMyMeetingManagerFrm::on_showHistoryDetail(MeetingDetailInfo& info)
 void MainUiMyMeetingManagerFrm::on_backFromHistoryDetail(bool bResetStatus)
 {
     m_pHistoryDetail->hide();
+    m_pScheduleDetail->hide();
     if (bResetStatus)
         m_pLists->ResetHistoryList();
     m_pLists->setMeetingHistoryShow(true);
@@ -84,4 +110,54 @@ void MainUiMyMeetingManagerFrm::onExportSummary(int)
 {
     // The minutes are not ready yet: the list is pulled afresh on its next show.
     m_pLists->ResetHistoryList();
+}
+
+void MainUiMyMeetingManagerFrm::on_showScheduleDetail(int iId, bool bGetShortUrl)
+{
+    qInfo() << "[APP]on_showScheduleDetail, iAppointmentID:" << iId << ",bGetShortUrl:"
+            << (bGetShortUrl ? "true" : "false");
+    AppointmentInfoAll* record = m_pLists->GetAppointAttendV2(iId);
+    if (!record)
+        return;
+    AppointmentInfoV2 detail;
+    const int rc = MeetingApi_GetAppointInfoByUnicodeV2(record->appointment_code, &detail, nullptr);
+    if (rc != 0) {
+        Toast::showTip(rc == 10207 ? QStringLiteral("会议不存在") : QStringLiteral("获取会议数据失败，请重试"), nullptr,
+                       QStringLiteral(":/Image/video/tishi_2x.png"), 3000);
+        return;
+    }
+    record->detail = detail;
+    m_pLists->hide();
+    m_pHistoryDetail->hide();
+    MainUi_Meeting_ScheduleMeetingWgt* page = m_pScheduleDetail;
+    page->initDialog();
+    page->SetCycleInfo(QString::fromUtf8(detail.recurrence_text.data(), int(std::min<size_t>(detail.recurrence_text.size(), 2048))),
+                       detail.recurrence_id, detail.recurrence_end_time,
+                       !record->recurrence_id.empty() && !record->recurrence_text.empty());
+    if (page->SetAppointInfo(record, bGetShortUrl && detail.meeting_url.empty())) {
+        page->setMeetingLink(QString::fromUtf8(detail.meeting_url.data(), int(std::min<size_t>(detail.meeting_url.size(), 2048))));
+        page->show();
+        page->raise();
+    }
+}
+
+void MainUiMyMeetingManagerFrm::on_backFromScheduleDetail(int iAppointID)
+{
+    m_pHistoryDetail->hide();
+    m_pScheduleDetail->hide();
+    m_pLists->UpdatePlantAppoint(iAppointID);
+    m_pLists->show();
+}
+
+void MainUiMyMeetingManagerFrm::on_deleteFromScheduleDetail_click(int iId)
+{
+    const QString icon = QStringLiteral(":/Image/video/tishi_2x.png");
+    if (!CZelSignalHelper::GetInstance()->DeleteAppointment(iId)) {
+        Toast::showTip(QStringLiteral("取消失败"), nullptr, icon, 3000);
+        return;
+    }
+    m_pHistoryDetail->hide();
+    m_pScheduleDetail->hide();
+    m_pLists->DeletePlantAppoint(iId);
+    Toast::showTip(QStringLiteral("取消成功"), nullptr, icon, 3000);
 }

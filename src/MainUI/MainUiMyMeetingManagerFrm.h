@@ -1,6 +1,6 @@
 #pragma once
-// The "我的会议" sub-page: the meeting lists and the detail page of a past
-// meeting, one shown at a time.
+// The "我的会议" sub-page: the meeting lists and the detail pages of a past
+// and of a scheduled meeting, one shown at a time.
 
 #include "Common/MeetingDetailInfo.h"
 
@@ -10,6 +10,7 @@
 
 class MainUiMeetingHistoryDetailWgt;
 class MainUiMeetingMyMeetingFrm;
+class MainUi_Meeting_ScheduleMeetingWgt;
 
 class MainUiMyMeetingManagerFrm : public QWidget {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
 
     MainUiMeetingMyMeetingFrm* listsFrm() const { return m_pLists; }
     MainUiMeetingHistoryDetailWgt* historyDetail() const { return m_pHistoryDetail; }
+    MainUi_Meeting_ScheduleMeetingWgt* scheduleDetail() const { return m_pScheduleDetail; }
 
 signals:
     void showGrayWindow();
@@ -31,6 +33,9 @@ signals:
 public slots:
     void on_showHistoryDetail(MeetingDetailInfo& info);
     void on_backFromHistoryDetail(bool bResetStatus);
+    void on_showScheduleDetail(int iId, bool bGetShortUrl);
+    void on_backFromScheduleDetail(int iAppointID);
+    void on_deleteFromScheduleDetail_click(int iId);
 
 private:
     void onDeleteHistory(int iId);
@@ -38,4 +43,5 @@ private:
 
     MainUiMeetingMyMeetingFrm* m_pLists = nullptr;
     MainUiMeetingHistoryDetailWgt* m_pHistoryDetail = nullptr;
+    MainUi_Meeting_ScheduleMeetingWgt* m_pScheduleDetail = nullptr;
 };

@@ -81,6 +81,14 @@ private slots:
             << QByteArray(R"({"appointments": [{"id": 1, "scope": "all"}]})") << "\"scope\"";
         QTest::newRow("negative appointment length")
             << QByteArray(R"({"appointments": [{"id": 1, "minutes": -5}]})") << "\"minutes\"";
+        QTest::newRow("appointment attendees not array")
+            << QByteArray(R"({"appointments": [{"id": 1, "attendees": {}}]})") << "\"attendees\"";
+        QTest::newRow("appointment attendee not object")
+            << QByteArray(R"({"appointments": [{"id": 1, "attendees": ["a"]}]})") << "attendees[0]";
+        QTest::newRow("appointment attendee unknown key")
+            << QByteArray(R"({"appointments": [{"id": 1, "attendees": [{"id": 2, "nick": "a"}]}]})") << "\"nick\"";
+        QTest::newRow("appointment watermark not a number")
+            << QByteArray(R"({"appointments": [{"id": 1, "watermark": "on"}]})") << "\"watermark\"";
         QTest::newRow("ask again not a count") << QByteArray(R"({"appointmentsAskAgain": -1})")
                                                << "\"appointmentsAskAgain\"";
         QTest::newRow("history attendee not a text")

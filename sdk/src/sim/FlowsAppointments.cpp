@@ -34,7 +34,8 @@ void parseAppointments(const Json::Value& v, SimState& state)
         const Json::Value& m = list[i];
         const std::string where = at("appointments", i);
         checkKeys(m, where, {"id", "number", "title", "organizer", "startMinutesFromNow", "minutes", "recurrenceId",
-                             "recurrence", "code", "password", "scope", "mute"});
+                             "recurrence", "code", "password", "scope", "mute", "camera", "watermark", "shareRight",
+                             "joinEarly", "noScreenshot", "link", "recurrenceEndDays", "attendees"});
         SimAppointment a;
         a.id = integer(m, "id", where, 0);
         if (a.id <= 0)
@@ -54,6 +55,22 @@ void parseAppointments(const Json::Value& v, SimState& state)
         a.password = str(m, "password", where);
         a.scope = integer(m, "scope", where, 0);
         a.mute = integer(m, "mute", where, 0);
+        a.camera = integer(m, "camera", where, 0);
+        a.watermark = integer(m, "watermark", where, 0);
+        a.shareRight = integer(m, "shareRight", where, 1);
+        a.joinEarly = integer(m, "joinEarly", where, 0);
+        a.noScreenshot = integer(m, "noScreenshot", where, 0);
+        a.link = str(m, "link", where);
+        const qint64 endDays = integer64(m, "recurrenceEndDays", where, 0);
+        a.recurrenceEndMs = endDays > 0 ? a.startMs + endDays * 86400000 : 0;
+        const Json::Value& people = array(m, "attendees", where);
+        for (Json::ArrayIndex j = 0; j < people.size(); ++j) {
+            const std::string who = at(where + ".attendees", j);
+            if (!people[j].isObject())
+                throw Error{QStringLiteral("%1 must be an object").arg(QString::fromStdString(who))};
+            checkKeys(people[j], who, {"id", "name"});
+            a.attendees.emplace_back(integer(people[j], "id", who, 0), str(people[j], "name", who));
+        }
         state.appointments.meetings.push_back(std::move(a));
     }
 }
@@ -120,6 +137,16 @@ int fillAppointmentDetail(SimState& s, const std::string& code, AppointmentInfoV
     out->join_scope = it->scope;
     out->recurrence_id = it->recurrenceId;
     out->recurrence_text = it->recurrenceText;
+    out->recurrence_end_time = it->recurrenceEndMs;
+    out->camera_on_join = it->camera;
+    out->watermark = it->watermark;
+    out->share_right = it->shareRight;
+    out->join_before_start = it->joinEarly;
+    out->screenshot_ban = it->noScreenshot;
+    out->meeting_url = it->link;
+    out->attendees.clear();
+    for (const auto& person : it->attendees)
+        out->attendees.push_back(AppointmentAttendee{person.first, person.second});
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZelSimInternal {
@@ -21,12 +22,21 @@ struct SimAppointment {
     std::string password;
     int scope = 0;              // 1 members of the organisation only
     int mute = 0;
+    int camera = 0;             // 2: cameras off on joining
+    int watermark = 0;
+    int shareRight = 1;         // 0: host and administrators only
+    int joinEarly = 0;
+    int noScreenshot = 0;
+    std::string link;           // invitation link; empty: none yet
+    qint64 recurrenceEndMs = 0; // 0: no end
+    std::vector<std::pair<int, std::string>> attendees;   // customer id, name
 };
 
 struct SimAppointments {
     std::vector<SimAppointment> meetings;
     int pageSize = 20;
     int askAgain = 0;           // the next GetAttendList calls that answer 20001
+    std::string shortUrl;       // the last short address made by GetShortURL
 };
 
 } // namespace ZelSimInternal
