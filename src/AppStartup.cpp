@@ -317,6 +317,9 @@ int runApplication(int argc, char* argv[])
 int zelMain(int argc, char* argv[])
 {
     const int result = runApplication(argc, argv);
+    // A join name saved just before the end (a partner launch) is written, not lost.
+    if (!QGlobalFunc::WaitJoinMeetingNameSaved(2000))
+        qWarning("[APP]the join name was not saved in time");
     // Every way out passes here, after the application object has gone: the
     // writer thread would lose the last lines with the process (a later
     // instance's hand-over and its result, a refusal).
