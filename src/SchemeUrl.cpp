@@ -1,5 +1,7 @@
 #include "SchemeUrl.h"
 
+#include "Common/LogMask.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -161,6 +163,23 @@ QString SchemeUrl::buildLumoInvite(const QString& roomId, const QString& pwd)
 {
     return kLumoScheme + QStringLiteral("?roomid=") + QString::fromLatin1(QUrl::toPercentEncoding(roomId))
            + QStringLiteral("&pwd=") + QString::fromLatin1(QUrl::toPercentEncoding(pwd));
+}
+
+QString SchemeUrl::maskForLog(const QString& text)
+{
+    QStringList secrets;
+    const int query = text.indexOf(QLatin1Char('?'));
+    if (route(text) != Kind::Unsupported && query >= 0) {
+        const QStringList parts = text.mid(query + 1).split(QLatin1Char('&'));
+        for (const QString& part : parts) {
+            const int eq = part.indexOf(QLatin1Char('='));
+            if (eq <= 0 || !LogMask::isSecretKey(part.left(eq)))
+                continue;
+            const QString raw = part.mid(eq + 1);
+            secrets << raw << QString::fromUtf8(QByteArray::fromPercentEncoding(raw.toUtf8()));
+        }
+    }
+    return LogMask::maskText(text, secrets);
 }
 
 QString SchemeUrl::fromArguments(const QStringList& arguments)

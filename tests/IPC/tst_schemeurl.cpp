@@ -159,6 +159,28 @@ private slots:
                  QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=a%26b"));
     }
 
+    void maskForLogHidesWholeSecrets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=abcd&launchtype=1")
+                               << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=***&launchtype=1");
+        QTest::newRow("space in pwd") << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=ab cdefg&launchtype=1")
+                                      << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=***&launchtype=1");
+        QTest::newRow("semicolon in meetingPwd")
+            << QStringLiteral("kestrove://meeting?thirdUserId=u&meetingPwd=ab;cdefg&sign=s1;s2")
+            << QStringLiteral("kestrove://meeting?thirdUserId=u&meetingPwd=***&sign=***");
+        QTest::newRow("percent-encoded pwd")
+            << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=ab%20cdefg") << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=***");
+        QTest::newRow("not a scheme") << QStringLiteral("lumoraise") << QStringLiteral("lumoraise");
+    }
+
+    void maskForLogHidesWholeSecrets()
+    {
+        QFETCH(QString, text);
+        QTEST(SchemeUrl::maskForLog(text), "shown");
+    }
+
     void fromArguments_data()
     {
         QTest::addColumn<QStringList>("args");
