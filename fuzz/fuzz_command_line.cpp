@@ -6,7 +6,10 @@
 #include "AppStartup.h"
 #include "CGlobal.h"
 #include "QMyGlobalApplication.h"
+#include "Common/LogMask.h"
 #include "SchemeUrl.h"
+
+#include <QRegularExpression>
 
 #include <string>
 #include <vector>
@@ -67,13 +70,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (FuzzSupport::traceableSecret(pwd, vocabulary))
         FUZZ_CHECK(!log.contains(pwd));
 
+    // A link as the first argument: its password does not show either, not
+    // even the part after a character that ends a value elsewhere.
     QStringList list;
     for (const std::string& a : args)
         list << QString::fromLocal8Bit(a.c_str());
     const QString url = SchemeUrl::fromArguments(list);
-    if (!url.isEmpty()) {
-        SchemeUrl::parseLumo(url);
-        SchemeUrl::parseKestrove(url);
+    if (url.isEmpty())
+        return 0;
+    QString linkPwd;
+    if (const std::optional<LumoInvite> invite = SchemeUrl::parseLumo(url))
+        linkPwd = invite->pwd;
+    else if (const std::optional<PartnerLaunch> launch = SchemeUrl::parseKestrove(url))
+        linkPwd = launch->meetingPwd;
+    const QString linkShown = AppStartup::argumentForLog(argc, argv.data(), 1, url, {});
+    QString rest = url;
+    for (const QString& part : url.split(QLatin1Char('&'))) {
+        const QString key = part.section(QLatin1Char('='), 0, 0).section(QLatin1Char('?'), -1);
+        if (LogMask::isSecretKey(key))
+            rest.remove(part);
+    }
+    const QStringList words = linkPwd.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        if (FuzzSupport::traceableSecret(word, QStringLiteral("meetingPwd sign")) && !rest.contains(word))
+            FUZZ_CHECK(!linkShown.contains(word));
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "Controller/MeetingController.h"
 #include "IPCThread.h"
 #include "QGlobalData.h"
+#include "SchemeUrl.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -108,7 +109,7 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
             const QUrl url = static_cast<QFileOpenEvent*>(event)->url();
             if (!url.isEmpty()) {
                 const QString text = url.toString();
-                qInfo().noquote() << "[APP]qstrUrl:" << LogMask::maskText(text);
+                qInfo().noquote() << "[APP]qstrUrl:" << SchemeUrl::maskForLog(text);
                 QGlobalData* hub = &QGlobalData::Instance();
                 if (!hub->m_pIPCThread) {
                     qInfo("new IPCThread");

@@ -165,9 +165,9 @@ QString SchemeUrl::buildLumoInvite(const QString& roomId, const QString& pwd)
            + QStringLiteral("&pwd=") + QString::fromLatin1(QUrl::toPercentEncoding(pwd));
 }
 
-QString SchemeUrl::maskForLog(const QString& text)
+QString SchemeUrl::maskForLog(const QString& text, const QStringList& knownSecrets)
 {
-    QStringList secrets;
+    QStringList secrets = knownSecrets;
     const int query = text.indexOf(QLatin1Char('?'));
     if (route(text) != Kind::Unsupported && query >= 0) {
         const QStringList parts = text.mid(query + 1).split(QLatin1Char('&'));
