@@ -167,19 +167,20 @@ QString SchemeUrl::buildLumoInvite(const QString& roomId, const QString& pwd)
 
 QString SchemeUrl::maskForLog(const QString& text, const QStringList& knownSecrets)
 {
-    QStringList secrets = knownSecrets;
+    // Part by part, so a short password does not mask the same characters
+    // elsewhere (the room number).
+    QString out = text;
     const int query = text.indexOf(QLatin1Char('?'));
     if (route(text) != Kind::Unsupported && query >= 0) {
-        const QStringList parts = text.mid(query + 1).split(QLatin1Char('&'));
-        for (const QString& part : parts) {
+        QStringList parts = text.mid(query + 1).split(QLatin1Char('&'));
+        for (QString& part : parts) {
             const int eq = part.indexOf(QLatin1Char('='));
-            if (eq <= 0 || !LogMask::isSecretKey(part.left(eq)))
-                continue;
-            const QString raw = part.mid(eq + 1);
-            secrets << raw << QString::fromUtf8(QByteArray::fromPercentEncoding(raw.toUtf8()));
+            if (eq > 0 && eq + 1 < part.size() && LogMask::isSecretKey(part.left(eq)))
+                part = part.left(eq + 1) + QStringLiteral("***");
         }
+        out = text.left(query + 1) + parts.join(QLatin1Char('&'));
     }
-    return LogMask::maskText(text, secrets);
+    return LogMask::maskText(out, knownSecrets);
 }
 
 QString SchemeUrl::fromArguments(const QStringList& arguments)

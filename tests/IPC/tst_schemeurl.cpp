@@ -172,6 +172,8 @@ private slots:
             << QStringLiteral("kestrove://meeting?thirdUserId=u&meetingPwd=***&sign=***");
         QTest::newRow("percent-encoded pwd")
             << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=ab%20cdefg") << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=***");
+        QTest::newRow("short pwd, room number kept") << QStringLiteral("lumoqzelmeeting://?roomid=188&pwd=8")
+                                                     << QStringLiteral("lumoqzelmeeting://?roomid=188&pwd=***");
         QTest::newRow("not a scheme") << QStringLiteral("lumoraise") << QStringLiteral("lumoraise");
     }
 
