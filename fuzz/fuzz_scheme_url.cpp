@@ -8,15 +8,15 @@
 
 namespace {
 
-// The text without the parts of the given keys; a secret found there is not
-// the masker's to hide.
+// The text without the values of the given keys (their names stay); a secret
+// found there is not the masker's to hide.
 QString withoutKeys(const QString& text, const QString& prefix, const QStringList& keys)
 {
     QStringList kept;
     const QStringList parts = text.mid(prefix.size()).split(QLatin1Char('&'));
     for (const QString& part : parts) {
-        if (!keys.contains(part.section(QLatin1Char('='), 0, 0).toLower()))
-            kept << part;
+        const QString key = part.section(QLatin1Char('='), 0, 0);
+        kept << (keys.contains(key.toLower()) ? key + QLatin1Char('=') : part);
     }
     return prefix + kept.join(QLatin1Char('&'));
 }
