@@ -85,7 +85,10 @@ inline bool traceableSecret(const QString& s, const QString& vocabulary)
 // ZEL_FUZZ_DATA_DIR names a folder to keep (to look at what an input left).
 inline QString privateDir()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zelfuzz-XXXXXX"));
+    // In memory where there is such a folder: the targets that write files
+    // run many times faster without the disk.
+    static const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir dir(base + QStringLiteral("/zelfuzz-XXXXXX"));
     const QString kept = qEnvironmentVariable("ZEL_FUZZ_DATA_DIR");
     return kept.isEmpty() ? dir.path() : kept;
 }
