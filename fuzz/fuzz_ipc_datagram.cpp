@@ -12,7 +12,8 @@
 namespace {
 IPCThread* g_channel = nullptr;
 
-// The text without its secret parts: a secret found there is not the masker's to hide.
+// The text without its secret parts, as sent and decoded: a secret found
+// there is not the masker's to hide.
 QString withoutSecretParts(const QString& text)
 {
     QStringList kept;
@@ -21,7 +22,9 @@ QString withoutSecretParts(const QString& text)
         if (key != QLatin1String("pwd") && key != QLatin1String("meetingpwd") && key != QLatin1String("sign"))
             kept << part;
     }
-    return kept.join(QLatin1Char('&'));
+    // The other values are logged decoded, too.
+    const QString raw = kept.join(QLatin1Char('&'));
+    return raw + QLatin1Char('\n') + QString::fromUtf8(QByteArray::fromPercentEncoding(raw.toUtf8()));
 }
 } // namespace
 
