@@ -35,9 +35,10 @@ bool hasControl(const QString& v)
 
 bool plausible(Rule rule, const QString& v)
 {
-    static const QRegularExpression number(QStringLiteral("^[0-9A-Za-z_-]{0,32}$"));
-    static const QRegularExpression launchType(QStringLiteral("^[0-9A-Za-z_-]{0,16}$"));
-    static const QRegularExpression type(QStringLiteral("^[0-9]{1,4}$"));
+    // \z, not $: $ also matches before a final line break.
+    static const QRegularExpression number(QStringLiteral("\\A[0-9A-Za-z_-]{0,32}\\z"));
+    static const QRegularExpression launchType(QStringLiteral("\\A[0-9A-Za-z_-]{0,16}\\z"));
+    static const QRegularExpression type(QStringLiteral("\\A[0-9]{1,4}\\z"));
     switch (rule) {
     case Rule::Number: return number.match(v).hasMatch();
     case Rule::LaunchType: return launchType.match(v).hasMatch();

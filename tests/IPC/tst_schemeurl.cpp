@@ -64,6 +64,11 @@ private slots:
         QTest::newRow("number with blank") << "lumoqzelmeeting://?roomid=1%202" << false << "" << "" << "";
         QTest::newRow("number with semicolon") << "lumoqzelmeeting://?roomid=1;2" << false << "" << "" << "";
         QTest::newRow("line break in password") << "lumoqzelmeeting://?roomid=1&pwd=a%0Ab" << false << "" << "" << "";
+        QTest::newRow("line break after number") << "lumoqzelmeeting://?roomid=1%0A" << false << "" << "" << "";
+        QTest::newRow("raw line break after number") << "lumoqzelmeeting://?roomid=1\n&pwd=2" << false << "" << ""
+                                                     << "";
+        QTest::newRow("line break after launch type") << "lumoqzelmeeting://?roomid=1&launchtype=2%0A" << false << ""
+                                                      << "" << "";
         QTest::newRow("not UTF-8") << "lumoqzelmeeting://?roomid=1&pwd=%FF%FE" << false << "" << "" << "";
         QTest::newRow("long password") << "lumoqzelmeeting://?roomid=1&pwd=" + QString(65, QLatin1Char('a')) << false
                                        << "" << "" << "";
