@@ -24,7 +24,8 @@ QString withoutKeys(const QString& text, const QString& prefix, const QStringLis
 // A secret of the URL (raw as sent, or decoded) never reaches the log.
 void checkMasked(const QString& text, const QString& prefix, const QStringList& secretKeys, const QString& decoded)
 {
-    if (decoded.size() < 4 || QStringLiteral("***").contains(decoded))
+    // The masker writes quotes and stars: a secret made of them may be formed anew.
+    if (decoded.size() < 4 || decoded.contains(QLatin1Char('"')) || decoded.contains(QLatin1Char('*')))
         return;
     if (withoutKeys(text, prefix, secretKeys).contains(decoded))
         return;
