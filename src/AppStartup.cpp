@@ -67,7 +67,8 @@ QString argumentForLog(int argc, char** argv, int i, const QString& text, const 
 {
     if (i == 2 && decideStartType(argc, argv) != NormalStart)
         return LogMask::secret(text);
-    return LogMask::maskText(text, knownSecrets);
+    // A link the desktop hands over is masked as the channel masks it.
+    return SchemeUrl::maskForLog(text, knownSecrets);
 }
 
 QString decodeChatData(const QByteArray& base64)
@@ -191,12 +192,12 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
 
     if (!schemeUrl.isEmpty()) {
         channel->SendSchemeStartApp(schemeUrl);
-        qInfo().noquote() << "[APP]send scheme:" << LogMask::maskText(schemeUrl);
+        qInfo().noquote() << "[APP]send scheme:" << SchemeUrl::maskForLog(schemeUrl);
     } else if (CGlobal::Instance().m_bIsInvite) {
         // Encoded, so that "&" or "=" in the password reaches the other side whole.
         const QString url = SchemeUrl::buildLumoInvite(roomId, roomPwd);
         channel->SendSchemeStartApp(url);
-        qInfo().noquote() << "[APP]send invite qstrSchemeLumoMeeting:" << LogMask::maskText(url, {roomPwd});
+        qInfo().noquote() << "[APP]send invite qstrSchemeLumoMeeting:" << SchemeUrl::maskForLog(url, {roomPwd});
     } else {
         channel->SendRaise();
     }
@@ -317,6 +318,9 @@ int runApplication(int argc, char* argv[])
 int zelMain(int argc, char* argv[])
 {
     const int result = runApplication(argc, argv);
+    // A join name saved just before the end (a partner launch) is written, not lost.
+    if (!QGlobalFunc::WaitJoinMeetingNameSaved(2000))
+        qWarning("[APP]the join name was not saved in time");
     // Every way out passes here, after the application object has gone: the
     // writer thread would lose the last lines with the process (a later
     // instance's hand-over and its result, a refusal).

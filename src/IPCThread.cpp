@@ -109,28 +109,33 @@ void IPCThread::onReadyRead()
             break;
         }
         datagram.truncate(int(read));
-        const QString text = textUpToNul(datagram);
-        const QString shown = LogMask::maskText(text);
-        std::fprintf(stdout, "%s\n", shown.toLocal8Bit().constData());
-        std::fflush(stdout);
-
-        if (!allowed || fromPort != peekedPort) {
-            qWarning() << "[APP]datagram dropped: sender is not of this user, port:" << fromPort;
-            continue;
-        }
-        if (size > kMaxDatagram) {
-            qWarning() << "[APP]datagram dropped: too large," << size << "bytes";
-            continue;
-        }
-        // Each datagram is one request; none is skipped.
-        if (!text.isEmpty())
-            ParseMsg(text);
+        HandleDatagram(datagram, allowed && fromPort == peekedPort, size, fromPort);
     }
+}
+
+void IPCThread::HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort)
+{
+    const QString text = textUpToNul(datagram);
+    const QString shown = SchemeUrl::maskForLog(text);
+    std::fprintf(stdout, "%s\n", shown.toLocal8Bit().constData());
+    std::fflush(stdout);
+
+    if (!fromOwnUser) {
+        qWarning() << "[APP]datagram dropped: sender is not of this user, port:" << fromPort;
+        return;
+    }
+    if (size > kMaxDatagram) {
+        qWarning() << "[APP]datagram dropped: too large," << size << "bytes";
+        return;
+    }
+    // Each datagram is one request; none is skipped.
+    if (!text.isEmpty())
+        ParseMsg(text);
 }
 
 void IPCThread::ParseMsg(const QString& msg)
 {
-    qInfo().noquote() << "redaMsg: " << LogMask::maskText(msg);
+    qInfo().noquote() << "redaMsg: " << SchemeUrl::maskForLog(msg);
     switch (SchemeUrl::route(msg)) {
     case SchemeUrl::Kind::Raise:
         emit sigRaiseApp();
@@ -154,7 +159,7 @@ void IPCThread::HandleLumoMeeting(const QString& msg)
     if (pos < 0)
         return;
     qInfo().noquote() << "[APP]HandleLumoQZelMeetingScheme, qstrParam:"
-                      << LogMask::maskText(msg.mid(SchemeUrl::kLumoPrefix.size()));
+                      << SchemeUrl::maskForLog(msg).mid(SchemeUrl::kLumoPrefix.size());
     QString why;
     const std::optional<LumoInvite> invite = SchemeUrl::parseLumo(msg, &why);
     if (!invite) {
@@ -182,7 +187,7 @@ void IPCThread::HandleKestlinkMeeting(const QString& msg)
     if (pos < 0)
         return;
     qInfo().noquote() << "[APP]HandleKestlinkMeeting, qstrParam:"
-                      << LogMask::maskText(msg.mid(SchemeUrl::kKestrovePrefix.size()));
+                      << SchemeUrl::maskForLog(msg).mid(SchemeUrl::kKestrovePrefix.size());
     QString why;
     const std::optional<PartnerLaunch> launch = SchemeUrl::parseKestrove(msg, &why);
     if (!launch) {
@@ -224,7 +229,7 @@ void IPCThread::SendSchemeStartApp(const QString& url)
 
 void IPCThread::scheduleSchemeSend(const QString& url)
 {
-    qInfo().noquote() << "[APP]SendSchemeStartApp" << this << LogMask::maskText(url);
+    qInfo().noquote() << "[APP]SendSchemeStartApp" << this << SchemeUrl::maskForLog(url);
     if (IsAcceptedPrivacy()) {
         QTimer::singleShot(100, this, [this, url] {
             const qint64 ret = SendData(url.toLocal8Bit());
@@ -250,7 +255,7 @@ qint64 IPCThread::SendData(const QByteArray& data)
     if (m_bBindPort) {
         // The first instance delivers its own requests to itself.
         const QString text = textUpToNul(data);
-        qInfo().noquote() << "strData:" << LogMask::maskText(text);
+        qInfo().noquote() << "strData:" << SchemeUrl::maskForLog(text);
         QTimer::singleShot(5, this, [this, text] { ParseMsg(text); });
         return data.size();
     }

@@ -25,6 +25,9 @@ public:
     // From now on arriving datagrams are handled.
     bool CreateServer();
 
+    // One datagram as read (size as the socket announced it): shown masked,
+    // then routed when it came from the own user and is not too large.
+    void HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort);
     // Routes one text: raise, invitation or partner-platform scheme.
     void ParseMsg(const QString& msg);
     void HandleLumoMeeting(const QString& msg);

@@ -62,15 +62,16 @@ QString joinNameKey(int64_t customerId)
 // Serialises the detached writers; a writer whose request is no longer the
 // newest for its file and key leaves it alone, so the last
 // SaveJoinMeetingName per user wins and a save for another user stays.
+// Never destroyed: a writer may still run while the process ends.
 QMutex& joinNameWriteMutex()
 {
-    static QMutex mutex;
-    return mutex;
+    static QMutex* const mutex = new QMutex;
+    return *mutex;
 }
 LatestByKey& joinNameRequests()
 {
-    static LatestByKey requests;
-    return requests;
+    static LatestByKey* const requests = new LatestByKey;
+    return *requests;
 }
 std::atomic<int> g_joinNameWriters{0};
 

@@ -7,6 +7,7 @@
 #include "IPCThread.h"
 #include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
+#include "SchemeUrl.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -109,7 +110,7 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
             const QUrl url = static_cast<QFileOpenEvent*>(event)->url();
             if (!url.isEmpty()) {
                 const QString text = url.toString();
-                qInfo().noquote() << "[APP]qstrUrl:" << LogMask::maskText(text);
+                qInfo().noquote() << "[APP]qstrUrl:" << SchemeUrl::maskForLog(text);
                 QGlobalDataProcess* hub = &QGlobalDataProcess::Instance();
                 if (!hub->m_pIPCThread) {
                     qInfo("new IPCThread");

@@ -1,5 +1,7 @@
 #include "SchemeUrl.h"
 
+#include "Common/LogMask.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -33,9 +35,10 @@ bool hasControl(const QString& v)
 
 bool plausible(Rule rule, const QString& v)
 {
-    static const QRegularExpression number(QStringLiteral("^[0-9A-Za-z_-]{0,32}$"));
-    static const QRegularExpression launchType(QStringLiteral("^[0-9A-Za-z_-]{0,16}$"));
-    static const QRegularExpression type(QStringLiteral("^[0-9]{1,4}$"));
+    // \z, not $: $ also matches before a final line break.
+    static const QRegularExpression number(QStringLiteral("\\A[0-9A-Za-z_-]{0,32}\\z"));
+    static const QRegularExpression launchType(QStringLiteral("\\A[0-9A-Za-z_-]{0,16}\\z"));
+    static const QRegularExpression type(QStringLiteral("\\A[0-9]{1,4}\\z"));
     switch (rule) {
     case Rule::Number: return number.match(v).hasMatch();
     case Rule::LaunchType: return launchType.match(v).hasMatch();
@@ -161,6 +164,24 @@ QString SchemeUrl::buildLumoInvite(const QString& roomId, const QString& pwd)
 {
     return kLumoScheme + QStringLiteral("?roomid=") + QString::fromLatin1(QUrl::toPercentEncoding(roomId))
            + QStringLiteral("&pwd=") + QString::fromLatin1(QUrl::toPercentEncoding(pwd));
+}
+
+QString SchemeUrl::maskForLog(const QString& text, const QStringList& knownSecrets)
+{
+    // Part by part, so a short password does not mask the same characters
+    // elsewhere (the room number).
+    QString out = text;
+    const int query = text.indexOf(QLatin1Char('?'));
+    if (route(text) != Kind::Unsupported && query >= 0) {
+        QStringList parts = text.mid(query + 1).split(QLatin1Char('&'));
+        for (QString& part : parts) {
+            const int eq = part.indexOf(QLatin1Char('='));
+            if (eq > 0 && eq + 1 < part.size() && LogMask::isSecretKey(part.left(eq)))
+                part = part.left(eq + 1) + QStringLiteral("***");
+        }
+        out = text.left(query + 1) + parts.join(QLatin1Char('&'));
+    }
+    return LogMask::maskText(out, knownSecrets);
 }
 
 QString SchemeUrl::fromArguments(const QStringList& arguments)

@@ -50,6 +50,11 @@ public:
     // The invitation text a later instance sends; values percent-encoded.
     static QString buildLumoInvite(const QString& roomId, const QString& pwd);
 
+    // The text for the log: masked (knownSecrets too, see LogMask), and the
+    // values of a link's secret keys masked whole, even where they hold
+    // characters that end a value elsewhere (a space, ";").
+    static QString maskForLog(const QString& text, const QStringList& knownSecrets = {});
+
     // The scheme URL given as the first program argument (the desktop's way
     // of opening a URL with the program), else empty.
     static QString fromArguments(const QStringList& arguments);

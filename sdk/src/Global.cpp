@@ -186,6 +186,12 @@ Json::Value parseChatData(const std::string& utf8)
         return Json::Value(Json::objectValue);
     return v;
 }
+// A member as text; a member of another kind (an object, a list) reads as empty.
+std::string textOf(const Json::Value& v, const char* key)
+{
+    const Json::Value& m = v[key];
+    return m.isConvertibleTo(Json::stringValue) ? m.asString() : std::string();
+}
 // The data carries the room password and the log-in: journalled as its presence.
 QString dataPresence(const std::string& utf8) { return utf8.empty() ? QString() : QStringLiteral("<data>"); }
 } // namespace
@@ -194,22 +200,22 @@ void CGlobal::parseZelchatStartData(const std::string& utf8)
 {
     enter(QStringLiteral("CGlobal::parseZelchatStartData"), {dataPresence(utf8)});
     const Json::Value v = parseChatData(utf8);
-    m_strChatRoomPwd = v.get("pwd", "").asString();
+    m_strChatRoomPwd = textOf(v, "pwd");
     m_iChatMeetingScope = v["scope"].isInt() ? v["scope"].asInt() : 0;
     m_iChatMicOn = v["mic"].isInt() ? v["mic"].asInt() : 0;
     m_iChatCameraOn = v["camera"].isInt() ? v["camera"].asInt() : 0;
     m_strZelchatPersons = v["persons"].isString() ? v["persons"].asString() : std::string();
     m_strZelChatOpenID = v["open_id"].isString() ? v["open_id"].asString() : std::string();
-    m_strLoginDatas = v.get("login", "").asString();
+    m_strLoginDatas = textOf(v, "login");
 }
 
 void CGlobal::parseZelchatJoinData(const std::string& utf8)
 {
     enter(QStringLiteral("CGlobal::parseZelchatJoinData"), {dataPresence(utf8)});
     const Json::Value v = parseChatData(utf8);
-    m_strChatRoomID = v.get("roomid", "").asString();
-    m_strChatRoomPwd = v.get("pwd", "").asString();
-    m_strLoginDatas = v.get("login", "").asString();
+    m_strChatRoomID = textOf(v, "roomid");
+    m_strChatRoomPwd = textOf(v, "pwd");
+    m_strLoginDatas = textOf(v, "login");
 }
 
 std::string CGlobal::getLoginDatas() const { return m_strLoginDatas; }

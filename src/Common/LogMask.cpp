@@ -246,7 +246,14 @@ QString maskText(const QString& text, const QStringList& knownSecrets)
         if (!secret.isEmpty())
             out.replace(secret, kMask);
     }
-    return maskText(out);
+    out = maskText(out);
+    // Masking inside a JSON text writes it anew, so a secret that was escaped
+    // there ("\u0061…") now stands plain.
+    for (const QString& secret : knownSecrets) {
+        if (!secret.isEmpty())
+            out.replace(secret, kMask);
+    }
+    return out;
 }
 
 } // namespace LogMask

@@ -3,6 +3,7 @@
 
 #include "Common/JsonText.h"
 #include "Common/Toast.h"
+#include "Controller/AllChatText.h"
 #include "Controller/MeetingControllerUi.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -25,12 +26,6 @@
 #include <thread>
 
 namespace {
-
-QString stringMember(const Json::Value& obj, const char* key)
-{
-    const Json::Value& v = obj[key];
-    return v.isString() ? QString::fromStdString(v.asString()) : QString();
-}
 
 QString localNickName()
 {
@@ -212,23 +207,15 @@ void MeetingController::OnDiscussAllChat(uintptr_t wParam)
         hasSender ? CZelAccountHelper::GetInstance()->GetMeetingUserId(record->customer) : std::string();
     ZelReleaseMsgContent(record);
 
-    Json::Value root;
-    if (!JsonText::parseObject(content, root)) {
+    const std::optional<AllChatText> text = parseAllChatText(content);
+    if (!text) {
         qWarning() << "[APP]WM_DISCUSS_ALL_CHAT json parser failed";
         return;
     }
-    QString sender = stringMember(root, "u_n");
-    QString message = stringMember(root, "msg");
+    QString sender = text->sender;
     if (!m_pMeetingRoomDialog || !m_pMeetingRoomDialog->isInitComplete())
         return;
-
-    // The plain text is never longer than what came in: size the buffer from the input.
-    const QByteArray encrypted = message.toUtf8();
-    std::vector<char> decrypted(size_t(encrypted.size()) + 1, '\0');
-    if (MeetingApi_DecryptMessage(encrypted.constData(), decrypted.data(), int(decrypted.size()), 3) == 0) {
-        decrypted.back() = '\0';
-        message = QString::fromUtf8(decrypted.data());
-    }
+    const QString message = decryptAllChatMessage(text->message);
     bool self = false;
     if (m_pMeetingRoomDialog->GetRightAuth() == QLatin1String("HOST") && !senderId.empty() &&
         senderId == localMeetingUserId()) {

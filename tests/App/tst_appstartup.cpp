@@ -156,6 +156,8 @@ private slots:
         QTest::newRow("not a chat start") << QList<QByteArray>{"x", "eyJ9"} << 2 << "eyJ9";
         QTest::newRow("invitation") << QList<QByteArray>{"ruzodozad:id=5;password=Pw;"} << 1
                                     << "ruzodozad:id=5;password=***;";
+        QTest::newRow("link with a space in its password")
+            << QList<QByteArray>{"lumoqzelmeeting://?roomid=5&pwd=ab cdefg"} << 1 << "lumoqzelmeeting://?roomid=5&pwd=***";
     }
 
     void chatArgumentForLog()

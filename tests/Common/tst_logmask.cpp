@@ -22,6 +22,9 @@ private slots:
         QTest::newRow("known secret with ampersand") << "ruzodozad:id=1;password=a&b;" << QStringList{"a&b"}
                                                      << "ruzodozad:id=1;password=***;";
         QTest::newRow("empty known secret ignored") << "id=1" << QStringList{""} << "id=1";
+        // The masker decodes a JSON text to mask inside it: an escaped secret comes out plain.
+        QTest::newRow("known secret escaped in JSON") << R"({"a":"\u0061bcd1234 pwd=1"})" << QStringList{"abcd1234"}
+                                                      << R"({"a":"*** pwd=***"})";
     }
 
     void maskText()

@@ -64,6 +64,11 @@ private slots:
         QTest::newRow("number with blank") << "lumoqzelmeeting://?roomid=1%202" << false << "" << "" << "";
         QTest::newRow("number with semicolon") << "lumoqzelmeeting://?roomid=1;2" << false << "" << "" << "";
         QTest::newRow("line break in password") << "lumoqzelmeeting://?roomid=1&pwd=a%0Ab" << false << "" << "" << "";
+        QTest::newRow("line break after number") << "lumoqzelmeeting://?roomid=1%0A" << false << "" << "" << "";
+        QTest::newRow("raw line break after number") << "lumoqzelmeeting://?roomid=1\n&pwd=2" << false << "" << ""
+                                                     << "";
+        QTest::newRow("line break after launch type") << "lumoqzelmeeting://?roomid=1&launchtype=2%0A" << false << ""
+                                                      << "" << "";
         QTest::newRow("not UTF-8") << "lumoqzelmeeting://?roomid=1&pwd=%FF%FE" << false << "" << "" << "";
         QTest::newRow("long password") << "lumoqzelmeeting://?roomid=1&pwd=" + QString(65, QLatin1Char('a')) << false
                                        << "" << "" << "";
@@ -157,6 +162,30 @@ private slots:
     {
         QCOMPARE(SchemeUrl::buildLumoInvite(QStringLiteral("123"), QStringLiteral("a&b")),
                  QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=a%26b"));
+    }
+
+    void maskForLogHidesWholeSecrets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=abcd&launchtype=1")
+                               << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=***&launchtype=1");
+        QTest::newRow("space in pwd") << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=ab cdefg&launchtype=1")
+                                      << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=***&launchtype=1");
+        QTest::newRow("semicolon in meetingPwd")
+            << QStringLiteral("kestrove://meeting?thirdUserId=u&meetingPwd=ab;cdefg&sign=s1;s2")
+            << QStringLiteral("kestrove://meeting?thirdUserId=u&meetingPwd=***&sign=***");
+        QTest::newRow("percent-encoded pwd")
+            << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=ab%20cdefg") << QStringLiteral("lumoqzelmeeting://?roomid=123&pwd=***");
+        QTest::newRow("short pwd, room number kept") << QStringLiteral("lumoqzelmeeting://?roomid=188&pwd=8")
+                                                     << QStringLiteral("lumoqzelmeeting://?roomid=188&pwd=***");
+        QTest::newRow("not a scheme") << QStringLiteral("lumoraise") << QStringLiteral("lumoraise");
+    }
+
+    void maskForLogHidesWholeSecrets()
+    {
+        QFETCH(QString, text);
+        QTEST(SchemeUrl::maskForLog(text), "shown");
     }
 
     void fromArguments_data()

@@ -209,6 +209,43 @@ private slots:
         QCOMPARE(g.m_iChatMicOn, 0);
         QCOMPARE(g.m_iChatCameraOn, 0);
     }
+
+    void chatDataOfAnotherKindReadsAsEmpty_data()
+    {
+        QTest::addColumn<bool>("join");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("roomId");
+        QTest::addColumn<QString>("pwd");
+        QTest::addColumn<QString>("login");
+        QTest::newRow("join objects") << true << QByteArray(R"({"roomid":{"a":1},"pwd":["x"],"login":{}})")
+                                      << QString() << QString() << QString();
+        QTest::newRow("join numbers") << true << QByteArray(R"({"roomid":123456789,"pwd":8866,"login":null})")
+                                      << QStringLiteral("123456789") << QStringLiteral("8866") << QString();
+        QTest::newRow("start objects") << false << QByteArray(R"({"pwd":{"a":1},"login":[1]})") << QString()
+                                       << QString() << QString();
+        QTest::newRow("start texts") << false << QByteArray(R"({"pwd":"p1","login":"l1"})") << QString()
+                                     << QStringLiteral("p1") << QStringLiteral("l1");
+    }
+
+    void chatDataOfAnotherKindReadsAsEmpty()
+    {
+        QFETCH(bool, join);
+        QFETCH(QByteArray, json);
+        QFETCH(QString, roomId);
+        QFETCH(QString, pwd);
+        QFETCH(QString, login);
+        CGlobal& g = CGlobal::Instance();
+        g.m_strChatRoomID = "old";
+        g.m_strChatRoomPwd = "old";
+        if (join)
+            g.parseZelchatJoinData(json.toStdString());
+        else
+            g.parseZelchatStartData(json.toStdString());
+        if (join)
+            QCOMPARE(QString::fromStdString(g.m_strChatRoomID), roomId);
+        QCOMPARE(QString::fromStdString(g.m_strChatRoomPwd), pwd);
+        QCOMPARE(QString::fromStdString(g.getLoginDatas()), login);
+    }
 };
 
 ZEL_TEST_MAIN(TstZelSimJoins)

@@ -1,0 +1,33 @@
+// A message of the all-attendee discussion from the signalling server: JSON
+// with the sender and the text, which may come encrypted.
+#include "FuzzSupport.h"
+
+#include "Controller/AllChatText.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzSupport::prepare(FuzzSupport::App::Core);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string content(reinterpret_cast<const char*>(data), size);
+    const std::optional<AllChatText> chat = parseAllChatText(content);
+    if (!chat)
+        return 0;
+    const QString message = decryptAllChatMessage(chat->message);
+    // Deciphering never makes a text longer than it came.
+    FUZZ_CHECK(message.toUtf8().size() <= chat->message.toUtf8().size());
+
+    // The same text as the message itself, encrypted or not.
+    const QString text = QString::fromUtf8(QByteArray::fromStdString(content));
+    const QString plain = decryptAllChatMessage(text);
+    FUZZ_CHECK(plain.toUtf8().size() <= text.toUtf8().size());
+    const QString sealed = decryptAllChatMessage(QStringLiteral("enc:") + text);
+    if (!text.contains(QChar(0)))
+        FUZZ_CHECK(sealed == text);
+    return 0;
+}

@@ -1,0 +1,62 @@
+// The log masker over any text: what a datagram, a message or a URL may carry.
+// Input: a secret, a key name and a text, one per line (the text to the end).
+#include "FuzzSupport.h"
+
+#include "Common/LogMask.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool plausibleSecret(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]{4,64}$"));
+    return re.match(s).hasMatch();
+}
+
+bool plausibleKey(const QString& k)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_.-]{0,31}$"));
+    return re.match(k).hasMatch();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzSupport::prepare(FuzzSupport::App::None);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::Input in(data, size);
+    const QString secret = QString::fromUtf8(in.until('\n'));
+    const QString key = QString::fromUtf8(in.until('\n'));
+    const QString text = QString::fromUtf8(in.rest());
+
+    const QString masked = LogMask::maskText(text);
+    // Text with neither pairs nor JSON strings is shown as it is.
+    if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char('"')))
+        FUZZ_CHECK(masked == text);
+    LogMask::isSecretKey(key);
+    LogMask::secret(text);
+
+    if (!plausibleSecret(secret))
+        return 0;
+    // A known secret never shows, whatever surrounds it.
+    FUZZ_CHECK(!LogMask::maskText(text, {secret}).contains(secret));
+    FUZZ_CHECK(!LogMask::maskText(text + secret + text, {secret}).contains(secret));
+
+    if (!plausibleKey(key) || !LogMask::isSecretKey(key) || key.contains(secret) || text.contains(secret)
+        || text.contains(QLatin1Char('"')))
+        return 0;
+    // The value of a secret key, as a pair or a JSON member, in free text.
+    const QString pair = text + QLatin1Char(' ') + key + QLatin1Char('=') + secret + QLatin1Char(' ') + text;
+    FUZZ_CHECK(!LogMask::maskText(pair).contains(secret));
+    const QString json = text + QStringLiteral("{\"") + key + QStringLiteral("\":\"") + secret + QStringLiteral("\"}") + text;
+    FUZZ_CHECK(!LogMask::maskText(json).contains(secret));
+    const QString number = QStringLiteral("{\"") + key + QStringLiteral("\": ") + secret + QStringLiteral(", \"a\":1}");
+    FUZZ_CHECK(!LogMask::maskText(number).contains(secret));
+    return 0;
+}
