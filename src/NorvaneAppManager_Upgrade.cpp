@@ -22,7 +22,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
@@ -64,14 +63,6 @@ UpgradeInfo readUpgradeInfo()
     return info;
 }
 
-// The offered version names the package file, so it must be a plain
-// version text; anything else is a garbled answer.
-bool isPlainVersion(const std::string& version)
-{
-    static const QRegularExpression plain(QStringLiteral("^[0-9A-Za-z][0-9A-Za-z._+-]{0,63}$"));
-    const QString text = fromUtf8(version);
-    return plain.match(text).hasMatch() && !text.contains(QLatin1String(".."));
-}
 
 void reportUpgradeEvent(const char* code, const char* value)
 {
@@ -150,7 +141,7 @@ void NorvaneAppManager::onSysUpdateEvent(int, uintptr_t, uintptr_t)
 
     if (info.flag < kFlagNone || info.flag > kFlagForced) {
         qWarning() << "[APP]onSysUpdateEvent unknown updateFlag, dropped:" << info.flag;
-    } else if (info.flag != kFlagNone && !isPlainVersion(info.version)) {
+    } else if (info.flag != kFlagNone && !InstallerLauncher::isPlainVersion(fromUtf8(info.version))) {
         qWarning("[APP]onSysUpdateEvent offer without a usable version, dropped");
     } else {
         if (info.flag != kFlagNone)

@@ -1,5 +1,7 @@
 #include "Common/InstallerLauncher.h"
 
+#include <QRegularExpression>
+
 #include <QDebug>
 #include <QMutex>
 #include <QProcess>
@@ -38,6 +40,13 @@ bool open(const QString& path)
         return false;
     }
     return QProcess::startDetached(QLatin1String(kOpener), QStringList{path});
+}
+
+bool isPlainVersion(const QString& version)
+{
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Za-z][0-9A-Za-z._+-]{0,63}")));
+    return plain.match(version).hasMatch() && !version.contains(QLatin1String(".."));
 }
 
 } // namespace InstallerLauncher

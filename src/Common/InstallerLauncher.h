@@ -16,6 +16,10 @@ using Hook = std::function<bool(const QString& path)>;
 void setHook(Hook hook);
 // The opener's command line as logged.
 QString describe(const QString& path);
+// Whether a version offered by the server is plain enough to name the
+// package file: letters, digits and "._+-", at most 64, no "..", nothing
+// after the last character (a trailing line break included).
+bool isPlainVersion(const QString& version);
 // Starts the desktop's opener, detached, with the path as its one argument
 // (no shell). True when it was started.
 bool open(const QString& path);

@@ -1,5 +1,6 @@
 #include "MainUI/MainUIUpgradeDownloadingDlg.h"
 
+#include "Common/InstallerLauncher.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "NorvaneAppManager.h"
 #include "ZelMeetingDLL.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,12 +27,6 @@ void reportEvent(const char* code, const char* value)
     CZelAccountHelper::GetInstance()->ReportUpgradeEvents(NorvaneAppManager::s_szApplicationId, code, value);
 }
 
-// The version becomes part of a file name: only a plain version text will do.
-bool isPlainVersion(const QString& version)
-{
-    static const QRegularExpression plain(QStringLiteral("^[0-9A-Za-z][0-9A-Za-z._+-]{0,63}$"));
-    return plain.match(version).hasMatch() && !version.contains(QLatin1String(".."));
-}
 } // namespace
 
 MainUIUpgradeDownloadingDlg::MainUIUpgradeDownloadingDlg(QWidget* parent) : QDialog(parent)
@@ -69,7 +63,7 @@ int MainUIUpgradeDownloadingDlg::progress() const { return m_pProgress->value();
 void MainUIUpgradeDownloadingDlg::startDownload(const std::string& version)
 {
     const QString qstrVersion = QString::fromUtf8(version.data(), int(version.size()));
-    m_bUnusableVersion = !isPlainVersion(qstrVersion);
+    m_bUnusableVersion = !InstallerLauncher::isPlainVersion(qstrVersion);
     m_pCancel->setEnabled(true);
     m_pProgress->setValue(0);
     m_pPollTimer->start(kPollMs);
