@@ -426,6 +426,8 @@ MeetingRoomDialog::~MeetingRoomDialog()
 {
     m_mapVideoAvailable.clear();
     m_mapAudioAvailable.clear();
+    m_bExitRtcForJoinGroup = false;
+    releaseJoinGroupMsg();
     DeInitChildDlg();
     // It may float elsewhere: back under the room, so it goes with it.
     if (ui->toolbarWidget->parent() != this)
@@ -453,20 +455,6 @@ QString MeetingRoomDialog::GetRightAuth() const
 
 // ---- Wiring the later areas complete ---------------------------------------
 
-void MeetingRoomDialog::InitChildDlg()
-{
-    m_pScreenTimeTag = new MeetingRoomScreenTimeTag(ui->widgetAttendeeVideoLayout);
-    m_pScreenTimeTag->move(20, 12);
-    if (QGlobalData::Instance().m_bTimingRunning)
-        emit QGlobalData::Instance().sigMeetingTimeStart();
-}
-
-void MeetingRoomDialog::DeInitChildDlg()
-{
-    // The time tag is a child of the video area and goes with the form.
-    m_pScreenTimeTag = nullptr;
-}
-
 void MeetingRoomDialog::InitMeetingRoomSlotMap()
 {
     WindowTitleWidget* title = ui->windowTitleWidget;
@@ -477,6 +465,9 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
     connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::slotMinimizeClicked);
     connect(title, &WindowTitleWidget::sigBtnQosMonitorClicked, this, &MeetingRoomDialog::onClickBtnQosMonitor);
 
+    // The library's messages reach the room from its completion on.
+    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
+            &MeetingRoomDialog::on_middleLayerPostMsg);
     QGlobalData& hub = QGlobalData::Instance();
     connect(&hub, &QGlobalData::sigExitMeeting, this, &MeetingRoomDialog::onHubExitMeeting);
     connect(&hub, &QGlobalData::sigRaiseMeetingRoom, this, &MeetingRoomDialog::onHubRaiseMeetingRoom);
@@ -490,12 +481,6 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
 }
 
 void MeetingRoomDialog::InitSubtitleSlotMap() {}
-
-void MeetingRoomDialog::InitSDKSlotMap()
-{
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MeetingRoomDialog::on_middleLayerPostMsg);
-}
 
 void MeetingRoomDialog::InitToolbarSlotMap() {}
 

@@ -9,6 +9,7 @@
 //   MeetingRoomDialog_Events.cpp    joining and the library's messages
 //   MeetingRoomDialog_Commands.cpp  the user's commands (leave, mic, camera)
 //   MeetingRoomDialog_Share.cpp     whiteboard and screen-switch reactions
+//   MeetingRoomDialog_SdkSlots.cpp  the library's signals
 
 #include "ZelMeetingTypes.h"
 
@@ -31,6 +32,10 @@ class AttendeeWidget;
 class ChatWidget;
 class CVideoCtrl;
 class DlgAISummary;
+class GroupDiscussLoading;
+class MeetingRoomGroupDiscussionIn;
+class MeetingRoomScreenTag;
+class ShareDesktopScreenFrame;
 class MeetingRoomMinDialog;
 class MeetingRoomScreenTimeTag;
 class MeetingRoomSideWnd;
@@ -115,6 +120,12 @@ public:
     WindowTitleWidget* GetMeetingRoomTitlePtr() const;
     MeetingRoomMinDialog* GetMinDialogPtr() const { return m_pMinDialog; }
     MeetingRoomScreenTimeTag* GetScreenTimeTagPtr() const { return m_pScreenTimeTag; }
+    MeetingRoomScreenTag* GetScreenTagPtr() const { return m_pScreenTag; }
+    GroupDiscussLoading* GetGroupLoadingPtr() const { return m_pGroupLoading; }
+    MeetingRoomGroupDiscussionIn* GetGroupDiscussionInPtr() const { return m_pGroupDiscussionIn; }
+    ShareDesktopScreenFrame* GetShareDesktopFramePtr() const { return m_pShareDesktopFrame; }
+    ChatWidget* GetChatWidgetPtr() const { return m_pChatWidget; }
+    bool isExitingRtcForJoinGroup() const { return m_bExitRtcForJoinGroup; }
     Ui::MeetingRoomDialog* form() const { return ui; }
     QRect normalRect() const { return m_rcNormal; }
     // The room's size centred on rcDesk, origin included; on rcPrimary when
@@ -129,6 +140,7 @@ public:
 
     QString m_qstrExitMsg;      // why the meeting ended
     QString m_qstrExitNotice;   // shown by the application manager when set
+    QString m_qstrMeetingPwd;   // the password the invitation carries
     bool m_bRtcConnectionLost = false;
 
     int m_emAttendeeStyle = 0;
@@ -165,6 +177,8 @@ public slots:
     void slotExtendWndClicked();
     void HandleZelChatUnJoinPeson();
     void ShowFullScreenButton();
+    void ShowScreenTag();
+    void ShowScreenTagForLocalShare();
     void chatSendMessageClicked(QString qstrMessage, QString qstrReceiver);
     void chatSaveMessageLogClicked();
     void FinishRecordInMeeting();
@@ -202,6 +216,22 @@ private:
     void onHubRaiseMeetingRoom();
     void onTrayLeaveMeeting();
     void updateLabels();
+    // The library's signals (MeetingRoomDialog_SdkSlots.cpp).
+    bool ignoredWhileLeaving(const char* what);
+    void onSdkMeetingLockError();
+    void onSdkShareWndPause();
+    void onSdkShareWndResume();
+    void onSdkDevicePresence(bool bCamera, bool bHas, void* pCustomer);
+    void onSdkChangeMeetingPwd();
+    void onSdkSignIn(const char* what, const QString& qstrParam);
+    void onSdkUserWeakNetwork(QString qstrUserID, int iStreamType, int iDirect, int iLevel);
+    void onSdkGroupMeetingInfoResponse(int iResult);
+    void onSdkMeetingNotStartOrEnd(bool bUnused);
+    void onSdkShowOrHideDiscussLoading(bool bShow, QString qstrText);
+    void onSdkExitRtcBeforeJoinGroup(void* pRecord);
+    // Rejoins with the group meeting's record once the media room is left.
+    void finishExitRtcForJoinGroup();
+    void releaseJoinGroupMsg();
 
     Ui::MeetingRoomDialog* ui = nullptr;
     AttendeeWidget* m_pAttendeeWidget = nullptr;
@@ -223,6 +253,13 @@ private:
     QPushButton* m_pBtnSideMenuClose = nullptr;
     WidgetMacTitle* m_pMacTitle = nullptr;
     MeetingRoomScreenTimeTag* m_pScreenTimeTag = nullptr;
+    MeetingRoomScreenTag* m_pScreenTag = nullptr;
+    ShareDesktopScreenFrame* m_pShareDesktopFrame = nullptr;
+    MeetingRoomGroupDiscussionIn* m_pGroupDiscussionIn = nullptr;
+    GroupDiscussLoading* m_pGroupLoading = nullptr;
+    stMsgContent* m_pJoinGroupMsg = nullptr;   // owned while the media room is left for a group
+    bool m_bExitRtcForJoinGroup = false;
+    bool m_bReturningToMain = false;           // a group's end is being handled
     QTimer m_timerFreshAttendee;
     QTimer* m_pRaiseHandTimer = nullptr;
     QTimer m_timerWaterMarker;

@@ -25,6 +25,9 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
     }
     m_bExiting = true;
     m_bExitHandled = false;
+    // A group switch under way ends with the meeting.
+    m_bExitRtcForJoinGroup = false;
+    releaseJoinGroupMsg();
     m_iEndCode = iEndCode;
     qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting, iEndCode:" << iEndCode;
     hide();
