@@ -26,6 +26,9 @@ public:
     // The user's dual-screen choice; always false in a chat-application meeting.
     bool GetUserDualMode() const;
     void SetUserDualMode(bool bOn);
+    // 1 mirror, 2 extend.
+    int GetDisplayMode() const { return m_iDisplayMode; }
+    void SetDisplayMode(int iMode) { m_iDisplayMode = iMode; }
     // Re-reads the four screen rectangles and the primary screen's scale.
     void GetScreenQRects();
     // The primary screen's device-pixel scale; 1.0 until measured.

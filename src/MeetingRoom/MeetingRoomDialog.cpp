@@ -27,6 +27,7 @@
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/VideoSettingPopWindow.h"
 #include "MeetingRoom/WindowTitleWidget.h"
+#include "MeetingRoom/WidgetFullScreenButton.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -463,6 +464,11 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
     connect(title, &WindowTitleWidget::sigMeetingRoomNormal, this, &MeetingRoomDialog::slotShowNormal);
     connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::showMinimized);
     connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::slotMinimizeClicked);
+    connect(title, &WindowTitleWidget::sigMeetingRoomFullScreen, this, [this] {
+        on_pushButtonFullScreen_clicked();
+        if (m_pWidgetFullScreenButton)
+            m_pWidgetFullScreenButton->setFullScreen(m_bFullScreen);
+    });
     connect(title, &WindowTitleWidget::sigBtnQosMonitorClicked, this, &MeetingRoomDialog::onClickBtnQosMonitor);
 
     // The library's messages reach the room from its completion on.
@@ -486,11 +492,6 @@ void MeetingRoomDialog::InitToolbarSlotMap() {}
 
 void MeetingRoomDialog::TestResizeMeetingRoom() {}
 
-void MeetingRoomDialog::SetToolBarFloat(bool bFloat)
-{
-    m_bToolBarFloat = bFloat;
-}
-
 void MeetingRoomDialog::setPushButtonApplyText()
 {
     ui->pushButtonApply->setText(QStringLiteral("申请(0人)"));
@@ -501,19 +502,6 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event) { return QD
 // ---- Small slots of the room ----------------------------------------------
 
 void MeetingRoomDialog::slotMinimizeClicked() { qInfo() << "[APP]slotMinimizeClicked, minimized:" << isMinimized(); }
-
-void MeetingRoomDialog::slotShowMaximized()
-{
-    m_rcNormal = geometry();
-    showMaximized();
-}
-
-void MeetingRoomDialog::slotShowNormal()
-{
-    showNormal();
-    if (!m_rcNormal.isNull())
-        setGeometry(m_rcNormal);
-}
 
 void MeetingRoomDialog::onClickBtnQosMonitor() { qInfo() << "[APP]onClickBtnQosMonitor"; }
 void MeetingRoomDialog::startChangeWaterMarker() { m_timerWaterMarker.start(60000); }
@@ -549,7 +537,6 @@ void MeetingRoomDialog::HandleZelChatUnJoinPeson()
     if (CGlobal::m_startType != 0)
         ui->pushButtonNotMute->setText(tr("未入会(%1人)").arg(QGlobalData::Instance().GetZelChatUnjoinNum()));
 }
-void MeetingRoomDialog::ShowFullScreenButton() {}
 void MeetingRoomDialog::chatSendMessageClicked(QString, QString) {}
 void MeetingRoomDialog::chatSaveMessageLogClicked() {}
 void MeetingRoomDialog::FinishRecordInMeeting() {}

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -47,6 +48,7 @@ class PopMenuSpeakList;
 class RecordFloatBar;
 class WidgetMacTitle;
 class WindowTitleWidget;
+class WidgetFullScreenButton;
 namespace Ui {
 class MeetingRoomDialog;
 }
@@ -116,6 +118,26 @@ public:
     void slotToolbarClickMic(bool bOpen, bool bFromMinDialog);
     void on_ClickCamera(bool bOpen, bool bForJoinMeeting);
 
+    // ---- window states (MeetingRoomDialog_WindowStates.cpp) ----
+    // The room's own maximised flag lives in its title bar.
+    bool isMaximized() const;
+    bool isFullScreenOn() const { return m_bFullScreen; }
+    bool isExtendedForSidePanel() const { return m_bExtendWidgetForAttendeeOrChat; }
+    int GetCurContentsMargin() const;
+    void TestReiszeToolbar();
+    void TestResizeRoomForShowAttendeeAndChat(bool bCheck, std::function<void()> fnAfter, bool bUnused,
+                                              bool bResize);
+    void move(int x, int y) { QDialog::move(x, y); }
+    void move(const QPoint& pt) { QDialog::move(pt); }
+    // Width of the floating toolbar on a screen that wide.
+    static int FloatToolbarWidth(int iScreenWidth);
+    // The normal geometry kept below the top of the screen it is on.
+    static QRect PullNormalBelowTop(const QRect& rcNormal, const QRect& rcScreen, int iMinHeight);
+    void onJoinMeeting(void* pRecord);
+    int m_iMinWidth = 860;
+    int m_iMinHeight = 526;
+    bool m_bRecording = false;
+
     // ---- accessors ----
     WindowTitleWidget* GetMeetingRoomTitlePtr() const;
     MeetingRoomMinDialog* GetMinDialogPtr() const { return m_pMinDialog; }
@@ -177,6 +199,13 @@ public slots:
     void slotExtendWndClicked();
     void HandleZelChatUnJoinPeson();
     void ShowFullScreenButton();
+    void showNormal();
+    void showMaximized();
+    void showFullScreen();
+    void showMinimized();
+    void FullScreenUI(bool bFull);
+    void on_pushButtonFullScreen_clicked();
+    void changeRecordBarWindowState();
     void ShowScreenTag();
     void ShowScreenTagForLocalShare();
     void chatSendMessageClicked(QString qstrMessage, QString qstrReceiver);
@@ -188,6 +217,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -201,7 +231,13 @@ private:
     void DeInitChildDlg();
     void InitMeetingRoomSlotMap();
     void InitSubtitleSlotMap();
+public:
     void SetToolBarFloat(bool bFloat);
+    WidgetFullScreenButton* GetFullScreenButtonPtr() const { return m_pWidgetFullScreenButton; }
+private:
+    void setRoomMargins(int iMargin);
+    void placeHandUp(int iY, int iExtraX);
+    void onFullScreenButton();
     // The normal geometry: the room's size centred on the desktop it belongs
     // on, or on the primary screen when that desktop is no visible screen.
     QRect computeNormalRect() const;
@@ -267,6 +303,9 @@ private:
     QTimer m_timerRtcExit;
     QTimer* m_pDiscussTimer = nullptr;
     bool m_bToolBarFloat = false;
+    bool m_bFullScreen = false;
+    bool m_bExtendWidgetForAttendeeOrChat = false;
+    WidgetFullScreenButton* m_pWidgetFullScreenButton = nullptr;
 
     // Stream availability that arrived before the attendee's tile existed.
     std::map<std::string, bool> m_mapVideoAvailable;

@@ -13,6 +13,7 @@
 #include "MeetingRoom/MeetingRoomScreenTimeTag.h"
 #include "MeetingRoom/ShareDesktopScreenFrame.h"
 #include "MeetingRoom/VideoSettingPopWindow.h"
+#include "MeetingRoom/WidgetFullScreenButton.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
@@ -44,6 +45,12 @@ void MeetingRoomDialog::InitChildDlg()
     m_pGroupDiscussionIn->hide();
     m_pGroupLoading = new GroupDiscussLoading(nullptr);
     m_pGroupLoading->hide();
+
+    m_pWidgetFullScreenButton = new WidgetFullScreenButton(ui->widgetAttendeeVideoLayout);
+    m_pWidgetFullScreenButton->showNormal();
+    m_pWidgetFullScreenButton->raise();
+    connect(m_pWidgetFullScreenButton, &WidgetFullScreenButton::sigFullScreen, this,
+            &MeetingRoomDialog::onFullScreenButton);
 
     m_pScreenTimeTag = new MeetingRoomScreenTimeTag(ui->widgetAttendeeVideoLayout);
     m_pScreenTimeTag->move(RealSize(kTagX), RealSize(kTagY));
@@ -85,6 +92,11 @@ void MeetingRoomDialog::InitChildDlg()
     });
     connect(&hub, &QGlobalData::sigLocalShareStatusChange, this, &MeetingRoomDialog::ShowScreenTagForLocalShare);
 
+    connect(&hub, &QGlobalData::sigPressKeyEsc, this, [this] {
+        if (m_bFullScreen && m_pWidgetFullScreenButton)
+            emit m_pWidgetFullScreenButton->sigFullScreen(true);
+    });
+
     if (!VideoSettingPopWindow::s_pInst)
         new VideoSettingPopWindow(nullptr);
 }
@@ -104,6 +116,7 @@ void MeetingRoomDialog::DeInitChildDlg()
     // The tags are children of the video area and go with the form.
     m_pScreenTimeTag = nullptr;
     m_pScreenTag = nullptr;
+    m_pWidgetFullScreenButton = nullptr;
 }
 
 void MeetingRoomDialog::ShowScreenTag()

@@ -87,7 +87,7 @@ void MeetingRoomDialog::onHubExitMeeting()
 
 void MeetingRoomDialog::onHubRaiseMeetingRoom()
 {
-    if (isFullScreen())
+    if (m_bFullScreen)
         return;
     showNormal();
     raise();
