@@ -488,7 +488,6 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
 
 void MeetingRoomDialog::InitSubtitleSlotMap() {}
 
-void MeetingRoomDialog::InitToolbarSlotMap() {}
 
 void MeetingRoomDialog::TestResizeMeetingRoom() {}
 

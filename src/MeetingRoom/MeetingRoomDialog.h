@@ -115,7 +115,7 @@ public:
     void setMicroPhoneStatus(bool bOpen);
     void setCameraStatus(bool bOpen);
     void maxFromMinDialog();
-    void slotToolbarClickMic(bool bOpen, bool bFromMinDialog);
+    void slotToolbarClickMic(bool bOpenMic, bool bNeedRequest);
     void on_ClickCamera(bool bOpen, bool bForJoinMeeting);
 
     // ---- window states (MeetingRoomDialog_WindowStates.cpp) ----
@@ -137,6 +137,13 @@ public:
     int m_iMinWidth = 860;
     int m_iMinHeight = 526;
     bool m_bRecording = false;
+
+    // The rectangle of a device picker w x h opened from the docked toolbar's
+    // arrow at ixPos, in global coordinates.
+    QRect GetPopMenuPos(int ixPos, int w, int h) const;
+    PopMenuMicList* GetPopMenuMicPtr() const { return m_pPopMenuMicList; }
+    PopMenuSpeakList* GetPopMenuSpeakPtr() const { return m_pPopMenuSpeakList; }
+    PopMenuCameraList* GetPopMenuCameraPtr() const { return m_pPopMenuCameraList; }
 
     // ---- accessors ----
     WindowTitleWidget* GetMeetingRoomTitlePtr() const;
@@ -178,6 +185,19 @@ signals:
     void sigStartChangeWaterMarker();
 
 public slots:
+    // Toolbar commands (MeetingRoomDialog_Commands.cpp).
+    void slotToolBarMoreClicked();
+    void slotToolbarInviteClicked(bool bSelectPerson);
+    void slotToolbarHelpClicked(bool bAskHelp);
+    void slotToolbarAttendeeclicked(bool isChecked);
+    void slotToolbarChatClicked(bool isChecked);
+    void slotToolbarClickSpeakerBtn(bool bOpen);
+    void onMoreGroupDiscussion();
+    void share_slotToolbarClickShareScreen(bool bShare, bool bDirectEnd);
+    void showToolTip(QString tip, int x);
+    void hideToolTip();
+    void slotHideAllPopMenus();
+    void slotDoubleScreenModeClicked();
     void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     void slotToolbarMeetingClose();
     void slotMinimizeClicked();

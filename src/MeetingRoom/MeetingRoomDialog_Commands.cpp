@@ -5,6 +5,9 @@
 #include "Common/RtcHelper.h"
 #include "Common/WindowIds.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
+#include "MeetingRoom/PopMenuCameraList.h"
+#include "MeetingRoom/PopMenuMicList.h"
+#include "MeetingRoom/PopMenuSpeakList.h"
 #include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
@@ -100,9 +103,9 @@ void MeetingRoomDialog::setCameraStatus(bool bOpen) { on_ClickCamera(bOpen, fals
 
 void MeetingRoomDialog::maxFromMinDialog() {}
 
-void MeetingRoomDialog::slotToolbarClickMic(bool bOpen, bool bFromMinDialog)
+void MeetingRoomDialog::slotToolbarClickMic(bool bOpen, bool bNeedRequest)
 {
-    qInfo() << "[APP]slotToolbarClickMic, bOpen:" << bOpen << ", fromMin:" << bFromMinDialog;
+    qInfo() << "[APP]slotToolbarClickMic, bOpen:" << bOpen << ", bNeedRequest:" << bNeedRequest;
     m_bMicOpen = bOpen;
     m_pMinDialog->setMicrophone(bOpen);
 }
@@ -113,3 +116,32 @@ void MeetingRoomDialog::on_ClickCamera(bool bOpen, bool bForJoinMeeting)
     m_bCameraOpen = bOpen;
     m_pMinDialog->setCamera(bOpen);
 }
+
+// The toolbar's commands; their dialogs and panels come with the toolbar.
+void MeetingRoomDialog::slotToolBarMoreClicked() { qInfo() << "[APP]slotToolBarMoreClicked"; }
+void MeetingRoomDialog::slotToolbarInviteClicked(bool bSelectPerson)
+{
+    qInfo() << "[APP]slotToolbarInviteClicked, bSelectPerson:" << bSelectPerson;
+}
+void MeetingRoomDialog::slotToolbarHelpClicked(bool bAskHelp) { qInfo() << "[APP]slotToolbarHelpClicked" << bAskHelp; }
+void MeetingRoomDialog::slotToolbarAttendeeclicked(bool isChecked)
+{
+    qInfo() << "[APP]slotToolbarAttendeeclicked" << isChecked;
+}
+void MeetingRoomDialog::slotToolbarChatClicked(bool isChecked) { qInfo() << "[APP]slotToolbarChatClicked" << isChecked; }
+void MeetingRoomDialog::slotToolbarClickSpeakerBtn(bool bOpen) { qInfo() << "[APP]slotToolbarClickSpeakerBtn" << bOpen; }
+void MeetingRoomDialog::onMoreGroupDiscussion() { qInfo() << "[APP]onMoreGroupDiscussion"; }
+void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDirectEnd)
+{
+    qInfo() << "[APP]share_slotToolbarClickShareScreen" << bShare << bDirectEnd;
+}
+void MeetingRoomDialog::showToolTip(QString, int) {}
+void MeetingRoomDialog::hideToolTip() {}
+void MeetingRoomDialog::slotHideAllPopMenus()
+{
+    for (QWidget* pop : {static_cast<QWidget*>(m_pPopMenuMicList), static_cast<QWidget*>(m_pPopMenuSpeakList),
+                         static_cast<QWidget*>(m_pPopMenuCameraList)})
+        if (pop)
+            pop->hide();
+}
+void MeetingRoomDialog::slotDoubleScreenModeClicked() { qInfo() << "[APP]slotDoubleScreenModeClicked"; }
