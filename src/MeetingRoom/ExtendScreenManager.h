@@ -8,6 +8,7 @@
 // screen itself.
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 class CVideoCtrl;
@@ -62,8 +63,15 @@ public:
     CVideoCtrl* m_pAllLookSource = nullptr;
     CVideoCtrl* m_pLocalSource = nullptr;
     bool m_bMainWndInPrimary = true;
+    // The extended-screen window, not owned; null while none is shown.
+    QWidget* GetExtendScreenWnd() const { return m_pExtendWnd; }
+    void SetExtendScreenWnd(QWidget* pWnd) { m_pExtendWnd = pWnd; }
+    // The room and the visible extended-screen window have their centres on
+    // the same screen.
+    bool IsMeetingRoomAndExtendInSameScreen(QWidget* pRoom) const;
 
 private:
+    QPointer<QWidget> m_pExtendWnd;
     ExtendScreenManager();
     Q_DISABLE_COPY(ExtendScreenManager)
 };

@@ -456,36 +456,6 @@ QString MeetingRoomDialog::GetRightAuth() const
 
 // ---- Wiring the later areas complete ---------------------------------------
 
-void MeetingRoomDialog::InitMeetingRoomSlotMap()
-{
-    WindowTitleWidget* title = ui->windowTitleWidget;
-    connect(title, &WindowTitleWidget::sigMeetingClose, this, &MeetingRoomDialog::slotToolbarMeetingClose);
-    connect(title, &WindowTitleWidget::sigMeetingRoomMaximize, this, &MeetingRoomDialog::slotShowMaximized);
-    connect(title, &WindowTitleWidget::sigMeetingRoomNormal, this, &MeetingRoomDialog::slotShowNormal);
-    connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::showMinimized);
-    connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::slotMinimizeClicked);
-    connect(title, &WindowTitleWidget::sigMeetingRoomFullScreen, this, [this] {
-        on_pushButtonFullScreen_clicked();
-        if (m_pWidgetFullScreenButton)
-            m_pWidgetFullScreenButton->setFullScreen(m_bFullScreen);
-    });
-    connect(title, &WindowTitleWidget::sigBtnQosMonitorClicked, this, &MeetingRoomDialog::onClickBtnQosMonitor);
-
-    // The library's messages reach the room from its completion on.
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MeetingRoomDialog::on_middleLayerPostMsg);
-    QGlobalData& hub = QGlobalData::Instance();
-    connect(&hub, &QGlobalData::sigExitMeeting, this, &MeetingRoomDialog::onHubExitMeeting);
-    connect(&hub, &QGlobalData::sigRaiseMeetingRoom, this, &MeetingRoomDialog::onHubRaiseMeetingRoom);
-    connect(&hub, &QGlobalData::sigTrayIconHideMeetingRoom, this, &MeetingRoomDialog::onTrayLeaveMeeting);
-    connect(&hub, &QGlobalData::sigTrayIconExitMeeting, this, &MeetingRoomDialog::onTrayLeaveMeeting);
-    connect(&m_timerRtcExit, &QTimer::timeout, this, [this] {
-        m_timerRtcExit.stop();
-        OnTimeOutRtcExit();
-    });
-    connect(ui->widgetAttendee, &ResizeableWindowWidget::pushClose, this, [this] { onPushButtonCloseAttendeeClicked(false); });
-}
-
 void MeetingRoomDialog::InitSubtitleSlotMap() {}
 
 

@@ -198,6 +198,10 @@ public slots:
     void hideToolTip();
     void slotHideAllPopMenus();
     void slotDoubleScreenModeClicked();
+    void btnHandUpClicked();
+    void timeoutForHandUp();
+    void hideAttendee();
+    void floatAttendee();
     void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     void slotToolbarMeetingClose();
     void slotMinimizeClicked();
@@ -271,6 +275,12 @@ private:
     void onHubExitMeeting();
     void onHubRaiseMeetingRoom();
     void onTrayLeaveMeeting();
+    // Reactions wired by InitMeetingRoomSlotMap (MeetingRoomDialog_Wiring.cpp).
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void onClickApplyTip();
+    void onComboItemInPopup(QWidget* pDlgPopup);
+    void onScreenChanged();
+    void onWBDulScreenChange();
     void updateLabels();
     // The library's signals (MeetingRoomDialog_SdkSlots.cpp).
     bool ignoredWhileLeaving(const char* what);

@@ -13,6 +13,7 @@
 #include "ZelMeetingDLL.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QDebug>
 
@@ -145,3 +146,11 @@ void MeetingRoomDialog::slotHideAllPopMenus()
             pop->hide();
 }
 void MeetingRoomDialog::slotDoubleScreenModeClicked() { qInfo() << "[APP]slotDoubleScreenModeClicked"; }
+void MeetingRoomDialog::btnHandUpClicked()
+{
+    qInfo() << "[APP]btnHandUpClicked";
+    m_pBtnHandUp->hide();
+}
+void MeetingRoomDialog::timeoutForHandUp() { m_pBtnHandUp->hide(); }
+void MeetingRoomDialog::hideAttendee() { onPushButtonCloseAttendeeClicked(false); }
+void MeetingRoomDialog::floatAttendee() { qInfo() << "[APP]floatAttendee"; }
