@@ -13,6 +13,8 @@
 #include "MeetingRoom/DlgWhiteBoard.h"
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/ShareDesktopScreenFrame.h"
+#include "MeetingRoom/ToolBarMoreWidget.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
 #include "MeetingRoom/MeetingRoomResources.h"
 #include "MeetingRoom/MeetingRoomScreenTimeTag.h"
@@ -352,6 +354,7 @@ void MeetingRoomDialog::Init(void* pJoinRecord, bool bDualMode)
 
     if (!VideoSettingPopWindow::s_pInst)
         new VideoSettingPopWindow(nullptr);
+    m_pVideoSettingWnd = VideoSettingPopWindow::s_pInst;
     VideoSettingPopWindow::s_pInst->ResetForEndMeeting();
 
     // Tiles of the join record reach the screen module together, afterwards.
@@ -430,6 +433,10 @@ MeetingRoomDialog::~MeetingRoomDialog()
     m_bExitRtcForJoinGroup = false;
     releaseJoinGroupMsg();
     DeInitChildDlg();
+    delete m_pShareDesktopFrame;
+    m_pShareDesktopFrame = nullptr;
+    delete m_pToolBarMore;
+    m_pToolBarMore = nullptr;
     // It may float elsewhere: back under the room, so it goes with it.
     if (ui->toolbarWidget->parent() != this)
         ui->toolbarWidget->setParent(this);

@@ -34,6 +34,20 @@ class ChatWidget;
 class CVideoCtrl;
 class DlgAISummary;
 class GroupDiscussLoading;
+class DlgLayoutAddAttendee;
+class DlgLayoutSelection;
+class DlgQosMonitor;
+class DlgSelectShareSource;
+class DlgShareOtherTipBar;
+class MainUIMeetingShareDlg;
+class MeetingMoreSettingsAudioSettingDlg;
+class MeetingMoreSettingsBasicSettingDlg;
+class MeetingMoreSettingsSubtitleSettingDlg;
+class MeetingRoomGroupDiscussion;
+class MoreMenuWidget;
+class MultiDisplayConfigDlg;
+class ToolBarMoreWidget;
+class VideoSettingPopWindow;
 class MeetingRoomGroupDiscussionIn;
 class MeetingRoomScreenTag;
 class ShareDesktopScreenFrame;
@@ -154,6 +168,15 @@ public:
     MeetingRoomGroupDiscussionIn* GetGroupDiscussionInPtr() const { return m_pGroupDiscussionIn; }
     ShareDesktopScreenFrame* GetShareDesktopFramePtr() const { return m_pShareDesktopFrame; }
     ChatWidget* GetChatWidgetPtr() const { return m_pChatWidget; }
+    ToolBarMoreWidget* GetToolBarMorePtr() const { return m_pToolBarMore; }
+    DlgShareOtherTipBar* GetShareOtherTipBarPtr() const { return m_pShareOtherTipBar; }
+    MainUIMeetingShareDlg* GetMeetingShareDlgPtr() const { return m_pMeetingShareDlg; }
+    MeetingMoreSettingsBasicSettingDlg* GetBasicSettingDlgPtr() const { return m_pBasicSettingDlg; }
+    MeetingMoreSettingsAudioSettingDlg* GetAudioSettingDlgPtr() const { return m_pAudioSettingDlg; }
+    MeetingMoreSettingsSubtitleSettingDlg* GetSubtitleSettingDlgPtr() const { return m_pSubtitleSettingDlg; }
+    MeetingRoomGroupDiscussion* GetGroupDiscussionPtr() const { return m_pGroupDiscussion; }
+    // Deletes the invitation dialog and the share-source picker.
+    void ReleaseChildDlg();
     bool isExitingRtcForJoinGroup() const { return m_bExitRtcForJoinGroup; }
     Ui::MeetingRoomDialog* form() const { return ui; }
     QRect normalRect() const { return m_rcNormal; }
@@ -198,6 +221,14 @@ public slots:
     void hideToolTip();
     void slotHideAllPopMenus();
     void slotDoubleScreenModeClicked();
+    void onMoreSubtitleSettings();
+    void onMoreRecordInMeeting();
+    void onMoreAudioSetting();
+    void onMoreBasicMeetingSetting();
+    void onMoreVideoSetting();
+    void onDlgLayoutSelectionOpenLayout(int iLayout);
+    void OnSigRecreateGroup();
+    void OnSigGroupDiscussTip();
     void btnHandUpClicked();
     void timeoutForHandUp();
     void hideAttendee();
@@ -320,6 +351,20 @@ private:
     WidgetMacTitle* m_pMacTitle = nullptr;
     MeetingRoomScreenTimeTag* m_pScreenTimeTag = nullptr;
     MeetingRoomScreenTag* m_pScreenTag = nullptr;
+    MoreMenuWidget* m_pMoreMenu = nullptr;
+    DlgLayoutSelection* m_pDlgLayoutSelection = nullptr;
+    DlgLayoutAddAttendee* m_pDlgLayoutAddAttendee = nullptr;
+    MainUIMeetingShareDlg* m_pMeetingShareDlg = nullptr;
+    DlgSelectShareSource* m_pDlgSelectShareSource = nullptr;
+    ToolBarMoreWidget* m_pToolBarMore = nullptr;
+    MeetingMoreSettingsBasicSettingDlg* m_pBasicSettingDlg = nullptr;
+    MeetingMoreSettingsAudioSettingDlg* m_pAudioSettingDlg = nullptr;
+    MultiDisplayConfigDlg* m_pMultiDisplayDlg = nullptr;
+    MeetingRoomGroupDiscussion* m_pGroupDiscussion = nullptr;
+    DlgQosMonitor* m_pQosMonitor = nullptr;
+    VideoSettingPopWindow* m_pVideoSettingWnd = nullptr;
+    DlgShareOtherTipBar* m_pShareOtherTipBar = nullptr;
+    MeetingMoreSettingsSubtitleSettingDlg* m_pSubtitleSettingDlg = nullptr;
     ShareDesktopScreenFrame* m_pShareDesktopFrame = nullptr;
     MeetingRoomGroupDiscussionIn* m_pGroupDiscussionIn = nullptr;
     GroupDiscussLoading* m_pGroupLoading = nullptr;

@@ -5,6 +5,25 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "HubFont.h"
 #include "MeetingRoom/AttendeeVideoLayout.h"
+#include "MeetingRoom/ChatWidget.h"
+#include "MeetingRoom/DlgLayoutAddAttendee.h"
+#include "MeetingRoom/DlgLayoutSelection.h"
+#include "MeetingRoom/DlgQosMonitor.h"
+#include "MeetingRoom/DlgSelectShareSource.h"
+#include "MeetingRoom/DlgShareOtherTipBar.h"
+#include "MeetingRoom/DlgShareTipBar.h"
+#include "MeetingRoom/MeetingMoreSettingsAudioSettingDlg.h"
+#include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/MeetingMoreSettingsSubtitleSettingDlg.h"
+#include "MeetingRoom/MeetingRoomGroupDiscussion.h"
+#include "MeetingRoom/MoreMenuWidget.h"
+#include "MeetingRoom/MultiDisplayConfigDlg.h"
+#include "MeetingRoom/PopMenuCameraList.h"
+#include "MeetingRoom/PopMenuMicList.h"
+#include "MeetingRoom/PopMenuSpeakList.h"
+#include "MeetingRoom/ToolBarMoreWidget.h"
+#include "MeetingRoom/ToolBarWidget.h"
+#include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/GroupDiscussLoading.h"
 #include "MeetingRoom/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
@@ -39,12 +58,74 @@ void showCheckInDialog()
 
 void MeetingRoomDialog::InitChildDlg()
 {
+    const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::FramelessWindowHint;
     m_pShareDesktopFrame = new ShareDesktopScreenFrame(nullptr);
+    m_pMoreMenu = new MoreMenuWidget(this);
 
+    m_pDlgLayoutSelection = new DlgLayoutSelection(this);
+    m_pDlgLayoutSelection->setWindowFlags(dialogFlags);
+    m_pDlgLayoutSelection->hide();
+    connect(m_pDlgLayoutSelection, &DlgLayoutSelection::sendMessageOpenLayout, this,
+            &MeetingRoomDialog::onDlgLayoutSelectionOpenLayout);
+    m_pDlgLayoutAddAttendee = new DlgLayoutAddAttendee(this);
+    m_pDlgLayoutAddAttendee->setWindowFlags(dialogFlags);
+    m_pDlgLayoutAddAttendee->hide();
+
+    m_pMeetingShareDlg = new MainUIMeetingShareDlg(nullptr);
+    m_pMeetingShareDlg->SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg-meeting.qss"), true);
+    m_pMeetingShareDlg->setWindowFlags(dialogFlags);
+    m_pMeetingShareDlg->hide();
+    m_pDlgSelectShareSource = new DlgSelectShareSource(nullptr);
+    m_pDlgSelectShareSource->hide();
+
+    m_pToolBarMore = new ToolBarMoreWidget(m_iLocalRole, nullptr);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreSubtitleSettings, this, &MeetingRoomDialog::onMoreSubtitleSettings);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreRecordClicked, this, &MeetingRoomDialog::onMoreRecordInMeeting);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigHideToolbarMoreMenu, ui->toolbarWidget, &ToolBarWidget::UncheckMore);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreAudioSetting, this, &MeetingRoomDialog::onMoreAudioSetting);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreBasicMeetingSetting, this,
+            &MeetingRoomDialog::onMoreBasicMeetingSetting);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreVideoSetting, this, &MeetingRoomDialog::onMoreVideoSetting);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreGroupDiscussion, this, &MeetingRoomDialog::onMoreGroupDiscussion);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreCheckIn, this, [](bool bStartCheckIn) {
+        qInfo() << "[APP]sigMoreCheckIn bStartCheckIn:" << (bStartCheckIn ? "true" : "false");
+        showCheckInDialog();
+    });
+
+    m_pBasicSettingDlg = new MeetingMoreSettingsBasicSettingDlg(m_iLocalRole, nullptr);
+    m_pBasicSettingDlg->hide();
+    m_pAudioSettingDlg = new MeetingMoreSettingsAudioSettingDlg(nullptr);
+    m_pAudioSettingDlg->setWindowFlags(dialogFlags);
+    m_pAudioSettingDlg->hide();
+    m_pMultiDisplayDlg = new MultiDisplayConfigDlg(nullptr);
+    m_pMultiDisplayDlg->setWindowFlags(dialogFlags);
+    m_pMultiDisplayDlg->hide();
+
+    m_pGroupDiscussion = new MeetingRoomGroupDiscussion(nullptr);
     m_pGroupDiscussionIn = new MeetingRoomGroupDiscussionIn(nullptr);
-    m_pGroupDiscussionIn->hide();
     m_pGroupLoading = new GroupDiscussLoading(nullptr);
+    m_pQosMonitor = new DlgQosMonitor(nullptr);
+    m_pGroupDiscussion->setWindowFlags(dialogFlags);
+    m_pGroupDiscussion->hide();
+    m_pGroupDiscussionIn->hide();
+    connect(m_pGroupDiscussionIn, &MeetingRoomGroupDiscussionIn::sigRecreateGroup, this,
+            &MeetingRoomDialog::OnSigRecreateGroup);
+    connect(m_pGroupDiscussionIn, &MeetingRoomGroupDiscussionIn::sigGroupDiscussTip, this,
+            &MeetingRoomDialog::OnSigGroupDiscussTip);
     m_pGroupLoading->hide();
+    m_pQosMonitor->hide();
+
+    if (!VideoSettingPopWindow::s_pInst)
+        new VideoSettingPopWindow(nullptr);
+    m_pVideoSettingWnd = VideoSettingPopWindow::s_pInst;
+    m_pVideoSettingWnd->setWindowFlags(dialogFlags);
+    m_pVideoSettingWnd->hide();
+
+    m_pShareOtherTipBar = new DlgShareOtherTipBar(ui->widgetAttendeeVideoLayout);
+    connect(DlgShareTipBar::GetInstance(nullptr), &DlgShareTipBar::sigShowShareTipBar, this, [this](bool bShow) {
+        qInfo() << "[APP]sigShowShareTipBar bShow:" << (bShow ? "true" : "false");
+        m_pShareOtherTipBar->Show(bShow);
+    });
 
     m_pWidgetFullScreenButton = new WidgetFullScreenButton(ui->widgetAttendeeVideoLayout);
     m_pWidgetFullScreenButton->showNormal();
@@ -52,16 +133,23 @@ void MeetingRoomDialog::InitChildDlg()
     connect(m_pWidgetFullScreenButton, &WidgetFullScreenButton::sigFullScreen, this,
             &MeetingRoomDialog::onFullScreenButton);
 
+    QGlobalData& hub = QGlobalData::Instance();
     m_pScreenTimeTag = new MeetingRoomScreenTimeTag(ui->widgetAttendeeVideoLayout);
     m_pScreenTimeTag->move(RealSize(kTagX), RealSize(kTagY));
-    if (QGlobalData::Instance().m_bTimingRunning)
-        emit QGlobalData::Instance().sigMeetingTimeStart();
+    if (hub.m_bTimingRunning)
+        emit hub.sigMeetingTimeStart();
+    connect(m_pScreenTimeTag, &MeetingRoomScreenTimeTag::sigScreenTimeTagWidthChange, this, [this] {
+        if (QGlobalData::Instance().IsSelfShare())
+            ShowScreenTagForLocalShare();
+        else
+            ShowScreenTag();
+    });
 
-    QGlobalData& hub = QGlobalData::Instance();
     m_pScreenTag = new MeetingRoomScreenTag(ui->widgetAttendeeVideoLayout);
     m_pScreenTag->move(RealSize(kTagX), RealSize(kTagY));
     qInfo() << "[APP]MeetingRoomDialog QGlobalData::Instance().m_bStartCheckIn:"
-            << (hub.m_bStartCheckIn ? "true" : "false");
+            << (hub.m_bStartCheckIn ? "true" : "false") << ",m_pWidgetFullScreenButton->pos():"
+            << m_pWidgetFullScreenButton->pos();
     if (!hub.m_bStartCheckIn) {
         m_pScreenTag->showNormal();
         m_pScreenTag->raise();
@@ -91,33 +179,93 @@ void MeetingRoomDialog::InitChildDlg()
             showCheckInDialog();
     });
     connect(&hub, &QGlobalData::sigLocalShareStatusChange, this, &MeetingRoomDialog::ShowScreenTagForLocalShare);
+    connect(&hub, &QGlobalData::sigSwitchDualMode, this, [this](bool bOpenDualScreen) {
+        qInfo() << "[APP]bDualMode:" << (bOpenDualScreen ? "true" : "false");
+        SetToolBarFloat(false);
+        ShowScreenTagForLocalShare();
+        if (m_bFullScreen) {
+            setGeometry(QGlobalData::GetCurDesktopRect(this).adjusted(-1, -1, 1, 1));
+            raise();
+        }
+        m_pShareOtherTipBar->Show(true);
+        changeRecordBarWindowState();
+    });
+
+    m_pSubtitleSettingDlg = new MeetingMoreSettingsSubtitleSettingDlg(nullptr);
+    m_pSubtitleSettingDlg->hide();
+    for (QWidget* w : {static_cast<QWidget*>(m_pDlgLayoutSelection), static_cast<QWidget*>(m_pDlgLayoutAddAttendee),
+                       static_cast<QWidget*>(m_pMeetingShareDlg), static_cast<QWidget*>(m_pBasicSettingDlg),
+                       static_cast<QWidget*>(m_pAudioSettingDlg), static_cast<QWidget*>(m_pMultiDisplayDlg),
+                       static_cast<QWidget*>(m_pVideoSettingWnd), static_cast<QWidget*>(m_pSubtitleSettingDlg),
+                       static_cast<QWidget*>(m_pDlgSelectShareSource), static_cast<QWidget*>(m_pGroupDiscussion),
+                       static_cast<QWidget*>(m_pQosMonitor)})
+        w->setWindowFlags(dialogFlags);
+
+    connect(m_pPopMenuSpeakList, &PopMenuSpeakList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);
+    connect(m_pPopMenuMicList, &PopMenuMicList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);
+    connect(m_pPopMenuCameraList, &PopMenuCameraList::sigBtnSettingsClicked, this,
+            &MeetingRoomDialog::onMoreVideoSetting);
 
     connect(&hub, &QGlobalData::sigPressKeyEsc, this, [this] {
         if (m_bFullScreen && m_pWidgetFullScreenButton)
             emit m_pWidgetFullScreenButton->sigFullScreen(true);
     });
-
-    if (!VideoSettingPopWindow::s_pInst)
-        new VideoSettingPopWindow(nullptr);
 }
+
+namespace {
+template <typename T> void deleteAndClear(T*& p)
+{
+    delete p;
+    p = nullptr;
+}
+} // namespace
 
 void MeetingRoomDialog::DeInitChildDlg()
 {
-    delete m_pGroupDiscussionIn;
-    m_pGroupDiscussionIn = nullptr;
-    delete m_pGroupLoading;
-    m_pGroupLoading = nullptr;
-    delete MeetingRoomCheckInDialog::s_pInst;
-    MeetingRoomCheckInDialog::s_pInst = nullptr;
-    delete VideoSettingPopWindow::s_pInst;
-    VideoSettingPopWindow::s_pInst = nullptr;
-    delete m_pShareDesktopFrame;
-    m_pShareDesktopFrame = nullptr;
-    // The tags are children of the video area and go with the form.
+    deleteAndClear(m_pMoreMenu);
+    deleteAndClear(m_pChatWidget);
+    deleteAndClear(m_pSideMenu);
+    deleteAndClear(m_pDlgSelectShareSource);
+    deleteAndClear(m_pQosMonitor);
+    deleteAndClear(m_pMeetingShareDlg);
+    deleteAndClear(m_pBasicSettingDlg);
+    deleteAndClear(m_pAudioSettingDlg);
+    deleteAndClear(m_pSubtitleSettingDlg);
+    deleteAndClear(m_pMultiDisplayDlg);
+    deleteAndClear(m_pGroupDiscussion);
+    deleteAndClear(m_pGroupDiscussionIn);
+    deleteAndClear(m_pGroupLoading);
+    deleteAndClear(MeetingRoomCheckInDialog::s_pInst);
+    deleteAndClear(VideoSettingPopWindow::s_pInst);
+    m_pVideoSettingWnd = nullptr;
+    // The tags, the button and the tip bar are children of the video area
+    // and go with the form.
     m_pScreenTimeTag = nullptr;
     m_pScreenTag = nullptr;
     m_pWidgetFullScreenButton = nullptr;
 }
+
+void MeetingRoomDialog::ReleaseChildDlg()
+{
+    deleteAndClear(m_pMeetingShareDlg);
+    deleteAndClear(m_pDlgSelectShareSource);
+}
+
+void MeetingRoomDialog::onMoreSubtitleSettings() { m_pSubtitleSettingDlg->showNormal(); }
+void MeetingRoomDialog::onMoreRecordInMeeting() { qInfo() << "[APP]onMoreRecordInMeeting"; }
+void MeetingRoomDialog::onMoreAudioSetting() { m_pAudioSettingDlg->showNormal(); }
+void MeetingRoomDialog::onMoreBasicMeetingSetting() { m_pBasicSettingDlg->showNormal(); }
+void MeetingRoomDialog::onMoreVideoSetting()
+{
+    if (m_pVideoSettingWnd)
+        m_pVideoSettingWnd->showNormal();
+}
+void MeetingRoomDialog::onDlgLayoutSelectionOpenLayout(int iLayout)
+{
+    qInfo() << "[APP]onDlgLayoutSelectionOpenLayout" << iLayout;
+}
+void MeetingRoomDialog::OnSigRecreateGroup() { qInfo() << "[APP]OnSigRecreateGroup"; }
+void MeetingRoomDialog::OnSigGroupDiscussTip() { qInfo() << "[APP]OnSigGroupDiscussTip"; }
 
 void MeetingRoomDialog::ShowScreenTag()
 {

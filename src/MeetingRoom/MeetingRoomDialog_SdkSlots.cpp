@@ -7,6 +7,7 @@
 #include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
 #include "Dialog/DlgLumoMsgBox.h"
+#include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/ChatWidget.h"
 #include "MeetingRoom/GroupDiscussLoading.h"
@@ -148,6 +149,8 @@ void MeetingRoomDialog::onSdkChangeMeetingPwd()
     const QString qstrPwd = QString::fromStdString(CZelSignalHelper::GetInstance()->GetMeetingPwd());
     qInfo() << "[APP]sigChangeMeetingPwd," << LogMask::secret(qstrPwd);
     m_qstrMeetingPwd = qstrPwd;
+    if (m_pMeetingShareDlg)
+        m_pMeetingShareDlg->SetMeetingPassword(qstrPwd);
 }
 
 void MeetingRoomDialog::onSdkSignIn(const char* what, const QString& qstrParam)

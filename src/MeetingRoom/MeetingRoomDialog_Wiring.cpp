@@ -11,6 +11,9 @@
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
+#include "MeetingRoom/MeetingMoreSettingsAudioSettingDlg.h"
+#include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/MeetingRoomGroupDiscussion.h"
 #include "MeetingRoom/VideoSettingPopWindow.h"
 #include "MeetingRoom/WidgetFullScreenButton.h"
 #include "MeetingRoom/WindowTitleWidget.h"
@@ -18,6 +21,8 @@
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
+#include <algorithm>
+#include <iterator>
 #include <QGuiApplication>
 #include <QMetaEnum>
 #include <QPushButton>
@@ -106,7 +111,8 @@ void MeetingRoomDialog::onComboItemInPopup(QWidget* pDlgPopup)
 {
     qInfo() << "[APP]sigMeetingRoomComboxItemClick";
     // The settings pop-ups stay in front once the combo list has closed.
-    if (!pDlgPopup || pDlgPopup != VideoSettingPopWindow::s_pInst)
+    const QWidget* popups[] = {m_pBasicSettingDlg, m_pAudioSettingDlg, m_pVideoSettingWnd, m_pGroupDiscussion};
+    if (!pDlgPopup || std::find(std::begin(popups), std::end(popups), pDlgPopup) == std::end(popups))
         return;
     pDlgPopup->hide();
     pDlgPopup->showNormal();
