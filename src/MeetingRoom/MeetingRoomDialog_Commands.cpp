@@ -154,3 +154,30 @@ void MeetingRoomDialog::btnHandUpClicked()
 void MeetingRoomDialog::timeoutForHandUp() { m_pBtnHandUp->hide(); }
 void MeetingRoomDialog::hideAttendee() { onPushButtonCloseAttendeeClicked(false); }
 void MeetingRoomDialog::floatAttendee() { qInfo() << "[APP]floatAttendee"; }
+
+// Reactions whose work comes with the attendee panel, the video layouts and
+// the whiteboard; the room already receives them.
+void MeetingRoomDialog::onScreenCurMode(int iMode, void*) { qInfo() << "[APP]onScreenCurMode" << iMode; }
+void MeetingRoomDialog::OnForbiddenScreenShot() { qInfo() << "[APP]OnForbiddenScreenShot"; }
+void MeetingRoomDialog::onLayoutSelectionClicked() { qInfo() << "[APP]onLayoutSelectionClicked"; }
+void MeetingRoomDialog::onSelectPlayScreenMode(int iMode) { qInfo() << "[APP]onSelectPlayScreenMode" << iMode; }
+void MeetingRoomDialog::attendeeMuteAll(bool bAllow) { qInfo() << "[APP]attendeeMuteAll" << bAllow; }
+void MeetingRoomDialog::attendeeCancelMuteAll() { qInfo() << "[APP]attendeeCancelMuteAll"; }
+void MeetingRoomDialog::attendeeApplySpeech() { qInfo() << "[APP]attendeeApplySpeech"; }
+void MeetingRoomDialog::slotApplyAgreeClick(std::string strUserID)
+{
+    qInfo() << "[APP]slotApplyAgreeClick" << QString::fromStdString(strUserID);
+}
+void MeetingRoomDialog::slotApplyRefuseClick(std::string strUserID)
+{
+    qInfo() << "[APP]slotApplyRefuseClick" << QString::fromStdString(strUserID);
+}
+void MeetingRoomDialog::onEndDlgMsg(int iEndType, int iMsgType) { qInfo() << "[APP]onEndDlgMsg" << iEndType << iMsgType; }
+void MeetingRoomDialog::onScreenModAddPersonFinish() { qInfo() << "[APP]onScreenModAddPersonFinish"; }
+void MeetingRoomDialog::slotDlgScreenSwitchFocus(void*) { qInfo() << "[APP]slotDlgScreenSwitchFocus"; }
+void MeetingRoomDialog::slotToastDelete(Toast*) {}
+void MeetingRoomDialog::slotClickAttendeeCamera(CVideoCtrl*, bool bOpen) { qInfo() << "[APP]slotClickAttendeeCamera" << bOpen; }
+void MeetingRoomDialog::slotClickAttendeeMic(CVideoCtrl*, bool bOpen) { qInfo() << "[APP]slotClickAttendeeMic" << bOpen; }
+void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl*) { qInfo() << "[APP]slotClickAttendeeMore"; }
+void MeetingRoomDialog::slotWBBtnPressExit(QWidget*) { qInfo() << "[APP]slotWBBtnPressExit"; }
+void MeetingRoomDialog::slotWBBtnEndShare() { qInfo() << "[APP]slotWBBtnEndShare"; }

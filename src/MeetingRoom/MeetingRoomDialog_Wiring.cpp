@@ -5,7 +5,11 @@
 
 #include "Common/AppWindows.h"
 #include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/ApplyListWidget.h"
 #include "MeetingRoom/AttendeeVideoLayout.h"
+#include "MeetingRoom/AttendeeWidget.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "Common/Toast.h"
 #include "MeetingRoom/DlgShareTipBar.h"
 #include "MeetingRoom/DlgWhiteBoard.h"
 #include "MeetingRoom/ExtendScreenManager.h"
@@ -50,6 +54,10 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
     connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
             &MeetingRoomDialog::on_middleLayerPostMsg);
 
+    QGlobalData& hub = QGlobalData::Instance();
+    connect(&hub, &QGlobalData::ScreenMod_NotifyCurMode, this, &MeetingRoomDialog::onScreenCurMode);
+    connect(&hub, &QGlobalData::sigForbiddenScrShot, this, &MeetingRoomDialog::OnForbiddenScreenShot);
+
     WindowTitleWidget* title = ui->windowTitleWidget;
     connect(title, &WindowTitleWidget::sigMeetingClose, this, &MeetingRoomDialog::slotToolbarMeetingClose);
     connect(title, &WindowTitleWidget::sigMeetingRoomMaximize, this, &MeetingRoomDialog::slotShowMaximized);
@@ -65,14 +73,31 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
     connect(ui->widgetAttendee, &ResizeableWindowWidget::pushClose, this, &MeetingRoomDialog::hideAttendee);
     connect(ui->widgetAttendee, &ResizeableWindowWidget::floatAttendee, this, &MeetingRoomDialog::floatAttendee);
 
+    connect(&hub, SIGNAL(sigLayoutSelectionClick()), this, SLOT(onLayoutSelectionClicked()));
+    connect(&hub, SIGNAL(sigSelectPlayScreenMode(int)), this, SLOT(onSelectPlayScreenMode(int)));
     connect(m_pBtnHandUp, &QPushButton::clicked, this, &MeetingRoomDialog::btnHandUpClicked);
     connect(&m_timerHandUp, &QTimer::timeout, this, &MeetingRoomDialog::timeoutForHandUp);
+    for (AttendeeWidget* list : {m_pAttendeeWidget, m_pMuteAttendeeWidget}) {
+        connect(list, &AttendeeWidget::sigMuteAll, this, &MeetingRoomDialog::attendeeMuteAll);
+        connect(list, &AttendeeWidget::sigCancelMuteAll, this, &MeetingRoomDialog::attendeeCancelMuteAll);
+        connect(list, &AttendeeWidget::sigApplySpeech, this, &MeetingRoomDialog::attendeeApplySpeech);
+    }
+    connect(m_pApplyListWidget, &ApplyListWidget::sigAgreeBtnClick, this, &MeetingRoomDialog::slotApplyAgreeClick);
+    connect(m_pApplyListWidget, &ApplyListWidget::sigRefuseBtnClick, this, &MeetingRoomDialog::slotApplyRefuseClick);
 
-    QGlobalData& hub = QGlobalData::Instance();
     connect(DlgShareTipBar::GetInstance(nullptr), &DlgShareTipBar::sigClickApplyTip, this,
             &MeetingRoomDialog::onClickApplyTip);
     connect(&hub, &QGlobalData::sigShareSelectConfirm, this,
             [](int iShareType, int iSelIdx) { qInfo() << "[APP]sigShareSelectConfirm" << iShareType << iSelIdx; });
+    connect(&hub, &QGlobalData::sigEndDlgMessage, this, &MeetingRoomDialog::onEndDlgMsg);
+    connect(&hub, &QGlobalData::sigScreenModAddPersonFinish, this, &MeetingRoomDialog::onScreenModAddPersonFinish);
+    connect(&hub, &QGlobalData::sigDlgScreenSwitchFocus, this, &MeetingRoomDialog::slotDlgScreenSwitchFocus);
+    connect(&hub, &QGlobalData::sigToastDelete, this, &MeetingRoomDialog::slotToastDelete);
+    connect(&hub, &QGlobalData::sigClickAttendeeCamera, this, &MeetingRoomDialog::slotClickAttendeeCamera);
+    connect(&hub, &QGlobalData::sigClickAttendeeMic, this, &MeetingRoomDialog::slotClickAttendeeMic);
+    connect(&hub, &QGlobalData::sigClickAttendeeMore, this, &MeetingRoomDialog::slotClickAttendeeMore);
+    connect(&hub, &QGlobalData::sigWBBtnPressExit, this, &MeetingRoomDialog::slotWBBtnPressExit);
+    connect(&hub, &QGlobalData::sigWBBtnEndShare, this, &MeetingRoomDialog::slotWBBtnEndShare);
     connect(&hub, &QGlobalData::sigMeetingRoomComboxItemClick, this,
             [this](QWidget* pDlgPopup, QWidget*, QString, int) { onComboItemInPopup(pDlgPopup); });
     connect(&hub, &QGlobalData::sigRaiseMeetingRoom, this, &MeetingRoomDialog::onHubRaiseMeetingRoom);

@@ -5,6 +5,8 @@
 #include "../Controller/ControllerTestSupport.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/ApplyListWidget.h"
+#include "MeetingRoom/AttendeeWidget.h"
 #include "MeetingRoom/DlgShareTipBar.h"
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
@@ -75,6 +77,37 @@ private slots:
         QSignalSpy hide(&QGlobalData::Instance(), &QGlobalData::sigMeetingRoomComboxPopupHide);
         emit qApp->applicationStateChanged(Qt::ApplicationState(state));
         QCOMPARE(hide.count(), hides);
+    }
+
+    void signalsReachTheRoom_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("layout selection") << QStringLiteral("layout") << QStringLiteral("[APP]onLayoutSelectionClicked");
+        QTest::newRow("play screen mode") << QStringLiteral("mode") << QStringLiteral("[APP]onSelectPlayScreenMode 3");
+        QTest::newRow("mute all") << QStringLiteral("muteAll") << QStringLiteral("[APP]attendeeMuteAll true");
+        QTest::newRow("agree") << QStringLiteral("agree") << QStringLiteral("[APP]slotApplyAgreeClick \"u-1\"");
+        QTest::newRow("end dialog") << QStringLiteral("end") << QStringLiteral("[APP]onEndDlgMsg 1 2");
+    }
+    void signalsReachTheRoom()
+    {
+        QFETCH(QString, signal);
+        QFETCH(QString, logged);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        LogCapture log;
+        QGlobalData& hub = QGlobalData::Instance();
+        if (signal == QLatin1String("layout"))
+            emit hub.sigLayoutSelectionClick();
+        else if (signal == QLatin1String("mode"))
+            emit hub.sigSelectPlayScreenMode(3);
+        else if (signal == QLatin1String("muteAll"))
+            emit r->findChild<AttendeeWidget*>()->sigMuteAll(true);
+        else if (signal == QLatin1String("agree"))
+            emit r->findChild<ApplyListWidget*>()->sigAgreeBtnClick("u-1");
+        else
+            emit hub.sigEndDlgMessage(1, 2);
+        QVERIFY2(log.contains(logged), qPrintable(log.lines().join(QLatin1Char('\n'))));
     }
 
     void applicationTipOpensTheApplicationPage()
