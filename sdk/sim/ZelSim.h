@@ -77,6 +77,8 @@ void emitSignal(std::function<void(SDKSignal*)> fn);
 // The host changes the joined meeting's password: GetMeetingPwd answers it
 // and sigChangeMeetingPwd follows; false outside a meeting.
 bool changeMeetingPassword(const std::string& pwd);
+// The edition for television sets (CGlobal::IsTVVersion), kept in the store.
+void setTvEdition(bool on);
 // The library leaves the media room to join a breakout group: emits
 // sigExitRTCBeforeJoinGroup with a group meeting record (a "record" payload
 // the receiver releases) holding the id, the topic and the live attendees.

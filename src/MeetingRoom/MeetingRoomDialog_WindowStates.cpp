@@ -246,6 +246,10 @@ void MeetingRoomDialog::SetToolBarFloat(bool bFloat)
         toolbar->move(holder && !toolbar->isWindow() ? holder->mapFromGlobal(global) : global);
         return;
     }
+    if (CGlobal::Instance().IsTVVersion()) {
+        toolbar->show();
+        return;
+    }
     if (m_bFullScreen)
         return;
     m_bToolBarFloat = false;

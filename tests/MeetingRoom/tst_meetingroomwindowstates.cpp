@@ -109,6 +109,21 @@ private slots:
         QCOMPARE(lastArgs(QStringLiteral("PlatformOperateMac::HideMacMenuAndDock")), QVariantList{false});
     }
 
+    void tvEditionOnlyShowsTheToolbar()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->SetToolBarFloat(true);
+        r->form()->toolbarWidget->hide();
+        ZelSim::setTvEdition(true);
+        r->SetToolBarFloat(false);
+        ZelSim::setTvEdition(false);
+        QVERIFY(!r->form()->toolbarWidget->isFullBottomStyle());
+        QVERIFY(r->form()->toolbarWidget->isVisible());
+        r->SetToolBarFloat(false);
+        QVERIFY(r->form()->toolbarWidget->isFullBottomStyle());
+    }
+
     void escapeLeavesFullScreenOnly()
     {
         MeetingRoomDialog* r = joinRoom();

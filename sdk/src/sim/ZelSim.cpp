@@ -1,6 +1,7 @@
 #include "ZelSim.h"
 
 #include "../Singleton.h"
+#include "CGlobal.h"
 #include "GlobalSubtitleData.h"
 #include "SDKSignal.h"
 #include "ZelMeetingTypes.h"
@@ -121,6 +122,8 @@ void exitRtcBeforeJoinGroup(const std::string& groupMeetingId, const std::string
         });
     });
 }
+
+void setTvEdition(bool on) { ZelSingletonAccess::store(CGlobal::Instance(), QStringLiteral("app/tvEdition"), on); }
 
 bool changeMeetingPassword(const std::string& pwd)
 {
