@@ -175,6 +175,8 @@ public:
     void SaveLocalMeetingAllowCancelMute(bool allow);
     // Video clarity before smoothness (persisted, default false).
     bool IsVideoClarityFirst() const;
+    // The edition for meeting-room television sets (store "app/tvEdition").
+    bool IsTVVersion() const;
     void SetVideoClarityFirst(bool on);
     // Breakout time values, written by the group code: the discussion's
     // remaining seconds (-1: no timed end), the second discussion's, and the

@@ -37,4 +37,22 @@ signals:
     void sigZelChatCallTimeout(QString);
     void sigZelChatCallCancel(QString);
     void sigZelChatCallReject(QString);
+
+    // ---- in the meeting room ----
+    void sigUserStreamAvailable(QString userId, bool video, bool available);
+    void sigShareWndPause();
+    void sigShareWndResume();
+    // The attendee's CCustomerInfo*, the library's, readable during the delivery.
+    void sigHasCameraBroadcast(bool hasCamera, void* customer);
+    void sigHasMicBroadcast(bool hasMic, void* customer);
+    void sigChangeMeetingPwd();
+    void sigLaunchSignIn(QString param);
+    void sigRTCUserWeakNetwork(QString userId, int streamType, int direct, int level);
+    void sigSignalGetGroupMeetingInfoResponse(int result);
+    void sigSignalGetGroupMeetingInfo(QString json);
+    void sigSignalGetMasterPlaceInfo(QString json);
+    void sigShowOrHideDiscussLoading(bool show, QString text);
+    // The group meeting's stMsgContent*: the receiver takes it over and
+    // releases it with ZelReleaseMsgContent.
+    void sigExitRTCBeforeJoinGroup(void* record);
 };

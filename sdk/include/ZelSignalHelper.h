@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -66,6 +67,18 @@ public:
     bool IsTargetCustomer(const CCustomerInfo& info) const;
     CCustomerInfo GetCurrentShareSource() const;
     bool IsCustomerEqual(const CCustomerInfo& a, const CCustomerInfo& b) const;
+    // The main meeting of a meeting with breakout groups (the joined one
+    // outside groups); empty outside a meeting.
+    QString GetMainMeetingId() const;
+    QString GetMainGlobalMeetingId() const;
+    QString GetMeetingRoomName() const;
+    // Back from a breakout group to the main meeting; camera and mic: 1 off, 2 on.
+    void ReturnMasterPlace(const std::string& meetingId, const std::string& globalId, const std::string& roomName,
+                           int camera, int mic);
+    // Set while the client returns from a group; the breakout window's next
+    // settings update takes (reads and clears) it.
+    void SetGroupSwitchFlag(bool on);
+    bool TakeGroupSwitchFlag();
 
     // ---- chat contacts, subtitles, check-in ----
     void ZelchatInviteJoin(const std::string& json);
@@ -105,4 +118,5 @@ private:
     CZelSignalHelper() = default;
     friend struct ZelSingletonAccess;
     int m_iJoinUserType = 0;
+    std::atomic<bool> m_bGroupSwitch{false};
 };

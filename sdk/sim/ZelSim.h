@@ -71,7 +71,18 @@ void toast(const QString& text, int type = 0, int duration = 3000);
 void onService(std::function<void()> fn);
 // Emits signals of the library's signal object from the service thread, as the
 // library does (fn gets the object, made when missing); settle() waits for them.
+// It runs with no lock of the stand-in held, so a receiver connected
+// blocking-queued may call back into the library.
 void emitSignal(std::function<void(SDKSignal*)> fn);
+// The host changes the joined meeting's password: GetMeetingPwd answers it
+// and sigChangeMeetingPwd follows; false outside a meeting.
+bool changeMeetingPassword(const std::string& pwd);
+// The edition for television sets (CGlobal::IsTVVersion), kept in the store.
+void setTvEdition(bool on);
+// The library leaves the media room to join a breakout group: emits
+// sigExitRTCBeforeJoinGroup with a group meeting record (a "record" payload
+// the receiver releases) holding the id, the topic and the live attendees.
+void exitRtcBeforeJoinGroup(const std::string& groupMeetingId, const std::string& topic);
 
 stMsgContent* makeRecord(const std::string& content = {});   // for postRecord
 

@@ -231,3 +231,5 @@ void CGlobal::LoadInfo()
     enter(QStringLiteral("CGlobal::LoadInfo"));
     load();
 }
+
+bool CGlobal::IsTVVersion() const { return loadValue(QStringLiteral("app/tvEdition"), false).toBool(); }

@@ -156,6 +156,45 @@ std::string CZelSignalHelper::GetMeetingPwd() const
     });
 }
 
+QString CZelSignalHelper::GetMainMeetingId() const
+{
+    return service().withState([](SimState& s) { return QString::fromStdString(s.meeting.meetingId); });
+}
+
+QString CZelSignalHelper::GetMainGlobalMeetingId() const
+{
+    return service().withState([](SimState& s) {
+        return s.meeting.active() ? QStringLiteral("g-") + QString::fromStdString(s.meeting.meetingId) : QString();
+    });
+}
+
+QString CZelSignalHelper::GetMeetingRoomName() const
+{
+    return service().withState([](SimState& s) {
+        SimRoom* r = s.currentRoom();
+        return r ? QString::fromStdString(r->topic) : QString();
+    });
+}
+
+void CZelSignalHelper::ReturnMasterPlace(const std::string& meetingId, const std::string& globalId,
+                                         const std::string& roomName, int camera, int mic)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::ReturnMasterPlace"),
+                {qs(meetingId), qs(globalId), qs(roomName), camera, mic});
+    service().withState([](SimState& s) {
+        if (SimMember* self = s.meeting.local())
+            self->group.clear();
+    });
+}
+
+void CZelSignalHelper::SetGroupSwitchFlag(bool on)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::SetGroupSwitchFlag"), {on});
+    m_bGroupSwitch = on;
+}
+
+bool CZelSignalHelper::TakeGroupSwitchFlag() { return m_bGroupSwitch.exchange(false); }
+
 std::string CZelSignalHelper::GetMeetingTheme() const
 {
     return service().withState([](SimState& s) {

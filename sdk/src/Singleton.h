@@ -10,6 +10,11 @@
 
 struct ZelSingletonAccess {
     template <typename T> static T* create() { return new T(); }
+    // Writes a value to CGlobal's store (simulation controls).
+    template <typename T> static void store(T& global, const QString& key, const QVariant& value)
+    {
+        global.saveValue(key, value);
+    }
 };
 
 namespace ZelSimInternal {

@@ -4,8 +4,15 @@
 
 #include <QWidget>
 
+#include <string>
+
 class ApplyListWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ApplyListWidget(QWidget* parent = nullptr) : QWidget(parent) {}
+
+signals:
+    // The user id of the application agreed to or refused.
+    void sigAgreeBtnClick(std::string strUserID);
+    void sigRefuseBtnClick(std::string strUserID);
 };

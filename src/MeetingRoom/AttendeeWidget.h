@@ -26,6 +26,11 @@ public:
     void setAllowMute(bool bAllow, int iFlag);
     bool isAllowMute() const { return m_bAllowMute; }
 
+signals:
+    void sigMuteAll(bool allowAttendeeCancel);
+    void sigCancelMuteAll();
+    void sigApplySpeech();
+
 private:
     QFrame* m_pBtnFrame = nullptr;
     ListKind m_eKind = AllAttendees;

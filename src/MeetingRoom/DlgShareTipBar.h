@@ -12,6 +12,9 @@ public:
     // Zeroes its counters.
     void ResetData() { m_iApplyCount = 0; }
     int applyCount() const { return m_iApplyCount; }
+    // The bar lies in the upper half of the meeting room's screen.
+    bool IsUpperScreen() const { return m_bUpper; }
+    void SetUpperScreen(bool bUpper) { m_bUpper = bUpper; }
 
 signals:
     void sigShowShareTipBar(bool bShow);
@@ -21,4 +24,5 @@ signals:
 private:
     explicit DlgShareTipBar(QWidget* parent) : QWidget(parent) {}
     int m_iApplyCount = 0;
+    bool m_bUpper = true;
 };

@@ -32,3 +32,12 @@ DlgWhiteBoard::~DlgWhiteBoard()
     if (s_pAnnonateOtherShare == this)
         s_pAnnonateOtherShare = nullptr;
 }
+
+void DlgWhiteBoard::SetWBParent(QWidget* pParent)
+{
+    const bool bVisible = isVisible();
+    const Qt::WindowFlags flags = windowFlags();
+    setParent(pParent, flags);
+    if (bVisible)
+        show();
+}

@@ -19,6 +19,9 @@ public:
     // Creates the one-permit semaphore that lets one kit instance run at a time.
     static void InitWBSem();
     static bool IsWBSemReady() { return s_bSemReady; }
+    // Moves the window under a new parent (the video area or the extended
+    // screen), keeping it shown as it was.
+    void SetWBParent(QWidget* pParent);
 
     bool m_bCommentType = false;
     bool m_bSponsor = false;

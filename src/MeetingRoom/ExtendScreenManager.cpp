@@ -1,4 +1,5 @@
 #include "MeetingRoom/ExtendScreenManager.h"
+#include <QWidget>
 
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
@@ -101,4 +102,13 @@ QRect ExtendScreenManager::GetDlgRoomSouldInScreen()
 void ExtendScreenManager::UnShareSwitchPrimaryAndExtendScreen()
 {
     qDebug() << "[APP]UnShareSwitchPrimaryAndExtendScreen";
+}
+
+bool ExtendScreenManager::IsMeetingRoomAndExtendInSameScreen(QWidget* pRoom) const
+{
+    if (!pRoom || !m_pExtendWnd || !m_pExtendWnd->isVisible())
+        return false;
+    QScreen* roomScreen = QGuiApplication::screenAt(pRoom->frameGeometry().center());
+    QScreen* extendScreen = QGuiApplication::screenAt(m_pExtendWnd->frameGeometry().center());
+    return roomScreen && roomScreen == extendScreen;
 }

@@ -8,6 +8,7 @@
 // screen itself.
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 class CVideoCtrl;
@@ -26,6 +27,9 @@ public:
     // The user's dual-screen choice; always false in a chat-application meeting.
     bool GetUserDualMode() const;
     void SetUserDualMode(bool bOn);
+    // 1 mirror, 2 extend.
+    int GetDisplayMode() const { return m_iDisplayMode; }
+    void SetDisplayMode(int iMode) { m_iDisplayMode = iMode; }
     // Re-reads the four screen rectangles and the primary screen's scale.
     void GetScreenQRects();
     // The primary screen's device-pixel scale; 1.0 until measured.
@@ -59,8 +63,15 @@ public:
     CVideoCtrl* m_pAllLookSource = nullptr;
     CVideoCtrl* m_pLocalSource = nullptr;
     bool m_bMainWndInPrimary = true;
+    // The extended-screen window, not owned; null while none is shown.
+    QWidget* GetExtendScreenWnd() const { return m_pExtendWnd; }
+    void SetExtendScreenWnd(QWidget* pWnd) { m_pExtendWnd = pWnd; }
+    // The room and the visible extended-screen window have their centres on
+    // the same screen.
+    bool IsMeetingRoomAndExtendInSameScreen(QWidget* pRoom) const;
 
 private:
+    QPointer<QWidget> m_pExtendWnd;
     ExtendScreenManager();
     Q_DISABLE_COPY(ExtendScreenManager)
 };

@@ -13,6 +13,8 @@
 #include "MeetingRoom/DlgWhiteBoard.h"
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/ShareDesktopScreenFrame.h"
+#include "MeetingRoom/ToolBarMoreWidget.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
 #include "MeetingRoom/MeetingRoomResources.h"
 #include "MeetingRoom/MeetingRoomScreenTimeTag.h"
@@ -27,6 +29,7 @@
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/VideoSettingPopWindow.h"
 #include "MeetingRoom/WindowTitleWidget.h"
+#include "MeetingRoom/WidgetFullScreenButton.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -351,6 +354,7 @@ void MeetingRoomDialog::Init(void* pJoinRecord, bool bDualMode)
 
     if (!VideoSettingPopWindow::s_pInst)
         new VideoSettingPopWindow(nullptr);
+    m_pVideoSettingWnd = VideoSettingPopWindow::s_pInst;
     VideoSettingPopWindow::s_pInst->ResetForEndMeeting();
 
     // Tiles of the join record reach the screen module together, afterwards.
@@ -426,7 +430,13 @@ MeetingRoomDialog::~MeetingRoomDialog()
 {
     m_mapVideoAvailable.clear();
     m_mapAudioAvailable.clear();
+    m_bExitRtcForJoinGroup = false;
+    releaseJoinGroupMsg();
     DeInitChildDlg();
+    delete m_pShareDesktopFrame;
+    m_pShareDesktopFrame = nullptr;
+    delete m_pToolBarMore;
+    m_pToolBarMore = nullptr;
     // It may float elsewhere: back under the room, so it goes with it.
     if (ui->toolbarWidget->parent() != this)
         ui->toolbarWidget->setParent(this);
@@ -453,58 +463,10 @@ QString MeetingRoomDialog::GetRightAuth() const
 
 // ---- Wiring the later areas complete ---------------------------------------
 
-void MeetingRoomDialog::InitChildDlg()
-{
-    m_pScreenTimeTag = new MeetingRoomScreenTimeTag(ui->widgetAttendeeVideoLayout);
-    m_pScreenTimeTag->move(20, 12);
-    if (QGlobalData::Instance().m_bTimingRunning)
-        emit QGlobalData::Instance().sigMeetingTimeStart();
-}
-
-void MeetingRoomDialog::DeInitChildDlg()
-{
-    // The time tag is a child of the video area and goes with the form.
-    m_pScreenTimeTag = nullptr;
-}
-
-void MeetingRoomDialog::InitMeetingRoomSlotMap()
-{
-    WindowTitleWidget* title = ui->windowTitleWidget;
-    connect(title, &WindowTitleWidget::sigMeetingClose, this, &MeetingRoomDialog::slotToolbarMeetingClose);
-    connect(title, &WindowTitleWidget::sigMeetingRoomMaximize, this, &MeetingRoomDialog::slotShowMaximized);
-    connect(title, &WindowTitleWidget::sigMeetingRoomNormal, this, &MeetingRoomDialog::slotShowNormal);
-    connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::showMinimized);
-    connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::slotMinimizeClicked);
-    connect(title, &WindowTitleWidget::sigBtnQosMonitorClicked, this, &MeetingRoomDialog::onClickBtnQosMonitor);
-
-    QGlobalData& hub = QGlobalData::Instance();
-    connect(&hub, &QGlobalData::sigExitMeeting, this, &MeetingRoomDialog::onHubExitMeeting);
-    connect(&hub, &QGlobalData::sigRaiseMeetingRoom, this, &MeetingRoomDialog::onHubRaiseMeetingRoom);
-    connect(&hub, &QGlobalData::sigTrayIconHideMeetingRoom, this, &MeetingRoomDialog::onTrayLeaveMeeting);
-    connect(&hub, &QGlobalData::sigTrayIconExitMeeting, this, &MeetingRoomDialog::onTrayLeaveMeeting);
-    connect(&m_timerRtcExit, &QTimer::timeout, this, [this] {
-        m_timerRtcExit.stop();
-        OnTimeOutRtcExit();
-    });
-    connect(ui->widgetAttendee, &ResizeableWindowWidget::pushClose, this, [this] { onPushButtonCloseAttendeeClicked(false); });
-}
-
 void MeetingRoomDialog::InitSubtitleSlotMap() {}
 
-void MeetingRoomDialog::InitSDKSlotMap()
-{
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MeetingRoomDialog::on_middleLayerPostMsg);
-}
-
-void MeetingRoomDialog::InitToolbarSlotMap() {}
 
 void MeetingRoomDialog::TestResizeMeetingRoom() {}
-
-void MeetingRoomDialog::SetToolBarFloat(bool bFloat)
-{
-    m_bToolBarFloat = bFloat;
-}
 
 void MeetingRoomDialog::setPushButtonApplyText()
 {
@@ -516,19 +478,6 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event) { return QD
 // ---- Small slots of the room ----------------------------------------------
 
 void MeetingRoomDialog::slotMinimizeClicked() { qInfo() << "[APP]slotMinimizeClicked, minimized:" << isMinimized(); }
-
-void MeetingRoomDialog::slotShowMaximized()
-{
-    m_rcNormal = geometry();
-    showMaximized();
-}
-
-void MeetingRoomDialog::slotShowNormal()
-{
-    showNormal();
-    if (!m_rcNormal.isNull())
-        setGeometry(m_rcNormal);
-}
 
 void MeetingRoomDialog::onClickBtnQosMonitor() { qInfo() << "[APP]onClickBtnQosMonitor"; }
 void MeetingRoomDialog::startChangeWaterMarker() { m_timerWaterMarker.start(60000); }
@@ -564,7 +513,6 @@ void MeetingRoomDialog::HandleZelChatUnJoinPeson()
     if (CGlobal::m_startType != 0)
         ui->pushButtonNotMute->setText(tr("未入会(%1人)").arg(QGlobalData::Instance().GetZelChatUnjoinNum()));
 }
-void MeetingRoomDialog::ShowFullScreenButton() {}
 void MeetingRoomDialog::chatSendMessageClicked(QString, QString) {}
 void MeetingRoomDialog::chatSaveMessageLogClicked() {}
 void MeetingRoomDialog::FinishRecordInMeeting() {}

@@ -9,6 +9,7 @@
 //   MeetingRoomDialog_Events.cpp    joining and the library's messages
 //   MeetingRoomDialog_Commands.cpp  the user's commands (leave, mic, camera)
 //   MeetingRoomDialog_Share.cpp     whiteboard and screen-switch reactions
+//   MeetingRoomDialog_SdkSlots.cpp  the library's signals
 
 #include "ZelMeetingTypes.h"
 
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,7 +32,26 @@ class ApplyListWidget;
 class AttendeeWidget;
 class ChatWidget;
 class CVideoCtrl;
+class Toast;
 class DlgAISummary;
+class GroupDiscussLoading;
+class DlgLayoutAddAttendee;
+class DlgLayoutSelection;
+class DlgQosMonitor;
+class DlgSelectShareSource;
+class DlgShareOtherTipBar;
+class MainUIMeetingShareDlg;
+class MeetingMoreSettingsAudioSettingDlg;
+class MeetingMoreSettingsBasicSettingDlg;
+class MeetingMoreSettingsSubtitleSettingDlg;
+class MeetingRoomGroupDiscussion;
+class MoreMenuWidget;
+class MultiDisplayConfigDlg;
+class ToolBarMoreWidget;
+class VideoSettingPopWindow;
+class MeetingRoomGroupDiscussionIn;
+class MeetingRoomScreenTag;
+class ShareDesktopScreenFrame;
 class MeetingRoomMinDialog;
 class MeetingRoomScreenTimeTag;
 class MeetingRoomSideWnd;
@@ -42,6 +63,7 @@ class PopMenuSpeakList;
 class RecordFloatBar;
 class WidgetMacTitle;
 class WindowTitleWidget;
+class WidgetFullScreenButton;
 namespace Ui {
 class MeetingRoomDialog;
 }
@@ -108,13 +130,55 @@ public:
     void setMicroPhoneStatus(bool bOpen);
     void setCameraStatus(bool bOpen);
     void maxFromMinDialog();
-    void slotToolbarClickMic(bool bOpen, bool bFromMinDialog);
+    void slotToolbarClickMic(bool bOpenMic, bool bNeedRequest);
     void on_ClickCamera(bool bOpen, bool bForJoinMeeting);
+
+    // ---- window states (MeetingRoomDialog_WindowStates.cpp) ----
+    // The room's own maximised flag lives in its title bar.
+    bool isMaximized() const;
+    bool isFullScreenOn() const { return m_bFullScreen; }
+    bool isExtendedForSidePanel() const { return m_bExtendWidgetForAttendeeOrChat; }
+    int GetCurContentsMargin() const;
+    void TestReiszeToolbar();
+    void TestResizeRoomForShowAttendeeAndChat(bool bCheck, std::function<void()> fnAfter, bool bUnused,
+                                              bool bResize);
+    void move(int x, int y) { QDialog::move(x, y); }
+    void move(const QPoint& pt) { QDialog::move(pt); }
+    // Width of the floating toolbar on a screen that wide.
+    static int FloatToolbarWidth(int iScreenWidth);
+    // The normal geometry kept below the top of the screen it is on.
+    static QRect PullNormalBelowTop(const QRect& rcNormal, const QRect& rcScreen, int iMinHeight);
+    void onJoinMeeting(void* pRecord);
+    int m_iMinWidth = 860;
+    int m_iMinHeight = 526;
+    bool m_bRecording = false;
+
+    // The rectangle of a device picker w x h opened from the docked toolbar's
+    // arrow at ixPos, in global coordinates.
+    QRect GetPopMenuPos(int ixPos, int w, int h) const;
+    PopMenuMicList* GetPopMenuMicPtr() const { return m_pPopMenuMicList; }
+    PopMenuSpeakList* GetPopMenuSpeakPtr() const { return m_pPopMenuSpeakList; }
+    PopMenuCameraList* GetPopMenuCameraPtr() const { return m_pPopMenuCameraList; }
 
     // ---- accessors ----
     WindowTitleWidget* GetMeetingRoomTitlePtr() const;
     MeetingRoomMinDialog* GetMinDialogPtr() const { return m_pMinDialog; }
     MeetingRoomScreenTimeTag* GetScreenTimeTagPtr() const { return m_pScreenTimeTag; }
+    MeetingRoomScreenTag* GetScreenTagPtr() const { return m_pScreenTag; }
+    GroupDiscussLoading* GetGroupLoadingPtr() const { return m_pGroupLoading; }
+    MeetingRoomGroupDiscussionIn* GetGroupDiscussionInPtr() const { return m_pGroupDiscussionIn; }
+    ShareDesktopScreenFrame* GetShareDesktopFramePtr() const { return m_pShareDesktopFrame; }
+    ChatWidget* GetChatWidgetPtr() const { return m_pChatWidget; }
+    ToolBarMoreWidget* GetToolBarMorePtr() const { return m_pToolBarMore; }
+    DlgShareOtherTipBar* GetShareOtherTipBarPtr() const { return m_pShareOtherTipBar; }
+    MainUIMeetingShareDlg* GetMeetingShareDlgPtr() const { return m_pMeetingShareDlg; }
+    MeetingMoreSettingsBasicSettingDlg* GetBasicSettingDlgPtr() const { return m_pBasicSettingDlg; }
+    MeetingMoreSettingsAudioSettingDlg* GetAudioSettingDlgPtr() const { return m_pAudioSettingDlg; }
+    MeetingMoreSettingsSubtitleSettingDlg* GetSubtitleSettingDlgPtr() const { return m_pSubtitleSettingDlg; }
+    MeetingRoomGroupDiscussion* GetGroupDiscussionPtr() const { return m_pGroupDiscussion; }
+    // Deletes the invitation dialog and the share-source picker.
+    void ReleaseChildDlg();
+    bool isExitingRtcForJoinGroup() const { return m_bExitRtcForJoinGroup; }
     Ui::MeetingRoomDialog* form() const { return ui; }
     QRect normalRect() const { return m_rcNormal; }
     // The room's size centred on rcDesk, origin included; on rcPrimary when
@@ -129,6 +193,7 @@ public:
 
     QString m_qstrExitMsg;      // why the meeting ended
     QString m_qstrExitNotice;   // shown by the application manager when set
+    QString m_qstrMeetingPwd;   // the password the invitation carries
     bool m_bRtcConnectionLost = false;
 
     int m_emAttendeeStyle = 0;
@@ -144,6 +209,50 @@ signals:
     void sigStartChangeWaterMarker();
 
 public slots:
+    // Toolbar commands (MeetingRoomDialog_Commands.cpp).
+    void slotToolBarMoreClicked();
+    void slotToolbarInviteClicked(bool bSelectPerson);
+    void slotToolbarHelpClicked(bool bAskHelp);
+    void slotToolbarAttendeeclicked(bool isChecked);
+    void slotToolbarChatClicked(bool isChecked);
+    void slotToolbarClickSpeakerBtn(bool bOpen);
+    void onMoreGroupDiscussion();
+    void share_slotToolbarClickShareScreen(bool bShare, bool bDirectEnd);
+    void showToolTip(QString tip, int x);
+    void hideToolTip();
+    void slotHideAllPopMenus();
+    void slotDoubleScreenModeClicked();
+    void onMoreSubtitleSettings();
+    void onMoreRecordInMeeting();
+    void onMoreAudioSetting();
+    void onMoreBasicMeetingSetting();
+    void onMoreVideoSetting();
+    void onDlgLayoutSelectionOpenLayout(int iLayout);
+    void OnSigRecreateGroup();
+    void OnSigGroupDiscussTip();
+    // Reactions of the room's event handling and commands to the hub.
+    void onScreenCurMode(int iMode, void* pVidCtrl);
+    void OnForbiddenScreenShot();
+    void onLayoutSelectionClicked();
+    void onSelectPlayScreenMode(int iMode);
+    void attendeeMuteAll(bool bAllowAttendeeCancel);
+    void attendeeCancelMuteAll();
+    void attendeeApplySpeech();
+    void slotApplyAgreeClick(std::string strUserID);
+    void slotApplyRefuseClick(std::string strUserID);
+    void onEndDlgMsg(int iEndType, int iMsgType);
+    void onScreenModAddPersonFinish();
+    void slotDlgScreenSwitchFocus(void* pVidCtrl);
+    void slotToastDelete(Toast* pToast);
+    void slotClickAttendeeCamera(CVideoCtrl* pVideoCtrl, bool bOpen);
+    void slotClickAttendeeMic(CVideoCtrl* pVideoCtrl, bool bOpen);
+    void slotClickAttendeeMore(CVideoCtrl* pVideoCtrl);
+    void slotWBBtnPressExit(QWidget* pWB);
+    void slotWBBtnEndShare();
+    void btnHandUpClicked();
+    void timeoutForHandUp();
+    void hideAttendee();
+    void floatAttendee();
     void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     void slotToolbarMeetingClose();
     void slotMinimizeClicked();
@@ -165,6 +274,15 @@ public slots:
     void slotExtendWndClicked();
     void HandleZelChatUnJoinPeson();
     void ShowFullScreenButton();
+    void showNormal();
+    void showMaximized();
+    void showFullScreen();
+    void showMinimized();
+    void FullScreenUI(bool bFull);
+    void on_pushButtonFullScreen_clicked();
+    void changeRecordBarWindowState();
+    void ShowScreenTag();
+    void ShowScreenTagForLocalShare();
     void chatSendMessageClicked(QString qstrMessage, QString qstrReceiver);
     void chatSaveMessageLogClicked();
     void FinishRecordInMeeting();
@@ -174,6 +292,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -187,7 +306,13 @@ private:
     void DeInitChildDlg();
     void InitMeetingRoomSlotMap();
     void InitSubtitleSlotMap();
+public:
     void SetToolBarFloat(bool bFloat);
+    WidgetFullScreenButton* GetFullScreenButtonPtr() const { return m_pWidgetFullScreenButton; }
+private:
+    void setRoomMargins(int iMargin);
+    void placeHandUp(int iY, int iExtraX);
+    void onFullScreenButton();
     // The normal geometry: the room's size centred on the desktop it belongs
     // on, or on the primary screen when that desktop is no visible screen.
     QRect computeNormalRect() const;
@@ -201,7 +326,29 @@ private:
     void onHubExitMeeting();
     void onHubRaiseMeetingRoom();
     void onTrayLeaveMeeting();
+    // Reactions wired by InitMeetingRoomSlotMap (MeetingRoomDialog_Wiring.cpp).
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void onClickApplyTip();
+    void onComboItemInPopup(QWidget* pDlgPopup);
+    void onScreenChanged();
+    void onWBDulScreenChange();
     void updateLabels();
+    // The library's signals (MeetingRoomDialog_SdkSlots.cpp).
+    bool ignoredWhileLeaving(const char* what);
+    void onSdkMeetingLockError();
+    void onSdkShareWndPause();
+    void onSdkShareWndResume();
+    void onSdkDevicePresence(bool bCamera, bool bHas, void* pCustomer);
+    void onSdkChangeMeetingPwd();
+    void onSdkSignIn(const char* what, const QString& qstrParam);
+    void onSdkUserWeakNetwork(QString qstrUserID, int iStreamType, int iDirect, int iLevel);
+    void onSdkGroupMeetingInfoResponse(int iResult);
+    void onSdkMeetingNotStartOrEnd(bool bUnused);
+    void onSdkShowOrHideDiscussLoading(bool bShow, QString qstrText);
+    void onSdkExitRtcBeforeJoinGroup(void* pRecord);
+    // Rejoins with the group meeting's record once the media room is left.
+    void finishExitRtcForJoinGroup();
+    void releaseJoinGroupMsg();
 
     Ui::MeetingRoomDialog* ui = nullptr;
     AttendeeWidget* m_pAttendeeWidget = nullptr;
@@ -223,6 +370,27 @@ private:
     QPushButton* m_pBtnSideMenuClose = nullptr;
     WidgetMacTitle* m_pMacTitle = nullptr;
     MeetingRoomScreenTimeTag* m_pScreenTimeTag = nullptr;
+    MeetingRoomScreenTag* m_pScreenTag = nullptr;
+    MoreMenuWidget* m_pMoreMenu = nullptr;
+    DlgLayoutSelection* m_pDlgLayoutSelection = nullptr;
+    DlgLayoutAddAttendee* m_pDlgLayoutAddAttendee = nullptr;
+    MainUIMeetingShareDlg* m_pMeetingShareDlg = nullptr;
+    DlgSelectShareSource* m_pDlgSelectShareSource = nullptr;
+    ToolBarMoreWidget* m_pToolBarMore = nullptr;
+    MeetingMoreSettingsBasicSettingDlg* m_pBasicSettingDlg = nullptr;
+    MeetingMoreSettingsAudioSettingDlg* m_pAudioSettingDlg = nullptr;
+    MultiDisplayConfigDlg* m_pMultiDisplayDlg = nullptr;
+    MeetingRoomGroupDiscussion* m_pGroupDiscussion = nullptr;
+    DlgQosMonitor* m_pQosMonitor = nullptr;
+    VideoSettingPopWindow* m_pVideoSettingWnd = nullptr;
+    DlgShareOtherTipBar* m_pShareOtherTipBar = nullptr;
+    MeetingMoreSettingsSubtitleSettingDlg* m_pSubtitleSettingDlg = nullptr;
+    ShareDesktopScreenFrame* m_pShareDesktopFrame = nullptr;
+    MeetingRoomGroupDiscussionIn* m_pGroupDiscussionIn = nullptr;
+    GroupDiscussLoading* m_pGroupLoading = nullptr;
+    stMsgContent* m_pJoinGroupMsg = nullptr;   // owned while the media room is left for a group
+    bool m_bExitRtcForJoinGroup = false;
+    bool m_bReturningToMain = false;           // a group's end is being handled
     QTimer m_timerFreshAttendee;
     QTimer* m_pRaiseHandTimer = nullptr;
     QTimer m_timerWaterMarker;
@@ -230,6 +398,9 @@ private:
     QTimer m_timerRtcExit;
     QTimer* m_pDiscussTimer = nullptr;
     bool m_bToolBarFloat = false;
+    bool m_bFullScreen = false;
+    bool m_bExtendWidgetForAttendeeOrChat = false;
+    WidgetFullScreenButton* m_pWidgetFullScreenButton = nullptr;
 
     // Stream availability that arrived before the attendee's tile existed.
     std::map<std::string, bool> m_mapVideoAvailable;

@@ -5,11 +5,15 @@
 #include "Common/RtcHelper.h"
 #include "Common/WindowIds.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
+#include "MeetingRoom/PopMenuCameraList.h"
+#include "MeetingRoom/PopMenuMicList.h"
+#include "MeetingRoom/PopMenuSpeakList.h"
 #include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QDebug>
 
@@ -25,6 +29,9 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
     }
     m_bExiting = true;
     m_bExitHandled = false;
+    // A group switch under way ends with the meeting.
+    m_bExitRtcForJoinGroup = false;
+    releaseJoinGroupMsg();
     m_iEndCode = iEndCode;
     qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting, iEndCode:" << iEndCode;
     hide();
@@ -84,7 +91,7 @@ void MeetingRoomDialog::onHubExitMeeting()
 
 void MeetingRoomDialog::onHubRaiseMeetingRoom()
 {
-    if (isFullScreen())
+    if (m_bFullScreen)
         return;
     showNormal();
     raise();
@@ -97,9 +104,9 @@ void MeetingRoomDialog::setCameraStatus(bool bOpen) { on_ClickCamera(bOpen, fals
 
 void MeetingRoomDialog::maxFromMinDialog() {}
 
-void MeetingRoomDialog::slotToolbarClickMic(bool bOpen, bool bFromMinDialog)
+void MeetingRoomDialog::slotToolbarClickMic(bool bOpen, bool bNeedRequest)
 {
-    qInfo() << "[APP]slotToolbarClickMic, bOpen:" << bOpen << ", fromMin:" << bFromMinDialog;
+    qInfo() << "[APP]slotToolbarClickMic, bOpen:" << bOpen << ", bNeedRequest:" << bNeedRequest;
     m_bMicOpen = bOpen;
     m_pMinDialog->setMicrophone(bOpen);
 }
@@ -110,3 +117,67 @@ void MeetingRoomDialog::on_ClickCamera(bool bOpen, bool bForJoinMeeting)
     m_bCameraOpen = bOpen;
     m_pMinDialog->setCamera(bOpen);
 }
+
+// The toolbar's commands; their dialogs and panels come with the toolbar.
+void MeetingRoomDialog::slotToolBarMoreClicked() { qInfo() << "[APP]slotToolBarMoreClicked"; }
+void MeetingRoomDialog::slotToolbarInviteClicked(bool bSelectPerson)
+{
+    qInfo() << "[APP]slotToolbarInviteClicked, bSelectPerson:" << bSelectPerson;
+}
+void MeetingRoomDialog::slotToolbarHelpClicked(bool bAskHelp) { qInfo() << "[APP]slotToolbarHelpClicked" << bAskHelp; }
+void MeetingRoomDialog::slotToolbarAttendeeclicked(bool isChecked)
+{
+    qInfo() << "[APP]slotToolbarAttendeeclicked" << isChecked;
+}
+void MeetingRoomDialog::slotToolbarChatClicked(bool isChecked) { qInfo() << "[APP]slotToolbarChatClicked" << isChecked; }
+void MeetingRoomDialog::slotToolbarClickSpeakerBtn(bool bOpen) { qInfo() << "[APP]slotToolbarClickSpeakerBtn" << bOpen; }
+void MeetingRoomDialog::onMoreGroupDiscussion() { qInfo() << "[APP]onMoreGroupDiscussion"; }
+void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDirectEnd)
+{
+    qInfo() << "[APP]share_slotToolbarClickShareScreen" << bShare << bDirectEnd;
+}
+void MeetingRoomDialog::showToolTip(QString, int) {}
+void MeetingRoomDialog::hideToolTip() {}
+void MeetingRoomDialog::slotHideAllPopMenus()
+{
+    for (QWidget* pop : {static_cast<QWidget*>(m_pPopMenuMicList), static_cast<QWidget*>(m_pPopMenuSpeakList),
+                         static_cast<QWidget*>(m_pPopMenuCameraList)})
+        if (pop)
+            pop->hide();
+}
+void MeetingRoomDialog::slotDoubleScreenModeClicked() { qInfo() << "[APP]slotDoubleScreenModeClicked"; }
+void MeetingRoomDialog::btnHandUpClicked()
+{
+    qInfo() << "[APP]btnHandUpClicked";
+    m_pBtnHandUp->hide();
+}
+void MeetingRoomDialog::timeoutForHandUp() { m_pBtnHandUp->hide(); }
+void MeetingRoomDialog::hideAttendee() { onPushButtonCloseAttendeeClicked(false); }
+void MeetingRoomDialog::floatAttendee() { qInfo() << "[APP]floatAttendee"; }
+
+// Reactions whose work comes with the attendee panel, the video layouts and
+// the whiteboard; the room already receives them.
+void MeetingRoomDialog::onScreenCurMode(int iMode, void*) { qInfo() << "[APP]onScreenCurMode" << iMode; }
+void MeetingRoomDialog::OnForbiddenScreenShot() { qInfo() << "[APP]OnForbiddenScreenShot"; }
+void MeetingRoomDialog::onLayoutSelectionClicked() { qInfo() << "[APP]onLayoutSelectionClicked"; }
+void MeetingRoomDialog::onSelectPlayScreenMode(int iMode) { qInfo() << "[APP]onSelectPlayScreenMode" << iMode; }
+void MeetingRoomDialog::attendeeMuteAll(bool bAllow) { qInfo() << "[APP]attendeeMuteAll" << bAllow; }
+void MeetingRoomDialog::attendeeCancelMuteAll() { qInfo() << "[APP]attendeeCancelMuteAll"; }
+void MeetingRoomDialog::attendeeApplySpeech() { qInfo() << "[APP]attendeeApplySpeech"; }
+void MeetingRoomDialog::slotApplyAgreeClick(std::string strUserID)
+{
+    qInfo() << "[APP]slotApplyAgreeClick" << QString::fromStdString(strUserID);
+}
+void MeetingRoomDialog::slotApplyRefuseClick(std::string strUserID)
+{
+    qInfo() << "[APP]slotApplyRefuseClick" << QString::fromStdString(strUserID);
+}
+void MeetingRoomDialog::onEndDlgMsg(int iEndType, int iMsgType) { qInfo() << "[APP]onEndDlgMsg" << iEndType << iMsgType; }
+void MeetingRoomDialog::onScreenModAddPersonFinish() { qInfo() << "[APP]onScreenModAddPersonFinish"; }
+void MeetingRoomDialog::slotDlgScreenSwitchFocus(void*) { qInfo() << "[APP]slotDlgScreenSwitchFocus"; }
+void MeetingRoomDialog::slotToastDelete(Toast*) {}
+void MeetingRoomDialog::slotClickAttendeeCamera(CVideoCtrl*, bool bOpen) { qInfo() << "[APP]slotClickAttendeeCamera" << bOpen; }
+void MeetingRoomDialog::slotClickAttendeeMic(CVideoCtrl*, bool bOpen) { qInfo() << "[APP]slotClickAttendeeMic" << bOpen; }
+void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl*) { qInfo() << "[APP]slotClickAttendeeMore"; }
+void MeetingRoomDialog::slotWBBtnPressExit(QWidget*) { qInfo() << "[APP]slotWBBtnPressExit"; }
+void MeetingRoomDialog::slotWBBtnEndShare() { qInfo() << "[APP]slotWBBtnEndShare"; }

@@ -38,6 +38,7 @@ void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
     qInfo() << "[APP]MeetingRoomDialog::ReJoinMeeting";
     if (!pRecord)
         return;
+    m_bReturningToMain = false;
     m_bRtcConnectionLost = false;
     if (!pRecord->meeting_topic.empty())
         m_qstrTopic = QString::fromStdString(pRecord->meeting_topic);
@@ -121,13 +122,17 @@ void MeetingRoomDialog::OnCloseSpeechRecognition() { qInfo() << "[APP]MeetingRoo
 
 void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
 {
-    if (msg == WM_RTC_EXIT_ROOM && m_bExiting)
+    if (msg == WM_RTC_EXIT_ROOM && (m_bExiting || m_bExitRtcForJoinGroup))
         OnRtcExitRoom();
 }
 
 void MeetingRoomDialog::OnRtcExitRoom()
 {
     m_timerRtcExit.stop();
+    if (m_bExitRtcForJoinGroup && !m_bExiting) {
+        finishExitRtcForJoinGroup();
+        return;
+    }
     if (m_bExitHandled)
         return;
     m_bExitHandled = true;

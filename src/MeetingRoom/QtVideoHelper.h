@@ -21,6 +21,10 @@ public:
     // Turns the share watermark on or off, its text carrying the current time.
     static void SetShareWatermark(bool bOn);
     static bool IsSharePaused() { return s_bSharePaused; }
+    // The screen module stops drawing while the room is minimised.
+    static void SetMeetingRoomMinimized(bool bMin) { s_bRoomMinimized = bMin; }
+    static bool IsMeetingRoomMinimized() { return s_bRoomMinimized; }
+    static inline bool s_bRoomMinimized = false;
     static bool s_bSharePaused;
 
     // User id to play handle; an entry exists exactly while the module has a

@@ -16,8 +16,50 @@ public:
     // The chat button follows the chat panel.
     void checkChat(bool bChecked);
     bool isChatChecked() const { return m_bChatChecked; }
+    // The floating look over the bottom of the screen.
+    void setFloatStyle();
+    bool isFloatStyle() const { return !m_bFullBottomStyle; }
+    // The top centre of the attendee button, in the toolbar's coordinates.
+    QPoint GetAttendeePos() const;
+    void checkAttend(bool bChecked) { m_bAttendChecked = bChecked; }
+    bool isAttendChecked() const { return m_bAttendChecked; }
+
+    // The arrows of the device buttons back to their closed state.
+    void SetBtnMicArrowDown() { m_bMicArrowUp = false; }
+    void SetBtnSpeakArrowDown() { m_bSpeakArrowUp = false; }
+    void SetBtnCameraArrowDown() { m_bCameraArrowUp = false; }
+    void SetArrowsUp() { m_bMicArrowUp = m_bSpeakArrowUp = m_bCameraArrowUp = true; }
+    bool isMicArrowUp() const { return m_bMicArrowUp; }
+    bool isSpeakArrowUp() const { return m_bSpeakArrowUp; }
+    bool isCameraArrowUp() const { return m_bCameraArrowUp; }
+    void UncheckMore() {}
+    void showInvateTip(bool) {}
+
+signals:
+    void sigAttendeeButtonCheck(bool bChecked);
+    void sigMoreMenuClicked();
+    void sigInviteClicked(bool bSelectPerson);
+    void sigAttendeeBtnClicked(bool isChecked);
+    void sigChatClicked(bool isChecked);
+    void sigExitMeetingClicked();
+    void sigSpeakerClicked(bool bOpen);
+    void sigGrouDiscussClicked();
+    void sigToolSpeakerMoreClicked(int ixPos, bool bShow);
+    void sigToolbarMicClicked(bool bOpen);
+    void sigToolMicMoreClicked(int ixPos, bool bShow);
+    void cameraClicked(bool bOpen, bool bForJoin);
+    void sigToolCameraMoreClicked(int ixPos, bool bShow);
+    void sigToolbarClickShareScreen(bool bShare, bool bDirectEnd);
+    void showToolTip(QString s, int x);
+    void hideToolTip();
+    void hideAllPopMenus();
+    void sigDoubleScreenModeClicked();
 
 private:
+    bool m_bAttendChecked = false;
+    bool m_bMicArrowUp = false;
+    bool m_bSpeakArrowUp = false;
+    bool m_bCameraArrowUp = false;
     bool m_bFullBottomStyle = false;
     bool m_bChatChecked = false;
 };

@@ -1,6 +1,7 @@
 #include "ZelSim.h"
 
 #include "../Singleton.h"
+#include "CGlobal.h"
 #include "GlobalSubtitleData.h"
 #include "SDKSignal.h"
 #include "ZelMeetingTypes.h"
@@ -97,7 +98,44 @@ void onService(std::function<void()> fn)
 void emitSignal(std::function<void(SDKSignal*)> fn)
 {
     SDKSignal* target = SDKSignal::Get();
-    service().run([fn = std::move(fn), target](SimState&) { emitCounted(target, [&] { fn(target); }); });
+    // Emitted once the job has released the state lock: a receiver connected
+    // blocking-queued may call back into the library while the emitter waits.
+    service().run([fn = std::move(fn), target](SimState&) {
+        service().callClient([fn, target] { emitCounted(target, [&] { fn(target); }); });
+    });
+}
+
+void exitRtcBeforeJoinGroup(const std::string& groupMeetingId, const std::string& topic)
+{
+    SDKSignal* target = SDKSignal::Get();
+    service().run([target, groupMeetingId, topic](SimState& s) {
+        auto rec = std::make_unique<stMsgContent>();
+        rec->meeting_id = groupMeetingId;
+        rec->meeting_number = s.meeting.number;
+        rec->meeting_topic = topic;
+        for (const SimMember& member : s.meeting.members)
+            rec->customers.push_back(member.customer);
+        const uintptr_t p = core().payloads.adopt(kRecord, std::move(rec));
+        service().callClient([target, p] {
+            emitCounted(target, [&] { emit target->sigExitRTCBeforeJoinGroup(reinterpret_cast<void*>(p)); });
+            QMetaObject::invokeMethod(target, [p] { core().payloads.delivered(p); }, Qt::QueuedConnection);
+        });
+    });
+}
+
+void setTvEdition(bool on) { ZelSingletonAccess::store(CGlobal::Instance(), QStringLiteral("app/tvEdition"), on); }
+
+bool changeMeetingPassword(const std::string& pwd)
+{
+    const bool joined = service().withState([&pwd](SimState& s) {
+        SimRoom* r = s.currentRoom();
+        if (r)
+            r->password = pwd;
+        return r != nullptr;
+    });
+    if (joined)
+        emitSignal([](SDKSignal* sdk) { emit sdk->sigChangeMeetingPwd(); });
+    return joined;
 }
 
 int liveRecords() { return livePayloads(QStringLiteral("record")); }

@@ -1,0 +1,6 @@
+#include "MeetingRoom/DlgLayoutAddAttendee.h"
+
+DlgLayoutAddAttendee::DlgLayoutAddAttendee(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DlgLayoutAddAttendee"));
+}

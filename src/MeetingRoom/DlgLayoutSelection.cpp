@@ -1,0 +1,6 @@
+#include "MeetingRoom/DlgLayoutSelection.h"
+
+DlgLayoutSelection::DlgLayoutSelection(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DlgLayoutSelection"));
+}

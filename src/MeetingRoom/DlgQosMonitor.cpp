@@ -1,0 +1,6 @@
+#include "MeetingRoom/DlgQosMonitor.h"
+
+DlgQosMonitor::DlgQosMonitor(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DlgQosMonitor"));
+}

@@ -1,0 +1,6 @@
+#include "MeetingRoom/MeetingMoreSettingsAudioSettingDlg.h"
+
+MeetingMoreSettingsAudioSettingDlg::MeetingMoreSettingsAudioSettingDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MeetingMoreSettingsAudioSettingDlg"));
+}

@@ -1,0 +1,6 @@
+#include "MeetingRoom/MeetingMoreSettingsSubtitleSettingDlg.h"
+
+MeetingMoreSettingsSubtitleSettingDlg::MeetingMoreSettingsSubtitleSettingDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MeetingMoreSettingsSubtitleSettingDlg"));
+}

@@ -1,0 +1,6 @@
+#include "MeetingRoom/MoreMenuWidget.h"
+
+MoreMenuWidget::MoreMenuWidget(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MoreMenuWidget"));
+}

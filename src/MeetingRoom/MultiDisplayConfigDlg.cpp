@@ -1,0 +1,6 @@
+#include "MeetingRoom/MultiDisplayConfigDlg.h"
+
+MultiDisplayConfigDlg::MultiDisplayConfigDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MultiDisplayConfigDlg"));
+}

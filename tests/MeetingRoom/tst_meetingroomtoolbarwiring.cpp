@@ -1,0 +1,172 @@
+// The toolbar's wiring in the room: device pickers opened from the docked
+// toolbar and from the share toolbar, pickers that close themselves, and the
+// microphone button asking with a request.
+#include "../Controller/ControllerTestSupport.h"
+
+#include "MeetingRoom/DlgShareTipBar.h"
+#include "MeetingRoom/DlgShareToolBar.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/PopMenuCameraList.h"
+#include "MeetingRoom/PopMenuMicList.h"
+#include "MeetingRoom/PopMenuSpeakList.h"
+#include "MeetingRoom/ToolBarWidget.h"
+
+using namespace ControllerTest;
+
+class TstMeetingRoomToolbarWiring : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    int m_exits = 0;
+
+    MeetingRoomDialog* joinRoom()
+    {
+        freshState("demo", true);
+        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
+            return nullptr;
+        if (!ZelSim::settle())
+            return nullptr;
+        return room();
+    }
+    static QWidget* picker(MeetingRoomDialog* r, const QString& kind)
+    {
+        if (kind == QLatin1String("mic"))
+            return r->GetPopMenuMicPtr();
+        if (kind == QLatin1String("speaker"))
+            return r->GetPopMenuSpeakPtr();
+        return r->GetPopMenuCameraPtr();
+    }
+
+private slots:
+    void initTestCase() { m_data = startControllerTests(&m_exits); }
+    void cleanupTestCase()
+    {
+        closeRoom();
+        waitForDetachedWriters();
+        ProcessExit::setHook({});
+        m_data.reset();
+    }
+    void cleanup()
+    {
+        closeRoom();
+        QTRY_VERIFY(!room());
+    }
+
+    void pickerOverTheDockedToolbar_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("ixPos");
+        QTest::newRow("mic near the left edge") << QStringLiteral("mic") << 0;
+        QTest::newRow("speaker in the middle") << QStringLiteral("speaker") << 400;
+        QTest::newRow("camera in the middle") << QStringLiteral("camera") << 500;
+    }
+    void pickerOverTheDockedToolbar()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, ixPos);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        ToolBarWidget* toolbar = r->form()->toolbarWidget;
+        QWidget* pop = picker(r, kind);
+        pop->resize(200, 150);
+        if (kind == QLatin1String("mic"))
+            emit toolbar->sigToolMicMoreClicked(ixPos, true);
+        else if (kind == QLatin1String("speaker"))
+            emit toolbar->sigToolSpeakerMoreClicked(ixPos, true);
+        else
+            emit toolbar->sigToolCameraMoreClicked(ixPos, true);
+        QVERIFY(pop->isVisible());
+        const QPoint tb = r->mapToGlobal(toolbar->pos());
+        const int contentX = r->form()->widgetMeetingRoom->mapToGlobal(QPoint(0, 0)).x();
+        QCOMPARE(pop->geometry().left(), qMax(contentX, tb.x() + ixPos - 100 + 24));
+        QCOMPARE(pop->geometry().bottom(), tb.y() - 5);
+        QCOMPARE(pop->size(), QSize(200, 150));
+        emit toolbar->sigToolMicMoreClicked(ixPos, false);
+        emit toolbar->sigToolSpeakerMoreClicked(ixPos, false);
+        emit toolbar->sigToolCameraMoreClicked(ixPos, false);
+        QVERIFY(!pop->isVisible());
+    }
+
+    void pickerNextToTheShareToolbar_data()
+    {
+        QTest::addColumn<bool>("upper");
+        QTest::newRow("tip bar in the upper half") << true;
+        QTest::newRow("tip bar in the lower half") << false;
+    }
+    void pickerNextToTheShareToolbar()
+    {
+        QFETCH(bool, upper);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        bar->setGeometry(300, 400, 560, 56);
+        DlgShareTipBar::GetInstance(nullptr)->SetUpperScreen(upper);
+        QWidget* pop = r->GetPopMenuCameraPtr();
+        pop->resize(201, 120);
+        emit bar->sigToolCameraMoreClicked(700, true);
+        QVERIFY(pop->isVisible());
+        QCOMPARE(pop->x(), 700 - 100);
+        QCOMPARE(pop->y(), upper ? bar->geometry().bottom() + 2 : 400 - 120 - 2);
+        QCOMPARE(pop->size(), QSize(201, 120));
+        DlgShareTipBar::GetInstance(nullptr)->SetUpperScreen(true);
+    }
+
+    void pickerThatClosesItselfTurnsItsArrowDown_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("mic") << QStringLiteral("mic");
+        QTest::newRow("speaker") << QStringLiteral("speaker");
+        QTest::newRow("camera") << QStringLiteral("camera");
+    }
+    void pickerThatClosesItselfTurnsItsArrowDown()
+    {
+        QFETCH(QString, kind);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        ToolBarWidget* toolbar = r->form()->toolbarWidget;
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        toolbar->SetArrowsUp();
+        bar->SetShowMicMenu(true);
+        bar->SetShowSpeakMenu(true);
+        bar->SetShowCameraMenu(true);
+        QWidget* pop = picker(r, kind);
+        pop->show();
+        if (kind == QLatin1String("mic"))
+            emit r->GetPopMenuMicPtr()->sigCloseDialog();
+        else if (kind == QLatin1String("speaker"))
+            emit r->GetPopMenuSpeakPtr()->sigCloseDialog();
+        else
+            emit r->GetPopMenuCameraPtr()->sigCloseDialog();
+        QTRY_VERIFY(!pop->isVisible());
+        const bool mic = kind == QLatin1String("mic");
+        const bool speaker = kind == QLatin1String("speaker");
+        const bool camera = kind == QLatin1String("camera");
+        QTRY_COMPARE(toolbar->isMicArrowUp(), !mic);
+        QCOMPARE(toolbar->isSpeakArrowUp(), !speaker);
+        QCOMPARE(toolbar->isCameraArrowUp(), !camera);
+        QCOMPARE(bar->isMicMenuShown(), !mic);
+        QCOMPARE(bar->isSpeakMenuShown(), !speaker);
+        QCOMPARE(bar->isCameraMenuShown(), !camera);
+    }
+
+    void microphoneButtonAsksWithARequest()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        LogCapture log;
+        emit r->form()->toolbarWidget->sigToolbarMicClicked(true);
+        QVERIFY(log.contains(QStringLiteral("bNeedRequest: true")));
+    }
+
+    void exitButtonLeavesTheMeeting()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        ZelSim::clearJournal();
+        emit r->form()->toolbarWidget->sigExitMeetingClicked();
+        QTRY_VERIFY(!room());
+        ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 1);
+    }
+};
+
+ZEL_TEST_MAIN(TstMeetingRoomToolbarWiring)
+#include "tst_meetingroomtoolbarwiring.moc"

@@ -1,0 +1,188 @@
+// The room's window states: maximised by its own flag, full screen with the
+// floating toolbar and back to the normal geometry, the Esc key, the
+// full-screen button and the widening for a docked side panel.
+#include "../Controller/ControllerTestSupport.h"
+
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/WidgetFullScreenButton.h"
+#include "MeetingRoom/WindowTitleWidget.h"
+
+#include <QSignalSpy>
+
+using namespace ControllerTest;
+
+class TstMeetingRoomWindowStates : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    int m_exits = 0;
+
+    MeetingRoomDialog* joinRoom()
+    {
+        freshState("demo", true);
+        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
+            return nullptr;
+        if (!ZelSim::settle())
+            return nullptr;
+        return room();
+    }
+
+private slots:
+    void initTestCase() { m_data = startControllerTests(&m_exits); }
+    void cleanupTestCase()
+    {
+        closeRoom();
+        waitForDetachedWriters();
+        ProcessExit::setHook({});
+        m_data.reset();
+    }
+    void cleanup()
+    {
+        closeRoom();
+        QTRY_VERIFY(!room());
+    }
+
+    void floatToolbarWidth_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow screen") << 800 << 800;
+        QTest::newRow("just below 914") << 913 << 913;
+        QTest::newRow("914") << 914 << 914;
+        QTest::newRow("1429") << 1429 << 914;
+        QTest::newRow("1430") << 1430 << 915;
+        QTest::newRow("1920") << 1920 << 1228;
+    }
+    void floatToolbarWidth()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, width);
+        QCOMPARE(MeetingRoomDialog::FloatToolbarWidth(screen), width);
+    }
+
+    void normalGeometryBelowTheScreenTop_data()
+    {
+        QTest::addColumn<QRect>("normal");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("result");
+        QTest::newRow("above the top") << QRect(100, -40, 900, 600) << QRect(0, 0, 1920, 1080)
+                                       << QRect(100, 0, 900, 527);
+        QTest::newRow("inside") << QRect(100, 40, 900, 600) << QRect(0, 0, 1920, 1080) << QRect(100, 40, 900, 600);
+        QTest::newRow("second screen") << QRect(2000, 10, 900, 600) << QRect(1920, 100, 1920, 1080)
+                                       << QRect(2000, 100, 900, 527);
+    }
+    void normalGeometryBelowTheScreenTop()
+    {
+        QFETCH(QRect, normal);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, result);
+        QCOMPARE(MeetingRoomDialog::PullNormalBelowTop(normal, screen, 526), result);
+    }
+
+    void fullScreenReturnsToTheNormalGeometry()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        WindowTitleWidget* title = r->GetMeetingRoomTitlePtr();
+        const QRect normal = r->geometry();
+        title->m_bMaximized = true;
+        emit title->sigMeetingRoomMaximize();
+        QCOMPARE(r->normalRect(), normal);
+        QVERIFY(r->isMaximized());
+        ZelSim::clearJournal();
+        emit title->sigMeetingRoomFullScreen();
+        QVERIFY(r->isFullScreenOn());
+        QVERIFY(r->GetFullScreenButtonPtr()->isFullScreenState());
+        QCOMPARE(title->parentWidget(), static_cast<QWidget*>(r));
+        QVERIFY(!r->form()->toolbarWidget->isFullBottomStyle());
+        QCOMPARE(lastArgs(QStringLiteral("PlatformOperateMac::HideMacMenuAndDock")), QVariantList{true});
+        // Docking the toolbar is refused while full screen lasts.
+        r->SetToolBarFloat(false);
+        QVERIFY(!r->form()->toolbarWidget->isFullBottomStyle());
+
+        title->m_bMaximized = false;
+        emit title->sigMeetingRoomFullScreen();
+        QVERIFY(!r->isFullScreenOn());
+        QCOMPARE(r->geometry(), normal);
+        QVERIFY(r->form()->toolbarWidget->isFullBottomStyle());
+        QCOMPARE(title->parentWidget(), r->form()->widgetMeetingRoom);
+        QCOMPARE(lastArgs(QStringLiteral("PlatformOperateMac::HideMacMenuAndDock")), QVariantList{false});
+    }
+
+    void tvEditionOnlyShowsTheToolbar()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->SetToolBarFloat(true);
+        r->form()->toolbarWidget->hide();
+        ZelSim::setTvEdition(true);
+        r->SetToolBarFloat(false);
+        ZelSim::setTvEdition(false);
+        QVERIFY(!r->form()->toolbarWidget->isFullBottomStyle());
+        QVERIFY(r->form()->toolbarWidget->isVisible());
+        r->SetToolBarFloat(false);
+        QVERIFY(r->form()->toolbarWidget->isFullBottomStyle());
+    }
+
+    void escapeLeavesFullScreenOnly()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        WidgetFullScreenButton* button = r->GetFullScreenButtonPtr();
+        QVERIFY(button);
+        QSignalSpy clicks(button, &WidgetFullScreenButton::sigFullScreen);
+        emit QGlobalData::Instance().sigPressKeyEsc();   // not in full screen: nothing
+        QCOMPARE(clicks.count(), 0);
+        QVERIFY(!r->isFullScreenOn());
+        button->click();
+        QVERIFY(r->isFullScreenOn());
+        QVERIFY(button->isFullScreenState());
+        emit QGlobalData::Instance().sigPressKeyEsc();
+        QCOMPARE(clicks.count(), 2);
+        QVERIFY(!r->isFullScreenOn());
+        QVERIFY(!button->isFullScreenState());
+        QVERIFY(r->isVisible());
+    }
+
+    void sidePanelWidensTheNormalRoom_data()
+    {
+        QTest::addColumn<int>("attendeeStyle");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<int>("added");
+        QTest::newRow("docked") << 0 << false << 319;
+        QTest::newRow("popup panel") << 4 << false << 0;
+        QTest::newRow("maximised room") << 0 << true << 0;
+    }
+    void sidePanelWidensTheNormalRoom()
+    {
+        QFETCH(int, attendeeStyle);
+        QFETCH(bool, maximised);
+        QFETCH(int, added);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->m_emAttendeeStyle = attendeeStyle;
+        r->GetMeetingRoomTitlePtr()->m_bMaximized = maximised;
+        // A room wider than the screen's available width gets exactly that width.
+        const int avail = QGlobalData::GetCurAvailableRect(r).width();
+        r->m_iMinWidth = 300;   // the test screen is small
+        for (int start : {400, avail + 10}) {
+            r->setMinimumWidth(0);
+            r->resize(start, r->height());
+            const int before = r->width();
+            const int widened = added == 0 ? before : (before <= avail ? before + added : avail);
+            int calls = 0;
+            r->TestResizeRoomForShowAttendeeAndChat(true, [&calls] { ++calls; }, false, true);
+            QCOMPARE(calls, 1);
+            QCOMPARE(r->width(), widened);
+            QCOMPARE(r->isExtendedForSidePanel(), added > 0);
+            r->TestResizeRoomForShowAttendeeAndChat(false, nullptr, false, true);
+            QCOMPARE(r->width(), added == 0 ? before : widened - added);
+        }
+        QVERIFY(!r->isExtendedForSidePanel());
+        QVERIFY(!r->form()->toolbarWidget->isAttendChecked());
+        r->GetMeetingRoomTitlePtr()->m_bMaximized = false;
+    }
+};
+
+ZEL_TEST_MAIN(TstMeetingRoomWindowStates)
+#include "tst_meetingroomwindowstates.moc"
