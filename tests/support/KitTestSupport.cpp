@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -19,7 +22,36 @@ QTemporaryDir* processDir()
 }
 
 void (*g_userDataReleaseHook)() = nullptr;
+
+QtMessageHandler g_testLogger = nullptr;
+
+const char* typeLabel(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg: return "QDEBUG ";
+    case QtInfoMsg: return "QINFO  ";
+    case QtWarningMsg: return "QWARN  ";
+    case QtCriticalMsg: return "QCRITICAL";
+    case QtFatalMsg: return "QFATAL ";
+    }
+    return "QMSG   ";
+}
+
+void routeByThread(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (g_testLogger && (type == QtFatalMsg || !app || QThread::currentThread() == app->thread())) {
+        g_testLogger(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s : (other thread) %s\n", typeLabel(type), message.toLocal8Bit().constData());
+}
 } // namespace
+
+void keepOtherThreadsOffTestLogger()
+{
+    g_testLogger = qInstallMessageHandler(routeByThread);
+}
 
 void prepareKitProcess(const char* testName)
 {

@@ -24,6 +24,13 @@ void prepareKitProcess(const char* testName);
 // Resets the stand-in at the end of the process.
 void finishKitProcess();
 
+// Once the test logger is installed: messages of threads other than the main
+// one go to standard error instead of through it. The test logger names the
+// current data row, which the main thread frees between rows, so a worker
+// logging at that moment read freed memory. Handlers tests install on top
+// still see every message.
+void keepOtherThreadsOffTestLogger();
+
 // Work of a higher level that must be over before a user-data directory
 // goes (set by the application-level support); none by default.
 void setUserDataReleaseHook(void (*hook)());
@@ -87,7 +94,10 @@ private:
         {                                                          \
             TestObject tc;                                         \
             QTEST_SET_MAIN_SOURCE_PATH                             \
-            rc = QTest::qExec(&tc, argc, argv);                    \
+            QTest::qInit(&tc, argc, argv);                         \
+            TestSupport::keepOtherThreadsOffTestLogger();          \
+            rc = QTest::qRun();                                    \
+            QTest::qCleanup();                                     \
         }                                                          \
         finish();                                                  \
         return rc;                                                 \
