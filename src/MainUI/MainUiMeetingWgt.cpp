@@ -5,7 +5,10 @@
 #include "MainUI/MainUiControlAssistant.h"
 #include "MainUI/MainUiMyMeetingManagerFrm.h"
 
+#include "QGlobalData.h"
+
 #include <QButtonGroup>
+#include <QResizeEvent>
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -114,4 +117,25 @@ void MainUiMeetingWgt::InitMeetingManagerFrm() { m_pManagerFrm->IninFrame(); }
 void MainUiMeetingWgt::slotJoinEvent(int msg, uintptr_t param)
 {
     emit MainUiMeetingSignal(msg, uint(param));
+}
+
+void MainUiMeetingWgt::resizeEvent(QResizeEvent* event)
+{
+    // Taken from the page's own height, so repeated resizes never shrink it.
+    const int iStackHeight = event->size().height() - 15;
+    qInfo() << "[APP]MainUiMeetingWgt::resizeEvent, iStackHeight:" << iStackHeight;
+    if (iStackHeight > 0)
+        m_pStack->setFixedHeight(iStackHeight);
+    QWidget::resizeEvent(event);
+}
+
+void MainUiMeetingWgt::showEvent(QShowEvent* event)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    if (!hub.m_bGetContactListTag) {
+        emit hub.sigSDKThreadReqGetContactList();
+        hub.m_bGetContactListTag = true;
+    }
+    QWidget::showEvent(event);
+    raise();
 }

@@ -42,6 +42,10 @@ public slots:
     void mySlotWhichItemSelect(uint item);
     void slotJoinEvent(int msg, uintptr_t param);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* pageOf(uint item) const;
 
