@@ -23,7 +23,8 @@
 namespace {
 constexpr int kLineHeight = 22;
 
-QString esc(const QString& text) { return text.toHtmlEscaped(); }
+// Attributes here are single-quoted, so the quote is escaped as well.
+QString esc(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;")); }
 } // namespace
 
 MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
