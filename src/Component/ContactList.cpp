@@ -314,7 +314,7 @@ void ContactList::arrangeAlphabetAZ()
         ++n;
     }
     m_pIndexBar->resize(20, 12 * n);
-    m_pIndexBar->move(m_pFrameList->width() - 20 - 8, 60);
+    m_pIndexBar->move(m_pFrameList->width() - m_pIndexBar->width(), 60);
     m_pIndexBar->setVisible(m_qstrSearchText.isEmpty());
     m_pIndexBar->raise();
 }
