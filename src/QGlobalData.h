@@ -267,6 +267,8 @@ public:
     // The address book, sorted by pinyin key; the hub owns the records.
     QList<EnterpriseContact*>* GetEnterpriseContactListPtr();
     MainUIContactListFrm* GetContactListFrmPtr();
+    // Orders contacts by their key; equal keys keep their order.
+    static void SortContactsByKey(QList<EnterpriseContact*>& contacts);
     // Deletes the address book's records and empties it, so the next display
     // of the meetings page fetches it again.
     void ResetGetContactListTag();

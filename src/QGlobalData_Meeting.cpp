@@ -6,6 +6,7 @@
 
 #include "Common/AppWindows.h"
 #include "Common/mycontact.h"
+#include "Component/MainUIContactListFrm.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/QtVideoHelper.h"
@@ -23,7 +24,10 @@
 #include <QNetworkReply>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,15 +77,9 @@ void QGlobalData::onHandleContactsInfo(MeetingContactsInfo* pInfo)
                                                             QString()));
     }
 
-    // Exchange sort by key, UTF-16 code units; keeps the order the pickers
-    // have always shown for equal keys.
-    const int n = m_lstEnterpriseContact.size();
-    for (int i = 0; i + 1 < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            if (m_lstEnterpriseContact.at(j)->pinyin < m_lstEnterpriseContact.at(i)->pinyin)
-                m_lstEnterpriseContact.swapItemsAt(i, j);
-        }
-    }
+    SortContactsByKey(m_lstEnterpriseContact);
+    if (m_pContactListFrm)
+        m_pContactListFrm->addContactsList();
 
     emit sigUpdateContactList();
     MeetingApi_ReleaseContactsInfo(pInfo);
@@ -98,18 +96,41 @@ QList<EnterpriseContact*>* QGlobalData::GetEnterpriseContactListPtr()
     return &m_lstEnterpriseContact;
 }
 
+void QGlobalData::SortContactsByKey(QList<EnterpriseContact*>& contacts)
+{
+    // By key in UTF-16 code units, keys taken once; equal keys keep the
+    // order they came in.
+    std::vector<std::pair<QString, EnterpriseContact*>> keyed;
+    keyed.reserve(size_t(contacts.size()));
+    for (EnterpriseContact* c : contacts)
+        keyed.emplace_back(c ? c->pinyin : QString(), c);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 0; i < contacts.size(); ++i)
+        contacts[i] = keyed[size_t(i)].second;
+}
+
 MainUIContactListFrm* QGlobalData::GetContactListFrmPtr()
 {
+    // Made on first use: the hub exists before the application object.
+    if (!m_pContactListFrm) {
+        m_pContactListFrm = new MainUIContactListFrm;
+        connect(this, &QGlobalData::sigUpdateOneContact, m_pContactListFrm, &MainUIContactListFrm::onAddOneContact);
+        m_pContactListFrm->hide();
+        m_pContactListFrm->addContactsList();
+    }
     return m_pContactListFrm;
 }
 
 void QGlobalData::ResetGetContactListTag()
 {
-    // The hub owns the records; readers go through the list on every use,
-    // so none keeps a pointer past this.
+    // The hub owns the records; the picker holds copies, so none keeps a
+    // pointer past this.
     qDeleteAll(m_lstEnterpriseContact);
     m_lstEnterpriseContact.clear();
     m_bGetContactListTag = false;
+    if (m_pContactListFrm)
+        m_pContactListFrm->addContactsList();
 }
 
 // ---- Breakout help request ----

@@ -278,6 +278,18 @@ int CZelSignalHelper::NewMeetingApi_GetContactsInfo(MeetingContactsInfo* info)
     if (!info)
         return -1;
     return service().withState([info](SimState& s) {
+        if (s.contacts) {
+            // The scenario's address book, in its order.
+            info->count = int32_t(s.contacts->size());
+            info->entries = info->count ? new MeetingContactEntry[size_t(info->count)] : nullptr;
+            for (int i = 0; i < info->count; ++i) {
+                const SimContact& c = (*s.contacts)[size_t(i)];
+                info->entries[i].type = c.type;
+                info->entries[i].customer_id = c.customerId;
+                std::strncpy(info->entries[i].name, c.name.c_str(), sizeof(info->entries[i].name) - 1);
+            }
+            return 0;
+        }
         info->count = int32_t(s.accounts.size());
         info->entries = info->count ? new MeetingContactEntry[size_t(info->count)] : nullptr;
         for (int i = 0; i < info->count; ++i) {

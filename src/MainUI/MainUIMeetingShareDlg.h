@@ -1,18 +1,25 @@
 #pragma once
-// The meeting invitation dialog: the invitation text built from its parts.
-// Its full look comes with the invitation work.
+// The meeting invitation dialog: the invitation text (inviter, subject, time,
+// recurrence, link, number, password) shown as rich text and copied to the
+// clipboard as plain text. The main window opens it for a scheduled meeting,
+// the meeting room keeps one for the running meeting.
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 
+class QFrame;
 class QLabel;
+class QPushButton;
+class WidgetMacTitle;
 
 class MainUIMeetingShareDlg : public QDialog {
     Q_OBJECT
 public:
     explicit MainUIMeetingShareDlg(QWidget* parent = nullptr);
 
-    void SetStyleSheetFile(const QString& qstrQss, bool bUnused);
+    // bInMeeting selects the in-meeting form of the text and its colours.
+    void SetStyleSheetFile(const QString& qstrQss, bool bInMeeting);
     void SetInvitation(const QString& qstrText);
     void SetMeetingUrl(const QString& qstrLink, const QString& qstrColour);
     void SetMeetingNumber(const QString& qstrNumber);
@@ -21,21 +28,54 @@ public:
     void SetMeetingTheme(const QString& qstrTheme);
     void SetMeeingCycle(const QString& qstrCycle);
     void SetMeetingStartTime(const QString& qstrTime);
+    // Keeps the part after the first blank ("yyyy-MM-dd hh:mm" gives "hh:mm").
     void SetMeetingEndTime(const QString& qstrTime);
+    // Sizes the dialog for a recurrence line, once.
     void InitDlg();
+    void setShareContent();
 
     QString invitationText() const;
 
-private:
-    void rebuild();
+    // The link as it may appear in the text: only http and https links are
+    // made clickable; anything else is shown as plain text.
+    static bool isOpenableLink(const QString& qstrLink);
 
-    QLabel* m_pLabelText = nullptr;
-    QString m_qstrInvitation;
-    QString m_qstrUrl;
-    QString m_qstrNumber;
-    QString m_qstrPassword;
-    QString m_qstrTheme;
-    QString m_qstrCycle;
+signals:
+    void inviteMessageCopied();
+
+public slots:
+    void on_pbCopyMeetingInfo_clicked();
+    void on_pbClose_clicked();
+    void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString linkParagraph(const QString& qstrStyle) const;
+
+    QFrame* m_pFrame = nullptr;
+    QLabel* m_pTitle = nullptr;
+    QLabel* m_pContent = nullptr;
+    QPushButton* m_pCopy = nullptr;
+    QPushButton* m_pClose = nullptr;
+    WidgetMacTitle* m_pMacTitle = nullptr;
+
+    QString m_Invitation;
+    QString m_MeetingUrl;
+    QString m_urlColor = QStringLiteral("#2B2F37");
+    QString m_MeetingNumber;
+    QString m_MeetingPassword;
+    QString m_MeetingTheme;
     QString m_qstrStart;
     QString m_qstrEnd;
+    QString m_qstrCycle;
+    bool m_IsInMeeting = false;
+    bool m_bDragging = false;
+    QPoint m_ptLast;
+    bool m_bSized = false;
 };

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Dialog/mainui_invitationdlg.h"
+#include "Component/PushButtonProfile.h"
 #include "MainUI/DlgProfileEnterprise.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MainUI/MainUISettingWgt.h"

@@ -1,34 +1,58 @@
 #include "MainUI/MainUiMyMeetingManagerFrm.h"
 
+#include "MainUI/MainUiMeetingAppointMeeting.h"
 #include "MainUI/MainUiMeetingHistoryDetailWgt.h"
 #include "MainUI/MainUiMeetingMyMeetingFrm.h"
 #include "MainUI/MainUi_Meeting_ScheduleMeetingWgt.h"
+#include "MainUI/MeetingCycleWgt.h"
+#include "QGlobalDataSignals.h"
 #include "Common/Toast.h"
 #include "SDKSignal.h"
 #include "ZelMeetingApi.h"
 #include "ZelSignalHelper.h"
+#include "ZelMeetingMsg.h"
 #include "ZelMeetingTypes.h"
+#include "ZelSignalListener.h"
 
 #include <QDebug>
 
 #include <QLocale>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+
+namespace {
+const QString kTipIcon = QStringLiteral(":/Image/video/tishi_2x.png");
+// The library's report that a scheduled meeting was cancelled.
+constexpr int kMsgAppointmentCancelled = 2187;
+} // namespace
 
 MainUiMyMeetingManagerFrm::MainUiMyMeetingManagerFrm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainUiMyMeetingManagerFrm"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
+    resize(646, 534);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MainUiMyMeetingManagerFrm {border: none; background: #FFFFFF;}"));
     m_pLists = new MainUiMeetingMyMeetingFrm(this);
     m_pHistoryDetail = new MainUiMeetingHistoryDetailWgt(this, 0);
-    layout->addWidget(m_pLists);
-    layout->addWidget(m_pHistoryDetail);
     m_pHistoryDetail->hide();
     m_pScheduleDetail = new MainUi_Meeting_ScheduleMeetingWgt(this, 0);
-    layout->addWidget(m_pScheduleDetail);
     m_pScheduleDetail->hide();
+    m_pChangeForm = new MainUiMeetingAppointMeeting(this);
+    m_pChangeForm->hide();
+    m_pCycle = new MeetingCycleWgt(this);
+    m_pCycle->hide();
 
+    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
+            &MainUiMyMeetingManagerFrm::on_initMeetingDetail);
+    connect(m_pChangeForm, &MainUiMeetingAppointMeeting::sigReturnAppointPlantDetailed, this,
+            &MainUiMyMeetingManagerFrm::on_showScheduleDetail);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::sigScheduleMeetingSignalUpdate, this,
+            &MainUiMyMeetingManagerFrm::on_updateFromScheduleDetail_click);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalStart, this,
+            &MainUiMyMeetingManagerFrm::on_JoinedMeeting);
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigShowMeetingCycle, this,
+            &MainUiMyMeetingManagerFrm::on_showMeetingCycle);
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigBackFromMeetingCycle, this,
+            &MainUiMyMeetingManagerFrm::on_backFromMeetignCycle);
     connect(m_pLists, &MainUiMeetingMyMeetingFrm::myMeetingSignalShowScheduleDetail, this,
             &MainUiMyMeetingManagerFrm::on_showScheduleDetail);
     connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalBack, this,
@@ -55,23 +79,94 @@ MainUiMyMeetingManagerFrm::MainUiMyMeetingManagerFrm(QWidget* parent) : QWidget(
             &MainUiMyMeetingManagerFrm::hideGrayWindow);
 }
 
-void MainUiMyMeetingManagerFrm::IninFrame()
+void MainUiMyMeetingManagerFrm::resizeEvent(QResizeEvent* event)
 {
-    on_backFromHistoryDetail(false);
+    qInfo() << "[APP]MainUiMyMeetingManagerFrm::resizeEvent";
+    const QRect area(0, 0, event->size().width(), event->size().height());
+    for (QWidget* page : {static_cast<QWidget*>(m_pLists), static_cast<QWidget*>(m_pHistoryDetail),
+                          static_cast<QWidget*>(m_pScheduleDetail), static_cast<QWidget*>(m_pChangeForm),
+                          static_cast<QWidget*>(m_pCycle)})
+        page->setGeometry(area);
+    QWidget::resizeEvent(event);
 }
 
-void MainUiMyMeetingManagerFrm::ResetStatus(bool)
+void MainUiMyMeetingManagerFrm::IninFrame()
 {
-    m_pHistoryDetail->hide();
-    m_pScheduleDetail->hide();
-    m_pLists->ResetStatus();
+    qInfo() << "[APP]MainUiMyMeetingManagerFrm::IninFrame";
+    HideAllFrame(false);
     m_pLists->show();
 }
 
+void MainUiMyMeetingManagerFrm::HideAllFrame(bool bHideList)
+{
+    m_pHistoryDetail->hide();
+    m_pScheduleDetail->hide();
+    m_pChangeForm->hide();
+    m_pCycle->hide();
+    if (bHideList)
+        m_pLists->hide();
+}
+
+void MainUiMyMeetingManagerFrm::ResetStatus(bool bReset)
+{
+    if (bReset)
+        m_pLists->ResetStatus2();
+    else
+        m_pLists->ResetStatus();
+}
+
+void MainUiMyMeetingManagerFrm::updatePlanOrHistortyMeeting() { m_pLists->updatePlanOrHistortyMeeting(false); }
+
+void MainUiMyMeetingManagerFrm::HandleApointSuccess()
+{
+    HideAllFrame(false);
+    m_pLists->show();
+    m_pLists->HandleAddPlantAppoint();
+}
+
+void MainUiMyMeetingManagerFrm::on_updateFromScheduleDetail_click(int iId, AppointmentInfoAll* pAppoint)
+{
+    HideAllFrame(true);
+    m_pChangeForm->setAppointModify(iId, pAppoint);
+    m_pChangeForm->show();
+    m_pChangeForm->raise();
+}
+
+void MainUiMyMeetingManagerFrm::on_initMeetingDetail(int iMsg, uintptr_t, uintptr_t)
+{
+    if (iMsg != kMsgAppointmentCancelled || !isVisible())
+        return;
+    HideAllFrame(false);
+    m_pLists->show();
+    m_pLists->PullAppointList(true);
+    Toast::showTip(QStringLiteral("取消成功"), nullptr, kTipIcon, 3000);
+}
+
+void MainUiMyMeetingManagerFrm::on_showMeetingCycle(QString qstrTheme, QString qstrCycle, int64_t llEndTime,
+                                                    QString qstrId, int64_t llStartTime)
+{
+    qInfo() << "id:" << qstrId;
+    HideAllFrame(true);
+    m_pCycle->resetPage();
+    m_pCycle->queryRelateInfo(qstrTheme, qstrCycle, llEndTime, qstrId, llStartTime, false);
+    m_pCycle->show();
+    m_pCycle->raise();
+}
+
+void MainUiMyMeetingManagerFrm::on_backFromMeetignCycle()
+{
+    qInfo() << "on_backFromMeetignCycle";
+    HideAllFrame(false);
+    m_pLists->hide();
+    m_pScheduleDetail->show();
+    m_pScheduleDetail->raise();
+}
+
+void MainUiMyMeetingManagerFrm::on_JoinedMeeting(int iMsg, uintptr_t wParam) { emit JoinedMeeting(iMsg, wParam); }
+
 void MainUiMyMeetingManagerFrm::on_showHistoryDetail(MeetingDetailInfo& info)
 {
-    m_pLists->hide();
-    m_pScheduleDetail->hide();
+    HideAllFrame(true);
     MainUiMeetingHistoryDetailWgt* detail = m_pHistoryDetail;
     detail->initDialog();
     detail->SetID(info.GetAppointmentId());
@@ -92,8 +187,7 @@ void MainUiMyMeetingManagerFrm::on_showHistoryDetail(MeetingDetailInfo& info)
 
 void MainUiMyMeetingManagerFrm::on_backFromHistoryDetail(bool bResetStatus)
 {
-    m_pHistoryDetail->hide();
-    m_pScheduleDetail->hide();
+    HideAllFrame(false);
     if (bResetStatus)
         m_pLists->ResetHistoryList();
     m_pLists->setMeetingHistoryShow(true);
@@ -102,14 +196,16 @@ void MainUiMyMeetingManagerFrm::on_backFromHistoryDetail(bool bResetStatus)
 
 void MainUiMyMeetingManagerFrm::onDeleteHistory(int iId)
 {
-    m_pHistoryDetail->hide();
+    HideAllFrame(false);
     m_pLists->DeleteHistory(iId);
 }
 
 void MainUiMyMeetingManagerFrm::onExportSummary(int)
 {
-    // The minutes are not ready yet: the list is pulled afresh on its next show.
+    // Pulled again from the start; the answer reaches the lists through the
+    // listener.
     m_pLists->ResetHistoryList();
+    CZelSignalHelper::GetInstance()->GetHistoryInfoApi("0", 0);
 }
 
 void MainUiMyMeetingManagerFrm::on_showScheduleDetail(int iId, bool bGetShortUrl)
@@ -127,8 +223,7 @@ void MainUiMyMeetingManagerFrm::on_showScheduleDetail(int iId, bool bGetShortUrl
         return;
     }
     record->detail = detail;
-    m_pLists->hide();
-    m_pHistoryDetail->hide();
+    HideAllFrame(true);
     MainUi_Meeting_ScheduleMeetingWgt* page = m_pScheduleDetail;
     page->initDialog();
     page->SetCycleInfo(QString::fromUtf8(detail.recurrence_text.data(), int(std::min<size_t>(detail.recurrence_text.size(), 2048))),
@@ -143,21 +238,18 @@ void MainUiMyMeetingManagerFrm::on_showScheduleDetail(int iId, bool bGetShortUrl
 
 void MainUiMyMeetingManagerFrm::on_backFromScheduleDetail(int iAppointID)
 {
-    m_pHistoryDetail->hide();
-    m_pScheduleDetail->hide();
+    HideAllFrame(false);
     m_pLists->UpdatePlantAppoint(iAppointID);
     m_pLists->show();
 }
 
 void MainUiMyMeetingManagerFrm::on_deleteFromScheduleDetail_click(int iId)
 {
-    const QString icon = QStringLiteral(":/Image/video/tishi_2x.png");
     if (!CZelSignalHelper::GetInstance()->DeleteAppointment(iId)) {
-        Toast::showTip(QStringLiteral("取消失败"), nullptr, icon, 3000);
+        Toast::showTip(QStringLiteral("取消失败"), nullptr, kTipIcon, 3000);
         return;
     }
-    m_pHistoryDetail->hide();
-    m_pScheduleDetail->hide();
+    HideAllFrame(false);
     m_pLists->DeletePlantAppoint(iId);
-    Toast::showTip(QStringLiteral("取消成功"), nullptr, icon, 3000);
+    Toast::showTip(QStringLiteral("取消成功"), nullptr, kTipIcon, 3000);
 }

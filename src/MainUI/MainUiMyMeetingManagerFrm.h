@@ -1,6 +1,7 @@
 #pragma once
-// The "我的会议" sub-page: the meeting lists and the detail pages of a past
-// and of a scheduled meeting, one shown at a time.
+// The "我的会议" sub-page: the meeting lists, the detail pages of a past and
+// of a scheduled meeting, the change form and the occurrences of a
+// recurring meeting, one shown at a time.
 
 #include "Common/MeetingDetailInfo.h"
 
@@ -8,7 +9,10 @@
 
 #include <cstdint>
 
+struct AppointmentInfoAll;
+class MainUiMeetingAppointMeeting;
 class MainUiMeetingHistoryDetailWgt;
+class MeetingCycleWgt;
 class MainUiMeetingMyMeetingFrm;
 class MainUi_Meeting_ScheduleMeetingWgt;
 
@@ -17,13 +21,21 @@ class MainUiMyMeetingManagerFrm : public QWidget {
 public:
     explicit MainUiMyMeetingManagerFrm(QWidget* parent = nullptr);
 
-    // Back to the lists.
+    // true: the lists' ResetStatus2, false: their ResetStatus.
     void ResetStatus(bool bReset);
+    // The lists shown, every other page hidden.
     void IninFrame();
+    // Hides the four other pages, and the lists too when bHideList.
+    void HideAllFrame(bool bHideList);
+    void updatePlanOrHistortyMeeting();
+    // A meeting was just scheduled.
+    void HandleApointSuccess();
 
     MainUiMeetingMyMeetingFrm* listsFrm() const { return m_pLists; }
     MainUiMeetingHistoryDetailWgt* historyDetail() const { return m_pHistoryDetail; }
     MainUi_Meeting_ScheduleMeetingWgt* scheduleDetail() const { return m_pScheduleDetail; }
+    MainUiMeetingAppointMeeting* changeForm() const { return m_pChangeForm; }
+    MeetingCycleWgt* cyclePage() const { return m_pCycle; }
 
 signals:
     void showGrayWindow();
@@ -36,6 +48,15 @@ public slots:
     void on_showScheduleDetail(int iId, bool bGetShortUrl);
     void on_backFromScheduleDetail(int iAppointID);
     void on_deleteFromScheduleDetail_click(int iId);
+    void on_updateFromScheduleDetail_click(int iId, AppointmentInfoAll* pAppoint);
+    void on_initMeetingDetail(int iMsg, uintptr_t wParam, uintptr_t lParam);
+    void on_showMeetingCycle(QString qstrTheme, QString qstrCycle, int64_t llEndTime, QString qstrId,
+                             int64_t llStartTime);
+    void on_backFromMeetignCycle();
+    void on_JoinedMeeting(int iMsg, uintptr_t wParam);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onDeleteHistory(int iId);
@@ -44,4 +65,6 @@ private:
     MainUiMeetingMyMeetingFrm* m_pLists = nullptr;
     MainUiMeetingHistoryDetailWgt* m_pHistoryDetail = nullptr;
     MainUi_Meeting_ScheduleMeetingWgt* m_pScheduleDetail = nullptr;
+    MainUiMeetingAppointMeeting* m_pChangeForm = nullptr;
+    MeetingCycleWgt* m_pCycle = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "MainUI/MainUiMeetingMyMeetingFrm.h"
 #include "MainUI/MainUiMeetingWgt.h"
 #include "MainUI/MainUiMyMeetingManagerFrm.h"
+#include "Component/PushButtonProfile.h"
 #include "MainUI/MainUiNavWgt.h"
 #include "MainUI/MainUiNavWgtButton.h"
 #include "MainUI/MainUiProfileFrm.h"

@@ -3,6 +3,10 @@
 #include "MsgRecorder.h"
 #include "TestSupport.h"
 
+#include "ZelMeetingApi.h"
+#include "ZelMeetingTypes.h"
+#include "ZelSignalHelper.h"
+
 #include <QTemporaryFile>
 
 namespace {
@@ -56,6 +60,16 @@ private slots:
         QTest::newRow("wrong type") << QByteArray(R"({"rooms": [{"number": 1}]})") << "\"number\"";
         QTest::newRow("bool as string") << QByteArray(R"({"rooms": [{"number": "1", "full": "yes"}]})") << "\"full\"";
         QTest::newRow("rooms not array") << QByteArray(R"({"rooms": {}})") << "\"rooms\"";
+        QTest::newRow("contacts not array") << QByteArray(R"({"contacts": {}})") << "\"contacts\"";
+        QTest::newRow("contact without id") << QByteArray(R"({"contacts": [{"name": "a"}]})") << "\"id\"";
+        QTest::newRow("contact id too large")
+            << QByteArray(R"({"contacts": [{"id": 4294967296, "name": "a"}]})") << "\"id\"";
+        QTest::newRow("contact listed twice")
+            << QByteArray(R"({"contacts": [{"id": 5, "name": "a"}, {"id": 5, "name": "b"}]})") << "twice";
+        QTest::newRow("unknown contact field")
+            << QByteArray(R"({"contacts": [{"id": 5, "nick": "a"}]})") << "\"nick\"";
+        QTest::newRow("contact name too long")
+            << QByteArray("{\"contacts\": [{\"id\": 5, \"name\": \"" + QByteArray(128, 'x') + "\"}]}") << "\"name\"";
         QTest::newRow("room without number") << QByteArray(R"({"rooms": [{"topic": "t"}]})") << "\"number\"";
         QTest::newRow("unknown saved account")
             << QByteArray(R"({"accounts": [{"account": "a", "userId": "u"}], "savedAccount": "b"})") << "savedAccount";
@@ -120,6 +134,29 @@ private slots:
         QVERIFY(ZelSim::settle());
         QCOMPARE(rec.ids(), (QVector<int>{WM_STARTUP_BUTTONS_HIDE, WM_LOGIN_ANONYMOUS_SUCCESS, WM_CHECK_UPGRADE}));
         QCOMPARE(rec.toasts.size(), 1);   // unknown room
+    }
+
+    void addressBookComesFromContactsOrAccounts()
+    {
+        QString error;
+        QVERIFY2(ZelSim::loadScenario(R"({"accounts": [{"account": "a", "userId": "ua", "customerId": "7", "nickname": "甲"}],
+                                         "contacts": [{"id": 12, "name": "乙", "type": 2}, {"id": 11, "name": "Bo"}]})",
+                                      &error),
+                 qPrintable(error));
+        MeetingContactsInfo info;
+        QCOMPARE(CZelSignalHelper::GetInstance()->NewMeetingApi_GetContactsInfo(&info), 0);
+        QCOMPARE(info.count, 2);
+        QCOMPARE(info.entries[0].customer_id, int64_t(12));
+        QCOMPARE(QString::fromUtf8(info.entries[0].name), QStringLiteral("乙"));
+        QCOMPARE(info.entries[0].type, 2);
+        QCOMPARE(info.entries[1].customer_id, int64_t(11));
+        MeetingApi_ReleaseContactsInfo(&info);
+
+        QVERIFY(ZelSim::loadScenario(R"({"accounts": [{"account": "a", "userId": "ua", "customerId": "7", "nickname": "甲"}]})"));
+        QCOMPARE(CZelSignalHelper::GetInstance()->NewMeetingApi_GetContactsInfo(&info), 0);
+        QCOMPARE(info.count, 1);
+        QCOMPARE(info.entries[0].customer_id, int64_t(7));
+        MeetingApi_ReleaseContactsInfo(&info);
     }
 
     void badScenarioFileIsReportedNotReplaced()

@@ -41,6 +41,7 @@ std::vector<Section> sections()
         registerAnswerSections();
         registerHistorySections();
         registerAppointmentSections();
+        registerContactSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

@@ -55,6 +55,7 @@ void registerLoginSections();     // accounts, savedAccount, smsCode, qrScan, op
 void registerRoomSections();      // rooms (Flows.cpp)
 void registerAnswerSections();    // answers (Answers.cpp)
 void registerHistorySections();   // history, assistantUrl (FlowsHistory.cpp)
+void registerContactSections();   // contacts (FlowsContacts.cpp)
 void registerAppointmentSections();   // appointments, appointmentsAskAgain (FlowsAppointments.cpp)
 // The scripted answers in force: those of the scenario just loaded (Answers.cpp).
 void replaceAnswers(std::vector<SimAnswer> answers);

@@ -35,6 +35,13 @@ struct SimRoom {
     std::vector<SimAttendee> attendees;
 };
 
+// One person of the organisation's address book.
+struct SimContact {
+    int64_t customerId = 0;
+    std::string name;
+    int type = 0;
+};
+
 struct SimAccount {
     std::string account;
     std::string password;
@@ -86,6 +93,7 @@ struct SimState {
     SimUpgrade upgrade;
     SimHistory history;           // past meetings, assistant address
     SimAppointments appointments; // planned meetings
+    std::optional<std::vector<SimContact>> contacts;   // address book; unset: the accounts
     std::vector<SimDevice> mics{{"内置麦克风", "mic-0"}};
     std::vector<SimDevice> speakers{{"内置扬声器", "spk-0"}};
     std::vector<SimDevice> cameras{{"内置摄像头", "cam-0"}};

@@ -1,0 +1,189 @@
+// The invitation dialog: the two forms of the text, texts from outside
+// escaped, only http and https links made targets, the password masked in
+// the log, the one-time sizing and the plain-text copy.
+#include "TestSupport.h"
+
+#include "../App/MessageCapture.h"
+
+#include "MainUI/MainUIMeetingShareDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextDocumentFragment>
+#include <QUrl>
+
+namespace {
+void fill(MainUIMeetingShareDlg& dlg)
+{
+    dlg.SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg2.qss"), false);
+    dlg.SetInvitation(QStringLiteral("王主持"));
+    dlg.SetMeetingUrl(QStringLiteral("https://m.example/j?meetingId=1&pwd=x"), QStringLiteral("#2B2F37"));
+    dlg.SetMeetingNumber(QStringLiteral("123456789"));
+    dlg.SetMeetingPassword(QStringLiteral("8899"));
+    dlg.SetMeetingTheme(QStringLiteral("周会"));
+    dlg.SetMeetingStartTime(QStringLiteral("2026-12-14 10:00"));
+    dlg.SetMeetingEndTime(QStringLiteral("2026-12-14 11:00"));
+}
+} // namespace
+
+class TstMainUiShareDlg : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mainWindowForm()
+    {
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        dlg.InitDlg();
+        const QString text = dlg.invitationText();
+        QVERIFY(text.contains(QStringLiteral("王主持邀请您参加")));
+        QVERIFY(text.contains(QStringLiteral("会议主题：【周会】")));
+        QVERIFY(text.contains(QStringLiteral("会议时间：2026-12-14 10:00-11:00")));
+        QVERIFY(text.contains(QStringLiteral("会议号：123 456 789")));
+        QVERIFY(text.contains(QStringLiteral("入会密码：8899")));
+        QVERIFY(!text.contains(QStringLiteral("重复周期")));
+        QVERIFY(text.contains(QStringLiteral("color:#5998FF; text-decoration: none;")));
+        QCOMPARE(dlg.size(), QSize(480, 368));
+
+        dlg.SetMeetingPassword(QString());
+        QVERIFY(dlg.invitationText().contains(QStringLiteral("入会密码：无")));
+        dlg.SetMeetingEndTime(QStringLiteral("11:30"));
+        QVERIFY(dlg.invitationText().contains(QStringLiteral("10:00-11:30")));
+    }
+
+    void inMeetingFormHasNoTime()
+    {
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        dlg.SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg-meeting.qss"), true);
+        const QString text = dlg.invitationText();
+        QVERIFY(!text.contains(QStringLiteral("会议时间")));
+        QVERIFY(text.contains(QStringLiteral("<a style='color:#5998FF;'")));
+    }
+
+    void recurrenceSizesOnce()
+    {
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        dlg.SetMeeingCycle(QStringLiteral("每周一"));
+        dlg.InitDlg();
+        QCOMPARE(dlg.size(), QSize(480, 390));
+        QCOMPARE(dlg.findChild<QPushButton*>("pbCopyMeetingInfo")->pos(), QPoint(176, 334));
+        QVERIFY(dlg.invitationText().contains(QStringLiteral("重复周期：每周一")));
+
+        MainUIMeetingShareDlg later;
+        fill(later);
+        later.InitDlg();
+        later.SetMeeingCycle(QStringLiteral("每天"));
+        later.InitDlg();
+        QCOMPARE(later.size(), QSize(480, 368));
+    }
+
+    void outsideTextsAreEscaped_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::newRow("inviter") << 0;
+        QTest::newRow("subject") << 1;
+        QTest::newRow("recurrence") << 2;
+        QTest::newRow("password") << 3;
+    }
+    void outsideTextsAreEscaped()
+    {
+        QFETCH(int, field);
+        const QString hostile = QStringLiteral("<a href='file:///etc/passwd'>点我</a><img src=x>&amp;");
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        switch (field) {
+        case 0: dlg.SetInvitation(hostile); break;
+        case 1: dlg.SetMeetingTheme(hostile); break;
+        case 2: dlg.SetMeeingCycle(hostile); break;
+        default: dlg.SetMeetingPassword(hostile); break;
+        }
+        const QString text = dlg.invitationText();
+        QVERIFY(!text.contains(QStringLiteral("file:///etc/passwd'>")));
+        QVERIFY(!text.contains(QStringLiteral("<img")));
+        QVERIFY(text.contains(QStringLiteral("&lt;a href=")));
+        QVERIFY(text.contains(QStringLiteral("&amp;amp;")));
+    }
+
+    void onlyWebLinksBecomeTargets_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("target");
+        QTest::newRow("https") << "https://m.example/j?a=1&b=2" << true;
+        QTest::newRow("http") << "http://m.example/j" << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("custom scheme") << "lumoqzelmeeting://roomid=1" << false;
+        QTest::newRow("blank and quote") << "https://m.example/' onclick='x" << false;
+        QTest::newRow("quote in the path") << "https://m.example/a' onclick='x" << false;
+        QTest::newRow("quote without blank") << "https://m.example/a'onclick='x" << true;
+        QTest::newRow("no host") << "https:///path" << false;
+    }
+    void onlyWebLinksBecomeTargets()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, target);
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        dlg.SetMeetingUrl(link, QStringLiteral("#2B2F37"));
+        const QString text = dlg.invitationText();
+        QCOMPARE(text.contains(QStringLiteral("href=")), target);
+        QCOMPARE(MainUIMeetingShareDlg::isOpenableLink(link), target);
+        QVERIFY(!text.contains(QStringLiteral("' onclick='")));
+        QVERIFY(!text.contains(QStringLiteral("'onclick")));
+        if (target) {
+            // The target is the link itself, whatever quotes it holds.
+            const int at = text.indexOf(QStringLiteral("href='")) + 6;
+            const QString href = text.mid(at, text.indexOf(QLatin1Char('\''), at) - at);
+            QCOMPARE(QUrl(QTextDocumentFragment::fromHtml(href).toPlainText()).host(), QUrl(link).host());
+        }
+    }
+
+    void passwordNeverLogged()
+    {
+        MessageCapture log;
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        dlg.SetMeetingPassword(QStringLiteral("s3cretPw"));
+        dlg.show();
+        QVERIFY(log.contains(QStringLiteral("[APP]SetMeetingPassword password:")));
+        QVERIFY(log.contains(QStringLiteral("[APP]setShareContent m_IsInMeeting:")));
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(QStringLiteral("s3cretPw")), qPrintable(line));
+        QVERIFY(dlg.invitationText().contains(QStringLiteral("入会密码：s3cretPw")));
+    }
+
+    void copyIsPlainText()
+    {
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        dlg.SetMeetingTheme(QStringLiteral("a<b>&c"));
+        QSignalSpy copied(&dlg, &MainUIMeetingShareDlg::inviteMessageCopied);
+        dlg.findChild<QPushButton*>("pbCopyMeetingInfo")->click();
+        QCOMPARE(copied.count(), 1);
+        const QString plain = QApplication::clipboard()->text();
+        QVERIFY(plain.contains(QStringLiteral("会议主题：【a<b>&c】\n")));
+        QVERIFY(plain.contains(QStringLiteral("https://m.example/j?meetingId=1&pwd=x")));
+        QVERIFY(!plain.contains(QStringLiteral("<p")));
+    }
+
+    void closeButtonHides()
+    {
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        dlg.show();
+        QVERIFY(dlg.isVisible());
+        dlg.onClickMacBtn(1, nullptr);
+        QVERIFY(dlg.isVisible());
+        dlg.onClickMacBtn(0, nullptr);
+        QVERIFY(!dlg.isVisible());
+    }
+};
+
+ZEL_TEST_MAIN(TstMainUiShareDlg)
+#include "tst_mainuisharedlg.moc"
