@@ -9,6 +9,7 @@
 #include "Common/UserDataFolder.h"
 #include "Common/utility.h"
 #include "Controller/MeetingController.h"
+#include "Controller/ReportIniWriter.h"
 #include "CrashCatch.h"
 #include "Dialog/MainUIMessageBox.h"
 #include "Dialog/mainui_privacyDlg.h"
@@ -321,6 +322,10 @@ int zelMain(int argc, char* argv[])
     // A join name saved just before the end (a partner launch) is written, not lost.
     if (!QGlobalFunc::WaitJoinMeetingNameSaved(2000))
         qWarning("[APP]the join name was not saved in time");
+    // Likewise the version file's last values; its writers use the library's
+    // settings object, which goes with the process's static objects.
+    if (!ReportIniWriter::waitIdle(2000))
+        qWarning("[APP]the version file was not written in time");
     // Every way out passes here, after the application object has gone: the
     // writer thread would lose the last lines with the process (a later
     // instance's hand-over and its result, a refusal).

@@ -81,6 +81,9 @@ void setUserDataReleaseHook(void (*hook)()) { g_userDataReleaseHook = hook; }
 ScopedUserData::ScopedUserData()
     : m_dir(QDir::tempPath() + QStringLiteral("/zeltest-XXXXXX")), m_previous(qgetenv("ZELMEETING_USER_DATA_DIR"))
 {
+    // Work of an earlier test still writing must end before the reset.
+    if (g_userDataReleaseHook)
+        g_userDataReleaseHook();
     ZelSim::reset();
     qputenv("ZELMEETING_USER_DATA_DIR", m_dir.path().toLocal8Bit());
 }

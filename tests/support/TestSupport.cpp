@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "AppWindowsSetup.h"
+#include "Controller/ReportIniWriter.h"
 #include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
 #include "ThreadUploadLog.h"
@@ -33,6 +34,10 @@ void waitForLogWork()
     }
     if (!QTest::qWaitFor([] { return ThreadUploadLog::instanceCount() == 0; }, 60000))
         qWarning("test support: zip threads still running");
+    // Detached writers of the version file use the library's settings object,
+    // which the stand-in's reset replaces.
+    if (!ReportIniWriter::waitIdle(60000))
+        qWarning("test support: version-file writers still running");
 }
 } // namespace
 
@@ -46,6 +51,7 @@ void prepareProcess(const char* testName)
 
 void finishProcess()
 {
+    waitForLogWork();
     if (QGlobalData* hub = QGlobalData::s_pInstance) {
         if (QThread* worker = hub->m_pThreadCallSignalSDK) {
             worker->quit();
