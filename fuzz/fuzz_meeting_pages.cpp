@@ -37,8 +37,18 @@ public:
     void fill(void* to, size_t n)
     {
         auto* p = static_cast<uint8_t*>(to);
-        for (size_t i = 0; i < n; ++i)
-            p[i] = byte();
+        if (m_bytes.isEmpty()) {
+            std::memset(p, 0, n);
+            return;
+        }
+        // In runs, so that the pages past the caps are made quickly.
+        while (n > 0) {
+            const size_t run = std::min(n, size_t(m_bytes.size() - m_pos));
+            std::memcpy(p, m_bytes.constData() + m_pos, run);
+            p += run;
+            n -= run;
+            m_pos = int((size_t(m_pos) + run) % size_t(m_bytes.size()));
+        }
     }
     template <typename T> T value()
     {
