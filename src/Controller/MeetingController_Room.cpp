@@ -8,6 +8,7 @@
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "MeetingRoom/MeetingRoomShareManager.h"
+#include "MeetingRoom/RoomJoinRecord.h"
 #include "QGlobalData.h"
 #include "ZelChatComm/ProcessHelper.h"
 #include "ZelMeetingDLL.h"
@@ -33,8 +34,7 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
         return;
     if (m_bOpeningRoom) {
         // The room is still being built from the first answer: it opens once.
-        const bool other = !record->meeting_id.empty()
-                           && record->meeting_id != CGlobal::Instance().m_strJoinedMeetingInfo;
+        const bool other = RoomJoinRecord::isOtherMeeting(*record, CGlobal::Instance().m_strJoinedMeetingInfo);
         qWarning() << "[APP]OnJoinedMeeting while the room opens, ignored, other meeting:" << other;
         ZelReleaseMsgContent(record);
         if (other)
@@ -42,8 +42,8 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
                                                   QStringLiteral("确定"), QString(), QStringLiteral("提示"));
         return;
     }
-    if (!m_pMeetingRoomDialog && !record->meeting_id.empty() && record->meeting_id == m_strClosedMeetingId
-        && CGlobal::Instance().m_strCurMeetingID != record->meeting_id) {
+    if (!m_pMeetingRoomDialog
+        && RoomJoinRecord::isForClosedMeeting(*record, m_strClosedMeetingId, CGlobal::Instance().m_strCurMeetingID)) {
         // A late answer for the meeting whose room has just closed: the user
         // left it, nothing is to open.
         qWarning() << "[APP]OnJoinedMeeting for a meeting already left, ignored";

@@ -31,7 +31,9 @@ QList<QPair<QString, QString>> fromStoreJson(const QString& qstrJson, qint64 now
         // A time that is no number reads as 0 and is long past; only an
         // empty one is never too old.
         const quint64 time = qstrTime.toULongLong();
-        if (!qstrTime.isEmpty() && nowSecs - qint64(time) > kOfferedForSecs)
+        // now - time > window, kept in range: the text may hold any number.
+        const bool tooOld = nowSecs > kOfferedForSecs && time < quint64(nowSecs - kOfferedForSecs);
+        if (!qstrTime.isEmpty() && tooOld)
             continue;
         byTime[time] = qMakePair(stringMember(root, kAccount), stringMember(root, kPassword));
     }

@@ -74,7 +74,8 @@ QString MainUiControlAssistant::BuildAssistantUrl(const QString& qstrAddress, co
 {
     const QChar separator = qstrAddress.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
     return qstrAddress + separator + QStringLiteral("accessToken=") +
-           QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(token)));
+           // The bytes as they are: fromLatin1(QByteArray) would stop at a zero byte.
+           QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(token.constData(), token.size())));
 }
 
 void MainUiControlAssistant::on_pushButtonControlAssistant_clicked()

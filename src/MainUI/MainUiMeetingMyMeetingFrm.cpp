@@ -350,7 +350,7 @@ void MainUiMeetingMyMeetingFrm::tryFirstAppointPage(int iAttempt)
     onAppointRepull(rc, std::move(records));
 }
 
-bool MainUiMeetingMyMeetingFrm::storeAppointments(const AttendListInfo& page, AppointMap& into) const
+bool MainUiMeetingMyMeetingFrm::storeAppointments(const AttendListInfo& page, AppointMap& into)
 {
     bool bNew = false;
     const size_t count = std::min(page.list.size(), size_t(kMaxPageEntries));

@@ -43,6 +43,28 @@ public:
     static constexpr int kMaxPageEntries = 1000;
     static constexpr int kMaxAttendees = 10000;
 
+    // One past meeting as copied out of a page of the web interface.
+    struct PastRecord {
+        int id = 0;
+        qint64 customerId = 0;
+        QString starter;
+        QString number;
+        QString title;
+        qint64 startMs = 0;
+        qint64 endMs = 0;
+        bool audio = false;
+        QString link;
+        QList<QString> names;
+    };
+    using AppointMap = std::map<int, std::unique_ptr<AppointmentInfoAll>>;
+
+    // Readers of the library's pages, pure so they can be checked alone.
+    // copyPage copies at most kMaxPageEntries meetings with at most
+    // kMaxAttendees names each; storeAppointments keeps at most
+    // kMaxPageEntries entries with a usable id and tells whether one is new.
+    static QVector<PastRecord> copyPage(const MeetingHistoryInfo& page);
+    static bool storeAppointments(const AttendListInfo& page, AppointMap& into);
+
     void PullAppointList(bool bSync);
     void PullHistoryList(bool bSync);
     void updatePlanOrHistortyMeeting(bool bHistory);
@@ -96,20 +118,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // One past meeting as copied out of a page of the web interface.
-    struct PastRecord {
-        int id = 0;
-        qint64 customerId = 0;
-        QString starter;
-        QString number;
-        QString title;
-        qint64 startMs = 0;
-        qint64 endMs = 0;
-        bool audio = false;
-        QString link;
-        QList<QString> names;
-    };
-    using AppointMap = std::map<int, std::unique_ptr<AppointmentInfoAll>>;
 
     void onPlannedTabClicked(bool bChecked);
     void onHistoryTabClicked(bool bChecked);
@@ -122,8 +130,6 @@ private:
     void onHistoryRepull(int iRet, const QString& qstrStart, QVector<PastRecord> records);
     void handleHistoryPage(const MeetingHistoryInfo* pPage, int iRet);
     void handleAppointPage(const AttendListInfo* pPage, int iRet);
-    bool storeAppointments(const AttendListInfo& page, AppointMap& into) const;
-    static QVector<PastRecord> copyPage(const MeetingHistoryInfo& page);
 
     void takeContent();
     void newPlannedContainer(bool bLimitWidth);

@@ -37,15 +37,25 @@ constexpr char kTipIcon[] = ":/Image/video/tishi_2x.png";
 constexpr char kChecked[] = " background: transparent; image:url(:/Image/video/mainui_checked.svg);";
 constexpr char kUnchecked[] = " background: transparent; image:url(:/Image/video/mainui_unchecked.svg);";
 constexpr int kChipsPerRow = 10;
-constexpr int kMaxShownText = 512;
-constexpr int kMaxAttendees = 10000;
 constexpr int kRestartBlockMs = 2000;
+
+constexpr int kMaxShownText = MainUi_Meeting_ScheduleMeetingWgt::kMaxShownText;
+constexpr int kMaxShortText = MainUi_Meeting_ScheduleMeetingWgt::kMaxShortText;
+constexpr int kMaxAttendees = MainUi_Meeting_ScheduleMeetingWgt::kMaxAttendees;
+
+// At most n units, never cut between the halves of a character beyond the basic plane.
+QString leftWhole(const QString& text, int n)
+{
+    if (text.size() > n && n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
 
 // Texts of a record: UTF-8 as sent, bounded, on one line.
 QString recordText(const std::string& text, int iMax = kMaxShownText)
 {
     const size_t n = std::min(text.size(), size_t(iMax) * 4);
-    QString out = QString::fromUtf8(text.data(), int(n)).left(iMax);
+    QString out = leftWhole(QString::fromUtf8(text.data(), int(n)), iMax);
     return out.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
@@ -76,7 +86,7 @@ void moveY(QWidget* w, int y)
 
 QByteArray queryValue(const QString& text)
 {
-    return QUrl::toPercentEncoding(text.left(MainUi_Meeting_ScheduleMeetingWgt::kMaxQueryText));
+    return QUrl::toPercentEncoding(leftWhole(text, MainUi_Meeting_ScheduleMeetingWgt::kMaxQueryText));
 }
 } // namespace
 
@@ -327,6 +337,24 @@ void MainUi_Meeting_ScheduleMeetingWgt::SetAttendeeNames(const QList<QString>& n
     area->setWidget(outer);
 }
 
+MainUi_Meeting_ScheduleMeetingWgt::ShownRecord MainUi_Meeting_ScheduleMeetingWgt::ReadRecord(
+    const AppointmentInfoAll& record)
+{
+    ShownRecord shown;
+    shown.appointId =
+        record.appointment_id > 0 && record.appointment_id <= INT_MAX ? int(record.appointment_id) : 0;
+    shown.title = recordText(record.title);
+    shown.password = recordText(record.password, kMaxShortText);
+    shown.number = recordText(record.meeting_number, kMaxShortText);
+    shown.theme = recordText(record.detail.theme);
+    const size_t people = std::min(record.detail.attendees.size(), size_t(kMaxAttendees));
+    for (size_t i = 0; i < people; ++i) {
+        shown.names << recordText(record.detail.attendees[i].name, kMaxShortText);
+        shown.customerIds << record.detail.attendees[i].customer_id;
+    }
+    return shown;
+}
+
 bool MainUi_Meeting_ScheduleMeetingWgt::SetAppointInfo(const AppointmentInfoAll* pRecord, bool bGetShortUrl)
 {
     if (!pRecord)
@@ -339,9 +367,10 @@ bool MainUi_Meeting_ScheduleMeetingWgt::SetAppointInfo(const AppointmentInfoAll*
     const AppointmentInfoAll& rec = *m_pRecord;
     const AppointmentInfoV2& detail = rec.detail;
 
-    m_AppointId = rec.appointment_id > 0 && rec.appointment_id <= INT_MAX ? int(rec.appointment_id) : 0;
+    const ShownRecord shown = ReadRecord(rec);
+    m_AppointId = shown.appointId;
     qInfo() << "[APP]MainUi_Meeting_ScheduleMeetingWgt::SetAppointInfo, m_AppointId:" << m_AppointId;
-    SetTitle(recordText(rec.title));
+    SetTitle(shown.title);
     m_dtStart = QDateTime::fromMSecsSinceEpoch(rec.start_time);
     m_dtEnd = QDateTime::fromMSecsSinceEpoch(rec.end_time);
     const QLocale locale;
@@ -350,12 +379,12 @@ bool MainUi_Meeting_ScheduleMeetingWgt::SetAppointInfo(const AppointmentInfoAll*
     SetEndTime(locale.toString(m_dtEnd, tr("yyyy年MM月dd日 hh:mm")));
     const QString name = QGlobalFunc::GetJoinMeetingName();
     m_qstrNickName = name.isEmpty() ? QStringLiteral("电脑用户") : name;
-    SetPassword(recordText(rec.password, 64));
+    SetPassword(shown.password);
     SetAttendeeCount(attendeeCount());
     SetMeetingCloseCamera(detail.camera_on_join == 2);
     SetAutoMute(detail.mute_mode);
-    SetMeetingNumber(recordText(rec.meeting_number, 64));
-    m_qstrTheme = recordText(detail.theme);
+    SetMeetingNumber(shown.number);
+    m_qstrTheme = shown.theme;
     findChild<QLabel*>(QStringLiteral("labelMeetingScopeInfo"))
         ->setText(detail.join_scope == 1 ? QStringLiteral("组织内成员") : QStringLiteral("所有人"));
     findChild<QLabel*>(QStringLiteral("labelShareRightInfo"))
@@ -367,13 +396,10 @@ bool MainUi_Meeting_ScheduleMeetingWgt::SetAppointInfo(const AppointmentInfoAll*
     findChild<QLabel*>(QStringLiteral("labelForbidScreenShotInfo"))
         ->setStyleSheet(QLatin1String(detail.screenshot_ban == 1 ? kChecked : kUnchecked));
 
-    QList<QString> names;
     QList<int> colours;
-    for (const AppointmentAttendee& person : detail.attendees) {
-        names << recordText(person.name, 64);
-        colours << QGlobalData::Instance().GetFaceColorByCustomerID(person.customer_id);
-    }
-    SetAttendeeNames(names, colours);
+    for (const int id : shown.customerIds)
+        colours << QGlobalData::Instance().GetFaceColorByCustomerID(id);
+    SetAttendeeNames(shown.names, colours);
 
     auto* heading = findChild<QPushButton*>(QStringLiteral("pushButtonBack"));
     const bool bCycleText = !m_qstrCycle.isEmpty();
@@ -473,18 +499,25 @@ void MainUi_Meeting_ScheduleMeetingWgt::placeRows(bool bCreator)
     }
 }
 
+QString MainUi_Meeting_ScheduleMeetingWgt::BuildLongLink(const QString& qstrBase, const QString& qstrNumber,
+                                                         const QString& qstrNickName, const QString& qstrPassword,
+                                                         const QString& qstrTitle, int iAppointId)
+{
+    // Every value percent-encoded: "&", "#", "=", "+" or a blank in a subject,
+    // name or password must not rewrite the other parameters.
+    QByteArray query = "meetingId=" + queryValue(qstrNumber);
+    query += "&nickname=" + queryValue(qstrNickName);
+    query += "&pwd=" + queryValue(qstrPassword);
+    query += "&title=" + queryValue(qstrTitle);
+    query += "&appointmentId=" + QByteArray::number(iAppointId);
+    return qstrBase + QLatin1Char('?') + QString::fromLatin1(query);
+}
+
 void MainUi_Meeting_ScheduleMeetingWgt::GetShortUrl()
 {
     m_qstrShortLink.clear();
-    // Every value percent-encoded: "&", "#", "=", "+" or a blank in a subject,
-    // name or password must not rewrite the other parameters.
-    QByteArray query = "meetingId=" + queryValue(m_qstrMeetingNumber);
-    query += "&nickname=" + queryValue(m_qstrNickName);
-    query += "&pwd=" + queryValue(m_qstrPassword);
-    query += "&title=" + queryValue(m_qstrTitle);
-    query += "&appointmentId=" + QByteArray::number(m_AppointId);
-    const QString base = QString::fromStdString(CGlobal::Instance().m_strInviteWebUrl);
-    m_qstrLongLink = base + QLatin1Char('?') + QString::fromLatin1(query);
+    m_qstrLongLink = BuildLongLink(QString::fromStdString(CGlobal::Instance().m_strInviteWebUrl), m_qstrMeetingNumber,
+                                   m_qstrNickName, m_qstrPassword, m_qstrTitle, m_AppointId);
     CZelSignalHelper::GetInstance()->GetShortURL(m_qstrLongLink.toUtf8().constData(), 1);
 }
 

@@ -5,6 +5,7 @@
 // join; everybody shares the invitation).
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +26,27 @@ public:
 
     // Longest subject, name and password put into the invitation address.
     static constexpr int kMaxQueryText = 256;
+    // Longest subject shown, longest password, number and invited name, most invited people.
+    static constexpr int kMaxShownText = 512;
+    static constexpr int kMaxShortText = 64;
+    static constexpr int kMaxAttendees = 10000;
+
+    // What the page shows of a record, read without any window: texts
+    // bounded, on one line and never cut inside a character.
+    struct ShownRecord {
+        int appointId = 0;
+        QString title;
+        QString password;
+        QString number;
+        QString theme;
+        QList<QString> names;
+        QList<int> customerIds;
+    };
+    static ShownRecord ReadRecord(const AppointmentInfoAll& record);
+    // The invitation address of a meeting: base?meetingId=&nickname=&pwd=&title=&appointmentId=,
+    // every value percent-encoded.
+    static QString BuildLongLink(const QString& qstrBase, const QString& qstrNumber, const QString& qstrNickName,
+                                 const QString& qstrPassword, const QString& qstrTitle, int iAppointId);
 
     void initDialog();
     void SetCycleInfo(const QString& qstrCycle, const std::string& strCycleId, long long llEndTime, bool bCycle);

@@ -7,6 +7,7 @@
 #include "Common/WindowIds.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/RoomJoinRecord.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
@@ -17,15 +18,13 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     if (!pRecord)
         return;
     m_bRtcConnectionLost = false;
-    m_qstrTopic = QString::fromStdString(pRecord->meeting_topic);
-    m_qstrNumber = QString::fromStdString(pRecord->meeting_number);
-    CGlobal::Instance().m_strJoinedMeetingInfo = pRecord->meeting_id;
-    m_lstAttendees.clear();
-    for (size_t i = 0; i < pRecord->customers.size(); ++i) {
-        if (i == 0)
-            m_iLocalRole = pRecord->customers[i].role;
-        m_lstAttendees << QString::fromStdString(pRecord->customers[i].nick_name);
-    }
+    RoomJoinRecord::Info info = RoomJoinRecord::read(*pRecord);
+    m_qstrTopic = info.topic;
+    m_qstrNumber = info.number;
+    CGlobal::Instance().m_strJoinedMeetingInfo = info.meetingId;
+    if (info.hasLocalRole)
+        m_iLocalRole = info.localRole;
+    m_lstAttendees = std::move(info.attendees);
     // The password only tells whether there is one: it is a secret.
     qInfo().noquote() << "[APP]MeetingRoomDialog::JoinMeeting, number:" << m_qstrNumber
                       << ", attendees:" << m_lstAttendees.size()
@@ -40,13 +39,12 @@ void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
         return;
     m_bReturningToMain = false;
     m_bRtcConnectionLost = false;
-    if (!pRecord->meeting_topic.empty())
-        m_qstrTopic = QString::fromStdString(pRecord->meeting_topic);
-    if (!pRecord->customers.empty())
-        m_iLocalRole = pRecord->customers.front().role;
-    m_lstAttendees.clear();
-    for (const FullCustomerInfo& c : pRecord->customers)
-        m_lstAttendees << QString::fromStdString(c.nick_name);
+    RoomJoinRecord::Info info = RoomJoinRecord::read(*pRecord);
+    if (!info.topic.isEmpty())
+        m_qstrTopic = info.topic;
+    if (info.hasLocalRole)
+        m_iLocalRole = info.localRole;
+    m_lstAttendees = std::move(info.attendees);
     updateLabels();
 }
 

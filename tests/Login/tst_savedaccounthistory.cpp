@@ -37,6 +37,13 @@ private slots:
         QTest::newRow("time too large for 64 bits")
             << QStringLiteral(R"({"account0":"a","password0":"","logintime0":"999999999999999999999999"})")
             << QStringList() << true;
+        // Beyond the signed range: still in the future, and no overflow on the way.
+        QTest::newRow("time at 2^63")
+            << QStringLiteral(R"({"account0":"a","password0":"","logintime0":"9223372036854775808"})")
+            << QStringList{"a"} << true;
+        QTest::newRow("time at the unsigned maximum")
+            << QStringLiteral(R"({"account0":"a","password0":"","logintime0":"18446744073709551615"})")
+            << QStringList{"a"} << true;
         QTest::newRow("slot 15 is not read")
             << QStringLiteral(R"({"account15":"x","password15":"","logintime15":"1699999999"})") << QStringList() << true;
         QTest::newRow("gaps are skipped")

@@ -36,6 +36,9 @@ private slots:
                                               << "https://a.example/c?x=1&accessToken=t%2B";
         QTest::newRow("no address") << QString() << QByteArray("t&u") << "?accessToken=t%26u";
         QTest::newRow("empty token") << "https://a.example/c" << QByteArray() << "https://a.example/c?accessToken=";
+        // A zero byte does not end the token: what follows it is sent too.
+        QTest::newRow("zero byte in the token") << "https://a.example/c" << QByteArray("a\0b+", 4)
+                                                << "https://a.example/c?accessToken=a%00b%2B";
     }
     void urlCarriesTheTokenEncoded()
     {

@@ -495,6 +495,46 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("会议未开始")));
     }
 
+    // A text cut at its limit never keeps half of a character beyond the
+    // basic plane, on the page or in the invitation address.
+    void cutsKeepWholeCharacters_data()
+    {
+        using Page = MainUi_Meeting_ScheduleMeetingWgt;
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("subject") << "title" << Page::kMaxShownText;
+        QTest::newRow("theme") << "theme" << Page::kMaxShownText;
+        QTest::newRow("password") << "password" << Page::kMaxShortText;
+        QTest::newRow("invited name") << "name" << Page::kMaxShortText;
+        QTest::newRow("subject in the address") << "link" << Page::kMaxQueryText;
+    }
+    void cutsKeepWholeCharacters()
+    {
+        using Page = MainUi_Meeting_ScheduleMeetingWgt;
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        // One letter first, so every limit falls between the halves of a face.
+        const QString text = QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(600);
+        AppointmentInfoAll rec;
+        rec.title = rec.password = rec.detail.theme = text.toStdString();
+        rec.detail.attendees.push_back(AppointmentAttendee{1, text.toStdString()});
+        const Page::ShownRecord shown = Page::ReadRecord(rec);
+        QString got;
+        if (field == QLatin1String("title"))
+            got = shown.title;
+        else if (field == QLatin1String("theme"))
+            got = shown.theme;
+        else if (field == QLatin1String("password"))
+            got = shown.password;
+        else if (field == QLatin1String("name"))
+            got = shown.names.value(0);
+        else
+            got = QUrlQuery(QUrl(Page::BuildLongLink(QStringLiteral("https://m.example.com/i"), QString(), QString(),
+                                                     QString(), text, 1)))
+                      .queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded);
+        QCOMPARE(got, text.left(limit - 1));
+    }
+
     // Records as the service may send them: nothing, empty, huge and broken
     // texts, markup from other people, a huge attendee list.
     void badRecordsAreShownSafely()
