@@ -3,6 +3,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/RtcHelper.h"
+#include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
 #include "HubFont.h"
 #include "MeetingRoom/ApplyListWidget.h"
@@ -34,6 +35,7 @@
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
+#include "ZelSignalHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -505,7 +507,34 @@ void MeetingRoomDialog::slotAttendeeListPageBtnClick(int iIndex)
     if (iIndex >= 0 && iIndex < ui->stackedWidgetAllAttendee->count())
         ui->stackedWidgetAllAttendee->setCurrentIndex(iIndex);
 }
-void MeetingRoomDialog::slotLayoutMicClick(CVideoCtrl*) {}
+void MeetingRoomDialog::slotLayoutMicClick(CVideoCtrl* pVideoCtrl)
+{
+    if (!pVideoCtrl)
+        return;
+    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    if (pVideoCtrl == local) {
+        IZelDeviceCollection* mics = RtcHelper::instance()->GetMicDevicesList();
+        if (mics && mics->GetCount() > 0)
+            slotToolbarClickMic(!pVideoCtrl->IsOpenMic(), true);
+        else
+            Toast::showTipMeetingRoom(tr("未检测到可用麦克风，请插入设备后重试"), nullptr, nullptr, QString(), 3000, true);
+        return;
+    }
+    // Muting or inviting another attendee is the host's or an administrator's
+    // right; the tile's icon is clickable for everybody.
+    const int iRole = local ? local->GetRole() : 0;
+    if (iRole != 1 && iRole != 2) {
+        qWarning() << "[APP]slotLayoutMicClick refused, local role:" << iRole;
+        return;
+    }
+    const CCustomerInfo who = *pVideoCtrl->GetCustomerInfo();
+    if (pVideoCtrl->IsOpenMic()) {
+        CZelSignalHelper::GetInstance()->MuteCustomer(who, true);
+        return;
+    }
+    CZelSignalHelper::GetInstance()->MuteCustomer(who, false);
+    Toast::showTipMeetingRoom(tr("已发出邀请发言请求"), nullptr, nullptr, QString(), 3000, true);
+}
 void MeetingRoomDialog::slotLayoutMoreClick(CVideoCtrl*, int) {}
 void MeetingRoomDialog::slotExtendWndClicked() {}
 void MeetingRoomDialog::HandleZelChatUnJoinPeson()

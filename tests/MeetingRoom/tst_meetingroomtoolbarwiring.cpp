@@ -3,6 +3,8 @@
 // microphone button asking with a request.
 #include "../Controller/ControllerTestSupport.h"
 
+#include "MeetingRoom/AttendeeVideoLayout.h"
+#include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/DlgShareTipBar.h"
 #include "MeetingRoom/DlgShareToolBar.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
@@ -165,6 +167,45 @@ private slots:
         emit r->form()->toolbarWidget->sigExitMeetingClicked();
         QTRY_VERIFY(!room());
         ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 1);
+    }
+
+    // Only a host or an administrator mutes or invites another attendee from
+    // the tile's microphone icon.
+    void remoteTileMicNeedsTheHostsRight_data()
+    {
+        QTest::addColumn<int>("localRole");
+        QTest::addColumn<bool>("remoteMicOpen");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("host mutes") << 1 << true << 1;
+        QTest::newRow("administrator invites") << 2 << false << 1;
+        QTest::newRow("attendee cannot mute") << 3 << true << 0;
+        QTest::newRow("attendee cannot invite") << 3 << false << 0;
+        QTest::newRow("cleared role cannot mute") << 0 << true << 0;
+    }
+    void remoteTileMicNeedsTheHostsRight()
+    {
+        QFETCH(int, localRole);
+        QFETCH(bool, remoteMicOpen);
+        QFETCH(int, requests);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        QVERIFY(local);
+        local->SetRole(localRole);
+        CVideoCtrl remote;
+        FullCustomerInfo info;
+        info.customer_id = 4242;
+        info.device_id = "remote-device";
+        remote.SetFullCustomerInfo(info);
+        remote.SetOpenMic(remoteMicOpen);
+        ZelSim::clearJournal();
+        emit r->form()->widgetAttendeeVideoLayout->layoutMicClick(&remote);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::MuteCustomer", requests);
+        if (requests) {
+            const ZelSim::Call call = ZelSim::lastCall(QStringLiteral("CZelSignalHelper::MuteCustomer"));
+            QCOMPARE(call.args.value(0).toInt(), 4242);
+            QCOMPARE(call.args.value(2).toBool(), remoteMicOpen);
+        }
     }
 };
 
