@@ -104,6 +104,9 @@ public:
     void ReJoinMeeting(stMsgContent* pRecord);
     // Fills the screen module with the tiles of the join, step by step.
     void StartAddTiles();
+    // Enters the media room on a short worker (audio observer first), each
+    // time the room enters it; nickname: the local display name.
+    void EnterMeeting(const QString& qstrNickName);
     void OnJoinedMeetingBroadcast(FullCustomerInfo info);
     // Takes over the chat record (a MeetingChatRecord*).
     void UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, bool bSelf);

@@ -1,8 +1,10 @@
-// The tiles of a join reach the screen module one at a time: the local
-// attendee first, then guests by join time; audience members wait; an
-// attendee who leaves while the tiles are added is skipped.
+// The road into a meeting. The tiles of a join reach the screen module one at
+// a time: the local attendee first, then guests by join time; audience
+// members wait; an attendee who leaves while the tiles are added is skipped.
+// The media room is entered with the audio observer set first.
 #include "../Controller/ControllerTestSupport.h"
 
+#include "CGlobal.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomTileFiller.h"
 #include "MeetingRoom/QtVideoHelper.h"
@@ -37,7 +39,7 @@ QStringList addedUsers()
 }
 } // namespace
 
-class TstMeetingRoomTileFiller : public QObject {
+class TstMeetingRoomEntrySteps : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     int m_exits = 0;
@@ -143,6 +145,47 @@ private slots:
         QCOMPARE(added.mid(1), (QStringList{"g1", "g3"}));
     }
 
+    void mediaRoomEnteredAfterTheAudioObserver_data()
+    {
+        QTest::addColumn<int>("identity");
+        QTest::addColumn<int>("netType");
+        QTest::addColumn<int>("audience");
+        QTest::newRow("guest, public cloud") << 1 << 1 << 0;
+        QTest::newRow("audience, private deployment") << 0 << 2 << 1;
+    }
+    void mediaRoomEnteredAfterTheAudioObserver()
+    {
+        QFETCH(int, identity);
+        QFETCH(int, netType);
+        QFETCH(int, audience);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        local->SetIdentity(identity);
+        CGlobal& settings = CGlobal::Instance();
+        const int savedNetType = settings.m_iSessionCloudType;
+        settings.m_iSessionCloudType = netType;
+        const QString number = QString::fromStdString(settings.m_strCurRoomID);
+        ZelSim::clearJournal();
+        r->EnterMeeting(QStringLiteral("小明"));
+        settings.m_iSessionCloudType = savedNetType;
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")), 1);
+        ZEL_COMPARE_CALLS("CZelRTCHelper::SetAudioFrameCallback", 1);
+        const ZelSim::Call observer = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetAudioFrameCallback"));
+        QCOMPARE(observer.args, (QVariantList{1u, 16000u, true}));
+        QStringList order;
+        for (const ZelSim::Call& c : ZelSim::journal())
+            if (c.name.startsWith(QLatin1String("CZelRTCHelper::")))
+                order << c.name;
+        QCOMPARE(order.first(), QStringLiteral("CZelRTCHelper::SetAudioFrameCallback"));
+        const ZelSim::Call enter = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::EnterMeeting"));
+        QCOMPARE(enter.args.value(0).toInt(), netType);
+        QCOMPARE(enter.args.value(1).toString(), number);
+        QCOMPARE(enter.args.value(2).toString(), QStringLiteral("local-user"));
+        QCOMPARE(enter.args.value(3).toString(), QStringLiteral("小明"));
+        QCOMPARE(enter.args.value(4).toInt(), audience);
+    }
+
     void aSecondAddForTheSameUserIsSkipped()
     {
         QVERIFY(QtVideoHelper::AddOnePerson("dup", "open_dup", "Dup", 1, 0, nullptr, 1));
@@ -151,5 +194,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstMeetingRoomTileFiller)
-#include "tst_meetingroomtilefiller.moc"
+ZEL_TEST_MAIN(TstMeetingRoomEntrySteps)
+#include "tst_meetingroomentrysteps.moc"
