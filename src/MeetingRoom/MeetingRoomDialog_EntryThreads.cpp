@@ -5,10 +5,14 @@
 #include "Common/RtcHelper.h"
 #include "MeetingRoom/AudioFrameManager.h"
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MeetingRoomTileFiller.h"
+#include "MeetingRoom/WindowTitleWidget.h"
 #include "QGlobalData.h"
+#include "ZelSignalHelper.h"
 
 #include <QDebug>
+#include <QTimer>
 
 #include <chrono>
 #include <thread>
@@ -36,6 +40,14 @@ void MeetingRoomDialog::EnterMeeting(const QString& qstrNickName)
         iAudience = local->GetIdentity() == 0 ? 1 : 0;
     }
     const std::string strName = qstrNickName.toStdString();
+    if (CZelSignalHelper::GetInstance()->IsInGroupDiscussion()) {
+        // The group's name and tick follow the breakout window's record.
+        qInfo() << "[APP]MeetingRoomDialog::EnterMeeting in a breakout group";
+    } else {
+        ui->windowTitleWidget->setMeetingNum(QString::fromStdString(strNumber));
+        if (m_pDiscussTimer && m_pDiscussTimer->isActive())
+            m_pDiscussTimer->stop();
+    }
     qInfo() << "[APP]MeetingRoomDialog::EnterMeeting, netType:" << iNetType << ", audience:" << iAudience;
     std::thread([rtc, iNetType, strNumber, strUserID, strName, iAudience] {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

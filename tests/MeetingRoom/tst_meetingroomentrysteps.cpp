@@ -6,9 +6,12 @@
 
 #include "CGlobal.h"
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/WindowTitleWidget.h"
 #include "MeetingRoom/MeetingRoomTileFiller.h"
 #include "MeetingRoom/QtVideoHelper.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 using namespace ControllerTest;
@@ -166,6 +169,7 @@ private slots:
         const int savedNetType = settings.m_iSessionCloudType;
         settings.m_iSessionCloudType = netType;
         const QString number = QString::fromStdString(settings.m_strCurRoomID);
+        r->form()->windowTitleWidget->setMeetingNum(QStringLiteral("placeholder"));
         ZelSim::clearJournal();
         r->EnterMeeting(QStringLiteral("小明"));
         settings.m_iSessionCloudType = savedNetType;
@@ -184,6 +188,12 @@ private slots:
         QCOMPARE(enter.args.value(2).toString(), QStringLiteral("local-user"));
         QCOMPARE(enter.args.value(3).toString(), QStringLiteral("小明"));
         QCOMPARE(enter.args.value(4).toInt(), audience);
+        // Outside a breakout group the title bar shows the meeting number.
+        bool shown = false;
+        for (QLabel* label : r->form()->windowTitleWidget->findChildren<QLabel*>())
+            shown = shown || label->text().contains(number);
+        QVERIFY(!number.isEmpty());
+        QVERIFY(shown);
     }
 
     void aSecondAddForTheSameUserIsSkipped()
