@@ -36,6 +36,7 @@
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 #include "ZelSignalHelper.h"
+#include "ZelSignalListener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,9 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <thread>
 
 QWidget* g_pDlgEndMeeting = nullptr;
 
@@ -535,15 +539,32 @@ void MeetingRoomDialog::slotLayoutMicClick(CVideoCtrl* pVideoCtrl)
     CZelSignalHelper::GetInstance()->MuteCustomer(who, false);
     Toast::showTipMeetingRoom(tr("已发出邀请发言请求"), nullptr, nullptr, QString(), 3000, true);
 }
-void MeetingRoomDialog::slotLayoutMoreClick(CVideoCtrl*, int) {}
+void MeetingRoomDialog::slotLayoutMoreClick(CVideoCtrl* pVideoCtrl, int) { slotClickAttendeeMore(pVideoCtrl); }
 void MeetingRoomDialog::slotExtendWndClicked() {}
 void MeetingRoomDialog::HandleZelChatUnJoinPeson()
 {
     if (CGlobal::m_startType != 0)
         ui->pushButtonNotMute->setText(tr("未入会(%1人)").arg(QGlobalData::Instance().GetZelChatUnjoinNum()));
 }
-void MeetingRoomDialog::chatSendMessageClicked(QString, QString) {}
-void MeetingRoomDialog::chatSaveMessageLogClicked() {}
-void MeetingRoomDialog::FinishRecordInMeeting() {}
+// The chat panel sends and saves by itself; the room only notes it.
+void MeetingRoomDialog::chatSendMessageClicked(QString from, QString msg)
+{
+    qInfo().noquote() << "chatSendMessageClicked" << from + ", " + msg;
+}
+void MeetingRoomDialog::chatSaveMessageLogClicked()
+{
+    qInfo() << "chatSaveMessageLogClicked";
+    update();
+}
+void MeetingRoomDialog::FinishRecordInMeeting()
+{
+    m_bRecording = false;
+    OnForbiddenScreenShot();
+    // The tip that the recording was saved comes once the file is closed.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        emit CZelSignalListener::GetInstance()->PostMsg(2197, 0, 0);
+    }).detach();
+}
 void MeetingRoomDialog::on_raiseHandWidget_clicked() {}
 void MeetingRoomDialog::on_pushButtonCloseAttendeeAndChat_clicked() { onPushButtonCloseAttendeeClicked(false); }

@@ -12,6 +12,7 @@
 #include "MeetingRoom/PopMenuMicList.h"
 #include "MeetingRoom/PopMenuSpeakList.h"
 #include "MeetingRoom/ToolBarWidget.h"
+#include "ZelSignalListener.h"
 
 using namespace ControllerTest;
 
@@ -167,6 +168,37 @@ private slots:
         emit r->form()->toolbarWidget->sigExitMeetingClicked();
         QTRY_VERIFY(!room());
         ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 1);
+    }
+
+    // The end of a local recording lifts the recording state and, once the
+    // file is closed, has the library's message ask for the saved tip.
+    void endOfLocalRecordingPostsTheSavedTip()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->m_bRecording = true;
+        QObject context;
+        int posted = 0;
+        connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, &context,
+                [&posted](int msg, uintptr_t w, uintptr_t l) {
+                    if (msg == 2197 && w == 0 && l == 0)
+                        ++posted;
+                });
+        r->FinishRecordInMeeting();
+        QVERIFY(!r->m_bRecording);
+        QTRY_COMPARE(posted, 1);
+    }
+
+    void chatNotificationsAreOnlyLogged()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        LogCapture log;
+        r->chatSendMessageClicked(QStringLiteral("小明"), QStringLiteral("你好"));
+        r->chatSaveMessageLogClicked();
+        QVERIFY(log.contains(QStringLiteral("chatSendMessageClicked 小明, 你好")));
+        QVERIFY(log.contains(QStringLiteral("chatSaveMessageLogClicked")));
+        ZEL_COMPARE_CALLS("CZelSignalHelper::MuteCustomer", 0);
     }
 
     // Only a host or an administrator mutes or invites another attendee from
