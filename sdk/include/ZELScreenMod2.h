@@ -11,3 +11,12 @@ void ZELScreen_SetIsNewSkin(void* h, bool bNewSkin);
 void ZELScreen_DelPerson(void* h, void* p);
 // Shows (true) or hides the subtitle display of the tile grid.
 void ZELScreen_OpenSubtitle(void* h, bool bOpen);
+
+// Adds a tile for the user (ids and name UTF-8, NUL-terminated); returns its
+// play handle. The module takes tiles one at a time.
+void* ZELScreen_AddPerson(void* h, const char* userIdUtf8, const char* openIdUtf8, const char* nameUtf8,
+                          long long joinTime, int faceColor, void* record, int flag);
+// Hands the tile of play handle p its head image (32-bit ARGB pixels, w x h).
+void ZELScreen_SetPersonHeadImg(void* h, void* p, const unsigned char* argb, int width, int height);
+// The initial tiles of a join are complete.
+void ZELScreen_JoinMeetingFinish(void* h);

@@ -58,6 +58,9 @@ public:
     void RTCReStartMicIfNeeded(int deviceIndex, bool restart);
     void ReStartSpeakerIfNeeded(int deviceIndex, bool restart);
 
+    // From now on captured microphone audio goes to the observer, at the
+    // sample rate given (samples per second).
+    void SetAudioFrameCallback(unsigned int mode, unsigned int sampleRate, IZelCloudRTCAudioFrameCallback* observer);
     // Media room: answered by 2083 (entered) and 2084 (left).
     void EnterMeeting(int setting, const std::string& a, const std::string& b, const std::string& c, int audience);
     void ExitMeeting();

@@ -62,6 +62,9 @@ public:
     // The theme (UTF-8) of the meeting now joined; empty when none.
     std::string GetCurrentMeetingTheme() const;
     bool IsHostOrAdmin() const;
+    // Mutes another attendee (true) or asks it to speak (false). Only a host
+    // or administrator may: false (nothing sent) for anybody else.
+    bool MuteCustomer(const CCustomerInfo& who, bool mute);
     bool CanOpenLocalMic() const;
     bool IsInGroupDiscussion() const;
     bool IsTargetCustomer(const CCustomerInfo& info) const;

@@ -191,6 +191,12 @@ void CZelRTCHelper::ReStartSpeakerIfNeeded(int deviceIndex, bool restart)
     journalOnly(QStringLiteral("CZelRTCHelper::ReStartSpeakerIfNeeded"), {deviceIndex, restart});
 }
 
+void CZelRTCHelper::SetAudioFrameCallback(unsigned int mode, unsigned int sampleRate,
+                                          IZelCloudRTCAudioFrameCallback* observer)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::SetAudioFrameCallback"), {mode, sampleRate, observer != nullptr});
+}
+
 void CZelRTCHelper::EnterMeeting(int setting, const std::string& a, const std::string& b, const std::string& c,
                                  int audience)
 {

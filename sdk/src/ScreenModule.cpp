@@ -2,6 +2,9 @@
 
 #include "Singleton.h"
 
+#include <atomic>
+#include <cstdint>
+
 void gInitScreenLibrary(const char* userDataPathUtf8)
 {
     ZelSimInternal::enter(QStringLiteral("gInitScreenLibrary"), {QString::fromUtf8(userDataPathUtf8 ? userDataPathUtf8 : "")});
@@ -20,4 +23,27 @@ void ZELScreen_DelPerson(void* h, void* p)
 void ZELScreen_OpenSubtitle(void* h, bool bOpen)
 {
     ZelSimInternal::enter(QStringLiteral("ZELScreen_OpenSubtitle"), {h != nullptr, bOpen});
+}
+
+void* ZELScreen_AddPerson(void* h, const char* userIdUtf8, const char* openIdUtf8, const char* nameUtf8,
+                          long long joinTime, int faceColor, void* record, int flag)
+{
+    ZelSimInternal::enter(QStringLiteral("ZELScreen_AddPerson"),
+                          {h != nullptr, QString::fromUtf8(userIdUtf8 ? userIdUtf8 : ""),
+                           QString::fromUtf8(openIdUtf8 ? openIdUtf8 : ""), QString::fromUtf8(nameUtf8 ? nameUtf8 : ""),
+                           joinTime, faceColor, record != nullptr, flag});
+    // A handle of the module's own: distinct per call, never dereferenced by the client.
+    static std::atomic<uintptr_t> s_next{0x1000};
+    return reinterpret_cast<void*>(s_next.fetch_add(0x10));
+}
+
+void ZELScreen_SetPersonHeadImg(void* h, void* p, const unsigned char* argb, int width, int height)
+{
+    ZelSimInternal::enter(QStringLiteral("ZELScreen_SetPersonHeadImg"),
+                          {h != nullptr, p != nullptr, argb != nullptr, width, height});
+}
+
+void ZELScreen_JoinMeetingFinish(void* h)
+{
+    ZelSimInternal::enter(QStringLiteral("ZELScreen_JoinMeetingFinish"), {h != nullptr});
 }

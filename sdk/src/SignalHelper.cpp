@@ -213,6 +213,23 @@ bool CZelSignalHelper::IsHostOrAdmin() const
     });
 }
 
+bool CZelSignalHelper::MuteCustomer(const CCustomerInfo& who, bool mute)
+{
+    const QString name = QStringLiteral("CZelSignalHelper::MuteCustomer");
+    const QVariantList args{who.customer_id, qs(who.device_id), mute};
+    // The service refuses attendees; the request never leaves.
+    if (!IsHostOrAdmin()) {
+        journalOnly(name, args);
+        return false;
+    }
+    return submitCall(name, args, [who, mute](SimState& s) {
+        if (!mute)
+            return;   // asking to speak leaves the microphone to the attendee
+        if (SimMember* m = s.meeting.find(who))
+            m->customer.mic_open = 0;
+    });
+}
+
 bool CZelSignalHelper::CanOpenLocalMic() const
 {
     return service().withState([](SimState& s) {

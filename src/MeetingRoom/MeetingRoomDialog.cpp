@@ -3,6 +3,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/RtcHelper.h"
+#include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
 #include "HubFont.h"
 #include "MeetingRoom/ApplyListWidget.h"
@@ -34,6 +35,8 @@
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
+#include "ZelSignalHelper.h"
+#include "ZelSignalListener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +51,9 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <thread>
 
 QWidget* g_pDlgEndMeeting = nullptr;
 
@@ -505,16 +511,60 @@ void MeetingRoomDialog::slotAttendeeListPageBtnClick(int iIndex)
     if (iIndex >= 0 && iIndex < ui->stackedWidgetAllAttendee->count())
         ui->stackedWidgetAllAttendee->setCurrentIndex(iIndex);
 }
-void MeetingRoomDialog::slotLayoutMicClick(CVideoCtrl*) {}
-void MeetingRoomDialog::slotLayoutMoreClick(CVideoCtrl*, int) {}
+void MeetingRoomDialog::slotLayoutMicClick(CVideoCtrl* pVideoCtrl)
+{
+    if (!pVideoCtrl)
+        return;
+    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    if (pVideoCtrl == local) {
+        IZelDeviceCollection* mics = RtcHelper::instance()->GetMicDevicesList();
+        if (mics && mics->GetCount() > 0)
+            slotToolbarClickMic(!pVideoCtrl->IsOpenMic(), true);
+        else
+            Toast::showTipMeetingRoom(tr("未检测到可用麦克风，请插入设备后重试"), nullptr, nullptr, QString(), 3000, true);
+        return;
+    }
+    // Muting or inviting another attendee is the host's or an administrator's
+    // right; the tile's icon is clickable for everybody.
+    const int iRole = local ? local->GetRole() : 0;
+    if (iRole != 1 && iRole != 2) {
+        qWarning() << "[APP]slotLayoutMicClick refused, local role:" << iRole;
+        return;
+    }
+    const CCustomerInfo who = *pVideoCtrl->GetCustomerInfo();
+    if (pVideoCtrl->IsOpenMic()) {
+        CZelSignalHelper::GetInstance()->MuteCustomer(who, true);
+        return;
+    }
+    CZelSignalHelper::GetInstance()->MuteCustomer(who, false);
+    Toast::showTipMeetingRoom(tr("已发出邀请发言请求"), nullptr, nullptr, QString(), 3000, true);
+}
+void MeetingRoomDialog::slotLayoutMoreClick(CVideoCtrl* pVideoCtrl, int) { slotClickAttendeeMore(pVideoCtrl); }
 void MeetingRoomDialog::slotExtendWndClicked() {}
 void MeetingRoomDialog::HandleZelChatUnJoinPeson()
 {
     if (CGlobal::m_startType != 0)
         ui->pushButtonNotMute->setText(tr("未入会(%1人)").arg(QGlobalData::Instance().GetZelChatUnjoinNum()));
 }
-void MeetingRoomDialog::chatSendMessageClicked(QString, QString) {}
-void MeetingRoomDialog::chatSaveMessageLogClicked() {}
-void MeetingRoomDialog::FinishRecordInMeeting() {}
+// The chat panel sends and saves by itself; the room only notes it.
+void MeetingRoomDialog::chatSendMessageClicked(QString from, QString msg)
+{
+    qInfo().noquote() << "chatSendMessageClicked" << from + ", " + msg;
+}
+void MeetingRoomDialog::chatSaveMessageLogClicked()
+{
+    qInfo() << "chatSaveMessageLogClicked";
+    update();
+}
+void MeetingRoomDialog::FinishRecordInMeeting()
+{
+    m_bRecording = false;
+    OnForbiddenScreenShot();
+    // The tip that the recording was saved comes once the file is closed.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        emit CZelSignalListener::GetInstance()->PostMsg(2197, 0, 0);
+    }).detach();
+}
 void MeetingRoomDialog::on_raiseHandWidget_clicked() {}
 void MeetingRoomDialog::on_pushButtonCloseAttendeeAndChat_clicked() { onPushButtonCloseAttendeeClicked(false); }

@@ -32,6 +32,7 @@ class ApplyListWidget;
 class AttendeeWidget;
 class ChatWidget;
 class CVideoCtrl;
+class MeetingRoomTileFiller;
 class Toast;
 class DlgAISummary;
 class GroupDiscussLoading;
@@ -101,6 +102,11 @@ public:
     // Re-synchronises the room after a signalling reconnection; the caller
     // keeps the record.
     void ReJoinMeeting(stMsgContent* pRecord);
+    // Fills the screen module with the tiles of the join, step by step.
+    void StartAddTiles();
+    // Enters the media room on a short worker (audio observer first), each
+    // time the room enters it; nickname: the local display name.
+    void EnterMeeting(const QString& qstrNickName);
     void OnJoinedMeetingBroadcast(FullCustomerInfo info);
     // Takes over the chat record (a MeetingChatRecord*).
     void UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, bool bSelf);
@@ -163,6 +169,7 @@ public:
     // ---- accessors ----
     WindowTitleWidget* GetMeetingRoomTitlePtr() const;
     MeetingRoomMinDialog* GetMinDialogPtr() const { return m_pMinDialog; }
+    MeetingRoomTileFiller* GetTileFillerPtr() const { return m_pTileFiller; }
     MeetingRoomScreenTimeTag* GetScreenTimeTagPtr() const { return m_pScreenTimeTag; }
     MeetingRoomScreenTag* GetScreenTagPtr() const { return m_pScreenTag; }
     GroupDiscussLoading* GetGroupLoadingPtr() const { return m_pGroupLoading; }
@@ -357,6 +364,7 @@ private:
     ChatWidget* m_pChatWidget = nullptr;
     MyBlueToolTip* m_pBlueToolTip = nullptr;
     MeetingRoomMinDialog* m_pMinDialog = nullptr;
+    MeetingRoomTileFiller* m_pTileFiller = nullptr;   // child of the room
     QPushButton* m_pBtnHandUp = nullptr;
     RecordFloatBar* m_pRecordFloatBar = nullptr;
     MeetingroomRaiseHandWgt* m_pRaiseHandWgt = nullptr;

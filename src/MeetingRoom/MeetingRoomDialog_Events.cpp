@@ -30,6 +30,7 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
                       << ", attendees:" << m_lstAttendees.size()
                       << ", pwd:" << LogMask::secret(CZelSignalHelper::GetInstance()->GetMeetingPwd());
     updateLabels();
+    StartAddTiles();
 }
 
 void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)

@@ -6,12 +6,21 @@
 // adding tiles and the per-tile updates come with the video area itself.
 
 #include <QMutex>
+#include <QtGlobal>
 
 #include <map>
 #include <string>
 
+class QImage;
+
 class QtVideoHelper {
 public:
+    // Adds the user's tile to the screen module and records its play handle;
+    // a user who already has a tile is skipped (false).
+    static bool AddOnePerson(const std::string& strUserID, const std::string& strOpenID, const std::string& strName,
+                             qint64 llJoinTime, int iFaceColor, void* pRecord, int iFlag);
+    // Hands the head image to the user's tile; logged when there is none.
+    static void SetPersonHeadImg(const std::string& strUserID, const QImage& img);
     // Removes the user's tile from the screen module, if there is one. True.
     static bool DelOnePerson(const std::string& strUserID);
     // Shows (true) or hides the screen module's subtitle display. True.

@@ -3,6 +3,8 @@
 // microphone button asking with a request.
 #include "../Controller/ControllerTestSupport.h"
 
+#include "MeetingRoom/AttendeeVideoLayout.h"
+#include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/DlgShareTipBar.h"
 #include "MeetingRoom/DlgShareToolBar.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
@@ -10,6 +12,7 @@
 #include "MeetingRoom/PopMenuMicList.h"
 #include "MeetingRoom/PopMenuSpeakList.h"
 #include "MeetingRoom/ToolBarWidget.h"
+#include "ZelSignalListener.h"
 
 using namespace ControllerTest;
 
@@ -165,6 +168,76 @@ private slots:
         emit r->form()->toolbarWidget->sigExitMeetingClicked();
         QTRY_VERIFY(!room());
         ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 1);
+    }
+
+    // The end of a local recording lifts the recording state and, once the
+    // file is closed, has the library's message ask for the saved tip.
+    void endOfLocalRecordingPostsTheSavedTip()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->m_bRecording = true;
+        QObject context;
+        int posted = 0;
+        connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, &context,
+                [&posted](int msg, uintptr_t w, uintptr_t l) {
+                    if (msg == 2197 && w == 0 && l == 0)
+                        ++posted;
+                });
+        r->FinishRecordInMeeting();
+        QVERIFY(!r->m_bRecording);
+        QTRY_COMPARE(posted, 1);
+    }
+
+    void chatNotificationsAreOnlyLogged()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        LogCapture log;
+        r->chatSendMessageClicked(QStringLiteral("小明"), QStringLiteral("你好"));
+        r->chatSaveMessageLogClicked();
+        QVERIFY(log.contains(QStringLiteral("chatSendMessageClicked 小明, 你好")));
+        QVERIFY(log.contains(QStringLiteral("chatSaveMessageLogClicked")));
+        ZEL_COMPARE_CALLS("CZelSignalHelper::MuteCustomer", 0);
+    }
+
+    // Only a host or an administrator mutes or invites another attendee from
+    // the tile's microphone icon.
+    void remoteTileMicNeedsTheHostsRight_data()
+    {
+        QTest::addColumn<int>("localRole");
+        QTest::addColumn<bool>("remoteMicOpen");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("host mutes") << 1 << true << 1;
+        QTest::newRow("administrator invites") << 2 << false << 1;
+        QTest::newRow("attendee cannot mute") << 3 << true << 0;
+        QTest::newRow("attendee cannot invite") << 3 << false << 0;
+        QTest::newRow("cleared role cannot mute") << 0 << true << 0;
+    }
+    void remoteTileMicNeedsTheHostsRight()
+    {
+        QFETCH(int, localRole);
+        QFETCH(bool, remoteMicOpen);
+        QFETCH(int, requests);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        QVERIFY(local);
+        local->SetRole(localRole);
+        CVideoCtrl remote;
+        FullCustomerInfo info;
+        info.customer_id = 4242;
+        info.device_id = "remote-device";
+        remote.SetFullCustomerInfo(info);
+        remote.SetOpenMic(remoteMicOpen);
+        ZelSim::clearJournal();
+        emit r->form()->widgetAttendeeVideoLayout->layoutMicClick(&remote);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::MuteCustomer", requests);
+        if (requests) {
+            const ZelSim::Call call = ZelSim::lastCall(QStringLiteral("CZelSignalHelper::MuteCustomer"));
+            QCOMPARE(call.args.value(0).toInt(), 4242);
+            QCOMPARE(call.args.value(2).toBool(), remoteMicOpen);
+        }
     }
 };
 

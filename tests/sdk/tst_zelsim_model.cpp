@@ -161,6 +161,49 @@ private slots:
         QVERIFY(!signal->IsTargetCustomer(other));
     }
 
+    // Muting another attendee is refused unless the local member is host or
+    // administrator; a refused request changes nothing.
+    void muteCustomerNeedsHostOrAdmin_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("mute");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("micAfter");
+        QTest::newRow("attendee mutes") << 0 << true << false << 1;
+        QTest::newRow("attendee invites") << 0 << false << false << 1;
+        QTest::newRow("host mutes") << 2069 << true << true << 0;
+        QTest::newRow("administrator invites") << 2068 << false << true << 1;
+    }
+    void muteCustomerNeedsHostOrAdmin()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, mute);
+        QFETCH(bool, accepted);
+        QFETCH(int, micAfter);
+        MsgRecorder rec;
+        releaseAll(rec);
+        loginAndJoin("100");
+        if (id) {
+            ZelSim::Message m;
+            m.id = id;
+            m.from = "u2";
+            m.to = "u1";
+            ZelSim::broadcast(m);
+            QVERIFY(ZelSim::settle());
+        }
+        const ZelSim::Meeting before = ZelSim::meeting();
+        const ZelSim::Member* cat = memberOf(before, "u3");
+        QVERIFY(cat);
+        QCOMPARE(cat->customer.mic_open, 1);
+        ZelSim::clearJournal();
+        QCOMPARE(CZelSignalHelper::GetInstance()->MuteCustomer(cat->customer, mute), accepted);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::MuteCustomer")), 1);
+        const ZelSim::Meeting after = ZelSim::meeting();
+        QVERIFY(memberOf(after, "u3"));
+        QCOMPARE(memberOf(after, "u3")->customer.mic_open, micAfter);
+    }
+
     void hostOfTheRoomIsHostOrAdmin()
     {
         ZelSim::clearJournal();

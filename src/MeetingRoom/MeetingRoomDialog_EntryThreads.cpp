@@ -1,0 +1,57 @@
+// The steps on the road into a meeting that must not hold up the window.
+#include "MeetingRoom/MeetingRoomDialog.h"
+
+#include "CGlobal.h"
+#include "Common/RtcHelper.h"
+#include "MeetingRoom/AudioFrameManager.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/MeetingRoomTileFiller.h"
+#include "MeetingRoom/WindowTitleWidget.h"
+#include "QGlobalData.h"
+#include "ZelSignalHelper.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+void MeetingRoomDialog::StartAddTiles()
+{
+    // Paced steps on this thread rather than a worker: the records are
+    // deleted here, and the module's tiles are widgets.
+    if (!m_pTileFiller)
+        m_pTileFiller = new MeetingRoomTileFiller(this);
+    m_pTileFiller->start();
+}
+
+void MeetingRoomDialog::EnterMeeting(const QString& qstrNickName)
+{
+    CZelRTCHelper* rtc = RtcHelper::instance();
+    CGlobal& settings = CGlobal::Instance();
+    const int iNetType = settings.m_iSessionCloudType;
+    const std::string strNumber = settings.m_strCurRoomID;
+    std::string strUserID;
+    int iAudience = 0;
+    // Copied here: the worker reads nothing the window may change meanwhile.
+    if (const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr()) {
+        strUserID = local->GetUserID();
+        iAudience = local->GetIdentity() == 0 ? 1 : 0;
+    }
+    const std::string strName = qstrNickName.toStdString();
+    if (CZelSignalHelper::GetInstance()->IsInGroupDiscussion()) {
+        // The group's name and tick follow the breakout window's record.
+        qInfo() << "[APP]MeetingRoomDialog::EnterMeeting in a breakout group";
+    } else {
+        ui->windowTitleWidget->setMeetingNum(QString::fromStdString(strNumber));
+        if (m_pDiscussTimer && m_pDiscussTimer->isActive())
+            m_pDiscussTimer->stop();
+    }
+    qInfo() << "[APP]MeetingRoomDialog::EnterMeeting, netType:" << iNetType << ", audience:" << iAudience;
+    std::thread([rtc, iNetType, strNumber, strUserID, strName, iAudience] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        rtc->SetAudioFrameCallback(1, 16000, CAudioFrameManager::Instance());
+        rtc->EnterMeeting(iNetType, strNumber, strUserID, strName, iAudience);
+    }).detach();
+}

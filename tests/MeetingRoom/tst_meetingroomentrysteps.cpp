@@ -1,0 +1,208 @@
+// The road into a meeting. The tiles of a join reach the screen module one at
+// a time: the local attendee first, then guests by join time; audience
+// members wait; an attendee who leaves while the tiles are added is skipped.
+// The media room is entered with the audio observer set first.
+#include "../Controller/ControllerTestSupport.h"
+
+#include "CGlobal.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/WindowTitleWidget.h"
+#include "MeetingRoom/MeetingRoomTileFiller.h"
+#include "MeetingRoom/QtVideoHelper.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+using namespace ControllerTest;
+
+namespace {
+CVideoCtrl* makeTile(const std::string& id, int identity, int64_t joinTime)
+{
+    auto* tile = new CVideoCtrl;
+    tile->SetUserId(id);
+    FullCustomerInfo info;
+    info.customer_id = 7000 + int(joinTime);
+    info.device_id = id;
+    info.role = 3;
+    info.identity = identity;
+    tile->SetFullCustomerInfo(info);
+    tile->SetNickName(QString::fromStdString(id));
+    tile->m_llJoinTime = joinTime;
+    tile->m_strOpenID = "open_" + id;
+    return tile;
+}
+
+QStringList addedUsers()
+{
+    QStringList ids;
+    for (const ZelSim::Call& c : ZelSim::calls(QStringLiteral("ZELScreen_AddPerson")))
+        ids << c.args.value(1).toString();
+    return ids;
+}
+} // namespace
+
+class TstMeetingRoomEntrySteps : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    int m_exits = 0;
+
+    MeetingRoomDialog* joinRoom()
+    {
+        freshState("demo", true);
+        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
+            return nullptr;
+        if (!ZelSim::settle())
+            return nullptr;
+        MeetingRoomDialog* r = room();
+        // The join handling gives the local record its id.
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        if (local && local->GetUserID().empty())
+            local->SetUserId("local-user");
+        // The join's own fill is done before a test starts its own.
+        if (r && r->GetTileFillerPtr() && !QTest::qWaitFor([r] { return !r->GetTileFillerPtr()->isRunning(); }))
+            return nullptr;
+        return r;
+    }
+
+    void fill(MeetingRoomDialog* r, const QList<CVideoCtrl*>& tiles)
+    {
+        QGlobalData& hub = QGlobalData::Instance();
+        for (CVideoCtrl* t : tiles)
+            QVERIFY(hub.AddVideoCtrl(t->GetUserID(), t));
+        {
+            QMutexLocker lock(&QtVideoHelper::s_mutexPlay);
+            QtVideoHelper::s_mapPlay.clear();
+        }
+        ZelSim::clearJournal();
+        r->StartAddTiles();
+    }
+
+private slots:
+    void initTestCase() { m_data = startControllerTests(&m_exits); }
+    void cleanupTestCase()
+    {
+        closeRoom();
+        waitForDetachedWriters();
+        ProcessExit::setHook({});
+        m_data.reset();
+    }
+    void cleanup()
+    {
+        closeRoom();
+        QTRY_VERIFY(!room());
+    }
+
+    void localFirstThenGuestsByJoinTime_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QList<int>>("identities");
+        QTest::addColumn<QList<int>>("joinTimes");
+        QTest::addColumn<QStringList>("expected");   // after the local tile
+        QTest::newRow("only the local attendee") << QStringList() << QList<int>() << QList<int>() << QStringList();
+        QTest::newRow("guests by join time") << QStringList{"g3", "g1", "g2"} << QList<int>{1, 1, 1}
+                                             << QList<int>{30, 10, 20} << QStringList{"g1", "g2", "g3"};
+        QTest::newRow("audience waits") << QStringList{"a1", "g1", "a2"} << QList<int>{0, 1, 0}
+                                        << QList<int>{1, 2, 3} << QStringList{"g1"};
+    }
+    void localFirstThenGuestsByJoinTime()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(QList<int>, identities);
+        QFETCH(QList<int>, joinTimes);
+        QFETCH(QStringList, expected);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        QVERIFY(local);
+        QList<CVideoCtrl*> tiles;
+        for (int i = 0; i < ids.size(); ++i)
+            tiles << makeTile(ids[i].toStdString(), identities[i], joinTimes[i]);
+        QSignalSpy finished(&QGlobalData::Instance(), &QGlobalDataSignals::sigScreenModAddPersonFinish);
+        LogCapture log;
+        fill(r, tiles);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(addedUsers(), QStringList{QString::fromStdString(local->GetUserID())} + expected);
+        ZEL_COMPARE_CALLS("ZELScreen_SetPersonHeadImg", 1 + expected.size());
+        ZEL_COMPARE_CALLS("ZELScreen_JoinMeetingFinish", 1);
+        QVERIFY(log.contains(QStringLiteral("[APP]ZELScreen_JoinMeetingFinish")));
+        // Finished after the last tile.
+        QVERIFY(ZelSim::lastCall(QStringLiteral("ZELScreen_JoinMeetingFinish")).atMs
+                >= ZelSim::lastCall(QStringLiteral("ZELScreen_AddPerson")).atMs);
+    }
+
+    // An attendee who leaves after the ids were taken gets no tile, and its
+    // deleted record is never read.
+    void attendeeLeavingMeanwhileIsSkipped()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        QSignalSpy finished(&QGlobalData::Instance(), &QGlobalDataSignals::sigScreenModAddPersonFinish);
+        fill(r, {makeTile("g1", 1, 1), makeTile("g2", 1, 2), makeTile("g3", 1, 3)});
+        // The guests' ids are taken; no tile is in yet.
+        QVERIFY(r->GetTileFillerPtr()->isRunning());
+        ZEL_COMPARE_CALLS("ZELScreen_AddPerson", 0);
+        QGlobalData::Instance().DeleteVideoCtrlByUserID("g2");
+        QTRY_COMPARE(finished.count(), 1);
+        const QStringList added = addedUsers();
+        QCOMPARE(added.mid(1), (QStringList{"g1", "g3"}));
+    }
+
+    void mediaRoomEnteredAfterTheAudioObserver_data()
+    {
+        QTest::addColumn<int>("identity");
+        QTest::addColumn<int>("netType");
+        QTest::addColumn<int>("audience");
+        QTest::newRow("guest, public cloud") << 1 << 1 << 0;
+        QTest::newRow("audience, private deployment") << 0 << 2 << 1;
+    }
+    void mediaRoomEnteredAfterTheAudioObserver()
+    {
+        QFETCH(int, identity);
+        QFETCH(int, netType);
+        QFETCH(int, audience);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        local->SetIdentity(identity);
+        CGlobal& settings = CGlobal::Instance();
+        const int savedNetType = settings.m_iSessionCloudType;
+        settings.m_iSessionCloudType = netType;
+        const QString number = QString::fromStdString(settings.m_strCurRoomID);
+        r->form()->windowTitleWidget->setMeetingNum(QStringLiteral("placeholder"));
+        ZelSim::clearJournal();
+        r->EnterMeeting(QStringLiteral("小明"));
+        settings.m_iSessionCloudType = savedNetType;
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")), 1);
+        ZEL_COMPARE_CALLS("CZelRTCHelper::SetAudioFrameCallback", 1);
+        const ZelSim::Call observer = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetAudioFrameCallback"));
+        QCOMPARE(observer.args, (QVariantList{1u, 16000u, true}));
+        QStringList order;
+        for (const ZelSim::Call& c : ZelSim::journal())
+            if (c.name.startsWith(QLatin1String("CZelRTCHelper::")))
+                order << c.name;
+        QCOMPARE(order.first(), QStringLiteral("CZelRTCHelper::SetAudioFrameCallback"));
+        const ZelSim::Call enter = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::EnterMeeting"));
+        QCOMPARE(enter.args.value(0).toInt(), netType);
+        QCOMPARE(enter.args.value(1).toString(), number);
+        QCOMPARE(enter.args.value(2).toString(), QStringLiteral("local-user"));
+        QCOMPARE(enter.args.value(3).toString(), QStringLiteral("小明"));
+        QCOMPARE(enter.args.value(4).toInt(), audience);
+        // Outside a breakout group the title bar shows the meeting number.
+        bool shown = false;
+        for (QLabel* label : r->form()->windowTitleWidget->findChildren<QLabel*>())
+            shown = shown || label->text().contains(number);
+        QVERIFY(!number.isEmpty());
+        QVERIFY(shown);
+    }
+
+    void aSecondAddForTheSameUserIsSkipped()
+    {
+        QVERIFY(QtVideoHelper::AddOnePerson("dup", "open_dup", "Dup", 1, 0, nullptr, 1));
+        QVERIFY(!QtVideoHelper::AddOnePerson("dup", "open_dup", "Dup", 1, 0, nullptr, 1));
+        QVERIFY(QtVideoHelper::DelOnePerson("dup"));
+    }
+};
+
+ZEL_TEST_MAIN(TstMeetingRoomEntrySteps)
+#include "tst_meetingroomentrysteps.moc"
