@@ -137,6 +137,9 @@ public:
     void SetJoinCloseCamera(bool closed, const std::string& customerId);
     void SetShareWatermark(bool on, const std::string& customerId);
     bool LoadJoinCloseCamera(const std::string& customerId) const;
+    bool LoadShareWatermark(const std::string& customerId) const;
+    void SetForbidScreenShot(bool on, const std::string& customerId);
+    bool LoadForbidScreenShot(const std::string& customerId) const;
     // Choices of the start panel: microphone and camera at start, the last
     // start password and the join range (0 everyone, 1 organisation).
     bool GetStartMicSet() const;
