@@ -159,6 +159,21 @@ struct AppointmentInfoV2 {
     std::vector<AppointmentAttendee> attendees;
 };
 
+// One occurrence of a recurring series.
+struct RelateOccurrence {
+    int64_t start_time = 0;              // ms since the epoch
+    int64_t end_time = 0;                // 0: no end given
+    std::string id;
+};
+
+// One page of a recurring series' occurrences.
+struct RelateAttendListInfo {
+    int32_t result = 0;                  // 0: success
+    int32_t error_code = 0;              // 0: success
+    int64_t next_page = 0;               // greater than 0: a further page exists
+    std::vector<RelateOccurrence> list;
+};
+
 struct AppointmentInfoAll : AppointmentOverview {
     AppointmentInfoV2 detail;
 };

@@ -103,6 +103,10 @@ public:
     // Cancels a planned meeting; returns once the service answered: true when
     // it is gone.
     bool DeleteAppointment(int appointmentId);
+    // One page of the occurrences of the series relateId (UTF-8); newSeries 1
+    // when the asker switched to another series. Answered by
+    // SDKSignal::sigRelateAttendListInfo on the main thread.
+    void GetRelateAttendListInfo(const std::string& relateId, long long pageNo, int newSeries);
     // The page of past meetings from the cursor: answered by 2178 with the
     // page (MeetingHistoryInfo*, the library's) and the result code.
     void GetHistoryInfoApi(const std::string& cursor, int reserved);

@@ -38,6 +38,12 @@ void CZelSignalHelper::GetAppointment(int64_t start)
                [start](SimState& s) { flowAppointmentPage(s, start); });
 }
 
+void CZelSignalHelper::GetRelateAttendListInfo(const std::string& relateId, long long pageNo, int newSeries)
+{
+    submitCall(QStringLiteral("CZelSignalHelper::GetRelateAttendListInfo"), {qs(relateId), qlonglong(pageNo), newSeries},
+               [relateId, pageNo](SimState& s) { flowSeriesPage(s, relateId, pageNo); });
+}
+
 void CZelSignalHelper::GetHistoryInfoApi(const std::string& cursor, int reserved)
 {
     submitCall(QStringLiteral("CZelSignalHelper::GetHistoryInfoApi"), {qs(cursor), reserved},
