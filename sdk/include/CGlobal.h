@@ -196,6 +196,9 @@ public:
     // The server's meeting-password rule: "2" allows 4 to 6 digits, else exactly 4.
     QString GetSignalSysCfgPwdLimit() const;
     void SetSignalSysCfgPwdLimit(const QString& rule) { m_qstrPwdLimit = rule; }
+    // The server's switch for random meeting numbers: "0" forbids them.
+    QString GetSignalSysCfgUseRandomMeetingID() const;
+    void SetSignalSysCfgUseRandomMeetingID(const QString& value);
 
 signals:
     void sigSecurityCannotOpenCamera();

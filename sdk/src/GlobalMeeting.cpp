@@ -109,6 +109,16 @@ void CGlobal::SetDoubleScreenMode(bool on)
     saveValue(QStringLiteral("general/doubleScreen"), on);
 }
 
+QString CGlobal::GetSignalSysCfgUseRandomMeetingID() const
+{
+    return loadValue(QStringLiteral("sysconfig/useRandomMeetingId"), QStringLiteral("1")).toString();
+}
+
+void CGlobal::SetSignalSysCfgUseRandomMeetingID(const QString& value)
+{
+    saveValue(QStringLiteral("sysconfig/useRandomMeetingId"), value);
+}
+
 QString CGlobal::GetSignalSysCfgSelectRoomRangeTips(bool) const
 {
     return loadValue(QStringLiteral("sysconfig/selectRoomRangeTips")).toString();
