@@ -11,6 +11,7 @@
 #include "QGlobalDataSignals.h"
 #include "ZelAccountHelper.h"
 #include "ZelMeetingTypes.h"
+#include "Component/SelectDateTimeWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -343,6 +344,23 @@ private slots:
         page.forbidCheck()->setChecked(false);
         QVERIFY(page.watermarkCheck()->isEnabled());
         QVERIFY(page.watermarkCheck()->isChecked());
+    }
+
+    void pickerFillsThePressedPair()
+    {
+        MainUiMeetingAppointMeeting page;
+        page.show();
+        QTest::mousePress(page.endTimeEdit(), Qt::LeftButton);
+        QVERIFY(page.picker()->isVisible());
+        emit page.picker()->sigDateTimeSelected(2031, 2, 3, 9, 5, 0);
+        QCOMPARE(page.endDateEdit()->text(), QStringLiteral("2031年02月03日"));
+        QCOMPARE(page.endTimeEdit()->text(), QStringLiteral("09:05"));
+        QTest::mousePress(page.fromDateEdit(), Qt::LeftButton);
+        emit page.picker()->sigDateTimeSelected(-1, -1, -1, -1, -1, -1);
+        QVERIFY(page.fromDateEdit()->text().isEmpty());
+        QVERIFY(page.fromTimeEdit()->text().isEmpty());
+        page.hide();
+        QVERIFY(!page.picker()->isVisible());
     }
 
     void endFollowsTheStart()
