@@ -137,6 +137,9 @@ public:
     void SetJoinCloseCamera(bool closed, const std::string& customerId);
     void SetShareWatermark(bool on, const std::string& customerId);
     bool LoadJoinCloseCamera(const std::string& customerId) const;
+    bool LoadShareWatermark(const std::string& customerId) const;
+    void SetForbidScreenShot(bool on, const std::string& customerId);
+    bool LoadForbidScreenShot(const std::string& customerId) const;
     // Choices of the start panel: microphone and camera at start, the last
     // start password and the join range (0 everyone, 1 organisation).
     bool GetStartMicSet() const;
@@ -193,6 +196,9 @@ public:
     // The server's meeting-password rule: "2" allows 4 to 6 digits, else exactly 4.
     QString GetSignalSysCfgPwdLimit() const;
     void SetSignalSysCfgPwdLimit(const QString& rule) { m_qstrPwdLimit = rule; }
+    // The server's switch for random meeting numbers: "0" forbids them.
+    QString GetSignalSysCfgUseRandomMeetingID() const;
+    void SetSignalSysCfgUseRandomMeetingID(const QString& value);
 
 signals:
     void sigSecurityCannotOpenCamera();

@@ -21,6 +21,9 @@ signals:
     void sigSignalGetSysCfgFinish();
     void sigMeetingNotStartOrEnd(bool);
     void sigAppointNotExist();
+    // A page of a recurring series: its relate id and the RelateAttendListInfo*,
+    // the library's, readable during the delivery.
+    void sigRelateAttendListInfo(QString relateId, void* reply);
     void sigMeetingLock(bool);
     void sigMeetingLockError();
     void sigCommentNoRight();

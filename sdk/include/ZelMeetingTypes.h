@@ -152,11 +152,33 @@ struct AppointmentInfoV2 {
     int32_t share_right = 1;
     int32_t join_before_start = 0;
     int32_t screenshot_ban = 0;
+    int32_t random_number = 1;           // 1 a random meeting number, else the fixed one
     std::string meeting_url;
     std::string recurrence_id;
     std::string recurrence_text;
     int64_t recurrence_end_time = 0;
     std::vector<AppointmentAttendee> attendees;
+};
+
+// An invitee of a new or changed appointment.
+struct MeetingAttendee {
+    int32_t customer_id = 0;
+    std::string name;
+};
+
+// One occurrence of a recurring series.
+struct RelateOccurrence {
+    int64_t start_time = 0;              // ms since the epoch
+    int64_t end_time = 0;                // 0: no end given
+    std::string id;
+};
+
+// One page of a recurring series' occurrences.
+struct RelateAttendListInfo {
+    int32_t result = 0;                  // 0: success
+    int32_t error_code = 0;              // 0: success
+    int64_t next_page = 0;               // greater than 0: a further page exists
+    std::vector<RelateOccurrence> list;
 };
 
 struct AppointmentInfoAll : AppointmentOverview {

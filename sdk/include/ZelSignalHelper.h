@@ -4,6 +4,7 @@
 
 #include "ZelMeetingTypes.h"
 
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -106,6 +107,20 @@ public:
     // Cancels a planned meeting; returns once the service answered: true when
     // it is gone.
     bool DeleteAppointment(int appointmentId);
+    // One page of the occurrences of the series relateId (UTF-8); newSeries 1
+    // when the asker switched to another series. Answered by
+    // SDKSignal::sigRelateAttendListInfo on the main thread.
+    // Schedules a meeting (times in ms since the epoch); returns 0, 10201 (void:
+    // the organisation changed), 10217 (join range not allowed) or another failure.
+    int NewMeetingAppointment(const QString& subject, long long start, long long end, const QString& password,
+                              bool flag, int mute, int scope, int camera, int watermark, int randomNumber,
+                              bool joinEarly, int shareRight, int noScreenshot, QList<MeetingAttendee>& attendees);
+    // Changes the appointment id the same way; 10207 when it is unknown.
+    int UpdateMeetingAppointment(int id, const QString& subject, long long start, long long end, int reserved,
+                                 const QString& password, bool flag, int mute, int scope, int camera, int watermark,
+                                 int randomNumber, bool joinEarly, int shareRight, int noScreenshot,
+                                 QList<MeetingAttendee>& attendees);
+    void GetRelateAttendListInfo(const std::string& relateId, long long pageNo, int newSeries);
     // The page of past meetings from the cursor: answered by 2178 with the
     // page (MeetingHistoryInfo*, the library's) and the result code.
     void GetHistoryInfoApi(const std::string& cursor, int reserved);

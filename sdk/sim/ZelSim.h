@@ -148,6 +148,8 @@ void clearAnswers();
 void setAttendListAskAgain(int n);
 // How many planned (and past) meetings one page holds (default 20).
 void setListPageSize(int planned, int past);
+// Occurrences per page of a recurring series (default 10).
+void setSeriesPageSize(int occurrences);
 
 // ---- upgrade -------------------------------------------------------------
 // What CZelAccountHelper::GetUpdateInfomation answers after a check (flag 0

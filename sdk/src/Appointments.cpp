@@ -38,6 +38,97 @@ void CZelSignalHelper::GetAppointment(int64_t start)
                [start](SimState& s) { flowAppointmentPage(s, start); });
 }
 
+namespace {
+SimAppointment fromForm(const QString& subject, long long start, long long end, const QString& password, int mute,
+                        int scope, int camera, int watermark, int joinEarly, int shareRight, int noScreenshot)
+{
+    SimAppointment a;
+    a.title = subject.toStdString();
+    a.startMs = start;
+    a.endMs = end;
+    a.password = password.toStdString();
+    a.mute = mute;
+    a.scope = scope;
+    a.camera = camera;
+    a.watermark = watermark;
+    a.joinEarly = joinEarly;
+    a.shareRight = shareRight;
+    a.noScreenshot = noScreenshot;
+    return a;
+}
+
+QString secretArg(const QString& password) { return password.isEmpty() ? QString() : QStringLiteral("<set>"); }
+} // namespace
+
+int CZelSignalHelper::NewMeetingAppointment(const QString& subject, long long start, long long end,
+                                            const QString& password, bool flag, int mute, int scope, int camera,
+                                            int watermark, int randomNumber, bool joinEarly, int shareRight,
+                                            int noScreenshot, QList<MeetingAttendee>& attendees)
+{
+    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::NewMeetingAppointment"),
+                                      {subject, qlonglong(start), qlonglong(end), secretArg(password), flag, mute,
+                                       scope, camera, watermark, randomNumber, joinEarly, shareRight, noScreenshot,
+                                       attendees.size()});
+    if (failed(sw))
+        return *sw.result;
+    SimAppointment a = fromForm(subject, start, end, password, mute, scope, camera, watermark, joinEarly ? 1 : 0,
+                                shareRight, noScreenshot);
+    return service().withState([&a](SimState& s) {
+        if (!s.loggedIn)
+            return 401;
+        int id = 1;
+        for (const SimAppointment& m : s.appointments.meetings)
+            id = std::max(id, m.id + 1);
+        a.id = id;
+        a.organizer = s.loggedIn->customerId;
+        a.code = "apt-" + std::to_string(id);
+        s.appointments.meetings.push_back(std::move(a));
+        return 0;
+    });
+}
+
+int CZelSignalHelper::UpdateMeetingAppointment(int id, const QString& subject, long long start, long long end,
+                                               int reserved, const QString& password, bool flag, int mute, int scope,
+                                               int camera, int watermark, int randomNumber, bool joinEarly,
+                                               int shareRight, int noScreenshot, QList<MeetingAttendee>& attendees)
+{
+    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::UpdateMeetingAppointment"),
+                                      {id, subject, qlonglong(start), qlonglong(end), reserved, secretArg(password),
+                                       flag, mute, scope, camera, watermark, randomNumber, joinEarly, shareRight,
+                                       noScreenshot, attendees.size()});
+    if (failed(sw))
+        return *sw.result;
+    const SimAppointment form = fromForm(subject, start, end, password, mute, scope, camera, watermark,
+                                         joinEarly ? 1 : 0, shareRight, noScreenshot);
+    return service().withState([&](SimState& s) {
+        if (!s.loggedIn)
+            return 401;
+        auto& all = s.appointments.meetings;
+        const auto it = std::find_if(all.begin(), all.end(), [id](const SimAppointment& a) { return a.id == id; });
+        if (it == all.end())
+            return kAppointmentMissing;
+        SimAppointment changed = form;
+        changed.id = it->id;
+        changed.number = it->number;
+        changed.organizer = it->organizer;
+        changed.code = it->code;
+        changed.recurrenceId = it->recurrenceId;
+        changed.recurrenceText = it->recurrenceText;
+        changed.recurrenceEndMs = it->recurrenceEndMs;
+        changed.occurrences = it->occurrences;
+        changed.attendees = it->attendees;
+        changed.link = it->link;
+        *it = std::move(changed);
+        return 0;
+    });
+}
+
+void CZelSignalHelper::GetRelateAttendListInfo(const std::string& relateId, long long pageNo, int newSeries)
+{
+    submitCall(QStringLiteral("CZelSignalHelper::GetRelateAttendListInfo"), {qs(relateId), qlonglong(pageNo), newSeries},
+               [relateId, pageNo](SimState& s) { flowSeriesPage(s, relateId, pageNo); });
+}
+
 void CZelSignalHelper::GetHistoryInfoApi(const std::string& cursor, int reserved)
 {
     submitCall(QStringLiteral("CZelSignalHelper::GetHistoryInfoApi"), {qs(cursor), reserved},

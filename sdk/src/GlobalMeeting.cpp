@@ -109,6 +109,16 @@ void CGlobal::SetDoubleScreenMode(bool on)
     saveValue(QStringLiteral("general/doubleScreen"), on);
 }
 
+QString CGlobal::GetSignalSysCfgUseRandomMeetingID() const
+{
+    return loadValue(QStringLiteral("sysconfig/useRandomMeetingId"), QStringLiteral("1")).toString();
+}
+
+void CGlobal::SetSignalSysCfgUseRandomMeetingID(const QString& value)
+{
+    saveValue(QStringLiteral("sysconfig/useRandomMeetingId"), value);
+}
+
 QString CGlobal::GetSignalSysCfgSelectRoomRangeTips(bool) const
 {
     return loadValue(QStringLiteral("sysconfig/selectRoomRangeTips")).toString();
@@ -170,6 +180,24 @@ bool CGlobal::LoadJoinCloseCamera(const std::string& customerId) const
 {
     journalOnly(QStringLiteral("CGlobal::LoadJoinCloseCamera"), {qs(customerId)});
     return loadValue(QStringLiteral("meeting/joinCloseCamera_") + qs(customerId), false).toBool();
+}
+
+bool CGlobal::LoadShareWatermark(const std::string& customerId) const
+{
+    journalOnly(QStringLiteral("CGlobal::LoadShareWatermark"), {qs(customerId)});
+    return loadValue(QStringLiteral("meeting/shareWatermark_") + qs(customerId), false).toBool();
+}
+
+void CGlobal::SetForbidScreenShot(bool on, const std::string& customerId)
+{
+    journalOnly(QStringLiteral("CGlobal::SetForbidScreenShot"), {on, qs(customerId)});
+    saveValue(QStringLiteral("meeting/forbidScreenShot_") + qs(customerId), on);
+}
+
+bool CGlobal::LoadForbidScreenShot(const std::string& customerId) const
+{
+    journalOnly(QStringLiteral("CGlobal::LoadForbidScreenShot"), {qs(customerId)});
+    return loadValue(QStringLiteral("meeting/forbidScreenShot_") + qs(customerId), false).toBool();
 }
 
 bool CGlobal::GetStartMicSet() const { return loadValue(QStringLiteral("start/mic"), true).toBool(); }

@@ -95,6 +95,12 @@ private slots:
             << QByteArray(R"({"appointments": [{"id": 1, "scope": "all"}]})") << "\"scope\"";
         QTest::newRow("negative appointment length")
             << QByteArray(R"({"appointments": [{"id": 1, "minutes": -5}]})") << "\"minutes\"";
+        QTest::newRow("appointment occurrences not array")
+            << QByteArray(R"({"appointments": [{"id": 1, "occurrences": {}}]})") << "\"occurrences\"";
+        QTest::newRow("negative occurrence length")
+            << QByteArray(R"({"appointments": [{"id": 1, "occurrences": [{"minutes": -1}]}]})") << "\"minutes\"";
+        QTest::newRow("unknown occurrence field")
+            << QByteArray(R"({"appointments": [{"id": 1, "occurrences": [{"start": 1}]}]})") << "\"start\"";
         QTest::newRow("appointment attendees not array")
             << QByteArray(R"({"appointments": [{"id": 1, "attendees": {}}]})") << "\"attendees\"";
         QTest::newRow("appointment attendee not object")

@@ -5,6 +5,7 @@
 #include "FlowsHistory.h"
 #include "ScenarioSections.h"
 #include "SimCore.h"
+#include "SDKSignal.h"
 #include "ZelMeetingMsg.h"
 
 #include <QDateTime>
@@ -22,6 +23,7 @@ struct OwnedHistoryPage : MeetingHistoryInfo {
 
 const PayloadKind<AttendListInfo> kAppointmentPage{"appointmentPage", Owner::LibraryAfterDelivery};
 const PayloadKind<OwnedHistoryPage> kHistoryPage{"historyPage", Owner::LibraryAfterDelivery};
+const PayloadKind<RelateAttendListInfo> kSeriesPage{"seriesPage", Owner::LibraryAfterDelivery};
 
 using namespace scenario;
 
@@ -35,7 +37,7 @@ void parseAppointments(const Json::Value& v, SimState& state)
         const std::string where = at("appointments", i);
         checkKeys(m, where, {"id", "number", "title", "organizer", "startMinutesFromNow", "minutes", "recurrenceId",
                              "recurrence", "code", "password", "scope", "mute", "camera", "watermark", "shareRight",
-                             "joinEarly", "noScreenshot", "link", "recurrenceEndDays", "attendees"});
+                             "joinEarly", "noScreenshot", "link", "recurrenceEndDays", "attendees", "occurrences"});
         SimAppointment a;
         a.id = integer(m, "id", where, 0);
         if (a.id <= 0)
@@ -70,6 +72,18 @@ void parseAppointments(const Json::Value& v, SimState& state)
                 throw Error{QStringLiteral("%1 must be an object").arg(QString::fromStdString(who))};
             checkKeys(people[j], who, {"id", "name"});
             a.attendees.emplace_back(integer(people[j], "id", who, 0), str(people[j], "name", who));
+        }
+        const Json::Value& dates = array(m, "occurrences", where);
+        for (Json::ArrayIndex j = 0; j < dates.size(); ++j) {
+            const std::string which = at(where + ".occurrences", j);
+            if (!dates[j].isObject())
+                throw Error{QStringLiteral("%1 must be an object").arg(QString::fromStdString(which))};
+            checkKeys(dates[j], which, {"startMinutesFromNow", "minutes"});
+            const qint64 start = now + integer64(dates[j], "startMinutesFromNow", which, 0) * 60000;
+            const qint64 length = integer64(dates[j], "minutes", which, 0);
+            if (length < 0)
+                throw Error{QStringLiteral("field \"minutes\" in %1 must not be negative").arg(QString::fromStdString(which))};
+            a.occurrences.emplace_back(start, length > 0 ? start + length * 60000 : 0);
         }
         state.appointments.meetings.push_back(std::move(a));
     }
@@ -159,6 +173,46 @@ void flowAppointmentPage(SimState& s, qint64 start)
     service().postOwned(WM_APPOINTMENT_PAGE, kAppointmentPage, std::move(page), uintptr_t(rc));
 }
 
+void fillSeriesPage(SimState& s, const std::string& relateId, qint64 pageNo, RelateAttendListInfo* out)
+{
+    if (!s.loggedIn) {
+        out->error_code = 401;
+        return;
+    }
+    const auto& all = s.appointments.meetings;
+    const auto it = std::find_if(all.begin(), all.end(),
+                                 [&](const SimAppointment& a) { return !relateId.empty() && a.recurrenceId == relateId; });
+    if (it == all.end() || pageNo < 0) {
+        out->error_code = kAppointmentMissing;
+        return;
+    }
+    // The page number is a cursor: the meetings starting at or after it
+    // (0: from the first); the next page starts at the first meeting left.
+    std::vector<std::pair<qint64, qint64>> from;
+    for (const auto& o : it->occurrences) {
+        if (o.first >= pageNo)
+            from.push_back(o);
+    }
+    std::stable_sort(from.begin(), from.end());
+    const size_t n = std::min(from.size(), size_t(std::max(1, s.appointments.seriesPageSize)));
+    for (size_t i = 0; i < n; ++i)
+        out->list.push_back(RelateOccurrence{from[i].first, from[i].second, relateId + "-" + std::to_string(from[i].first)});
+    out->next_page = n < from.size() ? from[n].first : 0;
+}
+
+void flowSeriesPage(SimState& s, const std::string& relateId, qint64 pageNo)
+{
+    auto page = std::make_unique<RelateAttendListInfo>();
+    fillSeriesPage(s, relateId, pageNo, page.get());
+    const uintptr_t p = core().payloads.adopt(kSeriesPage, std::move(page));
+    SDKSignal* target = SDKSignal::Get();
+    const QString id = QString::fromStdString(relateId);
+    service().callClient([target, p, id] {
+        emitCounted(target, [&] { emit target->sigRelateAttendListInfo(id, reinterpret_cast<void*>(p)); });
+        QMetaObject::invokeMethod(target, [p] { core().payloads.delivered(p); }, Qt::QueuedConnection);
+    });
+}
+
 void flowHistoryPage(SimState& s, const std::string& cursor)
 {
     auto page = std::make_unique<OwnedHistoryPage>();
@@ -179,6 +233,12 @@ namespace ZelSim {
 void setAttendListAskAgain(int n)
 {
     ZelSimInternal::service().withState([n](ZelSimInternal::SimState& s) { s.appointments.askAgain = std::max(0, n); });
+}
+
+void setSeriesPageSize(int occurrences)
+{
+    ZelSimInternal::service().withState(
+        [occurrences](ZelSimInternal::SimState& s) { s.appointments.seriesPageSize = std::max(1, occurrences); });
 }
 
 void setListPageSize(int planned, int past)

@@ -18,6 +18,11 @@ int fillAppointmentPage(SimState& s, qint64 start, AttendListInfo* out);
 int fillAppointmentDetail(SimState& s, const std::string& code, AppointmentInfoV2* out);
 // 2179 with a page the library keeps until every receiver saw it.
 void flowAppointmentPage(SimState& s, qint64 start);
+// The page of a series' occurrences starting at or after pageNo (ms); error 10207 for an
+// unknown series, 401 when nobody is logged in.
+void fillSeriesPage(SimState& s, const std::string& relateId, qint64 pageNo, RelateAttendListInfo* out);
+// sigRelateAttendListInfo with that page, kept until every receiver saw it.
+void flowSeriesPage(SimState& s, const std::string& relateId, qint64 pageNo);
 // 2178 with a page of past meetings, kept the same way.
 void flowHistoryPage(SimState& s, const std::string& cursor);
 

@@ -30,11 +30,13 @@ struct SimAppointment {
     std::string link;           // invitation link; empty: none yet
     qint64 recurrenceEndMs = 0; // 0: no end
     std::vector<std::pair<int, std::string>> attendees;   // customer id, name
+    std::vector<std::pair<qint64, qint64>> occurrences;   // start and end (ms) of the series' meetings
 };
 
 struct SimAppointments {
     std::vector<SimAppointment> meetings;
     int pageSize = 20;
+    int seriesPageSize = 10;   // occurrences per page of a series
     int askAgain = 0;           // the next GetAttendList calls that answer 20001
     std::string shortUrl;       // the last short address made by GetShortURL
 };
