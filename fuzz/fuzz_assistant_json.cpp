@@ -1,6 +1,7 @@
 // Messages of the meeting assistant service: subtitles, the AI summary
 // stream, quality queries and the group announcements of the signalling
 // server. Input: a byte choosing the kind, the group name, then the content.
+#include "FuzzHub.h"
 #include "FuzzSupport.h"
 
 #include "AppWindowsSetup.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
     installAppWindows();
     MeetingController::Instance();
+    FuzzHub::stopWorkerAtExit();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // The invitation JSON of chat contacts the chat application hands over (the
 // persons of a chat start), before it goes to the signalling server.
+#include "FuzzHub.h"
 #include "FuzzSupport.h"
 
 #include "AppWindowsSetup.h"
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     ZelSim::setJournalMode(ZelSim::JournalMode::On);
     ZelSim::setJournalCap(16);
     MeetingController::Instance();
+    FuzzHub::stopWorkerAtExit();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // A datagram of the single-instance channel, as the first instance reads it
 // from a later instance (or any local process).
+#include "FuzzHub.h"
 #include "FuzzSupport.h"
 
 #include "CGlobal.h"
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
     g_channel = new IPCThread;
+    FuzzHub::stopWorkerAtExit();
     return 0;
 }
 
