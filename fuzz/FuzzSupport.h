@@ -6,6 +6,7 @@
 
 #include "Common/IpcEndpoints.h"
 
+#include <algorithm>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -140,6 +141,14 @@ public:
             ++end;
         const QByteArray out(m_data + m_pos, int(end - m_pos));
         m_pos = end < m_size ? end + 1 : end;
+        return out;
+    }
+    // The next n bytes, fewer at the end.
+    QByteArray bytes(size_t n)
+    {
+        const size_t take = std::min(n, m_size - m_pos);
+        const QByteArray out(m_data + m_pos, int(take));
+        m_pos += take;
         return out;
     }
     QByteArray rest()
