@@ -434,6 +434,9 @@ int MeetingRoomDialog::NotifyLocalIsHasCameraAndMic()
 
 MeetingRoomDialog::~MeetingRoomDialog()
 {
+    qApp->removeEventFilter(this);
+    if (m_bOverrideCursor)
+        QGuiApplication::restoreOverrideCursor();
     m_mapVideoAvailable.clear();
     m_mapAudioAvailable.clear();
     m_bExitRtcForJoinGroup = false;
@@ -479,7 +482,6 @@ void MeetingRoomDialog::setPushButtonApplyText()
     ui->pushButtonApply->setText(QStringLiteral("申请(0人)"));
 }
 
-bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event) { return QDialog::eventFilter(watched, event); }
 
 // ---- Small slots of the room ----------------------------------------------
 

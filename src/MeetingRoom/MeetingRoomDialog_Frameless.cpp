@@ -1,0 +1,193 @@
+// The room has no system frame: it shows the resize cursors at its edges,
+// resizes and moves itself, and closes its drop-down menu on outside clicks,
+// all from one filter on the whole application.
+#include "MeetingRoom/MeetingRoomDialog.h"
+
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/MeetingRoomFrameEdges.h"
+#include "MeetingRoom/MeetingMoreSettingsAudioSettingDlg.h"
+#include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/MeetingMoreSettingsSubtitleSettingDlg.h"
+#include "MeetingRoom/ChatWidget.h"
+#include "MeetingRoom/ToolBarMoreWidget.h"
+#include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/VideoSettingPopWindow.h"
+#include "MeetingRoom/WindowTitleWidget.h"
+#include "QGlobalDataSignals.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDebug>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+std::function<QPoint()>& cursorSource()
+{
+    static std::function<QPoint()> fn;
+    return fn;
+}
+// Drag steps of a maximised room before it restores itself; kept across drags.
+int g_iMaxDragSteps = 0;
+constexpr int kMaxDragStepsBeforeRestore = 7;
+}  // namespace
+
+void MeetingRoomDialog::SetCursorPosSource(std::function<QPoint()> fn) { cursorSource() = std::move(fn); }
+
+QPoint MeetingRoomDialog::CursorPos()
+{
+    const auto& fn = cursorSource();
+    return fn ? fn() : QCursor::pos();
+}
+
+void MeetingRoomDialog::TestSetMouseShape()
+{
+    const QPoint ptGlobal = CursorPos();
+    m_iResizeArea = MeetingRoomFrameEdges::AreaAt(mapFromGlobal(ptGlobal), size());
+    const Qt::CursorShape shape = MeetingRoomFrameEdges::CursorFor(m_iResizeArea);
+    setCursor(shape);
+    // Replace our override cursor in place rather than stacking another.
+    if (m_bOverrideCursor)
+        QGuiApplication::changeOverrideCursor(QCursor(shape));
+    else
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+    m_bOverrideCursor = true;
+}
+
+bool MeetingRoomDialog::CanResize(int, int iNewWidth, int iNewHeight)
+{
+    const QPoint pt = CursorPos();
+    const bool bOk = MeetingRoomFrameEdges::CanGrow(m_iResizeArea, geometry(), pt, iNewWidth, iNewHeight);
+    m_ptLastCursor = pt;
+    return bOk;
+}
+
+void MeetingRoomDialog::TestResizeForMouseMove()
+{
+    const QPoint pt = CursorPos();
+    const QRect rc = MeetingRoomFrameEdges::StepGeometry(m_iResizeArea, geometry(), pt, m_ptLastCursor,
+                                                         minimumSize());
+    m_ptLastCursor = pt;
+    if (rc.isValid())
+        setGeometry(rc);
+}
+
+void MeetingRoomDialog::on_pushButtonDrop_clicked()
+{
+    if (!m_pSideMenu)
+        return;
+    if (m_pSideMenu->isVisible()) {
+        m_pSideMenu->hide();
+        return;
+    }
+    const QPoint pt = CursorPos();
+    m_pSideMenu->move(pt.x() - m_pSideMenu->width(), pt.y());
+    m_pSideMenu->showNormal();
+    m_pSideMenu->raise();
+}
+
+bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!ui)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (cursor().shape() != Qt::ArrowCursor) {
+            m_bResizing = true;
+            m_bMoving = false;
+            m_ptLastCursor = CursorPos();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        m_bResizing = false;
+        break;
+    case QEvent::MouseMove:
+        if (m_bResizing) {
+            TestResizeForMouseMove();
+        } else if (!isMaximized() && !m_bFullScreen && !isMinimized()) {
+            TestSetMouseShape();
+            m_ptLastCursor = CursorPos();
+        }
+        break;
+    default:
+        break;
+    }
+    if (watched == ui->MeetingRoomDialogFrame && event->type() == QEvent::Resize)
+        TestReiszeToolbar();
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QPoint ptGlobal = static_cast<QMouseEvent*>(event)->globalPos();
+        if (m_pSideMenu && m_pSideMenu->isVisible()) {
+            const QRect rcDrop(m_pSideMenu->pos(), m_pSideMenu->size());
+            qInfo() << "ptGlobal:" << ptGlobal << ",ptDrop:" << m_pSideMenu->pos() << ",rcDrop:" << rcDrop;
+            if (!rcDrop.contains(ptGlobal))
+                on_pushButtonDrop_clicked();
+        }
+        const bool bPopupHost = (m_pBasicSettingDlg && m_pBasicSettingDlg->isVisible())
+                                || (m_pAudioSettingDlg && m_pAudioSettingDlg->isVisible())
+                                || (m_pVideoSettingWnd && m_pVideoSettingWnd->isVisible())
+                                || (m_pSubtitleSettingDlg && m_pSubtitleSettingDlg->isVisible())
+                                || (m_pChatWidget && m_pChatWidget->isVisible());
+        if (bPopupHost)
+            emit QGlobalDataSignals::Instance().sigMeetingRoomComboxPopupHide();
+        QLineEdit* search = ui->searchLineEdit;
+        if (watched != search && search->isVisible()) {
+            search->setFocusPolicy(Qt::ClickFocus);
+            search->clearFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MeetingRoomDialog::mousePressEvent(QMouseEvent* event)
+{
+    ui->toolbarWidget->HidePopupTip();
+    const int iTitleHeight = ui->windowTitleWidget->height();
+    const int y = int(event->localPos().y());
+    if (!m_bResizing && event->button() == Qt::LeftButton && !m_bFullScreen && y > 0 && y < iTitleHeight + 10) {
+        m_bMoving = true;
+        m_ptDragOffset = event->globalPos() - pos();
+    }
+    if (m_pToolBarMore && m_pToolBarMore->isVisible()) {
+        m_pToolBarMore->hide();
+        ui->toolbarWidget->UncheckMore();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void MeetingRoomDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_bMoving)
+        return QDialog::mouseMoveEvent(event);
+    const QPoint ptGlobal = event->globalPos();
+    if (isMaximized()) {
+        if (g_iMaxDragSteps >= kMaxDragStepsBeforeRestore) {
+            g_iMaxDragSteps = 0;
+            showNormal();
+            setGeometry(m_rcNormal);
+            ui->windowTitleWidget->setNormalScreenStyle();
+            m_ptDragOffset = QPoint(ptGlobal.x() - x(), 10);
+            return;
+        }
+        ++g_iMaxDragSteps;
+    }
+    QDialog::move(ptGlobal - m_ptDragOffset);
+    m_ptDragOffset = ptGlobal - pos();
+    emit QGlobalDataSignals::Instance().sigMeetingRoomHadMove();
+}
+
+void MeetingRoomDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pToolBarMore && m_pToolBarMore->isVisible()) {
+        m_pToolBarMore->hide();
+        ui->toolbarWidget->UncheckMore();
+    }
+    if (m_bMoving) {
+        m_bMoving = false;
+    } else if (m_bResizing) {
+        m_bResizing = false;
+        setCursor(Qt::ArrowCursor);
+    } else if (m_pToolBarMore) {
+        m_pToolBarMore->hide();
+    }
+    QDialog::mouseReleaseEvent(event);
+}

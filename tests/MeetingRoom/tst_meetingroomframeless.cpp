@@ -1,0 +1,158 @@
+// The frameless room: resizing from an edge, dragging by the title area,
+// restoring a maximised room by dragging it, the drop-down menu closing on
+// outside clicks. The cursor comes from a seam: offscreen has no pointer.
+#include "../Controller/ControllerTestSupport.h"
+
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/WindowTitleWidget.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+using namespace ControllerTest;
+
+class TstMeetingRoomFrameless : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    int m_exits = 0;
+    QPoint m_ptCursor;
+
+    MeetingRoomDialog* joinRoom()
+    {
+        freshState("demo", true);
+        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
+            return nullptr;
+        if (!ZelSim::settle())
+            return nullptr;
+        return room();
+    }
+    static void send(QWidget* w, QEvent::Type type, const QPoint& ptGlobal, Qt::MouseButton button,
+                     Qt::MouseButtons buttons)
+    {
+        QMouseEvent ev(type, w->mapFromGlobal(ptGlobal), ptGlobal, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &ev);
+    }
+    void moveTo(QWidget* w, const QPoint& pt, Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        m_ptCursor = pt;
+        send(w, QEvent::MouseMove, pt, Qt::NoButton, buttons);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_data = startControllerTests(&m_exits);
+        MeetingRoomDialog::SetCursorPosSource([this] { return m_ptCursor; });
+    }
+    void cleanupTestCase()
+    {
+        MeetingRoomDialog::SetCursorPosSource({});
+        closeRoom();
+        waitForDetachedWriters();
+        ProcessExit::setHook({});
+        m_data.reset();
+    }
+    void cleanup()
+    {
+        closeRoom();
+        QTRY_VERIFY(!room());
+        // Closing the room leaves an arrow override of the controller's.
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+    void edgeCursorAndResize()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->setGeometry(10, 20, 900, 560);
+        const QRect rc = r->geometry();
+        QWidget* frame = r->form()->MeetingRoomDialogFrame;
+        moveTo(frame, rc.topLeft() + QPoint(rc.width() - 2, 200));
+        QCOMPARE(r->resizeArea(), 6);
+        QCOMPARE(r->cursor().shape(), Qt::SizeHorCursor);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
+        moveTo(frame, rc.topLeft() + QPoint(rc.width() / 2, rc.height() / 2));
+        QCOMPARE(r->resizeArea(), 0);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        // One override cursor of ours at most.
+        QGuiApplication::restoreOverrideCursor();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+
+        // Press on the right edge, drag outward: the room follows.
+        const QPoint ptEdge = rc.topLeft() + QPoint(rc.width() - 1, 200);
+        moveTo(frame, ptEdge);
+        send(frame, QEvent::MouseButtonPress, ptEdge, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(r->IsMeetingResizing());
+        moveTo(frame, ptEdge + QPoint(40, 0), Qt::LeftButton);
+        QCOMPARE(r->width(), rc.width() + 40);
+        QCOMPARE(r->x(), rc.x());
+        send(frame, QEvent::MouseButtonRelease, ptEdge + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!r->IsMeetingResizing());
+    }
+
+    void maximisedDragRestoresOnTheEighthStep()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->m_rcNormal = QRect(50, 40, 880, 540);
+        r->setGeometry(0, 0, 1000, 700);
+        r->GetMeetingRoomTitlePtr()->m_bMaximized = true;
+        QSignalSpy moved(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMeetingRoomHadMove);
+        QPoint pt(300, 10);
+        send(r, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(r->IsMeetingMoving());
+        for (int i = 0; i < 4; ++i) {
+            pt += QPoint(3, 2);
+            send(r, QEvent::MouseMove, pt, Qt::NoButton, Qt::LeftButton);
+        }
+        QCOMPARE(moved.count(), 4);
+        QCOMPARE(r->pos(), QPoint(12, 8));
+        // An interrupted drag continues the count.
+        send(r, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!r->IsMeetingMoving());
+        send(r, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 0; i < 3; ++i) {
+            pt += QPoint(1, 1);
+            send(r, QEvent::MouseMove, pt, Qt::NoButton, Qt::LeftButton);
+        }
+        QCOMPARE(moved.count(), 7);
+        pt += QPoint(1, 1);
+        send(r, QEvent::MouseMove, pt, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(moved.count(), 7);
+        QCOMPARE(r->geometry(), QRect(50, 40, 880, 540));
+        // The next step puts the room's top 10 px above the cursor.
+        r->GetMeetingRoomTitlePtr()->m_bMaximized = false;
+        pt += QPoint(5, 5);
+        send(r, QEvent::MouseMove, pt, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(r->y(), pt.y() - 10);
+        send(r, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
+    }
+
+    void dropMenuClosesOnOutsideClicks()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->show();
+        m_ptCursor = QPoint(600, 100);
+        r->on_pushButtonDrop_clicked();
+        QFrame* dropFrame = r->findChild<QFrame*>(QStringLiteral("WidgetDropFrame"));
+        QVERIFY(dropFrame);
+        QWidget* menu = dropFrame->window();
+        QVERIFY(menu);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), QPoint(600 - menu->width(), 100));
+        const QPoint inside = menu->pos() + QPoint(2, 2);
+        send(r, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+        send(r, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(menu->isVisible());
+        const QPoint outside = menu->pos() + QPoint(menu->width() + 20, menu->height() + 20);
+        send(r, QEvent::MouseButtonPress, outside, Qt::LeftButton, Qt::LeftButton);
+        send(r, QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!menu->isVisible());
+    }
+};
+
+QTEST_MAIN(TstMeetingRoomFrameless)
+#include "tst_meetingroomframeless.moc"
