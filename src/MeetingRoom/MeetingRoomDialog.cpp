@@ -206,6 +206,8 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     m_pRaiseHandWgt->hide();
 
     qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::screenRemoved, this,
+            [this](QScreen* screen) { onScreenGone(screen ? screen->geometry() : QRect()); });
     CGlobal::Instance().m_bShowLiveSubtitle = false;
 
     auto* searchAction = new QAction(QIcon(QStringLiteral(":/Image/sousuo_2x.png")), QString(), ui->searchLineEdit);

@@ -166,6 +166,12 @@ public:
     // platform has no real pointer.
     static void SetCursorPosSource(std::function<QPoint()> fn);
     static QPoint CursorPos();
+    // Where a room at rcRoom goes when the screen at rcGone disappears: kept
+    // when its centre is still on a screen, else centred on rcFallback.
+    static QRect RectAfterScreenGone(const QRect& rcRoom, const QRect& rcGone, const QList<QRect>& remaining,
+                                     const QRect& rcFallback);
+    // A screen was unplugged; the room comes back into sight.
+    void onScreenGone(const QRect& rcGone);
     void onJoinMeeting(void* pRecord);
     int m_iMinWidth = 860;
     int m_iMinHeight = 526;

@@ -20,6 +20,7 @@
 #include <QDebug>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace {
 std::function<QPoint()>& cursorSource()
@@ -190,4 +191,35 @@ void MeetingRoomDialog::mouseReleaseEvent(QMouseEvent* event)
         m_pToolBarMore->hide();
     }
     QDialog::mouseReleaseEvent(event);
+}
+
+QRect MeetingRoomDialog::RectAfterScreenGone(const QRect& rcRoom, const QRect& rcGone, const QList<QRect>& remaining,
+                                             const QRect& rcFallback)
+{
+    const QPoint ptCentre = rcRoom.center();
+    for (const QRect& rc : remaining)
+        if (rc != rcGone && rc.contains(ptCentre))
+            return rcRoom;
+    if (rcFallback.isEmpty())
+        return rcRoom;
+    const QSize size = rcRoom.size().boundedTo(rcFallback.size());
+    return QRect(rcFallback.x() + (rcFallback.width() - size.width()) / 2,
+                 rcFallback.y() + (rcFallback.height() - size.height()) / 2, size.width(), size.height());
+}
+
+void MeetingRoomDialog::onScreenGone(const QRect& rcGone)
+{
+    if (!ui)
+        return;
+    QList<QRect> remaining;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry() != rcGone)
+            remaining << screen->geometry();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect rcAvail = primary ? primary->availableGeometry() : QRect();
+    const QRect rcFull = primary ? primary->geometry() : QRect();
+    qInfo() << "[APP]MeetingRoomDialog screen removed:" << rcGone << ",room:" << geometry()
+            << ",m_bFullScreen:" << m_bFullScreen << ",isMaximized:" << isMaximized();
+    m_rcNormal = RectAfterScreenGone(m_rcNormal, rcGone, remaining, rcAvail);
+    setGeometry(RectAfterScreenGone(geometry(), rcGone, remaining, m_bFullScreen ? rcFull : rcAvail));
 }

@@ -152,6 +152,44 @@ private slots:
         send(r, QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
         QVERIFY(!menu->isVisible());
     }
+
+    void rectAfterScreenGone_data()
+    {
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<QRect>("result");
+        const QRect fallback(0, 0, 800, 560);
+        QTest::newRow("still on a screen") << QRect(100, 50, 600, 400) << QRect(100, 50, 600, 400);
+        QTest::newRow("on the gone screen") << QRect(900, 100, 600, 400) << QRect(100, 80, 600, 400);
+        QTest::newRow("larger than what is left") << QRect(820, 0, 1000, 700) << fallback;
+    }
+    void rectAfterScreenGone()
+    {
+        QFETCH(QRect, room);
+        QFETCH(QRect, result);
+        const QRect gone(800, 0, 1280, 800);
+        QCOMPARE(MeetingRoomDialog::RectAfterScreenGone(room, gone, {QRect(0, 0, 800, 600), gone},
+                                                        QRect(0, 0, 800, 560)),
+                 result);
+    }
+
+    // The screen the room was on goes away: the room comes back on the
+    // remaining one and keeps working.
+    void unpluggedScreenBringsTheRoomBack()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->setMinimumSize(0, 0);
+        r->setGeometry(900, 100, 500, 300);
+        r->m_rcNormal = r->geometry();
+        r->onScreenGone(QRect(800, 0, 1280, 800));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY2(screen.contains(r->geometry().center()), qPrintable(QString::number(r->x())));
+        QVERIFY(screen.contains(r->normalRect().center()));
+        QCOMPARE(r->size(), QSize(500, 300));
+        // Still usable: the window states still switch.
+        r->slotShowNormal();
+        QVERIFY(screen.contains(r->geometry().center()));
+    }
 };
 
 QTEST_MAIN(TstMeetingRoomFrameless)
