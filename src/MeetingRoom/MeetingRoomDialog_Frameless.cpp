@@ -9,10 +9,12 @@
 #include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/MeetingMoreSettingsSubtitleSettingDlg.h"
 #include "MeetingRoom/ChatWidget.h"
+#include "MeetingRoom/MeetingroomRaiseHandWgt.h"
 #include "MeetingRoom/ToolBarMoreWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/VideoSettingPopWindow.h"
 #include "MeetingRoom/WindowTitleWidget.h"
+#include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 
 #include <QApplication>
@@ -147,6 +149,28 @@ void MeetingRoomDialog::mousePressEvent(QMouseEvent* event)
     if (!m_bResizing && event->button() == Qt::LeftButton && !m_bFullScreen && y > 0 && y < iTitleHeight + 10) {
         m_bMoving = true;
         m_ptDragOffset = event->globalPos() - pos();
+    }
+    // A click in the video area hides the toolbar, the next one brings it back;
+    // while the local user shares it stays hidden.
+    QWidget* title = ui->windowTitleWidget;
+    QWidget* toolbar = ui->toolbarWidget;
+    const bool bSelfShare = QGlobalData::Instance().IsSelfShare();
+    if (m_bFullScreen) {
+        const int iTitleBottom = title->isVisible() ? title->height() : 0;
+        if (y > iTitleBottom) {
+            toolbar->hide();
+            title->hide();
+            if (m_pRaiseHandTimer && m_pRaiseHandTimer->isActive() && m_pRaiseHandWgt)
+                m_pRaiseHandWgt->hide();
+        } else {
+            title->show();
+            toolbar->setVisible(!bSelfShare);
+        }
+        ShowFullScreenButton();
+    } else if (y > iTitleHeight && toolbar->isVisible()) {
+        toolbar->hide();
+    } else {
+        toolbar->setVisible(!bSelfShare);
     }
     if (m_pToolBarMore && m_pToolBarMore->isVisible()) {
         m_pToolBarMore->hide();

@@ -4,6 +4,7 @@
 #include "../Controller/ControllerTestSupport.h"
 
 #include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 
 #include <QMouseEvent>
@@ -151,6 +152,23 @@ private slots:
         send(r, QEvent::MouseButtonPress, outside, Qt::LeftButton, Qt::LeftButton);
         send(r, QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
         QVERIFY(!menu->isVisible());
+    }
+
+    void clickInTheVideoAreaTogglesTheToolbar()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->show();
+        QWidget* toolbar = r->form()->toolbarWidget;
+        toolbar->show();
+        QVERIFY(toolbar->isVisible());
+        const QPoint pt = r->mapToGlobal(QPoint(r->width() / 2, r->height() / 2));
+        send(r, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
+        send(r, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!toolbar->isVisible());
+        send(r, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
+        send(r, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(toolbar->isVisible());
     }
 
     void rectAfterScreenGone_data()
