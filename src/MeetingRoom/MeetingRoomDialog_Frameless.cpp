@@ -10,6 +10,7 @@
 #include "MeetingRoom/MeetingMoreSettingsSubtitleSettingDlg.h"
 #include "MeetingRoom/ChatWidget.h"
 #include "MeetingRoom/MeetingroomRaiseHandWgt.h"
+#include "MeetingRoom/ResizeableWindowWidget.h"
 #include "MeetingRoom/ToolBarMoreWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/VideoSettingPopWindow.h"
@@ -32,6 +33,9 @@ std::function<QPoint()>& cursorSource()
 }
 // Drag steps of a maximised room before it restores itself; kept across drags.
 int g_iMaxDragSteps = 0;
+// Last press or move step on the popped-out attendee and chat panels.
+QPoint g_ptAttendeePopup;
+QPoint g_ptChatPopup;
 constexpr int kMaxDragStepsBeforeRestore = 7;
 }  // namespace
 
@@ -114,6 +118,26 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
         break;
     default:
         break;
+    }
+    QWidget* panel = ui->WidgetAttendeeAndChat;
+    const bool bPanelEvent = watched == panel
+                             && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove);
+    if (bPanelEvent && (m_emAttendeeStyle == 4 || m_iChatWidgetStyle == 4)) {
+        const bool bAttendee = m_emAttendeeStyle == 4;
+        QPoint& ptKept = bAttendee ? g_ptAttendeePopup : g_ptChatPopup;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress) {
+            panel->showNormal();
+            panel->raise();
+            ptKept = mouse->globalPos();
+        } else if (mouse->buttons() == Qt::LeftButton) {
+            panel->move(panel->pos() + mouse->globalPos() - ptKept);
+            if (bAttendee)
+                panel->resize(m_iLocalRole <= 2 ? QSize(520, 500) : QSize(400, 460));
+            else
+                panel->resize(520, 580);
+            ptKept = mouse->globalPos();
+        }
     }
     if (watched == ui->MeetingRoomDialogFrame && event->type() == QEvent::Resize)
         TestReiszeToolbar();

@@ -4,6 +4,7 @@
 #include "../Controller/ControllerTestSupport.h"
 
 #include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/ResizeableWindowWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 
@@ -169,6 +170,42 @@ private slots:
         send(r, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
         send(r, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
         QVERIFY(toolbar->isVisible());
+    }
+
+    void poppedOutPanelFollowsTheDrag_data()
+    {
+        QTest::addColumn<int>("attendeeStyle");
+        QTest::addColumn<int>("chatStyle");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("attendee panel, attendee") << 4 << 0 << QSize(400, 460);
+        QTest::newRow("chat panel") << 0 << 4 << QSize(520, 580);
+    }
+    void poppedOutPanelFollowsTheDrag()
+    {
+        QFETCH(int, attendeeStyle);
+        QFETCH(int, chatStyle);
+        QFETCH(QSize, size);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->m_emAttendeeStyle = attendeeStyle;
+        r->m_iChatWidgetStyle = chatStyle;
+        QWidget* panel = r->form()->WidgetAttendeeAndChat;
+        panel->setParent(nullptr);
+        panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        panel->setGeometry(100, 100, 300, 300);
+        QPoint pt(150, 110);
+        send(panel, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        pt += QPoint(30, 20);
+        send(panel, QEvent::MouseMove, pt, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(panel->pos(), QPoint(130, 120));
+        QCOMPARE(panel->size(), size);
+        // Without the left button held the panel stays.
+        send(panel, QEvent::MouseMove, pt + QPoint(50, 50), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(panel->pos(), QPoint(130, 120));
+        send(panel, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
+        panel->hide();
+        panel->setParent(r->form()->frameAttendeeAndChat);
     }
 
     void rectAfterScreenGone_data()
