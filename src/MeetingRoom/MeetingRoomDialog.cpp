@@ -206,6 +206,8 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     m_pRaiseHandWgt->hide();
 
     qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::screenRemoved, this,
+            [this](QScreen* screen) { onScreenGone(screen ? screen->geometry() : QRect()); });
     CGlobal::Instance().m_bShowLiveSubtitle = false;
 
     auto* searchAction = new QAction(QIcon(QStringLiteral(":/Image/sousuo_2x.png")), QString(), ui->searchLineEdit);
@@ -434,6 +436,9 @@ int MeetingRoomDialog::NotifyLocalIsHasCameraAndMic()
 
 MeetingRoomDialog::~MeetingRoomDialog()
 {
+    qApp->removeEventFilter(this);
+    if (m_bOverrideCursor)
+        QGuiApplication::restoreOverrideCursor();
     m_mapVideoAvailable.clear();
     m_mapAudioAvailable.clear();
     m_bExitRtcForJoinGroup = false;
@@ -479,7 +484,6 @@ void MeetingRoomDialog::setPushButtonApplyText()
     ui->pushButtonApply->setText(QStringLiteral("申请(0人)"));
 }
 
-bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event) { return QDialog::eventFilter(watched, event); }
 
 // ---- Small slots of the room ----------------------------------------------
 

@@ -154,6 +154,24 @@ public:
     static int FloatToolbarWidth(int iScreenWidth);
     // The normal geometry kept below the top of the screen it is on.
     static QRect PullNormalBelowTop(const QRect& rcNormal, const QRect& rcScreen, int iMinHeight);
+
+    // ---- frameless frame (MeetingRoomDialog_Frameless.cpp) ----
+    bool IsMeetingResizing() const { return m_bResizing; }
+    bool IsMeetingMoving() const { return m_bMoving; }
+    int resizeArea() const { return m_iResizeArea; }
+    void TestSetMouseShape();
+    bool CanResize(int iUnused, int iNewWidth, int iNewHeight);
+    void TestResizeForMouseMove();
+    // Where the global cursor is; tests replace it since the offscreen
+    // platform has no real pointer.
+    static void SetCursorPosSource(std::function<QPoint()> fn);
+    static QPoint CursorPos();
+    // Where a room at rcRoom goes when the screen at rcGone disappears: kept
+    // when its centre is still on a screen, else centred on rcFallback.
+    static QRect RectAfterScreenGone(const QRect& rcRoom, const QRect& rcGone, const QList<QRect>& remaining,
+                                     const QRect& rcFallback);
+    // A screen was unplugged; the room comes back into sight.
+    void onScreenGone(const QRect& rcGone);
     void onJoinMeeting(void* pRecord);
     int m_iMinWidth = 860;
     int m_iMinHeight = 526;
@@ -216,6 +234,7 @@ signals:
     void sigStartChangeWaterMarker();
 
 public slots:
+    void on_pushButtonDrop_clicked();
     // Toolbar commands (MeetingRoomDialog_Commands.cpp).
     void slotToolBarMoreClicked();
     void slotToolbarInviteClicked(bool bSelectPerson);
@@ -301,6 +320,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buildSideMenu();
@@ -407,6 +429,12 @@ private:
     QTimer* m_pDiscussTimer = nullptr;
     bool m_bToolBarFloat = false;
     bool m_bFullScreen = false;
+    bool m_bMoving = false;
+    bool m_bResizing = false;
+    int m_iResizeArea = 0;
+    bool m_bOverrideCursor = false;   // at most one override cursor of ours
+    QPoint m_ptLastCursor;
+    QPoint m_ptDragOffset;
     bool m_bExtendWidgetForAttendeeOrChat = false;
     WidgetFullScreenButton* m_pWidgetFullScreenButton = nullptr;
 

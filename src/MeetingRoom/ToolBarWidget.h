@@ -34,6 +34,7 @@ public:
     bool isCameraArrowUp() const { return m_bCameraArrowUp; }
     void UncheckMore() {}
     void showInvateTip(bool) {}
+    void HidePopupTip() { emit hideToolTip(); }
 
 signals:
     void sigAttendeeButtonCheck(bool bChecked);
