@@ -20,3 +20,12 @@ void* ZELScreen_AddPerson(void* h, const char* userIdUtf8, const char* openIdUtf
 void ZELScreen_SetPersonHeadImg(void* h, void* p, const unsigned char* argb, int width, int height);
 // The initial tiles of a join are complete.
 void ZELScreen_JoinMeetingFinish(void* h);
+
+// Per tile of play handle p: who it is (self flag, role, name UTF-8), its
+// microphone muted, a microphone present, its video shown.
+void ZELScreen_SetPersonInfo(void* h, void* p, bool bSelf, int role, const char* nameUtf8);
+void ZELScreen_SetMute(void* h, void* p, bool bMute);
+void ZELScreen_SetHasMic(void* h, void* p, bool bHas);
+void ZELScreen_Preview(void* h, void* p, bool bShow);
+// The network state of the user's tile (level 0 to 6).
+void ZELScreen_UpdateNetWeak(void* h, const char* userIdUtf8, bool bWeak, int level);

@@ -67,6 +67,19 @@ public:
     void SetRemoteVideoRenderCallback(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback);
     void WriteLog(const std::string& text);
 
+    // Local media: the microphone's capture and the camera's publication.
+    void StartLocalAudio();
+    void StopLocalAudio();
+    void StartPublishVideoStream();
+    // The local display name the media connection carries (UTF-8).
+    void UpdateUserName(const std::string& name);
+    // Remote media of one user: subscribe (bit 0 audio, bit 1 video), mute or
+    // unmute what arrives, and stop everything of that user.
+    void StartRemoteStream(const std::string& userId, int type);
+    void MuteRemoteVideoStream(const std::string& userId, bool mute);
+    void MuteRemoteAudio(const std::string& userId, bool mute);
+    void StopRemoteViewEx(const std::string& userId);
+
 private:
     struct Impl;
     Impl* d;

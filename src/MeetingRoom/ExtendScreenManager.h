@@ -43,6 +43,8 @@ public:
     void SetMainWndShouldInPrimaryScreen(bool bPrimary) { m_bMainWndInPrimary = bPrimary; }
     // Undoes the swap of primary and extended screen made for a local share.
     void UnShareSwitchPrimaryAndExtendScreen();
+    // Whether the extended screen shows this attendee's stream.
+    bool IsCurrentStream(const CVideoCtrl* pVideoCtrl) const { return pVideoCtrl && pVideoCtrl == m_pVoiceSource; }
 
 signals:
     // A screen was attached or removed, or the primary screen changed.

@@ -1,6 +1,14 @@
 #include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
 
+#include <QDebug>
+
 MeetingMoreSettingsBasicSettingDlg::MeetingMoreSettingsBasicSettingDlg(int iRole, QWidget* parent) : QDialog(parent), m_iRole(iRole)
 {
     setObjectName(QStringLiteral("MeetingMoreSettingsBasicSettingDlg"));
+}
+
+void MeetingMoreSettingsBasicSettingDlg::refreshJoinMeetRange()
+{
+    ++m_iJoinRangeRefreshes;
+    qInfo() << "[APP]MeetingMoreSettingsBasicSettingDlg::refreshJoinMeetRange";
 }

@@ -8,7 +8,11 @@ class MeetingMoreSettingsBasicSettingDlg : public QDialog {
 public:
     MeetingMoreSettingsBasicSettingDlg(int iRole, QWidget* parent = nullptr);
     int role() const { return m_iRole; }
+    // The meeting's join range changed; the page comes with the settings.
+    void refreshJoinMeetRange();
+    int joinRangeRefreshes() const { return m_iJoinRangeRefreshes; }
 
 private:
     int m_iRole = 0;
+    int m_iJoinRangeRefreshes = 0;
 };

@@ -119,12 +119,6 @@ void MeetingRoomDialog::OnStartDiscuss(const std::string& json)
 void MeetingRoomDialog::OnOpenSpeechRecognition() { qInfo() << "[APP]MeetingRoomDialog::OnOpenSpeechRecognition"; }
 void MeetingRoomDialog::OnCloseSpeechRecognition() { qInfo() << "[APP]MeetingRoomDialog::OnCloseSpeechRecognition"; }
 
-void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
-{
-    if (msg == WM_RTC_EXIT_ROOM && (m_bExiting || m_bExitRtcForJoinGroup))
-        OnRtcExitRoom();
-}
-
 void MeetingRoomDialog::OnRtcExitRoom()
 {
     m_timerRtcExit.stop();

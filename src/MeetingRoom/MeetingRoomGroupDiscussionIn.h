@@ -13,6 +13,17 @@ public:
     void OnGetGroupMeetingInfo(const QString& qstrJson);
     void OnGetMasterPlaceInfo(const QString& qstrJson);
     int rejoinOffers() const { return m_iRejoinOffers; }
+    // Changes of the running groups, each a JSON text of the library; the
+    // panel's lists come with the breakout area.
+    void AddDiscussGroup(const QString& qstrJson);
+    void DeleteDiscussGroup(const QString& qstrJson);
+    void ModifyDiscussGroupName(const QString& qstrJson);
+    void OnDeleteDiscussGroupMember(const QString& qstrJson);
+    void OnSetMemberGroupStatus(const QString& qstrJson);
+    void OnEndDiscuss(const QString& qstrJson);
+    void OnStartTimerCutdown(const QString& qstrJson);
+    // How many group changes reached the panel.
+    int groupChanges() const { return m_iGroupChanges; }
 
 signals:
     void sigRecreateGroup();
@@ -20,4 +31,6 @@ signals:
 
 private:
     int m_iRejoinOffers = 0;
+    int m_iGroupChanges = 0;
+    void groupChange(const char* what, const QString& qstrJson);
 };
