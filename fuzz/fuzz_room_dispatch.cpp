@@ -4,10 +4,8 @@
 // the room shown or hidden. Everything is posted from the library's thread,
 // as in the program; every record must be released once delivered, and the
 // heap payloads the room owns are checked by the leak sanitizer.
-#include "FuzzHub.h"
 #include "FuzzSupport.h"
 
-#include "AppWindowsSetup.h"
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
@@ -63,9 +61,9 @@ uintptr_t heapSentence(const QString& text)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // No application lookups: the hub runs without its worker thread, which
+    // the room's join would otherwise keep busy (sleep hold, attendee order).
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
-    installAppWindows();
-    FuzzHub::stopWorkerAtExit();
     FUZZ_CHECK(ZelSim::loadScenario(QByteArray(kScenario)));
     MeetingController* controller = MeetingController::Instance();
     CZelAccountHelper::GetInstance()->ProcessLogin(0);
