@@ -240,7 +240,9 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QVERIFY2(screen.contains(r->geometry().center()), qPrintable(QString::number(r->x())));
         QVERIFY(screen.contains(r->normalRect().center()));
-        QCOMPARE(r->size(), QSize(500, 300));
+        // Its size is kept, within the minimum the room's layout may have
+        // set meanwhile (the title bar's width).
+        QCOMPARE(r->size(), QSize(500, 300).expandedTo(r->minimumSize()));
         // Still usable: the window states still switch.
         r->slotShowNormal();
         QVERIFY(screen.contains(r->geometry().center()));

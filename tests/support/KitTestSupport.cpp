@@ -1,5 +1,6 @@
 #include "KitTestSupport.h"
 
+#include "BaseTestSupport.h"
 #include "Common/IpcEndpoints.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ void prepareKitProcess(const char* testName)
 
     // Private IPC resources derived from the process id, away from the defaults.
     const int pid = int(::getpid());
-    IpcEndpoints::overrideUdpPort(quint16(20000 + pid % 20000));
+    IpcEndpoints::overrideUdpPort(BaseTestSupport::privateUdpPort());
     IpcEndpoints::overrideSemaphoreKeyBase(0x5A000000 + (pid % 0xFFFFF) * 2);
     IpcEndpoints::overrideSegmentSuffix(QStringLiteral("_test_%1_%2").arg(QLatin1String(testName)).arg(pid));
 }
