@@ -1,7 +1,8 @@
 // The pages of a recurring series' occurrences as the library hands them
-// over, one after the other to the series view: results and error codes of
-// any value, times of any value (mostly near one another, now and then any
-// 64-bit number), pages in any order. Input per page: a flags byte (bit 0 a
+// over, one after the other to the series view (kept from one series to the
+// next, as the main window keeps it), each page answering the view's request
+// for it: results and error codes of any value, times of any value (mostly
+// near one another, now and then any 64-bit number), pages in any order. Input per page: a flags byte (bit 0 a
 // failed reply, bit 1 a further page, bit 2 no reply at all), a count byte,
 // then per occurrence a kind byte and its times (raw: two 8-byte numbers;
 // else 4 bytes of minutes from a fixed day and 2 bytes of duration).
@@ -11,6 +12,7 @@
 #include "MainUI/MeetingCycleBlocks.h"
 #include "MainUI/MeetingCycleWgt.h"
 #include "ZelMeetingTypes.h"
+#include "ZelSim.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,23 +71,40 @@ void dropToasts()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
+    // The pages come from the input, not from the stand-in.
+    ZelSim::setSilent(QStringLiteral("CZelSignalHelper::GetRelateAttendListInfo"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::Input in(data, size);
-    MeetingCycleWgt view;
+    static MeetingCycleWgt* kept = new MeetingCycleWgt;
+    MeetingCycleWgt& view = *kept;
+    // A new series for every input, opened as the main window opens one.
+    static int series = 0;
+    const QString id = QStringLiteral("s%1").arg(++series);
+    view.resetPage();
+    view.queryRelateInfo(QStringLiteral("周会"), QStringLiteral("每周一"), 0, id, 0, false);
+    FUZZ_CHECK(view.isBusy() && view.seriesId() == id);
     Expected expected;
     bool failed = false;
     bool more = true;
+    bool answered = false;
     // A page is asked for only while the series has more and no failure
     // sent the user back.
     for (int p = 0; p < kMaxPages && !in.atEnd() && !failed && view.hasMore(); ++p) {
         const uint8_t flags = in.byte();
         const int count = in.byte() % (kMaxEntries + 1);
+        if (p > 0) {
+            // Scrolled to the bottom: the next page is asked for.
+            view.queryRelateInfo(QString(), QString(), 0, QString(), p, true);
+            FUZZ_CHECK(view.isBusy() && view.isLoadingShown());
+        }
+        answered = true;
         if (flags & 4) {
-            view.onRecRelateInfoList(QString(), nullptr);
+            view.onRecRelateInfoList(id, nullptr);
+            FUZZ_CHECK(!view.isBusy() && !view.isLoadingShown());
             continue;
         }
         RelateAttendListInfo reply;
@@ -106,7 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             o.id = "occ" + std::to_string(i);
             reply.list.push_back(o);
         }
-        view.onRecRelateInfoList(QString(), &reply);
+        // A late answer for another series changes nothing.
+        view.onRecRelateInfoList(QStringLiteral("old"), &reply);
+        FUZZ_CHECK(view.isBusy());
+        view.onRecRelateInfoList(id, &reply);
         FUZZ_CHECK(!view.isBusy() && !view.isLoadingShown());
         if (reply.result != 0 || reply.error_code != 0) {
             failed = true;
@@ -120,6 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The header first, then one block per month with every meeting of it,
     // or, for a finished series without any, the note that it has ended.
     QListWidget* list = view.list();
+    if (!answered) {
+        // Still waiting for the first page: nothing shown yet.
+        FUZZ_CHECK(list->count() == 0 && view.isBusy());
+        return 0;
+    }
     FUZZ_CHECK(list->count() >= 1);
     FUZZ_CHECK(qobject_cast<MeetingCycleHeaderWgt*>(list->itemWidget(list->item(0))));
     FUZZ_CHECK(view.monthCount() == int(expected.titles.size()));
@@ -127,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(list->count() == 2);
         auto* note = qobject_cast<MeetingCycleDetailWgt*>(list->itemWidget(list->item(1)));
         FUZZ_CHECK(note && note->table()->rowCount() == 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         dropToasts();
         return 0;
     }
@@ -144,6 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(block->table()->item(r, 2)->text() == rows[size_t(r)].time);
         }
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     dropToasts();
     return 0;
 }
