@@ -189,6 +189,9 @@ public:
     int m_iGroupMeetingSeconds = 0;
     // Live subtitles are displayed in the room (its settings' on switch).
     bool m_bShowLiveSubtitle = false;
+    // The meeting's share-watermark switch, as its last watermark message said.
+    bool m_bShareWatermark = false;
+    bool GetShareWatermark() const { return m_bShareWatermark; }
     // Reloads the saved audio device choice.
     void LoadAudioDevInfoFromMfcVer();
     // The server's wording of the join-range refusal; may be empty.

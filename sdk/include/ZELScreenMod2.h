@@ -9,6 +9,9 @@ void ZELScreen_SetIsNewSkin(void* h, bool bNewSkin);
 
 // Removes the tile of play handle p.
 void ZELScreen_DelPerson(void* h, void* p);
+// The module's current layout: 1 equal grid, 2 six-grid, 3 eight-grid, 4
+// picture-in-picture, 5 to 7 speaker left/top/bottom, 8 dual focus.
+int ZELScreen_GetCurMode(void* h);
 // Shows (true) or hides the subtitle display of the tile grid.
 void ZELScreen_OpenSubtitle(void* h, bool bOpen);
 

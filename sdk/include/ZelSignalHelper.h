@@ -35,6 +35,8 @@ public:
     std::string GetMeetingCompanyName() const;
     void UpdateHasMic(bool hasMic);
     void UpdateHasCamera(bool hasCamera);
+    // Tells the meeting whether a local recording runs.
+    void UpdateRecordStatus(bool recording);
     void SetFeedConfig(const std::string& utf8);
 
     // ---- joining and starting ----

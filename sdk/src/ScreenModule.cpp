@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+using namespace ZelSimInternal;
+
 void gInitScreenLibrary(const char* userDataPathUtf8)
 {
     ZelSimInternal::enter(QStringLiteral("gInitScreenLibrary"), {QString::fromUtf8(userDataPathUtf8 ? userDataPathUtf8 : "")});
@@ -46,4 +48,15 @@ void ZELScreen_SetPersonHeadImg(void* h, void* p, const unsigned char* argb, int
 void ZELScreen_JoinMeetingFinish(void* h)
 {
     ZelSimInternal::enter(QStringLiteral("ZELScreen_JoinMeetingFinish"), {h != nullptr});
+}
+
+int ZELScreen_GetCurMode(void*)
+{
+    // Asked on every layout pass: not journalled. A scripted result is the
+    // mode, whatever its value, so tests can hand over modes the module
+    // never reports.
+    const Switch sw = core().switches.get(QStringLiteral("ZELScreen_GetCurMode"));
+    if (sw.result && *sw.result != 0)
+        return *sw.result;
+    return 1;
 }

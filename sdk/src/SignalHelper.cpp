@@ -62,6 +62,11 @@ int64_t CZelSignalHelper::GetCompanyID() const
 
 std::string CZelSignalHelper::GetMeetingCompanyName() const { return "演示科技"; }
 
+void CZelSignalHelper::UpdateRecordStatus(bool recording)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::UpdateRecordStatus"), {recording});
+}
+
 void CZelSignalHelper::UpdateHasMic(bool hasMic) { journalOnly(QStringLiteral("CZelSignalHelper::UpdateHasMic"), {hasMic}); }
 
 void CZelSignalHelper::UpdateHasCamera(bool hasCamera)

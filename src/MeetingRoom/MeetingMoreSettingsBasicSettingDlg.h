@@ -8,7 +8,13 @@ class MeetingMoreSettingsBasicSettingDlg : public QDialog {
 public:
     MeetingMoreSettingsBasicSettingDlg(int iRole, QWidget* parent = nullptr);
     int role() const { return m_iRole; }
+    // Shows the host-only page for roles up to 2.
+    void setRole(int iRole) { m_iRole = iRole; }
+    // Reloads the switches from the settings.
+    void setConfigInfo();
+    int configLoads() const { return m_iConfigLoads; }
 
 private:
     int m_iRole = 0;
+    int m_iConfigLoads = 0;
 };

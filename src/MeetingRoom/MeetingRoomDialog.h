@@ -10,6 +10,9 @@
 //   MeetingRoomDialog_Commands.cpp  the user's commands (leave, mic, camera)
 //   MeetingRoomDialog_Share.cpp     whiteboard and screen-switch reactions
 //   MeetingRoomDialog_SdkSlots.cpp  the library's signals
+//   MeetingRoomDialog_Layout.cpp    side panels, subtitle strip, re-layout, screen tags
+//   MeetingRoomDialog_Timers.cpp    the room's timers and small slots
+//   MeetingRoomDialog_Entries.cpp   settings, recording and custom-layout entries
 
 #include "ZelMeetingTypes.h"
 
@@ -26,6 +29,7 @@
 #include <string>
 
 class QButtonGroup;
+class QTime;
 class QFrame;
 class QPushButton;
 class ApplyListWidget;
@@ -33,6 +37,7 @@ class AttendeeWidget;
 class ChatWidget;
 class CVideoCtrl;
 class MeetingRoomTileFiller;
+class Caption_Right_Wgt;
 class Toast;
 class DlgAISummary;
 class GroupDiscussLoading;
@@ -155,6 +160,40 @@ public:
     // The normal geometry kept below the top of the screen it is on.
     static QRect PullNormalBelowTop(const QRect& rcNormal, const QRect& rcScreen, int iMinHeight);
 
+    // ---- layout and side panels (MeetingRoomDialog_Layout.cpp) ----
+    // Panel styles: orderMode 2 asks for one panel (requestWindows 1 attendee,
+    // 2 chat, 3 show subtitles, 4 hide attendee, 5 hide chat, 6 hide
+    // subtitles); orderMode 1 follows full screen (switchMode 1 entering, 2
+    // leaving, 3 subtitles out of the strip, 4 subtitles into it).
+    void orderFloatWindow(int orderMode, int switchMode, int requestWindows, bool isPopup);
+    void showAttendeeChat(QSize sz);
+    void showAttendeeStyleDockRightFull(int iUnused);
+    void showAttendeeStylePopup(int nSelectHeight);
+    void showChatStyleDockRightFull(int iUnused);
+    void showChatStylePopup(int iUnused);
+    void reLayout(QSize newSz);
+    void ShowSubtitle(bool bShow, bool bUnused);
+    void TestShowSubtitleDlg();
+    // Stay-on-top flags for pop-ups while the desktop or a whiteboard is shared.
+    void RaiseAttendeeAndChatToTop(QWidget* w);
+    void TestRaiseTop(QWidget* w);
+    void reposAttendeeTabLine(int page);
+    // The screen module's layout mode; one it never documented counts as the
+    // equal grid (logged).
+    static int CurLayoutMode();
+    static int LayoutModeOrDefault(int iMode);
+    static constexpr int kLayoutModeFirst = 1;
+    static constexpr int kLayoutModeLast = 8;
+    static constexpr int kFreshAttendeeMs = 500;
+    Caption_Right_Wgt* GetCaptionRightPtr() const { return m_pCaptionRightWgt; }
+    bool isSubtitlePanelVisible() const;
+    bool isTearingDown() const { return m_bTearingDown; }
+    // The room's timers, as tests and the title bar see them.
+    bool isWaterMarkerTimerActive() const { return m_timerWaterMarker.isActive(); }
+    int waterMarkerInterval() const { return m_timerWaterMarker.interval(); }
+    bool isDiscussTimerActive() const { return m_pDiscussTimer && m_pDiscussTimer->isActive(); }
+    bool isFreshAttendeeTimerActive() const { return m_timerFreshAttendee.isActive(); }
+
     // ---- frameless frame (MeetingRoomDialog_Frameless.cpp) ----
     bool IsMeetingResizing() const { return m_bResizing; }
     bool IsMeetingMoving() const { return m_bMoving; }
@@ -173,9 +212,14 @@ public:
     // A screen was unplugged; the room comes back into sight.
     void onScreenGone(const QRect& rcGone);
     void onJoinMeeting(void* pRecord);
+    // The room's minimum size on a screen that wide.
+    static QSize MinSizeForScreenWidth(int iScreenWidth);
+    // Milliseconds from now to the next whole minute (60000 on one).
+    static int MsToNextMinute(const QTime& now);
     int m_iMinWidth = 860;
     int m_iMinHeight = 526;
     bool m_bRecording = false;
+    bool m_bRecordPermit = false;   // the host granted the local user's application to record
 
     // The rectangle of a device picker w x h opened from the docked toolbar's
     // arrow at ixPos, in global coordinates.
@@ -228,6 +272,7 @@ public:
     QString m_qstrGroupAuth;
     QRect m_rcNormal;
     MeetingRoomSideWnd* m_pSideWnd = nullptr;
+    Caption_Right_Wgt* m_pCaptionRightWgt = nullptr;   // child of the right-hand strip, made on first use
     DlgAISummary* m_pDlgAISummary = nullptr;
 
 signals:
@@ -326,9 +371,16 @@ protected:
 
 private:
     void buildSideMenu();
+    // True (and logged) once the room is leaving or being destroyed.
+    bool ignoredInTeardown(const char* what) const;
     void adjustNativeWindow();
+    void closeSideMenuAndMore();
+    // Shows (request iShowRequest of orderFloatWindow) or hides a side panel.
+    void toggleSidePanel(bool bShow, int iShowRequest, int iHideRequest, bool bPopup);
+public:
     void setPushButtonApplyText();
     void TestResizeMeetingRoom();
+private:
     void InitSDKSlotMap();
     void InitToolbarSlotMap();
     void InitChildDlg();
@@ -449,6 +501,7 @@ private:
     bool m_bInitComplete = false;
     bool m_bInited = false;
     bool m_bExiting = false;
+    bool m_bTearingDown = false;   // the destructor runs
     bool m_bExitHandled = false;
     bool m_bMicOpen = false;
     bool m_bCameraOpen = false;

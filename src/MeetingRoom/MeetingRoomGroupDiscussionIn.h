@@ -13,6 +13,16 @@ public:
     void OnGetGroupMeetingInfo(const QString& qstrJson);
     void OnGetMasterPlaceInfo(const QString& qstrJson);
     int rejoinOffers() const { return m_iRejoinOffers; }
+    // The group the local user joined: id, the two texts kept when the join
+    // succeeded, the group's name; all empty while none was joined.
+    struct JoinedGroup {
+        QString qstrGroupId;
+        QString qstrJoinText1;
+        QString qstrJoinText2;
+        QString qstrGroupName;
+    };
+    JoinedGroup GetJoinedDiscussGroupInfo() const { return m_joined; }
+    void SetJoinedDiscussGroupInfo(const JoinedGroup& joined) { m_joined = joined; }
 
 signals:
     void sigRecreateGroup();
@@ -20,4 +30,5 @@ signals:
 
 private:
     int m_iRejoinOffers = 0;
+    JoinedGroup m_joined;
 };

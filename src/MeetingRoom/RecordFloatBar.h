@@ -11,10 +11,17 @@ public:
     // The user dragged the bar since the recording started: it stays put.
     bool isMovedByUser() const { return m_bMoved; }
     void setMovedByUser(bool bMoved) { m_bMoved = bMoved; }
+    // Starts a local recording.
+    void StartRecord();
+    // true: stops the bar's clock and closes it; false: as the bar's end
+    // button, ends the recording and reports its end.
+    void FinishRecord(bool bCloseOnly);
+    bool isRecording() const { return m_bRecording; }
 
 signals:
     void FinishRecordSignal();
 
 private:
     bool m_bMoved = false;
+    bool m_bRecording = false;
 };

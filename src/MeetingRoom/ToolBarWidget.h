@@ -33,6 +33,11 @@ public:
     bool isSpeakArrowUp() const { return m_bSpeakArrowUp; }
     bool isCameraArrowUp() const { return m_bCameraArrowUp; }
     void UncheckMore() {}
+    // Refreshes the attendee count on the attendee button.
+    void showPersonNum() { ++m_iPersonNumShown; }
+    int personNumShown() const { return m_iPersonNumShown; }
+    // Where the attendee button sits inside the toolbar (x).
+    int attendeeOffset() const { return GetAttendeePos().x(); }
     void showInvateTip(bool) {}
     void HidePopupTip() { emit hideToolTip(); }
 
@@ -63,4 +68,5 @@ private:
     bool m_bCameraArrowUp = false;
     bool m_bFullBottomStyle = false;
     bool m_bChatChecked = false;
+    int m_iPersonNumShown = 0;
 };

@@ -233,7 +233,8 @@ private slots:
     {
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
-        r->setMinimumSize(0, 0);
+        // A minimum of 0 x 0 would hand the minimum back to the form's layout.
+        r->setMinimumSize(1, 1);
         r->setGeometry(900, 100, 500, 300);
         r->m_rcNormal = r->geometry();
         r->onScreenGone(QRect(800, 0, 1280, 800));
