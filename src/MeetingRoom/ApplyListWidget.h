@@ -2,6 +2,7 @@
 // The list of pending applications (to speak, to open the camera) of the
 // room's attendee panel; its rows come with the attendee panel.
 
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -11,8 +12,21 @@ class ApplyListWidget : public QWidget {
 public:
     explicit ApplyListWidget(QWidget* parent = nullptr) : QWidget(parent) {}
 
+    // Names of the pending applications; the rows come with the panel.
+    void addApply(const QString& qstrName) { m_lstApply << qstrName; }
+    void clearApplyList() { m_lstApply.clear(); }
+    int applyCount() const { return m_lstApply.size(); }
+    // Rows whose name holds the text (any case); an empty text matches all.
+    int searchApplyByText(const QString& qstrText) const
+    {
+        return qstrText.isEmpty() ? m_lstApply.size() : m_lstApply.filter(qstrText, Qt::CaseInsensitive).size();
+    }
+
 signals:
     // The user id of the application agreed to or refused.
     void sigAgreeBtnClick(std::string strUserID);
     void sigRefuseBtnClick(std::string strUserID);
+
+private:
+    QStringList m_lstApply;
 };

@@ -25,6 +25,9 @@ public:
     // Whether attendees may unmute themselves; the int is kept for the rows.
     void setAllowMute(bool bAllow, int iFlag);
     bool isAllowMute() const { return m_bAllowMute; }
+    // Left edge of the rows (8 in a popup panel).
+    void setAttendeeMyWidgetXPos(int iX) { m_iRowX = iX; }
+    int attendeeRowX() const { return m_iRowX; }
 
 signals:
     void sigMuteAll(bool allowAttendeeCancel);
@@ -36,4 +39,5 @@ private:
     ListKind m_eKind = AllAttendees;
     bool m_bAllowMute = true;
     int m_iAllowMuteFlag = 0;
+    int m_iRowX = 0;
 };

@@ -8,6 +8,7 @@ class MeetingMoreSettingsBasicSettingDlg : public QDialog {
 public:
     MeetingMoreSettingsBasicSettingDlg(int iRole, QWidget* parent = nullptr);
     int role() const { return m_iRole; }
+    void setRole(int iRole) { m_iRole = iRole; }
 
 private:
     int m_iRole = 0;

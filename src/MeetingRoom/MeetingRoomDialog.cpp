@@ -216,6 +216,10 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     ui->searchLineEdit->installEventFilter(this);
     ui->searchLineEdit->setPlaceholderText(QStringLiteral("搜索"));
     ui->searchLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(ui->searchLineEdit, &QLineEdit::returnPressed, this, &MeetingRoomDialog::on_searchLineEdit_returnPressed);
+    connect(ui->searchLineEdit, &QLineEdit::textChanged, this, &MeetingRoomDialog::on_searchLineEdit_textChanged);
+    connect(ui->pushButtonCancelSearch, &QPushButton::clicked, this,
+            &MeetingRoomDialog::on_pushButtonCancelSearch_clicked);
     ui->showTitlewidget->hide();
 
     ui->pushButtonAttendee->setCheckable(true);
@@ -506,15 +510,6 @@ void MeetingRoomDialog::onClickMacBtn(int iBtnType, QPushButton*)
     if (iBtnType == 0)
         onPushButtonCloseAttendeeClicked(false);
 }
-void MeetingRoomDialog::slotAttendeeAndChatTabBtnClick(int iIndex)
-{
-    ui->stackedWidgetAttendeeAndChat->setCurrentIndex(iIndex == 1 ? 1 : 0);
-}
-void MeetingRoomDialog::slotAttendeeListPageBtnClick(int iIndex)
-{
-    if (iIndex >= 0 && iIndex < ui->stackedWidgetAllAttendee->count())
-        ui->stackedWidgetAllAttendee->setCurrentIndex(iIndex);
-}
 void MeetingRoomDialog::slotLayoutMicClick(CVideoCtrl* pVideoCtrl)
 {
     if (!pVideoCtrl)
@@ -545,11 +540,6 @@ void MeetingRoomDialog::slotLayoutMicClick(CVideoCtrl* pVideoCtrl)
 }
 void MeetingRoomDialog::slotLayoutMoreClick(CVideoCtrl* pVideoCtrl, int) { slotClickAttendeeMore(pVideoCtrl); }
 void MeetingRoomDialog::slotExtendWndClicked() {}
-void MeetingRoomDialog::HandleZelChatUnJoinPeson()
-{
-    if (CGlobal::m_startType != 0)
-        ui->pushButtonNotMute->setText(tr("未入会(%1人)").arg(QGlobalData::Instance().GetZelChatUnjoinNum()));
-}
 // The chat panel sends and saves by itself; the room only notes it.
 void MeetingRoomDialog::chatSendMessageClicked(QString from, QString msg)
 {

@@ -264,8 +264,6 @@ void MeetingRoomDialog::onDlgLayoutSelectionOpenLayout(int iLayout)
 {
     qInfo() << "[APP]onDlgLayoutSelectionOpenLayout" << iLayout;
 }
-void MeetingRoomDialog::OnSigRecreateGroup() { qInfo() << "[APP]OnSigRecreateGroup"; }
-void MeetingRoomDialog::OnSigGroupDiscussTip() { qInfo() << "[APP]OnSigGroupDiscussTip"; }
 
 void MeetingRoomDialog::ShowScreenTag()
 {
