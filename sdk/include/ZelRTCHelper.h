@@ -65,6 +65,10 @@ public:
     void EnterMeeting(int setting, const std::string& a, const std::string& b, const std::string& c, int audience);
     void ExitMeeting();
     void SetRemoteVideoRenderCallback(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback);
+    // The local camera preview: stopped and started again (identity flag:
+    // the local user is not an ordinary attendee).
+    void StopLocalPreviewEx(bool identity);
+    void StartLocalPreviewEx(IZelCloudRTCVideoRenderCallback* callback, bool identity, bool mirror);
     void WriteLog(const std::string& text);
 
 private:

@@ -255,3 +255,14 @@ bool ZelSim::deliverVideoFrame(const std::string& userId, int streamType)
 }
 
 void CZelRTCHelper::WriteLog(const std::string& text) { journalOnly(QStringLiteral("CZelRTCHelper::WriteLog"), {qs(text)}); }
+
+void CZelRTCHelper::StopLocalPreviewEx(bool identity)
+{
+    ZelSimInternal::journalOnly(QStringLiteral("CZelRTCHelper::StopLocalPreviewEx"), {identity});
+}
+
+void CZelRTCHelper::StartLocalPreviewEx(IZelCloudRTCVideoRenderCallback* callback, bool identity, bool mirror)
+{
+    ZelSimInternal::journalOnly(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx"),
+                                {callback != nullptr, identity, mirror});
+}

@@ -60,3 +60,32 @@ int ZELScreen_GetCurMode(void*)
         return *sw.result;
     return 1;
 }
+
+void ZELScreen_SetPersonInfo(void* h, void* p, bool bSelf, int role, const char* nameUtf8)
+{
+    ZelSimInternal::enter(QStringLiteral("ZELScreen_SetPersonInfo"),
+                          {h != nullptr, p != nullptr, bSelf, role, QString::fromUtf8(nameUtf8 ? nameUtf8 : "")});
+}
+
+void ZELScreen_SetPersonMute(void* h, void* p, bool bMute)
+{
+    ZelSimInternal::enter(QStringLiteral("ZELScreen_SetPersonMute"), {h != nullptr, p != nullptr, bMute});
+}
+
+void ZELScreen_SetUnjoinedPersonInfo(void* h, void* p, const char* nameUtf8, int status, const unsigned char* argb,
+                                     int width, int height)
+{
+    ZelSimInternal::enter(QStringLiteral("ZELScreen_SetUnjoinedPersonInfo"),
+                          {h != nullptr, p != nullptr, QString::fromUtf8(nameUtf8 ? nameUtf8 : ""), status,
+                           argb != nullptr, width, height});
+}
+
+void ZELScreen_StartLocalShare(void* h, int shareType, bool bExtend)
+{
+    ZelSimInternal::enter(QStringLiteral("ZELScreen_StartLocalShare"), {h != nullptr, shareType, bExtend});
+}
+
+void ZELScreen_ReposShareWgtForAnnonate(void* h)
+{
+    ZelSimInternal::enter(QStringLiteral("ZELScreen_ReposShareWgtForAnnonate"), {h != nullptr});
+}

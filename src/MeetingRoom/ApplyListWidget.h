@@ -4,6 +4,7 @@
 
 #include "MeetingRoom/ResizeableWindowWidget.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -13,10 +14,19 @@ class ApplyListWidget : public QWidget {
 public:
     explicit ApplyListWidget(QWidget* parent = nullptr) : QWidget(parent) {}
     // Pending applications.
-    int getApplyCount() const { return m_iApplyCount; }
-    void clearApplyList() { m_iApplyCount = 0; }
+    int getApplyCount() const { return int(m_lstApply.size()); }
     void setResizeableWindowStyle(ResizeableWindowStyle eStyle) { m_eStyle = eStyle; }
     ResizeableWindowStyle windowStyle() const { return m_eStyle; }
+
+    // Names of the pending applications; the rows come with the panel.
+    void addApply(const QString& qstrName) { m_lstApply << qstrName; }
+    void clearApplyList() { m_lstApply.clear(); }
+    int applyCount() const { return getApplyCount(); }
+    // Rows whose name holds the text (any case); an empty text matches all.
+    int searchApplyByText(const QString& qstrText) const
+    {
+        return qstrText.isEmpty() ? m_lstApply.size() : m_lstApply.filter(qstrText, Qt::CaseInsensitive).size();
+    }
 
 signals:
     // The user id of the application agreed to or refused.
@@ -24,6 +34,6 @@ signals:
     void sigRefuseBtnClick(std::string strUserID);
 
 private:
-    int m_iApplyCount = 0;
     ResizeableWindowStyle m_eStyle = ResizeableWindowStyle_Full;
+    QStringList m_lstApply;
 };

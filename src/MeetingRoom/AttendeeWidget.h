@@ -31,6 +31,7 @@ public:
     // The x offset of the list's rows.
     void setAttendeeMyWidgetXPos(int ixPos);
     int attendeeMyWidgetXPos() const { return m_iRowXPos; }
+    int attendeeRowX() const { return m_iRowXPos; }
 
 signals:
     void sigMuteAll(bool allowAttendeeCancel);

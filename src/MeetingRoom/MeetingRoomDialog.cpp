@@ -216,6 +216,10 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     ui->searchLineEdit->installEventFilter(this);
     ui->searchLineEdit->setPlaceholderText(QStringLiteral("搜索"));
     ui->searchLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(ui->searchLineEdit, &QLineEdit::returnPressed, this, &MeetingRoomDialog::on_searchLineEdit_returnPressed);
+    connect(ui->searchLineEdit, &QLineEdit::textChanged, this, &MeetingRoomDialog::on_searchLineEdit_textChanged);
+    connect(ui->pushButtonCancelSearch, &QPushButton::clicked, this,
+            &MeetingRoomDialog::on_pushButtonCancelSearch_clicked);
     ui->showTitlewidget->hide();
 
     ui->pushButtonAttendee->setCheckable(true);
@@ -482,18 +486,4 @@ void MeetingRoomDialog::InitSubtitleSlotMap() {}
 void MeetingRoomDialog::slotMinimizeClicked() { qInfo() << "[APP]slotMinimizeClicked, minimized:" << isMinimized(); }
 
 void MeetingRoomDialog::onClickBtnQosMonitor() { qInfo() << "[APP]onClickBtnQosMonitor"; }
-void MeetingRoomDialog::slotAttendeeAndChatTabBtnClick(int iIndex)
-{
-    ui->stackedWidgetAttendeeAndChat->setCurrentIndex(iIndex == 1 ? 1 : 0);
-}
-void MeetingRoomDialog::slotAttendeeListPageBtnClick(int iIndex)
-{
-    if (iIndex >= 0 && iIndex < ui->stackedWidgetAllAttendee->count())
-        ui->stackedWidgetAllAttendee->setCurrentIndex(iIndex);
-}
-void MeetingRoomDialog::HandleZelChatUnJoinPeson()
-{
-    if (CGlobal::m_startType != 0)
-        ui->pushButtonNotMute->setText(tr("未入会(%1人)").arg(QGlobalData::Instance().GetZelChatUnjoinNum()));
-}
 void MeetingRoomDialog::on_pushButtonCloseAttendeeAndChat_clicked() { onPushButtonCloseAttendeeClicked(false); }

@@ -13,10 +13,17 @@
 //   MeetingRoomDialog_Layout.cpp    side panels, subtitle strip, re-layout, screen tags
 //   MeetingRoomDialog_Timers.cpp    the room's timers and small slots
 //   MeetingRoomDialog_Entries.cpp   settings, recording and custom-layout entries
+//   MeetingRoomDialog_Refresh.cpp   refreshing parts of the room, attendee search
+//   MeetingRoomDialog_Prompts.cpp   answers to the room's prompts, deferred actions
+//   MeetingRoomDialog_ZelChat.cpp   placeholder tiles of invited chat contacts
+//   MeetingRoomDialog_ShareFrame.cpp the local share's frame, share-code sharing
+//   MeetingRoomDialog_Invite.cpp    the invitation link
+//   MeetingRoomDialog_Accessors.cpp accessors and small forwarding operations
 
 #include "ZelMeetingTypes.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -28,6 +35,7 @@
 #include <map>
 #include <string>
 
+class IZelCloudRTCVideoRenderCallback;
 class QButtonGroup;
 class QTime;
 class QFrame;
@@ -54,6 +62,7 @@ class MeetingRoomGroupDiscussion;
 class MoreMenuWidget;
 class MultiDisplayConfigDlg;
 class ToolBarMoreWidget;
+class ToolBarWidget;
 class VideoSettingPopWindow;
 class MeetingRoomGroupDiscussionIn;
 class MeetingRoomScreenTag;
@@ -80,6 +89,17 @@ struct MeetingChatRecord {
     QString qstrSender;
     QString qstrReceiver;
     int iKind = 0;
+};
+
+// What UpdateUIPart refreshes for one attendee.
+enum MeetingRoomUIPart : int {
+    UIPart_PersonInfo = 1,      // applications controls, the tile's name and role, page underline
+    UIPart_TileMute = 2,        // the tile's mute icon
+    UIPart_HandState = 3,       // only the invitation button
+    UIPart_LocalMic = 4,        // toolbar microphone and quality monitor (local attendee only)
+    UIPart_LocalCamera = 5,     // toolbar camera and quality monitor (local attendee only)
+    UIPart_AttendeeList = 6,    // the lists, lock icon, not-muted page button
+    UIPart_AttendeeTitle = 7,   // settings role, panel title, popup geometry
 };
 
 // The room's leave/end prompt while it is open; the room's destructor clears
@@ -127,6 +147,78 @@ public:
     void OnCloseSpeechRecognition();
     void OnRtcExitRoom();
     void OnTimeOutRtcExit();
+    // Media warning; takes over the heap QString whose address is strAddr.
+    int OnWebrtcWarning(unsigned long ulCode, long long strAddr);
+
+    // ---- refreshing parts of the room (MeetingRoomDialog_Refresh.cpp) ----
+    void UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideoCtrl);
+    void setPushButtonNotMuteText();
+    void DelayFreshAttendeeList(int iMs);
+    bool IsWidgetMicOnListVisable() const;
+    bool IsWidgetAttendeeListVisable() const;
+    // The search text last typed on list page iPage (0 to 2).
+    QString searchTextOfPage(int iPage) const;
+
+    // ---- answers to prompts and deferred actions (MeetingRoomDialog_Prompts.cpp) ----
+    // Each answer holds the room weakly: an answer that comes after the room
+    // closed only logs.
+    std::function<void(int, void*)> answerOpenMicRequest(const CCustomerInfo& asker);
+    std::function<void(int, void*)> answerOpenCameraRequest(const CCustomerInfo& asker);
+    std::function<void(int, void*)> answerCameraSelfOpenRequest();
+    std::function<void(int, void*)> answerOpenAllCamera();
+    std::function<void(int, void*)> answerMemberHelpRequest(const QString& qstrGroupId, const std::string& strUserId,
+                                                            const std::string& strRequestId);
+    std::function<void(int, void*)> answerGroupHelpRequest(const QString& qstrGroupId);
+    std::function<void(int, QString&)> answerRename(const CCustomerInfo& target);
+    std::function<void(int, void*)> answerLeaveGroupAsGroupHost();
+    std::function<void(int)> answerLeaveGroupFreeReturn();
+    std::function<void(int)> answerHostLeaving();
+    std::function<void(int, void*)> answerEndShare();
+    std::function<void(int, void*)> answerEndWhiteboardShare();
+    // Back from a breakout group to the main meeting.
+    void ReturnToMainMeeting();
+    // Shows (bLost) or ends the reconnecting toast, 2 ms later.
+    void ScheduleReconnectToast(bool bLost);
+    // After a share-code entry: the share starts 600 ms (1000 ms on a
+    // private deployment) after the media room was entered.
+    void ScheduleShareCodeShare();
+    QMap<QString, QWidget*> m_mapHelpMsgBox;   // the host's open help prompts by group id
+    QPointer<Toast> m_pToastRTCConnectionLost;   // forgotten when the hub deletes it
+    bool m_bModifyingNickName = false;
+
+    // ---- invited chat contacts (MeetingRoomDialog_ZelChat.cpp) ----
+    void InitZelChatSlotMap();
+
+    // ---- invitation link (MeetingRoomDialog_Invite.cpp) ----
+    void GetShortInviteUrl();
+    static QString UrlEncode(const std::string& strText);
+    static unsigned char ToHexMy(unsigned char n);
+    QString m_qstrLongInviteUrl;
+    QString m_qstrShortInviteUrl;
+    std::string m_strMeetingTheme;   // UTF-8; empty until the theme changes in the meeting
+
+    // ---- share frame (MeetingRoomDialog_ShareFrame.cpp) ----
+    void share_showShareFrame(int iShareType, bool bUnused);
+    void TestShowToolbarForWhiteBoard(bool bShowWB);
+    void OnBoardNoteSelfClosed();
+    void TerminateProcessShareBoard();
+
+    // ---- accessors and small operations (MeetingRoomDialog_Accessors.cpp) ----
+    ToolBarWidget* GetRoomToolbarPtr() const;
+    ToolBarWidget* GetToolbarWidget() const;
+    bool IsFullScreen() const { return m_bFullScreen; }
+    bool IsShowGroupDiscussBtn() const;
+    bool IsShowHelpBtn() const;
+    int GetDiscussionGroupStatus() const;
+    std::string GetMeetingNicknameByMeetingUserId(const std::string& strUserId) const;
+    CVideoCtrl* GetMeetingUserInfoById(const std::string& strUserId) const;
+    CVideoCtrl* GetMeetingUserInfo(const CCustomerInfo& info) const;
+    void refreshInvation(QString qstrPassword);
+    void ReStartCameraIfNeeded();
+    void showHideAttendeeChat(bool bShow);
+    // Set once the system closed the window: the program ends when the room
+    // has left the meeting.
+    bool isQuitAfterLeaving() const { return m_bQuitAfterLeaving; }
 
     // ---- sharing (MeetingRoomDialog_Share.cpp) ----
     void share_ShowLumoWhiteBoard(const QString& qstrShareUserID, const QString& qstrShareUserName, bool bLocalShare,
@@ -280,6 +372,14 @@ signals:
 
 public slots:
     void on_pushButtonDrop_clicked();
+    void on_searchLineEdit_returnPressed();
+    void on_searchLineEdit_textChanged(const QString& qstrText);
+    void on_pushButtonCancelSearch_clicked();
+    void share_slotShareScreenForShareCode();
+    void hideChat();
+    void floatChat();
+    void slotShowMeetingRoom();
+    void slot_RtcReconnectTimeout();
     // Toolbar commands (MeetingRoomDialog_Commands.cpp).
     void slotToolBarMoreClicked();
     void slotToolbarInviteClicked(bool bSelectPerson);
@@ -363,6 +463,8 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -430,6 +532,21 @@ private:
     // Rejoins with the group meeting's record once the media room is left.
     void finishExitRtcForJoinGroup();
     void releaseJoinGroupMsg();
+    // Pieces of the layout and panels, the toolbar and the attendee panel
+    // that the refresh and the answers call; the side-panel layout fills them.
+    void refreshAttendeeTabLine(int iIndex);
+    void refreshMeetingLockIcon();
+    void orderSidePanel(int iOrderMode, int iSwitchMode, int iRequest, bool bPopup);
+    void alignDropButtonWith(QPushButton* pButton);
+    void shareSelectedSource(int iShareType, int iIndex);
+    void relayoutAttendeePopup(int iLocalRole);
+    void closeShareFromPrompt();
+    IZelCloudRTCVideoRenderCallback* localRenderCallback() const;
+    // Asks for the main screen's share after a share-code entry.
+    void requestShareCodeShare();
+    QString m_qstrPageSearchText[3];
+    bool m_bQuitAfterLeaving = false;
+    bool m_bShareCodeShareStarted = false;   // once per room
 
     Ui::MeetingRoomDialog* ui = nullptr;
     AttendeeWidget* m_pAttendeeWidget = nullptr;

@@ -256,6 +256,4 @@ void MeetingRoomDialog::onMoreVideoSetting()
     if (m_pVideoSettingWnd)
         m_pVideoSettingWnd->showNormal();
 }
-void MeetingRoomDialog::OnSigRecreateGroup() { qInfo() << "[APP]OnSigRecreateGroup"; }
-void MeetingRoomDialog::OnSigGroupDiscussTip() { qInfo() << "[APP]OnSigGroupDiscussTip"; }
 

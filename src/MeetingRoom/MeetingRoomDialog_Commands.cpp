@@ -57,14 +57,6 @@ void MeetingRoomDialog::slotToolbarMeetingClose()
     on_ExitMeeting(MEETING_END_LEAVE);
 }
 
-void MeetingRoomDialog::closeEvent(QCloseEvent* event)
-{
-    // A close by the system's means leaves the meeting; the window stays
-    // until the controller deletes it.
-    event->ignore();
-    qInfo() << "[APP]MeetingRoomDialog::closeEvent";
-    on_ExitMeeting(MEETING_END_LEAVE);
-}
 
 void MeetingRoomDialog::keyPressEvent(QKeyEvent* event)
 {

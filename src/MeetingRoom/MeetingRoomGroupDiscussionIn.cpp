@@ -24,3 +24,8 @@ void MeetingRoomGroupDiscussionIn::OnGetMasterPlaceInfo(const QString& qstrJson)
 {
     qInfo() << "[APP]MeetingRoomGroupDiscussionIn::OnGetMasterPlaceInfo" << LogMask::maskText(qstrJson);
 }
+
+void MeetingRoomGroupDiscussionIn::ReplyGroupHelp(const QString& qstrGroupId, bool bAccept)
+{
+    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::ReplyGroupHelp" << qstrGroupId << bAccept;
+}

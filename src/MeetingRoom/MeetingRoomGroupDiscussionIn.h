@@ -23,6 +23,19 @@ public:
     };
     JoinedGroup GetJoinedDiscussGroupInfo() const { return m_joined; }
     void SetJoinedDiscussGroupInfo(const JoinedGroup& joined) { m_joined = joined; }
+    // The own right in the current group ("HOST", "VIEWER", ...), empty outside one.
+    QString GetRightAuth() const { return m_qstrRightAuth; }
+    void SetRightAuth(const QString& qstrRight) { m_qstrRightAuth = qstrRight; }
+    bool IsShowGroupDiscussBtn() const { return m_bShowGroupBtn; }
+    void SetShowGroupDiscussBtn(bool bShow) { m_bShowGroupBtn = bShow; }
+    int GetDiscussionGroupStatus() const { return m_iGroupStatus; }
+    void SetDiscussionGroupStatus(int iStatus) { m_iGroupStatus = iStatus; }
+    // The host's answer to a group's help request; the reply goes out with
+    // the breakout area.
+    void ReplyGroupHelp(const QString& qstrGroupId, bool bAccept);
+    bool IsJoinedGroup(const QString& qstrGroupId) const { return !qstrGroupId.isEmpty() && qstrGroupId == m_qstrJoinedGroup; }
+    void SetJoinedGroup(const QString& qstrGroupId) { m_qstrJoinedGroup = qstrGroupId; }
+    QString joinedGroup() const { return m_qstrJoinedGroup; }
 
 signals:
     void sigRecreateGroup();
@@ -31,4 +44,8 @@ signals:
 private:
     int m_iRejoinOffers = 0;
     JoinedGroup m_joined;
+    QString m_qstrRightAuth;
+    QString m_qstrJoinedGroup;
+    bool m_bShowGroupBtn = false;
+    int m_iGroupStatus = 0;
 };

@@ -30,6 +30,11 @@ bool QtVideoHelper::AddOnePerson(const std::string& strUserID, const std::string
     QMutexLocker lock(&s_mutexPlay);
     if (strUserID.empty() || s_mapPlay.count(strUserID))
         return false;
+    // Placeholders of invited chat contacts exist only in the chat application's meetings.
+    if (CGlobal::m_startType == 0 && strUserID.rfind("unjoined_", 0) == 0) {
+        qInfo() << "[APP]QtVideoHelper::AddOnePerson placeholder refused outside a chat meeting";
+        return false;
+    }
     void* pPlay = ZELScreen_AddPerson(CGlobal::Instance().m_hScreenModule, strUserID.c_str(), strOpenID.c_str(),
                                       strName.c_str(), llJoinTime, iFaceColor, pRecord, iFlag);
     s_mapPlay[strUserID] = pPlay;
@@ -64,3 +69,46 @@ void QtVideoHelper::SetSharePause(bool bPause)
 }
 
 void QtVideoHelper::SetShareWatermark(bool bOn) { Q_UNUSED(bOn); }
+
+namespace {
+void* playOf(const std::string& strUserID)
+{
+    const auto it = QtVideoHelper::s_mapPlay.find(strUserID);
+    return it == QtVideoHelper::s_mapPlay.end() ? nullptr : it->second;
+}
+} // namespace
+
+void QtVideoHelper::SetPersonInfo(const std::string& strUserID, bool bSelf, int iRole, const QString& qstrName)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    if (void* p = playOf(strUserID))
+        ZELScreen_SetPersonInfo(CGlobal::Instance().m_hScreenModule, p, bSelf, iRole, qstrName.toUtf8().constData());
+}
+
+void QtVideoHelper::SetPersonMute(const std::string& strUserID, bool bMute)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    if (void* p = playOf(strUserID))
+        ZELScreen_SetPersonMute(CGlobal::Instance().m_hScreenModule, p, bMute);
+    else
+        s_mapNotHandleMute[strUserID] = bMute;
+}
+
+void QtVideoHelper::SetUnjoinedPersonInfo(const std::string& strUserID, const QString& qstrName, int iStatus,
+                                          const QImage& img)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    void* p = playOf(strUserID);
+    if (!p)
+        return;
+    const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    ZELScreen_SetUnjoinedPersonInfo(CGlobal::Instance().m_hScreenModule, p, qstrName.toUtf8().constData(), iStatus,
+                                    argb.isNull() ? nullptr : argb.constBits(), argb.width(), argb.height());
+}
+
+void QtVideoHelper::StartLocalShare(int iShareType, bool bExtend)
+{
+    ZELScreen_StartLocalShare(CGlobal::Instance().m_hScreenModule, iShareType, bExtend);
+}
+
+void QtVideoHelper::ReposShareWgtForAnnonate() { ZELScreen_ReposShareWgtForAnnonate(CGlobal::Instance().m_hScreenModule); }

@@ -21,6 +21,15 @@ public:
                              qint64 llJoinTime, int iFaceColor, void* pRecord, int iFlag);
     // Hands the head image to the user's tile; logged when there is none.
     static void SetPersonHeadImg(const std::string& strUserID, const QImage& img);
+    // Name, self flag and role on the user's tile; nothing without a tile.
+    static void SetPersonInfo(const std::string& strUserID, bool bSelf, int iRole, const QString& qstrName);
+    static void SetPersonMute(const std::string& strUserID, bool bMute);
+    // An invited contact's placeholder: name, call status and head image.
+    static void SetUnjoinedPersonInfo(const std::string& strUserID, const QString& qstrName, int iStatus,
+                                      const QImage& img);
+    // The local user's share starts in the module.
+    static void StartLocalShare(int iShareType, bool bExtend);
+    static void ReposShareWgtForAnnonate();
     // Removes the user's tile from the screen module, if there is one. True.
     static bool DelOnePerson(const std::string& strUserID);
     // Shows (true) or hides the screen module's subtitle display. True.

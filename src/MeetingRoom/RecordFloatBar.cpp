@@ -14,6 +14,7 @@ void RecordFloatBar::StartRecord()
 void RecordFloatBar::FinishRecord(bool bCloseOnly)
 {
     qInfo() << "[APP]RecordFloatBar::FinishRecord, bCloseOnly:" << bCloseOnly;
+    ++m_iFinished;
     const bool bWasRecording = m_bRecording;
     m_bRecording = false;
     if (!bCloseOnly) {

@@ -17,6 +17,7 @@ public:
     // button, ends the recording and reports its end.
     void FinishRecord(bool bCloseOnly);
     bool isRecording() const { return m_bRecording; }
+    int finishedCount() const { return m_iFinished; }
 
 signals:
     void FinishRecordSignal();
@@ -24,4 +25,5 @@ signals:
 private:
     bool m_bMoved = false;
     bool m_bRecording = false;
+    int m_iFinished = 0;
 };
