@@ -68,10 +68,6 @@ public:
     // thread; null removes it and returns once no frame of the user is being
     // handed to the old one (so none arrives afterwards).
     void SetRemoteVideoRenderCallback(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback);
-    // The local camera preview: stopped and started again (identity flag:
-    // the local user is not an ordinary attendee).
-    void StopLocalPreviewEx(bool identity);
-    void StartLocalPreviewEx(IZelCloudRTCVideoRenderCallback* callback, bool identity, bool mirror);
     void WriteLog(const std::string& text);
 
     // ---- local audio and video ----

@@ -429,14 +429,3 @@ void CZelRTCHelper::SetLogReportItem(int item, int value, const std::string& tex
 }
 
 void CZelRTCHelper::WriteLog(const std::string& text) { journalOnly(QStringLiteral("CZelRTCHelper::WriteLog"), {qs(text)}); }
-
-void CZelRTCHelper::StopLocalPreviewEx(bool identity)
-{
-    ZelSimInternal::journalOnly(QStringLiteral("CZelRTCHelper::StopLocalPreviewEx"), {identity});
-}
-
-void CZelRTCHelper::StartLocalPreviewEx(IZelCloudRTCVideoRenderCallback* callback, bool identity, bool mirror)
-{
-    ZelSimInternal::journalOnly(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx"),
-                                {callback != nullptr, identity, mirror});
-}
