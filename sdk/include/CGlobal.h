@@ -77,6 +77,11 @@ public:
     void SetOtherShareScreen(bool bShare) { m_bOtherShareScreen = bShare; }
     bool IsOtherShareBoard() const { return m_bOtherShareBoard; }
     void SetOtherShareBoard(bool bShare) { m_bOtherShareBoard = bShare; }
+    bool IsOtherShare() const { return m_bOtherShareScreen || m_bOtherShareBoard; }
+    int m_iNetType = 1;               // 1 public cloud, 2 private deployment
+    // Seconds the signalling waits for a reconnection (server configuration).
+    int GetSignalSysCfgReconnectTimeout() const { return m_iReconnectTimeout; }
+    void SetSignalSysCfgReconnectTimeout(int iSeconds) { m_iReconnectTimeout = iSeconds; }
 
     // ---- paths and versions ----
     QString GetUserDataPath() const;      // no trailing slash
@@ -189,6 +194,9 @@ public:
     int m_iGroupMeetingSeconds = 0;
     // Live subtitles are displayed in the room (its settings' on switch).
     bool m_bShowLiveSubtitle = false;
+    // The meeting's share-watermark switch, as its last watermark message said.
+    bool m_bShareWatermark = false;
+    bool GetShareWatermark() const { return m_bShareWatermark; }
     // Reloads the saved audio device choice.
     void LoadAudioDevInfoFromMfcVer();
     // The server's wording of the join-range refusal; may be empty.
@@ -232,4 +240,5 @@ private:
     bool m_bDoubleScreenMode = false;
     std::atomic<bool> m_bOtherShareScreen{false};
     std::atomic<bool> m_bOtherShareBoard{false};
+    int m_iReconnectTimeout = 30;
 };

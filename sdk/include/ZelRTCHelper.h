@@ -64,21 +64,65 @@ public:
     // Media room: answered by 2083 (entered) and 2084 (left).
     void EnterMeeting(int setting, const std::string& a, const std::string& b, const std::string& c, int audience);
     void ExitMeeting();
+    // The user's camera frames go to the callback, on the library's render
+    // thread; null removes it and returns once no frame of the user is being
+    // handed to the old one (so none arrives afterwards).
     void SetRemoteVideoRenderCallback(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback);
     void WriteLog(const std::string& text);
 
-    // Local media: the microphone's capture and the camera's publication.
+    // ---- local audio and video ----
     void StartLocalAudio();
     void StopLocalAudio();
+    void StartLocalSpeaker();
+    void StopLocalSpeaker();
+    // Local camera frames (empty user id, stream type 0) go to the callback
+    // on the render thread; publish: the camera is sent to the room.
+    bool StartLocalPreviewEx(IZelCloudRTCVideoRenderCallback* callback, bool publish, bool mirror);
+    // Stops the local frames; returns once none is being handed over.
+    void StopLocalPreviewEx(bool publish);
     void StartPublishVideoStream();
-    // The local display name the media connection carries (UTF-8).
-    void UpdateUserName(const std::string& name);
-    // Remote media of one user: subscribe (bit 0 audio, bit 1 video), mute or
-    // unmute what arrives, and stop everything of that user.
+    // A second receiver of the local camera frames (null: none).
+    void SetLocalPreviewCallback(IZelCloudRTCVideoRenderCallback* callback);
+    // The camera rendered straight into the callback outside a meeting.
+    bool OpenCameraPreviewTest(IZelCloudRTCVideoRenderCallback* callback);
+    void CloseCameraPreviewTest();
+
+    // ---- remote streams ----
+    // type: bit 0 audio, bit 1 video.
     void StartRemoteStream(const std::string& userId, int type);
     void MuteRemoteVideoStream(const std::string& userId, bool mute);
     void MuteRemoteAudio(const std::string& userId, bool mute);
+    // Stops the user's camera stream and removes its render callback.
     void StopRemoteViewEx(const std::string& userId);
+    // The user's share sub-stream (stream type 1) goes to the callback.
+    void StartRemoteSubStreamViewEx(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback);
+    void StopRemoteSubStreamView(const std::string& userId);
+    // Wanted quality of the user's camera stream: 0 high, 1 low, 2 lowest.
+    void SetRemoteVideoStreamType(const std::string& userId, int quality);
+
+    // ---- sharing ----
+    // display: index of the screen (0 the primary one); true when sharing started.
+    bool StartDisplayShare(int display, void* reserved);
+    bool StartWindowShare(unsigned long long window, void* reserved);
+    void StopDisplayShare();
+    void StopWindowShare();
+    void EnableShareAudio(bool enable);
+    bool CheckScreenRecordPermission();
+
+    // ---- devices ----
+    IZelDeviceCollection* GetCameraDevicesList();
+    // Names and ids stay valid as long as the helper; null when unknown or none.
+    const char* GetMicNameByID(const char* deviceId);
+    const char* GetSpeakerNameByID(const char* deviceId);
+    const char* GetDefaultMicID();
+    const char* GetDefaultSpeakerID();
+
+    // ---- recording and reports ----
+    void PauseRecord();
+    void ResumeRecord();
+    void StopRecord();
+    void UpdateUserName(const std::string& name);
+    void SetLogReportItem(int item, int value, const std::string& text);
 
 private:
     struct Impl;

@@ -35,6 +35,8 @@ public:
     std::string GetMeetingCompanyName() const;
     void UpdateHasMic(bool hasMic);
     void UpdateHasCamera(bool hasCamera);
+    // Tells the meeting whether a local recording runs.
+    void UpdateRecordStatus(bool recording);
     void SetFeedConfig(const std::string& utf8);
 
     // ---- joining and starting ----
@@ -83,6 +85,36 @@ public:
     // settings update takes (reads and clears) it.
     void SetGroupSwitchFlag(bool on);
     bool TakeGroupSwitchFlag();
+
+    // ---- answers to hosts, help requests, renames, sharing ----
+    // The local user's answer to a host's or administrator's request to open
+    // the microphone or the camera (asker's record).
+    void AgreeHostOrAdminOpenMic(const CCustomerInfo& asker);
+    void RefuseHostOrAdminOpenMic(const CCustomerInfo& asker);
+    void AgreeHostOrAdminOpenCamera(const CCustomerInfo& asker);
+    void RefuseHostOrAdminOpenCamera(const CCustomerInfo& asker);
+    // Asks the host to let the local user open the camera.
+    void RequestpermissionOpenComera();
+    // A breakout member asks the host for help: 0 sent.
+    int ApplyDisGroupHelp(const std::string& groupId, const std::string& userId, const std::string& requestId,
+                          bool ask);
+    // Asks for a group's meeting information (answered by sigSignalGetGroupMeetingInfo).
+    void UpdateGetGroupMeetingInfo(const std::string& groupId);
+    // Renames the local user (customer id) or another attendee (UTF-8 names).
+    void ModifyNicknameInMeet(int customerId, const std::string& name);
+    void ModifyOtherNickName(const CCustomerInfo& who, const std::string& name);
+    // Ends the meeting for everybody.
+    void OverMeetingReq();
+    // Asks to share a screen of w x h pixels: 0 granted.
+    int RequestpermissionShareScreen(int width, int height, int a, int b);
+    // Attendees may share without asking.
+    bool IsShareScreenDirectly() const;
+    // Who shares a screen / a window now (customer id 0: nobody).
+    CCustomerInfo GetScreenShareInfo() const { return m_stShareScreenCustomer; }
+    CCustomerInfo GetWindowShareInfo() const { return m_stShareWindowCustomer; }
+    // The theme changed in the meeting (UTF-8).
+    void SetCurrentMeetingTheme(const std::string& theme);
+    std::string m_strCurrentMeetingTheme;
 
     // ---- chat contacts, subtitles, check-in ----
     void ZelchatInviteJoin(const std::string& json);

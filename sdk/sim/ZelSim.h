@@ -182,12 +182,43 @@ void reportPermissionDenied(int kind);
 void requestAccess(int kind);
 
 // ---- media frames ----------------------------------------------------------
-// The library's render thread: hands one small video frame (2 x 2, I420) to
-// the render callback registered for the user with
-// CZelRTCHelper::SetRemoteVideoRenderCallback, on the calling thread, and
-// returns once the callback has returned; false when none is registered.
-// Detaching (a null callback) waits for a frame being handed to that user.
+// The library's render thread hands synthetic I420 frames to every render
+// callback whose source produces them: a remote user's camera
+// (SetRemoteVideoRenderCallback) while the user's camera is open in the live
+// meeting and the stream is not muted (MuteRemoteVideoStream), a share
+// sub-stream (StartRemoteSubStreamViewEx) while the user shares a screen or
+// window, the local camera (StartLocalPreviewEx, SetLocalPreviewCallback,
+// OpenCameraPreviewTest; empty user id) while a camera exists; and 10 ms audio
+// frames to the captured-audio callback (SetAudioFrameCallback) between
+// StartLocalAudio and StopLocalAudio while a microphone exists.
+//
+// Frames per second of the render thread: 0 stops it, a negative rate runs it
+// flat out. Default: $ZELMEETING_SIM_FRAME_RATE, else 15 (tests start at 0).
+void setFrameRate(int fps);
+int frameRate();
+// Size of the render thread's frames (even, 2 to 1920 x 2 to 1080; others are
+// refused with false).
+bool setFrameSize(int width, int height);
+// Whether the user's camera ("" the local one) produces frames, in place of
+// the live meeting's camera state; clearCameraFrames() returns to it.
+void setCameraFrames(const std::string& userId, bool producing);
+void setShareFrames(const std::string& userId, bool producing);
+void clearCameraFrames();
+// Frames (and audio frames) handed to the user's camera callback ("" the
+// local preview) so far, by the render thread and by deliverVideoFrame.
+int deliveredFrames(const std::string& userId, int streamType = 0);
+int deliveredAudioFrames();
+
+// One frame on the calling thread, as the render thread does, to the user's
+// callback (stream type 1: the share callback when one is registered; empty
+// user id: the local preview); returns once the callback has returned; false
+// when none is registered. The two-argument form hands a 2 x 2 frame.
 bool deliverVideoFrame(const std::string& userId, int streamType = 0);
+// A frame of the given size (0, odd or huge sizes as given; withData false:
+// no pixels), for tests of how receivers treat bad frames.
+bool deliverVideoFrame(const std::string& userId, int streamType, int width, int height, bool withData = true);
+// One 10 ms audio frame to the captured-audio callback on the calling thread.
+bool deliverAudioFrame();
 
 // ---- platform figures ------------------------------------------------------
 // Where PlatformOperateMac reads its figures ("meminfo", "stat", "uptime",

@@ -1,14 +1,16 @@
 #include "ZelRTCHelper.h"
 
+#include "MediaEngine.h"
 #include "Singleton.h"
 #include "sim/Calls.h"
 #include "ZelMeetingMsg.h"
 #include "ZelSim.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <map>
-#include <mutex>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <set>
 
 #include <algorithm>
 #include <deque>
@@ -40,22 +42,6 @@ std::vector<SimDevice> devicesOf(int kind)
     });
 }
 
-// Remote render callbacks by user id. A frame is handed over outside the
-// lock; a detach waits until no frame of that user is being handed over, as
-// the library does, so no frame reaches a callback once it is detached.
-struct RenderCallbacks {
-    std::mutex mutex;
-    std::condition_variable idle;
-    std::map<std::string, IZelCloudRTCVideoRenderCallback*> byUser;
-    std::map<std::string, int> delivering;
-};
-
-RenderCallbacks& renderCallbacks()
-{
-    static RenderCallbacks callbacks;
-    return callbacks;
-}
-
 } // namespace
 
 // Each list handed out stays as it was when handed out: a later call with
@@ -64,7 +50,14 @@ constexpr size_t kKeptCollections = 16;
 
 struct CZelRTCHelper::Impl {
     QMutex mutex;
-    std::deque<std::unique_ptr<Collection>> lists[2];   // microphones, speakers
+    std::deque<std::unique_ptr<Collection>> lists[3];   // microphones, speakers, cameras
+    std::set<std::string> texts;   // names and ids handed out, valid as long as the helper
+
+    const char* keep(const std::string& text)
+    {
+        QMutexLocker lock(&mutex);
+        return texts.insert(text).first->c_str();
+    }
 
     IZelDeviceCollection* current(int kind)
     {
@@ -113,11 +106,9 @@ CZelRTCHelper::CZelRTCHelper() : d(new Impl)
 
 CZelRTCHelper::~CZelRTCHelper()
 {
-    {
-        RenderCallbacks& r = renderCallbacks();
-        std::lock_guard<std::mutex> lock(r.mutex);
-        r.byUser.clear();
-    }
+    // The helper's callbacks go with it (the engine itself may be gone in a reset).
+    if (MediaEngine* engine = mediaEngineIfAlive())
+        engine->clearSinks();
     delete d;
     QMutexLocker lock(&singletonMutex());
     if (s_pRtcHelper == this)
@@ -195,6 +186,12 @@ void CZelRTCHelper::SetAudioFrameCallback(unsigned int mode, unsigned int sample
                                           IZelCloudRTCAudioFrameCallback* observer)
 {
     journalOnly(QStringLiteral("CZelRTCHelper::SetAudioFrameCallback"), {mode, sampleRate, observer != nullptr});
+    if (observer && (sampleRate < 8000 || sampleRate > 48000 || mode < 1 || mode > 2)) {
+        qWarning().noquote() << QStringLiteral("[SDK]SetAudioFrameCallback refused: %1 channel(s) at %2 Hz")
+                                    .arg(mode).arg(sampleRate);
+        observer = nullptr;
+    }
+    mediaEngine().setAudioSink(observer, mode, sampleRate);
 }
 
 void CZelRTCHelper::EnterMeeting(int setting, const std::string& a, const std::string& b, const std::string& c,
@@ -213,45 +210,222 @@ void CZelRTCHelper::ExitMeeting()
 void CZelRTCHelper::SetRemoteVideoRenderCallback(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback)
 {
     journalOnly(QStringLiteral("CZelRTCHelper::SetRemoteVideoRenderCallback"), {qs(userId), callback != nullptr});
-    RenderCallbacks& r = renderCallbacks();
-    std::unique_lock<std::mutex> lock(r.mutex);
-    if (callback) {
-        r.byUser[userId] = callback;
+    if (userId.empty() && callback) {
+        qWarning() << "[SDK]SetRemoteVideoRenderCallback without a user id: ignored";
         return;
     }
-    r.byUser.erase(userId);
-    r.idle.wait(lock, [&r, &userId] { return r.delivering.count(userId) == 0; });
+    mediaEngine().setVideoSink(MediaEngine::cameraKey(userId), userId, 0, callback);
 }
 
-bool ZelSim::deliverVideoFrame(const std::string& userId, int streamType)
+// ---- local audio and video ---------------------------------------------------
+
+void CZelRTCHelper::StartLocalAudio()
 {
-    RenderCallbacks& r = renderCallbacks();
-    IZelCloudRTCVideoRenderCallback* callback = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        const auto it = r.byUser.find(userId);
-        if (it == r.byUser.end())
-            return false;
-        callback = it->second;
-        ++r.delivering[userId];
+    journalOnly(QStringLiteral("CZelRTCHelper::StartLocalAudio"));
+    mediaEngine().setLocalAudio(true);
+}
+
+void CZelRTCHelper::StopLocalAudio()
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::StopLocalAudio"));
+    mediaEngine().setLocalAudio(false);
+}
+
+void CZelRTCHelper::StartLocalSpeaker() { journalOnly(QStringLiteral("CZelRTCHelper::StartLocalSpeaker")); }
+
+void CZelRTCHelper::StopLocalSpeaker() { journalOnly(QStringLiteral("CZelRTCHelper::StopLocalSpeaker")); }
+
+bool CZelRTCHelper::StartLocalPreviewEx(IZelCloudRTCVideoRenderCallback* callback, bool publish, bool mirror)
+{
+    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx"), {callback != nullptr, publish, mirror})))
+        return false;
+    if (!callback) {
+        qWarning() << "[SDK]StartLocalPreviewEx without a callback: ignored";
+        return false;
     }
-    // A 2 x 2 I420 picture: four luma bytes, one of each chroma.
-    static const uint8_t kPixels[6] = {16, 82, 145, 235, 128, 128};
-    static std::atomic<uint64_t> s_timestamp{0};
-    ZelCloudRTCVideoFrame frame;
-    frame.width = 2;
-    frame.height = 2;
-    frame.data = kPixels;
-    frame.length = sizeof(kPixels);
-    frame.timestamp = ++s_timestamp;
-    callback->OnRenderVideoFrame(userId.c_str(), TagZelCloudRTCVideoStreamType(streamType), &frame);
-    {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        if (--r.delivering[userId] == 0)
-            r.delivering.erase(userId);
-    }
-    r.idle.notify_all();
+    mediaEngine().setVideoSink("local", std::string(), 0, callback);
     return true;
+}
+
+void CZelRTCHelper::StopLocalPreviewEx(bool publish)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::StopLocalPreviewEx"), {publish});
+    mediaEngine().setVideoSink("local", std::string(), 0, nullptr);
+}
+
+void CZelRTCHelper::StartPublishVideoStream() { journalOnly(QStringLiteral("CZelRTCHelper::StartPublishVideoStream")); }
+
+void CZelRTCHelper::SetLocalPreviewCallback(IZelCloudRTCVideoRenderCallback* callback)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::SetLocalPreviewCallback"), {callback != nullptr});
+    mediaEngine().setVideoSink("preview", std::string(), 0, callback);
+}
+
+bool CZelRTCHelper::OpenCameraPreviewTest(IZelCloudRTCVideoRenderCallback* callback)
+{
+    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::OpenCameraPreviewTest"), {callback != nullptr})))
+        return false;
+    if (!callback) {
+        qWarning() << "[SDK]OpenCameraPreviewTest without a callback: ignored";
+        return false;
+    }
+    mediaEngine().setVideoSink("test", std::string(), 0, callback);
+    return true;
+}
+
+void CZelRTCHelper::CloseCameraPreviewTest()
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::CloseCameraPreviewTest"));
+    mediaEngine().setVideoSink("test", std::string(), 0, nullptr);
+}
+
+// ---- remote streams ----------------------------------------------------------
+
+void CZelRTCHelper::StartRemoteStream(const std::string& userId, int type)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::StartRemoteStream"), {qs(userId), type});
+}
+
+void CZelRTCHelper::MuteRemoteVideoStream(const std::string& userId, bool mute)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::MuteRemoteVideoStream"), {qs(userId), mute});
+    mediaEngine().setVideoMuted(userId, mute);
+}
+
+void CZelRTCHelper::MuteRemoteAudio(const std::string& userId, bool mute)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::MuteRemoteAudio"), {qs(userId), mute});
+}
+
+void CZelRTCHelper::StopRemoteViewEx(const std::string& userId)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::StopRemoteViewEx"), {qs(userId)});
+    mediaEngine().setVideoSink(MediaEngine::cameraKey(userId), userId, 0, nullptr);
+    mediaEngine().setVideoMuted(userId, false);
+}
+
+void CZelRTCHelper::StartRemoteSubStreamViewEx(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::StartRemoteSubStreamViewEx"), {qs(userId), callback != nullptr});
+    if (userId.empty() && callback) {
+        qWarning() << "[SDK]StartRemoteSubStreamViewEx without a user id: ignored";
+        return;
+    }
+    mediaEngine().setVideoSink(MediaEngine::subKey(userId), userId, 1, callback);
+}
+
+void CZelRTCHelper::StopRemoteSubStreamView(const std::string& userId)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::StopRemoteSubStreamView"), {qs(userId)});
+    mediaEngine().setVideoSink(MediaEngine::subKey(userId), userId, 1, nullptr);
+}
+
+void CZelRTCHelper::SetRemoteVideoStreamType(const std::string& userId, int quality)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::SetRemoteVideoStreamType"), {qs(userId), quality});
+}
+
+// ---- sharing -------------------------------------------------------------------
+
+bool CZelRTCHelper::StartDisplayShare(int display, void* reserved)
+{
+    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::StartDisplayShare"), {display, reserved != nullptr})))
+        return false;
+    const int screens = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                            ? int(QGuiApplication::screens().size())
+                            : 1;
+    if (display < 0 || display >= std::max(1, screens)) {
+        qWarning().noquote() << QStringLiteral("[SDK]StartDisplayShare: no display %1").arg(display);
+        return false;
+    }
+    return true;
+}
+
+bool CZelRTCHelper::StartWindowShare(unsigned long long window, void* reserved)
+{
+    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::StartWindowShare"), {window, reserved != nullptr})))
+        return false;
+    if (window == 0) {
+        qWarning() << "[SDK]StartWindowShare without a window";
+        return false;
+    }
+    return true;
+}
+
+void CZelRTCHelper::StopDisplayShare() { journalOnly(QStringLiteral("CZelRTCHelper::StopDisplayShare")); }
+
+void CZelRTCHelper::StopWindowShare() { journalOnly(QStringLiteral("CZelRTCHelper::StopWindowShare")); }
+
+void CZelRTCHelper::EnableShareAudio(bool enable) { journalOnly(QStringLiteral("CZelRTCHelper::EnableShareAudio"), {enable}); }
+
+bool CZelRTCHelper::CheckScreenRecordPermission()
+{
+    return !failed(journalAndCheck(QStringLiteral("CZelRTCHelper::CheckScreenRecordPermission")));
+}
+
+// ---- devices ---------------------------------------------------------------------
+
+IZelDeviceCollection* CZelRTCHelper::GetCameraDevicesList()
+{
+    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::GetCameraDevicesList"))))
+        return nullptr;
+    return d->current(2);
+}
+
+namespace {
+const SimDevice* findDevice(const std::vector<SimDevice>& devices, const char* id)
+{
+    if (!id)
+        return nullptr;
+    for (const SimDevice& dev : devices)
+        if (dev.id == id)
+            return &dev;
+    return nullptr;
+}
+} // namespace
+
+const char* CZelRTCHelper::GetMicNameByID(const char* deviceId)
+{
+    const std::vector<SimDevice> mics = devicesOf(0);
+    const SimDevice* dev = findDevice(mics, deviceId);
+    return dev ? d->keep(dev->name) : nullptr;
+}
+
+const char* CZelRTCHelper::GetSpeakerNameByID(const char* deviceId)
+{
+    const std::vector<SimDevice> speakers = devicesOf(1);
+    const SimDevice* dev = findDevice(speakers, deviceId);
+    return dev ? d->keep(dev->name) : nullptr;
+}
+
+const char* CZelRTCHelper::GetDefaultMicID()
+{
+    const std::vector<SimDevice> mics = devicesOf(0);
+    return mics.empty() ? nullptr : d->keep(mics.front().id);
+}
+
+const char* CZelRTCHelper::GetDefaultSpeakerID()
+{
+    const std::vector<SimDevice> speakers = devicesOf(1);
+    return speakers.empty() ? nullptr : d->keep(speakers.front().id);
+}
+
+// ---- recording and reports -----------------------------------------------------
+
+void CZelRTCHelper::PauseRecord() { journalOnly(QStringLiteral("CZelRTCHelper::PauseRecord")); }
+
+void CZelRTCHelper::ResumeRecord() { journalOnly(QStringLiteral("CZelRTCHelper::ResumeRecord")); }
+
+void CZelRTCHelper::StopRecord() { journalOnly(QStringLiteral("CZelRTCHelper::StopRecord")); }
+
+void CZelRTCHelper::UpdateUserName(const std::string& name)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::UpdateUserName"), {qs(name)});
+}
+
+void CZelRTCHelper::SetLogReportItem(int item, int value, const std::string& text)
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::SetLogReportItem"), {item, value, qs(text)});
 }
 
 void CZelRTCHelper::WriteLog(const std::string& text) { journalOnly(QStringLiteral("CZelRTCHelper::WriteLog"), {qs(text)}); }

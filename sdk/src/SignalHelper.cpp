@@ -62,6 +62,11 @@ int64_t CZelSignalHelper::GetCompanyID() const
 
 std::string CZelSignalHelper::GetMeetingCompanyName() const { return "演示科技"; }
 
+void CZelSignalHelper::UpdateRecordStatus(bool recording)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::UpdateRecordStatus"), {recording});
+}
+
 void CZelSignalHelper::UpdateHasMic(bool hasMic) { journalOnly(QStringLiteral("CZelSignalHelper::UpdateHasMic"), {hasMic}); }
 
 void CZelSignalHelper::UpdateHasCamera(bool hasCamera)
@@ -315,5 +320,81 @@ int CZelSignalHelper::NewMeetingApi_GetContactsInfo(MeetingContactsInfo* info)
             std::strncpy(info->entries[i].name, a.nickname.c_str(), sizeof(info->entries[i].name) - 1);
         }
         return 0;
+    });
+}
+
+void CZelSignalHelper::AgreeHostOrAdminOpenMic(const CCustomerInfo& asker)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::AgreeHostOrAdminOpenMic"), {asker.customer_id, qs(asker.device_id)});
+}
+
+void CZelSignalHelper::RefuseHostOrAdminOpenMic(const CCustomerInfo& asker)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::RefuseHostOrAdminOpenMic"), {asker.customer_id, qs(asker.device_id)});
+}
+
+void CZelSignalHelper::AgreeHostOrAdminOpenCamera(const CCustomerInfo& asker)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::AgreeHostOrAdminOpenCamera"),
+                {asker.customer_id, qs(asker.device_id)});
+}
+
+void CZelSignalHelper::RefuseHostOrAdminOpenCamera(const CCustomerInfo& asker)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::RefuseHostOrAdminOpenCamera"),
+                {asker.customer_id, qs(asker.device_id)});
+}
+
+void CZelSignalHelper::RequestpermissionOpenComera()
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::RequestpermissionOpenComera"));
+}
+
+int CZelSignalHelper::ApplyDisGroupHelp(const std::string& groupId, const std::string& userId,
+                                        const std::string& requestId, bool ask)
+{
+    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::ApplyDisGroupHelp"),
+                                      {qs(groupId), qs(userId), qs(requestId), ask});
+    return failed(sw) ? *sw.result : 0;
+}
+
+void CZelSignalHelper::UpdateGetGroupMeetingInfo(const std::string& groupId)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::UpdateGetGroupMeetingInfo"), {qs(groupId)});
+}
+
+void CZelSignalHelper::ModifyNicknameInMeet(int customerId, const std::string& name)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::ModifyNicknameInMeet"), {customerId, qs(name)});
+}
+
+void CZelSignalHelper::ModifyOtherNickName(const CCustomerInfo& who, const std::string& name)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::ModifyOtherNickName"), {who.customer_id, qs(who.device_id), qs(name)});
+}
+
+void CZelSignalHelper::OverMeetingReq() { journalOnly(QStringLiteral("CZelSignalHelper::OverMeetingReq")); }
+
+int CZelSignalHelper::RequestpermissionShareScreen(int width, int height, int a, int b)
+{
+    const Switch sw =
+        journalAndCheck(QStringLiteral("CZelSignalHelper::RequestpermissionShareScreen"), {width, height, a, b});
+    return failed(sw) ? *sw.result : 0;
+}
+
+// Sharing without asking is the default; a scripted non-zero result forbids it.
+bool CZelSignalHelper::IsShareScreenDirectly() const
+{
+    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::IsShareScreenDirectly"));
+    return !failed(sw);
+}
+
+void CZelSignalHelper::SetCurrentMeetingTheme(const std::string& theme)
+{
+    journalOnly(QStringLiteral("CZelSignalHelper::SetCurrentMeetingTheme"), {qs(theme)});
+    m_strCurrentMeetingTheme = theme;
+    service().withState([theme](SimState& s) {
+        if (SimRoom* r = s.currentRoom())
+            r->topic = theme;
     });
 }

@@ -3,9 +3,9 @@
 // record it receives and releases it.
 #include "MeetingController.h"
 
-#include "Common/JsonText.h"
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
+#include "Controller/RoomSignalJson.h"
 #include "Dialog/MainUIMessageBox.h"
 #include "MainUI/GrayProvider.h"
 #include "MainUI/MainUIMeetingJoinPasswordDlg.h"
@@ -17,8 +17,6 @@
 
 #include <QDebug>
 #include <QTimer>
-
-#include <json/json.h>
 
 #include <functional>
 
@@ -133,20 +131,15 @@ void MeetingController::OnSyncMeetingTime(uintptr_t wParam, uintptr_t)
         qWarning() << "[APP]OnSyncMeetingTime without a record, ignored";
         return;
     }
-    Json::Value root;
-    const bool parsed = JsonText::parseObject(record->content, root);
+    int64_t elapsed = 0;
+    const bool parsed = RoomSignalJson::readMeetingElapsed(record->content, elapsed);
     release(record);
     if (!parsed) {
         qWarning() << "[APP]OnSyncMeetingTime parse json error";
         return;
     }
-    const Json::Value& obj = root;
-    auto number = [&obj](const char* key) -> int64_t {
-        const Json::Value& v = obj[key];
-        return v.isNumeric() ? static_cast<int64_t>(v.asDouble()) : 0;
-    };
     QGlobalData& hub = QGlobalData::Instance();
-    hub.m_i64MeetingElapsed = number("current_time") - number("meeting_create_time");
+    hub.m_i64MeetingElapsed = elapsed;
     hub.m_i64SyncTick = CGlobal::Instance().GetTickCount();
 }
 

@@ -135,10 +135,14 @@ void MeetingController::slotCloseMeetingRoom(int iExitCode)
     CZelAccountHelper* account = CZelAccountHelper::GetInstance();
 
     hub.m_bJoinByShareCode = false;
-    if (QApplication::overrideCursor())
+    if (QApplication::overrideCursor()) {
+        // The room's own edge cursor: the room lifts it when it goes.
         QApplication::changeOverrideCursor(QCursor(Qt::ArrowCursor));
-    else
+    } else if (m_pMeetingRoomDialog) {
+        // Ours: lifted with the room, or every later window shows only the arrow.
         QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+        connect(m_pMeetingRoomDialog, &QObject::destroyed, qApp, [] { QApplication::restoreOverrideCursor(); });
+    }
     if (account->IsUserLogon()) {
         CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
         signal->SetPublicParam(2);

@@ -1,8 +1,8 @@
 // Reactions to the meeting library's Qt signals: meeting lock, annotation
 // rights and rooms, check-in, meeting timer and invited chat contacts.
 #include "MeetingController.h"
-#include "Common/JsonText.h"
 #include "Common/LogMask.h"
+#include "Controller/RoomSignalJson.h"
 
 #include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
@@ -18,10 +18,6 @@
 #include <QDebug>
 #include <QTimer>
 
-#include <json/json.h>
-
-#include <cmath>
-
 namespace {
 
 SDKSignal* sdkSignal()
@@ -29,12 +25,6 @@ SDKSignal* sdkSignal()
     if (!SDKSignal::s_pInst)
         new SDKSignal;
     return SDKSignal::s_pInst;
-}
-
-// A number member read as an int: an integral number that fits, else 0.
-int wholeNumber(const Json::Value& v)
-{
-    return v.isInt() ? v.asInt() : 0;
 }
 
 QString nickNameOf(const std::string& userId)
@@ -110,20 +100,15 @@ void MeetingController::InitSDKSlotMap()
     connect(sdkSignal(), &SDKSignal::sigCommentModiyRight, this,
             [](const QString& json, const QString& userId, bool notify) {
                 qInfo() << "[APP]sigCommentModiyRight qstrJson:" << LogMask::maskText(json);
-                Json::Value root;
-                if (!JsonText::parseObject(json, root)) {
+                RoomSignalJson::AnnotateRight right;
+                if (!RoomSignalJson::readAnnotateRight(json, right)) {
                     qWarning() << "[APP]sigCommentModiyRight parse json error";
                     return;
                 }
                 const bool toDesktop = ShareManager::GetInstance()->IsShareSameToDesktop();
-                const Json::Value& obj = root;
-                auto intOf = [&obj](const char* key, int def) {
-                    const Json::Value& v = obj[key];
-                    return v.isNumeric() ? wholeNumber(v) : def;
-                };
-                const int editControl = intOf("current_edit_control", 2);
-                const int editorName = intOf("editor_name", 1);
-                const int boardEdit = intOf("en_board_edit", 1);
+                const int editControl = right.editControl;
+                const int editorName = right.editorName;
+                const int boardEdit = right.boardEdit;
                 QGlobalData& hub = QGlobalData::Instance();
                 if (notify && editControl != hub.m_iEditControl) {
                     const QString text = (editControl == 2 ? MeetingController::tr("%1开启了互动批注权限")
@@ -140,28 +125,22 @@ void MeetingController::InitSDKSlotMap()
 
     connect(sdkSignal(), &SDKSignal::sigLanuchSignInBroadcast, this, [](const QString& json) {
         qInfo() << "[APP]sigLanuchSignInBroadcast:" << LogMask::maskText(json);
-        Json::Value root;
-        if (!JsonText::parseObject(json, root)) {
+        RoomSignalJson::SignIn signIn;
+        if (!RoomSignalJson::readSignIn(json, signIn)) {
             qWarning() << "[APP]sigLanuchSignInBroadcast parse json error";
             return;
         }
-        const Json::Value& obj = root;
         QGlobalData& hub = QGlobalData::Instance();
-        const Json::Value& creator = obj["creator_uuid"];
-        if (creator.isString())
-            hub.m_strAStartSignInUserID = creator.asString();
-        const Json::Value& shortUrl = obj["sign_short_url"];
-        if (shortUrl.isString())
-            hub.m_qstrSignShortUrl = QString::fromStdString(shortUrl.asString());
-        const Json::Value& code = obj["sign_code"];
-        if (code.isString())
-            hub.m_strASignCode = code.asString();
-        const Json::Value& startTime = obj["sign_start_time"];
-        if (startTime.isNumeric())
-            hub.m_i64SignStartTime = static_cast<int64_t>(std::llround(startTime.asDouble()));
-        const Json::Value& status = obj["status"];
-        if (status.isNumeric())
-            hub.m_bSignedIn = wholeNumber(status) != 0;
+        if (signIn.creator)
+            hub.m_strAStartSignInUserID = *signIn.creator;
+        if (signIn.shortUrl)
+            hub.m_qstrSignShortUrl = *signIn.shortUrl;
+        if (signIn.code)
+            hub.m_strASignCode = *signIn.code;
+        if (signIn.startTime)
+            hub.m_i64SignStartTime = *signIn.startTime;
+        if (signIn.signedIn)
+            hub.m_bSignedIn = *signIn.signedIn;
         hub.m_bStartCheckIn = false;
         emit hub.sigSigninStatusChange();
 
@@ -181,18 +160,16 @@ void MeetingController::InitSDKSlotMap()
 
     connect(sdkSignal(), &SDKSignal::sigTimeStart, this, [](const QString& param) {
         qInfo() << "[APP]sigTimeStart, qstrParam:" << param;
-        Json::Value root;
-        if (!JsonText::parseObject(param, root)) {
+        RoomSignalJson::TimeStart start;
+        if (!RoomSignalJson::readTimeStart(param, start)) {
             qWarning() << "[APP]sigTimeStart parse json error";
             return;
         }
-        const Json::Value& obj = root;
         QGlobalData& hub = QGlobalData::Instance();
-        if (obj.isMember("timing_start"))
+        if (start.timingStart)
             hub.m_i64TimingStart = CGlobal::Instance().GetTickCount();
-        const Json::Value& countdown = obj["real_countdown"];
-        if (countdown.isNumeric())
-            hub.m_iCountdown = wholeNumber(countdown);
+        if (start.countdown)
+            hub.m_iCountdown = *start.countdown;
         hub.m_bTimingRunning = true;
         emit hub.sigMeetingTimeStart();
     });

@@ -375,6 +375,9 @@ void MainUiMeetingAppointMeeting::setAppointModify(int iAppointId, AppointmentIn
     m_pEarly->setChecked(d.join_before_start == 1);
     m_pShareRight->setCurrentIndex(d.share_right == 0 ? 0 : 1);
     m_pForbid->setChecked(d.screenshot_ban == 1);
+    // The form is kept from one meeting to the next: when the switch was
+    // already on no change is signalled, yet the watermark must follow it.
+    onForbidSwitch(m_pForbid->checkState());
 }
 
 void MainUiMeetingAppointMeeting::scrollToTop()

@@ -205,30 +205,31 @@ void MeetingCycleWgt::onRecRelateInfoList(QString qstrRelateId, void* pReply)
             std::stable_sort(list.begin(), list.end(), [](const RelateOccurrence& l, const RelateOccurrence& r) {
                 return l.start_time < r.start_time;
             });
-            int firstNew = int(m_months.size());
-            bool bUpdateLast = false;
+            // Blocks from the first month this page adds to are built again:
+            // usually the last one, continued by the next page, but a page
+            // may also add to an earlier month.
+            const int known = int(m_months.size());
+            int firstChanged = known;
             for (size_t i = 0; i < list.size(); ++i) {
                 MeetingCycleRow row = formatCycleDetailFromMs(list[i].start_time, list[i].end_time);
                 const auto it = m_monthIndex.constFind(row.month);
                 if (it != m_monthIndex.constEnd()) {
                     m_months[size_t(it.value())].rows.push_back(row);
-                    if (i == 0) {
-                        bUpdateLast = true;
-                        --firstNew;
-                    }
+                    firstChanged = std::min(firstChanged, it.value());
                 } else {
                     m_monthIndex.insert(row.month, int(m_months.size()));
                     m_months.push_back(MeetingCycleMonth{row.month, {row}});
                 }
             }
+            const bool bUpdateLast = firstChanged < known;
             qInfo() << "updateLast:" << bUpdateLast << ", Datasize:" << m_months.size()
                     << ",itemSize:" << m_blockItems.size();
-            if (bUpdateLast && !m_blockItems.empty()) {
+            while (int(m_blockItems.size()) > firstChanged) {
                 QListWidgetItem* last = m_blockItems.back();
                 m_blockItems.pop_back();
                 delete m_pList->takeItem(m_pList->row(last));
             }
-            for (int i = std::max(0, firstNew); i < int(m_months.size()); ++i) {
+            for (int i = int(m_blockItems.size()); i < int(m_months.size()); ++i) {
                 auto* item = new QListWidgetItem;
                 auto* block = new MeetingCycleDetailWgt(this);
                 m_blockItems.push_back(item);

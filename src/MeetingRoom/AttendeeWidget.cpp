@@ -1,5 +1,6 @@
 #include "MeetingRoom/AttendeeWidget.h"
 
+#include <QDebug>
 #include <QFrame>
 
 AttendeeWidget::AttendeeWidget(QWidget* parent) : QWidget(parent)
@@ -17,4 +18,10 @@ void AttendeeWidget::setAllowMute(bool bAllow, int iFlag)
 {
     m_bAllowMute = bAllow;
     m_iAllowMuteFlag = iFlag;
+}
+
+void AttendeeWidget::setAttendeeMyWidgetXPos(int ixPos)
+{
+    qInfo() << "[APP]setAttendeeMyWidgetXPos, ixPos:" << ixPos;
+    m_iRowXPos = ixPos;
 }

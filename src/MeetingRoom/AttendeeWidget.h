@@ -25,6 +25,13 @@ public:
     // Whether attendees may unmute themselves; the int is kept for the rows.
     void setAllowMute(bool bAllow, int iFlag);
     bool isAllowMute() const { return m_bAllowMute; }
+    // Whether the list lives in a separate pop-up window.
+    void setPopupMode(bool bPopup) { m_bPopupMode = bPopup; }
+    bool isPopupMode() const { return m_bPopupMode; }
+    // The x offset of the list's rows.
+    void setAttendeeMyWidgetXPos(int ixPos);
+    int attendeeMyWidgetXPos() const { return m_iRowXPos; }
+    int attendeeRowX() const { return m_iRowXPos; }
 
 signals:
     void sigMuteAll(bool allowAttendeeCancel);
@@ -36,4 +43,6 @@ private:
     ListKind m_eKind = AllAttendees;
     bool m_bAllowMute = true;
     int m_iAllowMuteFlag = 0;
+    bool m_bPopupMode = false;
+    int m_iRowXPos = 0;
 };

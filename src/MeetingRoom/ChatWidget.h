@@ -1,7 +1,13 @@
 #pragma once
 // The chat panel of the room; the messages come with the chat feature.
 
+#include <QPointer>
 #include <QWidget>
+
+#include <map>
+#include <string>
+
+class CVideoCtrl;
 
 class ChatWidget : public QWidget {
     Q_OBJECT
@@ -11,6 +17,15 @@ public:
     // Empties the panel (a breakout group's chat starts anew).
     void clearMessage() { ++m_iClears; }
     int clearCount() const { return m_iClears; }
+    // Rebuilds the recipient list from the attendees by user id.
+    void UpdateCustomersList(const std::map<std::string, CVideoCtrl*>& mapUsers) { m_iRecipients = int(mapUsers.size()); }
+    int recipientCount() const { return m_iRecipients; }
+    // Whether the panel is a separate pop-up window.
+    void toPopup(bool bPopup) { m_bPopup = bPopup; }
+    bool isPopup() const { return m_bPopup; }
+    // Keeps the recipient combo box above the given window.
+    void ComboboxRaiseToTop(QWidget* pTop) { m_pComboTop = pTop; }
+    QWidget* comboTop() const { return m_pComboTop; }
 
 signals:
     void sigShowChat(bool bShow);
@@ -19,4 +34,7 @@ signals:
 
 private:
     int m_iClears = 0;
+    int m_iRecipients = 0;
+    bool m_bPopup = false;
+    QPointer<QWidget> m_pComboTop;
 };

@@ -4,6 +4,7 @@
 
 DlgWhiteBoard* DlgWhiteBoard::s_pAnnonateLocalShare = nullptr;
 DlgWhiteBoard* DlgWhiteBoard::s_pAnnonateOtherShare = nullptr;
+DlgWhiteBoard* DlgWhiteBoard::s_pBoard = nullptr;
 bool DlgWhiteBoard::s_bSemReady = false;
 
 void DlgWhiteBoard::InitWBSem()
@@ -21,6 +22,8 @@ DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
         DlgWhiteBoard*& slot = bSponsor ? s_pAnnonateLocalShare : s_pAnnonateOtherShare;
         if (!slot)
             slot = this;
+    } else if (!s_pBoard) {
+        s_pBoard = this;
     }
 }
 
@@ -31,6 +34,8 @@ DlgWhiteBoard::~DlgWhiteBoard()
         s_pAnnonateLocalShare = nullptr;
     if (s_pAnnonateOtherShare == this)
         s_pAnnonateOtherShare = nullptr;
+    if (s_pBoard == this)
+        s_pBoard = nullptr;
 }
 
 void DlgWhiteBoard::SetWBParent(QWidget* pParent)

@@ -15,6 +15,13 @@ public:
     // The annotation layers, or null; neither call creates one.
     static DlgWhiteBoard* GetAnnonateInstLocalSharePtr() { return s_pAnnonateLocalShare; }
     static DlgWhiteBoard* GetAnnonateInstOtherSharePtr() { return s_pAnnonateOtherShare; }
+    // The board itself, or null.
+    static DlgWhiteBoard* GetWBInstPtr() { return s_pBoard; }
+    // The annotation layer over another attendee's share is on screen.
+    static bool IsAnnonateOtherShareWBVisable() { return s_pAnnonateOtherShare && s_pAnnonateOtherShare->isVisible(); }
+    // The room's toolbar while the board covers the room; null gives it back.
+    void SetRoomToolbarPtr(QWidget* pToolbar) { m_pRoomToolbar = pToolbar; }
+    QWidget* roomToolbar() const { return m_pRoomToolbar; }
 
     // Creates the one-permit semaphore that lets one kit instance run at a time.
     static void InitWBSem();
@@ -29,5 +36,7 @@ public:
 private:
     static DlgWhiteBoard* s_pAnnonateLocalShare;
     static DlgWhiteBoard* s_pAnnonateOtherShare;
+    static DlgWhiteBoard* s_pBoard;
+    QWidget* m_pRoomToolbar = nullptr;
     static bool s_bSemReady;
 };

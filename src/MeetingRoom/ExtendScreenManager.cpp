@@ -112,3 +112,21 @@ bool ExtendScreenManager::IsMeetingRoomAndExtendInSameScreen(QWidget* pRoom) con
     QScreen* extendScreen = QGuiApplication::screenAt(m_pExtendWnd->frameGeometry().center());
     return roomScreen && roomScreen == extendScreen;
 }
+
+QRect ExtendScreenManager::GetInShareScreenRectForAnnonate() const
+{
+    if (!m_rcPrimaryFull.isEmpty())
+        return m_rcPrimaryFull;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry() : QRect();
+}
+
+void ExtendScreenManager::GetMainScrSize(int& iWidth, int& iHeight) const
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    const QSize size = primary->size() * primary->devicePixelRatio();
+    iWidth = size.width();
+    iHeight = size.height();
+}

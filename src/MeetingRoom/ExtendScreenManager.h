@@ -41,6 +41,11 @@ public:
     // the room's screen.
     QRect GetDlgRoomSouldInScreen();
     void SetMainWndShouldInPrimaryScreen(bool bPrimary) { m_bMainWndInPrimary = bPrimary; }
+    // The screen area being shared: the primary screen, or the second one
+    // while the share was switched to it.
+    QRect GetInShareScreenRectForAnnonate() const;
+    // Size of the main screen in pixels; both stay as they are without a screen.
+    void GetMainScrSize(int& iWidth, int& iHeight) const;
     // Undoes the swap of primary and extended screen made for a local share.
     void UnShareSwitchPrimaryAndExtendScreen();
     // Whether the extended screen shows this attendee's stream.

@@ -1,5 +1,6 @@
 #include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
 
+#include "CGlobal.h"
 #include <QDebug>
 
 MeetingMoreSettingsBasicSettingDlg::MeetingMoreSettingsBasicSettingDlg(int iRole, QWidget* parent) : QDialog(parent), m_iRole(iRole)
@@ -11,4 +12,12 @@ void MeetingMoreSettingsBasicSettingDlg::refreshJoinMeetRange()
 {
     ++m_iJoinRangeRefreshes;
     qInfo() << "[APP]MeetingMoreSettingsBasicSettingDlg::refreshJoinMeetRange";
+}
+
+void MeetingMoreSettingsBasicSettingDlg::setConfigInfo()
+{
+    CGlobal& settings = CGlobal::Instance();
+    settings.LoadLocalGeneralVoiceActivate();
+    settings.LoadLocalDoubleScreenMode();
+    ++m_iConfigLoads;
 }

@@ -11,8 +11,14 @@ public:
     // The meeting's join range changed; the page comes with the settings.
     void refreshJoinMeetRange();
     int joinRangeRefreshes() const { return m_iJoinRangeRefreshes; }
+    // Shows the host-only page for roles up to 2.
+    void setRole(int iRole) { m_iRole = iRole; }
+    // Reloads the switches from the settings.
+    void setConfigInfo();
+    int configLoads() const { return m_iConfigLoads; }
 
 private:
     int m_iRole = 0;
     int m_iJoinRangeRefreshes = 0;
+    int m_iConfigLoads = 0;
 };

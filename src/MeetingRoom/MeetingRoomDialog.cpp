@@ -216,6 +216,10 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     ui->searchLineEdit->installEventFilter(this);
     ui->searchLineEdit->setPlaceholderText(QStringLiteral("搜索"));
     ui->searchLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(ui->searchLineEdit, &QLineEdit::returnPressed, this, &MeetingRoomDialog::on_searchLineEdit_returnPressed);
+    connect(ui->searchLineEdit, &QLineEdit::textChanged, this, &MeetingRoomDialog::on_searchLineEdit_textChanged);
+    connect(ui->pushButtonCancelSearch, &QPushButton::clicked, this,
+            &MeetingRoomDialog::on_pushButtonCancelSearch_clicked);
     ui->showTitlewidget->hide();
 
     ui->pushButtonAttendee->setCheckable(true);
@@ -436,6 +440,7 @@ int MeetingRoomDialog::NotifyLocalIsHasCameraAndMic()
 
 MeetingRoomDialog::~MeetingRoomDialog()
 {
+    m_bTearingDown = true;
     qApp->removeEventFilter(this);
     if (m_bOverrideCursor)
         QGuiApplication::restoreOverrideCursor();
@@ -476,99 +481,9 @@ QString MeetingRoomDialog::GetRightAuth() const
 
 void MeetingRoomDialog::InitSubtitleSlotMap() {}
 
-
-void MeetingRoomDialog::TestResizeMeetingRoom() {}
-
-void MeetingRoomDialog::setPushButtonApplyText()
-{
-    ui->pushButtonApply->setText(QStringLiteral("申请(0人)"));
-}
-
-
 // ---- Small slots of the room ----------------------------------------------
 
 void MeetingRoomDialog::slotMinimizeClicked() { qInfo() << "[APP]slotMinimizeClicked, minimized:" << isMinimized(); }
 
 void MeetingRoomDialog::onClickBtnQosMonitor() { qInfo() << "[APP]onClickBtnQosMonitor"; }
-void MeetingRoomDialog::startChangeWaterMarker() { m_timerWaterMarker.start(60000); }
-void MeetingRoomDialog::onChangeWaterMarker() { QtVideoHelper::SetShareWatermark(true); }
-void MeetingRoomDialog::slot_FreshAttendeeTimer() {}
-void MeetingRoomDialog::raiseHandTimerEvent() { m_pRaiseHandTimer->stop(); m_pRaiseHandWgt->hide(); }
-void MeetingRoomDialog::slotTimeoutDiscussMeeting() { ++CGlobal::Instance().m_iGroupMeetingSeconds; }
-void MeetingRoomDialog::onPushButtonPopupClicked(bool) { m_pSideMenu->hide(); }
-void MeetingRoomDialog::onPushButtonCloseAttendeeClicked(bool)
-{
-    m_pSideMenu->hide();
-    ui->frameAttendeeAndChat->hide();
-}
-void MeetingRoomDialog::onClickMacBtn(int iBtnType, QPushButton*)
-{
-    if (iBtnType == 0)
-        onPushButtonCloseAttendeeClicked(false);
-}
-void MeetingRoomDialog::slotAttendeeAndChatTabBtnClick(int iIndex)
-{
-    ui->stackedWidgetAttendeeAndChat->setCurrentIndex(iIndex == 1 ? 1 : 0);
-}
-void MeetingRoomDialog::slotAttendeeListPageBtnClick(int iIndex)
-{
-    if (iIndex >= 0 && iIndex < ui->stackedWidgetAllAttendee->count())
-        ui->stackedWidgetAllAttendee->setCurrentIndex(iIndex);
-}
-void MeetingRoomDialog::slotLayoutMicClick(CVideoCtrl* pVideoCtrl)
-{
-    if (!pVideoCtrl)
-        return;
-    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-    if (pVideoCtrl == local) {
-        IZelDeviceCollection* mics = RtcHelper::instance()->GetMicDevicesList();
-        if (mics && mics->GetCount() > 0)
-            slotToolbarClickMic(!pVideoCtrl->IsOpenMic(), true);
-        else
-            Toast::showTipMeetingRoom(tr("未检测到可用麦克风，请插入设备后重试"), nullptr, nullptr, QString(), 3000, true);
-        return;
-    }
-    // Muting or inviting another attendee is the host's or an administrator's
-    // right; the tile's icon is clickable for everybody.
-    const int iRole = local ? local->GetRole() : 0;
-    if (iRole != 1 && iRole != 2) {
-        qWarning() << "[APP]slotLayoutMicClick refused, local role:" << iRole;
-        return;
-    }
-    const CCustomerInfo who = *pVideoCtrl->GetCustomerInfo();
-    if (pVideoCtrl->IsOpenMic()) {
-        CZelSignalHelper::GetInstance()->MuteCustomer(who, true);
-        return;
-    }
-    CZelSignalHelper::GetInstance()->MuteCustomer(who, false);
-    Toast::showTipMeetingRoom(tr("已发出邀请发言请求"), nullptr, nullptr, QString(), 3000, true);
-}
-void MeetingRoomDialog::slotLayoutMoreClick(CVideoCtrl* pVideoCtrl, int) { slotClickAttendeeMore(pVideoCtrl); }
-void MeetingRoomDialog::slotExtendWndClicked() {}
-void MeetingRoomDialog::HandleZelChatUnJoinPeson()
-{
-    if (CGlobal::m_startType != 0)
-        ui->pushButtonNotMute->setText(tr("未入会(%1人)").arg(QGlobalData::Instance().GetZelChatUnjoinNum()));
-}
-// The chat panel sends and saves by itself; the room only notes it.
-void MeetingRoomDialog::chatSendMessageClicked(QString from, QString msg)
-{
-    qInfo().noquote() << "chatSendMessageClicked" << from + ", " + msg;
-}
-void MeetingRoomDialog::chatSaveMessageLogClicked()
-{
-    qInfo() << "chatSaveMessageLogClicked";
-    update();
-}
-void MeetingRoomDialog::FinishRecordInMeeting()
-{
-    m_bRecording = false;
-    OnForbiddenScreenShot();
-    // The tip that the recording was saved comes once the file is closed.
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        emit CZelSignalListener::GetInstance()->PostMsg(2197, 0, 0);
-    }).detach();
-}
-void MeetingRoomDialog::on_raiseHandWidget_clicked() {}
 void MeetingRoomDialog::on_pushButtonCloseAttendeeAndChat_clicked() { onPushButtonCloseAttendeeClicked(false); }

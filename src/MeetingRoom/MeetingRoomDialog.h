@@ -12,10 +12,20 @@
 //   MeetingRoomDialog_SdkSlots.cpp  the library's signals
 //   MeetingRoomDialog_Dispatch.cpp  the library's numbered messages
 //   MeetingRoomDialog_Handlers.cpp  the handlers of those messages
+//   MeetingRoomDialog_Layout.cpp    side panels, subtitle strip, re-layout, screen tags
+//   MeetingRoomDialog_Timers.cpp    the room's timers and small slots
+//   MeetingRoomDialog_Entries.cpp   settings, recording and custom-layout entries
+//   MeetingRoomDialog_Refresh.cpp   refreshing parts of the room, attendee search
+//   MeetingRoomDialog_Prompts.cpp   answers to the room's prompts, deferred actions
+//   MeetingRoomDialog_ZelChat.cpp   placeholder tiles of invited chat contacts
+//   MeetingRoomDialog_ShareFrame.cpp the local share's frame, share-code sharing
+//   MeetingRoomDialog_Invite.cpp    the invitation link
+//   MeetingRoomDialog_Accessors.cpp accessors and small forwarding operations
 
 #include "ZelMeetingTypes.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -27,7 +37,9 @@
 #include <map>
 #include <string>
 
+class IZelCloudRTCVideoRenderCallback;
 class QButtonGroup;
+class QTime;
 class QFrame;
 class QPushButton;
 class ApplyListWidget;
@@ -35,6 +47,7 @@ class AttendeeWidget;
 class ChatWidget;
 class CVideoCtrl;
 class MeetingRoomTileFiller;
+class Caption_Right_Wgt;
 class Toast;
 class DlgAISummary;
 class GroupDiscussLoading;
@@ -51,6 +64,7 @@ class MeetingRoomGroupDiscussion;
 class MoreMenuWidget;
 class MultiDisplayConfigDlg;
 class ToolBarMoreWidget;
+class ToolBarWidget;
 class VideoSettingPopWindow;
 class MeetingRoomGroupDiscussionIn;
 class MeetingRoomScreenTag;
@@ -77,6 +91,17 @@ struct MeetingChatRecord {
     QString qstrSender;
     QString qstrReceiver;
     int iKind = 0;
+};
+
+// What UpdateUIPart refreshes for one attendee.
+enum MeetingRoomUIPart : int {
+    UIPart_PersonInfo = 1,      // applications controls, the tile's name and role, page underline
+    UIPart_TileMute = 2,        // the tile's mute icon
+    UIPart_HandState = 3,       // only the invitation button
+    UIPart_LocalMic = 4,        // toolbar microphone and quality monitor (local attendee only)
+    UIPart_LocalCamera = 5,     // toolbar camera and quality monitor (local attendee only)
+    UIPart_AttendeeList = 6,    // the lists, lock icon, not-muted page button
+    UIPart_AttendeeTitle = 7,   // settings role, panel title, popup geometry
 };
 
 // The room's leave/end prompt while it is open; the room's destructor clears
@@ -124,6 +149,78 @@ public:
     void OnCloseSpeechRecognition();
     void OnRtcExitRoom();
     void OnTimeOutRtcExit();
+    // Media warning; takes over the heap QString whose address is strAddr.
+    int OnWebrtcWarning(unsigned long ulCode, long long strAddr);
+
+    // ---- refreshing parts of the room (MeetingRoomDialog_Refresh.cpp) ----
+    void UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideoCtrl);
+    void setPushButtonNotMuteText();
+    void DelayFreshAttendeeList(int iMs);
+    bool IsWidgetMicOnListVisable() const;
+    bool IsWidgetAttendeeListVisable() const;
+    // The search text last typed on list page iPage (0 to 2).
+    QString searchTextOfPage(int iPage) const;
+
+    // ---- answers to prompts and deferred actions (MeetingRoomDialog_Prompts.cpp) ----
+    // Each answer holds the room weakly: an answer that comes after the room
+    // closed only logs.
+    std::function<void(int, void*)> answerOpenMicRequest(const CCustomerInfo& asker);
+    std::function<void(int, void*)> answerOpenCameraRequest(const CCustomerInfo& asker);
+    std::function<void(int, void*)> answerCameraSelfOpenRequest();
+    std::function<void(int, void*)> answerOpenAllCamera();
+    std::function<void(int, void*)> answerMemberHelpRequest(const QString& qstrGroupId, const std::string& strUserId,
+                                                            const std::string& strRequestId);
+    std::function<void(int, void*)> answerGroupHelpRequest(const QString& qstrGroupId);
+    std::function<void(int, QString&)> answerRename(const CCustomerInfo& target);
+    std::function<void(int, void*)> answerLeaveGroupAsGroupHost();
+    std::function<void(int)> answerLeaveGroupFreeReturn();
+    std::function<void(int)> answerHostLeaving();
+    std::function<void(int, void*)> answerEndShare();
+    std::function<void(int, void*)> answerEndWhiteboardShare();
+    // Back from a breakout group to the main meeting.
+    void ReturnToMainMeeting();
+    // Shows (bLost) or ends the reconnecting toast, 2 ms later.
+    void ScheduleReconnectToast(bool bLost);
+    // After a share-code entry: the share starts 600 ms (1000 ms on a
+    // private deployment) after the media room was entered.
+    void ScheduleShareCodeShare();
+    QMap<QString, QWidget*> m_mapHelpMsgBox;   // the host's open help prompts by group id
+    QPointer<Toast> m_pToastRTCConnectionLost;   // forgotten when the hub deletes it
+    bool m_bModifyingNickName = false;
+
+    // ---- invited chat contacts (MeetingRoomDialog_ZelChat.cpp) ----
+    void InitZelChatSlotMap();
+
+    // ---- invitation link (MeetingRoomDialog_Invite.cpp) ----
+    void GetShortInviteUrl();
+    static QString UrlEncode(const std::string& strText);
+    static unsigned char ToHexMy(unsigned char n);
+    QString m_qstrLongInviteUrl;
+    QString m_qstrShortInviteUrl;
+    std::string m_strMeetingTheme;   // UTF-8; empty until the theme changes in the meeting
+
+    // ---- share frame (MeetingRoomDialog_ShareFrame.cpp) ----
+    void share_showShareFrame(int iShareType, bool bUnused);
+    void TestShowToolbarForWhiteBoard(bool bShowWB);
+    void OnBoardNoteSelfClosed();
+    void TerminateProcessShareBoard();
+
+    // ---- accessors and small operations (MeetingRoomDialog_Accessors.cpp) ----
+    ToolBarWidget* GetRoomToolbarPtr() const;
+    ToolBarWidget* GetToolbarWidget() const;
+    bool IsFullScreen() const { return m_bFullScreen; }
+    bool IsShowGroupDiscussBtn() const;
+    bool IsShowHelpBtn() const;
+    int GetDiscussionGroupStatus() const;
+    std::string GetMeetingNicknameByMeetingUserId(const std::string& strUserId) const;
+    CVideoCtrl* GetMeetingUserInfoById(const std::string& strUserId) const;
+    CVideoCtrl* GetMeetingUserInfo(const CCustomerInfo& info) const;
+    void refreshInvation(QString qstrPassword);
+    void ReStartCameraIfNeeded();
+    void showHideAttendeeChat(bool bShow);
+    // Set once the system closed the window: the program ends when the room
+    // has left the meeting.
+    bool isQuitAfterLeaving() const { return m_bQuitAfterLeaving; }
 
     // ---- the library's messages (MeetingRoomDialog_Dispatch.cpp) ----
     // What a message of an id the room acts on carries, and who frees it.
@@ -261,6 +358,40 @@ public:
     // The normal geometry kept below the top of the screen it is on.
     static QRect PullNormalBelowTop(const QRect& rcNormal, const QRect& rcScreen, int iMinHeight);
 
+    // ---- layout and side panels (MeetingRoomDialog_Layout.cpp) ----
+    // Panel styles: orderMode 2 asks for one panel (requestWindows 1 attendee,
+    // 2 chat, 3 show subtitles, 4 hide attendee, 5 hide chat, 6 hide
+    // subtitles); orderMode 1 follows full screen (switchMode 1 entering, 2
+    // leaving, 3 subtitles out of the strip, 4 subtitles into it).
+    void orderFloatWindow(int orderMode, int switchMode, int requestWindows, bool isPopup);
+    void showAttendeeChat(QSize sz);
+    void showAttendeeStyleDockRightFull(int iUnused);
+    void showAttendeeStylePopup(int nSelectHeight);
+    void showChatStyleDockRightFull(int iUnused);
+    void showChatStylePopup(int iUnused);
+    void reLayout(QSize newSz);
+    void ShowSubtitle(bool bShow, bool bUnused);
+    void TestShowSubtitleDlg();
+    // Stay-on-top flags for pop-ups while the desktop or a whiteboard is shared.
+    void RaiseAttendeeAndChatToTop(QWidget* w);
+    void TestRaiseTop(QWidget* w);
+    void reposAttendeeTabLine(int page);
+    // The screen module's layout mode; one it never documented counts as the
+    // equal grid (logged).
+    static int CurLayoutMode();
+    static int LayoutModeOrDefault(int iMode);
+    static constexpr int kLayoutModeFirst = 1;
+    static constexpr int kLayoutModeLast = 8;
+    static constexpr int kFreshAttendeeMs = 500;
+    Caption_Right_Wgt* GetCaptionRightPtr() const { return m_pCaptionRightWgt; }
+    bool isSubtitlePanelVisible() const;
+    bool isTearingDown() const { return m_bTearingDown; }
+    // The room's timers, as tests and the title bar see them.
+    bool isWaterMarkerTimerActive() const { return m_timerWaterMarker.isActive(); }
+    int waterMarkerInterval() const { return m_timerWaterMarker.interval(); }
+    bool isDiscussTimerActive() const { return m_pDiscussTimer && m_pDiscussTimer->isActive(); }
+    bool isFreshAttendeeTimerActive() const { return m_timerFreshAttendee.isActive(); }
+
     // ---- frameless frame (MeetingRoomDialog_Frameless.cpp) ----
     bool IsMeetingResizing() const { return m_bResizing; }
     bool IsMeetingMoving() const { return m_bMoving; }
@@ -279,9 +410,14 @@ public:
     // A screen was unplugged; the room comes back into sight.
     void onScreenGone(const QRect& rcGone);
     void onJoinMeeting(void* pRecord);
+    // The room's minimum size on a screen that wide.
+    static QSize MinSizeForScreenWidth(int iScreenWidth);
+    // Milliseconds from now to the next whole minute (60000 on one).
+    static int MsToNextMinute(const QTime& now);
     int m_iMinWidth = 860;
     int m_iMinHeight = 526;
     bool m_bRecording = false;
+    bool m_bRecordPermit = false;   // the host granted the local user's application to record
 
     // The rectangle of a device picker w x h opened from the docked toolbar's
     // arrow at ixPos, in global coordinates.
@@ -334,6 +470,7 @@ public:
     QString m_qstrGroupAuth;
     QRect m_rcNormal;
     MeetingRoomSideWnd* m_pSideWnd = nullptr;
+    Caption_Right_Wgt* m_pCaptionRightWgt = nullptr;   // child of the right-hand strip, made on first use
     DlgAISummary* m_pDlgAISummary = nullptr;
 
 signals:
@@ -341,6 +478,14 @@ signals:
 
 public slots:
     void on_pushButtonDrop_clicked();
+    void on_searchLineEdit_returnPressed();
+    void on_searchLineEdit_textChanged(const QString& qstrText);
+    void on_pushButtonCancelSearch_clicked();
+    void share_slotShareScreenForShareCode();
+    void hideChat();
+    void floatChat();
+    void slotShowMeetingRoom();
+    void slot_RtcReconnectTimeout();
     // Toolbar commands (MeetingRoomDialog_Commands.cpp).
     void slotToolBarMoreClicked();
     void slotToolbarInviteClicked(bool bSelectPerson);
@@ -424,6 +569,8 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -432,9 +579,16 @@ protected:
 
 private:
     void buildSideMenu();
+    // True (and logged) once the room is leaving or being destroyed.
+    bool ignoredInTeardown(const char* what) const;
     void adjustNativeWindow();
+    void closeSideMenuAndMore();
+    // Shows (request iShowRequest of orderFloatWindow) or hides a side panel.
+    void toggleSidePanel(bool bShow, int iShowRequest, int iHideRequest, bool bPopup);
+public:
     void setPushButtonApplyText();
     void TestResizeMeetingRoom();
+private:
     void InitSDKSlotMap();
     void InitToolbarSlotMap();
     void InitChildDlg();
@@ -488,6 +642,21 @@ private:
     void dispatchMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     void dispatchShareMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     void dispatchInlineMsg(int msg, uintptr_t wParam, uintptr_t lParam);
+    // Pieces of the layout and panels, the toolbar and the attendee panel
+    // that the refresh and the answers call; the side-panel layout fills them.
+    void refreshAttendeeTabLine(int iIndex);
+    void refreshMeetingLockIcon();
+    void orderSidePanel(int iOrderMode, int iSwitchMode, int iRequest, bool bPopup);
+    void alignDropButtonWith(QPushButton* pButton);
+    void shareSelectedSource(int iShareType, int iIndex);
+    void relayoutAttendeePopup(int iLocalRole);
+    void closeShareFromPrompt();
+    IZelCloudRTCVideoRenderCallback* localRenderCallback() const;
+    // Asks for the main screen's share after a share-code entry.
+    void requestShareCodeShare();
+    QString m_qstrPageSearchText[3];
+    bool m_bQuitAfterLeaving = false;
+    bool m_bShareCodeShareStarted = false;   // once per room
 
     Ui::MeetingRoomDialog* ui = nullptr;
     AttendeeWidget* m_pAttendeeWidget = nullptr;
@@ -560,6 +729,7 @@ private:
     bool m_bInitComplete = false;
     bool m_bInited = false;
     bool m_bExiting = false;
+    bool m_bTearingDown = false;   // the destructor runs
     bool m_bExitHandled = false;
     bool m_bMicOpen = false;
     bool m_bCameraOpen = false;

@@ -42,7 +42,6 @@
 namespace {
 constexpr int kTagX = 20;
 constexpr int kTagY = 12;
-constexpr int kTagGap = 8;
 
 // The one check-in dialog, made when first needed, brought to the front.
 void showCheckInDialog()
@@ -251,31 +250,10 @@ void MeetingRoomDialog::ReleaseChildDlg()
     deleteAndClear(m_pDlgSelectShareSource);
 }
 
-void MeetingRoomDialog::onMoreSubtitleSettings() { m_pSubtitleSettingDlg->showNormal(); }
-void MeetingRoomDialog::onMoreRecordInMeeting() { qInfo() << "[APP]onMoreRecordInMeeting"; }
 void MeetingRoomDialog::onMoreAudioSetting() { m_pAudioSettingDlg->showNormal(); }
-void MeetingRoomDialog::onMoreBasicMeetingSetting() { m_pBasicSettingDlg->showNormal(); }
 void MeetingRoomDialog::onMoreVideoSetting()
 {
     if (m_pVideoSettingWnd)
         m_pVideoSettingWnd->showNormal();
 }
-void MeetingRoomDialog::onDlgLayoutSelectionOpenLayout(int iLayout)
-{
-    qInfo() << "[APP]onDlgLayoutSelectionOpenLayout" << iLayout;
-}
-void MeetingRoomDialog::OnSigRecreateGroup() { qInfo() << "[APP]OnSigRecreateGroup"; }
-void MeetingRoomDialog::OnSigGroupDiscussTip() { qInfo() << "[APP]OnSigGroupDiscussTip"; }
 
-void MeetingRoomDialog::ShowScreenTag()
-{
-    if (!m_pScreenTag)
-        return;
-    // The check-in tag follows the meeting-time tag when that one shows.
-    int x = RealSize(kTagX);
-    if (m_pScreenTimeTag && m_pScreenTimeTag->isVisible())
-        x = m_pScreenTimeTag->x() + m_pScreenTimeTag->width() + kTagGap;
-    m_pScreenTag->move(x, RealSize(kTagY));
-}
-
-void MeetingRoomDialog::ShowScreenTagForLocalShare() { ShowScreenTag(); }

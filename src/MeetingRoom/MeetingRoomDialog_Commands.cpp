@@ -57,14 +57,6 @@ void MeetingRoomDialog::slotToolbarMeetingClose()
     on_ExitMeeting(MEETING_END_LEAVE);
 }
 
-void MeetingRoomDialog::closeEvent(QCloseEvent* event)
-{
-    // A close by the system's means leaves the meeting; the window stays
-    // until the controller deletes it.
-    event->ignore();
-    qInfo() << "[APP]MeetingRoomDialog::closeEvent";
-    on_ExitMeeting(MEETING_END_LEAVE);
-}
 
 void MeetingRoomDialog::keyPressEvent(QKeyEvent* event)
 {
@@ -128,8 +120,27 @@ void MeetingRoomDialog::slotToolbarHelpClicked(bool bAskHelp) { qInfo() << "[APP
 void MeetingRoomDialog::slotToolbarAttendeeclicked(bool isChecked)
 {
     qInfo() << "[APP]slotToolbarAttendeeclicked" << isChecked;
+    toggleSidePanel(isChecked, 1, 4, false);
 }
-void MeetingRoomDialog::slotToolbarChatClicked(bool isChecked) { qInfo() << "[APP]slotToolbarChatClicked" << isChecked; }
+void MeetingRoomDialog::slotToolbarChatClicked(bool isChecked)
+{
+    qInfo() << "[APP]slotToolbarChatClicked" << isChecked;
+    toggleSidePanel(isChecked, 2, 5, false);
+}
+void MeetingRoomDialog::toggleSidePanel(bool bShow, int iShowRequest, int iHideRequest, bool bPopup)
+{
+    if (ignoredInTeardown("toggleSidePanel"))
+        return;
+    if (!bShow) {
+        orderFloatWindow(2, 0, iHideRequest, false);
+        TestResizeRoomForShowAttendeeAndChat(false, nullptr, false, true);
+        return;
+    }
+    orderFloatWindow(2, 0, iShowRequest, bPopup);
+    // A docked panel takes its width from a wider room, not from the video.
+    if (m_emAttendeeStyle == 2 || m_iChatWidgetStyle == 2)
+        TestResizeRoomForShowAttendeeAndChat(true, [this] { showAttendeeChat(size()); }, false, true);
+}
 void MeetingRoomDialog::slotToolbarClickSpeakerBtn(bool bOpen) { qInfo() << "[APP]slotToolbarClickSpeakerBtn" << bOpen; }
 void MeetingRoomDialog::onMoreGroupDiscussion() { qInfo() << "[APP]onMoreGroupDiscussion"; }
 void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDirectEnd)
@@ -153,7 +164,12 @@ void MeetingRoomDialog::btnHandUpClicked()
 }
 void MeetingRoomDialog::timeoutForHandUp() { m_pBtnHandUp->hide(); }
 void MeetingRoomDialog::hideAttendee() { onPushButtonCloseAttendeeClicked(false); }
-void MeetingRoomDialog::floatAttendee() { qInfo() << "[APP]floatAttendee"; }
+void MeetingRoomDialog::floatAttendee()
+{
+    qInfo() << "[APP]floatAttendee";
+    toggleSidePanel(true, 1, 4, true);
+    TestResizeRoomForShowAttendeeAndChat(false, nullptr, false, true);
+}
 
 // Reactions whose work comes with the attendee panel, the video layouts and
 // the whiteboard; the room already receives them.

@@ -6,6 +6,7 @@
 #include "MeetingRoom/AudioFrameManager.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/MeetingRoomTileFiller.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 #include "QGlobalData.h"
@@ -41,8 +42,17 @@ void MeetingRoomDialog::EnterMeeting(const QString& qstrNickName)
     }
     const std::string strName = qstrNickName.toStdString();
     if (CZelSignalHelper::GetInstance()->IsInGroupDiscussion()) {
-        // The group's name and tick follow the breakout window's record.
+        // The breakout window fills its record once the group's meeting is
+        // joined; before that the title and the tick stay as they are.
         qInfo() << "[APP]MeetingRoomDialog::EnterMeeting in a breakout group";
+        if (m_pGroupDiscussionIn) {
+            const MeetingRoomGroupDiscussionIn::JoinedGroup group = m_pGroupDiscussionIn->GetJoinedDiscussGroupInfo();
+            if (!group.qstrJoinText2.isEmpty()) {
+                ui->windowTitleWidget->setMeetingNum(group.qstrGroupName);
+                settings.m_iGroupMeetingSeconds = 0;
+                m_pDiscussTimer->start(1000);
+            }
+        }
     } else {
         ui->windowTitleWidget->setMeetingNum(QString::fromStdString(strNumber));
         if (m_pDiscussTimer && m_pDiscussTimer->isActive())

@@ -5,9 +5,11 @@
 #include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
 #include "Common/WindowIds.h"
+#include "QGlobalData.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/RoomJoinRecord.h"
+#include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
@@ -31,6 +33,7 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
                       << ", pwd:" << LogMask::secret(CZelSignalHelper::GetInstance()->GetMeetingPwd());
     updateLabels();
     StartAddTiles();
+    GetShortInviteUrl();
 }
 
 void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
@@ -81,17 +84,6 @@ void MeetingRoomDialog::OnModifyOtherNickName(const CCustomerInfo&, CCustomerInf
     qInfo().noquote() << "[APP]MeetingRoomDialog::OnModifyOtherNickName" << QString::fromStdString(name);
 }
 
-void MeetingRoomDialog::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t)
-{
-    auto* record = reinterpret_cast<stMsgContent*>(wParam);
-    if (!record)
-        return;
-    if (!record->meeting_topic.empty()) {
-        m_qstrTopic = QString::fromStdString(record->meeting_topic);
-        updateLabels();
-    }
-    ZelReleaseMsgContent(record);
-}
 
 void MeetingRoomDialog::OnSetCustomerGroupRiht(const std::string& json)
 {
@@ -116,8 +108,6 @@ void MeetingRoomDialog::OnStartDiscuss(const std::string& json)
 {
     qInfo().noquote() << "[APP]MeetingRoomDialog::OnStartDiscuss" << LogMask::maskText(QString::fromStdString(json));
 }
-void MeetingRoomDialog::OnOpenSpeechRecognition() { qInfo() << "[APP]MeetingRoomDialog::OnOpenSpeechRecognition"; }
-void MeetingRoomDialog::OnCloseSpeechRecognition() { qInfo() << "[APP]MeetingRoomDialog::OnCloseSpeechRecognition"; }
 
 void MeetingRoomDialog::OnRtcExitRoom()
 {
@@ -134,7 +124,14 @@ void MeetingRoomDialog::OnRtcExitRoom()
     // Once: the controller closes the room on this signal.
     disconnect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
                &MeetingRoomDialog::on_middleLayerPostMsg);
+    // The receivers may delete the room.
+    const bool bQuit = m_bQuitAfterLeaving;
     emit QGlobalDataSignals::Instance().sigExitMeetingRoom(m_iEndCode);
+    // The controller may have ended the program itself already.
+    if (bQuit && !QGlobalDataProcess::Instance().m_bExitAPP) {
+        qInfo() << "[APP]the room window was closed: the program ends";
+        QGlobalDataProcess::AppHandleExit();
+    }
 }
 
 void MeetingRoomDialog::OnTimeOutRtcExit()

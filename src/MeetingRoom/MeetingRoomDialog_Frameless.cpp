@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFrame>
 #include <QDebug>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -114,6 +115,22 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
         } else if (!isMaximized() && !m_bFullScreen && !isMinimized()) {
             TestSetMouseShape();
             m_ptLastCursor = CursorPos();
+        }
+        break;
+    case QEvent::Resize:
+        if (watched == this && !m_bTearingDown) {
+            // The strip's content follows the room's new size.
+            if (m_pChatWidget && m_pChatWidget->isVisible())
+                m_pChatWidget->setGeometry(ui->chatWidget->rect());
+            if (isSubtitlePanelVisible())
+                ShowSubtitle(true, false);
+            else if (isMaximized())
+                ui->frameAttendeeAndChat->hide();
+            if (ui->frameAttendeeAndChat->isVisible() && !ui->WidgetAttendeeAndChat->isWindow()) {
+                QFrame* strip = ui->frameAttendeeAndChat;
+                const int top = ui->titleWidget->height();
+                ui->WidgetAttendeeAndChat->setGeometry(0, top, strip->width(), strip->height() - top);
+            }
         }
         break;
     default:

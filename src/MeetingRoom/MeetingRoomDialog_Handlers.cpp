@@ -5,6 +5,7 @@
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
+#include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
@@ -99,6 +100,11 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
 void MeetingRoomDialog::OnRtcEnterRoom()
 {
     qInfo() << "[APP]MeetingRoomDialog::OnRtcEnterRoom";
+    // After a share-code entry the share starts once the media room is entered.
+    if (!m_bExiting && !m_bShareCodeShareStarted && QGlobalData::Instance().m_bJoinByShareCode) {
+        m_bShareCodeShareStarted = true;
+        ScheduleShareCodeShare();
+    }
 }
 
 void MeetingRoomDialog::OnSingalModifyMeetingPwd(const CCustomerInfo& first, std::string strPwd)

@@ -79,6 +79,7 @@ void MeetingRoomDialog::InitSDKSlotMap()
     });
     connect(sdk, &SDKSignal::sigShowOrHideDiscussLoading, this, &MeetingRoomDialog::onSdkShowOrHideDiscussLoading);
     connect(sdk, &SDKSignal::sigExitRTCBeforeJoinGroup, this, &MeetingRoomDialog::onSdkExitRtcBeforeJoinGroup);
+    InitZelChatSlotMap();
 }
 
 bool MeetingRoomDialog::ignoredWhileLeaving(const char* what)
@@ -149,8 +150,7 @@ void MeetingRoomDialog::onSdkChangeMeetingPwd()
     const QString qstrPwd = QString::fromStdString(CZelSignalHelper::GetInstance()->GetMeetingPwd());
     qInfo() << "[APP]sigChangeMeetingPwd," << LogMask::secret(qstrPwd);
     m_qstrMeetingPwd = qstrPwd;
-    if (m_pMeetingShareDlg)
-        m_pMeetingShareDlg->SetMeetingPassword(qstrPwd);
+    refreshInvation(qstrPwd);
 }
 
 void MeetingRoomDialog::onSdkSignIn(const char* what, const QString& qstrParam)

@@ -17,7 +17,6 @@ void MeetingRoomDialog::share_ShowLumoWhiteBoard(const QString& qstrShareUserID,
             << ", userID:" << qstrShareUserID << bLocalShare << bAnnotation;
 }
 
-void MeetingRoomDialog::share_HideLumoWhiteBoard() { qInfo() << "[APP]MeetingRoomDialog::share_HideLumoWhiteBoard"; }
 
 void MeetingRoomDialog::onWBWaitSemFailed()
 {

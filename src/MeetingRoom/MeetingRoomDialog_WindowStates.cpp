@@ -18,6 +18,7 @@
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -165,7 +166,9 @@ void MeetingRoomDialog::FullScreenUI(bool bFull)
         title->showMaxBtn(false);
         title->showMinBtn(false);
         ui->frameAttendeeAndChat->hide();
+        orderFloatWindow(1, 1, 0, false);
         title->show();
+        reLayout(size());
         placeHandUp(height() - kHandUpAboveFull,
                     (ui->MeetingRoomDialogFrame->width() - ui->toolbarWidget->width()) / 2);
         ui->toolbarWidget->hide();
@@ -176,6 +179,9 @@ void MeetingRoomDialog::FullScreenUI(bool bFull)
         ui->toolbarWidget->checkAttend(false);
         return;
     }
+    const int iMode = CurLayoutMode();
+    if (iMode >= 4 && iMode <= 8 && isSubtitlePanelVisible())
+        m_rcNormal.setRight(m_rcNormal.right() - ui->frameAttendeeAndChat->width());
     PlatformOperateMac::Get()->HideMacMenuAndDock(false);
     QDialog::showNormal();
     setGeometry(m_rcNormal);
@@ -187,6 +193,7 @@ void MeetingRoomDialog::FullScreenUI(bool bFull)
     title->show();
     title->showMaxBtn(true);
     title->showMinBtn(true);
+    orderFloatWindow(1, 2, 0, false);
     const int iMargin = GetCurContentsMargin();
     placeHandUp(height() - iMargin - kHandUpAbove, iMargin);
     SetToolBarFloat(false);

@@ -53,3 +53,8 @@ void MeetingRoomGroupDiscussionIn::OnStartTimerCutdown(const QString& qstrJson)
 {
     groupChange("OnStartTimerCutdown", qstrJson);
 }
+
+void MeetingRoomGroupDiscussionIn::ReplyGroupHelp(const QString& qstrGroupId, bool bAccept)
+{
+    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::ReplyGroupHelp" << qstrGroupId << bAccept;
+}

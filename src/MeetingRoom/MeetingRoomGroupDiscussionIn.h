@@ -24,6 +24,29 @@ public:
     void OnStartTimerCutdown(const QString& qstrJson);
     // How many group changes reached the panel.
     int groupChanges() const { return m_iGroupChanges; }
+    // The group the local user joined: id, the two texts kept when the join
+    // succeeded, the group's name; all empty while none was joined.
+    struct JoinedGroup {
+        QString qstrGroupId;
+        QString qstrJoinText1;
+        QString qstrJoinText2;
+        QString qstrGroupName;
+    };
+    JoinedGroup GetJoinedDiscussGroupInfo() const { return m_joined; }
+    void SetJoinedDiscussGroupInfo(const JoinedGroup& joined) { m_joined = joined; }
+    // The own right in the current group ("HOST", "VIEWER", ...), empty outside one.
+    QString GetRightAuth() const { return m_qstrRightAuth; }
+    void SetRightAuth(const QString& qstrRight) { m_qstrRightAuth = qstrRight; }
+    bool IsShowGroupDiscussBtn() const { return m_bShowGroupBtn; }
+    void SetShowGroupDiscussBtn(bool bShow) { m_bShowGroupBtn = bShow; }
+    int GetDiscussionGroupStatus() const { return m_iGroupStatus; }
+    void SetDiscussionGroupStatus(int iStatus) { m_iGroupStatus = iStatus; }
+    // The host's answer to a group's help request; the reply goes out with
+    // the breakout area.
+    void ReplyGroupHelp(const QString& qstrGroupId, bool bAccept);
+    bool IsJoinedGroup(const QString& qstrGroupId) const { return !qstrGroupId.isEmpty() && qstrGroupId == m_qstrJoinedGroup; }
+    void SetJoinedGroup(const QString& qstrGroupId) { m_qstrJoinedGroup = qstrGroupId; }
+    QString joinedGroup() const { return m_qstrJoinedGroup; }
 
 signals:
     void sigRecreateGroup();
@@ -33,4 +56,9 @@ private:
     int m_iRejoinOffers = 0;
     int m_iGroupChanges = 0;
     void groupChange(const char* what, const QString& qstrJson);
+    JoinedGroup m_joined;
+    QString m_qstrRightAuth;
+    QString m_qstrJoinedGroup;
+    bool m_bShowGroupBtn = false;
+    int m_iGroupStatus = 0;
 };

@@ -1,5 +1,10 @@
 #include "MeetingRoomShareManager.h"
 
+#include "MeetingRoom/DlgWhiteBoard.h"
+#include "ShareManager.h"
+
+#include <QDebug>
+
 MeetingRoomShareManager* MeetingRoomShareManager::GetInstance()
 {
     static MeetingRoomShareManager* s_inst = new MeetingRoomShareManager;
@@ -40,4 +45,23 @@ void MeetingRoomShareManager::ResetData()
 void MeetingRoomShareManager::UpdateAnnonatePosForExtScreen()
 {
     // The annotation layer comes with the whiteboard; nothing to move yet.
+}
+
+bool MeetingRoomShareManager::IsLocalShareBoard() const { return ShareManager::GetInstance()->IsShareWhiteboard(); }
+
+void MeetingRoomShareManager::ShowLumoWB(bool bLocalShare, const QString& qstrName, const QString& qstrUserId)
+{
+    ++m_iBoardsShown;
+    qInfo() << "[APP]MeetingRoomShareManager::ShowLumoWB" << bLocalShare << qstrName << qstrUserId;
+}
+
+void MeetingRoomShareManager::HideLumoWBAndAnnonate()
+{
+    qInfo() << "[APP]MeetingRoomShareManager::HideLumoWBAndAnnonate";
+    // The layers are the room's children until the whiteboard area owns them.
+    for (DlgWhiteBoard* wb : {DlgWhiteBoard::GetAnnonateInstLocalSharePtr(), DlgWhiteBoard::GetAnnonateInstOtherSharePtr(),
+                              DlgWhiteBoard::GetWBInstPtr()})
+        if (wb)
+            wb->hide();
+    m_iBoardsShown = 0;
 }

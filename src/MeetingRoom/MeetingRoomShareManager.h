@@ -27,6 +27,17 @@ public:
     // view's current rectangle.
     void UpdateAnnonatePosForExtScreen();
 
+    // The local share is the whiteboard.
+    bool IsLocalShareBoard() const;
+    // Shows the whiteboard of a board share.
+    void ShowLumoWB(bool bLocalShare, const QString& qstrName, const QString& qstrUserId);
+    // Hides and releases every whiteboard and annotation window.
+    void HideLumoWBAndAnnonate();
+    int boardsShown() const { return m_iBoardsShown; }
+    // Set while a local board share ends another attendee's share first.
+    void SetKickOtherShare(bool bKick) { m_bKickOtherShare = bKick; }
+    bool IsKickOtherShare() const { return m_bKickOtherShare; }
+
     // Clears the state of another attendee's share.
     void ResetData();
 
@@ -37,4 +48,6 @@ private:
     QString m_qstrRememberedWBCode;
     QString m_qstrBoardCode;
     QString m_qstrCommentCode;
+    int m_iBoardsShown = 0;
+    bool m_bKickOtherShare = false;
 };

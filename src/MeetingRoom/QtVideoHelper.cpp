@@ -30,6 +30,11 @@ bool QtVideoHelper::AddOnePerson(const std::string& strUserID, const std::string
     QMutexLocker lock(&s_mutexPlay);
     if (strUserID.empty() || s_mapPlay.count(strUserID))
         return false;
+    // Placeholders of invited chat contacts exist only in the chat application's meetings.
+    if (CGlobal::m_startType == 0 && strUserID.rfind("unjoined_", 0) == 0) {
+        qInfo() << "[APP]QtVideoHelper::AddOnePerson placeholder refused outside a chat meeting";
+        return false;
+    }
     void* pPlay = ZELScreen_AddPerson(CGlobal::Instance().m_hScreenModule, strUserID.c_str(), strOpenID.c_str(),
                                       strName.c_str(), llJoinTime, iFaceColor, pRecord, iFlag);
     s_mapPlay[strUserID] = pPlay;
@@ -129,3 +134,22 @@ void QtVideoHelper::TestUpdateShareWatermark(const std::string& strUserID, const
 void QtVideoHelper::ExtSetOpenCamera(bool bOpen) { qDebug() << "[APP]QtVideoHelper::ExtSetOpenCamera" << bOpen; }
 
 void QtVideoHelper::ExtSetOpenMic(bool bOpen) { qDebug() << "[APP]QtVideoHelper::ExtSetOpenMic" << bOpen; }
+
+void QtVideoHelper::SetUnjoinedPersonInfo(const std::string& strUserID, const QString& qstrName, int iStatus,
+                                          const QImage& img)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    void* p = playOf(strUserID, "SetUnjoinedPersonInfo");
+    if (!p)
+        return;
+    const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    ZELScreen_SetUnjoinedPersonInfo(CGlobal::Instance().m_hScreenModule, p, qstrName.toUtf8().constData(), iStatus,
+                                    argb.isNull() ? nullptr : argb.constBits(), argb.width(), argb.height());
+}
+
+void QtVideoHelper::StartLocalShare(int iShareType, bool bExtend)
+{
+    ZELScreen_StartLocalShare(CGlobal::Instance().m_hScreenModule, iShareType, bExtend);
+}
+
+void QtVideoHelper::ReposShareWgtForAnnonate() { ZELScreen_ReposShareWgtForAnnonate(CGlobal::Instance().m_hScreenModule); }

@@ -37,6 +37,12 @@ public:
     // extended screen itself.
     static void ExtSetOpenCamera(bool bOpen);
     static void ExtSetOpenMic(bool bOpen);
+    // An invited contact's placeholder: name, call status and head image.
+    static void SetUnjoinedPersonInfo(const std::string& strUserID, const QString& qstrName, int iStatus,
+                                      const QImage& img);
+    // The local user's share starts in the module.
+    static void StartLocalShare(int iShareType, bool bExtend);
+    static void ReposShareWgtForAnnonate();
     // Removes the user's tile from the screen module, if there is one. True.
     static bool DelOnePerson(const std::string& strUserID);
     // Shows (true) or hides the screen module's subtitle display. True.

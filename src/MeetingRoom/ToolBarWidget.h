@@ -33,6 +33,25 @@ public:
     bool isSpeakArrowUp() const { return m_bSpeakArrowUp; }
     bool isCameraArrowUp() const { return m_bCameraArrowUp; }
     void UncheckMore() {}
+    // Refreshes the attendee count on the attendee button.
+    void showPersonNum() { ++m_iPersonNumShown; }
+    int personNumShown() const { return m_iPersonNumShown; }
+    // Where the attendee button sits inside the toolbar (x).
+    int attendeeOffset() const { return GetAttendeePos().x(); }
+    // What the buttons show; their looks come with the toolbar.
+    void OpenLocalMic(bool bOpen) { m_bMicOn = bOpen; }
+    bool isMicOn() const { return m_bMicOn; }
+    void OpenLocalCamera(bool bOpen) { m_bCameraOn = bOpen; }
+    bool isCameraOn() const { return m_bCameraOn; }
+    void updateInviteButton() { ++m_iInviteUpdates; }
+    int inviteUpdates() const { return m_iInviteUpdates; }
+    void showPersonNum(int iNum) { m_iPersonNum = iNum; }
+    int personNum() const { return m_iPersonNum; }
+    // The share button ends the share while true.
+    void OnToolbarShareStatus(bool bSharing) { m_bSharing = bSharing; }
+    bool isShareOn() const { return m_bSharing; }
+    void ShowGroupDiscussTip() { ++m_iGroupTips; }
+    int groupDiscussTips() const { return m_iGroupTips; }
     void showInvateTip(bool) {}
     void HidePopupTip() { emit hideToolTip(); }
 
@@ -63,4 +82,11 @@ private:
     bool m_bCameraArrowUp = false;
     bool m_bFullBottomStyle = false;
     bool m_bChatChecked = false;
+    int m_iPersonNumShown = 0;
+    bool m_bMicOn = false;
+    bool m_bCameraOn = false;
+    bool m_bSharing = false;
+    int m_iInviteUpdates = 0;
+    int m_iPersonNum = 0;
+    int m_iGroupTips = 0;
 };

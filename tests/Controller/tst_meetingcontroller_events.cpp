@@ -223,6 +223,14 @@ private slots:
                                      << qint64(0);
         QTest::newRow("fraction") << QByteArray(R"({"meeting_create_time":1000,"current_time":2500.9})") << true
                                   << qint64(1500);
+        QTest::newRow("largest whole ms") << QByteArray(R"({"current_time":9223372036854775807})") << true
+                                          << qint64(9223372036854775807LL);
+        // Times no clock gives leave the clock as it was.
+        QTest::newRow("beyond any ms") << QByteArray(R"({"meeting_create_time":0,"current_time":1e300})") << false
+                                       << qint64(0);
+        QTest::newRow("difference beyond any ms")
+            << QByteArray(R"({"meeting_create_time":-9000000000000000000,"current_time":9000000000000000000})")
+            << false << qint64(0);
         QTest::newRow("not json") << QByteArray("meeting_create_time=1") << false << qint64(0);
         QTest::newRow("array") << QByteArray("[1,2]") << false << qint64(0);
     }

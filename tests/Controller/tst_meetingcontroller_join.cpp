@@ -251,6 +251,8 @@ private slots:
                               QStringLiteral("CZelSignalHelper::GetSysConfig2"),
                               QStringLiteral("CZelSignalHelper::EnterMeetingReg"),
                               QStringLiteral("CZelSignalHelper::SetShareCustomerInfo"),
+                              // the filled room asks for the short invitation link
+                              QStringLiteral("CZelSignalHelper::GetShortURL"),
                               // the room reports the local devices once it is built
                               QStringLiteral("CZelSignalHelper::UpdateHasCamera"),
                               QStringLiteral("CZelSignalHelper::UpdateHasMic")}));

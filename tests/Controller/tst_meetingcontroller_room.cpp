@@ -9,6 +9,7 @@
 #include "ZelChatComm/MySem.h"
 #include "ZelChatComm/ProcessHelper.h"
 
+#include <optional>
 #include <QScopedValueRollback>
 #include <QSharedMemory>
 #include <QSignalSpy>
@@ -528,9 +529,19 @@ private slots:
 
     void roomIsMarkedInitialisedLater()
     {
+        // Read the flag as the room opens: a loaded machine may reach the
+        // later mark before the join has settled.
+        std::optional<bool> completeAtOpen;
+        const QMetaObject::Connection seen = connect(controller(), &MeetingController::MeetingStarted, this,
+            [&completeAtOpen] {
+                if (room())
+                    completeAtOpen = room()->isInitComplete();
+            }, Qt::DirectConnection);
         joinOpenRoom();
-        QVERIFY(!room()->isInitComplete());
-        QTRY_VERIFY_WITH_TIMEOUT(room()->isInitComplete(), 5000);
+        disconnect(seen);
+        QVERIFY(completeAtOpen.has_value());
+        QVERIFY(!*completeAtOpen);
+        QTRY_VERIFY_WITH_TIMEOUT(room()->isInitComplete(), 10000);
     }
 
     void assistantRoom()

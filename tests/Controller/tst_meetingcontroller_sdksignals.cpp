@@ -193,6 +193,9 @@ private slots:
                                           << 0 << qint64(5);
         QTest::newRow("already signed") << R"({"creator_uuid":"u9","sign_code":"S3","status":1})" << true << false
                                         << 0 << qint64(5);
+        QTest::newRow("start beyond any ms")
+            << R"({"creator_uuid":"u9","sign_code":"S4","sign_start_time":-1e300,"status":1})" << true << false << 0
+            << qint64(5);
         QTest::newRow("not json") << "{sign_code" << false << false << 0 << qint64(5);
     }
     void checkIn()

@@ -346,6 +346,28 @@ private slots:
         QVERIFY(page.watermarkCheck()->isChecked());
     }
 
+    // One form shows meeting after meeting: a second meeting without
+    // screenshots shows the watermark on, as the first one did.
+    void screenshotBanKeepsTheWatermarkFromMeetingToMeeting()
+    {
+        MainUiMeetingAppointMeeting page;
+        AppointmentInfoAll first = record("评审", "", 0);
+        first.detail.screenshot_ban = 1;
+        first.detail.watermark = 1;
+        page.setAppointModify(21, &first);
+        AppointmentInfoAll second = record("周会", "", 0);
+        second.detail.screenshot_ban = 1;
+        second.detail.watermark = 0;
+        page.setAppointModify(22, &second);
+        QVERIFY(page.forbidCheck()->isChecked());
+        QVERIFY(page.watermarkCheck()->isChecked());
+        QVERIFY(!page.watermarkCheck()->isEnabled());
+        AppointmentInfoAll third = record("周会", "", 0);
+        page.setAppointModify(23, &third);
+        QVERIFY(!page.watermarkCheck()->isChecked());
+        QVERIFY(page.watermarkCheck()->isEnabled());
+    }
+
     void pickerFillsThePressedPair()
     {
         MainUiMeetingAppointMeeting page;

@@ -1,6 +1,7 @@
 // The series view: months built from the replies, a month continued by the
-// next page, the ended-series note, failures sending the user back, late
-// answers of another series, and the pages asked of the library on scrolling.
+// next page (or an earlier one added to by a later page), the ended-series
+// note, failures sending the user back, late answers of another series, and
+// the pages asked of the library on scrolling.
 #include "TestSupport.h"
 
 #include "MainUI/MeetingCycleWgt.h"
@@ -102,6 +103,26 @@ private slots:
         QVERIFY(!view.isLoadingShown());
         QCOMPARE(rowsPerBlock(view), (QList<int>{2, 2, 1}));
         QCOMPARE(view.monthCount(), 3);
+    }
+
+    // A page may also add to a month before the last one: that month's
+    // block is built again with all of its meetings.
+    void laterPageAddsToAnEarlierMonth()
+    {
+        ZelSim::setSilent(QString::fromLatin1(kAsk));
+        MeetingCycleWgt view;
+        view.queryRelateInfo(QString(), QString(), 0, QStringLiteral("r1"), 0, false);
+        RelateAttendListInfo first = page({{3, 3}, {4, 7}, {5, 5}}, 1);
+        view.onRecRelateInfoList(QStringLiteral("r1"), &first);
+        view.queryRelateInfo(QString(), QString(), 0, QString(), 1, true);
+        RelateAttendListInfo second = page({{3, 10}, {5, 12}, {6, 2}}, 0);
+        view.onRecRelateInfoList(QStringLiteral("r1"), &second);
+        QCOMPARE(rowsPerBlock(view), (QList<int>{2, 1, 2, 1}));
+        auto* march = qobject_cast<MeetingCycleDetailWgt*>(view.list()->itemWidget(view.list()->item(1)));
+        QCOMPARE(march->titleLabel()->text(), QStringLiteral("2031年03月"));
+        QCOMPARE(march->table()->item(1, 0)->text(), QStringLiteral("03月10日"));
+        auto* june = qobject_cast<MeetingCycleDetailWgt*>(view.list()->itemWidget(view.list()->item(4)));
+        QCOMPARE(june->titleLabel()->text(), QStringLiteral("2031年06月"));
     }
 
     void endedSeriesAndOpenEnd_data()

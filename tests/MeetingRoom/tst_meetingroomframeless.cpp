@@ -233,14 +233,17 @@ private slots:
     {
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
-        r->setMinimumSize(0, 0);
+        // A minimum of 0 x 0 would hand the minimum back to the form's layout.
+        r->setMinimumSize(1, 1);
         r->setGeometry(900, 100, 500, 300);
         r->m_rcNormal = r->geometry();
         r->onScreenGone(QRect(800, 0, 1280, 800));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QVERIFY2(screen.contains(r->geometry().center()), qPrintable(QString::number(r->x())));
         QVERIFY(screen.contains(r->normalRect().center()));
-        QCOMPARE(r->size(), QSize(500, 300));
+        // Its size is kept, within the minimum the room's layout may have
+        // set meanwhile (the title bar's width).
+        QCOMPARE(r->size(), QSize(500, 300).expandedTo(r->minimumSize()));
         // Still usable: the window states still switch.
         r->slotShowNormal();
         QVERIFY(screen.contains(r->geometry().center()));

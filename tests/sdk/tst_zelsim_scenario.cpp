@@ -78,6 +78,12 @@ private slots:
             << QByteArray(R"({"rom": []})") << "known: accounts";
         QTest::newRow("saved account not a string") << QByteArray(R"({"savedAccount": 1})") << "\"savedAccount\"";
         QTest::newRow("answers not array") << QByteArray(R"({"answers": {}})") << "\"answers\"";
+        QTest::newRow("media not object") << QByteArray(R"({"media": 15})") << "media";
+        QTest::newRow("unknown media field") << QByteArray(R"({"media": {"fps": 15}})") << "\"fps\"";
+        QTest::newRow("media rate too high") << QByteArray(R"({"media": {"frameRate": 1000}})") << "\"frameRate\"";
+        QTest::newRow("media odd frame width") << QByteArray(R"({"media": {"frameWidth": 321}})") << "frame size";
+        QTest::newRow("media frame too large")
+            << QByteArray(R"({"media": {"frameWidth": 4096, "frameHeight": 2160}})") << "frame size";
         QTest::newRow("answer without call") << QByteArray(R"({"answers": [{"post": []}]})") << "\"call\"";
         QTest::newRow("unknown answer field")
             << QByteArray(R"({"answers": [{"call": "X::Y", "delay": 1}]})") << "\"delay\"";

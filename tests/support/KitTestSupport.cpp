@@ -1,5 +1,6 @@
 #include "KitTestSupport.h"
 
+#include "BaseTestSupport.h"
 #include "Common/IpcEndpoints.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,8 @@ void prepareKitProcess(const char* testName)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZELMEETING_NO_DESKTOP", "1");
     qunsetenv("ZELMEETING_SCENARIO");
+    // The media library's render thread stays still unless a test runs it.
+    qputenv("ZELMEETING_SIM_FRAME_RATE", "0");
     // Never the user's real settings.
     QStandardPaths::setTestModeEnabled(true);
     qputenv("ZELMEETING_USER_DATA_DIR", processDir()->path().toLocal8Bit());
@@ -69,7 +72,7 @@ void prepareKitProcess(const char* testName)
 
     // Private IPC resources derived from the process id, away from the defaults.
     const int pid = int(::getpid());
-    IpcEndpoints::overrideUdpPort(quint16(20000 + pid % 20000));
+    IpcEndpoints::overrideUdpPort(BaseTestSupport::privateUdpPort());
     IpcEndpoints::overrideSemaphoreKeyBase(0x5A000000 + (pid % 0xFFFFF) * 2);
     IpcEndpoints::overrideSegmentSuffix(QStringLiteral("_test_%1_%2").arg(QLatin1String(testName)).arg(pid));
 }

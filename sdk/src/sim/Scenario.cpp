@@ -42,6 +42,7 @@ std::vector<Section> sections()
         registerHistorySections();
         registerAppointmentSections();
         registerContactSections();
+        registerMediaSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

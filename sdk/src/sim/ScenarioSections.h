@@ -57,6 +57,7 @@ void registerAnswerSections();    // answers (Answers.cpp)
 void registerHistorySections();   // history, assistantUrl (FlowsHistory.cpp)
 void registerContactSections();   // contacts (FlowsContacts.cpp)
 void registerAppointmentSections();   // appointments, appointmentsAskAgain (FlowsAppointments.cpp)
+void registerMediaSections();     // media (ZelSimMedia.cpp)
 // The scripted answers in force: those of the scenario just loaded (Answers.cpp).
 void replaceAnswers(std::vector<SimAnswer> answers);
 

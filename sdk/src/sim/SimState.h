@@ -7,6 +7,7 @@
 #include "SimMeeting.h"
 #include "ZelSim.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,20 @@ struct SimUpgrade {
     bool complete = false;
 };
 
+// The synthetic media the render thread produces (scenario "media", ZelSim
+// media controls).
+struct SimMedia {
+    // Frames per second; unset: $ZELMEETING_SIM_FRAME_RATE, else 15. 0 stops
+    // the render thread, a negative rate runs it flat out.
+    std::optional<int> frameRate;
+    int width = 320;    // px of the frames the render thread makes
+    int height = 180;
+    // Per user id ("" the local camera): produces frames or not, in place of
+    // the live meeting's camera (and share) state.
+    std::map<std::string, bool> cameras;
+    std::map<std::string, bool> shares;
+};
+
 // Posts a call makes after a delay, scripted by a test or the scenario's "answers".
 struct SimAnswer {
     std::string call;   // "Class::Method"
@@ -97,6 +112,7 @@ struct SimState {
     std::vector<SimDevice> mics{{"内置麦克风", "mic-0"}};
     std::vector<SimDevice> speakers{{"内置扬声器", "spk-0"}};
     std::vector<SimDevice> cameras{{"内置摄像头", "cam-0"}};
+    SimMedia media;               // synthetic frames and audio
     bool cameraAccess = true;     // what the system answers an access request
     bool micAccess = true;
 

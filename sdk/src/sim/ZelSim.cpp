@@ -1,5 +1,6 @@
 #include "ZelSim.h"
 
+#include "../MediaEngine.h"
 #include "../Singleton.h"
 #include "CGlobal.h"
 #include "GlobalSubtitleData.h"
@@ -168,6 +169,9 @@ void reset()
     // no receiver sees a record after it is gone. The thread stops while the
     // service is still reachable and not under the pointer's lock: a job that
     // runs meanwhile asks for its own service, never makes a new one.
+    // The render thread reads the service state: it ends before the service.
+    if (MediaEngine* media = mediaEngineIfAlive())
+        media->stopThread();
     if (Service* running = c.service.get())
         running->stop();
     std::unique_ptr<Service> old;

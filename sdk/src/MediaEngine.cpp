@@ -1,0 +1,446 @@
+#include "MediaEngine.h"
+
+#include "Singleton.h"
+
+#include <QDebug>
+#include <QThread>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace ZelSimInternal {
+
+namespace {
+
+// The key whose callback the calling thread is inside: removing that sink
+// from its own callback must not wait for itself.
+thread_local const std::string* t_deliveringKey = nullptr;
+
+struct DeliveringScope {
+    const std::string* previous;
+    explicit DeliveringScope(const std::string& key) : previous(t_deliveringKey) { t_deliveringKey = &key; }
+    ~DeliveringScope() { t_deliveringKey = previous; }
+};
+
+int defaultFrameRate()
+{
+    bool ok = false;
+    const int env = qEnvironmentVariableIntValue("ZELMEETING_SIM_FRAME_RATE", &ok);
+    return ok ? env : 15;
+}
+
+uint32_t hashOf(const std::string& s)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
+MediaEngine* g_engine = nullptr;   // guarded by the singleton lock
+
+} // namespace
+
+void fillSyntheticI420(std::vector<uint8_t>& buffer, int width, int height, const std::string& userId, uint64_t tick)
+{
+    const size_t luma = size_t(width) * size_t(height);
+    const size_t chroma = size_t((width + 1) / 2) * size_t((height + 1) / 2);
+    buffer.resize(luma + 2 * chroma);
+    const uint32_t h = hashOf(userId);
+    std::memset(buffer.data(), int(60 + h % 120), luma);
+    // A light bar that moves, so that a frame differs from the last one.
+    const int bar = width > 0 ? int((tick * 4) % uint64_t(width)) : 0;
+    const int barWidth = std::max(1, width / 16);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = buffer.data() + size_t(y) * size_t(width);
+        std::memset(row + bar, 235, size_t(std::min(barWidth, width - bar)));
+    }
+    std::memset(buffer.data() + luma, int(64 + (h >> 8) % 128), chroma);
+    std::memset(buffer.data() + luma + chroma, int(64 + (h >> 16) % 128), chroma);
+}
+
+MediaEngine::MediaEngine() = default;
+
+MediaEngine::~MediaEngine() { stopThread(); }
+
+void MediaEngine::stopThread()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
+void MediaEngine::ensureThread()
+{
+    if (m_thread.joinable() || m_stop)
+        return;
+    m_thread = std::thread([this] { run(); });
+}
+
+void MediaEngine::setVideoSink(const std::string& key, const std::string& userId, int streamType,
+                               IZelCloudRTCVideoRenderCallback* callback)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!callback) {
+        removeLocked(lock, key);
+        return;
+    }
+    Sink& sink = m_sinks[key];
+    sink = Sink{};
+    sink.video = callback;
+    sink.userId = userId;
+    sink.streamType = streamType;
+    sink.generation = m_nextGeneration++;
+    ensureThread();
+    m_woken = true;
+    lock.unlock();
+    m_wake.notify_all();
+}
+
+void MediaEngine::setAudioSink(IZelCloudRTCAudioFrameCallback* callback, unsigned channels, unsigned sampleRate)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const std::string key = "audio";
+    if (!callback) {
+        removeLocked(lock, key);
+        return;
+    }
+    Sink& sink = m_sinks[key];
+    sink = Sink{};
+    sink.audio = callback;
+    sink.channels = channels;
+    sink.sampleRate = sampleRate;
+    sink.generation = m_nextGeneration++;
+    ensureThread();
+}
+
+void MediaEngine::removeLocked(std::unique_lock<std::mutex>& lock, const std::string& key)
+{
+    m_sinks.erase(key);
+    // From inside this sink's own callback the frame in flight is the caller's.
+    const int own = (t_deliveringKey && *t_deliveringKey == key) ? 1 : 0;
+    m_idle.wait(lock, [this, &key, own] {
+        const auto it = m_delivering.find(key);
+        return it == m_delivering.end() || it->second <= own;
+    });
+}
+
+bool MediaEngine::hasSink(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sinks.count(key) != 0;
+}
+
+void MediaEngine::clearSinks()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    std::vector<std::string> keys;
+    for (const auto& entry : m_sinks)
+        keys.push_back(entry.first);
+    for (const std::string& key : keys)
+        removeLocked(lock, key);
+    m_mutedVideo.clear();
+    m_localAudio = false;
+}
+
+void MediaEngine::setVideoMuted(const std::string& userId, bool muted)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (muted)
+        m_mutedVideo.insert(userId);
+    else
+        m_mutedVideo.erase(userId);
+}
+
+void MediaEngine::setLocalAudio(bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_localAudio = on;
+        m_woken = true;
+    }
+    m_wake.notify_all();
+}
+
+bool MediaEngine::localAudio() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_localAudio;
+}
+
+int MediaEngine::delivered(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_delivered.find(key);
+    return it == m_delivered.end() ? 0 : it->second;
+}
+
+void MediaEngine::wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_woken = true;
+    }
+    m_wake.notify_all();
+}
+
+// Hands the frame over unless the sink went or was replaced since it was chosen.
+bool MediaEngine::handOver(const std::string& key, uint64_t generation, ZelCloudRTCVideoFrame* frame, int streamType)
+{
+    IZelCloudRTCVideoRenderCallback* callback = nullptr;
+    std::string userId;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_sinks.find(key);
+        if (it == m_sinks.end() || !it->second.video || (generation && it->second.generation != generation))
+            return false;
+        callback = it->second.video;
+        userId = it->second.userId;
+        ++m_delivering[key];
+        ++m_delivered[key];
+    }
+    {
+        DeliveringScope scope(key);
+        callback->OnRenderVideoFrame(userId.c_str(), TagZelCloudRTCVideoStreamType(streamType), frame);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (--m_delivering[key] <= 0)
+            m_delivering.erase(key);
+    }
+    m_idle.notify_all();
+    return true;
+}
+
+bool MediaEngine::handOverAudio(uint64_t generation, ZelCloudRTCAudioFrame* frame)
+{
+    const std::string key = "audio";
+    IZelCloudRTCAudioFrameCallback* callback = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_sinks.find(key);
+        if (it == m_sinks.end() || !it->second.audio || (generation && it->second.generation != generation))
+            return false;
+        callback = it->second.audio;
+        ++m_delivering[key];
+        ++m_delivered[key];
+    }
+    {
+        DeliveringScope scope(key);
+        callback->OnCapturedAudioFrame(frame);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (--m_delivering[key] <= 0)
+            m_delivering.erase(key);
+    }
+    m_idle.notify_all();
+    return true;
+}
+
+bool MediaEngine::deliverVideo(const std::string& key, int streamType, int width, int height, bool withData)
+{
+    std::string userId;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_sinks.find(key);
+        if (it == m_sinks.end() || !it->second.video)
+            return false;
+        userId = it->second.userId;
+    }
+    static std::atomic<uint64_t> s_timestamp{0};
+    std::vector<uint8_t> pixels;
+    ZelCloudRTCVideoFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.timestamp = ++s_timestamp;
+    if (withData && width > 0 && height > 0) {
+        fillSyntheticI420(pixels, width, height, userId, frame.timestamp);
+        frame.data = pixels.data();
+        frame.length = uint32_t(pixels.size());
+    }
+    return handOver(key, 0, &frame, streamType);
+}
+
+namespace {
+// 10 ms of a quiet tone, 16-bit PCM.
+void fillTone(std::vector<int16_t>& samples, unsigned channels, unsigned rate, uint64_t tick)
+{
+    const unsigned count = std::max(1u, rate / 100);
+    samples.resize(size_t(count) * channels);
+    for (unsigned i = 0; i < count; ++i) {
+        const double t = double(tick * count + i) / double(std::max(1u, rate));
+        const auto v = int16_t(1000.0 * std::sin(2.0 * M_PI * 440.0 * t));
+        for (unsigned c = 0; c < channels; ++c)
+            samples[size_t(i) * channels + c] = v;
+    }
+}
+} // namespace
+
+bool MediaEngine::deliverAudio()
+{
+    Sink sink;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_sinks.find("audio");
+        if (it == m_sinks.end())
+            return false;
+        sink = it->second;
+    }
+    static std::atomic<uint64_t> s_tick{0};
+    std::vector<int16_t> samples;
+    const unsigned channels = std::max(1u, std::min(sink.channels, 8u));
+    fillTone(samples, channels, sink.sampleRate, s_tick++);
+    ZelCloudRTCAudioFrame frame;
+    frame.data = reinterpret_cast<const uint8_t*>(samples.data());
+    frame.length = uint32_t(samples.size() * sizeof(int16_t));
+    frame.sampleRate = sink.sampleRate;
+    frame.channel = channels;
+    frame.timestamp = s_tick;
+    return handOverAudio(0, &frame);
+}
+
+// What one round produces, read from the service state without the engine's lock.
+struct MediaEngine::Production {
+    int frameRate = 0;
+    int width = 320;
+    int height = 180;
+    bool localCamera = false;
+    bool mic = false;
+    std::map<std::string, bool> cameras;   // per user id of a sink
+    std::map<std::string, bool> shares;
+};
+
+void MediaEngine::run()
+{
+    uint64_t tick = 0;
+    auto next = std::chrono::steady_clock::now();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stop)
+                return;
+        }
+        const int rate = service().withState([](SimState& s) { return s.media.frameRate.value_or(defaultFrameRate()); });
+        if (rate != 0)
+            round(tick++);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_stop)
+            return;
+        if (rate < 0) {
+            // Flat out: only a short yield, so that removals get their turn.
+            lock.unlock();
+            std::this_thread::yield();
+            continue;
+        }
+        const auto wait = rate > 0 ? std::chrono::milliseconds(1000 / std::min(rate, 1000))
+                                   : std::chrono::milliseconds(200);
+        next = std::max(next + wait, std::chrono::steady_clock::now() - wait);
+        m_wake.wait_until(lock, rate > 0 ? next : std::chrono::steady_clock::now() + wait,
+                          [this] { return m_stop || m_woken; });
+        m_woken = false;
+    }
+}
+
+void MediaEngine::round(uint64_t tick)
+{
+    struct Chosen {
+        std::string key;
+        std::string userId;
+        int streamType;
+        uint64_t generation;
+        bool audio;
+    };
+    std::vector<Chosen> chosen;
+    std::set<std::string> muted;
+    bool localAudio = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& entry : m_sinks)
+            chosen.push_back({entry.first, entry.second.userId, entry.second.streamType, entry.second.generation,
+                              entry.second.audio != nullptr});
+        muted = m_mutedVideo;
+        localAudio = m_localAudio;
+    }
+    if (chosen.empty())
+        return;
+    Production p = service().withState([&chosen](SimState& s) {
+        Production out;
+        out.width = s.media.width;
+        out.height = s.media.height;
+        const auto local = s.media.cameras.find(std::string());
+        out.localCamera = local != s.media.cameras.end() ? local->second : !s.cameras.empty();
+        out.mic = !s.mics.empty();
+        for (const Chosen& c : chosen) {
+            if (c.audio || c.userId.empty())
+                continue;
+            const SimMember* member = s.meeting.findByUserId(c.userId);
+            const auto cam = s.media.cameras.find(c.userId);
+            out.cameras[c.userId] = cam != s.media.cameras.end() ? cam->second
+                                                                  : (member && member->customer.camera_open != 0);
+            const auto share = s.media.shares.find(c.userId);
+            out.shares[c.userId] = share != s.media.shares.end() ? share->second
+                                                                  : (member && (member->share == 1 || member->share == 2));
+        }
+        return out;
+    });
+
+    std::vector<uint8_t> pixels;
+    for (const Chosen& c : chosen) {
+        if (c.audio) {
+            if (!localAudio || !p.mic)
+                continue;
+            std::vector<int16_t> samples;
+            Sink sink;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                const auto it = m_sinks.find(c.key);
+                if (it == m_sinks.end())
+                    continue;
+                sink = it->second;
+            }
+            const unsigned channels = std::max(1u, std::min(sink.channels, 8u));
+            fillTone(samples, channels, sink.sampleRate, tick);
+            ZelCloudRTCAudioFrame frame;
+            frame.data = reinterpret_cast<const uint8_t*>(samples.data());
+            frame.length = uint32_t(samples.size() * sizeof(int16_t));
+            frame.sampleRate = sink.sampleRate;
+            frame.channel = channels;
+            frame.timestamp = tick;
+            handOverAudio(c.generation, &frame);
+            continue;
+        }
+        bool produces = false;
+        if (c.userId.empty())
+            produces = p.localCamera;
+        else if (c.streamType == 1)
+            produces = p.shares[c.userId];
+        else
+            produces = p.cameras[c.userId] && !muted.count(c.userId);
+        if (!produces)
+            continue;
+        fillSyntheticI420(pixels, p.width, p.height, c.userId, tick);
+        ZelCloudRTCVideoFrame frame;
+        frame.width = p.width;
+        frame.height = p.height;
+        frame.data = pixels.data();
+        frame.length = uint32_t(pixels.size());
+        frame.timestamp = tick;
+        handOver(c.key, c.generation, &frame, c.streamType);
+    }
+}
+
+MediaEngine& mediaEngine() { return *singleton(g_engine); }
+
+MediaEngine* mediaEngineIfAlive()
+{
+    QMutexLocker lock(&singletonMutex());
+    return g_engine;
+}
+
+} // namespace ZelSimInternal

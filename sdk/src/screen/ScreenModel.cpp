@@ -1,0 +1,126 @@
+#include "ScreenModel.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace ZelScreen {
+
+namespace {
+
+std::mutex& registryMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<void*, std::shared_ptr<Module>>& registry()
+{
+    static std::map<void*, std::shared_ptr<Module>> modules;
+    return modules;
+}
+
+} // namespace
+
+Module::~Module() = default;
+
+QObject* guiPoster()
+{
+    // One for all modules, kept for the process: queued work checks that its
+    // module is still there, so no poster has to go with a module.
+    static QObject* poster = [] {
+        auto* p = new QObject;
+        p->setObjectName(QStringLiteral("zelScreenPoster"));
+        return p;
+    }();
+    return poster;
+}
+
+TileState* Module::findTile(void* p)
+{
+    const auto it = tiles.find(p);
+    return it == tiles.end() ? nullptr : &it->second;
+}
+
+TileState* Module::findUser(const std::string& userId)
+{
+    for (auto& entry : tiles)
+        if (entry.second.userId == userId)
+            return &entry.second;
+    return nullptr;
+}
+
+void Module::scheduleSync()
+{
+    if (released || !poster || syncQueued.exchange(true))
+        return;
+    std::weak_ptr<Module> weak = weak_from_this();
+    QMetaObject::invokeMethod(poster, [weak] {
+        if (const std::shared_ptr<Module> module = weak.lock())
+            syncView(*module);
+    }, Qt::QueuedConnection);
+}
+
+void Module::scheduleRepaint()
+{
+    if (released || !poster || repaintQueued.exchange(true))
+        return;
+    std::weak_ptr<Module> weak = weak_from_this();
+    QMetaObject::invokeMethod(poster, [weak] {
+        if (const std::shared_ptr<Module> module = weak.lock())
+            repaintFrames(*module);
+    }, Qt::QueuedConnection);
+}
+
+void Module::post(unsigned int id, unsigned long kind, void* record)
+{
+    const ZELScreenMsgCallback cb = callback;
+    if (!cb || !poster || released)
+        return;
+    std::weak_ptr<Module> weak = weak_from_this();
+    QMetaObject::invokeMethod(poster, [weak, cb, id, kind, record] {
+        const std::shared_ptr<Module> module = weak.lock();
+        if (module && !module->released)
+            cb(id, kind, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record)));
+    }, Qt::QueuedConnection);
+}
+
+std::shared_ptr<Module> findModule(void* h)
+{
+    if (!h)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(registryMutex());
+    const auto it = registry().find(h);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+void registerModule(const std::shared_ptr<Module>& module)
+{
+    std::lock_guard<std::mutex> lock(registryMutex());
+    registry()[&module->handle] = module;
+}
+
+std::shared_ptr<Module> unregisterModule(void* h)
+{
+    std::lock_guard<std::mutex> lock(registryMutex());
+    const auto it = registry().find(h);
+    if (it == registry().end())
+        return nullptr;
+    std::shared_ptr<Module> module = std::move(it->second);
+    registry().erase(it);
+    module->released = true;
+    return module;
+}
+
+std::vector<std::shared_ptr<Module>> takeAllModules()
+{
+    std::lock_guard<std::mutex> lock(registryMutex());
+    std::vector<std::shared_ptr<Module>> out;
+    for (auto& entry : registry()) {
+        entry.second->released = true;
+        out.push_back(std::move(entry.second));
+    }
+    registry().clear();
+    return out;
+}
+
+} // namespace ZelScreen

@@ -1,0 +1,140 @@
+#pragma once
+// The screen module's state, shared by the calls (any thread), the render
+// thread (frames) and the view (GUI thread). One Module per ZELScreen_Init.
+// Its mutex is held only to read or change the state, never while calling
+// the client or touching widgets.
+
+#include "ZELScreenMod2.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ZelScreen {
+
+// A copy of one I420 picture.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> data;
+    uint64_t sequence = 0;
+};
+
+// What the view needs of one tile.
+struct TileState {
+    void* handle = nullptr;
+    void* record = nullptr;
+    std::string userId;
+    std::string openId;
+    QString name;
+    long long joinTime = 0;
+    int faceColor = 0;
+    int status = 1;
+    uint64_t added = 0;          // order of the adds
+    bool self = false;
+    int role = 3;
+    bool muted = false;
+    bool hasMic = true;
+    bool preview = false;        // video shown, else the avatar
+    int volume = 0;
+    bool moreHidden = false;
+    bool lockLook = false;
+    bool allLook = false;
+    bool netWeak = false;
+    int netLevel = 6;
+    QImage head;
+    std::shared_ptr<const Frame> frame;
+
+    bool isShare() const { return userId.rfind("sharescreen_", 0) == 0; }
+    bool isUnjoined() const { return userId.rfind("unjoined_", 0) == 0; }
+};
+
+// Module-wide view state.
+struct ViewState {
+    int mode = 1;
+    int modeBeforeFullScreen = 1;
+    void* fullScreenTile = nullptr;
+    void* manualFocus = nullptr;   // the tile the user made large
+    std::string focusUser;         // ZELScreen_FocusByUserID
+    std::string voiceUser;         // voice activation
+    QString speakers;
+    bool subtitle = false;
+    QString watermark;
+    bool watermarkPrivate = false;
+    bool sharePaused = false;
+    int localShare = 0;            // 0 none, else the share type
+    std::string whiteboardUser;
+    bool pip = false;
+    bool minimized = false;
+    bool newSkin = false;
+    bool joinFinished = false;
+    int page = 0;
+};
+
+class Module : public std::enable_shared_from_this<Module> {
+public:
+    Module() = default;
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    ZELScreenHandle handle{this, nullptr};
+    ZELScreenMsgCallback callback = nullptr;
+
+    std::mutex mutex;   // guards tiles and view
+    std::map<void*, TileState> tiles;
+    ViewState view;
+
+    // GUI thread only.
+    QPointer<QDlgMain> dlg;
+    QPointer<QWidget> pip;
+    // The GUI thread's object queued work goes through (guiPoster()).
+    QObject* poster = nullptr;
+
+    TileState* findTile(void* p);                         // mutex held
+    TileState* findUser(const std::string& userId);       // mutex held
+
+    // Any thread: the view follows the state soon, on the GUI thread (coalesced).
+    void scheduleSync();
+    // Any thread: the tiles with new frames are repainted soon (coalesced).
+    void scheduleRepaint();
+    // The message callback, queued on the GUI thread; dropped once the module is released.
+    void post(unsigned int id, unsigned long kind, void* record);
+
+    std::atomic<bool> released{false};
+    std::atomic<bool> syncQueued{false};
+    std::atomic<bool> repaintQueued{false};
+    std::atomic<uint64_t> frames{0};
+    std::atomic<int> dropped[8] = {};   // frames dropped, per reason
+};
+
+// Made on the GUI thread by the first ZELScreen_Init, kept for the process.
+QObject* guiPoster();
+
+// Registered modules by handle; unknown handles find nothing (no dereference).
+std::shared_ptr<Module> findModule(void* h);
+void registerModule(const std::shared_ptr<Module>& module);
+std::shared_ptr<Module> unregisterModule(void* h);
+std::vector<std::shared_ptr<Module>> takeAllModules();
+
+// GUI thread: the view of the module follows its state.
+void syncView(Module& module);
+void repaintFrames(Module& module);
+void destroyView(Module& module);
+
+// Short name of an avatar: digits keep the last two, CJK names the last two
+// characters, others the first two.
+QString shortNameOf(const QString& name);
+
+// Converts an I420 frame to an image (GUI thread, when painting).
+QImage toImage(const Frame& frame);
+
+} // namespace ZelScreen

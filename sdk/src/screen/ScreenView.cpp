@@ -1,0 +1,650 @@
+// The screen module's widgets: the main dialog over the host, the tile view,
+// one tile widget per person and the picture-in-picture window. Everything
+// here runs on the GUI thread; the state comes from the module (ScreenModel.h).
+#include "ScreenLayout.h"
+#include "ScreenModel.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QThread>
+#include <QToolButton>
+
+#include <algorithm>
+
+struct ZelScreenViewAccess {
+    static void setRelayout(QDlgScreen* screen, std::function<void()> fn) { screen->m_relayout = std::move(fn); }
+    static void setNewSkin(QDlgScreen* screen, bool on) { screen->m_newSkin = on; }
+};
+
+QDlgMain::QDlgMain(QWidget* host) : QWidget(host)
+{
+    setObjectName(QStringLiteral("zelScreenMain"));
+    m_pScreen = new QDlgScreen(this);
+    m_pScreen->setGeometry(rect());
+}
+
+void QDlgMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_pScreen->setGeometry(rect());
+}
+
+QDlgScreen::QDlgScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("zelScreenView"));
+    setMouseTracking(true);
+}
+
+void QDlgScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_newSkin ? QColor(0xf2, 0xf4, 0xf7) : QColor(0x15, 0x18, 0x1c));
+}
+
+void QDlgScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_relayout)
+        m_relayout();
+}
+
+namespace ZelScreen {
+
+namespace {
+
+const QColor kFaceColors[4] = {QColor(0x5b, 0x8f, 0xf9), QColor(0x3f, 0xb9, 0x86), QColor(0xf6, 0xbd, 0x16),
+                               QColor(0xe8, 0x64, 0x52)};
+constexpr int kBarHeight = 24;
+constexpr int kSubtitleHeight = 40;
+
+bool isCjk(QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fa5; }
+
+QString roleText(int role)
+{
+    switch (role) {
+    case 1:
+        return QStringLiteral("主持人");
+    case 2:
+        return QStringLiteral("管理员");
+    default:
+        return QString();
+    }
+}
+
+// One person's tile.
+class TileWidget : public QWidget {
+    Q_OBJECT
+public:
+    TileWidget(QWidget* parent, std::weak_ptr<Module> module, void* handle, const QString& name)
+        : QWidget(parent), m_module(std::move(module)), m_handle(handle)
+    {
+        setObjectName(name);
+        setMouseTracking(true);
+        setProperty("playHandle", quintptr(handle));
+    }
+
+    void setState(const TileState& state, bool big, bool main, bool voice, const ViewState& view)
+    {
+        m_state = state;
+        m_big = big;
+        m_main = main;
+        m_voice = voice;
+        m_view = view;
+        setProperty("userId", QString::fromStdString(state.userId));
+        setProperty("big", big);
+        setProperty("showsVideo", showsVideo());
+        setProperty("shortName", shortNameOf(state.name));
+        update();
+    }
+    void setFrame(std::shared_ptr<const Frame> frame)
+    {
+        m_state.frame = std::move(frame);
+        setProperty("showsVideo", showsVideo());
+        update();
+    }
+    void* handle() const { return m_handle; }
+    const TileState& state() const { return m_state; }
+
+    // What the module last reported of this tile (17/18, 2/3/4).
+    bool reportedVisible = true;
+    int reportedQuality = -1;
+    QRect reportedShareRect;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool showsVideo() const { return m_state.frame && (m_state.preview || m_state.isShare()); }
+    QRect micRect() const { return QRect(6, height() - kBarHeight + 4, 16, 16); }
+    QRect moreRect() const { return QRect(width() - 30, 6, 24, 20); }
+    QRect inviteRect() const { return QRect(width() / 2 - 40, height() / 2 + 34, 80, 24); }
+    bool invitable() const { return m_state.isUnjoined() && m_state.status != 0; }
+    void paintAvatar(QPainter& painter);
+    void paintBar(QPainter& painter);
+    void paintMarks(QPainter& painter);
+
+    std::weak_ptr<Module> m_module;
+    void* m_handle;
+    TileState m_state;
+    ViewState m_view;
+    bool m_big = false;
+    bool m_main = false;
+    bool m_voice = false;
+    uint64_t m_imageSequence = 0;
+    QImage m_image;
+};
+
+void TileWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), m_view.newSkin ? QColor(0xdd, 0xe1, 0xe6) : QColor(0x26, 0x2a, 0x30));
+    if (showsVideo()) {
+        if (m_state.frame->sequence != m_imageSequence || m_image.isNull()) {
+            m_image = toImage(*m_state.frame);
+            m_imageSequence = m_state.frame->sequence;
+        }
+        const QSize scaled = m_image.size().scaled(size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled),
+                          m_image);
+    } else {
+        paintAvatar(painter);
+    }
+    if (m_state.isShare()) {
+        if (!m_view.watermark.isEmpty()) {
+            painter.save();
+            painter.setPen(QColor(255, 255, 255, 60));
+            painter.translate(width() / 2, height() / 2);
+            painter.rotate(-30);
+            const int stepX = 220;
+            const int stepY = 80;
+            for (int y = -height(); y < height(); y += stepY)
+                for (int x = -width(); x < width(); x += stepX)
+                    painter.drawText(x, y, m_view.watermark);
+            painter.restore();
+        }
+        if (m_view.sharePaused) {
+            painter.fillRect(rect(), QColor(0, 0, 0, 140));
+            painter.setPen(Qt::white);
+            painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("共享已暂停"));
+        }
+    }
+    paintBar(painter);
+    paintMarks(painter);
+}
+
+void TileWidget::paintAvatar(QPainter& painter)
+{
+    const int d = std::max(8, std::min(width(), height()) / 3);
+    const QRect circle(width() / 2 - d / 2, height() / 2 - d / 2 - (invitable() ? 12 : 0), d, d);
+    if (!m_state.head.isNull()) {
+        QPainterPath clip;
+        clip.addEllipse(circle);
+        painter.save();
+        painter.setClipPath(clip);
+        painter.drawImage(circle, m_state.head);
+        painter.restore();
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kFaceColors[std::clamp(m_state.faceColor, 0, 3)]);
+        painter.drawEllipse(circle);
+        QFont font = painter.font();
+        font.setPixelSize(std::max(6, d / 3));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(circle, Qt::AlignCenter, shortNameOf(m_state.name));
+    }
+    if (m_state.isUnjoined()) {
+        painter.setPen(m_view.newSkin ? Qt::black : Qt::white);
+        painter.drawText(QRect(0, circle.bottom() + 4, width(), 20), Qt::AlignCenter,
+                         m_state.status == 0 ? QStringLiteral("呼叫中…") : QStringLiteral("未接听"));
+        if (invitable()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0x2f, 0x6b, 0xff));
+            painter.drawRoundedRect(inviteRect(), 4, 4);
+            painter.setPen(Qt::white);
+            painter.drawText(inviteRect(), Qt::AlignCenter, QStringLiteral("再次邀请"));
+        }
+    }
+}
+
+void TileWidget::paintBar(QPainter& painter)
+{
+    const QRect bar(0, height() - kBarHeight, width(), kBarHeight);
+    painter.fillRect(bar, QColor(0, 0, 0, 110));
+    // Microphone: grey without one, red slash when muted, green level while speaking.
+    const QRect mic = micRect();
+    const QRect body(mic.x() + 5, mic.y(), 6, 11);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_state.hasMic ? Qt::white : Qt::gray);
+    painter.drawRoundedRect(body, 3, 3);
+    if (m_state.hasMic && !m_state.muted && m_state.volume > 0) {
+        const int level = body.height() * std::clamp(m_state.volume, 0, 100) / 100;
+        painter.setBrush(QColor(0x3f, 0xd2, 0x6e));
+        painter.drawRect(QRect(body.x(), body.bottom() - level + 1, body.width(), level));
+    }
+    painter.setPen(QPen(m_state.hasMic ? Qt::white : Qt::gray, 1.5));
+    painter.drawLine(mic.x() + 8, mic.y() + 12, mic.x() + 8, mic.bottom());
+    if (!m_state.hasMic || m_state.muted) {
+        painter.setPen(QPen(QColor(0xf5, 0x4a, 0x45), 2));
+        painter.drawLine(mic.topLeft(), mic.bottomRight());
+    }
+    // Name, role and the local mark.
+    QString text = m_state.name;
+    if (m_state.self)
+        text += QStringLiteral("(我)");
+    const QString role = roleText(m_state.role);
+    if (!role.isEmpty())
+        text += QStringLiteral(" · ") + role;
+    painter.setPen(Qt::white);
+    const QRect textRect(mic.right() + 6, bar.y(), bar.width() - mic.right() - 40, bar.height());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+    // Network: bars by level, red when weak; nothing before a report.
+    if (m_state.netLevel >= 0 && m_state.netLevel <= 5) {
+        const int x0 = bar.right() - 24;
+        for (int i = 0; i < 4; ++i) {
+            const int h = 4 + i * 3;
+            const bool lit = m_state.netLevel > 0 && i < (m_state.netLevel + 1) / 2 + (m_state.netLevel == 5 ? 1 : 0);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(!lit ? QColor(255, 255, 255, 70)
+                                  : m_state.netWeak ? QColor(0xf5, 0x4a, 0x45) : QColor(0x3f, 0xd2, 0x6e));
+            painter.drawRect(QRect(x0 + i * 5, bar.bottom() - 5 - h, 3, h));
+        }
+    }
+}
+
+void TileWidget::paintMarks(QPainter& painter)
+{
+    if (m_voice) {
+        painter.setPen(QPen(QColor(0x3f, 0xd2, 0x6e), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+    int x = 6;
+    const auto badge = [&](const QString& text, const QColor& colour) {
+        const int w = painter.fontMetrics().horizontalAdvance(text) + 12;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(QRect(x, 6, w, 20), 4, 4);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(x, 6, w, 20), Qt::AlignCenter, text);
+        x += w + 4;
+    };
+    if (m_state.allLook)
+        badge(QStringLiteral("全员看TA"), QColor(0xe8, 0x64, 0x52));
+    if (m_state.lockLook)
+        badge(QStringLiteral("锁定看TA"), QColor(0x2f, 0x6b, 0xff));
+    if (!m_state.moreHidden && !m_state.isUnjoined()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 110));
+        painter.drawRoundedRect(moreRect(), 4, 4);
+        painter.setPen(Qt::white);
+        painter.drawText(moreRect(), Qt::AlignCenter, QStringLiteral("···"));
+    }
+}
+
+void TileWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    auto* screen = qobject_cast<QDlgScreen*>(parentWidget());
+    const std::shared_ptr<Module> module = m_module.lock();
+    if (!module || module->released)
+        return;
+    const QPoint at = event->pos();
+    if (micRect().adjusted(-4, -4, 4, 4).contains(at)) {
+        if (screen)
+            emit screen->dlgScreenMicClick(m_state.record);
+    } else if (!m_state.moreHidden && !m_state.isUnjoined() && moreRect().contains(at)) {
+        if (screen)
+            emit screen->dlgScreenMoreClick(m_state.record, mapToGlobal(moreRect().bottomLeft()).x());
+    } else if (invitable() && inviteRect().contains(at)) {
+        module->post(ZELSCREEN_MSG_INVITE_AGAIN, 0, m_state.record);
+    } else if (!m_main && m_view.mode >= 4 && m_view.mode <= 8 && screen) {
+        {
+            std::lock_guard<std::mutex> lock(module->mutex);
+            module->view.manualFocus = m_handle;
+        }
+        module->scheduleSync();
+        emit screen->dlgScreenSwitFocus(m_state.record);
+    }
+}
+
+void TileWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const std::shared_ptr<Module> module = m_module.lock();
+    if (event->button() != Qt::LeftButton || !module || module->released || !qobject_cast<QDlgScreen*>(parentWidget()))
+        return;
+    int announce = 0;
+    {
+        std::lock_guard<std::mutex> lock(module->mutex);
+        ViewState& v = module->view;
+        if (v.mode != 9) {
+            v.modeBeforeFullScreen = v.mode;
+            v.mode = 9;
+            v.fullScreenTile = m_handle;
+            announce = 7;
+        } else {
+            v.mode = v.modeBeforeFullScreen;
+            v.fullScreenTile = nullptr;
+            if (v.mode == 5 || v.mode == 6)
+                announce = v.mode;
+        }
+    }
+    if (announce)
+        module->post(ZELSCREEN_MSG_MODE, (unsigned long)announce, nullptr);
+    module->scheduleSync();
+}
+
+// Tiles in the order the view shows them: shares, the local user, the others
+// by join time, absent contacts last.
+std::vector<TileState> ordered(const std::map<void*, TileState>& tiles)
+{
+    std::vector<TileState> out;
+    for (const auto& entry : tiles)
+        out.push_back(entry.second);
+    const auto rank = [](const TileState& t) { return t.isShare() ? 0 : t.self ? 1 : t.isUnjoined() ? 3 : 2; };
+    std::stable_sort(out.begin(), out.end(), [&rank](const TileState& a, const TileState& b) {
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        if (a.joinTime != b.joinTime)
+            return a.joinTime < b.joinTime;
+        return a.added < b.added;
+    });
+    return out;
+}
+
+// Which tiles are shown large, most important first.
+std::vector<int> mainsOf(const std::vector<TileState>& tiles, const ViewState& view)
+{
+    std::vector<int> mains;
+    const auto add = [&mains](int i) {
+        if (i >= 0 && std::find(mains.begin(), mains.end(), i) == mains.end())
+            mains.push_back(i);
+    };
+    const auto find = [&tiles](auto pred) {
+        for (size_t i = 0; i < tiles.size(); ++i)
+            if (pred(tiles[i]))
+                return int(i);
+        return -1;
+    };
+    if (view.mode == 9)
+        add(find([&view](const TileState& t) { return t.handle == view.fullScreenTile; }));
+    add(find([](const TileState& t) { return t.allLook; }));
+    add(find([](const TileState& t) { return t.lockLook; }));
+    if (!view.focusUser.empty())
+        add(find([&view](const TileState& t) { return t.userId == view.focusUser; }));
+    add(find([&view](const TileState& t) { return t.handle == view.manualFocus; }));
+    if (!view.voiceUser.empty())
+        add(find([&view](const TileState& t) { return t.userId == view.voiceUser; }));
+    add(find([](const TileState& t) { return t.isShare(); }));
+    add(find([](const TileState& t) { return !t.self; }));
+    add(find([](const TileState&) { return true; }));
+    return mains;
+}
+
+template <typename T> T* child(QWidget* parent, const QString& name)
+{
+    return parent->findChild<T*>(name, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+QString shortNameOf(const QString& raw)
+{
+    const QString name = raw.trimmed();
+    if (name.isEmpty())
+        return QString();
+    const bool digits = std::all_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); });
+    const bool cjk = std::all_of(name.begin(), name.end(), isCjk);
+    if (digits || cjk)
+        return name.right(2);
+    QString out = name.left(2);
+    if (!out.isEmpty())
+        out[0] = out[0].toUpper();
+    return out;
+}
+
+QImage toImage(const Frame& frame)
+{
+    const int w = frame.width;
+    const int h = frame.height;
+    const size_t luma = size_t(w) * size_t(h);
+    const size_t chroma = size_t(w / 2) * size_t(h / 2);
+    if (w <= 0 || h <= 0 || frame.data.size() < luma + 2 * chroma)
+        return QImage();
+    QImage image(w, h, QImage::Format_RGB32);
+    const uint8_t* yPlane = frame.data.data();
+    const uint8_t* uPlane = yPlane + luma;
+    const uint8_t* vPlane = uPlane + chroma;
+    const auto clip = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int c = int(yPlane[size_t(y) * size_t(w) + size_t(x)]) - 16;
+            const size_t ci = size_t(y / 2) * size_t(w / 2) + size_t(x / 2);
+            const int d = int(uPlane[ci]) - 128;
+            const int e = int(vPlane[ci]) - 128;
+            line[x] = qRgb(clip((298 * c + 409 * e + 128) >> 8), clip((298 * c - 100 * d - 208 * e + 128) >> 8),
+                           clip((298 * c + 516 * d + 128) >> 8));
+        }
+    }
+    return image;
+}
+
+void syncView(Module& m)
+{
+    m.syncQueued = false;
+    if (m.released || !m.dlg)
+        return;
+    QDlgScreen* screen = m.dlg->GetDlgScreenPtr();
+    std::vector<TileState> tiles;
+    ViewState view;
+    {
+        std::lock_guard<std::mutex> lock(m.mutex);
+        tiles = ordered(m.tiles);
+        view = m.view;
+    }
+    ZelScreenViewAccess::setNewSkin(screen, view.newSkin);
+    std::weak_ptr<Module> weak = m.shared_from_this();
+    ZelScreenViewAccess::setRelayout(screen, [weak] {
+        if (const std::shared_ptr<Module> module = weak.lock())
+            syncView(*module);
+    });
+
+    QRect area = screen->rect();
+    if (view.subtitle)
+        area.setBottom(area.bottom() - kSubtitleHeight);
+    const std::vector<int> mains = mainsOf(tiles, view);
+    const int mainCount = view.mode == 8 ? 2 : (view.mode >= 4 ? 1 : 0);
+    const Placement placement = layoutTiles(view.mode, area.size(), int(tiles.size()), mains, view.page);
+    if (placement.page != view.page) {
+        std::lock_guard<std::mutex> lock(m.mutex);
+        m.view.page = placement.page;
+    }
+
+    // Widgets follow the tiles: new ones made, removed ones deleted.
+    std::map<void*, TileWidget*> widgets;
+    for (TileWidget* w : screen->findChildren<TileWidget*>(QStringLiteral("zelScreenTile"), Qt::FindDirectChildrenOnly))
+        widgets[w->handle()] = w;
+    bool shareShown = false;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const TileState& t = tiles[i];
+        TileWidget*& w = widgets[t.handle];
+        if (!w)
+            w = new TileWidget(screen, weak, t.handle, QStringLiteral("zelScreenTile"));
+        const bool isMain = std::find(mains.begin(), mains.begin() + std::min<long>(mainCount, long(mains.size())), int(i))
+                            != mains.begin() + std::min<long>(mainCount, long(mains.size()));
+        w->setState(t, placement.big[i], isMain || view.mode < 4, !view.voiceUser.empty() && t.userId == view.voiceUser,
+                    view);
+        const QRect r = placement.rects[i];
+        const bool visible = !r.isNull();
+        if (visible) {
+            w->setGeometry(r.translated(area.topLeft()));
+            w->show();
+            w->raise();
+        } else {
+            w->hide();
+        }
+        if (visible != w->reportedVisible) {
+            w->reportedVisible = visible;
+            m.post(visible ? ZELSCREEN_MSG_TILE_SHOWN : ZELSCREEN_MSG_TILE_HIDDEN, 0, t.record);
+        }
+        if (visible && !t.self && !t.isUnjoined() && !t.isShare()) {
+            const int quality = placement.big[i] ? ZELSCREEN_MSG_QUALITY_HIGH
+                                : r.width() >= 160 ? ZELSCREEN_MSG_QUALITY_LOW
+                                                   : ZELSCREEN_MSG_QUALITY_LOWEST;
+            if (quality != w->reportedQuality) {
+                w->reportedQuality = quality;
+                m.post(unsigned(quality), 0, t.record);
+            }
+        }
+        if (t.isShare() && visible) {
+            shareShown = true;
+            QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+            if (global != w->reportedShareRect) {
+                w->reportedShareRect = global;
+                emit screen->sigShareWgtGeometry(global);
+                m.post(ZELSCREEN_MSG_SHARE_MOVED, 1, t.record);
+            }
+        }
+    }
+    // The small tile of picture in picture lies over the large one.
+    if (view.mode == 4)
+        for (size_t i = 0; i < tiles.size(); ++i)
+            if (!placement.big[i] && !placement.rects[i].isNull())
+                widgets[tiles[i].handle]->raise();
+    for (auto& entry : widgets) {
+        const bool alive = std::any_of(tiles.begin(), tiles.end(), [&entry](const TileState& t) { return t.handle == entry.first; });
+        if (!alive && entry.second)
+            delete entry.second;
+    }
+    const bool hadShare = screen->property("shareShown").toBool();
+    if (hadShare && !shareShown)
+        m.post(ZELSCREEN_MSG_SHARE_MOVED, 0, nullptr);
+    screen->setProperty("shareShown", shareShown);
+
+    // Pages, speakers, the local share and the whiteboard notice.
+    auto* prev = child<QToolButton>(screen, QStringLiteral("zelScreenPrevPage"));
+    auto* next = child<QToolButton>(screen, QStringLiteral("zelScreenNextPage"));
+    if (!prev) {
+        prev = new QToolButton(screen);
+        prev->setObjectName(QStringLiteral("zelScreenPrevPage"));
+        prev->setText(QStringLiteral("‹"));
+        next = new QToolButton(screen);
+        next->setObjectName(QStringLiteral("zelScreenNextPage"));
+        next->setText(QStringLiteral("›"));
+        const auto turn = [weak](int delta) {
+            if (const std::shared_ptr<Module> module = weak.lock()) {
+                {
+                    std::lock_guard<std::mutex> lock(module->mutex);
+                    module->view.page = std::max(0, module->view.page + delta);
+                }
+                syncView(*module);
+            }
+        };
+        QObject::connect(prev, &QToolButton::clicked, screen, [turn] { turn(-1); });
+        QObject::connect(next, &QToolButton::clicked, screen, [turn] { turn(1); });
+    }
+    prev->setGeometry(area.left() + 4, area.center().y() - 20, 24, 40);
+    next->setGeometry(area.right() - 28, area.center().y() - 20, 24, 40);
+    prev->setVisible(placement.page > 0);
+    next->setVisible(placement.page + 1 < placement.pages);
+    prev->raise();
+    next->raise();
+
+    auto* speakers = child<QLabel>(screen, QStringLiteral("zelScreenSpeakers"));
+    if (!speakers) {
+        speakers = new QLabel(screen);
+        speakers->setObjectName(QStringLiteral("zelScreenSpeakers"));
+        speakers->setStyleSheet(QStringLiteral("color: white; background: rgba(0,0,0,110); padding: 2px 6px;"));
+    }
+    speakers->setText(view.speakers.isEmpty() ? QString() : QStringLiteral("正在讲话：") + view.speakers);
+    speakers->adjustSize();
+    if (view.subtitle)
+        speakers->setGeometry(0, area.bottom() + 1, screen->width(), kSubtitleHeight);
+    else
+        speakers->move(8, 8);
+    speakers->setVisible(!view.speakers.isEmpty() || view.subtitle);
+    speakers->raise();
+
+    auto* notice = child<QLabel>(screen, QStringLiteral("zelScreenShareNotice"));
+    if (!notice) {
+        notice = new QLabel(screen);
+        notice->setObjectName(QStringLiteral("zelScreenShareNotice"));
+        notice->setStyleSheet(QStringLiteral("color: white; background: rgba(47,107,255,200); padding: 2px 8px;"));
+    }
+    QString noticeText;
+    if (view.localShare == 1)
+        noticeText = QStringLiteral("您正在共享屏幕");
+    else if (view.localShare == 2)
+        noticeText = QStringLiteral("您正在共享窗口");
+    else if (view.localShare != 0)
+        noticeText = QStringLiteral("您正在共享白板");
+    else if (!view.whiteboardUser.empty())
+        noticeText = QStringLiteral("正在共享白板");
+    notice->setText(noticeText);
+    notice->adjustSize();
+    notice->move(std::max(0, (screen->width() - notice->width()) / 2), 8);
+    notice->setVisible(!noticeText.isEmpty());
+    notice->raise();
+
+    // Picture in picture: the large tile in a small window of its own.
+    if (m.pip) {
+        auto* pipTile = m.pip->findChild<TileWidget*>(QStringLiteral("zelScreenPicInPicTile"));
+        const int main = mains.empty() ? -1 : mains.front();
+        if (main >= 0 && main < int(tiles.size())) {
+            if (!pipTile || pipTile->handle() != tiles[size_t(main)].handle) {
+                delete pipTile;
+                pipTile = new TileWidget(m.pip, std::weak_ptr<Module>(), tiles[size_t(main)].handle,
+                                         QStringLiteral("zelScreenPicInPicTile"));
+            }
+            pipTile->setState(tiles[size_t(main)], true, true, false, view);
+            pipTile->setGeometry(m.pip->rect());
+            pipTile->show();
+        } else {
+            delete pipTile;
+        }
+        m.pip->setVisible(view.pip);
+    }
+    screen->update();
+}
+
+void repaintFrames(Module& m)
+{
+    m.repaintQueued = false;
+    if (m.released || !m.dlg)
+        return;
+    QList<TileWidget*> widgets =
+        m.dlg->GetDlgScreenPtr()->findChildren<TileWidget*>(QStringLiteral("zelScreenTile"), Qt::FindDirectChildrenOnly);
+    if (m.pip)
+        if (auto* pipTile = m.pip->findChild<TileWidget*>(QStringLiteral("zelScreenPicInPicTile")))
+            widgets.push_back(pipTile);
+    for (TileWidget* w : widgets) {
+        std::shared_ptr<const Frame> frame;
+        {
+            std::lock_guard<std::mutex> lock(m.mutex);
+            if (const TileState* t = m.findTile(w->handle()))
+                frame = t->frame;
+        }
+        if (frame && (!w->state().frame || w->state().frame->sequence != frame->sequence))
+            w->setFrame(std::move(frame));
+    }
+}
+
+void destroyView(Module& m)
+{
+    m.released = true;
+    delete m.pip.data();
+    delete m.dlg.data();
+}
+
+} // namespace ZelScreen
+
+#include "ScreenView.moc"

@@ -1,0 +1,94 @@
+// The room's entries from the toolbar's more menu and the layout picker: the
+// subtitle and meeting settings, the local recording and the custom-layout
+// editor.
+#include "MeetingRoom/MeetingRoomDialog.h"
+
+#include "CGlobal.h"
+#include "Common/RtcHelper.h"
+#include "Common/Toast.h"
+#include "Dialog/QDlgMessageBox.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/DlgLayoutAddAttendee.h"
+#include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/MeetingMoreSettingsSubtitleSettingDlg.h"
+#include "MeetingRoom/RecordFloatBar.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+#include "ZelAccountHelper.h"
+#include "ZelRTCHelper.h"
+#include "ZelSignalHelper.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+constexpr int kTagApplyRecord = 12;
+constexpr int kToastMs = 3000;
+} // namespace
+
+void MeetingRoomDialog::onMoreSubtitleSettings()
+{
+    if (!CZelAccountHelper::GetInstance()->IsUserLogon()) {
+        Toast::showTipMeetingRoom(tr("此功能需登录后才能开启"), this, nullptr, QString(), kToastMs, true);
+        return;
+    }
+    if (!m_pSubtitleSettingDlg)
+        return;
+    TestRaiseTop(m_pSubtitleSettingDlg);
+    m_pSubtitleSettingDlg->showNormal();
+    m_pSubtitleSettingDlg->raise();
+    QGlobalFunc::MakeWidgetToCenter(m_pSubtitleSettingDlg);
+}
+
+void MeetingRoomDialog::onMoreBasicMeetingSetting()
+{
+    if (!m_pBasicSettingDlg)
+        return;
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    m_pBasicSettingDlg->setRole(local ? local->GetRole() : 0);
+    TestRaiseTop(m_pBasicSettingDlg);
+    m_pBasicSettingDlg->showNormal();
+    m_pBasicSettingDlg->setConfigInfo();
+    m_pBasicSettingDlg->raise();
+    QGlobalFunc::MakeWidgetToCenter(m_pBasicSettingDlg);
+}
+
+void MeetingRoomDialog::onMoreRecordInMeeting()
+{
+    RtcHelper::instance()->WriteLog("User Click CMoreDlg::OnBnClickedButtonRecord");
+    if (m_bRecording)
+        return;
+    if (!CZelSignalHelper::GetInstance()->IsHostOrAdmin() && !m_bRecordPermit) {
+        QDlgMessageBox* box = QDlgMessageBox::GetInstance(this, true);
+        box->CustomizeDialog(tr("您没有录制权限，是否申请录制权限？"), tr("申请"), tr("取消"), kTagApplyRecord,
+                             QStringLiteral("提示"));
+        return;
+    }
+    QString text = tr("正在录制整个屏幕");
+    if (QGuiApplication::screens().size() >= 2)
+        text = tr("本地录制仅录制主屏，请保持在主屏使用") + CGlobal::Instance().GetAppName();
+    changeRecordBarWindowState();
+    if (m_pRecordFloatBar->isVisible()) {
+        m_pRecordFloatBar->hide();
+        m_pRecordFloatBar->FinishRecord(false);
+        m_bRecording = false;
+        return;
+    }
+    m_bRecording = true;
+    Toast::showTipMeetingRoom(text, this, nullptr, QString(), kToastMs, true);
+    m_pRecordFloatBar->show();
+    m_pRecordFloatBar->StartRecord();
+    OnForbiddenScreenShot();
+    CZelSignalHelper::GetInstance()->UpdateRecordStatus(true);
+}
+
+void MeetingRoomDialog::onDlgLayoutSelectionOpenLayout(int iLayout)
+{
+    qInfo() << "[APP]onDlgLayoutSelectionOpenLayout" << iLayout;
+    if (!m_pDlgLayoutAddAttendee)
+        return;
+    m_pDlgLayoutAddAttendee->show();
+    m_pDlgLayoutAddAttendee->updateContact();
+    m_pDlgLayoutAddAttendee->showLayoutType(iLayout);
+}

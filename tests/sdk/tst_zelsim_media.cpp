@@ -1,0 +1,390 @@
+// The stand-in's media library: the render thread's synthetic frames and
+// audio, and that no frame reaches a callback once it is removed, with the
+// render thread running flat out.
+#include "KitTestSupport.h"
+
+#include "ZelRTCHelper.h"
+#include "ZelSim.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+CZelRTCHelper* rtc()
+{
+    if (!CZelRTCHelper::s_pRtcHelper)
+        new CZelRTCHelper;
+    return CZelRTCHelper::s_pRtcHelper;
+}
+
+class Recorder : public IZelCloudRTCVideoRenderCallback {
+public:
+    void OnRenderVideoFrame(const char* userId, TagZelCloudRTCVideoStreamType type, ZelCloudRTCVideoFrame* frame) override
+    {
+        if (removed)
+            ++late;
+        std::lock_guard<std::mutex> lock(mutex);
+        lastUser = userId ? userId : "(null)";
+        lastType = type;
+        lastWidth = frame->width;
+        lastHeight = frame->height;
+        lastLength = frame->length;
+        hadData = frame->data != nullptr;
+        onMain = QThread::currentThread() == qApp->thread();
+        ++frames;
+        if (removeSelf)
+            rtc()->SetRemoteVideoRenderCallback(removeSelf, nullptr);
+    }
+
+    std::atomic<int> frames{0};
+    std::atomic<int> late{0};   // frames after the removal returned
+    std::atomic<bool> removed{false};
+    const char* removeSelf = nullptr;
+    std::mutex mutex;
+    std::string lastUser;
+    int lastType = -1;
+    int lastWidth = 0;
+    int lastHeight = 0;
+    uint32_t lastLength = 0;
+    bool hadData = false;
+    bool onMain = true;
+};
+
+class AudioRecorder : public IZelCloudRTCAudioFrameCallback {
+public:
+    void OnCapturedAudioFrame(ZelCloudRTCAudioFrame* frame) override
+    {
+        if (removed)
+            ++late;
+        rate = frame->sampleRate;
+        channels = frame->channel;
+        length = frame->length;
+        ++frames;
+    }
+    std::atomic<int> frames{0};
+    std::atomic<int> late{0};
+    std::atomic<bool> removed{false};
+    std::atomic<uint32_t> rate{0};
+    std::atomic<uint32_t> channels{0};
+    std::atomic<uint32_t> length{0};
+};
+
+// Waits until the witness got n more frames: the render thread went round
+// that often since the call.
+bool renderThreadWentRound(Recorder& witness, int n = 3)
+{
+    const int target = witness.frames + n;
+    QElapsedTimer t;
+    t.start();
+    while (witness.frames < target && t.elapsed() < 10000)
+        QThread::yieldCurrentThread();
+    return witness.frames >= target;
+}
+
+// Declared after a test's receivers: stops the render thread and forgets the
+// callbacks before the receivers go.
+struct ResetBeforeReceiversGo {
+    ~ResetBeforeReceiversGo() { ZelSim::reset(); }
+};
+
+} // namespace
+
+class TstZelSimMedia : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+
+private slots:
+    void init() { m_data = std::make_unique<TestSupport::ScopedUserData>(); }
+    void cleanup() { m_data.reset(); }
+
+    void renderThreadFeedsProducingCameras()
+    {
+        Recorder open;
+        Recorder closed;
+        const ResetBeforeReceiversGo guard;
+        ZelSim::setCameraFrames("u1", true);
+        QVERIFY(ZelSim::setFrameSize(64, 36));
+        rtc()->SetRemoteVideoRenderCallback("u1", &open);
+        rtc()->SetRemoteVideoRenderCallback("u2", &closed);
+        ZelSim::setFrameRate(200);
+        QTRY_VERIFY(open.frames >= 3);
+        QCOMPARE(closed.frames.load(), 0);
+        {
+            std::lock_guard<std::mutex> lock(open.mutex);
+            QCOMPARE(open.lastUser, std::string("u1"));
+            QCOMPARE(open.lastType, 0);
+            QCOMPARE(open.lastWidth, 64);
+            QCOMPARE(open.lastHeight, 36);
+            QCOMPARE(open.lastLength, uint32_t(64 * 36 * 3 / 2));
+            QVERIFY(!open.onMain);
+        }
+        QVERIFY(ZelSim::deliveredFrames("u1") >= 3);
+        // Frames are not calls of the client: nothing in the journal.
+        QCOMPARE(ZelSim::calls(QStringLiteral("CZelRTCHelper::SetRemoteVideoRenderCallback")).size(), 2);
+
+        // A muted stream stops; the witness proves the thread went on.
+        rtc()->MuteRemoteVideoStream("u1", true);
+        ZelSim::setCameraFrames("u2", true);
+        QVERIFY(renderThreadWentRound(closed));
+        const int atMute = open.frames;
+        QVERIFY(renderThreadWentRound(closed));
+        QCOMPARE(open.frames.load(), atMute);
+    }
+
+    void liveMeetingCameraDecides()
+    {
+        Recorder rec;
+        Recorder witness;
+        const ResetBeforeReceiversGo guard;
+        QVERIFY(ZelSim::meeting().members.empty());
+        ZelSim::setCameraFrames("w", true);
+        rtc()->SetRemoteVideoRenderCallback("w", &witness);
+        rtc()->SetRemoteVideoRenderCallback("stranger", &rec);
+        ZelSim::setFrameRate(-1);
+        QVERIFY(renderThreadWentRound(witness));
+        // Not in the meeting and no camera of its own: no frames.
+        QCOMPARE(rec.frames.load(), 0);
+    }
+
+    void noFrameAfterRemoval_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("remote camera") << 0;
+        QTest::newRow("share sub-stream") << 1;
+        QTest::newRow("local preview") << 2;
+        QTest::newRow("camera preview test") << 3;
+        QTest::newRow("local preview callback") << 4;
+    }
+
+    // Each cycle hooks a new recorder, waits for its frames, removes it and
+    // frees it at once: a frame after the removal is counted, or read freed
+    // memory under ASan.
+    void noFrameAfterRemoval()
+    {
+        QFETCH(int, kind);
+        ZelSim::setCameraFrames("u1", true);
+        ZelSim::setShareFrames("u1", true);
+        ZelSim::setFrameSize(16, 16);
+        Recorder witness;
+        const ResetBeforeReceiversGo guard;
+        ZelSim::setCameraFrames("w", true);
+        rtc()->SetRemoteVideoRenderCallback("w", &witness);
+        ZelSim::setFrameRate(-1);
+        int late = 0;
+        for (int cycle = 0; cycle < 60; ++cycle) {
+            auto rec = std::make_unique<Recorder>();
+            switch (kind) {
+            case 0: rtc()->SetRemoteVideoRenderCallback("u1", rec.get()); break;
+            case 1: rtc()->StartRemoteSubStreamViewEx("u1", rec.get()); break;
+            case 2: QVERIFY(rtc()->StartLocalPreviewEx(rec.get(), true, true)); break;
+            case 3: QVERIFY(rtc()->OpenCameraPreviewTest(rec.get())); break;
+            default: rtc()->SetLocalPreviewCallback(rec.get()); break;
+            }
+            QTRY_VERIFY(rec->frames >= 1);
+            switch (kind) {
+            case 0: rtc()->SetRemoteVideoRenderCallback("u1", nullptr); break;
+            case 1: rtc()->StopRemoteSubStreamView("u1"); break;
+            case 2: rtc()->StopLocalPreviewEx(true); break;
+            case 3: rtc()->CloseCameraPreviewTest(); break;
+            default: rtc()->SetLocalPreviewCallback(nullptr); break;
+            }
+            rec->removed = true;
+            const int atRemoval = rec->frames;
+            QVERIFY(renderThreadWentRound(witness, 2));
+            late += rec->late;
+            QCOMPARE(rec->frames.load(), atRemoval);
+        }
+        QCOMPARE(late, 0);
+        {
+            std::lock_guard<std::mutex> lock(witness.mutex);
+            QCOMPARE(witness.lastType, 0);
+        }
+    }
+
+    void framesOfEachSource_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("type");
+        QTest::newRow("share sub-stream") << 1 << "u1" << 1;
+        QTest::newRow("local preview") << 2 << "" << 0;
+    }
+
+    void framesOfEachSource()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, user);
+        QFETCH(int, type);
+        ZelSim::setShareFrames("u1", true);
+        Recorder rec;
+        const ResetBeforeReceiversGo guard;
+        if (kind == 1)
+            rtc()->StartRemoteSubStreamViewEx("u1", &rec);
+        else
+            rtc()->StartLocalPreviewEx(&rec, true, true);
+        ZelSim::setFrameRate(100);
+        QTRY_VERIFY(rec.frames >= 1);
+        std::lock_guard<std::mutex> lock(rec.mutex);
+        QCOMPARE(QString::fromStdString(rec.lastUser), user);
+        QCOMPARE(rec.lastType, type);
+    }
+
+    void removalFromInsideTheCallbackReturns()
+    {
+        Recorder rec;
+        rec.removeSelf = "u1";
+        rtc()->SetRemoteVideoRenderCallback("u1", &rec);
+        std::thread render([] { ZelSim::deliverVideoFrame("u1"); });
+        render.join();   // would hang if the removal waited for its own frame
+        QCOMPARE(rec.frames.load(), 1);
+        QVERIFY(!ZelSim::deliverVideoFrame("u1"));
+    }
+
+    void framesAsGivenForReceiverTests_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("withData");
+        QTest::newRow("no size") << 0 << 0 << true;
+        QTest::newRow("odd size") << 3 << 5 << true;
+        QTest::newRow("no pixels") << 64 << 36 << false;
+    }
+
+    void framesAsGivenForReceiverTests()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, withData);
+        Recorder rec;
+        rtc()->SetRemoteVideoRenderCallback("u1", &rec);
+        QVERIFY(ZelSim::deliverVideoFrame("u1", 0, width, height, withData));
+        std::lock_guard<std::mutex> lock(rec.mutex);
+        QCOMPARE(rec.lastWidth, width);
+        QCOMPARE(rec.lastHeight, height);
+        QCOMPARE(rec.hadData, withData && width > 0 && height > 0);
+    }
+
+    void capturedAudioWhileLocalAudioRuns()
+    {
+        AudioRecorder audio;
+        Recorder witness;
+        const ResetBeforeReceiversGo guard;
+        ZelSim::setCameraFrames("w", true);
+        rtc()->SetRemoteVideoRenderCallback("w", &witness);
+        rtc()->SetAudioFrameCallback(1, 16000, &audio);
+        ZelSim::setFrameRate(-1);
+        QVERIFY(renderThreadWentRound(witness));
+        QCOMPARE(audio.frames.load(), 0);   // the microphone is not started
+
+        rtc()->StartLocalAudio();
+        QTRY_VERIFY(audio.frames >= 3);
+        QCOMPARE(audio.rate.load(), 16000u);
+        QCOMPARE(audio.channels.load(), 1u);
+        QCOMPARE(audio.length.load(), 320u);   // 10 ms of 16-bit samples
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetAudioFrameCallback")).args,
+                 (QVariantList{1u, 16000u, true}));
+
+        rtc()->SetAudioFrameCallback(1, 16000, nullptr);
+        audio.removed = true;
+        QVERIFY(renderThreadWentRound(witness));
+        QCOMPARE(audio.late.load(), 0);
+        QVERIFY(!ZelSim::deliverAudioFrame());
+    }
+
+    void unsupportedAudioIsRefusedWithALogLine()
+    {
+        AudioRecorder audio;
+        QTest::ignoreMessage(QtWarningMsg, "[SDK]SetAudioFrameCallback refused: 1 channel(s) at 0 Hz");
+        rtc()->SetAudioFrameCallback(1, 0, &audio);
+        QVERIFY(!ZelSim::deliverAudioFrame());
+        rtc()->SetAudioFrameCallback(1, 16000, &audio);
+        QVERIFY(ZelSim::deliverAudioFrame());
+        QCOMPARE(audio.frames.load(), 1);
+    }
+
+    void noCameraNoLocalFrames()
+    {
+        ZelSim::setDevices(2, {});
+        Recorder local;
+        Recorder witness;
+        const ResetBeforeReceiversGo guard;
+        ZelSim::setCameraFrames("w", true);
+        rtc()->SetRemoteVideoRenderCallback("w", &witness);
+        QVERIFY(rtc()->StartLocalPreviewEx(&local, true, true));
+        ZelSim::setFrameRate(-1);
+        QVERIFY(renderThreadWentRound(witness));
+        QCOMPARE(local.frames.load(), 0);
+    }
+
+    void deviceNamesAndDefaults()
+    {
+        ZelSim::setDevices(0, {{"USB 麦克风", "mic-usb"}, {"内置麦克风", "mic-0"}});
+        const char* def = rtc()->GetDefaultMicID();
+        QVERIFY(def);
+        QCOMPARE(QByteArray(def), QByteArray("mic-usb"));
+        QCOMPARE(QString::fromUtf8(rtc()->GetMicNameByID("mic-0")), QStringLiteral("内置麦克风"));
+        QVERIFY(!rtc()->GetMicNameByID("nope"));
+        QVERIFY(!rtc()->GetMicNameByID(nullptr));
+        QCOMPARE(QString::fromUtf8(rtc()->GetSpeakerNameByID("spk-0")), QStringLiteral("内置扬声器"));
+        ZelSim::setDevices(1, {});
+        QVERIFY(!rtc()->GetDefaultSpeakerID());
+        IZelDeviceCollection* cams = rtc()->GetCameraDevicesList();
+        QVERIFY(cams);
+        QCOMPARE(cams->GetCount(), 1);
+    }
+
+    void mediaCallsAreJournalled()
+    {
+        rtc()->StartRemoteStream("u1", 3);
+        rtc()->MuteRemoteAudio("u1", false);
+        rtc()->SetRemoteVideoStreamType("u1", 1);
+        rtc()->StopRemoteViewEx("u1");
+        QCOMPARE(TestSupport::callNames(QStringLiteral("CZelRTCHelper::")),
+                 (QStringList{QStringLiteral("CZelRTCHelper::StartRemoteStream"), QStringLiteral("CZelRTCHelper::MuteRemoteAudio"),
+                              QStringLiteral("CZelRTCHelper::SetRemoteVideoStreamType"),
+                              QStringLiteral("CZelRTCHelper::StopRemoteViewEx")}));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::StartRemoteStream")).args,
+                 (QVariantList{QStringLiteral("u1"), 3}));
+        ZelSim::setResult(QStringLiteral("CZelRTCHelper::StartDisplayShare"), 1);
+        QVERIFY(!rtc()->StartDisplayShare(0, nullptr));
+        ZelSim::setResult(QStringLiteral("CZelRTCHelper::StartDisplayShare"), 0);
+        QVERIFY(rtc()->StartDisplayShare(0, nullptr));
+        QVERIFY(!rtc()->StartDisplayShare(99, nullptr));
+    }
+
+    void scenarioSetsTheRenderThread()
+    {
+        QVERIFY(ZelSim::loadScenario(R"({"media": {"frameRate": 7, "frameWidth": 32, "frameHeight": 18}})"));
+        QCOMPARE(ZelSim::frameRate(), 7);
+        Recorder rec;
+        const ResetBeforeReceiversGo guard;
+        ZelSim::setCameraFrames("u1", true);
+        rtc()->SetRemoteVideoRenderCallback("u1", &rec);
+        QTRY_VERIFY(rec.frames >= 1);
+        std::lock_guard<std::mutex> lock(rec.mutex);
+        QCOMPARE(rec.lastWidth, 32);
+        QCOMPARE(rec.lastHeight, 18);
+    }
+
+    void resetStopsTheRenderThread()
+    {
+        Recorder rec;
+        ZelSim::setCameraFrames("u1", true);
+        rtc()->SetRemoteVideoRenderCallback("u1", &rec);
+        ZelSim::setFrameRate(-1);
+        QTRY_VERIFY(rec.frames >= 1);
+        ZelSim::reset();
+        rec.removed = true;
+        QCOMPARE(ZelSim::frameRate(), 0);
+        QVERIFY(!ZelSim::deliverVideoFrame("u1"));
+        QCOMPARE(rec.late.load(), 0);
+    }
+};
+
+ZEL_KIT_TEST_MAIN(TstZelSimMedia)
+#include "tst_zelsim_media.moc"

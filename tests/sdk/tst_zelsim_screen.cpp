@@ -1,0 +1,559 @@
+// The stand-in's screen module: tiles, layout modes and their geometry read
+// from the widget tree, the marks a tile draws, clicks, the message callback
+// (queued on the GUI thread), handles from other threads, and frames: copied
+// without blocking, bad ones dropped with a log line.
+#include "KitTestSupport.h"
+
+#include "ZELScreenMod2.h"
+#include "ZelSim.h"
+
+#include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Message {
+    unsigned id;
+    unsigned long kind;
+    unsigned long record;
+};
+std::vector<Message> s_messages;
+bool s_insideCall = false;
+bool s_messageDuringCall = false;
+bool s_messageOffMain = false;
+
+bool onMessage(unsigned int id, unsigned long kind, unsigned long record)
+{
+    s_messageDuringCall = s_messageDuringCall || s_insideCall;
+    s_messageOffMain = s_messageOffMain || QThread::currentThread() != qApp->thread();
+    s_messages.push_back({id, kind, record});
+    return true;
+}
+
+int messages(unsigned id, void* record = nullptr)
+{
+    int n = 0;
+    for (const Message& m : s_messages)
+        n += m.id == id && (!record || m.record == reinterpret_cast<unsigned long>(record));
+    return n;
+}
+
+QList<QWidget*> tiles(void* h)
+{
+    QDlgScreen* screen = static_cast<ZELScreenHandle*>(h)->pDlgMain->GetDlgScreenPtr();
+    return screen->findChildren<QWidget*>(QStringLiteral("zelScreenTile"), Qt::FindDirectChildrenOnly);
+}
+
+QWidget* tileOf(void* h, const QString& userId)
+{
+    for (QWidget* w : tiles(h))
+        if (w->property("userId").toString() == userId)
+            return w;
+    return nullptr;
+}
+
+QList<QWidget*> visibleTiles(void* h)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : tiles(h))
+        if (w->isVisible())
+            out << w;
+    return out;
+}
+
+// An I420 frame of one colour (the luma and chroma given).
+struct TestFrame {
+    std::vector<uint8_t> pixels;
+    ZelCloudRTCVideoFrame frame;
+    TestFrame(int w, int h, uint8_t y, uint8_t u, uint8_t v)
+    {
+        pixels.assign(size_t(w * h), y);
+        pixels.insert(pixels.end(), size_t(w * h / 4), u);
+        pixels.insert(pixels.end(), size_t(w * h / 4), v);
+        frame.width = w;
+        frame.height = h;
+        frame.data = pixels.data();
+        frame.length = uint32_t(pixels.size());
+    }
+};
+
+unsigned long lastKind(unsigned id)
+{
+    for (auto it = s_messages.rbegin(); it != s_messages.rend(); ++it)
+        if (it->id == id)
+            return it->kind;
+    return ~0ul;
+}
+
+int record(int i) { return 0x100 + i; }
+void* rec(int i) { return reinterpret_cast<void*>(quintptr(record(i))); }
+
+} // namespace
+
+class TstZelSimScreen : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    std::unique_ptr<QWidget> m_host;
+    void* m_h = nullptr;
+
+    void* add(int i, const char* userId, const char* name, long long joinTime = 0, int status = 1)
+    {
+        void* p = ZELScreen_AddPerson(m_h, userId, "", name, joinTime, i % 4, rec(i), status);
+        return p;
+    }
+    void addMany(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            QVERIFY(add(i, QByteArray("u" + QByteArray::number(i)).constData(), "某人", i));
+        QTRY_COMPARE(tiles(m_h).size(), n);
+    }
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        s_messages.clear();
+        s_insideCall = s_messageDuringCall = s_messageOffMain = false;
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(1280, 720);
+        m_host->show();
+        m_h = ZELScreen_Init(m_host.get(), "/tmp", onMessage);
+        QVERIFY(m_h);
+    }
+    void cleanup()
+    {
+        ZELScreen_Release(m_h);
+        m_host.reset();
+        QCOMPARE(s_messageDuringCall, false);
+        QCOMPARE(s_messageOffMain, false);
+        m_data.reset();
+    }
+
+    void handleCarriesTheMainDialog()
+    {
+        QDlgMain* dlg = static_cast<QDlgMain*>(static_cast<void**>(m_h)[1]);
+        QVERIFY(dlg);
+        QCOMPARE(dlg->parentWidget(), m_host.get());
+        QVERIFY(dlg->GetDlgScreenPtr());
+        QCOMPARE(dlg->GetDlgScreenPtr()->parentWidget(), dlg);
+        ZELScreen_MoveWindow(m_h, QRect(1, 0, 1278, 720), 1);
+        QCOMPARE(dlg->geometry(), QRect(1, 0, 1278, 720));
+        QCOMPARE(dlg->GetDlgScreenPtr()->size(), QSize(1278, 720));
+    }
+
+    void tilesFollowAddsAndRemovals()
+    {
+        void* a = add(0, "u1", "张三丰");
+        void* b = add(1, "u2", "alice");
+        QVERIFY(a && b && a != b);
+        QVERIFY(!add(2, "u1", "again"));   // one tile per person
+        QVERIFY(!add(3, "", "nobody"));
+        QTRY_COMPARE(tiles(m_h).size(), 2);
+        QCOMPARE(tileOf(m_h, "u1")->property("shortName").toString(), QStringLiteral("三丰"));
+        QCOMPARE(tileOf(m_h, "u2")->property("shortName").toString(), QStringLiteral("Al"));
+        QCOMPARE(tileOf(m_h, "u1")->property("playHandle").value<quintptr>(), quintptr(a));
+        ZELScreen_DelPerson(m_h, a);
+        QTRY_COMPARE(tiles(m_h).size(), 1);
+        QVERIFY(!tileOf(m_h, "u1"));
+    }
+
+    void shortNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chinese") << "欧阳小明" << "小明";
+        QTest::newRow("digits") << "13800138000" << "00";
+        QTest::newRow("latin") << "bob smith" << "Bo";
+        QTest::newRow("trimmed") << "  李四 " << "李四";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void shortNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QVERIFY(ZELScreen_AddPerson(m_h, "u1", "", name.toUtf8().constData(), 0, 0, rec(0), 1));
+        QTRY_VERIFY(tileOf(m_h, "u1"));
+        QCOMPARE(tileOf(m_h, "u1")->property("shortName").toString(), expected);
+    }
+
+    void modesAndGeometry_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("visible");
+        QTest::addColumn<int>("big");
+        QTest::addColumn<bool>("nextPage");
+        QTest::newRow("equal split, 4") << 1 << 4 << 4 << 0 << false;
+        QTest::newRow("equal split, 1") << 1 << 1 << 1 << 1 << false;
+        QTest::newRow("six tiles, 8") << 2 << 8 << 6 << 0 << true;
+        QTest::newRow("eight tiles, 8") << 3 << 8 << 8 << 0 << false;
+        QTest::newRow("picture in picture, 3") << 4 << 3 << 2 << 1 << false;
+        QTest::newRow("speaker left, 4") << 5 << 4 << 4 << 1 << false;
+        QTest::newRow("speaker top, 4") << 6 << 4 << 4 << 1 << false;
+        QTest::newRow("speaker bottom, 4") << 7 << 4 << 4 << 1 << false;
+        QTest::newRow("two speakers, 4") << 8 << 4 << 4 << 0 << false;
+    }
+
+    void modesAndGeometry()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, count);
+        QFETCH(int, visible);
+        QFETCH(int, big);
+        QFETCH(bool, nextPage);
+        addMany(count);
+        QVERIFY(ZELScreen_SetCurMode(m_h, mode));
+        QCOMPARE(ZELScreen_GetCurMode(m_h), mode);
+        QVERIFY(ZelSim::settle());   // the view follows the mode
+        QTRY_COMPARE(visibleTiles(m_h).size(), visible);
+        QDlgScreen* screen = static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr();
+        const QRect view = screen->rect();
+        int bigCount = 0;
+        QWidget* main = nullptr;
+        for (QWidget* w : visibleTiles(m_h)) {
+            QVERIFY2(view.contains(w->geometry()), qPrintable(QStringLiteral("tile outside the view")));
+            if (w->property("big").toBool()) {
+                ++bigCount;
+                main = w;
+            }
+        }
+        QCOMPARE(bigCount, big);
+        // Grid modes never overlap; speaker modes put the large tile where the mode says.
+        if (mode <= 3 || mode >= 5) {
+            const QList<QWidget*> shown = visibleTiles(m_h);
+            for (int i = 0; i < shown.size(); ++i)
+                for (int j = i + 1; j < shown.size(); ++j)
+                    QVERIFY(!shown[i]->geometry().intersects(shown[j]->geometry()));
+        }
+        if (main && mode >= 5 && mode <= 7) {
+            for (QWidget* w : visibleTiles(m_h)) {
+                if (w == main)
+                    continue;
+                if (mode == 5)
+                    QVERIFY(w->geometry().left() > main->geometry().right());
+                if (mode == 6)
+                    QVERIFY(w->geometry().top() > main->geometry().bottom());
+                if (mode == 7)
+                    QVERIFY(w->geometry().bottom() < main->geometry().top());
+            }
+        }
+        if (mode == 4) {
+            QCOMPARE(main->geometry(), view);
+            for (QWidget* w : visibleTiles(m_h))
+                if (w != main)
+                    QVERIFY(main->geometry().contains(w->geometry()));
+        }
+        QCOMPARE(screen->findChild<QWidget*>(QStringLiteral("zelScreenNextPage"))->isVisible(), nextPage);
+        // Tiles off the page are reported hidden, queued on the GUI thread.
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_TILE_HIDDEN), count - visible);
+    }
+
+    void pagesTurnAndReportTiles()
+    {
+        addMany(8);
+        s_insideCall = true;
+        QVERIFY(ZELScreen_SetCurMode(m_h, 2));
+        s_insideCall = false;
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_TILE_HIDDEN), 2);
+        QDlgScreen* screen = static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr();
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("zelScreenNextPage")), Qt::LeftButton);
+        QTRY_COMPARE(visibleTiles(m_h).size(), 2);
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_TILE_SHOWN), 2);
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_TILE_HIDDEN), 2 + 6);
+    }
+
+    void refusalsSayWhy_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id");
+        QTest::newRow("everybody looks at a tile") << 0 << int(ZELSCREEN_MSG_REFUSED_ALLLOOK);
+        QTest::newRow("the view is locked") << 1 << int(ZELSCREEN_MSG_REFUSED_LOCKED);
+        QTest::newRow("a share is shown") << 2 << int(ZELSCREEN_MSG_REFUSED_SHARE);
+    }
+
+    void refusalsSayWhy()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        void* p = add(0, "u1", "甲");
+        if (kind == 0)
+            ZELScreen_AllLook(m_h, p, true);
+        else if (kind == 1)
+            ZELScreen_LockLook(m_h, p, true);
+        else
+            QVERIFY(add(1, "sharescreen_u1", "甲的共享"));
+        s_insideCall = true;
+        QVERIFY(!ZELScreen_SetCurMode(m_h, 3));
+        s_insideCall = false;
+        QCOMPARE(ZELScreen_GetCurMode(m_h), 1);
+        QTRY_COMPARE(messages(unsigned(id)), 1);
+        QCOMPARE(ZELScreen_IsUserShare(m_h), kind == 2);
+        QVERIFY(!ZELScreen_SetCurMode(m_h, 12));   // no such layout
+    }
+
+    void marksOnTheTiles()
+    {
+        void* p = add(0, "u1", "甲");
+        void* q = add(1, "u2", "乙");
+        QVERIFY(ZELScreen_SetCurMode(m_h, 6));
+        ZELScreen_SetVoiceActivateByUserID(m_h, "u2");
+        QTRY_VERIFY(tileOf(m_h, "u2") && tileOf(m_h, "u2")->property("big").toBool());
+        ZELScreen_LockLook(m_h, p, true);   // the local lock wins over the voice
+        QTRY_VERIFY(tileOf(m_h, "u1")->property("big").toBool());
+        QVERIFY(!tileOf(m_h, "u2")->property("big").toBool());
+        ZELScreen_LockLook(m_h, p, false);
+        ZELScreen_AllLook(m_h, q, true);
+        QTRY_VERIFY(tileOf(m_h, "u2")->property("big").toBool());
+        ZELScreen_AllLook(m_h, q, false);
+        ZELScreen_CancelVoiceActivate(m_h);
+        ZELScreen_FocusByUserID(m_h, "u1");
+        QTRY_VERIFY(tileOf(m_h, "u1")->property("big").toBool());
+    }
+
+    void avatarOrFrame()
+    {
+        void* p = add(0, "u1", "甲");
+        QTRY_VERIFY(tileOf(m_h, "u1"));
+        QWidget* tile = tileOf(m_h, "u1");
+        // The avatar circle of colour 0 in the middle until video is shown.
+        QImage shot = tile->grab().toImage();
+        const int d = std::min(shot.width(), shot.height()) / 3;
+        QCOMPARE(QColor(shot.pixel(shot.width() / 2, shot.height() / 2 - d / 2 + 10)), QColor(0x5b, 0x8f, 0xf9));
+        TestFrame red(64, 36, 81, 90, 240);   // red in I420
+        ZELScreen_PlayFrame(m_h, p, &red.frame);
+        ZelSim::settle();
+        QVERIFY(!tile->property("showsVideo").toBool());   // not shown before Preview
+        ZELScreen_Preview(m_h, p, true);
+        QTRY_VERIFY(tile->property("showsVideo").toBool());
+        shot = tile->grab().toImage();
+        const QColor middle(shot.pixel(shot.width() / 2, shot.height() / 3));
+        QVERIFY2(middle.red() > 200 && middle.green() < 60 && middle.blue() < 60, qPrintable(middle.name()));
+    }
+
+    void badFramesAreDroppedWithALogLine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("shortBy");
+        QTest::addColumn<bool>("withData");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no size") << 0 << 0 << 0 << true << "no or huge size";
+        QTest::newRow("odd size") << 63 << 35 << 0 << true << "odd size";
+        QTest::newRow("huge") << 4000 << 2200 << 0 << true << "no or huge size";
+        QTest::newRow("short") << 64 << 36 << 10 << true << "shorter than its size";
+        QTest::newRow("no data") << 64 << 36 << 0 << false << "no picture";
+    }
+
+    void badFramesAreDroppedWithALogLine()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, shortBy);
+        QFETCH(bool, withData);
+        QFETCH(QString, why);
+        void* p = add(0, "u1", "甲");
+        ZELScreen_Preview(m_h, p, true);
+        QTRY_VERIFY(tileOf(m_h, "u1"));
+        std::vector<uint8_t> pixels(64 * 36 * 3 / 2, 128);
+        ZelCloudRTCVideoFrame frame;
+        frame.width = width;
+        frame.height = height;
+        frame.data = withData ? pixels.data() : nullptr;
+        frame.length = uint32_t(std::min<size_t>(pixels.size(), size_t(std::max(0, width * height * 3 / 2 - shortBy))));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^\\[SDK\\]ZELScreen_PlayFrame dropped a frame: %1").arg(why)));
+        ZELScreen_PlayFrame(m_h, p, &frame);
+        ZelSim::settle();
+        QVERIFY(!tileOf(m_h, "u1")->property("showsVideo").toBool());
+    }
+
+    void framesForUnknownHandlesAreDropped()
+    {
+        TestFrame frame(64, 36, 128, 128, 128);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^\\[SDK\\]ZELScreen_PlayFrame dropped a frame: unknown play handle")));
+        ZELScreen_PlayFrame(m_h, reinterpret_cast<void*>(0x42), &frame.frame);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^\\[SDK\\]ZELScreen_PlayFrame dropped a frame: unknown screen handle")));
+        int notAModule = 0;
+        ZELScreen_PlayFrame(&notAModule, reinterpret_cast<void*>(0x42), &frame.frame);
+        QTest::ignoreMessage(QtWarningMsg, "[SDK]ZELScreen_SetMute: unknown screen handle, ignored");
+        ZELScreen_SetMute(&notAModule, nullptr, true);
+    }
+
+    // PlayFrame copies and returns: a thousand frames pass while the GUI
+    // thread does nothing, and nothing is called back meanwhile.
+    void playFrameNeitherBlocksNorCallsBack()
+    {
+        void* p = add(0, "u1", "甲");
+        ZELScreen_Preview(m_h, p, true);
+        QTRY_VERIFY(tileOf(m_h, "u1"));
+        ZelSim::settle();
+        const size_t before = s_messages.size();
+        QSignalSpy mic(static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr(), &QDlgScreen::dlgScreenMicClick);
+        std::thread render([this, p] {
+            TestFrame frame(64, 36, 81, 90, 240);
+            for (int i = 0; i < 1000; ++i)
+                ZELScreen_PlayFrame(m_h, p, &frame.frame);
+        });
+        render.join();   // the GUI thread handled no event meanwhile
+        QCOMPARE(s_messages.size(), before);
+        QCOMPARE(mic.count(), 0);
+        QTRY_VERIFY(tileOf(m_h, "u1")->property("showsVideo").toBool());
+        // Counted, not kept, in the journal.
+        QVERIFY(ZelSim::callCount(QStringLiteral("ZELScreen_PlayFrame")) >= 1000);
+        QVERIFY(ZelSim::calls(QStringLiteral("ZELScreen_PlayFrame")).isEmpty());
+    }
+
+    // A tile removed while frames pour in flat out: no frame reaches it
+    // afterwards (ASan would see a freed frame or tile).
+    void tileRemovedWhileFramesPourIn()
+    {
+        for (int round = 0; round < 20; ++round) {
+            void* p = add(0, "u1", "甲");
+            QVERIFY(p);
+            ZELScreen_Preview(m_h, p, true);
+            std::atomic<bool> stop{false};
+            std::thread render([this, p, &stop] {
+                TestFrame frame(32, 18, 81, 90, 240);
+                while (!stop)
+                    ZELScreen_PlayFrame(m_h, p, &frame.frame);
+            });
+            QTRY_VERIFY(tileOf(m_h, "u1") && tileOf(m_h, "u1")->property("showsVideo").toBool());
+            ZELScreen_DelPerson(m_h, p);
+            QTRY_VERIFY(!tileOf(m_h, "u1"));
+            stop = true;
+            render.join();
+        }
+    }
+
+    void handlesFromAnyThread()
+    {
+        std::vector<void*> handles(5, nullptr);
+        std::thread worker([this, &handles] {
+            for (int i = 0; i < 5; ++i) {
+                handles[size_t(i)] = add(i, QByteArray("w" + QByteArray::number(i)).constData(), "远端");
+                ZELScreen_SetPersonInfo(m_h, handles[size_t(i)], false, i == 0 ? 1 : 3, "远端");
+                ZELScreen_SetMute(m_h, handles[size_t(i)], true);
+            }
+            ZELScreen_JoinMeetingFinish(m_h);
+        });
+        worker.join();
+        for (void* p : handles)
+            QVERIFY(p);   // handed out before the GUI thread did anything
+        QTRY_COMPARE(tiles(m_h).size(), 5);
+        for (QWidget* w : tiles(m_h))
+            QCOMPARE(w->thread(), qApp->thread());
+    }
+
+    void clicksOnATile()
+    {
+        void* p = add(0, "u1", "甲");
+        add(1, "u2", "乙");
+        QVERIFY(p);
+        QVERIFY(ZELScreen_SetCurMode(m_h, 5));
+        ZELScreen_FocusByUserID(m_h, "u1");
+        QTRY_VERIFY(tileOf(m_h, "u2") && tileOf(m_h, "u2")->isVisible() && tileOf(m_h, "u1")->property("big").toBool());
+        QDlgScreen* screen = static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr();
+        QSignalSpy mic(screen, &QDlgScreen::dlgScreenMicClick);
+        QSignalSpy more(screen, &QDlgScreen::dlgScreenMoreClick);
+        QSignalSpy focus(screen, &QDlgScreen::dlgScreenSwitFocus);
+        QWidget* big = tileOf(m_h, "u1");
+        QTest::mouseClick(big, Qt::LeftButton, {}, QPoint(14, big->height() - 12));
+        QCOMPARE(mic.count(), 1);
+        QCOMPARE(mic.first().value(0).value<void*>(), rec(0));
+        QTest::mouseClick(big, Qt::LeftButton, {}, QPoint(big->width() - 18, 14));
+        QCOMPARE(more.count(), 1);
+        QCOMPARE(more.first().value(0).value<void*>(), rec(0));
+        // A click on the small tile makes it the large one.
+        ZELScreen_FocusByUserID(m_h, "");
+        QWidget* small = tileOf(m_h, "u2");
+        QTest::mouseClick(small, Qt::LeftButton, {}, QPoint(small->width() / 2, 30));
+        QCOMPARE(focus.count(), 1);
+        QCOMPARE(focus.first().value(0).value<void*>(), rec(1));
+        QTRY_VERIFY(tileOf(m_h, "u2")->property("big").toBool());
+        QVERIFY(!tileOf(m_h, "u1")->property("big").toBool());
+        // A double click shows the tile alone and announces full screen.
+        QTest::mouseDClick(tileOf(m_h, "u2"), Qt::LeftButton, {}, QPoint(60, 40));
+        QCOMPARE(ZELScreen_GetCurMode(m_h), 9);
+        QTRY_COMPARE(visibleTiles(m_h).size(), 1);
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_MODE), 1);
+        QCOMPARE(lastKind(ZELSCREEN_MSG_MODE), 7ul);
+        QTest::mouseDClick(tileOf(m_h, "u2"), Qt::LeftButton, {}, QPoint(60, 40));
+        QCOMPARE(ZELScreen_GetCurMode(m_h), 5);
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_MODE), 2);
+        QCOMPARE(lastKind(ZELSCREEN_MSG_MODE), 5ul);
+    }
+
+    void absentContactIsInvitedAgain()
+    {
+        void* p = add(3, "unjoined_o1", "丙", -1, 2);
+        QVERIFY(p);
+        QTRY_VERIFY(tileOf(m_h, "unjoined_o1"));
+        QWidget* tile = tileOf(m_h, "unjoined_o1");
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, tile->height() / 2 + 46));
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_INVITE_AGAIN, rec(3)), 1);
+        ZELScreen_SetUnjoinedPersonInfo(m_h, p, "丙", 0, nullptr, 0, 0);   // being called: no button
+        ZelSim::settle();
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, tile->height() / 2 + 46));
+        ZelSim::settle();
+        QCOMPARE(messages(ZELSCREEN_MSG_INVITE_AGAIN), 1);
+    }
+
+    void shareTileReportsItsPlace()
+    {
+        QDlgScreen* screen = static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr();
+        int geometries = 0;
+        QRect last;
+        connect(screen, &QDlgScreen::sigShareWgtGeometry, this, [&geometries, &last](QRect& r) {
+            ++geometries;
+            last = r;
+        });
+        void* s = add(1, "sharescreen_u1", "甲的共享");
+        add(0, "u1", "甲");
+        ZELScreen_SetShareWatermark(m_h, "乙 10.0.0.1 202612130000", false);
+        QTRY_COMPARE(geometries, 1);
+        QCOMPARE(last.size(), tileOf(m_h, "sharescreen_u1")->size());
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_SHARE_MOVED), 1);
+        QVERIFY(ZELScreen_IsUserShare(m_h));
+        ZELScreen_DelPerson(m_h, s);
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_SHARE_MOVED), 2);
+        QCOMPARE(lastKind(ZELSCREEN_MSG_SHARE_MOVED), 0ul);
+        QVERIFY(!ZELScreen_IsUserShare(m_h));
+    }
+
+    void releasedHandleIsRefused()
+    {
+        void* p = add(0, "u1", "甲");
+        std::thread worker([this] { ZELScreen_Release(m_h); });
+        worker.join();
+        QTRY_VERIFY(!m_host->findChild<QDlgMain*>());
+        QTest::ignoreMessage(QtWarningMsg, "[SDK]ZELScreen_AddPerson: unknown screen handle, ignored");
+        QVERIFY(!add(1, "u2", "乙"));
+        TestFrame frame(8, 8, 1, 2, 3);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^\\[SDK\\]ZELScreen_PlayFrame dropped a frame: unknown screen handle")));
+        ZELScreen_PlayFrame(m_h, p, &frame.frame);
+        m_h = nullptr;   // released already
+    }
+
+    void withoutAViewTheCallsAreJournalledOnly()
+    {
+        void* p = ZELScreen_AddPerson(nullptr, "u1", "", "甲", 0, 0, nullptr, 1);
+        QVERIFY(p);
+        ZELScreen_SetMute(nullptr, p, true);
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("ZELScreen_SetMute")).args, (QVariantList{false, true, true}));
+        QCOMPARE(ZELScreen_GetCurMode(nullptr), 1);
+        ZelSim::setResult(QStringLiteral("ZELScreen_AddPerson"), 1);
+        QVERIFY(!add(0, "u1", "甲"));
+    }
+};
+
+ZEL_KIT_TEST_MAIN(TstZelSimScreen)
+#include "tst_zelsim_screen.moc"
