@@ -60,5 +60,9 @@ void installAppWindows()
     lookups.deleteIpcChannel = [](IPCThread* pChannel) { delete pChannel; };
     lookups.restoreScreensAfterShare = [] { ExtendScreenManager::GetInstance()->UnShareSwitchPrimaryAndExtendScreen(); };
     lookups.installUpdateNextTime = [] { NorvaneAppManager::s_bInstallNextTime = true; };
+    lookups.isExtendedScreenStream = [](const void* pRecord) {
+        ExtendScreenManager* ext = ExtendScreenManager::GetInstance();
+        return ext->GetUserDualMode() && ext->IsCurrentStream(static_cast<const CVideoCtrl*>(pRecord));
+    };
     AppWindows::install(std::move(lookups));
 }

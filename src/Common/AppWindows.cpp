@@ -112,3 +112,8 @@ void AppWindows::installUpdateNextTime()
     if (lookups().installUpdateNextTime)
         lookups().installUpdateNextTime();
 }
+
+bool AppWindows::isExtendedScreenStream(const void* pRecord)
+{
+    return pRecord && lookups().isExtendedScreenStream && lookups().isExtendedScreenStream(pRecord);
+}

@@ -36,6 +36,7 @@ public:
         std::function<void(IPCThread*)> deleteIpcChannel;
         std::function<void()> restoreScreensAfterShare;
         std::function<void()> installUpdateNextTime;
+        std::function<bool(const void*)> isExtendedScreenStream;
     };
 
     // Replaces every lookup. Main thread, before the first window.
@@ -75,4 +76,7 @@ public:
     static void restoreScreensAfterShare();
     // The user put the update off: the manager installs it at the next start.
     static void installUpdateNextTime();
+    // True while the user's two-screen mode runs and the extended screen
+    // shows the attendee record pRecord; the pointer is only compared.
+    static bool isExtendedScreenStream(const void* pRecord);
 };

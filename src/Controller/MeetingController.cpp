@@ -10,6 +10,20 @@
 #include <QDebug>
 #include <QTimer>
 
+namespace {
+
+// What the room would have freed: before the room is made and after it
+// closed, nobody else does.
+void releaseRoomMsgWithoutRoom(int msg, uintptr_t wParam, uintptr_t lParam)
+{
+    if (MeetingRoomDialog::PayloadOf(msg) == MeetingRoomDialog::MsgPayload::NotRoomMsg)
+        return;
+    qInfo() << "[APP]MeetingController: room message" << msg << "without a room, released";
+    MeetingRoomDialog::ReleaseMsgPayload(msg, wParam, lParam);
+}
+
+} // namespace
+
 MeetingController* MeetingController::Instance()
 {
     static MeetingController* s_inst = new MeetingController;
@@ -164,6 +178,8 @@ void MeetingController::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr
         // belong to other receivers. Anything outside it is not the library's.
         if (msg < ControllerUi::kFirstLibraryMsg || msg > ControllerUi::kLastLibraryMsg)
             qWarning() << "[APP]MeetingController: unknown message id" << msg << "ignored";
+        else if (!m_pMeetingRoomDialog)
+            releaseRoomMsgWithoutRoom(msg, wParam, lParam);
         break;
     }
 }

@@ -1,6 +1,11 @@
 #include "MeetingRoom/CVideoCtrl.h"
 
+#include "Common/AppWindows.h"
+#include "Common/RtcHelper.h"
+#include "MeetingRoom/QtVideoHelper.h"
+#include "MeetingRoom/RTCRenderCallback.h"
 #include "QGlobalData.h"
+#include "ZelRTCHelper.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -14,6 +19,15 @@ QRecursiveMutex* hubLock()
 {
     return QGlobalData::s_pInstance ? &QGlobalData::s_pInstance->m_mutexData : nullptr;
 }
+
+const char* yesNo(bool b) { return b ? "true" : "false"; }
+
+// Remote subscription: bit 0 audio, bit 1 video.
+int streamType(bool bCamera, bool bMic) { return (bCamera ? 2 : 0) | (bMic ? 1 : 0); }
+
+// Tiles are added one by one only after the room has put the join's tiles on
+// the screen module together.
+bool joinApplied() { return QGlobalData::s_pInstance && QGlobalData::s_pInstance->m_bAddTileToScreen; }
 
 } // namespace
 
@@ -40,6 +54,7 @@ void CVideoCtrl::SetUserId(const std::string& strUserID)
     qDebug() << "[APP]SetUserID:" << strUserID.c_str();
     QMutexLocker lock(hubLock());
     m_strUserID = strUserID;
+    m_iFrameCount = 0;
 }
 
 void CVideoCtrl::SetFullCustomerInfo(const FullCustomerInfo& info)
@@ -54,36 +69,141 @@ void CVideoCtrl::SetNickName(const QString& qstrName)
     const QString trimmed = qstrName.trimmed();
     QString qstrPinYin = QGlobalData::FindChinesePinYin(trimmed);
     QString qstrShortName = QGlobalData::getShortName(trimmed);
-    QMutexLocker lock(hubLock());
-    m_stCustomerInfo.nick_name.swap(strName);
-    m_qstrPinYin.swap(qstrPinYin);
-    m_qstrShortName.swap(qstrShortName);
+    bool bChanged = false;
+    {
+        QMutexLocker lock(hubLock());
+        bChanged = strName != m_stCustomerInfo.nick_name;
+        m_stCustomerInfo.nick_name.swap(strName);
+        m_qstrPinYin.swap(qstrPinYin);
+        m_qstrShortName.swap(qstrShortName);
+    }
+    if (!bChanged)
+        return;
+    QtVideoHelper::SetPersonInfo(m_strUserID, m_bIsSelf, GetRole(), qstrName);
+    if (m_bIsSelf) {
+        QtVideoHelper::TestUpdateShareWatermark(m_strUserID, qstrName);
+        RtcHelper::instance()->UpdateUserName(qstrName.toStdString());
+    }
 }
 
 void CVideoCtrl::SetRole(int iRole)
 {
     qDebug() << "[APP]SetRole, nRoleType:" << iRole << ", name:" << GetNickName();
-    QMutexLocker lock(hubLock());
-    m_stCustomerInfo.role = iRole;
+    int iOld = 0;
+    {
+        QMutexLocker lock(hubLock());
+        iOld = m_stCustomerInfo.role;
+        m_stCustomerInfo.role = iRole;
+    }
+    if (iRole == 0 || iRole == iOld)
+        return;
+    QtVideoHelper::SetPersonInfo(m_strUserID, m_bIsSelf, iRole, GetNickName());
+    if (m_bIsSelf)
+        emit QGlobalData::Instance().sigLocalRoleChange(iRole);
+}
+
+void CVideoCtrl::SetSelf(bool bSelf)
+{
+    m_bIsSelf = bSelf;
+    if (bSelf)
+        RtcHelper::instance()->StartPublishVideoStream();
+    QtVideoHelper::SetPersonInfo(m_strUserID, m_bIsSelf, GetRole(), GetNickName());
 }
 
 void CVideoCtrl::SetIdentity(int iIdentity)
 {
-    QMutexLocker lock(hubLock());
-    m_stCustomerInfo.identity = iIdentity;
+    {
+        QMutexLocker lock(hubLock());
+        m_stCustomerInfo.identity = iIdentity;
+    }
+    if (m_strUserID.find("sharescreen_") != std::string::npos) {
+        qDebug() << "[APP]sharescreen SetIdentify";
+        return;
+    }
+    qDebug() << "[APP]userID:" << m_strUserID.c_str() << ",userName:" << GetNickName() << ",nIdevtity:" << iIdentity;
+
+    CZelRTCHelper* rtc = RtcHelper::instance();
+    if (m_bIsSelf) {
+        rtc->StartPublishVideoStream();
+        emit QGlobalData::Instance().sigUpdateLocalIdentity();
+        return;
+    }
+    if (iIdentity == 1) {
+        const bool bCamera = m_bIsCameraOn;
+        const bool bMic = m_bIsMicOn;
+        rtc->StartRemoteStream(m_strUserID, streamType(bCamera, bMic));
+        if (!m_bVideoSubscribed && bCamera) {
+            rtc->SetRemoteVideoRenderCallback(m_strUserID, CRTCRenderCallback::GetInstPtr());
+            rtc->MuteRemoteVideoStream(m_strUserID, false);
+            m_bVideoSubscribed = true;
+        }
+        if (!m_bAudioSubscribed && bMic) {
+            rtc->MuteRemoteAudio(m_strUserID, false);
+            m_bAudioSubscribed = true;
+        }
+    } else {
+        rtc->StopRemoteViewEx(m_strUserID);
+        m_bVideoSubscribed = false;
+        m_bAudioSubscribed = false;
+    }
+
+    if (!joinApplied())
+        return;
+    if (iIdentity == 1) {
+        QtVideoHelper::AddOnePerson(m_strUserID, m_strOpenID, m_stCustomerInfo.nick_name, m_llJoinTime, m_iFaceColor,
+                                    this, m_iStatus);
+        QtVideoHelper::SetPersonHeadImg(m_strUserID, m_imgHeadBig);
+    } else if (iIdentity == 0) {
+        QtVideoHelper::DelOnePerson(m_strUserID);
+        m_bVideoSubscribed = false;
+        m_bLockLook = false;
+    } else {
+        qDebug() << "[APP]nType:" << iIdentity;
+    }
 }
 
 void CVideoCtrl::SetOpenMic(bool bOpen)
 {
-    qDebug() << "[APP]SetOpenMic, bOpenMic:" << bOpen << ",m_bIsMicOn:" << m_bIsMicOn.load();
+    qDebug() << "[APP]SetOpenMic, bOpenMic:" << yesNo(bOpen) << ",m_bIsMicOn:" << yesNo(m_bIsMicOn);
     m_bIsMicOn = bOpen;
+    if (m_bIsSelf) {
+        CZelRTCHelper* rtc = RtcHelper::instance();
+        if (!rtc->HasMic()) {
+            m_bIsMicOn = false;
+            qDebug() << "[APP]RTC HasMic()==false";
+        }
+        if (m_bIsMicOn)
+            rtc->StartLocalAudio();
+        else
+            rtc->StopLocalAudio();
+    }
+    QtVideoHelper::SetPersonMute(m_strUserID, !m_bIsMicOn);
+    if (AppWindows::isExtendedScreenStream(this))
+        QtVideoHelper::ExtSetOpenMic(bOpen);
 }
 
 void CVideoCtrl::SetOpenCamera(bool bOpen)
 {
     m_bIsCameraOn = bOpen;
+    QtVideoHelper::SetHasVideoFrame(m_strUserID, bOpen);
+    if (AppWindows::isExtendedScreenStream(this))
+        QtVideoHelper::ExtSetOpenCamera(bOpen);
     if (bOpen)
         m_bHasCamera = true;
+}
+
+void CVideoCtrl::SetHasMic(bool bHas)
+{
+    qDebug() << "[APP]SetHasMic bHas:" << yesNo(bHas) << ", userID:" << m_strUserID.c_str();
+    m_bHasMic = bHas;
+    QtVideoHelper::SetHasMic(m_strUserID, bHas);
+}
+
+void CVideoCtrl::SetHasCamera(bool bHas)
+{
+    qDebug() << "[APP]SetHasCamera bHas: " << yesNo(bHas) << ", name:" << GetNickName();
+    m_bHasCamera = bHas;
+    QtVideoHelper::SetHasVideoFrame(m_strUserID, bHas);
 }
 
 bool CVideoCtrl::SetNetWeak(int iLevel, bool bWeak)
@@ -92,6 +212,7 @@ bool CVideoCtrl::SetNetWeak(int iLevel, bool bWeak)
         return false;
     m_iNetLevel = iLevel;
     m_bNetWeak = bWeak;
+    QtVideoHelper::UpdateNetWeak(m_strUserID, bWeak, iLevel);
     if (m_bIsSelf)
         emit QGlobalData::Instance().sigUpdateLocalNetLevel(bWeak, iLevel);
     qDebug() << "[APP]SetNetWeak, userName:" << GetNickName() << ",userID:" << m_strUserID.c_str()
@@ -103,29 +224,36 @@ void CVideoCtrl::SetHeadImgBig(QImage& img)
 {
     if (img.isNull())
         return;
-    qDebug() << "imgBig name:" << GetNickName() << this;
+    qDebug() << "imgBig name:" << QString::fromStdString(m_stCustomerInfo.user_name) << this;
     m_imgHeadBig = img;
+    QtVideoHelper::SetPersonHeadImg(m_strUserID, m_imgHeadBig);
 }
 
 void CVideoCtrl::SetHeadImgSmall(QImage& img)
 {
     if (img.isNull())
         return;
-    qDebug() << "imgSmall name:" << GetNickName() << this;
+    qDebug() << "imgSmall name:" << QString::fromStdString(m_stCustomerInfo.user_name) << this;
     m_imgHeadSmall = img;
 }
 
 void CVideoCtrl::ResetForSelf()
 {
+    SetVideoCallback(nullptr);
     QMutexLocker lock(hubLock());
     m_bHasCamera = true;
     m_bHasMic = true;
     m_bHandUp = false;
     m_bAllLook = false;
     m_bLockLook = false;
+    m_bVideoSubscribed = false;
+    m_bAudioSubscribed = false;
+    m_bHasVideoFrame2 = false;
     m_bIsCameraOn = false;
     m_bIsMicOn = false;
     m_bNetWeak = false;
+    m_iVolume = 0;
+    m_iFrameCount = 0;
     m_iFaceColor = 0;
     m_llJoinTime = 0;
     m_qstrPinYin.clear();

@@ -5,10 +5,13 @@
 // application, an invited contact who has not joined ("unjoined_" followed by
 // the open id). The hub owns the records of its tile map and the local record.
 //
-// Only the fields and operations the hub relies on exist so far; the tile
-// updates towards the screen module come with the video area itself.
+// Setters that change what a tile shows tell the screen module through the
+// video facade; those of the local record also drive the local media and
+// raise the hub's signals. All of it runs on the user-interface thread; the
+// media render thread reads only the fields kept atomic below.
 
 #include "ZelMeetingTypes.h"
+#include "ZelRTCTypes.h"
 
 #include <QImage>
 #include <QString>
@@ -30,10 +33,13 @@ public:
     bool IsOpenMic() const { return m_bIsMicOn; }
     bool IsHasCamera() const { return m_bHasCamera; }
     bool IsHasMic() const { return m_bHasMic; }
+    bool IsCanOpenCamera() const { return m_bIsCameraOn && m_bHasCamera; }
     // Role 0 (cleared) counts as well: every role below an ordinary attendee.
     bool IsAdminOrHost() const { return GetRole() < 3; }
     int GetRole() const { return m_stCustomerInfo.role; }
     int GetIdentity() const { return m_stCustomerInfo.identity; }
+    // False while the attendee's record forbids screenshots.
+    bool GetScreenShotAbility() const { return m_stCustomerInfo.forbid_screenshot == 0; }
     // The customer id, device id and device type the signalling calls take.
     CCustomerInfo* GetCustomerInfo() { return &m_stCustomerInfo; }
     const CCustomerInfo* GetCustomerInfo() const { return &m_stCustomerInfo; }
@@ -49,33 +55,47 @@ public:
     const QImage& GetHeadImgBig() const { return m_imgHeadBig; }
     int GetNetLevel() const { return m_iNetLevel; }
     bool IsNetWeak() const { return m_bNetWeak; }
+    void SetHasVideoFrame2(bool bHas) { m_bHasVideoFrame2 = bHas; }
+    bool HasVideoFrame2() const { return m_bHasVideoFrame2; }
 
     // ---- Setters ----
     // Those of the fields the hub's worker sorts and searches on (user id,
     // attendee record, nick name, role, identity) take the hub's lock; the
     // record is not to be written through GetFullCustomerInfo while the tile
-    // is in the hub's map.
+    // is in the hub's map. No setter holds that lock while it calls the
+    // facade or the media helper (their locks come first).
 
     // Set before the record is put into the hub's map; never while it is there.
     void SetUserId(const std::string& strUserID);
-    // Copies the library's attendee record whole.
+    // Copies the library's attendee record whole; no tile update.
     void SetFullCustomerInfo(const FullCustomerInfo& info);
-    // Also makes the spelling and the short name of the trimmed name anew.
+    // A changed name goes to the tile (and, for the local record, to the
+    // share watermark and the media connection); the spelling and the short
+    // name are made anew in any case.
     void SetNickName(const QString& qstrName);
+    // A changed role other than 0 goes to the tile; the local record's also
+    // to the hub (sigLocalRoleChange).
     void SetRole(int iRole);
+    void SetSelf(bool bSelf);
+    // Subscribes or stops the remote media and adds or removes the tile (once
+    // the room has applied its join record); the local record publishes.
     void SetIdentity(int iIdentity);
     void SetOpenMic(bool bOpen);
     void SetOpenCamera(bool bOpen);
-    void SetHasMic(bool bHas) { m_bHasMic = bHas; }
-    void SetHasCamera(bool bHas) { m_bHasCamera = bHas; }
+    void SetHasMic(bool bHas);
+    void SetHasCamera(bool bHas);
     // True when the level or the flag changed; the local record then tells
     // the hub (sigUpdateLocalNetLevel).
     bool SetNetWeak(int iLevel, bool bWeak);
     // Null images leave the stored ones untouched.
     void SetHeadImgBig(QImage& img);
     void SetHeadImgSmall(QImage& img);
+    // The preview renderer of the local record; not owned.
+    void SetVideoCallback(IZelCloudRTCVideoRenderCallback* pCallback) { m_pVideoCallback = pCallback; }
+    IZelCloudRTCVideoRenderCallback* GetVideoCallback() const { return m_pVideoCallback; }
     // The local record's meeting state back to the start at meeting end;
-    // the self flag, the attendee record, the open id and the heads stay.
+    // the self flag, the attendee record, the open id, the status and the
+    // heads stay.
     void ResetForSelf();
 
     // ---- Read and written directly by the room and the hub ----
@@ -83,6 +103,10 @@ public:
     bool m_bHandUp = false;
     bool m_bAllLook = false;     // the whole meeting watches this attendee
     bool m_bLockLook = false;    // the local user fixed the view on this attendee
+    int m_iVolume = 0;           // last speaking volume reported
+    bool m_bVideoSubscribed = false;   // remote video hooked and unmuted
+    bool m_bAudioSubscribed = false;   // remote audio unmuted once
+    std::atomic<int> m_iFrameCount{0}; // frames handed to the record since its user id was set
     int m_iFaceColor = 0;
     std::atomic<int64_t> m_llJoinTime{0};   // sorts the attendee list; -1 for invited contacts
     int m_iStatus = 1;
@@ -92,6 +116,8 @@ private:
     // Read by the media render thread, hence atomic.
     std::atomic<bool> m_bHasCamera{true};
     std::atomic<bool> m_bHasMic{true};
+    std::atomic<bool> m_bHasVideoFrame2{false};
+    std::atomic<IZelCloudRTCVideoRenderCallback*> m_pVideoCallback{nullptr};
     QString m_qstrPinYin;
     QString m_qstrShortName;
     std::atomic<bool> m_bIsCameraOn{false};

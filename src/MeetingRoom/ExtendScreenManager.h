@@ -48,6 +48,8 @@ public:
     void GetMainScrSize(int& iWidth, int& iHeight) const;
     // Undoes the swap of primary and extended screen made for a local share.
     void UnShareSwitchPrimaryAndExtendScreen();
+    // Whether the extended screen shows this attendee's stream.
+    bool IsCurrentStream(const CVideoCtrl* pVideoCtrl) const { return pVideoCtrl && pVideoCtrl == m_pVoiceSource; }
 
 signals:
     // A screen was attached or removed, or the primary screen changed.

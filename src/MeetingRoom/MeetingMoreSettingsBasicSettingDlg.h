@@ -8,6 +8,9 @@ class MeetingMoreSettingsBasicSettingDlg : public QDialog {
 public:
     MeetingMoreSettingsBasicSettingDlg(int iRole, QWidget* parent = nullptr);
     int role() const { return m_iRole; }
+    // The meeting's join range changed; the page comes with the settings.
+    void refreshJoinMeetRange();
+    int joinRangeRefreshes() const { return m_iJoinRangeRefreshes; }
     // Shows the host-only page for roles up to 2.
     void setRole(int iRole) { m_iRole = iRole; }
     // Reloads the switches from the settings.
@@ -16,5 +19,6 @@ public:
 
 private:
     int m_iRole = 0;
+    int m_iJoinRangeRefreshes = 0;
     int m_iConfigLoads = 0;
 };

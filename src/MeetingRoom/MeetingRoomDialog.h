@@ -10,6 +10,8 @@
 //   MeetingRoomDialog_Commands.cpp  the user's commands (leave, mic, camera)
 //   MeetingRoomDialog_Share.cpp     whiteboard and screen-switch reactions
 //   MeetingRoomDialog_SdkSlots.cpp  the library's signals
+//   MeetingRoomDialog_Dispatch.cpp  the library's numbered messages
+//   MeetingRoomDialog_Handlers.cpp  the handlers of those messages
 //   MeetingRoomDialog_Layout.cpp    side panels, subtitle strip, re-layout, screen tags
 //   MeetingRoomDialog_Timers.cpp    the room's timers and small slots
 //   MeetingRoomDialog_Entries.cpp   settings, recording and custom-layout entries
@@ -219,6 +221,110 @@ public:
     // Set once the system closed the window: the program ends when the room
     // has left the meeting.
     bool isQuitAfterLeaving() const { return m_bQuitAfterLeaving; }
+
+    // ---- the library's messages (MeetingRoomDialog_Dispatch.cpp) ----
+    // What a message of an id the room acts on carries, and who frees it.
+    enum class MsgPayload {
+        NotRoomMsg,    // not an id of the room: left to the other receivers
+        None,          // nothing to free (no pointer, or a number)
+        Record,        // stMsgContent* in wParam, released by the dispatch after the handler
+        HandlerRecord, // stMsgContent* in wParam, released by the handler
+        UserIdText,    // new[] char user id in wParam
+        ErrorText,     // new[] char text in lParam, or null
+        WarningText,   // heap QString* in lParam, or null
+        SentenceText,  // new[] char32_t text in wParam
+        NetStats,      // heap stNetStats* in wParam
+        ChatRecord,    // heap MeetingChatRecord* in wParam
+        LibraryOwned,  // the library's; never freed by the room
+    };
+    static MsgPayload PayloadOf(int msg);
+    // Frees what the message carries by its id's owner rule, without
+    // handling it (a hidden room, a record the room cannot read).
+    static void ReleaseMsgPayload(int msg, uintptr_t wParam, uintptr_t lParam);
+
+    // ---- handlers of the library's messages (MeetingRoomDialog_Handlers.cpp) ----
+    // Those taking customers or a record get them from the dispatch, which
+    // frees the record afterwards; those taking (wParam, lParam) own what
+    // the parameters point to.
+    int OnWebRtcError(uintptr_t wParam, uintptr_t lParam);
+    int OnWebrtcWarning(unsigned long ulCode, long long llText);
+    void OnLeftMTGBroadcast(CCustomerInfo second);
+    void OnPrivilegeApply(stMsgContent* pRecord);
+    void OnprivilegeBroadCast(uintptr_t wParam, long lParam);
+    void OnSetAllLookBroadcast(const CCustomerInfo& first, CCustomerInfo second);
+    void OnCloseAllLookBroadcast(CCustomerInfo second);
+    void OnSetAdmin(const CCustomerInfo& first, CCustomerInfo second);
+    void OnKickoutBroadcast(const CCustomerInfo& first, CCustomerInfo second);
+    void OnOpenUserCameraBroadcast(const CCustomerInfo& first, CCustomerInfo second, bool bOpen);
+    void OnOpenUserMicBroadcast(const CCustomerInfo& first, CCustomerInfo second, bool bOpen);
+    void OnOverMeetingBroadcast(const CCustomerInfo& first);
+    void OnDeviceChange(uintptr_t wParam, uintptr_t lParam);
+    void OnRtcEnterRoom();
+    void OnSingalModifyMeetingPwd(const CCustomerInfo& first, std::string strPwd);
+    void OnSingalCloseMeetingMute(const CCustomerInfo& first);
+    void OnSingalOpenMeetingMute(const CCustomerInfo& first);
+    void OnSingalCloseMeetingAudioMute(const CCustomerInfo& first);
+    void OnSingalOpenMeetingAudioMute(const CCustomerInfo& first);
+    void OnSignalCloseAllowUserCamera(stMsgContent* pRecord);
+    void OnSignalOpenAllowUserCamera(stMsgContent* pRecord);
+    void OnSingalCloseMeetingTips(const CCustomerInfo& first);
+    void OnSingalOpenMeetingTips(const CCustomerInfo& first);
+    void OnSingalCloseMeetingScnShare(uintptr_t wParam, uintptr_t lParam);
+    void OnOpenMeetingScreenShareBroadcast(uintptr_t wParam, uintptr_t lParam);
+    void OnSingalDeleteMeetingPwd(const CCustomerInfo& first);
+    void OnSignalOpenAllCamera();
+    void OnSignalCloseAllCamera();
+    void OnSignalForceOpenMic(stMsgContent* pRecord);
+    void OnSignalForceOpenCamera(stMsgContent* pRecord);
+    void share_ShareWindowApply();
+    void share_ShareWindowRefuse();
+    bool share_ShareScreenApply();
+    void share_ShareScreenRefuse();
+    void share_ShareBoardApply();
+    void OnShareUpdateRoomUi(bool bSharing);
+    void share_OpenShareBoardBroadcast(uintptr_t wParam, uintptr_t lParam);
+    void share_CloseShareBoardBroadcast(stMsgContent* pRecord, int iParam);
+    void share_CloseSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam);
+    void share_CloseSharewindowBroadcast(uintptr_t wParam, uintptr_t lParam);
+    void share_OpenSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam);
+    void share_OpenSharewindowBroadcast(uintptr_t wParam, uintptr_t lParam);
+    void share_AdminCloseShareScreenOrWindowBroadcast(stMsgContent* pRecord);
+    void share_AdminCloseMyShare(stMsgContent* pRecord, int iParam);
+    void TerminateProcessShareBoard();
+    void OnGetUsersAudioVolum(uintptr_t wParam, uintptr_t lParam);
+    void OnSetGuest(CCustomerInfo second);
+    void OnRemoveGuest(CCustomerInfo second);
+    void OnInviteSpeak(const CCustomerInfo& first, CCustomerInfo second, std::string strRequestId);
+    void OnInviteSpeakApply(const CCustomerInfo& first, int iParam);
+    void OnSignalSetPublisher(stMsgContent* pRecord);
+    void NewSentence();
+    void OnOpenAllUserMic(const CCustomerInfo& first);
+    void OnCloseAllUserMic(const CCustomerInfo& first);
+    void OnPutDownHandsSelf();
+    void OnPutUpHandsSelf();
+    void OnPutDownHandsBroadcast(CCustomerInfo& second);
+    void OnHandsDownBroadcast(const CCustomerInfo& first);
+    void OnHandsUpBroadcast(const CCustomerInfo& first);
+    void OnRecordInMeet(uintptr_t wParam, uintptr_t lParam);
+    void share_ApplyShareAgree(uintptr_t wParam, uintptr_t lParam);
+    void OnSpeechInMeet(uintptr_t wParam, uintptr_t lParam);
+    void OnOpenMicApply(const CCustomerInfo& first, int iParam);
+    void OnOpenOtherCameraApply(const CCustomerInfo& first, int iParam);
+    void OnApplayOpenLocalCamera(stMsgContent* pRecord, bool bOpen);
+    void OnSingalOwnerForceClose(int iParam);
+    void OnSingalOver6ParticipantsMeetingMute(const CCustomerInfo& first);
+    void OnRTCStatistics(uintptr_t wParam);
+    void OnRTCNetStats(uintptr_t wParam);
+    void OnUserAudioAvailable(const std::string& strUserID, bool bAvailable);
+    void OnUserVideoAvailable(const std::string& strUserID, bool bAvailable);
+    void OnUserShareAvaliable(const std::string& strUserID, bool bAvailable);
+    void NewLocalSentence(uintptr_t wParam, uintptr_t lParam);
+    void OnRtcConnectionLost(uintptr_t wParam, uintptr_t lParam);
+    // A member's whiteboard editing right (the whiteboard kit's side).
+    void OnSetWBEnable(CVideoCtrl* pVideoCtrl, int iEnable);
+    void ForbiddenScreenShot();
+    // The short invitation link the signalling helper holds.
+    QString meetingLink() const { return m_qstrMeetingLink; }
 
     // ---- sharing (MeetingRoomDialog_Share.cpp) ----
     void share_ShowLumoWhiteBoard(const QString& qstrShareUserID, const QString& qstrShareUserName, bool bLocalShare,
@@ -532,6 +638,10 @@ private:
     // Rejoins with the group meeting's record once the media room is left.
     void finishExitRtcForJoinGroup();
     void releaseJoinGroupMsg();
+    // The room's dispatch of the library's messages, once visible.
+    void dispatchMsg(int msg, uintptr_t wParam, uintptr_t lParam);
+    void dispatchShareMsg(int msg, uintptr_t wParam, uintptr_t lParam);
+    void dispatchInlineMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     // Pieces of the layout and panels, the toolbar and the attendee panel
     // that the refresh and the answers call; the side-panel layout fills them.
     void refreshAttendeeTabLine(int iIndex);
@@ -613,6 +723,7 @@ private:
 
     QString m_qstrTopic;
     QString m_qstrNumber;
+    QString m_qstrMeetingLink;
     QStringList m_lstAttendees;
     int m_iLocalRole = 0;
     bool m_bInitComplete = false;

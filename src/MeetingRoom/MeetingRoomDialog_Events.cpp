@@ -109,18 +109,6 @@ void MeetingRoomDialog::OnStartDiscuss(const std::string& json)
     qInfo().noquote() << "[APP]MeetingRoomDialog::OnStartDiscuss" << LogMask::maskText(QString::fromStdString(json));
 }
 
-void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
-{
-    if (msg == WM_RTC_EXIT_ROOM && (m_bExiting || m_bExitRtcForJoinGroup))
-        OnRtcExitRoom();
-    // After a share-code entry the share starts once the media room is entered.
-    if (msg == WM_RTC_ENTER_ROOM && !m_bExiting && !m_bShareCodeShareStarted
-        && QGlobalData::Instance().m_bJoinByShareCode) {
-        m_bShareCodeShareStarted = true;
-        ScheduleShareCodeShare();
-    }
-}
-
 void MeetingRoomDialog::OnRtcExitRoom()
 {
     m_timerRtcExit.stop();

@@ -13,6 +13,17 @@ public:
     void OnGetGroupMeetingInfo(const QString& qstrJson);
     void OnGetMasterPlaceInfo(const QString& qstrJson);
     int rejoinOffers() const { return m_iRejoinOffers; }
+    // Changes of the running groups, each a JSON text of the library; the
+    // panel's lists come with the breakout area.
+    void AddDiscussGroup(const QString& qstrJson);
+    void DeleteDiscussGroup(const QString& qstrJson);
+    void ModifyDiscussGroupName(const QString& qstrJson);
+    void OnDeleteDiscussGroupMember(const QString& qstrJson);
+    void OnSetMemberGroupStatus(const QString& qstrJson);
+    void OnEndDiscuss(const QString& qstrJson);
+    void OnStartTimerCutdown(const QString& qstrJson);
+    // How many group changes reached the panel.
+    int groupChanges() const { return m_iGroupChanges; }
     // The group the local user joined: id, the two texts kept when the join
     // succeeded, the group's name; all empty while none was joined.
     struct JoinedGroup {
@@ -43,6 +54,8 @@ signals:
 
 private:
     int m_iRejoinOffers = 0;
+    int m_iGroupChanges = 0;
+    void groupChange(const char* what, const QString& qstrJson);
     JoinedGroup m_joined;
     QString m_qstrRightAuth;
     QString m_qstrJoinedGroup;

@@ -38,6 +38,11 @@ bool QtVideoHelper::AddOnePerson(const std::string& strUserID, const std::string
     void* pPlay = ZELScreen_AddPerson(CGlobal::Instance().m_hScreenModule, strUserID.c_str(), strOpenID.c_str(),
                                       strName.c_str(), llJoinTime, iFaceColor, pRecord, iFlag);
     s_mapPlay[strUserID] = pPlay;
+    const auto itMute = s_mapNotHandleMute.find(strUserID);
+    if (itMute != s_mapNotHandleMute.end()) {
+        ZELScreen_SetMute(CGlobal::Instance().m_hScreenModule, pPlay, itMute->second);
+        s_mapNotHandleMute.erase(itMute);
+    }
     return true;
 }
 
@@ -71,34 +76,70 @@ void QtVideoHelper::SetSharePause(bool bPause)
 void QtVideoHelper::SetShareWatermark(bool bOn) { Q_UNUSED(bOn); }
 
 namespace {
-void* playOf(const std::string& strUserID)
+
+// The play handle of the user's tile, null when there is none; s_mutexPlay held.
+void* playOf(const std::string& strUserID, const char* what)
 {
     const auto it = QtVideoHelper::s_mapPlay.find(strUserID);
-    return it == QtVideoHelper::s_mapPlay.end() ? nullptr : it->second;
+    if (it != QtVideoHelper::s_mapPlay.end())
+        return it->second;
+    qDebug() << "[APP]QtVideoHelper::" << what << "no tile, userID:" << strUserID.c_str();
+    return nullptr;
 }
+
 } // namespace
 
 void QtVideoHelper::SetPersonInfo(const std::string& strUserID, bool bSelf, int iRole, const QString& qstrName)
 {
     QMutexLocker lock(&s_mutexPlay);
-    if (void* p = playOf(strUserID))
+    if (void* p = playOf(strUserID, "SetPersonInfo"))
         ZELScreen_SetPersonInfo(CGlobal::Instance().m_hScreenModule, p, bSelf, iRole, qstrName.toUtf8().constData());
 }
 
 void QtVideoHelper::SetPersonMute(const std::string& strUserID, bool bMute)
 {
     QMutexLocker lock(&s_mutexPlay);
-    if (void* p = playOf(strUserID))
-        ZELScreen_SetPersonMute(CGlobal::Instance().m_hScreenModule, p, bMute);
-    else
+    const auto it = s_mapPlay.find(strUserID);
+    if (it == s_mapPlay.end()) {
         s_mapNotHandleMute[strUserID] = bMute;
+        return;
+    }
+    ZELScreen_SetMute(CGlobal::Instance().m_hScreenModule, it->second, bMute);
 }
+
+void QtVideoHelper::SetHasMic(const std::string& strUserID, bool bHas)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    if (void* p = playOf(strUserID, "SetHasMic"))
+        ZELScreen_SetHasMic(CGlobal::Instance().m_hScreenModule, p, bHas);
+}
+
+void QtVideoHelper::SetHasVideoFrame(const std::string& strUserID, bool bHas)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    if (void* p = playOf(strUserID, "SetHasVideoFrame"))
+        ZELScreen_Preview(CGlobal::Instance().m_hScreenModule, p, bHas);
+}
+
+void QtVideoHelper::UpdateNetWeak(const std::string& strUserID, bool bWeak, int iLevel)
+{
+    ZELScreen_UpdateNetWeak(CGlobal::Instance().m_hScreenModule, strUserID.c_str(), bWeak, iLevel);
+}
+
+void QtVideoHelper::TestUpdateShareWatermark(const std::string& strUserID, const QString& qstrName)
+{
+    qDebug() << "[APP]QtVideoHelper::TestUpdateShareWatermark, userID:" << strUserID.c_str() << ", name:" << qstrName;
+}
+
+void QtVideoHelper::ExtSetOpenCamera(bool bOpen) { qDebug() << "[APP]QtVideoHelper::ExtSetOpenCamera" << bOpen; }
+
+void QtVideoHelper::ExtSetOpenMic(bool bOpen) { qDebug() << "[APP]QtVideoHelper::ExtSetOpenMic" << bOpen; }
 
 void QtVideoHelper::SetUnjoinedPersonInfo(const std::string& strUserID, const QString& qstrName, int iStatus,
                                           const QImage& img)
 {
     QMutexLocker lock(&s_mutexPlay);
-    void* p = playOf(strUserID);
+    void* p = playOf(strUserID, "SetUnjoinedPersonInfo");
     if (!p)
         return;
     const QImage argb = img.convertToFormat(QImage::Format_ARGB32);

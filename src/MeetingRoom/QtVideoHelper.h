@@ -2,10 +2,12 @@
 // The whole program's road to the screen module that draws the video tiles:
 // user ids become the module's play handles here.
 //
-// Only removing a tile, the subtitle switch and the two maps exist so far;
-// adding tiles and the per-tile updates come with the video area itself.
+// Adding and removing tiles, the per-tile updates the attendee records make,
+// the subtitle switch and the two maps exist so far; the rest of the module's
+// view comes with the video area itself.
 
 #include <QMutex>
+#include <QString>
 #include <QtGlobal>
 
 #include <map>
@@ -21,9 +23,20 @@ public:
                              qint64 llJoinTime, int iFaceColor, void* pRecord, int iFlag);
     // Hands the head image to the user's tile; logged when there is none.
     static void SetPersonHeadImg(const std::string& strUserID, const QImage& img);
-    // Name, self flag and role on the user's tile; nothing without a tile.
+    // Per-tile updates; a user without a tile is logged and skipped, except
+    // the mute, which is kept and applied when the tile is added.
     static void SetPersonInfo(const std::string& strUserID, bool bSelf, int iRole, const QString& qstrName);
     static void SetPersonMute(const std::string& strUserID, bool bMute);
+    static void SetHasMic(const std::string& strUserID, bool bHas);
+    static void SetHasVideoFrame(const std::string& strUserID, bool bHas);
+    static void UpdateNetWeak(const std::string& strUserID, bool bWeak, int iLevel);
+    // The local user's new name for the share watermark; the watermark
+    // itself comes with the share view.
+    static void TestUpdateShareWatermark(const std::string& strUserID, const QString& qstrName);
+    // The extended screen's view of its current stream; it comes with the
+    // extended screen itself.
+    static void ExtSetOpenCamera(bool bOpen);
+    static void ExtSetOpenMic(bool bOpen);
     // An invited contact's placeholder: name, call status and head image.
     static void SetUnjoinedPersonInfo(const std::string& strUserID, const QString& qstrName, int iStatus,
                                       const QImage& img);
