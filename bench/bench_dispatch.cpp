@@ -13,7 +13,8 @@
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "NorvaneAppManager.h"
-#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
 #include "ThreadAppLog.h"
 #include "ThreadCallSignalSDK.h"
 
@@ -127,7 +128,7 @@ int main(int argc, char* argv[])
     const int perRound = argc > 1 ? std::max(8, QByteArray(argv[1]).toInt()) : 40000;
     const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 7;
 
-    QGlobalData::Instance();
+    QGlobalDataSignals::Instance();
     ThreadAppLog::GetInstance();
     ThreadAppLog::InstallLogHandle();
     QString error;
@@ -139,7 +140,7 @@ int main(int argc, char* argv[])
     // Every receiver of the running program: the manager's windows and pages,
     // the controller, then the room of a joined meeting.
     auto* manager = new NorvaneAppManager(nullptr);
-    QGlobalData::Instance().m_pAppManager = manager;
+    QGlobalDataProcess::Instance().m_pAppManager = manager;
     manager->norvaneInitialize();
     ZelSim::settle(10000);
     MeetingController* controller = MeetingController::Instance();

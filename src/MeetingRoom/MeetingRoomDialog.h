@@ -247,7 +247,6 @@ public:
     // frees the record afterwards; those taking (wParam, lParam) own what
     // the parameters point to.
     int OnWebRtcError(uintptr_t wParam, uintptr_t lParam);
-    int OnWebrtcWarning(unsigned long ulCode, long long llText);
     void OnLeftMTGBroadcast(CCustomerInfo second);
     void OnPrivilegeApply(stMsgContent* pRecord);
     void OnprivilegeBroadCast(uintptr_t wParam, long lParam);
@@ -290,7 +289,6 @@ public:
     void share_OpenSharewindowBroadcast(uintptr_t wParam, uintptr_t lParam);
     void share_AdminCloseShareScreenOrWindowBroadcast(stMsgContent* pRecord);
     void share_AdminCloseMyShare(stMsgContent* pRecord, int iParam);
-    void TerminateProcessShareBoard();
     void OnGetUsersAudioVolum(uintptr_t wParam, uintptr_t lParam);
     void OnSetGuest(CCustomerInfo second);
     void OnRemoveGuest(CCustomerInfo second);

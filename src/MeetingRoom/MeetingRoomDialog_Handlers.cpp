@@ -30,13 +30,6 @@ int MeetingRoomDialog::OnWebRtcError(uintptr_t wParam, uintptr_t lParam)
     return 0;
 }
 
-int MeetingRoomDialog::OnWebrtcWarning(unsigned long ulCode, long long llText)
-{
-    std::unique_ptr<QString> text(reinterpret_cast<QString*>(static_cast<uintptr_t>(llText)));
-    qInfo() << "[APP]MeetingRoomDialog::OnWebrtcWarning, code:" << ulCode << ", text:" << (text ? *text : QString());
-    return 0;
-}
-
 void MeetingRoomDialog::OnLeftMTGBroadcast(CCustomerInfo second)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnLeftMTGBroadcast, user:" << userOf(second);
@@ -307,11 +300,6 @@ void MeetingRoomDialog::share_ShareScreenRefuse()
 void MeetingRoomDialog::share_ShareBoardApply()
 {
     qInfo() << "[APP]MeetingRoomDialog::share_ShareBoardApply";
-}
-
-void MeetingRoomDialog::TerminateProcessShareBoard()
-{
-    qInfo() << "[APP]MeetingRoomDialog::TerminateProcessShareBoard";
 }
 
 void MeetingRoomDialog::OnPutDownHandsSelf()
