@@ -24,3 +24,25 @@ function(zel_qt_target name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   target_link_libraries(${name} PRIVATE zel_build_settings)
 endfunction()
+
+# The layers are shared libraries: two hundred test programs then hold their
+# own code only, not a copy of the client each (gigabytes under the
+# sanitizers). ZEL_LIBRARY_TYPE=STATIC builds one self-contained program.
+set(ZEL_LIBRARY_TYPE SHARED CACHE STRING "SHARED or STATIC: how the client's layers are built")
+set_property(CACHE ZEL_LIBRARY_TYPE PROPERTY STRINGS SHARED STATIC)
+
+# zel_layer_check(LIB): a reference from LIB to a layer above it fails the
+# build. A shared layer is linked with no symbol left undefined (not in a
+# fuzz build: clang leaves the sanitizer runtime to the program); a static
+# one is linked whole into an empty program.
+function(zel_layer_check lib)
+  if(ZEL_LIBRARY_TYPE STREQUAL "SHARED")
+    if(NOT ZEL_FUZZ)
+      target_link_options(${lib} PRIVATE -Wl,--no-undefined)
+    endif()
+  else()
+    add_executable(${lib}_layercheck ${PROJECT_SOURCE_DIR}/cmake/LayerCheckMain.cpp)
+    zel_qt_target(${lib}_layercheck)
+    target_link_libraries(${lib}_layercheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endif()
+endfunction()
