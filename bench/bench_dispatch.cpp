@@ -2,14 +2,15 @@
 // through the meeting room's dispatch: the program's receivers all connected
 // (application manager with its windows, meeting controller, the room of a
 // joined meeting), the messages posted from the library's service thread and
-// delivered queued, as in the running program, with the log writer
-// installed. Also the room's dispatch alone, called directly.
+// handed on by the relay on the main thread, as in the running program, with
+// the log writer installed. Also the room's dispatch alone, called directly.
 // Run by hand: bench_dispatch [messages per round] [rounds]
 //
 // Aim in a release build: more than 100,000 messages a second.
 
 #include "AppWindowsSetup.h"
 #include "BenchLogWriter.h"
+#include "Common/LibraryMessages.h"
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "NorvaneAppManager.h"
@@ -164,8 +165,11 @@ int main(int argc, char* argv[])
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < perRound; ++i)
-            postOne(i);
+        // The library posts from its own thread; the main thread only receives.
+        ZelSim::onService([perRound] {
+            for (int i = 0; i < perRound; ++i)
+                postOne(i);
+        });
         if (!ZelSim::settle(60000)) {
             std::fprintf(stderr, "messages not delivered in time\n");
             return 1;
@@ -179,7 +183,8 @@ int main(int argc, char* argv[])
     }
     BenchLogWriter::waitForWriter();
 
-    std::printf("messages per round: %d, rounds: %d\n", perRound, rounds);
+    std::printf("messages per round: %d, rounds: %d, receivers: %d\n", perRound, rounds,
+                LibraryMessages::subscriberCount());
     std::printf("posted by the library, all receivers: median %.0f msg/s (min %.0f, max %.0f)\n", median(queued),
                 *std::min_element(queued.begin(), queued.end()), *std::max_element(queued.begin(), queued.end()));
     std::printf("room dispatch alone:                  median %.0f msg/s (min %.0f, max %.0f)\n", median(direct),

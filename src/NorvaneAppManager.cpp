@@ -1,5 +1,6 @@
 #include "NorvaneAppManager.h"
 
+#include "Common/LibraryMessages.h"
 #include "StatusBarIcon.h"
 
 #include "Common/LogMask.h"
@@ -46,7 +47,7 @@ NorvaneAppManager::NorvaneAppManager(QObject* parent) : QObject(parent)
     DataManager::GetInstance();
 
     connect(listener, &CZelSignalListener::ToastMsg, this, &NorvaneAppManager::on_middleLayerToastSignal);
-    connect(listener, &CZelSignalListener::PostMsg, this, &NorvaneAppManager::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &NorvaneAppManager::on_middleLayerPostMsg);
     MeetingController* controller = MeetingController::Instance();
     connect(controller, &MeetingController::sigEndMeeting, this, &NorvaneAppManager::OnControllerEndMeeting);
     connect(controller, &MeetingController::MeetingStarted, this, &NorvaneAppManager::OnMeetingStarted);

@@ -1,5 +1,6 @@
 #include "MeetingController.h"
 
+#include "Common/LibraryMessages.h"
 #include "Controller/MeetingControllerUi.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "MeetingRoom/MeetingRoomCheckInDialog.h"
@@ -32,10 +33,9 @@ MeetingController* MeetingController::Instance()
 
 MeetingController::MeetingController()
 {
-    // Automatic connection: messages posted from the library's threads are
-    // queued onto the main thread.
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MeetingController::on_middleLayerPostMsg);
+    // Messages posted from the library's threads reach it on the main thread,
+    // before the room: it subscribes first.
+    LibraryMessages::subscribe(this, &MeetingController::on_middleLayerPostMsg);
     InitSDKSlotMap();
     EnsureCheckInDialog();
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigExitMeetingRoom, this, [this](int iExitCode) {

@@ -1,5 +1,6 @@
 #include "Login/AppDlgBase.h"
 
+#include "Common/LibraryMessages.h"
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
 #include "Controller/MeetingController.h"
@@ -87,8 +88,7 @@ AppDlgBase::AppDlgBase(QWidget* parent) : QMainWindow(parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     installEventFilter(this);
 
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &AppDlgBase::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &AppDlgBase::on_middleLayerPostMsg);
 
     buildFrame();
 

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/LibraryMessages.h"
 #include "Common/LogMask.h"
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
@@ -114,8 +115,7 @@ AppAuthCodeWgt::AppAuthCodeWgt(QWidget* parent)
     m_countdown.setSingleShot(false);
     connect(&m_countdown, &QTimer::timeout, this, &AppAuthCodeWgt::on_timeout);
 
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &AppAuthCodeWgt::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &AppAuthCodeWgt::on_middleLayerPostMsg);
 
     m_pKeyReceiver = new KeyReceiver(this);
     installEventFilter(m_pKeyReceiver);

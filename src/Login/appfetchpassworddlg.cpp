@@ -1,6 +1,7 @@
 #include "Login/appfetchpassworddlg.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/LibraryMessages.h"
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
 #include "Component/KeyReceiver.h"
@@ -87,8 +88,7 @@ AppFetchPasswordDlg::AppFetchPasswordDlg(QWidget* parent) : QDialog(parent)
 
     m_countdown.setInterval(kCountdownStepMs);
     connect(&m_countdown, &QTimer::timeout, this, &AppFetchPasswordDlg::on_timeout);
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &AppFetchPasswordDlg::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &AppFetchPasswordDlg::on_middleLayerPostMsg);
 
     m_pKeyReceiver = new KeyReceiver(this);
     installEventFilter(m_pKeyReceiver);

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/LibraryMessages.h"
 #include "Common/WindowIds.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/LoadingWgt.h"
@@ -85,8 +86,7 @@ AppJoinMeetingDlg::AppJoinMeetingDlg(QWidget* parent) : QDialog(parent)
     connect(m_pCombo, &QComboBox::currentTextChanged, this, &AppJoinMeetingDlg::on_comboBox_currentTextChanged);
 
     connect(MeetingController::Instance(), &MeetingController::MeetingStarted, this, &AppJoinMeetingDlg::OnJoinedMeeting);
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &AppJoinMeetingDlg::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &AppJoinMeetingDlg::on_middleLayerPostMsg);
 
     m_pLoading = new LoadingWgt(this);
     m_pLoading->hide();

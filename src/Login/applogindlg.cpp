@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/LibraryMessages.h"
 #include "Common/WindowIds.h"
 #include "Common/utility.h"
 #include "Component/KeyReceiver.h"
@@ -84,7 +85,7 @@ AppLoginWgt::AppLoginWgt(QWidget* parent) : QWidget(parent)
     connect(m_pAccountEdit, &QLineEdit::textChanged, this, &AppLoginWgt::on_accountText_changed);
     connect(m_pAccountCombo, &QComboBox::currentTextChanged, this, &AppLoginWgt::on_historyAccount_selected);
     connect(m_pBtnShowPassword, &QPushButton::clicked, this, &AppLoginWgt::on_showPassword_clicked);
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this, &AppLoginWgt::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &AppLoginWgt::on_middleLayerPostMsg);
     m_pKeyReceiver = new KeyReceiver(this);
     installEventFilter(m_pKeyReceiver);
     connect(m_pKeyReceiver, &KeyReceiver::enterKey, this, &AppLoginWgt::on_loginButton_clicked);

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/LibraryMessages.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/LoginResources.h"
 #include "QRCodeHelper.h"
@@ -46,8 +47,7 @@ AppQRCodeWgt::AppQRCodeWgt(QWidget* parent)
     m_pMacTitle->enableMax(false);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &AppQRCodeWgt::onClickMacBtn);
 
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &AppQRCodeWgt::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &AppQRCodeWgt::on_middleLayerPostMsg);
 
     m_bPolling = false;
     m_pRefreshButton->hide();

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/LibraryMessages.h"
 #include "Common/WindowIds.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/AgreementUrls.h"
@@ -70,8 +71,7 @@ AppRegisterDlg::AppRegisterDlg(QWidget* parent) : QDialog(parent)
     m_pCheckAgree->setChecked(true);
     m_countdown.setInterval(kCountdownStepMs);
     connect(&m_countdown, &QTimer::timeout, this, &AppRegisterDlg::on_timeout);
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &AppRegisterDlg::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &AppRegisterDlg::on_middleLayerPostMsg);
 
     m_pTexItem = new WidgetTexItem(this);
     m_pTexItem->setGeometry(m_pCheckAgree->x() + m_pCheckAgree->width() + 2,

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/LibraryMessages.h"
 #include "Common/Toast.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/LoadingWgt.h"
@@ -112,8 +113,7 @@ MainUIMeetingJoinWgt::MainUIMeetingJoinWgt(QWidget* parent) : QWidget(parent)
     m_pEditName->setContextMenuPolicy(Qt::NoContextMenu);
     m_pEditName->setMaxLength(16);
 
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MainUIMeetingJoinWgt::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &MainUIMeetingJoinWgt::on_middleLayerPostMsg);
     m_pEditName->setPlaceholderText(QStringLiteral("请设置您在会议中的名字"));
     m_pEditName->setAttribute(Qt::WA_MacShowFocusRect, false);
     connect(m_pEditName, &QLineEdit::textChanged, this, &MainUIMeetingJoinWgt::onNameChanged);

@@ -1,5 +1,6 @@
 #include "MainUI/MainUIScreenShareWgt.h"
 
+#include "Common/LibraryMessages.h"
 #include "Common/WindowIds.h"
 
 #include "CGlobal.h"
@@ -24,7 +25,7 @@ MainUIScreenShareWgt::MainUIScreenShareWgt(QWidget* parent) : QWidget(parent)
     layout->addWidget(title);
     layout->addWidget(m_pCode);
     layout->addStretch();
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this, &MainUIScreenShareWgt::onPostMsg);
+    LibraryMessages::subscribe(this, &MainUIScreenShareWgt::onPostMsg);
 }
 
 void MainUIScreenShareWgt::InitContorl() { m_pCode->clear(); }

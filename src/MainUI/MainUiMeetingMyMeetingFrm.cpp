@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/LibraryMessages.h"
 #include "Common/Toast.h"
 #include "Controller/MeetingController.h"
 #include "MainUI/MainUIMeetingToAttendBlankWgt.h"
@@ -127,8 +128,7 @@ MainUiMeetingMyMeetingFrm::MainUiMeetingMyMeetingFrm(QWidget* parent) : QWidget(
     layout->addWidget(m_pScrollArea);
     GenerateResources(this, QStringLiteral(":/qss/mainuimeetingmymeetingfrm.qss"));
 
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MainUiMeetingMyMeetingFrm::on_initHistoryList);
+    LibraryMessages::subscribe(this, &MainUiMeetingMyMeetingFrm::on_initHistoryList);
     connect(m_pPlannedButton, &QPushButton::clicked, this, &MainUiMeetingMyMeetingFrm::onPlannedTabClicked);
     connect(m_pHistoryButton, &QPushButton::clicked, this, &MainUiMeetingMyMeetingFrm::onHistoryTabClicked);
     connect(m_pScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,

@@ -1,5 +1,6 @@
 #include "MainUI/MainUiMyMeetingManagerFrm.h"
 
+#include "Common/LibraryMessages.h"
 #include "MainUI/MainUiMeetingAppointMeeting.h"
 #include "MainUI/MainUiMeetingHistoryDetailWgt.h"
 #include "MainUI/MainUiMeetingMyMeetingFrm.h"
@@ -41,8 +42,7 @@ MainUiMyMeetingManagerFrm::MainUiMyMeetingManagerFrm(QWidget* parent) : QWidget(
     m_pCycle = new MeetingCycleWgt(this);
     m_pCycle->hide();
 
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MainUiMyMeetingManagerFrm::on_initMeetingDetail);
+    LibraryMessages::subscribe(this, &MainUiMyMeetingManagerFrm::on_initMeetingDetail);
     connect(m_pChangeForm, &MainUiMeetingAppointMeeting::sigReturnAppointPlantDetailed, this,
             &MainUiMyMeetingManagerFrm::on_showScheduleDetail);
     connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::sigScheduleMeetingSignalUpdate, this,

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/LibraryMessages.h"
 #include "Common/ModalRunner.h"
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
@@ -97,8 +98,7 @@ MainUi_Meeting_ScheduleMeetingWgt::MainUi_Meeting_ScheduleMeetingWgt(QWidget* pa
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/mainui_meeting_schedulemeetingwgt.qss"));
     connect(m_pBtnJoin, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonJoin_clicked);
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MainUi_Meeting_ScheduleMeetingWgt::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &MainUi_Meeting_ScheduleMeetingWgt::on_middleLayerPostMsg);
     connect(&QGlobalData::Instance(), &QGlobalData::sigShowShareScheduleMeetingDlg, this,
             &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonShare_clicked);
 }

@@ -2,6 +2,7 @@
 // library's messages inside the room.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
+#include "Common/LibraryMessages.h"
 #include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
 #include "Common/WindowIds.h"
@@ -123,8 +124,7 @@ void MeetingRoomDialog::OnRtcExitRoom()
     m_bRtcConnectionLost = false;
     qInfo() << "[APP]MeetingRoomDialog media room left, iEndCode:" << m_iEndCode;
     // Once: the controller closes the room on this signal.
-    disconnect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-               &MeetingRoomDialog::on_middleLayerPostMsg);
+    LibraryMessages::unsubscribe(this);
     // The receivers may delete the room.
     const bool bQuit = m_bQuitAfterLeaving;
     emit QGlobalDataSignals::Instance().sigExitMeetingRoom(m_iEndCode);

@@ -4,6 +4,7 @@
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "Common/AppWindows.h"
+#include "Common/LibraryMessages.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/ApplyListWidget.h"
 #include "MeetingRoom/AttendeeVideoLayout.h"
@@ -51,8 +52,7 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
 {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MeetingRoomDialog::onApplicationStateChanged);
     // The library's messages reach the room from its completion on.
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MeetingRoomDialog::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &MeetingRoomDialog::on_middleLayerPostMsg);
 
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     connect(&hub, &QGlobalDataSignals::ScreenMod_NotifyCurMode, this, &MeetingRoomDialog::onScreenCurMode);

@@ -161,7 +161,9 @@ private slots:
         const qint64 day = 86400;
         QTest::newRow("newest first") << QList<Slot>{{"a1", "p", 300}, {"a2", "", 100}, {"a3", "p", 200}}
                                       << QStringList{"a2", "a3", "a1"};
-        QTest::newRow("three days exactly") << QList<Slot>{{"old", "p", 3 * day}} << QStringList{"old"};
+        // The exact three-day edge is checked against a fixed clock in
+        // tst_savedaccounthistory; here the clock moves on while the page reads.
+        QTest::newRow("within three days") << QList<Slot>{{"old", "p", 3 * day - 60}} << QStringList{"old"};
         // A second more may pass while the test runs: two seconds older is out for sure.
         QTest::newRow("older than three days") << QList<Slot>{{"old", "p", 3 * day + 2}, {"new", "p", 5}}
                                                << QStringList{"new"};

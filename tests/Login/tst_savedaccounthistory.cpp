@@ -44,6 +44,11 @@ private slots:
         QTest::newRow("time at the unsigned maximum")
             << QStringLiteral(R"({"account0":"a","password0":"","logintime0":"18446744073709551615"})")
             << QStringList{"a"} << true;
+        // Kept up to three days (259,200 s) old, not a second more.
+        QTest::newRow("three days exactly")
+            << QStringLiteral(R"({"account0":"a","password0":"","logintime0":"1699740800"})") << QStringList{"a"} << true;
+        QTest::newRow("a second over three days")
+            << QStringLiteral(R"({"account0":"a","password0":"","logintime0":"1699740799"})") << QStringList() << true;
         QTest::newRow("slot 15 is not read")
             << QStringLiteral(R"({"account15":"x","password15":"","logintime15":"1699999999"})") << QStringList() << true;
         QTest::newRow("gaps are skipped")

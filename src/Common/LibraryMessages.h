@@ -1,0 +1,69 @@
+#pragma once
+// The meeting library's numbered messages, handed on to the program's
+// receivers on the main thread.
+//
+// The library emits CZelSignalListener::PostMsg from its own threads. A
+// receiver connected there directly costs one queued event per message, and
+// the program has a score of receivers; here one queued event per message
+// reaches the relay, which calls every subscriber in subscription order.
+// Each subscriber still sees the messages on the main thread in posting
+// order, and one that runs a nested event loop in its slot does not hold the
+// message back from the subscribers after it.
+
+#include <QObject>
+#include <QPointer>
+
+#include "ZelSignalListener.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <type_traits>
+
+
+class LibraryMessages : public QObject {
+    Q_OBJECT
+public:
+    // Subscribes a main-thread receiver; it gets every message posted from
+    // now on until it is destroyed or unsubscribed. A listener of the library
+    // made anew (a reset of the stand-in) starts with no subscribers.
+    template <class R, class T>
+    static void subscribe(R* receiver, void (T::*slot)(int, uintptr_t, uintptr_t))
+    {
+        static_assert(std::is_base_of<T, R>::value, "the slot must be the receiver's");
+        T* target = receiver;
+        instance()->add(receiver, [target, slot](int msg, uintptr_t w, uintptr_t l) { (target->*slot)(msg, w, l); });
+    }
+    // No further message reaches receiver, also not the one being delivered.
+    static void unsubscribe(QObject* receiver);
+    static int subscriberCount();
+
+private:
+    using Call = std::function<void(int, uintptr_t, uintptr_t)>;
+    struct Subscriber {
+        QPointer<QObject> receiver;
+        Call call;
+    };
+    struct Pending {
+        int msg;
+        uintptr_t wParam;
+        uintptr_t lParam;
+        size_t next;   // the next subscriber to call
+        size_t end;    // subscribers at the post: later ones do not get it
+    };
+
+    LibraryMessages();
+    static LibraryMessages* instance();
+    void add(QObject* receiver, Call call);
+    void attach();
+    void onMessage(int msg, uintptr_t wParam, uintptr_t lParam);
+    void drain();
+    void dropAll();
+    void compact();
+
+    QPointer<CZelSignalListener> m_listener;
+    // A deque: a subscriber added from a slot leaves the running one in place.
+    std::deque<Subscriber> m_subscribers;
+    std::deque<Pending> m_pending;
+    int m_depth = 0;
+};
