@@ -68,6 +68,8 @@ class TstMeetingRoomEntrySteps : public QObject {
     void fill(MeetingRoomDialog* r, const QList<CVideoCtrl*>& tiles)
     {
         QGlobalData& hub = QGlobalData::Instance();
+        // Only the test's own guests: the records of the join go.
+        hub.DestroyTiles(hub.TileKeys());
         for (CVideoCtrl* t : tiles)
             QVERIFY(hub.AddVideoCtrl(t->GetUserID(), t));
         {
@@ -185,7 +187,7 @@ private slots:
         const ZelSim::Call enter = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::EnterMeeting"));
         QCOMPARE(enter.args.value(0).toInt(), netType);
         QCOMPARE(enter.args.value(1).toString(), number);
-        QCOMPARE(enter.args.value(2).toString(), QStringLiteral("local-user"));
+        QCOMPARE(enter.args.value(2).toString(), QString::fromStdString(local->GetUserID()));
         QCOMPARE(enter.args.value(3).toString(), QStringLiteral("小明"));
         QCOMPARE(enter.args.value(4).toInt(), audience);
         // Outside a breakout group the title bar shows the meeting number.
@@ -198,8 +200,11 @@ private slots:
 
     void aSecondAddForTheSameUserIsSkipped()
     {
+        ZelSim::clearJournal();
         QVERIFY(QtVideoHelper::AddOnePerson("dup", "open_dup", "Dup", 1, 0, nullptr, 1));
-        QVERIFY(!QtVideoHelper::AddOnePerson("dup", "open_dup", "Dup", 1, 0, nullptr, 1));
+        // The user has its tile: the call succeeds and adds no second one.
+        QVERIFY(QtVideoHelper::AddOnePerson("dup", "open_dup", "Dup", 1, 0, nullptr, 1));
+        ZEL_COMPARE_CALLS("ZELScreen_AddPerson", 1);
         QVERIFY(QtVideoHelper::DelOnePerson("dup"));
     }
 };
