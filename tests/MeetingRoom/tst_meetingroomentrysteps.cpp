@@ -69,7 +69,7 @@ class TstMeetingRoomEntrySteps : public QObject {
     {
         QGlobalData& hub = QGlobalData::Instance();
         // Only the test's own guests: the records of the join go.
-        hub.DestroyTiles(hub.TileKeys());
+        hub.CleanAllUserVideoMap();
         for (CVideoCtrl* t : tiles)
             QVERIFY(hub.AddVideoCtrl(t->GetUserID(), t));
         {
