@@ -72,10 +72,8 @@ class TstMeetingRoomEntrySteps : public QObject {
         hub.CleanAllUserVideoMap();
         for (CVideoCtrl* t : tiles)
             QVERIFY(hub.AddVideoCtrl(t->GetUserID(), t));
-        {
-            QMutexLocker lock(&QtVideoHelper::s_mutexPlay);
-            QtVideoHelper::s_mapPlay.clear();
-        }
+        // The module's tiles of the join go too, so the fill starts empty.
+        QtVideoHelper::ExitMeeting();
         ZelSim::clearJournal();
         r->StartAddTiles();
     }
