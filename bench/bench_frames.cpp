@@ -5,7 +5,10 @@
 // The frames are made once beforehand (a moving bar over a few prepared
 // pictures), so what is measured is the client's path, the module's copy and
 // the drawing, not the making of the pictures.
-// Run by hand: bench_frames [seconds] [tiles] [fps]
+// Run by hand: bench_frames [seconds] [tiles] [fps] [hidden]
+// ("hidden": the view is not shown, so the module copies but draws nothing;
+// "nomodule": no view at all, the module drops the frames at once: the
+// client's own part of the path.)
 //
 // Aim in a release build: less than one core.
 
@@ -18,6 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +71,8 @@ int main(int argc, char** argv)
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const int tiles = argc > 2 ? std::max(1, std::atoi(argv[2])) : 25;
     const int fps = argc > 3 ? std::max(1, std::atoi(argv[3])) : 30;
+    const bool hidden = argc > 4 && std::strcmp(argv[4], "hidden") == 0;
+    const bool noModule = argc > 4 && std::strcmp(argv[4], "nomodule") == 0;
     constexpr int kWidth = 640;
     constexpr int kHeight = 360;
 
@@ -78,11 +85,14 @@ int main(int argc, char** argv)
 
     QWidget host;
     host.resize(1600, 900);
-    host.show();
-    void* h = ZELScreen_Init(&host, "", ignore);
-    ZELScreen_MoveWindow(h, QRect(0, 0, host.width(), host.height()), 1);
+    if (!hidden)
+        host.show();
+    void* h = noModule ? nullptr : ZELScreen_Init(&host, "", ignore);
+    if (h)
+        ZELScreen_MoveWindow(h, QRect(0, 0, host.width(), host.height()), 1);
     CGlobal::Instance().m_hScreenModule = h;
-    ZELScreen_SetCurMode(h, 1);
+    if (h)
+        ZELScreen_SetCurMode(h, 1);
 
     QGlobalData& hub = QGlobalData::Instance();
     hub.m_bAddTileToScreen = true;
@@ -127,23 +137,26 @@ int main(int argc, char** argv)
     });
 
     // One second to settle, then the measured period.
-    QElapsedTimer warm;
-    warm.start();
-    while (warm.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A real event loop: it sleeps between events, as the program's does.
+    const auto runFor = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    runFor(1000);
     const long handedBefore = handed.load();
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    runFor(seconds * 1000);
     const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpuBefore;
     const long frames = handed.load() - handedBefore;
     stop = true;
     render.join();
 
-    std::printf("bench_frames: %d tiles, %d fps, %dx%d, %.1f s\n", tiles, fps, kWidth, kHeight, wallSeconds);
+    std::printf("bench_frames: %d tiles, %d fps, %dx%d, %.1f s%s\n", tiles, fps, kWidth, kHeight, wallSeconds,
+                hidden ? ", view hidden" : noModule ? ", no module view" : "");
     std::printf("  frames handed: %ld (%.0f per second, aim %d)\n", frames, double(frames) / wallSeconds,
                 tiles * fps);
     std::printf("  CPU: %.2f s over %.2f s wall = %.2f cores (aim < 1.00)\n", cpu, wallSeconds, cpu / wallSeconds);
@@ -151,7 +164,8 @@ int main(int argc, char** argv)
     for (const std::string& id : users)
         QtVideoHelper::DelOnePerson(id);
     hub.CleanAllUserVideoMap();
-    ZELScreen_Release(h);
+    if (h)
+        ZELScreen_Release(h);
     CGlobal::Instance().m_hScreenModule = nullptr;
     return 0;
 }
