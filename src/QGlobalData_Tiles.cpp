@@ -4,6 +4,7 @@
 
 #include "Common/RtcHelper.h"
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/RTCRenderCallback.h"
 
 #include "CGlobal.h"
 #include "ZelRTCHelper.h"
@@ -109,6 +110,9 @@ void QGlobalData::DestroyTiles(const std::vector<std::string>& vecKeys)
 
     std::vector<std::unique_ptr<CVideoCtrl>> vecDoomed;
     {
+        // A frame handed to a tile holds the frame lock from its lookup on:
+        // once it is ours, no frame holds a tile of the map any more.
+        QMutexLocker frameLock(&CRTCRenderCallback::FrameLock());
         QMutexLocker lock(&m_mutexData);
         for (const std::string& strKey : vecKeys) {
             const auto it = m_UserVideoMap.find(strKey);

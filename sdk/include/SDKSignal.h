@@ -42,7 +42,9 @@ signals:
     void sigZelChatCallReject(QString);
 
     // ---- in the meeting room ----
-    void sigUserStreamAvailable(QString userId, bool video, bool available);
+    // A remote user's streams: whether its microphone audio and its camera
+    // video can be received.
+    void sigUserStreamAvailable(QString userId, bool audio, bool video);
     void sigShareWndPause();
     void sigShareWndResume();
     // The attendee's CCustomerInfo*, the library's, readable during the delivery.

@@ -34,6 +34,8 @@ public:
     int64_t GetCompanyID() const;
     std::string GetMeetingCompanyName() const;
     void UpdateHasMic(bool hasMic);
+    // The local audience member's video poll ended (journalled only).
+    void UpdateStopPolling();
     void UpdateHasCamera(bool hasCamera);
     // Tells the meeting whether a local recording runs.
     void UpdateRecordStatus(bool recording);

@@ -263,6 +263,14 @@ void pushQualityQuery(const std::string& group, const std::string& sender);
 // The thread the last assistant message was delivered on.
 QThread* assistantThread();
 
+// ---- tiles: stream availability ---------------------------------------------
+// Posts 2184 (video) or 2183 (audio) for the user, lParam 1 when the stream can
+// be received, else 0; wParam is the user id as a new[] text the receiver
+// frees (payload kind "userIdText"). The service posts the same reports by
+// itself once the media room is entered (every remote member), for a member
+// who joins afterwards and when a member's camera or microphone changes.
+void postUserAvailability(bool video, const std::string& userId, bool available);
+
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next
 // accessor call creates them anew (and reloads the scenario).

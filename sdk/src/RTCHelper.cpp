@@ -3,6 +3,7 @@
 #include "MediaEngine.h"
 #include "Singleton.h"
 #include "sim/Calls.h"
+#include "sim/RoomMedia.h"
 #include "ZelMeetingMsg.h"
 #include "ZelSim.h"
 
@@ -198,13 +199,20 @@ void CZelRTCHelper::EnterMeeting(int setting, const std::string& a, const std::s
                                  int audience)
 {
     submitCall(QStringLiteral("CZelRTCHelper::EnterMeeting"), {setting, qs(a), qs(b), qs(c), audience},
-               [](SimState&) { service().post(WM_RTC_ENTER_ROOM, 0, 0); });
+               [](SimState& s) {
+                   service().post(WM_RTC_ENTER_ROOM, 0, 0);
+                   // The remote members' streams become receivable.
+                   postAllAvailability(s);
+               });
 }
 
 void CZelRTCHelper::ExitMeeting()
 {
     submitCall(QStringLiteral("CZelRTCHelper::ExitMeeting"), {},
-               [](SimState&) { service().post(WM_RTC_EXIT_ROOM, 0, 0); });
+               [](SimState& s) {
+                   s.meeting.mediaEntered = false;
+                   service().post(WM_RTC_EXIT_ROOM, 0, 0);
+               });
 }
 
 void CZelRTCHelper::SetRemoteVideoRenderCallback(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback)

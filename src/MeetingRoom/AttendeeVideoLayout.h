@@ -1,6 +1,8 @@
 #pragma once
-// The video area of the meeting room. The screen module draws the tiles into
-// it; until the tiles come, it is an empty panel that reports its resizes.
+// The video area of the meeting room: the screen module draws the tiles into
+// it. InitGL opens the module's view on this widget (its handle kept in the
+// library's settings for the video facade), keeps the view fitted to the
+// widget and passes the view's tile clicks on.
 
 #include <QWidget>
 
@@ -10,10 +12,13 @@ class AttendeeVideoLayout : public QWidget {
     Q_OBJECT
 public:
     explicit AttendeeVideoLayout(QWidget* parent = nullptr);
+    // Releases the module's view and clears the kept handle.
+    ~AttendeeVideoLayout() override;
 
     // Hands the area to the screen module; once per room.
     void InitGL();
-    bool isGLInited() const { return m_bGLInited; }
+    bool isGLInited() const { return m_hScreen != nullptr; }
+    void* screenHandle() const { return m_hScreen; }
 
 signals:
     void layoutMicClick(CVideoCtrl* pVideoCtrl);
@@ -24,5 +29,5 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool m_bGLInited = false;
+    void* m_hScreen = nullptr;
 };

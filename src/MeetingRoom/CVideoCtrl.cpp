@@ -4,6 +4,7 @@
 #include "Common/RtcHelper.h"
 #include "MeetingRoom/QtVideoHelper.h"
 #include "MeetingRoom/RTCRenderCallback.h"
+#include "MeetingRoom/VideoFrameCheck.h"
 #include "QGlobalData.h"
 #include "ZelRTCHelper.h"
 
@@ -28,6 +29,14 @@ int streamType(bool bCamera, bool bMic) { return (bCamera ? 2 : 0) | (bMic ? 1 :
 // Tiles are added one by one only after the room has put the join's tiles on
 // the screen module together.
 bool joinApplied() { return QGlobalData::s_pInstance && QGlobalData::s_pInstance->m_bAddTileToScreen; }
+
+// Drops repeat while a sender keeps sending: the first line and every
+// thousandth, not one per frame.
+bool logDrop(std::atomic<uint64_t>& counter)
+{
+    return counter.fetch_add(1, std::memory_order_relaxed) % 1000 == 0;
+}
+
 
 } // namespace
 
@@ -260,4 +269,53 @@ void CVideoCtrl::ResetForSelf()
     m_qstrShortName.clear();
     m_strUserID.clear();
     m_iNetLevel = 6;
+}
+
+void CVideoCtrl::SetVideoCallback(IZelCloudRTCVideoRenderCallback* pCallback)
+{
+    // Stored here, before the library hears of it: a frame on the render
+    // thread sees the renderer the caller set, and two quick calls reach the
+    // library in the order they were made.
+    m_pVideoCallback.store(pCallback);
+    if (m_bIsCameraOn)
+        return;
+    CZelRTCHelper* rtc = RtcHelper::instance();
+    if (pCallback) {
+        qDebug() << "[APP]SetVideoCallback 1";
+        rtc->OpenCameraPreviewTest(pCallback);
+    } else {
+        qDebug() << "[APP]SetVideoCallback 2";
+        rtc->CloseCameraPreviewTest();
+    }
+}
+
+void CVideoCtrl::OnRenderVideoFrame(TagZelCloudRTCVideoStreamType type, ZelCloudRTCVideoFrame* pFrame)
+{
+    std::string strUserID;
+    {
+        QMutexLocker lock(hubLock());
+        strUserID = m_strUserID;
+    }
+    if (const char* why = VideoFrameCheck::problem(pFrame)) {
+        if (logDrop(m_iDroppedFrames))
+            qWarning() << "[APP]onRenderVideoFrame dropped a frame:" << why << ", userID:" << strUserID.c_str()
+                       << ",stream_type:" << int(type);
+        return;
+    }
+    if (m_iFrameCount.fetch_add(1) % 500 == 0)
+        qDebug() << "[APP]onRenderVideoFrame userID:" << strUserID.c_str() << ",stream_type:" << int(type);
+
+    const bool bCamera = type == ZelCloudRTCVideoStreamTypeBig;
+    if (bCamera) {
+        if (IZelCloudRTCVideoRenderCallback* pRenderer = m_pVideoCallback.load())
+            pRenderer->OnRenderVideoFrame(strUserID.c_str(), ZelCloudRTCVideoStreamTypeBig, pFrame);
+    }
+    if (bCamera && !(m_bHasCamera && m_bIsCameraOn)) {
+        if (logDrop(m_iDroppedFrames))
+            qDebug() << "OnRenderVideoFrame 3 return userID:" << strUserID.c_str() << ",stream_type:" << int(type);
+        return;
+    }
+    if (!QtVideoHelper::PlayFrame(strUserID, pFrame) && logDrop(m_iDroppedFrames))
+        qDebug() << "QtVideoHelper::s_mapPlay.end() 1 return userID:" << strUserID.c_str()
+                 << ",stream_type:" << int(type);
 }

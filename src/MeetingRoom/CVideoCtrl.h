@@ -90,9 +90,16 @@ public:
     // Null images leave the stored ones untouched.
     void SetHeadImgBig(QImage& img);
     void SetHeadImgSmall(QImage& img);
-    // The preview renderer of the local record; not owned.
-    void SetVideoCallback(IZelCloudRTCVideoRenderCallback* pCallback) { m_pVideoCallback = pCallback; }
+    // The preview renderer of the local record; not owned. Stored at once on
+    // the caller's thread; while the camera is closed the library's camera
+    // test is opened for it (or closed for null) right after, in call order.
+    void SetVideoCallback(IZelCloudRTCVideoRenderCallback* pCallback);
     IZelCloudRTCVideoRenderCallback* GetVideoCallback() const { return m_pVideoCallback; }
+    // One decoded frame for this record (media render thread only, under the
+    // frame lock, see CRTCRenderCallback): to the preview renderer, then to
+    // the tile when the record shows video. Bad frames are dropped and logged.
+    void OnRenderVideoFrame(TagZelCloudRTCVideoStreamType type, ZelCloudRTCVideoFrame* pFrame);
+
     // The local record's meeting state back to the start at meeting end;
     // the self flag, the attendee record, the open id, the status and the
     // heads stay.
@@ -118,6 +125,7 @@ private:
     std::atomic<bool> m_bHasMic{true};
     std::atomic<bool> m_bHasVideoFrame2{false};
     std::atomic<IZelCloudRTCVideoRenderCallback*> m_pVideoCallback{nullptr};
+    std::atomic<uint64_t> m_iDroppedFrames{0};   // logged: the first and every thousandth
     QString m_qstrPinYin;
     QString m_qstrShortName;
     std::atomic<bool> m_bIsCameraOn{false};

@@ -471,6 +471,23 @@ public:
     Caption_Right_Wgt* m_pCaptionRightWgt = nullptr;   // child of the right-hand strip, made on first use
     DlgAISummary* m_pDlgAISummary = nullptr;
 
+    // Tiles: joining, media entry and remote streams (MeetingRoomDialog_Joining.cpp,
+    // _MediaEntry.cpp, _RemoteStreams.cpp).
+    // A combined stream report (the library's signal, or a pending one).
+    void OnUserStreamAvailable(const std::string& strUserID, bool bAudio, bool bVideo);
+    // Replays what arrived for a user before its record existed; the joining
+    // and rejoining code call it when they add the record.
+    void ApplyPendingStreams(const std::string& strUserID, const char* pszLogPrefix);
+    void slotTimeoutPoolVideo();
+    // Applies the join choices for microphone and camera (device handling).
+    void OnRTCTestOpenLocalCamera();
+    // Availability kept for users without a record (tests read them).
+    const std::map<std::string, bool>& pendingVideo() const { return m_mapVideoAvailable; }
+    const std::map<std::string, bool>& pendingAudio() const { return m_mapAudioAvailable; }
+    const std::map<std::string, int>& pendingStreams() const { return m_mapStreamAvailable; }
+    static int PollVideoCount();
+    int micNumAtEntry() const { return m_iMicNumAtEntry; }
+
 signals:
     void sigStartChangeWaterMarker();
 
@@ -732,4 +749,12 @@ private:
     bool m_bMicOpen = false;
     bool m_bCameraOpen = false;
     int m_iEndCode = 0;
+
+    // Tiles: join bookkeeping and combined stream reports kept for later records.
+    void createJoinTile(const FullCustomerInfo& info, const std::string& strUserID, int iFaceColor);
+    void updateLocalJoinTile(const FullCustomerInfo& info, const std::string& strUserID, int iFaceColor);
+    void requestHeadImage(CVideoCtrl* pVideoCtrl, const std::string& strUrl);
+    void openPartnerCallbackLink();
+    std::map<std::string, int> m_mapStreamAvailable;   // 3 audio+video, 2 audio, 1 video, 0 none
+    int m_iMicNumAtEntry = 0;
 };

@@ -189,7 +189,6 @@ void MeetingRoomDialog::slotApplyRefuseClick(std::string strUserID)
     qInfo() << "[APP]slotApplyRefuseClick" << QString::fromStdString(strUserID);
 }
 void MeetingRoomDialog::onEndDlgMsg(int iEndType, int iMsgType) { qInfo() << "[APP]onEndDlgMsg" << iEndType << iMsgType; }
-void MeetingRoomDialog::onScreenModAddPersonFinish() { qInfo() << "[APP]onScreenModAddPersonFinish"; }
 void MeetingRoomDialog::slotDlgScreenSwitchFocus(void*) { qInfo() << "[APP]slotDlgScreenSwitchFocus"; }
 void MeetingRoomDialog::slotToastDelete(Toast*) {}
 void MeetingRoomDialog::slotClickAttendeeCamera(CVideoCtrl*, bool bOpen) { qInfo() << "[APP]slotClickAttendeeCamera" << bOpen; }

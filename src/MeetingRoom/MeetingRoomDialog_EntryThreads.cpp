@@ -15,8 +15,10 @@
 #include <QDebug>
 #include <QTimer>
 
-#include <chrono>
-#include <thread>
+
+namespace {
+constexpr int kMediaEntryDelayMs = 10;
+} // namespace
 
 void MeetingRoomDialog::StartAddTiles()
 {
@@ -59,9 +61,14 @@ void MeetingRoomDialog::EnterMeeting(const QString& qstrNickName)
             m_pDiscussTimer->stop();
     }
     qInfo() << "[APP]MeetingRoomDialog::EnterMeeting, netType:" << iNetType << ", audience:" << iAudience;
-    std::thread([rtc, iNetType, strNumber, strUserID, strName, iAudience] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A moment later, on the room: a room closed meanwhile enters nothing, so
+    // no report of the media room arrives for a room that is gone.
+    QTimer::singleShot(kMediaEntryDelayMs, this, [this, rtc, iNetType, strNumber, strUserID, strName, iAudience] {
+        if (m_bExiting || m_bTearingDown || !isVisible()) {
+            qInfo() << "[APP]MeetingRoomDialog::EnterMeeting dropped: the room is closing";
+            return;
+        }
         rtc->SetAudioFrameCallback(1, 16000, CAudioFrameManager::Instance());
         rtc->EnterMeeting(iNetType, strNumber, strUserID, strName, iAudience);
-    }).detach();
+    });
 }

@@ -17,27 +17,6 @@
 
 #include <QDebug>
 
-void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
-{
-    if (!pRecord)
-        return;
-    m_bRtcConnectionLost = false;
-    RoomJoinRecord::Info info = RoomJoinRecord::read(*pRecord);
-    m_qstrTopic = info.topic;
-    m_qstrNumber = info.number;
-    CGlobal::Instance().m_strJoinedMeetingInfo = info.meetingId;
-    if (info.hasLocalRole)
-        m_iLocalRole = info.localRole;
-    m_lstAttendees = std::move(info.attendees);
-    // The password only tells whether there is one: it is a secret.
-    qInfo().noquote() << "[APP]MeetingRoomDialog::JoinMeeting, number:" << m_qstrNumber
-                      << ", attendees:" << m_lstAttendees.size()
-                      << ", pwd:" << LogMask::secret(CZelSignalHelper::GetInstance()->GetMeetingPwd());
-    updateLabels();
-    StartAddTiles();
-    GetShortInviteUrl();
-}
-
 void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
 {
     qInfo() << "[APP]MeetingRoomDialog::ReJoinMeeting";

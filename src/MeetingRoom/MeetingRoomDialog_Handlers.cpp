@@ -5,7 +5,6 @@
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
-#include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
@@ -88,16 +87,6 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
     if (!info)
         return;
     qInfo() << "[APP]MeetingRoomDialog::OnDeviceChange, kind:" << info->device_type << ", state:" << info->state;
-}
-
-void MeetingRoomDialog::OnRtcEnterRoom()
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnRtcEnterRoom";
-    // After a share-code entry the share starts once the media room is entered.
-    if (!m_bExiting && !m_bShareCodeShareStarted && QGlobalData::Instance().m_bJoinByShareCode) {
-        m_bShareCodeShareStarted = true;
-        ScheduleShareCodeShare();
-    }
 }
 
 void MeetingRoomDialog::OnSingalModifyMeetingPwd(const CCustomerInfo& first, std::string strPwd)
@@ -185,11 +174,6 @@ void MeetingRoomDialog::OnSignalForceOpenMic(stMsgContent* pRecord)
 void MeetingRoomDialog::OnSignalForceOpenCamera(stMsgContent* pRecord)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnSignalForceOpenCamera, user:" << (pRecord ? userOf(pRecord->customer) : QString());
-}
-
-void MeetingRoomDialog::OnSignalSetPublisher(stMsgContent* pRecord)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnSignalSetPublisher, user:" << (pRecord ? userOf(pRecord->customer) : QString());
 }
 
 void MeetingRoomDialog::share_AdminCloseShareScreenOrWindowBroadcast(stMsgContent* pRecord)
@@ -390,21 +374,6 @@ void MeetingRoomDialog::OnRTCNetStats(uintptr_t wParam)
     if (!stats)
         return;
     qDebug() << "[APP]MeetingRoomDialog::OnRTCNetStats, rtt:" << stats->rtt;
-}
-
-void MeetingRoomDialog::OnUserAudioAvailable(const std::string& strUserID, bool bAvailable)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnUserAudioAvailable, user:" << strUserID.c_str() << bAvailable;
-}
-
-void MeetingRoomDialog::OnUserVideoAvailable(const std::string& strUserID, bool bAvailable)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnUserVideoAvailable, user:" << strUserID.c_str() << bAvailable;
-}
-
-void MeetingRoomDialog::OnUserShareAvaliable(const std::string& strUserID, bool bAvailable)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnUserShareAvaliable, user:" << strUserID.c_str() << bAvailable;
 }
 
 void MeetingRoomDialog::NewLocalSentence(uintptr_t wParam, uintptr_t lParam)

@@ -34,13 +34,10 @@ void MeetingRoomDialog::InitSDKSlotMap()
     qInfo() << "[APP]MeetingRoomDialog::InitSDKSlotMap";
     SDKSignal* sdk = SDKSignal::Get();
     connect(sdk, &SDKSignal::sigMeetingLockError, this, &MeetingRoomDialog::onSdkMeetingLockError);
-    connect(sdk, &SDKSignal::sigUserStreamAvailable, this, [this](QString qstrUserID, bool bVideo, bool bAvailable) {
+    connect(sdk, &SDKSignal::sigUserStreamAvailable, this, [this](QString qstrUserID, bool bAudio, bool bVideo) {
         if (ignoredWhileLeaving("sigUserStreamAvailable"))
             return;
-        // The tiles of the streams come with the video area; what arrives
-        // before a tile exists is kept for it.
-        const std::string userId = qstrUserID.toStdString();
-        (bVideo ? m_mapVideoAvailable : m_mapAudioAvailable)[userId] = bAvailable;
+        OnUserStreamAvailable(qstrUserID.toStdString(), bAudio, bVideo);
     });
     connect(sdk, &SDKSignal::sigShareWndPause, this, &MeetingRoomDialog::onSdkShareWndPause);
     connect(sdk, &SDKSignal::sigShareWndResume, this, &MeetingRoomDialog::onSdkShareWndResume);

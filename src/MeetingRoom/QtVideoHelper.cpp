@@ -1,6 +1,8 @@
 #include "MeetingRoom/QtVideoHelper.h"
 
 #include "CGlobal.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "QGlobalData.h"
 #include "ZELScreenMod2.h"
 
 #include <QDebug>
@@ -28,21 +30,35 @@ bool QtVideoHelper::AddOnePerson(const std::string& strUserID, const std::string
                                  int iFlag)
 {
     QMutexLocker lock(&s_mutexPlay);
-    if (strUserID.empty() || s_mapPlay.count(strUserID))
+    if (strUserID.empty()) {
+        qWarning() << "[APP]QtVideoHelper::AddOnePerson without a user id";
         return false;
+    }
     // Placeholders of invited chat contacts exist only in the chat application's meetings.
     if (CGlobal::m_startType == 0 && strUserID.rfind("unjoined_", 0) == 0) {
         qInfo() << "[APP]QtVideoHelper::AddOnePerson placeholder refused outside a chat meeting";
         return false;
     }
+    auto* pVideoCtrl = static_cast<CVideoCtrl*>(pRecord);
+    IsShareVideo(strUserID, pVideoCtrl, true);
+    if (s_mapPlay.count(strUserID))
+        return true;
     void* pPlay = ZELScreen_AddPerson(CGlobal::Instance().m_hScreenModule, strUserID.c_str(), strOpenID.c_str(),
                                       strName.c_str(), llJoinTime, iFaceColor, pRecord, iFlag);
-    s_mapPlay[strUserID] = pPlay;
-    const auto itMute = s_mapNotHandleMute.find(strUserID);
-    if (itMute != s_mapNotHandleMute.end()) {
-        ZELScreen_SetMute(CGlobal::Instance().m_hScreenModule, pPlay, itMute->second);
-        s_mapNotHandleMute.erase(itMute);
+    if (!pPlay) {
+        qWarning() << "[APP]QtVideoHelper::AddOnePerson the screen module gave no tile, userID:" << strUserID.c_str();
+        return true;
     }
+    s_mapPlay[strUserID] = pPlay;
+    if (pVideoCtrl) {
+        void* h = CGlobal::Instance().m_hScreenModule;
+        ZELScreen_SetPersonInfo(h, pPlay, pVideoCtrl->m_bIsSelf, pVideoCtrl->GetRole(),
+                                pVideoCtrl->GetNickName().toUtf8().constData());
+        // The camera may have been reported open before the tile existed.
+        if (pVideoCtrl->IsCanOpenCamera())
+            ZELScreen_Preview(h, pPlay, true);
+    }
+    TestReHandleMute(strUserID);
     return true;
 }
 
@@ -153,3 +169,169 @@ void QtVideoHelper::StartLocalShare(int iShareType, bool bExtend)
 }
 
 void QtVideoHelper::ReposShareWgtForAnnonate() { ZELScreen_ReposShareWgtForAnnonate(CGlobal::Instance().m_hScreenModule); }
+
+bool QtVideoHelper::TestReHandleMute(const std::string& strUserID)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    const auto itMute = s_mapNotHandleMute.find(strUserID);
+    const auto itPlay = s_mapPlay.find(strUserID);
+    if (itMute == s_mapNotHandleMute.end() || itPlay == s_mapPlay.end())
+        return false;
+    ZELScreen_SetMute(CGlobal::Instance().m_hScreenModule, itPlay->second, itMute->second);
+    s_mapNotHandleMute.erase(itMute);
+    qDebug() << "TestReHandleMute sucess userID:" << strUserID.c_str();
+    return true;
+}
+
+bool QtVideoHelper::PlayFrame(const std::string& strUserID, ZelCloudRTCVideoFrame* pFrame)
+{
+    // Held until the module has the frame: DelOnePerson and ExitMeeting wait,
+    // so the handle is never used after its tile was removed.
+    QMutexLocker lock(&s_mutexPlay);
+    const auto it = s_mapPlay.find(strUserID);
+    if (it == s_mapPlay.end())
+        return false;
+    ZELScreen_PlayFrame(CGlobal::Instance().m_hScreenModule, it->second, pFrame);
+    return true;
+}
+
+bool QtVideoHelper::ExitMeeting()
+{
+    qInfo() << "[APP]QtVideoHelper::ExitMeeting";
+    QMutexLocker lock(&s_mutexPlay);
+    void* h = CGlobal::Instance().m_hScreenModule;
+    for (const auto& entry : s_mapPlay)
+        ZELScreen_DelPerson(h, entry.second);
+    s_mapPlay.clear();
+    return true;
+}
+
+bool QtVideoHelper::HasTile(const std::string& strUserID)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    return s_mapPlay.count(strUserID) != 0;
+}
+
+void QtVideoHelper::SetPersonVolume(const std::string& strUserID, int iVolume)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    const auto it = s_mapPlay.find(strUserID);
+    if (it != s_mapPlay.end())
+        ZELScreen_SetVolume(CGlobal::Instance().m_hScreenModule, it->second, iVolume);
+}
+
+void QtVideoHelper::SetPersonMoreInHide(const std::string& strUserID)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    if (void* p = playOf(strUserID, "SetPersonMoreInHide"))
+        ZELScreen_MoreInHide(CGlobal::Instance().m_hScreenModule, p);
+}
+
+namespace {
+// A record the hub deleted may still be named by a late caller.
+CVideoCtrl* liveRecord(const std::string& strUserID, bool* pbDeleted)
+{
+    *pbDeleted = false;
+    if (!QGlobalData::s_pInstance)
+        return nullptr;
+    QGlobalData& hub = *QGlobalData::s_pInstance;
+    CVideoCtrl* p = hub.GetVideoCtrPtrByUserID(strUserID);
+    if (p && hub.IsVideoCtrlHadDelete(p, false)) {
+        qDebug() << "IsVideoCtrlHadDelete == true";
+        *pbDeleted = true;
+        return nullptr;
+    }
+    return p;
+}
+} // namespace
+
+bool QtVideoHelper::onFocusLocalByUserID(const std::string& strUserID, bool bLock)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    bool bDeleted = false;
+    CVideoCtrl* p = liveRecord(strUserID, &bDeleted);
+    if (bDeleted)
+        return false;
+    if (p)
+        ZELScreenExt_SetLockLook(nullptr, bLock);
+    const auto it = s_mapPlay.find(strUserID);
+    if (it == s_mapPlay.end())
+        return false;
+    ZELScreen_LockLook(CGlobal::Instance().m_hScreenModule, it->second, bLock);
+    return true;
+}
+
+bool QtVideoHelper::OnAllLookByUserID(const std::string& strUserID, bool bOn)
+{
+    QMutexLocker lock(&s_mutexPlay);
+    bool bDeleted = false;
+    CVideoCtrl* p = liveRecord(strUserID, &bDeleted);
+    if (!p)
+        return false;
+    ZELScreenExt_SetAllLook(nullptr, bOn);
+    const auto it = s_mapPlay.find(strUserID);
+    if (it == s_mapPlay.end()) {
+        qDebug() << "[APP]OnAllLookByUserID cannot find user";
+        return false;
+    }
+    ZELScreen_AllLook(CGlobal::Instance().m_hScreenModule, it->second, bOn);
+    return true;
+}
+
+bool QtVideoHelper::SetShareFocusByShareUID(const std::string& strShareUserID)
+{
+    ZELScreen_FocusByUserID(CGlobal::Instance().m_hScreenModule, strShareUserID.c_str());
+    return true;
+}
+
+bool QtVideoHelper::SetVoiceActivate(const std::string& strUserID)
+{
+    ZELScreen_SetVoiceActivateByUserID(CGlobal::Instance().m_hScreenModule, strUserID.c_str());
+    return true;
+}
+
+bool QtVideoHelper::CancelVoiceActivate()
+{
+    ZELScreen_CancelVoiceActivate(CGlobal::Instance().m_hScreenModule);
+    return true;
+}
+
+bool QtVideoHelper::SetCurSpeakList(const std::string& strNamesUtf8)
+{
+    ZELScreen_SetCurSpeakPerson(CGlobal::Instance().m_hScreenModule, strNamesUtf8.c_str());
+    return true;
+}
+
+bool QtVideoHelper::IsShareVideo(const std::string& strUserID, CVideoCtrl* pRecord, bool bAdd)
+{
+    Q_UNUSED(pRecord);
+    qDebug() << "[APP]IsShareVideo qstrUserID:" << strUserID.c_str() << ",bAdd:" << bAdd;
+    return strUserID.find("sharescreen_") != std::string::npos;
+}
+
+bool QtVideoHelper::IsUserShare()
+{
+    void* h = CGlobal::Instance().m_hScreenModule;
+    if (h && ZELScreen_IsUserShare(h))
+        return true;
+    return QGlobalData::s_pInstance && QGlobalData::s_pInstance->IsSelfShare();
+}
+
+void QtVideoHelper::StopLocalShare() { ZELScreen_StopLocalShare(CGlobal::Instance().m_hScreenModule); }
+
+void QtVideoHelper::ShareWhiteboard(const std::string& strUserID, bool bShare, bool bSelf)
+{
+    ZELScreen_ShareWhiteBoard(CGlobal::Instance().m_hScreenModule, strUserID.c_str(), bShare, bSelf);
+}
+
+void QtVideoHelper::SetShowPicInPic(bool bShow) { ZELScreen_ShowPicInPic(CGlobal::Instance().m_hScreenModule, bShow); }
+
+QWidget* QtVideoHelper::GetPicInPicWidgetPtr()
+{
+    return ZELScreen_GetPicInPicWidgetPtr(CGlobal::Instance().m_hScreenModule);
+}
+
+void QtVideoHelper::PrimaryScreenChanged(bool bChanged)
+{
+    ZELScreen_ChangePrimaryScreen(CGlobal::Instance().m_hScreenModule, bChanged);
+}

@@ -3,17 +3,20 @@
 // user ids become the module's play handles here.
 //
 // Adding and removing tiles, the per-tile updates the attendee records make,
-// the subtitle switch and the two maps exist so far; the rest of the module's
-// view comes with the video area itself.
+// focus, voice and share views, and the frame hand-over of the render thread.
 
 #include <QMutex>
 #include <QString>
 #include <QtGlobal>
 
+#include "ZelRTCTypes.h"
+
 #include <map>
 #include <string>
 
 class QImage;
+class QWidget;
+class CVideoCtrl;
 
 class QtVideoHelper {
 public:
@@ -47,6 +50,36 @@ public:
     static bool DelOnePerson(const std::string& strUserID);
     // Shows (true) or hides the screen module's subtitle display. True.
     static bool OpenSubtitle(bool bOpen);
+
+    // Tiles: the frame path, meeting end, focus, voice and views.
+    // Hands a frame to the user's tile (render thread); false when the user
+    // has no tile. The facade's mutex is held until the module has it, so no
+    // play handle is used after its tile was removed.
+    static bool PlayFrame(const std::string& strUserID, ZelCloudRTCVideoFrame* pFrame);
+    // Removes every tile from the module (the media room is left). True.
+    static bool ExitMeeting();
+    // Applies a mute kept for a user who had no tile; true when there was one.
+    static bool TestReHandleMute(const std::string& strUserID);
+    static bool HasTile(const std::string& strUserID);
+    static void SetPersonVolume(const std::string& strUserID, int iVolume);
+    static void SetPersonMoreInHide(const std::string& strUserID);
+    // The local user's view lock / everybody looks at the user.
+    static bool onFocusLocalByUserID(const std::string& strUserID, bool bLock);
+    static bool OnAllLookByUserID(const std::string& strUserID, bool bOn);
+    static bool SetShareFocusByShareUID(const std::string& strShareUserID);
+    static bool SetVoiceActivate(const std::string& strUserID);
+    static bool CancelVoiceActivate();
+    static bool SetCurSpeakList(const std::string& strNamesUtf8);
+    // True for a share pseudo-user ("sharescreen_…").
+    static bool IsShareVideo(const std::string& strUserID, CVideoCtrl* pRecord, bool bAdd);
+    static bool IsUserShare();
+    static void StopLocalShare();
+    static void ShareWhiteboard(const std::string& strUserID, bool bShare, bool bSelf);
+    static void SetShowPicInPic(bool bShow);
+    static QWidget* GetPicInPicWidgetPtr();
+    static void PrimaryScreenChanged(bool bChanged);
+    // The module's message callback (tile visibility, refusals, share moves).
+    static bool ZELScreenMsg_Callback(unsigned int id, unsigned long kind, unsigned long record);
     // Pauses (true) or resumes the shown share in the screen module.
     static void SetSharePause(bool bPause);
     // Turns the share watermark on or off, its text carrying the current time.

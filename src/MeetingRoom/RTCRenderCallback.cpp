@@ -1,13 +1,62 @@
 #include "MeetingRoom/RTCRenderCallback.h"
 
+#include "MeetingRoom/CVideoCtrl.h"
+#include "QGlobalData.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <string>
+
+namespace {
+const char kShareMark[] = "sharescreen_";
+
+// A user who left keeps sending until its callback is unhooked: a line for
+// the first such frame and every thousandth, not one per frame.
+bool logDrop(std::atomic<uint64_t>& counter)
+{
+    return counter.fetch_add(1, std::memory_order_relaxed) % 1000 == 0;
+}
+} // namespace
+
 CRTCRenderCallback* CRTCRenderCallback::GetInstPtr()
 {
     static CRTCRenderCallback* s_pInst = new CRTCRenderCallback;
     return s_pInst;
 }
 
-void CRTCRenderCallback::OnRenderVideoFrame(const char*, TagZelCloudRTCVideoStreamType, ZelCloudRTCVideoFrame*)
+QMutex& CRTCRenderCallback::FrameLock()
 {
-    // Never blocks and never calls back into the library: the render thread waits.
+    static QMutex s_mutex;
+    return s_mutex;
+}
+
+void CRTCRenderCallback::OnRenderVideoFrame(const char* userId, TagZelCloudRTCVideoStreamType type,
+                                            ZelCloudRTCVideoFrame* frame)
+{
+    // Never blocks on the user-interface thread and never calls back into the
+    // library: the render thread waits.
     m_framesSeen.fetch_add(1, std::memory_order_relaxed);
+    if (!QGlobalData::s_pInstance)
+        return;
+    QGlobalData& hub = *QGlobalData::s_pInstance;
+
+    std::string strUserID = userId ? std::string(userId) : std::string();
+    QMutexLocker frameLock(&FrameLock());
+    if (strUserID.empty()) {
+        const CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+        if (local) {
+            QMutexLocker lock(&hub.m_mutexData);
+            strUserID = local->GetUserID();
+        }
+    }
+    const std::string strKey = type == ZelCloudRTCVideoStreamTypeSub ? kShareMark + strUserID : strUserID;
+    CVideoCtrl* pVideoCtrl = hub.GetVideoCtrPtrByUserID(strKey);
+    if (!pVideoCtrl) {
+        if (logDrop(m_framesWithoutRecord))
+            qInfo() << "OnRenderVideoFrame nullptr == pVideoCtrl, userID:" << strKey.c_str()
+                    << ", stream_type:" << int(type);
+        return;
+    }
+    pVideoCtrl->OnRenderVideoFrame(type, frame);
 }

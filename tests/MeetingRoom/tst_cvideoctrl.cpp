@@ -24,6 +24,8 @@ std::unique_ptr<CVideoCtrl> remoteWithTile(const std::string& userId)
     auto rec = std::make_unique<CVideoCtrl>();
     rec->SetUserId(userId);
     QtVideoHelper::AddOnePerson(userId, "", "name", 0, 0, rec.get(), 1);
+    // The tile's first info came with it; the tests count what follows.
+    ZelSim::clearJournal();
     return rec;
 }
 

@@ -179,9 +179,9 @@ private slots:
         chat->qstrMessage = QStringLiteral("你好");
         ZelSim::post(WM_CHAT_MESSAGE, reinterpret_cast<uintptr_t>(chat), 0);
         QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(log.contains(QStringLiteral("OnUserShareAvaliable, user: u20003 true")));
-        QVERIFY(log.contains(QStringLiteral("OnUserAudioAvailable, user: u20001 true")));
-        QVERIFY(log.contains(QStringLiteral("OnUserVideoAvailable, user: u20002 false")));
+        QTRY_VERIFY(log.contains(QStringLiteral("OnUserShareAvaliable pszAUserID: u20003 , bSubStreamAvail: true")));
+        QVERIFY(log.contains(QStringLiteral("OnUserAudioAvailable userID: u20001 ,bOpenMic: true")));
+        QVERIFY(log.contains(QStringLiteral("OnUserVideoAvailable userID: u20002 ,bVideoOpen: false")));
         QVERIFY(log.contains(QStringLiteral("[APP]iCode: 3003 ,msg: \"camera failed\"")));
         QVERIFY(log.contains(QStringLiteral("[APP]iCode: 3017 ,msg: \"\"")));
     }

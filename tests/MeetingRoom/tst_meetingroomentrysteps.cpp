@@ -68,12 +68,12 @@ class TstMeetingRoomEntrySteps : public QObject {
     void fill(MeetingRoomDialog* r, const QList<CVideoCtrl*>& tiles)
     {
         QGlobalData& hub = QGlobalData::Instance();
+        // Only the test's own guests: the records of the join go.
+        hub.CleanAllUserVideoMap();
         for (CVideoCtrl* t : tiles)
             QVERIFY(hub.AddVideoCtrl(t->GetUserID(), t));
-        {
-            QMutexLocker lock(&QtVideoHelper::s_mutexPlay);
-            QtVideoHelper::s_mapPlay.clear();
-        }
+        // The module's tiles of the join go too, so the fill starts empty.
+        QtVideoHelper::ExitMeeting();
         ZelSim::clearJournal();
         r->StartAddTiles();
     }
@@ -185,7 +185,7 @@ private slots:
         const ZelSim::Call enter = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::EnterMeeting"));
         QCOMPARE(enter.args.value(0).toInt(), netType);
         QCOMPARE(enter.args.value(1).toString(), number);
-        QCOMPARE(enter.args.value(2).toString(), QStringLiteral("local-user"));
+        QCOMPARE(enter.args.value(2).toString(), QString::fromStdString(local->GetUserID()));
         QCOMPARE(enter.args.value(3).toString(), QStringLiteral("小明"));
         QCOMPARE(enter.args.value(4).toInt(), audience);
         // Outside a breakout group the title bar shows the meeting number.
@@ -198,8 +198,11 @@ private slots:
 
     void aSecondAddForTheSameUserIsSkipped()
     {
+        ZelSim::clearJournal();
         QVERIFY(QtVideoHelper::AddOnePerson("dup", "open_dup", "Dup", 1, 0, nullptr, 1));
-        QVERIFY(!QtVideoHelper::AddOnePerson("dup", "open_dup", "Dup", 1, 0, nullptr, 1));
+        // The user has its tile: the call succeeds and adds no second one.
+        QVERIFY(QtVideoHelper::AddOnePerson("dup", "open_dup", "Dup", 1, 0, nullptr, 1));
+        ZEL_COMPARE_CALLS("ZELScreen_AddPerson", 1);
         QVERIFY(QtVideoHelper::DelOnePerson("dup"));
     }
 };

@@ -571,6 +571,8 @@ private slots:
             {QStringLiteral("g1"), QStringLiteral("m1"), QString(), QStringLiteral("第一组")});
         CGlobal::Instance().m_iGroupMeetingSeconds = 77;
         const QString entered = QStringLiteral("CZelRTCHelper::EnterMeeting");
+        // The join's own entry first.
+        QTRY_COMPARE(ZelSim::callCount(entered), 1);
         const int base = ZelSim::callCount(entered);
         r->EnterMeeting(QStringLiteral("小明"));
         // The group's meeting is not joined yet: nothing changes.

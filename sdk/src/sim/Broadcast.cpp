@@ -1,6 +1,7 @@
 #include "Broadcast.h"
 
 #include "Flows.h"
+#include "RoomMedia.h"
 #include "SimCore.h"
 #include "ZelMeetingMsg.h"
 
@@ -180,6 +181,9 @@ void Broadcast::apply(SimState& s) const
     default:
         break;
     }
+    // Room media: a joiner's or a changed member's streams follow.
+    const CCustomerInfo* who = m_member ? static_cast<const CCustomerInfo*>(&*m_member) : m_to ? &*m_to : nullptr;
+    m_availability = availabilityAfter(s, m_id, who);
 }
 
 void Broadcast::post()
@@ -210,6 +214,8 @@ void Broadcast::post()
     rec->meeting_id = m_meetingId;
     // The one place the room's broadcasts are posted.
     service().postRecord(m_id, rec, m_l);
+    if (m_availability)
+        postAvailability(*m_availability);
 }
 
 CCustomerInfo customerOf(SimState& s, const std::string& userId)

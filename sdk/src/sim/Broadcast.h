@@ -39,6 +39,8 @@ private:
     bool m_flag = false;
     std::optional<std::string> m_text;
     std::string m_meetingId;
+    // Room media: the member whose stream availability follows the broadcast.
+    mutable std::optional<FullCustomerInfo> m_availability;
 };
 
 inline Broadcast broadcast(int id) { return Broadcast(id); }

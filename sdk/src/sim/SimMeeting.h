@@ -30,6 +30,7 @@ struct SimMeeting {
     bool allowSelfUnmute = true; // attendees may unmute themselves
     std::optional<CCustomerInfo> focus;   // the attendee everybody looks at
     int netLevel = 5;            // what the media connection reports, 0 to 5
+    bool mediaEntered = false;   // the media room was entered (availability reports flow)
 
     bool active() const { return !number.empty(); }
     SimMember* local();

@@ -1,0 +1,215 @@
+// Which remote audio and video the room receives: the library's availability
+// reports become subscribe and mute calls, record flags and tile updates.
+// Reports for users without a record are kept until the record is added.
+// The video polls of an audience member publish its camera for a while.
+#include "MeetingRoom/MeetingRoomDialog.h"
+
+#include "Common/JsonText.h"
+#include "Common/RtcHelper.h"
+#include "EnterMeetingManager.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/RTCRenderCallback.h"
+#include "QGlobalData.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <json/json.h>
+
+namespace {
+
+const char* trueFalse(bool b) { return b ? "true" : "false"; }
+
+// Video polls whose time has not run out, for the whole process.
+int g_iRefPoolVideoCount = 0;
+
+// Remote subscription: bit 0 audio, bit 1 video.
+int streamType(bool bAudio, bool bVideo) { return (bVideo ? 2 : 0) | (bAudio ? 1 : 0); }
+
+// A combined report kept for later: 3 audio and video, 2 audio, 1 video, 0 none.
+int pendingValue(bool bAudio, bool bVideo) { return bAudio && bVideo ? 3 : bAudio ? 2 : bVideo ? 1 : 0; }
+
+// Looks the user up; *pbKnown tells whether the map has an entry at all (an
+// entry may hold no record).
+CVideoCtrl* lookUp(const std::string& strUserID, bool* pbKnown)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    CVideoCtrl* p = hub.GetVideoCtrPtrByUserID(strUserID);
+    if (p) {
+        *pbKnown = true;
+        return p;
+    }
+    const QGlobalData::TileMapView map = hub.GetUserVideoMapPtr();
+    *pbKnown = map->count(strUserID) != 0;
+    return nullptr;
+}
+
+} // namespace
+
+int MeetingRoomDialog::PollVideoCount() { return g_iRefPoolVideoCount; }
+
+void MeetingRoomDialog::OnUserStreamAvailable(const std::string& strUserID, bool bAudio, bool bVideo)
+{
+    if (strUserID.empty()) {
+        qWarning() << "[APP]OnUserStreamAvailable without a user id, ignored";
+        return;
+    }
+    CVideoCtrl* pVideoCtrl = QGlobalData::Instance().GetVideoCtrPtrByUserID(strUserID);
+    if (!pVideoCtrl) {
+        qInfo() << "OnUserStreamAvailable pVidCtl==nullptr";
+        m_mapStreamAvailable[strUserID] = pendingValue(bAudio, bVideo);
+        return;
+    }
+    pVideoCtrl->SetOpenCamera(bVideo);
+    pVideoCtrl->SetOpenMic(bAudio);
+    qInfo() << "iIdentity:" << pVideoCtrl->GetIdentity();
+    if (pVideoCtrl->GetIdentity() == 0)
+        return;
+    RtcHelper::instance()->StartRemoteStream(strUserID, streamType(bAudio, bVideo));
+    OnUserVideoAvailable(strUserID, bVideo);
+    OnUserAudioAvailable(strUserID, bAudio);
+}
+
+void MeetingRoomDialog::OnUserVideoAvailable(const std::string& strUserID, bool bVideoOpen)
+{
+    qInfo() << "[APP]OnUserVideoAvailable userID:" << strUserID.c_str() << ",bVideoOpen:" << trueFalse(bVideoOpen);
+    if (strUserID.empty()) {
+        qWarning() << "[APP]OnUserVideoAvailable without a user id, ignored";
+        return;
+    }
+    bool bKnown = false;
+    CVideoCtrl* pVideoCtrl = lookUp(strUserID, &bKnown);
+    if (!bKnown) {
+        qInfo() << "[APP] failed userID:" << strUserID.c_str();
+        if (bVideoOpen)
+            m_mapVideoAvailable[strUserID] = true;
+        else
+            m_mapVideoAvailable.erase(strUserID);
+    } else if (!pVideoCtrl) {
+        m_mapVideoAvailable.erase(strUserID);
+        qInfo() << "[APP] nullptr==vcp";
+        return;
+    } else {
+        pVideoCtrl->SetOpenCamera(bVideoOpen);
+        UpdateUIPart(UIPart_AttendeeList, pVideoCtrl);
+        qInfo() << "[APP]OnUserVideoAvailable userid:" << strUserID.c_str()
+                << ",nIdentfy:" << pVideoCtrl->GetIdentity() << ",userName:" << pVideoCtrl->GetNickName();
+        CZelRTCHelper* rtc = RtcHelper::instance();
+        if (bVideoOpen && pVideoCtrl->GetIdentity() == 1) {
+            if (EnterMeetingManager::GetInstance()->GetEnterMeetingType() == 3)
+                qInfo() << "[APP]EnterMeetingManager::EnterWithShareCode userID:" << strUserID.c_str();
+            rtc->SetRemoteVideoRenderCallback(strUserID, CRTCRenderCallback::GetInstPtr());
+            rtc->MuteRemoteVideoStream(strUserID, false);
+            pVideoCtrl->m_bVideoSubscribed = true;
+            m_mapVideoAvailable[strUserID] = true;
+        } else {
+            rtc->MuteRemoteVideoStream(strUserID, true);
+            pVideoCtrl->SetHasVideoFrame2(false);
+            pVideoCtrl->m_bVideoSubscribed = false;
+            m_mapVideoAvailable.erase(strUserID);
+        }
+    }
+    QGlobalData::Instance().UpdateRTCStatisticByVideoAvailable(strUserID, bVideoOpen);
+}
+
+void MeetingRoomDialog::OnUserAudioAvailable(const std::string& strUserID, bool bOpenMic)
+{
+    qInfo() << "[APP]OnUserAudioAvailable userID:" << strUserID.c_str() << ",bOpenMic:" << trueFalse(bOpenMic);
+    if (strUserID.empty()) {
+        qWarning() << "[APP]OnUserAudioAvailable without a user id, ignored";
+        return;
+    }
+    QGlobalData& hub = QGlobalData::Instance();
+    CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+    if (local && strUserID == CZelAccountHelper::GetInstance()->GetMeetingUserId()) {
+        local->SetOpenMic(bOpenMic);
+        UpdateUIPart(UIPart_LocalMic, local);
+        UpdateUIPart(UIPart_AttendeeList, local);
+        UpdateUIPart(UIPart_TileMute, local);
+    }
+    bool bKnown = false;
+    CVideoCtrl* pVideoCtrl = nullptr;
+    {
+        // The local record is not in the map: only the remote ones count here.
+        const QGlobalData::TileMapView map = hub.GetUserVideoMapPtr();
+        const auto it = map->find(strUserID);
+        bKnown = it != map->end();
+        pVideoCtrl = bKnown ? it->second : nullptr;
+    }
+    if (bKnown && !pVideoCtrl) {
+        m_mapAudioAvailable.erase(strUserID);
+        qInfo() << "[APP] nullptr==vcp";
+        return;
+    }
+    if (pVideoCtrl) {
+        UpdateUIPart(UIPart_AttendeeList, pVideoCtrl);
+        UpdateUIPart(UIPart_TileMute, pVideoCtrl);
+        pVideoCtrl->SetOpenMic(bOpenMic);
+        const bool bReceive = bOpenMic && pVideoCtrl->GetIdentity() == 1;
+        RtcHelper::instance()->MuteRemoteAudio(strUserID, !bReceive);
+        pVideoCtrl->m_bAudioSubscribed = bReceive;
+    }
+    if (bOpenMic && (!pVideoCtrl || pVideoCtrl->GetIdentity() == 1))
+        m_mapAudioAvailable[strUserID] = true;
+    else
+        m_mapAudioAvailable.erase(strUserID);
+    hub.UpdateRTCStatisticByAudioAvailable(strUserID, bOpenMic);
+}
+
+void MeetingRoomDialog::OnUserShareAvaliable(const std::string& strUserID, bool bSubStreamAvail)
+{
+    qInfo() << "OnUserShareAvaliable pszAUserID:" << strUserID.c_str() << ", bSubStreamAvail:" << trueFalse(bSubStreamAvail);
+    // The share's tile and sub-stream view come with the share events of the room.
+    emit sigStartChangeWaterMarker();
+}
+
+void MeetingRoomDialog::ApplyPendingStreams(const std::string& strUserID, const char* pszLogPrefix)
+{
+    const auto itVideo = m_mapVideoAvailable.find(strUserID);
+    if (itVideo != m_mapVideoAvailable.end() && itVideo->second) {
+        qInfo() << pszLogPrefix << "--OnUserVideoAvailable,userID:" << strUserID.c_str();
+        OnUserVideoAvailable(strUserID, true);
+    }
+    const auto itAudio = m_mapAudioAvailable.find(strUserID);
+    if (itAudio != m_mapAudioAvailable.end() && itAudio->second)
+        OnUserAudioAvailable(strUserID, true);
+    const auto itStream = m_mapStreamAvailable.find(strUserID);
+    if (itStream != m_mapStreamAvailable.end()) {
+        const int v = itStream->second;
+        m_mapStreamAvailable.erase(itStream);
+        OnUserStreamAvailable(strUserID, v == 2 || v == 3, v == 1 || v == 3);
+    }
+}
+
+void MeetingRoomDialog::OnSignalSetPublisher(stMsgContent* pRecord)
+{
+    if (!pRecord)
+        return;
+    const std::string& strJson = pRecord->json.empty() ? pRecord->content : pRecord->json;
+    qInfo().noquote() << "[APP]OnSignalSetPublisher qstrJson:" << QString::fromStdString(strJson);
+    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    if (!CZelSignalHelper::GetInstance()->IsTargetCustomer(pRecord->customer) || !local || local->GetIdentity() != 0)
+        return;
+    Json::Value root;
+    if (!JsonText::parseObject(strJson, root))
+        return;
+    const Json::Value& duration = root["polling_duration"];
+    const int iSeconds = duration.isInt() ? duration.asInt() : 0;
+    RtcHelper::instance()->StartPublishVideoStream();
+    ++g_iRefPoolVideoCount;
+    // At most a day: a huge value must not overflow the timer.
+    const int iMs = qBound(0, iSeconds, 86400) * 1000;
+    QTimer::singleShot(iMs, this, &MeetingRoomDialog::slotTimeoutPoolVideo);
+}
+
+void MeetingRoomDialog::slotTimeoutPoolVideo()
+{
+    --g_iRefPoolVideoCount;
+    qInfo() << "[APP]slotTimeoutPoolVideo g_iRefPoolVideoCount:" << g_iRefPoolVideoCount;
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    if (local && local->GetIdentity() == 0 && g_iRefPoolVideoCount <= 0)
+        qInfo() << "[APP]slotTimeoutPoolVideo StopPublishVideoStream";
+    if (g_iRefPoolVideoCount <= 0)
+        CZelSignalHelper::GetInstance()->UpdateStopPolling();
+}

@@ -1,0 +1,58 @@
+#include "MeetingRoom/PartnerCallbackLink.h"
+
+#include "CGlobal.h"
+#include "Common/LogMask.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrlQuery>
+
+namespace PartnerCallbackLink {
+
+const char kDefaultSign[] = "kestrove-meeting-callback";
+
+namespace {
+const char kSignKey[] = "partnerCallbackSign";
+
+QString securityFile()
+{
+    return CGlobal::Instance().GetUserDataPath() + QStringLiteral("/user_data/sys_security.ini");
+}
+} // namespace
+
+QString sign()
+{
+    const QString path = securityFile();
+    if (QFileInfo::exists(path)) {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        const QString value = ini.value(QLatin1String(kSignKey)).toString().trimmed();
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString::fromLatin1(kDefaultSign);
+}
+
+QUrl build(const QString& qstrMeetingId, const QString& qstrMeetingPwd)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("kestrove"));
+    url.setHost(QStringLiteral("meeting"));
+    url.setPath(QStringLiteral("/meetingCreateCallBack"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("meetingId"), qstrMeetingId);
+    query.addQueryItem(QStringLiteral("meetingPwd"), qstrMeetingPwd);
+    query.addQueryItem(QStringLiteral("sign"), sign());
+    url.setQuery(query);
+    return url;
+}
+
+QString forLog(const QUrl& url)
+{
+    const QUrlQuery query(url);
+    return LogMask::maskText(url.toString(),
+                             {query.queryItemValue(QStringLiteral("meetingPwd"), QUrl::FullyDecoded),
+                              query.queryItemValue(QStringLiteral("sign"), QUrl::FullyDecoded)});
+}
+
+} // namespace PartnerCallbackLink

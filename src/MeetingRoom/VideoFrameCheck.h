@@ -1,0 +1,33 @@
+#pragma once
+// What a decoded I420 frame from the media library must be before it goes
+// anywhere: a size the tiles can draw and as many bytes as that size needs.
+
+#include "ZelRTCTypes.h"
+
+#include <cstdint>
+
+namespace VideoFrameCheck {
+
+constexpr int kMaxWidth = 3840;
+constexpr int kMaxHeight = 2160;
+
+// Null for a frame that may be played, else why it may not.
+inline const char* problem(const ZelCloudRTCVideoFrame* pFrame)
+{
+    if (!pFrame)
+        return "no frame";
+    if (pFrame->width <= 0 || pFrame->height <= 0)
+        return "no size";
+    if (pFrame->width > kMaxWidth || pFrame->height > kMaxHeight)
+        return "too large";
+    if ((pFrame->width | pFrame->height) & 1)
+        return "odd size";
+    if (!pFrame->data)
+        return "no data";
+    const uint64_t need = uint64_t(pFrame->width) * uint64_t(pFrame->height) * 3 / 2;
+    if (pFrame->length < need)
+        return "data shorter than the size";
+    return nullptr;
+}
+
+} // namespace VideoFrameCheck
