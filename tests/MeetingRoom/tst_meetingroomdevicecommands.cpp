@@ -102,6 +102,8 @@ class TstMeetingRoomDeviceCommands : public QObject {
             auto* record = new CVideoCtrl;
             record->SetUserId(m.customer.device_id);
             record->SetFullCustomerInfo(m.customer);
+            record->SetOpenMic(m.customer.mic_open != 0);
+            record->SetOpenCamera(m.customer.camera_open != 0);
             if (hub.AddVideoCtrl(m.customer.device_id, record))
                 m_added.push_back(m.customer.device_id);
             else
