@@ -229,6 +229,9 @@ public:
     QString m_qstrClickHelp1;
     QString m_qstrClickHelp2;
 
+    // ---- Toolbar: the local speaker as the toolbar last set it (read by the audio settings) ----
+    bool m_bSpeakerOpen = true;
+
     // ---- Attendee order and searches ----
     // Replaced by the worker under m_mutexData; other threads read them only
     // under that lock or through GetAttendeeSnapshot().

@@ -134,6 +134,12 @@ public:
     bool IsCurKeepMute() const { return m_bCurKeepMute; }
     void SetCurKeepCameraOff(bool keepOff);
     bool IsCurKeepCameraOff() const { return m_bCurKeepCameraOff; }
+    // Whether the system lets the client use the microphone / the camera.
+    bool CanOpenMic() const;
+    bool CanOpenCamera() const;
+    // The local microphone as the room last left it: closed or not.
+    void SetLocalMicClosed(bool closed);
+    bool IsLocalMicClosed() const { return m_bLocalMicClosed; }
     // Meeting minutes: the stored setting and the one of the current meeting.
     bool IsEnableMeetingMinutes() const;
     void SetEnableMeetingMinutes(bool on);
@@ -235,6 +241,7 @@ private:
     std::string m_strChatStartParam;
     bool m_bCurKeepMute = false;
     bool m_bCurKeepCameraOff = false;
+    std::atomic<bool> m_bLocalMicClosed{false};
     bool m_bCurMinutes = false;
     bool m_bVoiceActivate = false;
     bool m_bDoubleScreenMode = false;

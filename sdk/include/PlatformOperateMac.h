@@ -37,6 +37,9 @@ public:
     bool openMacSecuritySetting(int kind);
     void GetCameraAccess(std::function<void(bool)> decision);
     void GetMicAccess(std::function<void(bool)> decision);
+    // Whether the system has granted the camera / the microphone (no question asked).
+    bool CanOpenCamera() const;
+    bool CanOpenMic() const;
     // Holds off idle sleep (true) or lets the machine sleep again (false);
     // the hold belongs to the calling thread and ends when that thread ends.
     void PreventOSXSleep(bool keepAwake);

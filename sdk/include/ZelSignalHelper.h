@@ -97,6 +97,14 @@ public:
     void RefuseHostOrAdminOpenCamera(const CCustomerInfo& asker);
     // Asks the host to let the local user open the camera.
     void RequestpermissionOpenComera();
+    // Attendees may open their own camera without asking (true outside a meeting).
+    bool IsAllowOpenLocalCamera() const;
+    // Asks another attendee to unmute: 0 sent; refused (-1, nothing sent)
+    // unless the local user is host or administrator.
+    int InviteSpeak(const CCustomerInfo& who);
+    // Closes another attendee's camera (true) or asks it to open it (false);
+    // false (nothing sent) unless the local user is host or administrator.
+    bool CloseCustomerCamera(const CCustomerInfo& who, bool close);
     // A breakout member asks the host for help: 0 sent.
     int ApplyDisGroupHelp(const std::string& groupId, const std::string& userId, const std::string& requestId,
                           bool ask);

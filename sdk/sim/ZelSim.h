@@ -118,6 +118,9 @@ struct Member {
     int share = 0;               // 0 none, 1 screen, 2 window, 3 whiteboard
     std::string group;
     bool local = false;
+    bool invitedToSpeak = false;      // InviteSpeak reached this member
+    bool askedToOpenCamera = false;   // CloseCustomerCamera(member, false) reached it
+    bool cameraRequested = false;     // the member asked the host to open its camera
 };
 struct Meeting {
     std::string number;          // empty when no meeting is joined
@@ -126,12 +129,22 @@ struct Meeting {
     bool locked = false;
     bool muteAll = false;
     bool allowSelfUnmute = true;
+    bool allowSelfCamera = true;
     std::string focusUserId;     // the attendee everybody looks at, empty for none
 };
 Meeting meeting();   // a copy of the service's live meeting
 // Puts the local member into a breakout group ("" takes it out); false when
 // no meeting is joined.
 bool setLocalGroup(const std::string& group);
+
+// ---- toolbar: meeting lock and self-service rights ----------------------------
+// The host locks (true) or unlocks the joined meeting: the live meeting keeps
+// it and SDKSignal::sigMeetingLock follows from the service thread; false
+// outside a meeting.
+bool setMeetingLock(bool locked);
+// Whether attendees may open their camera without asking (the room's
+// "selfCamera"); false outside a meeting.
+bool setAllowSelfCamera(bool allowed);
 
 // ---- scripted answers ------------------------------------------------------
 // Every later call of `call` (journalled by the library) posts the messages,
@@ -175,6 +188,10 @@ void postDeviceChange(int kind, const std::string& deviceId = {}, int state = 0)
 void setNetLevel(int level);
 // The system's answer to camera (1) or microphone (2) access requests.
 void setAccessGranted(int kind, bool granted);
+// Whether camera (1) or microphone (2) access is granted already, so that no
+// question is needed (CGlobal / PlatformOperateMac::CanOpenCamera, CanOpenMic);
+// true by default, and an answer of yes to an access request grants it.
+void setAccessAuthorised(int kind, bool authorised);
 // The settings object reports a denied permission, as the library does when
 // a device cannot be opened: 0 screen recording, 1 camera, 2 microphone.
 void reportPermissionDenied(int kind);

@@ -209,7 +209,9 @@ void PlatformOperateMac::GetCameraAccess(std::function<void(bool)> decision)
 {
     const Switch sw = enter(QStringLiteral("PlatformOperateMac::GetCameraAccess"));
     const bool granted = sw.result.value_or(0) == 0 && service().withState([](SimState& s) { return s.cameraAccess; });
-    service().submit(sw, [granted, decision = std::move(decision)](SimState&) {
+    service().submit(sw, [granted, decision = std::move(decision)](SimState& s) {
+        if (granted)
+            s.cameraAuthorised = true;
         if (decision)
             service().callClient([decision, granted] { decision(granted); });
     });
@@ -219,7 +221,9 @@ void PlatformOperateMac::GetMicAccess(std::function<void(bool)> decision)
 {
     const Switch sw = enter(QStringLiteral("PlatformOperateMac::GetMicAccess"));
     const bool granted = sw.result.value_or(0) == 0 && service().withState([](SimState& s) { return s.micAccess; });
-    service().submit(sw, [granted, decision = std::move(decision)](SimState&) {
+    service().submit(sw, [granted, decision = std::move(decision)](SimState& s) {
+        if (granted)
+            s.micAuthorised = true;
         if (decision)
             service().callClient([decision, granted] { decision(granted); });
     });

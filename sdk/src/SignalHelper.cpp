@@ -345,11 +345,6 @@ void CZelSignalHelper::RefuseHostOrAdminOpenCamera(const CCustomerInfo& asker)
                 {asker.customer_id, qs(asker.device_id)});
 }
 
-void CZelSignalHelper::RequestpermissionOpenComera()
-{
-    journalOnly(QStringLiteral("CZelSignalHelper::RequestpermissionOpenComera"));
-}
-
 int CZelSignalHelper::ApplyDisGroupHelp(const std::string& groupId, const std::string& userId,
                                         const std::string& requestId, bool ask)
 {

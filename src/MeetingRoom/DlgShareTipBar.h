@@ -20,6 +20,8 @@ signals:
     void sigShowShareTipBar(bool bShow);
     void sigClickApplyTip();
     void sigPrivilegeApply(int iApplyCount);
+    // Its unread-chat tip was clicked.
+    void sigClickMsgTip();
 
 private:
     explicit DlgShareTipBar(QWidget* parent) : QWidget(parent) {}

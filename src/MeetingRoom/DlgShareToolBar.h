@@ -21,6 +21,12 @@ signals:
     void sigToolSpeakerMoreClicked(int ixPos, bool bShow);
     void sigToolMicMoreClicked(int ixPos, bool bShow);
     void sigToolCameraMoreClicked(int ixPos, bool bShow);
+    // Its buttons; the room's toolbar acts on them (bForRTCError: asked by a media error).
+    void sigShareToolEndShare();
+    void sigShareToolClickMic(bool bForRTCError);
+    void sigShareToolClickSpeaker();
+    void sigShareToolClickCamera(bool bForRTCError);
+    void sigShareToolClickAttendee();
 
 private:
     explicit DlgShareToolBar(QWidget* parent);

@@ -441,6 +441,8 @@ int MeetingRoomDialog::NotifyLocalIsHasCameraAndMic()
 MeetingRoomDialog::~MeetingRoomDialog()
 {
     m_bTearingDown = true;
+    // The toolbar hides with the dialog's children: its signals must not reach a room that is going.
+    ui->toolbarWidget->disconnect(this);
     qApp->removeEventFilter(this);
     if (m_bOverrideCursor)
         QGuiApplication::restoreOverrideCursor();

@@ -488,6 +488,9 @@ public:
     static int PollVideoCount();
     int micNumAtEntry() const { return m_iMicNumAtEntry; }
 
+    // Toolbar: the unconditional switch of the local camera (MeetingRoomDialog_DeviceCommands.cpp).
+    void OpenCloseCamera(bool bOpen);
+
 signals:
     void sigStartChangeWaterMarker();
 
@@ -600,6 +603,10 @@ private:
     void closeSideMenuAndMore();
     // Shows (request iShowRequest of orderFloatWindow) or hides a side panel.
     void toggleSidePanel(bool bShow, int iShowRequest, int iHideRequest, bool bPopup);
+    // Toolbar: the pop-up sweep before a device command, and the record of a
+    // hub signal checked against the hub's tiles (null when it is gone).
+    void devicePopupSweep();
+    CVideoCtrl* liveRecord(CVideoCtrl* pVideoCtrl, const char* pszWhere);
 public:
     void setPushButtonApplyText();
     void TestResizeMeetingRoom();

@@ -96,20 +96,6 @@ void MeetingRoomDialog::setCameraStatus(bool bOpen) { on_ClickCamera(bOpen, fals
 
 void MeetingRoomDialog::maxFromMinDialog() {}
 
-void MeetingRoomDialog::slotToolbarClickMic(bool bOpen, bool bNeedRequest)
-{
-    qInfo() << "[APP]slotToolbarClickMic, bOpen:" << bOpen << ", bNeedRequest:" << bNeedRequest;
-    m_bMicOpen = bOpen;
-    m_pMinDialog->setMicrophone(bOpen);
-}
-
-void MeetingRoomDialog::on_ClickCamera(bool bOpen, bool bForJoinMeeting)
-{
-    qInfo() << "[APP]on_ClickCamera, bOpen:" << bOpen << ", forJoin:" << bForJoinMeeting;
-    m_bCameraOpen = bOpen;
-    m_pMinDialog->setCamera(bOpen);
-}
-
 // The toolbar's commands; their dialogs and panels come with the toolbar.
 void MeetingRoomDialog::slotToolBarMoreClicked() { qInfo() << "[APP]slotToolBarMoreClicked"; }
 void MeetingRoomDialog::slotToolbarInviteClicked(bool bSelectPerson)
@@ -141,7 +127,6 @@ void MeetingRoomDialog::toggleSidePanel(bool bShow, int iShowRequest, int iHideR
     if (m_emAttendeeStyle == 2 || m_iChatWidgetStyle == 2)
         TestResizeRoomForShowAttendeeAndChat(true, [this] { showAttendeeChat(size()); }, false, true);
 }
-void MeetingRoomDialog::slotToolbarClickSpeakerBtn(bool bOpen) { qInfo() << "[APP]slotToolbarClickSpeakerBtn" << bOpen; }
 void MeetingRoomDialog::onMoreGroupDiscussion() { qInfo() << "[APP]onMoreGroupDiscussion"; }
 void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDirectEnd)
 {
@@ -191,8 +176,6 @@ void MeetingRoomDialog::slotApplyRefuseClick(std::string strUserID)
 void MeetingRoomDialog::onEndDlgMsg(int iEndType, int iMsgType) { qInfo() << "[APP]onEndDlgMsg" << iEndType << iMsgType; }
 void MeetingRoomDialog::slotDlgScreenSwitchFocus(void*) { qInfo() << "[APP]slotDlgScreenSwitchFocus"; }
 void MeetingRoomDialog::slotToastDelete(Toast*) {}
-void MeetingRoomDialog::slotClickAttendeeCamera(CVideoCtrl*, bool bOpen) { qInfo() << "[APP]slotClickAttendeeCamera" << bOpen; }
-void MeetingRoomDialog::slotClickAttendeeMic(CVideoCtrl*, bool bOpen) { qInfo() << "[APP]slotClickAttendeeMic" << bOpen; }
 void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl*) { qInfo() << "[APP]slotClickAttendeeMore"; }
 void MeetingRoomDialog::slotWBBtnPressExit(QWidget*) { qInfo() << "[APP]slotWBBtnPressExit"; }
 void MeetingRoomDialog::slotWBBtnEndShare() { qInfo() << "[APP]slotWBBtnEndShare"; }

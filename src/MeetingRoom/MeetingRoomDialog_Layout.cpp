@@ -584,7 +584,7 @@ void MeetingRoomDialog::reLayout(QSize newSz)
             SetToolBarFloat(false);
     }
     if (m_pRaiseHandWgt && m_pRaiseHandWgt->isVisible())
-        m_pRaiseHandWgt->move(toolbar->x() + toolbar->attendeeOffset() + 7,
+        m_pRaiseHandWgt->move(toolbar->x() + toolbar->attendeeOffset().x() + 7,
                               toolbar->y() - m_pRaiseHandWgt->height() - 7);
 }
 

@@ -129,4 +129,6 @@ void MeetingRoomDialog::InitToolbarSlotMap()
     connect(toolbar, &ToolBarWidget::hideToolTip, this, &MeetingRoomDialog::hideToolTip);
     connect(toolbar, &ToolBarWidget::hideAllPopMenus, this, &MeetingRoomDialog::slotHideAllPopMenus);
     connect(toolbar, &ToolBarWidget::sigDoubleScreenModeClicked, this, &MeetingRoomDialog::slotDoubleScreenModeClicked);
+    // A toolbar that hid itself while idle comes back on pointer movement over the room.
+    toolbar->setReshowArea(this);
 }

@@ -1,59 +1,108 @@
 #pragma once
-// The meeting room's toolbar. Its buttons and commands come with the
-// toolbar itself; the room already docks it, floats it and follows the chat
-// panel's state through it.
+// The meeting room's bottom toolbar: microphone, speaker and camera with
+// their arrows at the left, the centre group (invite, attendees, share, chat,
+// layout, help, dual screen, more) and the leave button at the right. It
+// never switches a device or sends a meeting command itself: it emits, the
+// room acts and tells it the new state. An idle toolbar hides itself.
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+class ToolbarButton;
 
 class ToolBarWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ToolBarWidget(QWidget* parent = nullptr);
+    ~ToolBarWidget() override;
 
-    // The docked look along the room's bottom edge.
-    void setFullBottomStyle();
-    bool isFullBottomStyle() const { return m_bFullBottomStyle; }
-    // The chat button follows the chat panel.
-    void checkChat(bool bChecked);
-    bool isChatChecked() const { return m_bChatChecked; }
-    // The floating look over the bottom of the screen.
+    // ---- frame styles ----
     void setFloatStyle();
-    bool isFloatStyle() const { return !m_bFullBottomStyle; }
-    // The top centre of the attendee button, in the toolbar's coordinates.
-    QPoint GetAttendeePos() const;
-    void checkAttend(bool bChecked) { m_bAttendChecked = bChecked; }
-    bool isAttendChecked() const { return m_bAttendChecked; }
+    void setFullBottomStyle();
+    void setSemiBottomStyle();
+    void setMaximumStyle();
+    bool IsFloat() const { return m_bFloat; }
+    bool isFloatStyle() const { return m_bFloat; }
+    bool isFullBottomStyle() const { return !m_bFloat && m_qstrNamedState.isEmpty(); }
+    QString frameState() const { return m_qstrNamedState; }
 
-    // The arrows of the device buttons back to their closed state.
-    void SetBtnMicArrowDown() { m_bMicArrowUp = false; }
-    void SetBtnSpeakArrowDown() { m_bSpeakArrowUp = false; }
-    void SetBtnCameraArrowDown() { m_bCameraArrowUp = false; }
-    void SetArrowsUp() { m_bMicArrowUp = m_bSpeakArrowUp = m_bCameraArrowUp = true; }
-    bool isMicArrowUp() const { return m_bMicArrowUp; }
-    bool isSpeakArrowUp() const { return m_bSpeakArrowUp; }
-    bool isCameraArrowUp() const { return m_bCameraArrowUp; }
-    void UncheckMore() {}
-    // Refreshes the attendee count on the attendee button.
-    void showPersonNum() { ++m_iPersonNumShown; }
-    int personNumShown() const { return m_iPersonNumShown; }
-    // Where the attendee button sits inside the toolbar (x).
-    int attendeeOffset() const { return GetAttendeePos().x(); }
-    // What the buttons show; their looks come with the toolbar.
-    void OpenLocalMic(bool bOpen) { m_bMicOn = bOpen; }
-    bool isMicOn() const { return m_bMicOn; }
-    void OpenLocalCamera(bool bOpen) { m_bCameraOn = bOpen; }
-    bool isCameraOn() const { return m_bCameraOn; }
-    void updateInviteButton() { ++m_iInviteUpdates; }
+    // ---- placement and positions for the pop-ups ----
+    void UpdateToolbarForDualScreen(bool bUnused = false);
+    void updateInviteButton();
     int inviteUpdates() const { return m_iInviteUpdates; }
-    void showPersonNum(int iNum) { m_iPersonNum = iNum; }
-    int personNum() const { return m_iPersonNum; }
-    // The share button ends the share while true.
+    int GetMoreMenuPos();
+    int GetPopMenuMicPos();
+    int GetPopMenuSpeakerPos();
+    int GetPopMenuCameraPos();
+    // The attendee button's top centre / top-left, in the toolbar's coordinates.
+    QPoint GetAttendeePos() const;
+    QPoint attendeeOffset() const;
+
+    // ---- device buttons ----
+    void refreshMicIcon(bool bOpen);
+    void refreshSpeakerIcon(bool bOpen);
+    void refreshCameraIcon(bool bOpen);
+    void SetHasDevMic(bool bHas);
+    void SetHasDevCamera(bool bHas);
+    void SetHasDevSpeaker(bool bHas);
+    void OpenLocalMic(bool bOpen);
+    void OpenLocalCamera(bool bOpen);
+    void OpenLocalSpeaker(bool bOpen);
+    bool GetMicStatus() const { return m_bMicOpen; }
+    bool GetSpeakerStatus() const { return m_bSpeakerOpen; }
+    bool GetCameraStatus() const { return m_bCameraOpen; }
+    bool isMicOn() const { return m_bMicOpen; }
+    bool isCameraOn() const { return m_bCameraOpen; }
+    void SetBtnMicArrowDown();
+    void SetBtnSpeakArrowDown();
+    void SetBtnCameraArrowDown();
+    void SetArrowsUp();
+    bool isMicArrowUp() const;
+    bool isSpeakArrowUp() const;
+    bool isCameraArrowUp() const;
+
+    // ---- check marks, counts, dots ----
+    void checkAttend(bool bChecked);
+    void UncheckAttend();
+    bool isAttendChecked() const;
+    void checkChat(bool bChecked);
+    bool isChatChecked() const;
+    void UncheckChat();
+    void UncheckShare();
+    void UncheckInvite();
+    void showChatDot();
+    void hideChatDot();
+    bool isChatDotShown() const;
+    void showPersonNum();
+    // The caption with a count the caller already has.
+    void showPersonNum(int iNum);
+    int personNumShown() const { return m_iPersonNumShown; }
+    void checkHelp(bool bChecked);
+    void SetIsGroupMeeting(bool bGroup);
+    bool IsShowGroupHelpBtn() const;
+    bool IsShowDoubleScreenBtn() const;
+
+    // ---- the share button and the tips (their behaviour is the share's and the tips' own) ----
     void OnToolbarShareStatus(bool bSharing) { m_bSharing = bSharing; }
     bool isShareOn() const { return m_bSharing; }
     void ShowGroupDiscussTip() { ++m_iGroupTips; }
     int groupDiscussTips() const { return m_iGroupTips; }
     void showInvateTip(bool) {}
     void HidePopupTip() { emit hideToolTip(); }
+
+    // ---- auto-hide ----
+    // Where pointer movement shows a toolbar again that hid itself (the room).
+    void setReshowArea(QWidget* pArea) { m_pReshowArea = pArea; }
+    // Milliseconds since the epoch; replaceable for tests.
+    void setClock(std::function<qint64()> fnNow) { m_fnNow = std::move(fnNow); }
+    bool isHiddenWhileIdle() const { return m_bIdleHidden; }
+
+    ToolbarButton* button(const QString& qstrObjectName) const;
 
 signals:
     void sigAttendeeButtonCheck(bool bChecked);
@@ -67,26 +116,92 @@ signals:
     void sigToolSpeakerMoreClicked(int ixPos, bool bShow);
     void sigToolbarMicClicked(bool bOpen);
     void sigToolMicMoreClicked(int ixPos, bool bShow);
-    void cameraClicked(bool bOpen, bool bForJoin);
+    void cameraClicked(bool bOpen, bool bForJoin = false);
     void sigToolCameraMoreClicked(int ixPos, bool bShow);
-    void sigToolbarClickShareScreen(bool bShare, bool bDirectEnd);
+    void sigToolbarClickShareScreen(bool bShare, bool bDirectEnd = false);
     void showToolTip(QString s, int x);
     void hideToolTip();
     void hideAllPopMenus();
     void sigDoubleScreenModeClicked();
+    void sigShowToolbar();
+
+public slots:
+    void on_toolButtonMic_clicked();
+    void on_toolButtonSpeaker_clicked();
+    void on_toolButtonCamera_clicked();
+    void on_toolButtonAttendee_clicked();
+    void on_toolButtonChat_clicked();
+    void on_toolButtonInvite_clicked();
+    void on_toolButtonWindowLayout_clicked();
+    void on_toolButtonDoubleScreenMode_clicked();
+    void on_toolButtonMore_clicked();
+    void on_toolButtonExitMeeting_clicked();
+    void on_toolButtonShareScreen_clicked();
+    void on_toolButtonHelp_clicked();
+    void onTimerCheckHide();
+    void slotShowToolbar();
+    void onSwitchDualScreenMode(bool bDual);
+    void slotAttendeeButtonCheck(bool bCheck);
+    void UncheckMore();
+    void OnOpenMic();
+    void OnOpenCamera();
+    // The meeting library's lock signal: the attendee button's picture.
+    void onMeetingLock(bool bLock);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    bool m_bAttendChecked = false;
-    bool m_bMicArrowUp = false;
-    bool m_bSpeakArrowUp = false;
-    bool m_bCameraArrowUp = false;
-    bool m_bFullBottomStyle = false;
-    bool m_bChatChecked = false;
-    int m_iPersonNumShown = 0;
-    bool m_bMicOn = false;
-    bool m_bCameraOn = false;
+    void buildForm();
+    ToolbarButton* addButton(QWidget* parent, const char* name, int x, QSize minSize, QSize maxSize, bool checkable);
+    void placeButtons();
+    void closeInviteTip();
+    void InitShareToolbarSlotMap();
+    void InitSlogMap();
+    // Asks the platform for access; the answer is carried to this thread and
+    // dropped when the toolbar is gone.
+    void askAccess(bool bCamera);
+    qint64 now() const;
+
+    QFrame* m_pFrame = nullptr;
+    QFrame* m_pFrameCenter = nullptr;
+    ToolbarButton* m_pBtnMic = nullptr;
+    ToolbarButton* m_pBtnSpeaker = nullptr;
+    ToolbarButton* m_pBtnCamera = nullptr;
+    ToolbarButton* m_pBtnInvite = nullptr;
+    ToolbarButton* m_pBtnAttendee = nullptr;
+    ToolbarButton* m_pBtnShare = nullptr;
+    ToolbarButton* m_pBtnChat = nullptr;
+    ToolbarButton* m_pBtnLayout = nullptr;
+    ToolbarButton* m_pBtnHelp = nullptr;
+    ToolbarButton* m_pBtnDual = nullptr;
+    ToolbarButton* m_pBtnMore = nullptr;
+    ToolbarButton* m_pBtnExit = nullptr;
+    QLabel* m_pChatDot = nullptr;
+    QPointer<QWidget> m_pInviteTip;
+    QPointer<QWidget> m_pGroupDiscussTip;
+    QPointer<QWidget> m_pHelpTip;
+    QPointer<QWidget> m_pReshowArea;
+
+    bool m_bMicOpen = true;
+    bool m_bSpeakerOpen = true;
+    bool m_bCameraOpen = true;
+    bool m_bFloat = false;
+    QString m_qstrNamedState;
     bool m_bSharing = false;
+    bool m_bGroupMeeting = false;
+    bool m_bIdleHidden = false;
+    QTimer m_timerHide;
+    qint64 m_i64LastActivity = 0;
+    QPoint m_ptLastCursor;
+    std::function<qint64()> m_fnNow;
+
     int m_iInviteUpdates = 0;
-    int m_iPersonNum = 0;
+    int m_iPersonNumShown = 0;
     int m_iGroupTips = 0;
 };

@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("unknown attendee field")
             << QByteArray(R"({"rooms": [{"number": "1", "attendees": [{"userId": "a", "mute": true}]}]})") << "\"mute\"";
         QTest::newRow("wrong type") << QByteArray(R"({"rooms": [{"number": 1}]})") << "\"number\"";
+        QTest::newRow("self-camera right not a flag")
+            << QByteArray(R"({"rooms": [{"number": "1", "selfCamera": "no"}]})") << "\"selfCamera\"";
         QTest::newRow("bool as string") << QByteArray(R"({"rooms": [{"number": "1", "full": "yes"}]})") << "\"full\"";
         QTest::newRow("rooms not array") << QByteArray(R"({"rooms": {}})") << "\"rooms\"";
         QTest::newRow("contacts not array") << QByteArray(R"({"contacts": {}})") << "\"contacts\"";

@@ -43,6 +43,8 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
     m.clear();
     m.number = room.number;
     m.meetingId = "mid-" + room.number;
+    m.allowSelfUnmute = room.selfUnmute;
+    m.allowSelfCamera = room.selfCamera;
     const bool owner = s.loggedIn && s.loggedIn->userId == room.owner;
     SimMember self{selfCustomer(s, name, owner)};
     self.local = true;
@@ -269,7 +271,8 @@ SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
 SimRoom parseRoom(const Json::Value& v, const std::string& where)
 {
     checkKeys(v, where,
-              {"number", "topic", "password", "owner", "started", "full", "private", "shareCode", "attendees"});
+              {"number", "topic", "password", "owner", "started", "full", "private", "shareCode", "attendees",
+               "selfUnmute", "selfCamera"});
     SimRoom r;
     r.number = str(v, "number", where);
     r.topic = str(v, "topic", where);
@@ -279,6 +282,8 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     r.full = boolean(v, "full", where, false);
     r.isPrivate = boolean(v, "private", where, false);
     r.shareCode = str(v, "shareCode", where);
+    r.selfUnmute = boolean(v, "selfUnmute", where, true);
+    r.selfCamera = boolean(v, "selfCamera", where, true);
     const Json::Value& attendees = array(v, "attendees", where);
     for (Json::ArrayIndex i = 0; i < attendees.size(); ++i)
         r.attendees.push_back(parseAttendee(attendees[i], at(where + ".attendees", i)));

@@ -88,10 +88,12 @@ Meeting meeting()
         out.locked = s.meeting.locked;
         out.muteAll = s.meeting.muteAll;
         out.allowSelfUnmute = s.meeting.allowSelfUnmute;
+        out.allowSelfCamera = s.meeting.allowSelfCamera;
         if (s.meeting.focus)
             out.focusUserId = s.meeting.focus->device_id;
         for (const SimMember& m : s.meeting.members)
-            out.members.push_back(Member{m.customer, m.hand, m.share, m.group, m.local});
+            out.members.push_back(Member{m.customer, m.hand, m.share, m.group, m.local, m.invitedToSpeak,
+                                         m.askedToOpenCamera, m.cameraRequested});
         return out;
     });
 }

@@ -17,6 +17,9 @@ struct SimMember {
     int share = 0;               // 0 none, 1 screen, 2 window, 3 whiteboard
     std::string group;           // breakout group id, empty in the main room
     bool local = false;          // the user of this library
+    bool invitedToSpeak = false; // a host asked this member to unmute
+    bool askedToOpenCamera = false;   // a host asked this member to open the camera
+    bool cameraRequested = false;     // this member asked the host to open its camera
 
     bool isHostOrAdmin() const { return customer.role == 1 || customer.role == 2; }
 };
@@ -28,6 +31,7 @@ struct SimMeeting {
     bool locked = false;
     bool muteAll = false;        // the host muted everybody
     bool allowSelfUnmute = true; // attendees may unmute themselves
+    bool allowSelfCamera = true; // attendees may open their camera without asking
     std::optional<CCustomerInfo> focus;   // the attendee everybody looks at
     int netLevel = 5;            // what the media connection reports, 0 to 5
     bool mediaEntered = false;   // the media room was entered (availability reports flow)

@@ -34,6 +34,8 @@ struct SimRoom {
     bool isPrivate = false;   // belongs to a private (enterprise) cloud
     std::string shareCode;    // code of a share-screen session, empty when none
     std::vector<SimAttendee> attendees;
+    bool selfUnmute = true;   // attendees may unmute themselves
+    bool selfCamera = true;   // attendees may open their camera without asking
 };
 
 // One person of the organisation's address book.
@@ -115,6 +117,10 @@ struct SimState {
     SimMedia media;               // synthetic frames and audio
     bool cameraAccess = true;     // what the system answers an access request
     bool micAccess = true;
+    // Whether access was granted already (no question needed); an answer of
+    // yes to a request grants it.
+    bool cameraAuthorised = true;
+    bool micAuthorised = true;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);

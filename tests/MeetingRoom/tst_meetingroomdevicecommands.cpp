@@ -1,0 +1,397 @@
+// The room's microphone, camera and speaker commands: what the local user
+// reaches in a meeting that allows self-service and in one that does not,
+// the camera without a device, and a host's requests to other attendees,
+// with records from the hub's signals checked against the hub.
+#include "../Controller/ControllerTestSupport.h"
+
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/MeetingRoomMinDialog.h"
+#include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/ToolbarButton.h"
+#include "QGlobalDataSignals.h"
+
+#include <QSignalSpy>
+
+using namespace ControllerTest;
+
+namespace {
+const char* kScenario = R"({
+  "accounts": [
+    { "account": "demo", "password": "p1", "userId": "u10001", "nickname": "演示用户", "customerId": "90001" },
+    { "account": "owner", "password": "p3", "userId": "u10002", "nickname": "王主持", "customerId": "90002" }
+  ],
+  "savedAccount": "SAVED",
+  "rooms": [
+    { "number": "100000001", "topic": "自由会", "owner": "u10009",
+      "attendees": [ { "userId": "u10009", "nickname": "赵主持", "role": 1 },
+                     { "userId": "u20001", "nickname": "李四", "mic": true } ] },
+    { "number": "100000005", "topic": "严格会", "owner": "u10009", "selfUnmute": false, "selfCamera": false,
+      "attendees": [ { "userId": "u10009", "nickname": "赵主持", "role": 1 },
+                     { "userId": "u20001", "nickname": "李四", "mic": true } ] },
+    { "number": "400000001", "topic": "王主持的会", "owner": "u10002", "selfUnmute": false, "selfCamera": false,
+      "attendees": [ { "userId": "u20001", "nickname": "李四" },
+                     { "userId": "u20002", "nickname": "王五", "mic": true, "camera": true } ] }
+  ]
+})";
+
+void removeToasts()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<Toast*>(w))
+            emit QGlobalData::Instance().sigToastRemove(t);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+DlgLumoMsgBox* tipShowing(const QString& text)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<DlgLumoMsgBox*>(w);
+        if (!box || !box->isVisible())
+            continue;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text() == text)
+                return box;
+    }
+    return nullptr;
+}
+
+const ZelSim::Member* memberOf(const ZelSim::Meeting& m, const std::string& userId)
+{
+    for (const ZelSim::Member& member : m.members)
+        if (member.customer.device_id == userId)
+            return &member;
+    return nullptr;
+}
+} // namespace
+
+class TstMeetingRoomDeviceCommands : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    int m_exits = 0;
+    std::vector<std::string> m_added;
+
+    // Joins the room as the account; the hub holds a record for every member
+    // (the local one as the local record).
+    MeetingRoomDialog* joinRoom(const char* account, const char* number)
+    {
+        freshState(account, false);
+        QByteArray json(kScenario);
+        json.replace("SAVED", account);
+        if (!ZelSim::loadScenario(json))
+            return nullptr;
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        if (!ZelSim::settle())
+            return nullptr;
+        if (controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(number), false, false, nullptr) != 0)
+            return nullptr;
+        if (!ZelSim::settle() || !room())
+            return nullptr;
+        QGlobalData& hub = QGlobalData::Instance();
+        hub.InitLocalVideoCtrl();
+        for (const ZelSim::Member& m : ZelSim::meeting().members) {
+            if (m.local) {
+                CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+                local->SetFullCustomerInfo(m.customer);
+                local->SetSelf(true);
+                continue;
+            }
+            if (hub.GetVideoCtrPtrByUserID(m.customer.device_id))
+                continue;
+            auto* record = new CVideoCtrl;
+            record->SetUserId(m.customer.device_id);
+            record->SetFullCustomerInfo(m.customer);
+            record->SetOpenMic(m.customer.mic_open != 0);
+            record->SetOpenCamera(m.customer.camera_open != 0);
+            if (hub.AddVideoCtrl(m.customer.device_id, record))
+                m_added.push_back(m.customer.device_id);
+            else
+                delete record;
+        }
+        ZelSim::clearJournal();
+        removeToasts();
+        return room();
+    }
+    static CVideoCtrl* local() { return QGlobalData::Instance().GetLocalVideoCtrlPtr(); }
+    static CVideoCtrl* record(const char* userId) { return QGlobalData::Instance().GetVideoCtrPtrByUserID(userId); }
+
+private slots:
+    void initTestCase() { m_data = startControllerTests(&m_exits); }
+    void cleanupTestCase()
+    {
+        closeRoom();
+        waitForDetachedWriters();
+        ProcessExit::setHook({});
+        m_data.reset();
+    }
+    void cleanup()
+    {
+        for (const std::string& id : m_added)
+            QGlobalData::Instance().DeleteVideoCtrlByUserID(id);
+        m_added.clear();
+        DlgLumoMsgBox::ReleaseAllSinglePopupMsgBox();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<DlgLumoMsgBox*>(w))
+                w->hide();
+        hideBox();
+        removeToasts();
+        closeRoom();
+        QTRY_VERIFY(!room());
+    }
+
+    void micOpensWhereSelfUnmuteIsAllowed()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        ToolBarWidget* toolbar = r->form()->toolbarWidget;
+        toolbar->OpenLocalMic(false);
+        QSignalSpy applyVisible(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigApplySpeechVisible);
+        toolbar->button(QStringLiteral("toolButtonMic"))->click();
+        QVERIFY(local()->IsOpenMic());
+        QVERIFY(toolbar->GetMicStatus());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 1);
+        QVERIFY(r->GetMinDialogPtr()->getMicrophone());
+        QCOMPARE(toastCount(QStringLiteral("麦克风已打开")), 1);
+        QCOMPARE(applyVisible.count(), 0);
+        // Closing it tells the hub the apply button may show again.
+        toolbar->button(QStringLiteral("toolButtonMic"))->click();
+        QVERIFY(!local()->IsOpenMic());
+        QCOMPARE(applyVisible.count(), 1);
+        QCOMPARE(toastCount(QStringLiteral("麦克风已关闭")), 1);
+    }
+
+    void micButtonAsksToSpeakWhereSelfUnmuteIsForbidden()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000005");
+        QVERIFY(r);
+        ToolBarWidget* toolbar = r->form()->toolbarWidget;
+        toolbar->OpenLocalMic(false);
+        QVERIFY(!local()->IsOpenMic());
+        toolbar->button(QStringLiteral("toolButtonMic"))->click();
+        QVERIFY(boxShows(MsgDlgBox_ApplySpeak, QStringLiteral("当前会议不允许自主解除静音，是否申请发言？")));
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalAudio")), 1);
+        QVERIFY(!local()->IsOpenMic());
+        QVERIFY(!r->GetMinDialogPtr()->getMicrophone());
+        QVERIFY(toastTexts().isEmpty());
+    }
+
+    void eventHandlersOpenTheMicWithoutAsking()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000005");
+        QVERIFY(r);
+        r->slotToolbarClickMic(true, false);
+        QVERIFY(local()->IsOpenMic());
+        QVERIFY(!boxShows(MsgDlgBox_ApplySpeak));
+        QVERIFY(r->form()->toolbarWidget->GetMicStatus());
+    }
+
+    void ownRowMicWhileSelfUnmuteIsForbiddenToastsNothing()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000005");
+        QVERIFY(r);
+        emit QGlobalDataSignals::Instance().sigClickAttendeeMic(local(), true);
+        QVERIFY(boxShows(MsgDlgBox_ApplySpeak));
+        QCOMPARE(toastCount(QStringLiteral("麦克风已打开")), 0);
+        QVERIFY(!local()->IsOpenMic());
+    }
+
+    void ownRowMicWithoutMicrophone()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        ZelSim::setDevices(0, {});
+        emit QGlobalDataSignals::Instance().sigClickAttendeeMic(local(), true);
+        QCOMPARE(toastTexts(), QStringList{QStringLiteral("未检测到可用麦克风，请插入设备后重试")});
+        QVERIFY(!local()->IsOpenMic());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 0);
+    }
+
+    void cameraPromptWhereSelfCameraIsForbidden()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000005");
+        QVERIFY(r);
+        ToolBarWidget* toolbar = r->form()->toolbarWidget;
+        toolbar->OpenLocalCamera(false);
+        toolbar->button(QStringLiteral("toolButtonCamera"))->click();
+        DlgLumoMsgBox* prompt = tipShowing(QStringLiteral("当前会议不允许自主打开摄像头，是否申请打开？"));
+        QVERIFY(prompt);
+        QVERIFY(!local()->IsOpenCamera());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx")), 0);
+        QVERIFY(toastTexts().isEmpty());
+        prompt->handleCallback(1);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::RequestpermissionOpenComera")), 1);
+        QVERIFY(ZelSim::meeting().members[0].cameraRequested);
+    }
+
+    void ownRowCameraWhileForbiddenShowsOnlyThePrompt()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000005");
+        QVERIFY(r);
+        emit QGlobalDataSignals::Instance().sigClickAttendeeCamera(local(), true);
+        QVERIFY(tipShowing(QStringLiteral("当前会议不允许自主打开摄像头，是否申请打开？")));
+        QCOMPARE(toastCount(QStringLiteral("摄像头已打开")), 0);
+        QVERIFY(!local()->IsOpenCamera());
+    }
+
+    void cameraOpensForTheHostAndForJoining_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("forJoin");
+        QTest::newRow("host in a strict meeting") << "owner" << "400000001" << false;
+        QTest::newRow("attendee joining a strict meeting") << "demo" << "100000005" << true;
+    }
+    void cameraOpensForTheHostAndForJoining()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, number);
+        QFETCH(bool, forJoin);
+        MeetingRoomDialog* r = joinRoom(account.toLatin1().constData(), number.toLatin1().constData());
+        QVERIFY(r);
+        r->on_ClickCamera(true, forJoin);
+        QVERIFY(!tipShowing(QStringLiteral("当前会议不允许自主打开摄像头，是否申请打开？")));
+        QVERIFY(local()->IsOpenCamera());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx")), 1);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartPublishVideoStream")), 1);
+        QVERIFY(r->form()->toolbarWidget->GetCameraStatus());
+        r->on_ClickCamera(false, false);
+        QVERIFY(!local()->IsOpenCamera());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalPreviewEx")), 1);
+        QVERIFY(!r->form()->toolbarWidget->GetCameraStatus());
+    }
+
+    void cameraWithoutADeviceStaysClosed()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        ZelSim::setDevices(2, {});
+        r->OpenCloseCamera(true);
+        QVERIFY(!local()->IsOpenCamera());
+        QVERIFY(!local()->IsHasCamera());
+        QVERIFY(!r->form()->toolbarWidget->GetCameraStatus());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx")), 0);
+        QCOMPARE(toastCount(QStringLiteral("未检测到可用摄像头，请插入设备后重试")), 1);
+    }
+
+    void speakerSwitch()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        ToolBarWidget* toolbar = r->form()->toolbarWidget;
+        toolbar->button(QStringLiteral("toolButtonSpeaker"))->click();
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalSpeaker")), 1);
+        QVERIFY(!toolbar->GetSpeakerStatus());
+        QVERIFY(!QGlobalData::Instance().m_bSpeakerOpen);
+        QCOMPARE(toastCount(QStringLiteral("扬声器已关闭")), 1);
+        toolbar->button(QStringLiteral("toolButtonSpeaker"))->click();
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalSpeaker")), 1);
+        QVERIFY(toolbar->GetSpeakerStatus());
+    }
+
+    void hostMicRequests()
+    {
+        MeetingRoomDialog* r = joinRoom("owner", "400000001");
+        QVERIFY(r);
+        QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+        // A muted attendee is invited to speak.
+        emit hub.sigClickAttendeeMic(record("u20001"), true);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::InviteSpeak")), 1);
+        QCOMPARE(toastCount(QStringLiteral("已发出邀请发言请求")), 1);
+        // An open microphone is muted, without a toast.
+        emit hub.sigClickAttendeeMic(record("u20002"), false);
+        QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::MuteCustomer")).value(2), QVariant(true));
+        QVERIFY(ZelSim::settle());
+        const ZelSim::Meeting m = ZelSim::meeting();
+        QVERIFY(memberOf(m, "u20001")->invitedToSpeak);
+        QCOMPARE(memberOf(m, "u20002")->customer.mic_open, 0);
+        QCOMPARE(toastTexts().size(), 1);
+    }
+
+    void invitationRefusedByTheServiceToastsNothing()
+    {
+        MeetingRoomDialog* r = joinRoom("owner", "400000001");
+        QVERIFY(r);
+        ZelSim::setResult(QStringLiteral("CZelSignalHelper::InviteSpeak"), 3);
+        emit QGlobalDataSignals::Instance().sigClickAttendeeMic(record("u20001"), true);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::InviteSpeak")), 1);
+        QVERIFY(toastTexts().isEmpty());
+    }
+
+    void hostCameraRequests_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("toast");
+        QTest::newRow("closed camera: asked to open") << "u20001" << false << true;
+        QTest::newRow("open camera: closed") << "u20002" << true << false;
+    }
+    void hostCameraRequests()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, close);
+        QFETCH(bool, toast);
+        MeetingRoomDialog* r = joinRoom("owner", "400000001");
+        QVERIFY(r);
+        CVideoCtrl* target = record(user.toLatin1().constData());
+        QVERIFY(target);
+        emit QGlobalDataSignals::Instance().sigClickAttendeeCamera(target, !target->IsOpenCamera());
+        QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::CloseCustomerCamera")),
+                 (QVariantList{target->GetCustomerInfo()->customer_id, user, close}));
+        QCOMPARE(toastCount(QStringLiteral("已发送打开摄像头请求")), toast ? 1 : 0);
+        QVERIFY(ZelSim::settle());
+        const ZelSim::Meeting meeting = ZelSim::meeting();
+        const ZelSim::Member* member = memberOf(meeting, user.toStdString());
+        if (close)
+            QCOMPARE(member->customer.camera_open, 0);
+        else
+            QVERIFY(member->askedToOpenCamera);
+    }
+
+    void attendeeClicksOnOthersDoNothing()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        emit QGlobalDataSignals::Instance().sigClickAttendeeMic(record("u20001"), false);
+        emit QGlobalDataSignals::Instance().sigClickAttendeeCamera(record("u20001"), true);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::MuteCustomer")), 0);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::CloseCustomerCamera")), 0);
+        QVERIFY(toastTexts().isEmpty());
+    }
+
+    void recordsTheHubNoLongerHoldsAreIgnored()
+    {
+        MeetingRoomDialog* r = joinRoom("owner", "400000001");
+        QVERIFY(r);
+        LogCapture log;
+        // A record deleted meanwhile: only its address is compared.
+        CVideoCtrl* gone = record("u20001");
+        QGlobalData::Instance().DeleteVideoCtrlByUserID("u20001");
+        emit QGlobalDataSignals::Instance().sigClickAttendeeMic(gone, true);
+        emit QGlobalDataSignals::Instance().sigClickAttendeeCamera(gone, true);
+        // A record the hub never held, and none at all.
+        CVideoCtrl stranger;
+        stranger.SetUserId("u99999");
+        emit QGlobalDataSignals::Instance().sigClickAttendeeMic(&stranger, true);
+        emit QGlobalDataSignals::Instance().sigClickAttendeeCamera(nullptr, true);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::InviteSpeak")), 0);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::CloseCustomerCamera")), 0);
+        QVERIFY(log.contains(QStringLiteral("without a live attendee record, ignored")));
+        QVERIFY(log.contains(QStringLiteral("for an attendee the hub does not hold, ignored")));
+        QVERIFY(toastTexts().isEmpty());
+    }
+
+    void exitButtonReachesTheRoom()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        r->form()->toolbarWidget->button(QStringLiteral("toolButtonExitMeeting"))->click();
+        // The room leaves, or asks first.
+        QVERIFY(r->isExiting() || boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting) ||
+                boxShows(MsgDlgBox_MeetingRoomDlg_HostEndMeeting));
+    }
+};
+
+ZEL_TEST_MAIN(TstMeetingRoomDeviceCommands)
+#include "tst_meetingroomdevicecommands.moc"
