@@ -9,6 +9,7 @@
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
+#include "ZelRTCReports.h"
 #include "ZelSim.h"
 
 #include <QCoreApplication>
@@ -148,6 +149,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (chat)
             chat->qstrMessage = QString::fromUtf8(text);
         ZelSim::post(msg, reinterpret_cast<uintptr_t>(chat), lParam);
+        break;
+    }
+    case Payload::VolumeRecord: {
+        // Whole entries of the text's bytes, ids without their NUL included.
+        ZelUsersVolumeInfo* info = none ? nullptr : new ZelUsersVolumeInfo;
+        if (info) {
+            info->count = uint32_t(size_t(text.size()) / sizeof(ZelUserVolumeEntry));
+            info->entries = info->count ? new ZelUserVolumeEntry[info->count] : nullptr;
+            if (info->count)
+                std::memcpy(static_cast<void*>(info->entries), text.constData(), info->count * sizeof(ZelUserVolumeEntry));
+            info->speaker = QString::fromStdString(from);
+        }
+        ZelSim::post(msg, reinterpret_cast<uintptr_t>(info), lParam);
         break;
     }
     case Payload::None:

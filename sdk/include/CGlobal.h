@@ -214,6 +214,20 @@ public:
     QString GetSignalSysCfgUseRandomMeetingID() const;
     void SetSignalSysCfgUseRandomMeetingID(const QString& value);
 
+    // ---- devices in use and the meeting's join choices (room leave area) ----
+    // The microphone and speaker really in use when last checked (device ids,
+    // UTF-8); kept in the library's store across meetings.
+    void SetAudioRealInputID(const std::string& id);
+    std::string GetAudioRealInputID() const;
+    void SetAudioRealOutputID(const std::string& id);
+    std::string GetAudioRealOutputID() const;
+    // The joined meeting's join-mute mode (0 nobody, 1 everybody, 2 once the
+    // room holds six or more) and the smart-mute switch mode 2 needs.
+    int m_iMeetingJoinMute = 0;
+    bool m_bSmartMute = false;
+    // Forgets the camera chosen for this meeting's local video.
+    void ResetLocalVideoSelectCamera();
+
 signals:
     void sigSecurityCannotOpenCamera();
     void sigSecurityCannotScreenCapture();

@@ -9,6 +9,7 @@ public:
     int GetEnterMeetingType() const { return m_iType; }
     void SetEnableShareAudio(bool on) { m_bShareAudio = on; }
     bool IsEnableShareAudio() const { return m_bShareAudio; }
+    bool GetEnableShareAudio() const { return m_bShareAudio; }
 
 private:
     EnterMeetingManager() = default;

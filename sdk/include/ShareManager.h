@@ -7,6 +7,8 @@ public:
 
     int ShareStatus = 0;
     int ShareDisplayStatus = 2;
+    // The screen module shows a share view (its last share-moved report).
+    bool m_bShareWgtShown = false;
 
     void SetShareStatus(int status) { ShareStatus = status; }
     int GetShareStatus() const { return ShareStatus; }

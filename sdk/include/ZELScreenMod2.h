@@ -34,6 +34,7 @@ enum ZELScreenMsgId : unsigned int {
     ZELSCREEN_MSG_TILE_SHOWN = 18,       // the tile is visible again
     ZELSCREEN_MSG_INVITE_AGAIN = 24,     // "再次邀请" on an absent contact's tile
     ZELSCREEN_MSG_SHARE_MOVED = 25,      // the shown share moved or was resized (kind 1: shown, 0: gone)
+    ZELSCREEN_MSG_SCREENSHOT_BLOCKED = 26, // a screenshot of the view was blocked
 };
 
 // The module's main dialog, a child of the host widget.

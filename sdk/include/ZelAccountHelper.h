@@ -70,6 +70,10 @@ public:
 
     // ---- user data ----
     std::string GetNickName() const;
+    // The logged-in account's mail address and phone number (UTF-8), empty
+    // when none or nobody is logged in.
+    std::string GetUserMail() const;
+    std::string GetUserPhone() const;
     int64_t GetLoginUserIntCustomerID() const;
     std::string GetLoginUserCustomerID() const;
     std::string GetCustomerId() const;

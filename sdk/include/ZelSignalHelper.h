@@ -3,6 +3,7 @@
 // (true or 0 = sent); answers come as numbered messages or SDKSignal signals.
 
 #include "ZelMeetingTypes.h"
+#include "ZelRTCStatistics.h"
 
 #include <QList>
 #include <QString>
@@ -173,6 +174,16 @@ public:
 
     // ---- address book ----
     int NewMeetingApi_GetContactsInfo(MeetingContactsInfo* info);
+
+    // ---- join and leave notices, network figures (room leave area) ----
+    // The meeting's reminder setting: not 0, no join or leave notices; who
+    // gets them: 0 host and administrators, 1 host only, 2 administrators.
+    int iNotMeetingRemind = 0;
+    int iRemindReceiver = 0;
+    // The local customer's address as the service sees it (text).
+    std::string GetCustomerIp() const;
+    // Hands the room's latest network figures to the signalling's reports.
+    void UpdateAppNetStats(const stNetStats* stats);
 
 private:
     CZelSignalHelper() = default;

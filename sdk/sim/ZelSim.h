@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ZelMeetingTypes.h"
+#include "ZelRTCStatistics.h"
 
 struct stMsgContent;
 struct FullCustomerInfo;
@@ -145,6 +146,55 @@ bool setMeetingLock(bool locked);
 // Whether attendees may open their camera without asking (the room's
 // "selfCamera"); false outside a meeting.
 bool setAllowSelfCamera(bool allowed);
+
+// ---- attendees coming and going, media reports (room leave area) -----------
+// An attendee joins the live meeting (2060 with its record; role 1 host, 2
+// administrator, 3 attendee; identity 1 may speak, 0 audience) or leaves it
+// (2061). Nothing outside a meeting.
+void joinAttendee(const std::string& userId, const std::string& nickname, int role = 3, int identity = 1,
+                  bool mic = false, bool camera = false);
+void leaveAttendee(const std::string& userId);
+// The library puts the local user out of the meeting: the live meeting is
+// cleared and 2078 posted with the reason (100006 the host ended it, 100044
+// removed by the host, others: network or other).
+void endMeetingForLocal(int reason);
+// 2049: the media error code, with a new[] text the receiver frees (kind
+// "errorText"), or none.
+void postMediaError(int code, const std::optional<std::string>& text);
+// 2131: a volume record (kind "volumes", the receiver frees it with
+// ZelReleaseUsersVolume) with one entry per user id, in order, and the main
+// speaker the library names (may be empty). Ids longer than 255 bytes are cut.
+struct Volume {
+    std::string userId;
+    int volume = 0;
+};
+void postVolumes(const QList<Volume>& volumes, const QString& speaker);
+// 2180: a statistics record the library keeps (kind "statistics", freed once
+// delivered) with at most one local and one remote entry.
+struct Statistics {
+    bool withLocal = true;
+    int localStreamType = 0;
+    bool withRemote = true;
+    std::string remoteUserId;
+    int remoteStreamType = 0;
+    int width = 640;
+    int height = 360;
+    int frameRate = 15;
+    int videoBitrate = 600;
+};
+void postStatistics(const Statistics& statistics);
+// 2181: network figures the receiver frees (kind "netStats").
+void postNetStats(const stNetStats& figures);
+// 2189: a recognised sentence of the local speaker, a new[] NUL-terminated
+// UCS-4 text the receiver frees (kind "sentence"); lParam the sentence id.
+void postLocalSentence(const QString& text, int sentenceId);
+// The speaking simulation: every intervalMs (at least 50) a 2131 naming the
+// speaker with every member's volume (the speaker 40 or more, the others
+// below 5), every two seconds a 2180 and a 2181, and a 2189 when the speaker
+// is the local member. Runs until stopSpeaking, a new start or the meeting's
+// end; settle() waits for its next round, so stop it first.
+void startSpeaking(const std::string& speakerUserId, int intervalMs = 300);
+void stopSpeaking();
 
 // ---- scripted answers ------------------------------------------------------
 // Every later call of `call` (journalled by the library) posts the messages,

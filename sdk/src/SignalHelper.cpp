@@ -368,7 +368,6 @@ void CZelSignalHelper::ModifyOtherNickName(const CCustomerInfo& who, const std::
     journalOnly(QStringLiteral("CZelSignalHelper::ModifyOtherNickName"), {who.customer_id, qs(who.device_id), qs(name)});
 }
 
-void CZelSignalHelper::OverMeetingReq() { journalOnly(QStringLiteral("CZelSignalHelper::OverMeetingReq")); }
 
 int CZelSignalHelper::RequestpermissionShareScreen(int width, int height, int a, int b)
 {

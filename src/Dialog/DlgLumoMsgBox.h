@@ -29,6 +29,9 @@ enum _MSB_EVENT {
 // Ids of ShowSinglePopupMsgBox: one box per notice, however often it comes.
 enum SinglePopupId {
     SinglePopup_LinkNotOpened = 1,   // a link the system could not open
+    SinglePopup_MediaVideoError = 10,   // the camera failed and was closed
+    SinglePopup_MediaAudioError = 11,   // the call's audio failed and was closed
+    SinglePopup_MediaShareError = 12,   // the share failed and was ended
 };
 
 // Answer callback: the result (1 OK, 0 otherwise) and the box's user data.

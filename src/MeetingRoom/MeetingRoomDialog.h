@@ -28,6 +28,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -235,6 +236,7 @@ public:
         SentenceText,  // new[] char32_t text in wParam
         NetStats,      // heap stNetStats* in wParam
         ChatRecord,    // heap MeetingChatRecord* in wParam
+        VolumeRecord,  // new ZelUsersVolumeInfo* (entries new[]) in wParam
         LibraryOwned,  // the library's; never freed by the room
     };
     static MsgPayload PayloadOf(int msg);
@@ -479,8 +481,6 @@ public:
     // and rejoining code call it when they add the record.
     void ApplyPendingStreams(const std::string& strUserID, const char* pszLogPrefix);
     void slotTimeoutPoolVideo();
-    // Applies the join choices for microphone and camera (device handling).
-    void OnRTCTestOpenLocalCamera();
     // Availability kept for users without a record (tests read them).
     const std::map<std::string, bool>& pendingVideo() const { return m_mapVideoAvailable; }
     const std::map<std::string, bool>& pendingAudio() const { return m_mapAudioAvailable; }
@@ -490,6 +490,39 @@ public:
 
     // Toolbar: the unconditional switch of the local camera (MeetingRoomDialog_DeviceCommands.cpp).
     void OpenCloseCamera(bool bOpen);
+
+    // Leave: leaving, attendees coming and going, volumes and statistics,
+    // devices and media errors (MeetingRoomDialog_Leave.cpp, _Attendees.cpp,
+    // _Volumes.cpp, _Devices.cpp).
+    // Whether the local user of that role gets join and leave notices under
+    // the meeting's reminder setting.
+    static bool ShowsAttendeeNotice(int iLocalRole);
+    bool IsNeedVoiceActivate();
+    bool TestVoiceActivate(const QString& qstrUserID);
+    // The process-wide voice-activation state, for tests.
+    struct VoiceActivation {
+        QSet<QString> speaking;           // spoke with volume 10 or more in the last refresh
+        qint64 llLastRefreshMs = 0;       // the speaking set was last emptied
+        qint64 llLastCheckMs = 0;         // last activation attempt or release
+        bool bChecked = false;            // a volume message came once
+        int iState = 0;                   // 1 after an attempt, 2 after the release
+        qint64 llLastActivationMs = 0;    // last successful activation
+        bool bManualFocus = false;        // the user chose the large tile by hand
+    };
+    static VoiceActivation& voiceActivation();
+    // Clock of the volume handler (ms since the epoch); tests replace it.
+    static void SetVolumeClock(std::function<qint64()> fnNow);
+    // The volume entry's user id: at most the id field, up to its NUL.
+    static QString VolumeEntryUserId(const char* pField, size_t iFieldSize);
+    void OnRTCTestOpenLocalCamera();
+    void CheckIsRealMicChanged();
+    void CheckIsRealSpeakerChanged();
+    void SaveRealAudioDev();
+    // The text of a plain media-error toast, empty for codes without one.
+    static QString WebRtcErrorText(int iCode);
+    // The user's leave (65561) from the leave prompts.
+    void leaveFromPrompt(int iEndType, int iMsgTag);
+    int exitCode() const { return m_iEndCode; }
 
 signals:
     void sigStartChangeWaterMarker();

@@ -17,47 +17,6 @@
 #include <QKeyEvent>
 #include <QDebug>
 
-namespace {
-constexpr int kRtcExitWatchdogMs = 2000;
-}
-
-void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
-{
-    if (m_bExiting) {
-        qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting already leaving, iEndCode:" << iEndCode;
-        return;
-    }
-    m_bExiting = true;
-    m_bExitHandled = false;
-    // A group switch under way ends with the meeting.
-    m_bExitRtcForJoinGroup = false;
-    releaseJoinGroupMsg();
-    m_iEndCode = iEndCode;
-    qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting, iEndCode:" << iEndCode;
-    hide();
-    if (m_pMinDialog)
-        m_pMinDialog->hide();
-    if (iEndCode == MEETING_END_LEAVE)
-        CZelSignalHelper::GetInstance()->LeaveMeetingReq();
-    emit QGlobalDataSignals::Instance().sigShowMainWidget(iEndCode, m_qstrExitMsg);
-    if (CGlobal::Instance().IsOpenAutoDownloadUpgrade()) {
-        // With automatic downloads on, look for an upgrade once the meeting is over.
-        QGlobalDataProcess::Instance().Delay2CheckUpdate(1000);
-        qInfo() << "IsOpenAutoDownloadUpgrade:" << "true";
-    }
-    // The library may never report the exit: the room closes all the same.
-    m_timerRtcExit.setSingleShot(true);
-    m_timerRtcExit.start(kRtcExitWatchdogMs);
-    RtcHelper::instance()->ExitMeeting();
-}
-
-void MeetingRoomDialog::slotToolbarMeetingClose()
-{
-    qInfo() << "[APP]slotToolbarMeetingClose";
-    on_ExitMeeting(MEETING_END_LEAVE);
-}
-
-
 void MeetingRoomDialog::keyPressEvent(QKeyEvent* event)
 {
     // Escape would only hide the dialog: it asks to leave instead.
@@ -173,8 +132,6 @@ void MeetingRoomDialog::slotApplyRefuseClick(std::string strUserID)
 {
     qInfo() << "[APP]slotApplyRefuseClick" << QString::fromStdString(strUserID);
 }
-void MeetingRoomDialog::onEndDlgMsg(int iEndType, int iMsgType) { qInfo() << "[APP]onEndDlgMsg" << iEndType << iMsgType; }
-void MeetingRoomDialog::slotDlgScreenSwitchFocus(void*) { qInfo() << "[APP]slotDlgScreenSwitchFocus"; }
 void MeetingRoomDialog::slotToastDelete(Toast*) {}
 void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl*) { qInfo() << "[APP]slotClickAttendeeMore"; }
 void MeetingRoomDialog::slotWBBtnPressExit(QWidget*) { qInfo() << "[APP]slotWBBtnPressExit"; }

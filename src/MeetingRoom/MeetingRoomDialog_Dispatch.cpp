@@ -16,6 +16,7 @@
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
+#include "ZelRTCReports.h"
 #include "ZelRTCStatistics.h"
 
 #include <QDebug>
@@ -152,9 +153,10 @@ MeetingRoomDialog::MsgPayload MeetingRoomDialog::PayloadOf(int msg)
         return MsgPayload::NetStats;
     case WM_CHAT_MESSAGE:
         return MsgPayload::ChatRecord;
+    case WM_USERS_AUDIO_VOLUME:
+        return MsgPayload::VolumeRecord;
     case WM_DEVICE_CHANGE:
     case WM_RTC_STATISTICS:
-    case WM_USERS_AUDIO_VOLUME:
         return MsgPayload::LibraryOwned;
     case WM_KICKOUT_OR_OVER:
     case WM_RTC_ENTER_ROOM:
@@ -203,6 +205,9 @@ void MeetingRoomDialog::ReleaseMsgPayload(int msg, uintptr_t wParam, uintptr_t l
         break;
     case MsgPayload::ChatRecord:
         delete reinterpret_cast<MeetingChatRecord*>(wParam);
+        break;
+    case MsgPayload::VolumeRecord:
+        ZelReleaseUsersVolume(reinterpret_cast<ZelUsersVolumeInfo*>(wParam));
         break;
     case MsgPayload::NotRoomMsg:
     case MsgPayload::None:

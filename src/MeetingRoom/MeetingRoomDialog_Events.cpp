@@ -39,12 +39,6 @@ void MeetingRoomDialog::updateLabels()
     ui->pushButtonAllAttendee->setText(QStringLiteral("全部(%1人)").arg(qMax(1, m_lstAttendees.size())));
 }
 
-void MeetingRoomDialog::OnJoinedMeetingBroadcast(FullCustomerInfo info)
-{
-    m_lstAttendees << QString::fromStdString(info.nick_name);
-    updateLabels();
-}
-
 void MeetingRoomDialog::UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, bool bSelf)
 {
     auto* record = reinterpret_cast<MeetingChatRecord*>(pRecord);
@@ -90,34 +84,3 @@ void MeetingRoomDialog::OnStartDiscuss(const std::string& json)
     qInfo().noquote() << "[APP]MeetingRoomDialog::OnStartDiscuss" << LogMask::maskText(QString::fromStdString(json));
 }
 
-void MeetingRoomDialog::OnRtcExitRoom()
-{
-    m_timerRtcExit.stop();
-    if (m_bExitRtcForJoinGroup && !m_bExiting) {
-        finishExitRtcForJoinGroup();
-        return;
-    }
-    if (m_bExitHandled)
-        return;
-    m_bExitHandled = true;
-    m_bRtcConnectionLost = false;
-    qInfo() << "[APP]MeetingRoomDialog media room left, iEndCode:" << m_iEndCode;
-    // Once: the controller closes the room on this signal.
-    LibraryMessages::unsubscribe(this);
-    // The receivers may delete the room.
-    const bool bQuit = m_bQuitAfterLeaving;
-    emit QGlobalDataSignals::Instance().sigExitMeetingRoom(m_iEndCode);
-    // The controller may have ended the program itself already.
-    if (bQuit && !QGlobalDataProcess::Instance().m_bExitAPP) {
-        qInfo() << "[APP]the room window was closed: the program ends";
-        QGlobalDataProcess::AppHandleExit();
-    }
-}
-
-void MeetingRoomDialog::OnTimeOutRtcExit()
-{
-    if (m_bExitHandled)
-        return;
-    qWarning() << "[APP]OnTimeOutRtcExit: the media room did not report the exit";
-    OnRtcExitRoom();
-}

@@ -21,19 +21,6 @@ QString userOf(const CCustomerInfo& customer)
 
 } // namespace
 
-int MeetingRoomDialog::OnWebRtcError(uintptr_t wParam, uintptr_t lParam)
-{
-    std::unique_ptr<char[]> text(reinterpret_cast<char*>(lParam));
-    const QString qstrText = text ? QString::fromUtf8(text.get()) : QString();
-    qInfo() << "[APP]iCode:" << static_cast<qint64>(wParam) << ",msg:" << qstrText;
-    return 0;
-}
-
-void MeetingRoomDialog::OnLeftMTGBroadcast(CCustomerInfo second)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnLeftMTGBroadcast, user:" << userOf(second);
-}
-
 void MeetingRoomDialog::OnPrivilegeApply(stMsgContent* pRecord)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnPrivilegeApply, user:" << (pRecord ? userOf(pRecord->customer) : QString());
@@ -78,15 +65,6 @@ void MeetingRoomDialog::OnOpenUserMicBroadcast(const CCustomerInfo& first, CCust
 void MeetingRoomDialog::OnOverMeetingBroadcast(const CCustomerInfo& first)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnOverMeetingBroadcast, user:" << userOf(first);
-}
-
-void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
-{
-    // The library keeps the record; it is only read.
-    const auto* info = reinterpret_cast<const ZelDeviceChangeInfo*>(wParam);
-    if (!info)
-        return;
-    qInfo() << "[APP]MeetingRoomDialog::OnDeviceChange, kind:" << info->device_type << ", state:" << info->state;
 }
 
 void MeetingRoomDialog::OnSingalModifyMeetingPwd(const CCustomerInfo& first, std::string strPwd)
@@ -307,19 +285,9 @@ bool MeetingRoomDialog::share_ShareScreenApply()
     return false;
 }
 
-void MeetingRoomDialog::NewSentence()
-{
-    qInfo() << "[APP]MeetingRoomDialog::NewSentence";
-}
-
 void MeetingRoomDialog::OnShareUpdateRoomUi(bool bSharing)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnShareUpdateRoomUi" << bSharing;
-}
-
-void MeetingRoomDialog::OnGetUsersAudioVolum(uintptr_t wParam, uintptr_t)
-{
-    qDebug() << "[APP]MeetingRoomDialog::OnGetUsersAudioVolum, record:" << (wParam != 0);
 }
 
 void MeetingRoomDialog::OnSetGuest(CCustomerInfo second)
@@ -360,28 +328,6 @@ void MeetingRoomDialog::OnOpenOtherCameraApply(const CCustomerInfo& first, int i
 void MeetingRoomDialog::OnSingalOwnerForceClose(int iParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnSingalOwnerForceClose" << iParam;
-}
-
-void MeetingRoomDialog::OnRTCStatistics(uintptr_t wParam)
-{
-    // The library's record; only read.
-    qDebug() << "[APP]MeetingRoomDialog::OnRTCStatistics, record:" << (wParam != 0);
-}
-
-void MeetingRoomDialog::OnRTCNetStats(uintptr_t wParam)
-{
-    std::unique_ptr<stNetStats> stats(reinterpret_cast<stNetStats*>(wParam));
-    if (!stats)
-        return;
-    qDebug() << "[APP]MeetingRoomDialog::OnRTCNetStats, rtt:" << stats->rtt;
-}
-
-void MeetingRoomDialog::NewLocalSentence(uintptr_t wParam, uintptr_t lParam)
-{
-    std::unique_ptr<char32_t[]> text(reinterpret_cast<char32_t*>(wParam));
-    if (!text)
-        return;
-    qInfo() << "[APP]MeetingRoomDialog::NewLocalSentence, id:" << static_cast<qint64>(lParam);
 }
 
 void MeetingRoomDialog::OnRtcConnectionLost(uintptr_t wParam, uintptr_t)

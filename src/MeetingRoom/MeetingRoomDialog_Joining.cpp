@@ -191,11 +191,3 @@ void MeetingRoomDialog::openPartnerCallbackLink()
     qInfo().noquote() << "[APP]onScreenModAddPersonFinish qstrScheme:" << PartnerCallbackLink::forLog(url);
     QDesktopServices::openUrl(url);
 }
-
-void MeetingRoomDialog::OnRTCTestOpenLocalCamera()
-{
-    // The join choices for microphone and camera belong with the device
-    // handling of the room; until it is joined here they stay as the local
-    // record has them.
-    qInfo() << "[APP]OnRTCTestOpenLocalCamera";
-}

@@ -168,7 +168,8 @@ void MeetingRoomDialog::ApplyPendingStreams(const std::string& strUserID, const 
 {
     const auto itVideo = m_mapVideoAvailable.find(strUserID);
     if (itVideo != m_mapVideoAvailable.end() && itVideo->second) {
-        qInfo() << pszLogPrefix << "--OnUserVideoAvailable,userID:" << strUserID.c_str();
+        qInfo().noquote() << QLatin1String(pszLogPrefix) + QLatin1String("--OnUserVideoAvailable,userID:")
+                          << strUserID.c_str();
         OnUserVideoAvailable(strUserID, true);
     }
     const auto itAudio = m_mapAudioAvailable.find(strUserID);

@@ -22,7 +22,6 @@
 #include <QDebug>
 
 namespace {
-constexpr int kRtcExitForGroupMs = 5000;
 constexpr int kEndMeetingOver = 65567;
 constexpr int kEndMeetingLeave = 65561;
 
@@ -239,48 +238,3 @@ void MeetingRoomDialog::onSdkShowOrHideDiscussLoading(bool bShow, QString qstrTe
     m_pGroupLoading->SetLoadingText(qstrText);
 }
 
-void MeetingRoomDialog::onSdkExitRtcBeforeJoinGroup(void* pRecord)
-{
-    qInfo() << "sigExitRTCBeforeJoinGroup";
-    auto* record = static_cast<stMsgContent*>(pRecord);
-    if (!record) {
-        qWarning() << "[APP]sigExitRTCBeforeJoinGroup without a group meeting record, ignored";
-        return;
-    }
-    if (m_bExiting) {
-        qInfo() << "[APP]sigExitRTCBeforeJoinGroup ignored, the room is leaving the meeting";
-        ZelReleaseMsgContent(record);
-        return;
-    }
-    if (m_pJoinGroupMsg && m_pJoinGroupMsg != record) {
-        // A newer group wins; the older record is given back.
-        qInfo() << "[APP]sigExitRTCBeforeJoinGroup again, the older group record is released";
-        releaseJoinGroupMsg();
-    }
-    m_pJoinGroupMsg = record;
-    MeetingRoomShareManager::GetInstance()->ResetData();
-    m_bExitHandled = false;
-    m_bExitRtcForJoinGroup = true;
-    RtcHelper::instance()->ExitMeeting();
-    m_timerRtcExit.stop();
-    m_timerRtcExit.setSingleShot(true);
-    m_timerRtcExit.start(kRtcExitForGroupMs);
-}
-
-void MeetingRoomDialog::finishExitRtcForJoinGroup()
-{
-    m_bExitRtcForJoinGroup = false;
-    m_bExitHandled = true;
-    if (m_pGroupLoading)
-        m_pGroupLoading->hide();
-    if (m_pJoinGroupMsg)
-        ReJoinMeeting(m_pJoinGroupMsg);
-    releaseJoinGroupMsg();
-}
-
-void MeetingRoomDialog::releaseJoinGroupMsg()
-{
-    stMsgContent* record = m_pJoinGroupMsg;
-    m_pJoinGroupMsg = nullptr;
-    ZelReleaseMsgContent(record);
-}

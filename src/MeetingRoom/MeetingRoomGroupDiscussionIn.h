@@ -47,6 +47,10 @@ public:
     bool IsJoinedGroup(const QString& qstrGroupId) const { return !qstrGroupId.isEmpty() && qstrGroupId == m_qstrJoinedGroup; }
     void SetJoinedGroup(const QString& qstrGroupId) { m_qstrJoinedGroup = qstrGroupId; }
     QString joinedGroup() const { return m_qstrJoinedGroup; }
+    // Leave: members may go back to the main meeting at any time (the
+    // breakout settings' choice).
+    bool IsFreeReturn() const { return m_bFreeReturn; }
+    void SetFreeReturn(bool bFree) { m_bFreeReturn = bFree; }
 
 signals:
     void sigRecreateGroup();
@@ -61,4 +65,5 @@ private:
     QString m_qstrJoinedGroup;
     bool m_bShowGroupBtn = false;
     int m_iGroupStatus = 0;
+    bool m_bFreeReturn = false;
 };

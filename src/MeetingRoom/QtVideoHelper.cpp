@@ -89,8 +89,6 @@ void QtVideoHelper::SetSharePause(bool bPause)
     s_bSharePaused = bPause;
 }
 
-void QtVideoHelper::SetShareWatermark(bool bOn) { Q_UNUSED(bOn); }
-
 namespace {
 
 // The play handle of the user's tile, null when there is none; s_mutexPlay held.
@@ -140,11 +138,6 @@ void QtVideoHelper::SetHasVideoFrame(const std::string& strUserID, bool bHas)
 void QtVideoHelper::UpdateNetWeak(const std::string& strUserID, bool bWeak, int iLevel)
 {
     ZELScreen_UpdateNetWeak(CGlobal::Instance().m_hScreenModule, strUserID.c_str(), bWeak, iLevel);
-}
-
-void QtVideoHelper::TestUpdateShareWatermark(const std::string& strUserID, const QString& qstrName)
-{
-    qDebug() << "[APP]QtVideoHelper::TestUpdateShareWatermark, userID:" << strUserID.c_str() << ", name:" << qstrName;
 }
 
 void QtVideoHelper::ExtSetOpenCamera(bool bOpen) { qDebug() << "[APP]QtVideoHelper::ExtSetOpenCamera" << bOpen; }

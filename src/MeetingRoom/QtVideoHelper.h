@@ -33,9 +33,6 @@ public:
     static void SetHasMic(const std::string& strUserID, bool bHas);
     static void SetHasVideoFrame(const std::string& strUserID, bool bHas);
     static void UpdateNetWeak(const std::string& strUserID, bool bWeak, int iLevel);
-    // The local user's new name for the share watermark; the watermark
-    // itself comes with the share view.
-    static void TestUpdateShareWatermark(const std::string& strUserID, const QString& qstrName);
     // The extended screen's view of its current stream; it comes with the
     // extended screen itself.
     static void ExtSetOpenCamera(bool bOpen);
@@ -78,18 +75,26 @@ public:
     static void SetShowPicInPic(bool bShow);
     static QWidget* GetPicInPicWidgetPtr();
     static void PrimaryScreenChanged(bool bChanged);
-    // The module's message callback (tile visibility, refusals, share moves).
-    static bool ZELScreenMsg_Callback(unsigned int id, unsigned long kind, unsigned long record);
     // Pauses (true) or resumes the shown share in the screen module.
     static void SetSharePause(bool bPause);
-    // Turns the share watermark on or off, its text carrying the current time.
-    static void SetShareWatermark(bool bOn);
     static bool IsSharePaused() { return s_bSharePaused; }
     // The screen module stops drawing while the room is minimised.
     static void SetMeetingRoomMinimized(bool bMin) { s_bRoomMinimized = bMin; }
     static bool IsMeetingRoomMinimized() { return s_bRoomMinimized; }
     static inline bool s_bRoomMinimized = false;
     static bool s_bSharePaused;
+
+    // Leave: the module's messages, the share watermark and the speakers
+    // (QtVideoHelper_Messages.cpp).
+    // The module's message callback: tile visibility, wanted stream quality,
+    // layout notices and refusals, invitations, share moves. Always true.
+    static bool ZELScreenMsg_Callback(unsigned int uMsg, unsigned long ulKind, unsigned long ulRecord);
+    // The watermark text naming the viewer shown as qstrName.
+    static QString GetShareWatermark(const QString& qstrName);
+    // Turns the share watermark on (text of the local record's name) or off (empty).
+    static void SetShareWatermark(bool bOn);
+    // The local user's new name, while another attendee shares.
+    static void TestUpdateShareWatermark(const std::string& strUserID, const QString& qstrName);
 
     // User id to play handle; an entry exists exactly while the module has a
     // tile for the user. Guarded by s_mutexPlay.

@@ -94,7 +94,8 @@ private slots:
         open->on_ExitMeeting(MEETING_END_LEAVE);
         QCOMPARE(shown.count(), 1);
         QVERIFY(!open->isVisible());
-        ZEL_COMPARE_CALLS("CZelRTCHelper::ExitMeeting", 1);
+        // The media room is left from the event loop, once the window is down.
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::ExitMeeting")), 1);
         QVERIFY(ZelSim::settle());   // 2084: the media room is left
 
         QCOMPARE(canJoin.count(), 1);

@@ -197,6 +197,11 @@ private slots:
         } else {
             emit QGlobalData::Instance().sigTrayIconExitMeeting();
         }
+        if (way == QLatin1String("escape") || way == QLatin1String("title")) {
+            // The user's own leave asks first; OK leaves.
+            QVERIFY(boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting, QStringLiteral("确认离开此次会议？")));
+            emit QGlobalData::Instance().sigEndDlgMessage(0, MsgDlgBox_MeetingRoomDlg_EndMeeting);
+        }
         QTRY_VERIFY(!room());
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.at(0).at(0).toInt(), int(MEETING_END_LEAVE));

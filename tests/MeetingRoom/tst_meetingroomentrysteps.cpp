@@ -59,6 +59,8 @@ class TstMeetingRoomEntrySteps : public QObject {
         CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
         if (local && local->GetUserID().empty())
             local->SetUserId("local-user");
+        // The room's later joiner has a tile of its own; the fills here are the tests' tiles alone.
+        QGlobalData::Instance().DeleteVideoCtrlByUserID("u20002");
         // The join's own fill is done before a test starts its own.
         if (r && r->GetTileFillerPtr() && !QTest::qWaitFor([r] { return !r->GetTileFillerPtr()->isRunning(); }))
             return nullptr;

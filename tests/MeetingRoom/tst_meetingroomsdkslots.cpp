@@ -133,6 +133,7 @@ private slots:
         ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         room()->on_ExitMeeting(65561);
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::ExitMeeting")), 1);
         ZelSim::clearJournal();
         CGlobal::Instance().m_strCurMeetingID = "group-meeting-1";
         endSignal();

@@ -166,6 +166,11 @@ private slots:
         QVERIFY(r);
         ZelSim::clearJournal();
         emit r->form()->toolbarWidget->sigExitMeetingClicked();
+        // An attendee is asked first; OK leaves.
+        QVERIFY(boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting));
+        QVERIFY(ZelSim::callCount(QStringLiteral("CZelSignalHelper::LeaveMeetingReq")) == 0);
+        emit QGlobalData::Instance().sigEndDlgMessage(0, MsgDlgBox_MeetingRoomDlg_EndMeeting);
+        hideBox();
         QTRY_VERIFY(!room());
         ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 1);
     }

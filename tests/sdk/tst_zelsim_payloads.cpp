@@ -3,6 +3,8 @@
 #include "MsgRecorder.h"
 #include "TestSupport.h"
 
+#include "ZelRTCReports.h"
+
 namespace {
 const char* kOwnerScenario = R"({
   "accounts": [ { "account": "bob", "userId": "u2", "nickname": "Bob", "customerId": "502" } ],
@@ -17,7 +19,10 @@ const char* kListsScenario = R"({
   "history": [ { "id": 41, "title": "past", "starter": "502", "attendees": ["Bob"] } ]
 })";
 
-enum Trigger { Record, DeviceChange, OwnerMeetingTexts, ShortUrl, LongUrl, AppointmentPage, HistoryPage };
+enum Trigger {
+    Record, DeviceChange, OwnerMeetingTexts, ShortUrl, LongUrl, AppointmentPage, HistoryPage,
+    ErrorText, Volumes, Statistics, NetStats, Sentence
+};
 } // namespace
 
 class TstZelSimPayloads : public QObject {
@@ -50,6 +55,16 @@ private slots:
             << int(AppointmentPage) << int(WM_APPOINTMENT_PAGE) << "appointmentPage" << 1 << 0;
         QTest::newRow("2178 past page: library frees after delivery")
             << int(HistoryPage) << int(WM_MEETING_HISTORY_PAGE) << "historyPage" << 1 << 0;
+        QTest::newRow("2049 error text: receiver delete[]s")
+            << int(ErrorText) << int(WM_WEBRTC_ERROR) << "errorText" << 1 << 0;
+        QTest::newRow("2131 volumes: receiver releases entries and record")
+            << int(Volumes) << int(WM_USERS_AUDIO_VOLUME) << "volumes" << 1 << 0;
+        QTest::newRow("2180 statistics: library frees after delivery")
+            << int(Statistics) << int(WM_RTC_STATISTICS) << "statistics" << 1 << 0;
+        QTest::newRow("2181 network figures: receiver deletes")
+            << int(NetStats) << int(WM_RTC_NET_STATS) << "netStats" << 1 << 0;
+        QTest::newRow("2189 sentence: receiver delete[]s")
+            << int(Sentence) << int(WM_NEW_LOCAL_SENTENCE) << "sentence" << 1 << 0;
     }
 
     void payloadFollowsItsOwner()
@@ -106,6 +121,33 @@ private slots:
             case HistoryPage:
                 secondRead = QString::fromUtf8(reinterpret_cast<const MeetingHistoryInfo*>(m.w)->items[0].title);
                 break;
+            case ErrorText: {
+                std::unique_ptr<char[]> text(reinterpret_cast<char*>(m.l));
+                secondRead = QString::number(m.w) + QLatin1Char('|') + QString::fromUtf8(text.get());
+                break;
+            }
+            case Volumes: {
+                auto* info = reinterpret_cast<ZelUsersVolumeInfo*>(m.w);
+                secondRead = info->speaker + QLatin1Char('|') + QString::fromLatin1(info->entries[0].userId) +
+                             QLatin1Char('|') + QString::number(info->entries[0].volume);
+                ZelReleaseUsersVolume(info);
+                break;
+            }
+            case Statistics: {
+                const auto* stats = reinterpret_cast<const ZelCloudRTCStatistics*>(m.w);
+                secondRead = QString::fromLatin1(stats->remoteStatisticsArray[0].userId);
+                break;
+            }
+            case NetStats: {
+                std::unique_ptr<stNetStats> stats(reinterpret_cast<stNetStats*>(m.w));
+                secondRead = QString::number(stats->rtt);
+                break;
+            }
+            case Sentence: {
+                std::unique_ptr<char32_t[]> text(reinterpret_cast<char32_t*>(m.w));
+                secondRead = QString::fromUcs4(text.get());
+                break;
+            }
             }
         };
         switch (trigger) {
@@ -118,11 +160,28 @@ private slots:
         case LongUrl: ZelSim::postLongQrUrl("https://sim.invalid/long"); break;
         case AppointmentPage: CZelSignalHelper::GetInstance()->GetAppointment(0); break;
         case HistoryPage: CZelSignalHelper::GetInstance()->GetHistoryInfoApi("0", 0); break;
+        case ErrorText: ZelSim::postMediaError(3003, std::string("camera")); break;
+        case Volumes: ZelSim::postVolumes({{"u7", 42}}, QStringLiteral("u7")); break;
+        case Statistics: {
+            ZelSim::Statistics stats;
+            stats.remoteUserId = "u8";
+            ZelSim::postStatistics(stats);
+            break;
+        }
+        case NetStats: {
+            stNetStats figures;
+            figures.rtt = 35;
+            ZelSim::postNetStats(figures);
+            break;
+        }
+        case Sentence: ZelSim::postLocalSentence(QStringLiteral("你好"), 3); break;
         }
         QVERIFY(ZelSim::settle());
         const QStringList expectedRead{QStringLiteral("hi"), QStringLiteral("mic-9"), QStringLiteral("100|open"),
                                        QStringLiteral("https://sim.invalid/s/"), QStringLiteral("https://sim.invalid/long"),
-                                       QStringLiteral("plan"), QStringLiteral("past")};
+                                       QStringLiteral("plan"), QStringLiteral("past"), QStringLiteral("3003|camera"),
+                                       QStringLiteral("u7|u7|42"), QStringLiteral("u8"), QStringLiteral("35"),
+                                       QStringLiteral("你好")};
         QCOMPARE(secondRead, expectedRead.at(trigger));
         QCOMPARE(liveSeen, liveWhileDelivered);
         QCOMPARE(ZelSim::livePayloads(kind), liveAfter);

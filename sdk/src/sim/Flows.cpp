@@ -88,6 +88,10 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
     // Attendees who come after the local user: one 2060 each.
     for (const FullCustomerInfo& c : later)
         broadcast(WM_JOINED_MEETING_BROADCAST).member(c).meetingId(meetingId).post();
+    // A person trying the program may have an attendee speak throughout.
+    const QByteArray speaker = qgetenv("ZELMEETING_SIM_SPEAKER");
+    if (!speaker.isEmpty())
+        ZelSim::startSpeaking(speaker.toStdString(), 300);
 }
 
 } // namespace

@@ -168,13 +168,15 @@ using namespace scenario;
 
 SimAccount parseAccount(const Json::Value& v, const std::string& where)
 {
-    checkKeys(v, where, {"account", "password", "userId", "nickname", "phone", "customerId", "private", "companyId"});
+    checkKeys(v, where, {"account", "password", "userId", "nickname", "phone", "mail", "customerId", "private",
+                         "companyId"});
     SimAccount a;
     a.account = str(v, "account", where);
     a.password = str(v, "password", where);
     a.userId = str(v, "userId", where);
     a.nickname = str(v, "nickname", where);
     a.phone = str(v, "phone", where);
+    a.mail = str(v, "mail", where);
     a.customerId = str(v, "customerId", where);
     a.isPrivate = boolean(v, "private", where, false);
     a.companyId = integer64(v, "companyId", where, 1);

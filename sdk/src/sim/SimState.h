@@ -51,6 +51,7 @@ struct SimAccount {
     std::string userId;
     std::string nickname;
     std::string phone;
+    std::string mail;
     std::string customerId;
     bool isPrivate = false;   // a private-cloud account
     qint64 companyId = 1;     // 0: a personal account

@@ -1,0 +1,148 @@
+// Attendees who join or leave while the room is open: their tiles appear and
+// vanish, the people the meeting's reminder setting names see a notice, and
+// stream reports that came before a joiner's tile are replayed.
+#include "MeetingRoom/MeetingRoomDialog.h"
+
+#include "Common/RtcHelper.h"
+#include "Common/Toast.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/QtVideoHelper.h"
+#include "QGlobalData.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+#include <QTextDocument>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+
+const char kSharePrefix[] = "sharescreen_";
+const char kUnjoinedPrefix[] = "unjoined_";
+
+// The local tile's role; the join record's until the tile has one.
+int localRole(int iJoinRole)
+{
+    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    return local && local->GetRole() != 0 ? local->GetRole() : iJoinRole;
+}
+
+void attendeeNotice(const QString& qstrText, QWidget* pRoom)
+{
+    // Names come from other people: shown as plain text, never as markup.
+    const QString qstrShown =
+        Qt::mightBeRichText(qstrText) ? Qt::convertFromPlainText(qstrText, Qt::WhiteSpaceNormal) : qstrText;
+    Toast::showTipMeetingRoom(qstrShown, pRoom, nullptr, QString(), 3000, true);
+}
+
+// The head image is fetched over the web only: an address of another scheme
+// (a local file) is not followed.
+void requestHeadImage(CVideoCtrl* pTile, const std::string& strUrl)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    pTile->SetHeadImgBig(hub.m_imgDefaultHeadBig);
+    pTile->SetHeadImgSmall(hub.m_imgDefaultHeadSmall);
+    const QUrl url(QString::fromStdString(strUrl));
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        qInfo() << "[APP]the attendee's avatar address is not a web address, the default head stays";
+        return;
+    }
+    QNetworkReply* reply = hub.m_netAccessHeadImg->get(QNetworkRequest(url));
+    hub.m_mapHeadImgNetReply.insert(reply, pTile);
+}
+
+} // namespace
+
+bool MeetingRoomDialog::ShowsAttendeeNotice(int iLocalRole)
+{
+    const CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    if (signal->iNotMeetingRemind != 0)
+        return false;
+    const int iReceiver = signal->iRemindReceiver;
+    if (iLocalRole == 1)
+        return iReceiver == 0 || iReceiver == 1;
+    if (iLocalRole == 2)
+        return iReceiver != 1;
+    return false;
+}
+
+void MeetingRoomDialog::OnJoinedMeetingBroadcast(FullCustomerInfo info)
+{
+    RtcHelper::instance()->WriteLog("OnJoinedMeetingBroadcast: customer_id: " + std::to_string(info.customer_id) +
+                                    " device_id: " + info.device_id + " device_type: " +
+                                    std::to_string(info.device_type) + " nickname: " + info.nick_name + ".");
+    qInfo() << "[APP]userName:" << QString::fromStdString(info.nick_name) << ",iIdentify:" << info.identity
+            << ",devType:" << info.device_type << "avatar_url:" << QString::fromStdString(info.avatar_url)
+            << ", openid:" << QString::fromStdString(info.open_id);
+    QGlobalData& hub = QGlobalData::Instance();
+    const std::string strUserID = CZelAccountHelper::GetInstance()->GetMeetingUserId(info);
+    if (strUserID.empty()) {
+        qWarning() << "[APP]OnJoinedMeetingBroadcast: an attendee without a user id, ignored";
+        return;
+    }
+    if (!hub.GetVideoCtrPtrByUserID(strUserID)) {
+        const QString qstrName = QString::fromStdString(info.nick_name);
+        if (ShowsAttendeeNotice(localRole(m_iLocalRole)))
+            attendeeNotice(qstrName + tr(" 加入会议"), this);
+        auto* tile = new CVideoCtrl;
+        tile->SetUserId(strUserID);
+        tile->SetNickName(qstrName);
+        tile->SetRole(info.role);
+        tile->SetSelf(false);
+        tile->SetFullCustomerInfo(info);
+        tile->m_llJoinTime = info.join_time;
+        tile->m_iFaceColor = hub.GetFaceColorByCustomerID(info.customer_id, info.device_id, info.device_type);
+        tile->m_strOpenID = info.open_id;
+        if (!hub.AddVideoCtrl(strUserID, tile)) {
+            qWarning() << "[APP]OnJoinedMeetingBroadcast: the hub refused the tile of" << strUserID.c_str();
+            delete tile;
+        } else {
+            tile->SetIdentity(info.identity);
+            if (!info.avatar_url.empty())
+                requestHeadImage(tile, info.avatar_url);
+            m_lstAttendees << qstrName;
+            updateLabels();
+        }
+    } else {
+        const std::string strLine = "OnUserEnter: " + strUserID + " already exist.";
+        RtcHelper::instance()->WriteLog(strLine);
+        qInfo() << strLine.c_str();
+    }
+    const std::string strPlaceholder = kUnjoinedPrefix + info.open_id;
+    if (!info.open_id.empty() && hub.GetVideoCtrPtrByUserID(strPlaceholder)) {
+        QtVideoHelper::DelOnePerson(strPlaceholder);
+        hub.DeleteVideoCtrlByUserID(strPlaceholder);
+    }
+    DelayFreshAttendeeList(kFreshAttendeeMs);
+
+    // Stream reports that came before the tile.
+    ApplyPendingStreams(strUserID, "[APP]OnJoinedMeetingBroadcast");
+}
+
+void MeetingRoomDialog::OnLeftMTGBroadcast(CCustomerInfo second)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    const std::string strUserID = CZelAccountHelper::GetInstance()->GetMeetingUserId(second);
+    CVideoCtrl* tile = strUserID.empty() ? nullptr : hub.GetVideoCtrPtrByUserID(strUserID);
+    if (!tile || tile->m_bIsSelf) {
+        qInfo() << "[APP]OnLeftMTGBroadcast for a user the room does not show:" << strUserID.c_str();
+        return;
+    }
+    const QString qstrName = tile->GetNickName();
+    if (ShowsAttendeeNotice(localRole(m_iLocalRole)))
+        attendeeNotice(qstrName + tr(" 离开会议"), this);
+    CZelRTCHelper* rtc = RtcHelper::instance();
+    rtc->StopRemoteViewEx(strUserID);
+    QtVideoHelper::DelOnePerson(strUserID);
+    hub.DeleteVideoCtrlByUserID(strUserID);
+    m_lstAttendees.removeOne(qstrName);
+    updateLabels();
+    const std::string strShare = kSharePrefix + strUserID;
+    if (hub.GetVideoCtrPtrByUserID(strShare)) {
+        rtc->StopRemoteSubStreamView(strShare);
+        QtVideoHelper::DelOnePerson(strShare);
+        hub.DeleteVideoCtrlByUserID(strShare);
+    }
+    DelayFreshAttendeeList(kFreshAttendeeMs);
+}

@@ -1,0 +1,204 @@
+// The stand-in's attendees coming and going, the end of the meeting under the
+// local user, the media library's reports and the speaking simulation, and
+// the host's end of the meeting for everybody.
+#include "MsgRecorder.h"
+#include "TestSupport.h"
+
+#include "ZelRTCReports.h"
+
+namespace {
+const char* kScenario = R"({
+  "accounts": [ { "account": "amy", "userId": "u1", "nickname": "Amy", "customerId": "501",
+                  "phone": "13812345678", "mail": "amy@example.com" } ],
+  "savedAccount": "amy",
+  "rooms": [
+    { "number": "100", "topic": "open", "owner": "u2",
+      "attendees": [ { "userId": "u2", "nickname": "Host", "role": 1 } ] },
+    { "number": "200", "topic": "mine", "owner": "u1" }
+  ]
+})";
+
+bool hasMember(const std::string& userId)
+{
+    for (const ZelSim::Member& m : ZelSim::meeting().members)
+        if (m.customer.device_id == userId)
+            return true;
+    return false;
+}
+} // namespace
+
+class TstZelSimRoomReports : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+
+    void join(const char* number)
+    {
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number, "Amy", "", 0, 0));
+        QVERIFY(ZelSim::settle());
+    }
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        QVERIFY(ZelSim::loadScenario(kScenario));
+    }
+    void cleanup()
+    {
+        ZelSim::stopSpeaking();
+        m_data.reset();
+    }
+
+    void attendeesJoinAndLeaveTheLiveMeeting()
+    {
+        join("100");
+        MsgRecorder rec;
+        ZelSim::joinAttendee("u7", "小七", 2, 1, true, false);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(hasMember("u7"));
+        QCOMPARE(rec.ids(), QVector<int>{WM_JOINED_MEETING_BROADCAST});
+        const auto* joined = reinterpret_cast<const stMsgContent*>(rec.msgs[0].w);
+        QCOMPARE(joined->full_customer.nick_name, std::string("小七"));
+        QCOMPARE(joined->full_customer.role, 2);
+        QCOMPARE(joined->full_customer.mic_open, 1);
+        QCOMPARE(joined->full_customer.open_id, std::string("open-u7"));
+        ZelSim::leaveAttendee("u7");
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!hasMember("u7"));
+        QCOMPARE(rec.msgs.last().id, int(WM_LEFT_MEETING_BROADCAST));
+        QCOMPARE(reinterpret_cast<const stMsgContent*>(rec.msgs.last().w)->target.device_id, std::string("u7"));
+    }
+
+    void joinOutsideAMeetingPostsNothing()
+    {
+        MsgRecorder rec;
+        ZelSim::joinAttendee("u7", "小七");
+        QVERIFY(ZelSim::settle());
+        QVERIFY(rec.msgs.isEmpty());
+    }
+
+    void endForTheLocalUserClearsTheMeeting()
+    {
+        join("100");
+        MsgRecorder rec;
+        ZelSim::endMeetingForLocal(100044);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), QVector<int>{WM_KICKOUT_OR_OVER});
+        QCOMPARE(rec.msgs[0].w, uintptr_t(100044));
+        QVERIFY(ZelSim::meeting().number.empty());
+    }
+
+    // Only the host's end request ends the room; anyone else's changes nothing.
+    void hostEndsTheRoomForEverybody_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("host") << "200" << true;
+        QTest::newRow("attendee") << "100" << false;
+    }
+    void hostEndsTheRoomForEverybody()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, ends);
+        join(number.toUtf8().constData());
+        CZelSignalHelper::GetInstance()->OverMeetingReq();
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::OverMeetingReq")), 1);
+        QCOMPARE(ZelSim::meeting().number.empty(), ends);
+        CZelSignalHelper::GetInstance()->LeaveMeetingReq();
+        MsgRecorder rec;
+        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number.toStdString(), "Amy", "", 0, 0));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids().contains(2194), ends);   // not started
+    }
+
+    void mediaErrorCarriesItsTextOrNone()
+    {
+        MsgRecorder rec;
+        ZelSim::postMediaError(2006, std::string("\xff\xfe bad"));
+        ZelSim::postMediaError(4007, std::nullopt);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), (QVector<int>{WM_WEBRTC_ERROR, WM_WEBRTC_ERROR}));
+        QCOMPARE(rec.msgs[0].w, uintptr_t(2006));
+        std::unique_ptr<char[]> text(reinterpret_cast<char*>(rec.msgs[0].l));
+        QCOMPARE(QByteArray(text.get()), QByteArray("\xff\xfe bad"));
+        QCOMPARE(rec.msgs[1].l, uintptr_t(0));
+    }
+
+    void volumeIdsAreCutToTheirField()
+    {
+        MsgRecorder rec;
+        ZelSim::postVolumes({{std::string(300, 'x'), 12}, {"u2", 0}}, QString());
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.msgs.size(), 1);
+        auto* info = reinterpret_cast<ZelUsersVolumeInfo*>(rec.msgs[0].w);
+        QCOMPARE(info->count, 2u);
+        QCOMPARE(strnlen(info->entries[0].userId, sizeof(info->entries[0].userId)), size_t(255));
+        QCOMPARE(info->entries[0].volume, 12u);
+        QCOMPARE(QByteArray(info->entries[1].userId), QByteArray("u2"));
+        QVERIFY(info->speaker.isEmpty());
+        ZelReleaseUsersVolume(info);
+    }
+
+    // The simulation names its speaker loud, the others quiet, and reports
+    // statistics and network figures; a local speaker's sentences come too.
+    void speakingSimulationReportsTheSpeaker()
+    {
+        join("100");
+        MsgRecorder rec;
+        QString speaker;
+        int loud = -1;
+        int quiet = -1;
+        rec.onEach = [&](const MsgRecorder::Msg& m) {
+            if (m.id == WM_USERS_AUDIO_VOLUME) {
+                auto* info = reinterpret_cast<ZelUsersVolumeInfo*>(m.w);
+                speaker = info->speaker;
+                for (uint32_t i = 0; i < info->count; ++i)
+                    (QByteArray(info->entries[i].userId) == "u1" ? loud : quiet) = int(info->entries[i].volume);
+                ZelReleaseUsersVolume(info);
+            } else if (m.id == WM_RTC_NET_STATS) {
+                delete reinterpret_cast<stNetStats*>(m.w);
+            } else if (m.id == WM_NEW_LOCAL_SENTENCE) {
+                delete[] reinterpret_cast<char32_t*>(m.w);
+            }
+        };
+        ZelSim::startSpeaking("u1", 50);
+        QTRY_VERIFY(rec.ids().count(WM_USERS_AUDIO_VOLUME) >= 3);
+        QTRY_VERIFY(rec.ids().contains(WM_RTC_STATISTICS));
+        QTRY_VERIFY(rec.ids().contains(WM_RTC_NET_STATS));
+        QTRY_VERIFY(rec.ids().contains(WM_NEW_LOCAL_SENTENCE));
+        ZelSim::stopSpeaking();
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(speaker, QStringLiteral("u1"));
+        QVERIFY(loud >= 40);
+        QVERIFY(quiet >= 0 && quiet < 5);
+        const int seen = rec.msgs.size();
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.msgs.size(), seen);
+        QCOMPARE(ZelSim::pendingPayloads(), 0);
+    }
+
+    void accountMailAndPhoneAreTheLoggedInOnes()
+    {
+        CZelAccountHelper* account = CZelAccountHelper::GetInstance();
+        QVERIFY(account->GetUserMail().empty());
+        account->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(account->GetUserMail(), std::string("amy@example.com"));
+        QCOMPARE(account->GetUserPhone(), std::string("13812345678"));
+    }
+
+    void realDeviceIdsAreKept()
+    {
+        CGlobal::Instance().SetAudioRealInputID("mic-2");
+        CGlobal::Instance().SetAudioRealOutputID("spk-3");
+        QCOMPARE(CGlobal::Instance().GetAudioRealInputID(), std::string("mic-2"));
+        QCOMPARE(CGlobal::Instance().GetAudioRealOutputID(), std::string("spk-3"));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CGlobal::SetAudioRealInputID")).args.value(0).toString(),
+                 QStringLiteral("mic-2"));
+    }
+};
+
+ZEL_TEST_MAIN(TstZelSimRoomReports)
+#include "tst_zelsim_roomreports.moc"
