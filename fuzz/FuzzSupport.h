@@ -102,6 +102,9 @@ inline void prepare(App app)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZELMEETING_NO_DESKTOP", "1");
+    // No synthetic frames: a joined room's render thread would still run
+    // while the process ends.
+    qputenv("ZELMEETING_SIM_FRAME_RATE", "0");
     qunsetenv("ZELMEETING_SCENARIO");
     QStandardPaths::setTestModeEnabled(true);
     qputenv("ZELMEETING_USER_DATA_DIR", privateDir().toLocal8Bit());

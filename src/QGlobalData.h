@@ -116,6 +116,11 @@ public:
     // Whether the address belongs to a tile the hub deleted; bRemove drops a
     // found address. Any thread.
     bool IsVideoCtrlHadDelete(CVideoCtrl* pVideoCtrl, bool bRemove = false);
+    // Whether the address is a tile the hub holds now (the map's or the
+    // local one): an address handed back later by the screen module may
+    // name a tile deleted at a meeting's end, when the registry above is
+    // emptied. Any thread.
+    bool IsLiveVideoCtrl(const CVideoCtrl* pVideoCtrl);
     // The tile map, read-only, holding the hub's lock while the view lives:
     // no tile leaves the map meanwhile.
     class TileMapView {

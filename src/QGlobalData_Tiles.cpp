@@ -230,6 +230,17 @@ bool QGlobalData::IsVideoCtrlHadDelete(CVideoCtrl* pVideoCtrl, bool bRemove)
     return true;
 }
 
+bool QGlobalData::IsLiveVideoCtrl(const CVideoCtrl* pVideoCtrl)
+{
+    if (!pVideoCtrl)
+        return false;
+    QMutexLocker lock(&m_mutexData);
+    if (pVideoCtrl == m_pLocalVideoCtrl)
+        return true;
+    return std::any_of(m_UserVideoMap.begin(), m_UserVideoMap.end(),
+                       [pVideoCtrl](const auto& entry) { return entry.second == pVideoCtrl; });
+}
+
 bool QGlobalData::InitLocalVideoCtrl()
 {
     if (!m_pLocalVideoCtrl)

@@ -20,12 +20,16 @@ const char kUnjoinedPrefix[] = "unjoined_";
 
 void roomToast(const QString& qstrText) { Toast::showTipMeetingRoom(qstrText, nullptr, nullptr, QString(), 3000, true); }
 
-// The record the module names, null for none or one the hub has deleted.
+// The record the module names, null for none or one the hub no longer
+// holds: the module's messages are queued, and the tile may be gone by then.
 CVideoCtrl* validRecord(unsigned long ulRecord)
 {
     auto* record = reinterpret_cast<CVideoCtrl*>(ulRecord);
-    if (!record || QGlobalData::Instance().IsVideoCtrlHadDelete(record, false))
+    if (!QGlobalData::Instance().IsLiveVideoCtrl(record)) {
+        if (record)
+            qInfo() << "[APP]ZELScreenMsg_Callback for a tile that is gone";
         return nullptr;
+    }
     return record;
 }
 

@@ -183,7 +183,10 @@ private slots:
         for (const ZelSim::Call& c : ZelSim::journal())
             if (c.name.startsWith(QLatin1String("CZelRTCHelper::")))
                 order << c.name;
-        QCOMPARE(order.first(), QStringLiteral("CZelRTCHelper::SetAudioFrameCallback"));
+        // The screen module asks for stream qualities whenever tiles show, so
+        // only the order of the two matters here.
+        QVERIFY(order.indexOf(QStringLiteral("CZelRTCHelper::SetAudioFrameCallback"))
+                < order.indexOf(QStringLiteral("CZelRTCHelper::EnterMeeting")));
         const ZelSim::Call enter = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::EnterMeeting"));
         QCOMPARE(enter.args.value(0).toInt(), netType);
         QCOMPARE(enter.args.value(1).toString(), number);

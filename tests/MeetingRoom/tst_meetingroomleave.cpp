@@ -643,6 +643,21 @@ private slots:
         ZEL_COMPARE_CALLS("CZelRTCHelper::MuteRemoteVideoStream", before);
     }
 
+    // At a meeting's end the hub deletes every tile and forgets which it
+    // deleted; a message the module queued for one before then changes nothing.
+    void messageForTileGoneAtMeetingEnd()
+    {
+        joinRoom();
+        CVideoCtrl* gone = joinAttendee("u786", "己");
+        QVERIFY(gone);
+        QGlobalData::Instance().ResetGlobalData();
+        ZelSim::clearJournal();
+        QtVideoHelper::ZELScreenMsg_Callback(3, 0, reinterpret_cast<unsigned long>(gone));
+        QtVideoHelper::ZELScreenMsg_Callback(17, 0, reinterpret_cast<unsigned long>(gone));
+        ZEL_COMPARE_CALLS("CZelRTCHelper::SetRemoteVideoStreamType", 0);
+        ZEL_COMPARE_CALLS("CZelRTCHelper::MuteRemoteVideoStream", 0);
+    }
+
     void layoutNoticesAndRefusals()
     {
         joinRoom();
