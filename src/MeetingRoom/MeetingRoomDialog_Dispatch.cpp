@@ -590,6 +590,7 @@ void MeetingRoomDialog::dispatchInlineMsg(int msg, uintptr_t wParam, uintptr_t l
     }
     case WM_OPEN_SHARE_WATERMARK: {
         const bool bOn = static_cast<int>(lParam) != 0;
+        CGlobal::Instance().m_bShareWatermark = bOn;
         QtVideoHelper::SetShareWatermark(bOn);
         emit hub.sigOpenShareWatermark(bOn);
         qInfo() << "[APP]WM_OPEN_SHARE_WATERMARK, isShareWatemark:" << bOn;

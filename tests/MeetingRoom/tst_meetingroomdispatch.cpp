@@ -287,12 +287,15 @@ private slots:
         QFETCH(int, lParam);
         QFETCH(bool, on);
         joinRoom();
+        CGlobal::Instance().m_bShareWatermark = !on;
         QSignalSpy hub(&QGlobalData::Instance(), &QGlobalData::sigOpenShareWatermark);
         QSignalSpy timer(room(), &MeetingRoomDialog::sigStartChangeWaterMarker);
         ZelSim::postRecord(WM_OPEN_SHARE_WATERMARK, recordFrom("u20001"), uintptr_t(lParam));
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(hub.count(), 1);
         QCOMPARE(hub.at(0).at(0).toBool(), on);
+        // Kept for the watermark of shares shown later.
+        QCOMPARE(CGlobal::Instance().m_bShareWatermark, on);
         QCOMPARE(timer.count(), 1);
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
     }
