@@ -3,7 +3,9 @@
 // (application manager with its windows, meeting controller, the room of a
 // joined meeting), the messages posted from the library's service thread and
 // handed on by the relay on the main thread, as in the running program, with
-// the log writer installed. Also the room's dispatch alone, called directly.
+// the log writer installed. A round is timed until a subscriber after all of
+// them has seen its last message, the main thread running its event loop.
+// Also the room's dispatch alone, called directly.
 // Run by hand: bench_dispatch [messages per round] [rounds]
 //
 // Aim in a release build: more than 100,000 messages a second.
@@ -24,7 +26,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -108,6 +112,31 @@ void callOne(MeetingRoomDialog* room, int i)
     }
 }
 
+// Subscribed after every receiver of the program: when it has seen a round's
+// last message, so has everyone.
+class Arrivals : public QObject {
+public:
+    Arrivals() { LibraryMessages::subscribe(this, &Arrivals::onMessage); }
+    // Runs the main thread's event loop, as the program does, until
+    // `expected` more messages have arrived.
+    bool waitFor(int expected, int timeoutMs)
+    {
+        m_awaited = m_seen + expected;
+        QTimer::singleShot(timeoutMs, &m_loop, [this] { m_loop.exit(1); });
+        return m_seen >= m_awaited || m_loop.exec() == 0;
+    }
+
+private:
+    void onMessage(int, uintptr_t, uintptr_t)
+    {
+        if (++m_seen == m_awaited)
+            m_loop.exit(0);
+    }
+    QEventLoop m_loop;
+    qint64 m_seen = 0;
+    qint64 m_awaited = -1;
+};
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -159,7 +188,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     ZelSim::settle(10000);
+    const int receivers = LibraryMessages::subscriberCount();
+    Arrivals arrivals;
 
+    BenchLogWriter::waitForWriter();
+    const qint64 linesBefore = BenchLogWriter::linesOnDisk();
     std::vector<double> queued;
     std::vector<double> direct;
     for (int r = 0; r < rounds; ++r) {
@@ -170,11 +203,16 @@ int main(int argc, char* argv[])
             for (int i = 0; i < perRound; ++i)
                 postOne(i);
         });
-        if (!ZelSim::settle(60000)) {
+        if (!arrivals.waitFor(perRound, 60000)) {
             std::fprintf(stderr, "messages not delivered in time\n");
             return 1;
         }
         queued.push_back(perRound / (timer.nsecsElapsed() / 1e9));
+        // The stand-in's own bookkeeping (payloads marked delivered) is not timed.
+        if (!ZelSim::settle(60000)) {
+            std::fprintf(stderr, "the stand-in did not settle\n");
+            return 1;
+        }
 
         timer.restart();
         for (int i = 0; i < perRound; ++i)
@@ -182,13 +220,14 @@ int main(int argc, char* argv[])
         direct.push_back(perRound / (timer.nsecsElapsed() / 1e9));
     }
     BenchLogWriter::waitForWriter();
+    const double linesPerMessage = double(BenchLogWriter::linesOnDisk() - linesBefore) / (2.0 * perRound * rounds);
 
-    std::printf("messages per round: %d, rounds: %d, receivers: %d\n", perRound, rounds,
-                LibraryMessages::subscriberCount());
+    std::printf("messages per round: %d, rounds: %d, receivers: %d\n", perRound, rounds, receivers);
     std::printf("posted by the library, all receivers: median %.0f msg/s (min %.0f, max %.0f)\n", median(queued),
                 *std::min_element(queued.begin(), queued.end()), *std::max_element(queued.begin(), queued.end()));
     std::printf("room dispatch alone:                  median %.0f msg/s (min %.0f, max %.0f)\n", median(direct),
                 *std::min_element(direct.begin(), direct.end()), *std::max_element(direct.begin(), direct.end()));
+    std::printf("log lines written per message: %.2f\n", linesPerMessage);
     std::printf("records left unreleased: %d\n", ZelSim::liveRecords());
     std::fflush(stdout);
     ThreadAppLog::UninstallLogHandle();

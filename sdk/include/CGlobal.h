@@ -203,6 +203,9 @@ public:
     // The meeting's share-watermark switch, as its last watermark message said.
     bool m_bShareWatermark = false;
     bool GetShareWatermark() const { return m_bShareWatermark; }
+    // The meeting's screenshot ban, as its last screenshot-ban message said.
+    bool m_bForbidScreenShot = false;
+    bool GetForbidScreenShot() const { return m_bForbidScreenShot; }
     // Reloads the saved audio device choice.
     void LoadAudioDevInfoFromMfcVer();
     // The server's wording of the join-range refusal; may be empty.

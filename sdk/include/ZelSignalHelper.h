@@ -37,6 +37,10 @@ public:
     void UpdateHasMic(bool hasMic);
     // The local audience member's video poll ended (journalled only).
     void UpdateStopPolling();
+    // The host's screenshot ban as the client applies it (journalled, readable).
+    void SetForbidSceenShot(bool forbid);
+    bool IsForbidSceenShot() const;
+    bool m_bForbidSceenShot = false;
     void UpdateHasCamera(bool hasCamera);
     // Tells the meeting whether a local recording runs.
     void UpdateRecordStatus(bool recording);

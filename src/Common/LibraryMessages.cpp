@@ -50,17 +50,45 @@ void LibraryMessages::attach()
         return;
     dropAll();
     m_listener = listener;
-    // Automatic connection: queued when the library posts from its threads,
-    // direct when the program posts on the main thread.
-    connect(listener, &CZelSignalListener::PostMsg, this, &LibraryMessages::onMessage);
+    // Direct: onPosted sorts out the posting thread itself.
+    connect(listener, &CZelSignalListener::PostMsg, this, &LibraryMessages::onPosted, Qt::DirectConnection);
     connect(listener, &QObject::destroyed, this, &LibraryMessages::dropAll);
 }
 
-void LibraryMessages::onMessage(int msg, uintptr_t wParam, uintptr_t lParam)
+void LibraryMessages::onPosted(int msg, uintptr_t wParam, uintptr_t lParam)
 {
-    m_pending.push_back({msg, wParam, lParam, 0, m_subscribers.size()});
+    if (QThread::currentThread() == thread()) {
+        // The program posts a few itself: delivered at once, as a direct call would be.
+        m_pending.push_back({{msg, wParam, lParam}, 0, kNotStarted});
+        drain();
+        return;
+    }
+    bool wake = false;
+    {
+        QMutexLocker lock(&m_inboxMutex);
+        m_inbox.push_back({msg, wParam, lParam});
+        wake = !m_wakePosted;
+        m_wakePosted = true;
+    }
+    // One wake-up for a burst: waking the main thread costs a system call.
+    if (wake)
+        QMetaObject::invokeMethod(this, &LibraryMessages::takeInbox, Qt::QueuedConnection);
+}
+
+void LibraryMessages::takeInbox()
+{
+    {
+        QMutexLocker lock(&m_inboxMutex);
+        m_taken.swap(m_inbox);
+        // Whatever comes from now on wakes the main thread again, also while
+        // a slot below runs a nested event loop.
+        m_wakePosted = false;
+    }
+    for (const Posted& p : m_taken)
+        m_pending.push_back({p, 0, kNotStarted});
+    m_taken.clear();
     // Also when nested in a slot's event loop: the subscribers after it get
-    // the earlier message first, then everyone gets this one.
+    // the earlier message first, then everyone gets these.
     drain();
 }
 
@@ -69,19 +97,19 @@ void LibraryMessages::drain()
     ++m_depth;
     while (!m_pending.empty()) {
         Pending& front = m_pending.front();
+        if (front.end == kNotStarted)
+            front.end = m_subscribers.size();
         if (front.next >= front.end) {
             m_pending.pop_front();
             continue;
         }
         const size_t i = front.next++;
-        const int msg = front.msg;
-        const uintptr_t wParam = front.wParam;
-        const uintptr_t lParam = front.lParam;
+        const Posted posted = front.posted;
         // The front may be gone once the slot returns; the subscriber stays
         // where it is while anything is being delivered.
         Subscriber& subscriber = m_subscribers[i];
         if (subscriber.receiver)
-            subscriber.call(msg, wParam, lParam);
+            subscriber.call(posted.msg, posted.wParam, posted.lParam);
     }
     if (--m_depth == 0)
         compact();
@@ -93,6 +121,10 @@ void LibraryMessages::dropAll()
     for (Subscriber& s : m_subscribers)
         s.receiver.clear();
     m_pending.clear();
+    {
+        QMutexLocker lock(&m_inboxMutex);
+        m_inbox.clear();
+    }
     if (m_depth == 0)
         compact();
 }

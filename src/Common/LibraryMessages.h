@@ -4,12 +4,14 @@
 //
 // The library emits CZelSignalListener::PostMsg from its own threads. A
 // receiver connected there directly costs one queued event per message, and
-// the program has a score of receivers; here one queued event per message
-// reaches the relay, which calls every subscriber in subscription order.
+// the program has a score of receivers; here the messages wait in one inbox,
+// with one queued event for whatever arrived until the main thread takes
+// them, and the relay calls every subscriber in subscription order.
 // Each subscriber still sees the messages on the main thread in posting
-// order, and one that runs a nested event loop in its slot does not hold the
-// message back from the subscribers after it.
+// order, and one that runs a nested event loop in its slot does not hold
+// later messages back, nor the message from the subscribers after it.
 
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 
@@ -19,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 
 class LibraryMessages : public QObject {
@@ -44,19 +47,24 @@ private:
         QPointer<QObject> receiver;
         Call call;
     };
-    struct Pending {
+    struct Posted {
         int msg;
         uintptr_t wParam;
         uintptr_t lParam;
+    };
+    static constexpr size_t kNotStarted = size_t(-1);
+    struct Pending {
+        Posted posted;
         size_t next;   // the next subscriber to call
-        size_t end;    // subscribers at the post: later ones do not get it
+        size_t end;    // subscribers when its delivery began: later ones do not get it
     };
 
     LibraryMessages();
     static LibraryMessages* instance();
     void add(QObject* receiver, Call call);
     void attach();
-    void onMessage(int msg, uintptr_t wParam, uintptr_t lParam);
+    void onPosted(int msg, uintptr_t wParam, uintptr_t lParam);   // any thread
+    void takeInbox();
     void drain();
     void dropAll();
     void compact();
@@ -66,4 +74,10 @@ private:
     std::deque<Subscriber> m_subscribers;
     std::deque<Pending> m_pending;
     int m_depth = 0;
+
+    // Filled by the library's threads, taken by the main thread.
+    QMutex m_inboxMutex;
+    std::vector<Posted> m_inbox;
+    std::vector<Posted> m_taken;
+    bool m_wakePosted = false;
 };

@@ -797,4 +797,8 @@ private:
     void openPartnerCallbackLink();
     std::map<std::string, int> m_mapStreamAvailable;   // 3 audio+video, 2 audio, 1 video, 0 none
     int m_iMicNumAtEntry = 0;
+
+    // Refresh: the attendee search runs again once per burst of changes.
+    void searchAgainSoon();
+    bool m_bSearchAgainQueued = false;
 };

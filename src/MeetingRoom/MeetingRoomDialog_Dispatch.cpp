@@ -599,6 +599,8 @@ void MeetingRoomDialog::dispatchInlineMsg(int msg, uintptr_t wParam, uintptr_t l
     }
     case WM_OPEN_FORBID_SCREENSHOT: {
         const bool bOn = static_cast<int>(lParam) != 0;
+        CGlobal::Instance().m_bForbidScreenShot = bOn;
+        CZelSignalHelper::GetInstance()->SetForbidSceenShot(bOn);
         emit hub.sigOpenForbidScreenShot(bOn);
         qInfo() << "[APP]WM_OPEN_FORBID_SCREENSHOT, isForBidScreenShot:" << bOn;
         ForbiddenScreenShot();

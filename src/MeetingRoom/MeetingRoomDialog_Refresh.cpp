@@ -187,7 +187,21 @@ void MeetingRoomDialog::setPushButtonNotMuteText()
                                                        : tr("未静音(%1人)").arg(hub.GetUserNotMuteCount());
     ui->widgetMicOn->show();
     ui->pushButtonNotMute->setText(qstrText);
-    on_searchLineEdit_returnPressed();
+    searchAgainSoon();
+}
+
+void MeetingRoomDialog::searchAgainSoon()
+{
+    // The search runs on the hub's worker and its result comes back queued
+    // anyway; a burst of library messages needs it once, not once each.
+    if (m_bSearchAgainQueued)
+        return;
+    m_bSearchAgainQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_bSearchAgainQueued = false;
+        if (ui && !m_bTearingDown)
+            on_searchLineEdit_returnPressed();
+    }, Qt::QueuedConnection);
 }
 
 void MeetingRoomDialog::DelayFreshAttendeeList(int iMs)

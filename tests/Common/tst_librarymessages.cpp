@@ -57,6 +57,7 @@ class TstLibraryMessages : public QObject {
 private slots:
     void init();
     void inPostingAndSubscriptionOrder();
+    void burstFromLibraryThreadKeepsOrder();
     void nestedLoopDoesNotHoldOthersBack();
     void unsubscribedOrDeletedDuringDelivery_data();
     void unsubscribedOrDeletedDuringDelivery();
@@ -83,6 +84,22 @@ void TstLibraryMessages::inPostingAndSubscriptionOrder()
     QVERIFY(ZelSim::settle());
     QCOMPARE(g_seen, seenAll({"A", "B", "C"}, {kFirst, kSecond, kThird}));
     QVERIFY(a.onMainThread && b.onMainThread && c.onMainThread);
+}
+
+void TstLibraryMessages::burstFromLibraryThreadKeepsOrder()
+{
+    // Posted faster than the main thread takes them: they reach it in batches.
+    Probe a(QStringLiteral("A")), b(QStringLiteral("B"));
+    QList<int> msgs;
+    for (int i = 0; i < 5000; ++i)
+        msgs << kFirst + i % 3;
+    ZelSim::onService([msgs] {
+        for (int msg : msgs)
+            ZelSim::post(msg);
+    });
+    QVERIFY(ZelSim::settle());
+    QCOMPARE(g_seen, seenAll({"A", "B"}, msgs));
+    QVERIFY(a.onMainThread && b.onMainThread);
 }
 
 void TstLibraryMessages::nestedLoopDoesNotHoldOthersBack()

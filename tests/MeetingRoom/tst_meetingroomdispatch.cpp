@@ -300,6 +300,25 @@ private slots:
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
     }
 
+    void screenshotBanSwitch_data() { shareWatermarkSwitch_data(); }
+    void screenshotBanSwitch()
+    {
+        QFETCH(int, lParam);
+        QFETCH(bool, on);
+        joinRoom();
+        CGlobal::Instance().m_bForbidScreenShot = !on;
+        CZelSignalHelper::GetInstance()->SetForbidSceenShot(!on);
+        QSignalSpy hub(&QGlobalData::Instance(), &QGlobalData::sigOpenForbidScreenShot);
+        ZelSim::postRecord(WM_OPEN_FORBID_SCREENSHOT, recordFrom("u10009"), uintptr_t(lParam));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(hub.count(), 1);
+        QCOMPARE(hub.at(0).at(0).toBool(), on);
+        // Kept by the client and handed to the library.
+        QCOMPARE(CGlobal::Instance().m_bForbidScreenShot, on);
+        QCOMPARE(CZelSignalHelper::GetInstance()->IsForbidSceenShot(), on);
+        QTRY_COMPARE(ZelSim::liveRecords(), 0);
+    }
+
     void screenShareClosedKeepsTheLocalShareStatus_data()
     {
         QTest::addColumn<bool>("selfShares");

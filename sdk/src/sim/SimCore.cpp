@@ -218,12 +218,54 @@ void Service::postAdopted(int msg, uintptr_t wParam, uintptr_t lParam)
     CZelSignalListener* listener = CZelSignalListener::GetInstance();
     core().undelivered.ref();
     listener->OnMessage(msg, wParam, lParam);
-    // Queued behind the message itself: every receiver has seen it by then.
-    QMetaObject::invokeMethod(listener, [wParam, lParam] {
-        core().payloads.delivered(wParam);
-        core().payloads.delivered(lParam);
-        core().undelivered.deref();
+    core().deliveries.posted(listener, wParam, lParam);
+}
+
+void DeliveryMarks::posted(QObject* listener, uintptr_t wParam, uintptr_t lParam)
+{
+    QMutexLocker lock(&m_mutex);
+    m_unmarked.emplace_back(wParam, lParam);
+    if (!m_markerQueued)
+        postMarker(listener, m_unmarked.size());
+}
+
+void DeliveryMarks::postMarker(QObject* listener, size_t count)
+{
+    m_markerQueued = true;
+    // Queued behind the messages counted: every receiver has seen them by then.
+    QMetaObject::invokeMethod(listener, [this, listener, generation = m_generation, count] {
+        mark(listener, generation, count);
     }, Qt::QueuedConnection);
+}
+
+void DeliveryMarks::mark(QObject* listener, quint64 generation, size_t count)
+{
+    std::vector<std::pair<uintptr_t, uintptr_t>> done;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (generation != m_generation)
+            return;
+        count = std::min(count, m_unmarked.size());
+        done.assign(m_unmarked.begin(), m_unmarked.begin() + count);
+        m_unmarked.erase(m_unmarked.begin(), m_unmarked.begin() + count);
+        m_markerQueued = false;
+        // Posted after this marker: a new one, queued behind their messages.
+        if (!m_unmarked.empty())
+            postMarker(listener, m_unmarked.size());
+    }
+    for (const auto& params : done) {
+        core().payloads.delivered(params.first);
+        core().payloads.delivered(params.second);
+    }
+    core().undelivered.fetchAndSubOrdered(int(done.size()));
+}
+
+void DeliveryMarks::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_unmarked.clear();
+    m_markerQueued = false;
+    ++m_generation;
 }
 
 void Service::postRecord(int msg, stMsgContent* rec, uintptr_t lParam)

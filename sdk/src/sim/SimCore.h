@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QVariantList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,6 +127,23 @@ private:
     bool m_inJob = false;                               // service thread only
 };
 
+// Messages posted and not yet marked delivered. One queued marker settles
+// every message posted before the marker itself was posted, so a burst of
+// messages costs the main thread one marker, not one each.
+class DeliveryMarks {
+public:
+    void posted(QObject* listener, uintptr_t wParam, uintptr_t lParam);
+    void clear();   // a reset: markers still queued settle nothing
+
+private:
+    void postMarker(QObject* listener, size_t count);   // mutex held
+    void mark(QObject* listener, quint64 generation, size_t count);
+    QMutex m_mutex;
+    std::deque<std::pair<uintptr_t, uintptr_t>> m_unmarked;
+    bool m_markerQueued = false;
+    quint64 m_generation = 0;
+};
+
 // The process-wide stand-in: every singleton's storage lives here, so that a
 // reset destroys them together.
 struct Core {
@@ -133,6 +151,7 @@ struct Core {
     Switches switches;
     PayloadPool payloads;
     QAtomicInt undelivered{0};   // messages and signals not yet delivered
+    DeliveryMarks deliveries;
     std::unique_ptr<Service> service;
     QMutex serviceMutex;   // guards the service pointer, not the service
     std::vector<std::function<void()>> resetHooks;   // singletons register their deleters

@@ -190,6 +190,7 @@ void reset()
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
         (*it)();
     c.payloads.freeAll();
+    c.deliveries.clear();
     c.undelivered.storeRelease(0);
     c.journal.clear();
     c.journal.clearOverrides();
