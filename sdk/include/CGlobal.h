@@ -86,6 +86,8 @@ public:
     // ---- paths and versions ----
     QString GetUserDataPath() const;      // no trailing slash
     QString GetStoreDirectory() const;
+    // Recorder area: the free space (MiB) a local recording needs in the store directory.
+    int GetMinFreeSpaceMB() const;
     QString GetAppName() const;
     QString GetSystemName(bool refresh);
     QString GetZelMeetingVerCode() const;

@@ -338,6 +338,33 @@ QThread* assistantThread();
 // who joins afterwards and when a member's camera or microphone changes.
 void postUserAvailability(bool video, const std::string& userId, bool available);
 
+// ---- recorder area: local recording, store directory, preview frames ------
+// The local recorder runs from CZelSignalHelper::UpdateRecordStatus(true)
+// until CZelRTCHelper::StopRecord or UpdateRecordStatus(false), whichever
+// comes first; PauseRecord / ResumeRecord pause and resume it.
+struct Recorder {
+    bool running = false;
+    bool paused = false;
+    int starts = 0;   // recordings started
+    int stops = 0;    // running recordings ended
+    int failed = 0;   // starts undone by a 2108 warning
+    QString folder;   // the store directory followed by "/video/" at the last start
+};
+Recorder recorder();
+// The free space in MiB a recording needs (CGlobal::GetMinFreeSpaceMB,
+// default 500) and the store directory (CGlobal::GetStoreDirectory; empty:
+// "<user data>/store"); both kept in the settings store.
+void setMinFreeSpace(int mib);
+void setStoreDirectory(const QString& dir);
+// 2050: a media warning, code in wParam, the text as a heap QString* in
+// lParam (receiver-owned, kind "warningText"). 2108 (starting the recording
+// failed) undoes the recorder's start; 2109 (the recording stopped) ends it.
+void postMediaWarning(int code, const QString& text = {});
+// Size of the local preview's synthetic frames (the local camera's sinks),
+// any size from 1 x 1 to 4096 x 4096, odd ones too; 0 x 0 follows
+// setFrameSize. Other sizes are refused with false.
+bool setLocalFrameSize(int width, int height);
+
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next
 // accessor call creates them anew (and reloads the scenario).

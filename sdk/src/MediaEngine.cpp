@@ -310,6 +310,8 @@ struct MediaEngine::Production {
     int frameRate = 0;
     int width = 320;
     int height = 180;
+    int localWidth = 0;    // 0: the local sinks take width x height
+    int localHeight = 0;
     bool localCamera = false;
     bool mic = false;
     std::map<std::string, bool> cameras;   // per user id of a sink
@@ -373,6 +375,8 @@ void MediaEngine::round(uint64_t tick)
         Production out;
         out.width = s.media.width;
         out.height = s.media.height;
+        out.localWidth = s.media.localWidth;
+        out.localHeight = s.media.localHeight;
         const auto local = s.media.cameras.find(std::string());
         out.localCamera = local != s.media.cameras.end() ? local->second : !s.cameras.empty();
         out.mic = !s.mics.empty();
@@ -424,10 +428,13 @@ void MediaEngine::round(uint64_t tick)
             produces = p.cameras[c.userId] && !muted.count(c.userId);
         if (!produces)
             continue;
-        fillSyntheticI420(pixels, p.width, p.height, c.userId, tick);
+        const bool ownSize = c.userId.empty() && p.localWidth > 0 && p.localHeight > 0;
+        const int width = ownSize ? p.localWidth : p.width;
+        const int height = ownSize ? p.localHeight : p.height;
+        fillSyntheticI420(pixels, width, height, c.userId, tick);
         ZelCloudRTCVideoFrame frame;
-        frame.width = p.width;
-        frame.height = p.height;
+        frame.width = width;
+        frame.height = height;
         frame.data = pixels.data();
         frame.length = uint32_t(pixels.size());
         frame.timestamp = tick;

@@ -1,6 +1,7 @@
 #include "ZelRTCHelper.h"
 
 #include "MediaEngine.h"
+#include "RoomRecorder.h"
 #include "Singleton.h"
 #include "sim/Calls.h"
 #include "sim/RoomMedia.h"
@@ -420,11 +421,23 @@ const char* CZelRTCHelper::GetDefaultSpeakerID()
 
 // ---- recording and reports -----------------------------------------------------
 
-void CZelRTCHelper::PauseRecord() { journalOnly(QStringLiteral("CZelRTCHelper::PauseRecord")); }
+void CZelRTCHelper::PauseRecord()
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::PauseRecord"));
+    recorderPause(true);
+}
 
-void CZelRTCHelper::ResumeRecord() { journalOnly(QStringLiteral("CZelRTCHelper::ResumeRecord")); }
+void CZelRTCHelper::ResumeRecord()
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::ResumeRecord"));
+    recorderPause(false);
+}
 
-void CZelRTCHelper::StopRecord() { journalOnly(QStringLiteral("CZelRTCHelper::StopRecord")); }
+void CZelRTCHelper::StopRecord()
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::StopRecord"));
+    recorderStop();
+}
 
 void CZelRTCHelper::UpdateUserName(const std::string& name)
 {

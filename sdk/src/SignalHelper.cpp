@@ -1,6 +1,7 @@
 #include "ZelSignalHelper.h"
 
 #include "CGlobal.h"
+#include "RoomRecorder.h"
 #include "SDKSignal.h"
 #include "Singleton.h"
 #include "ZelMeetingMsg.h"
@@ -65,6 +66,7 @@ std::string CZelSignalHelper::GetMeetingCompanyName() const { return "演示科�
 void CZelSignalHelper::UpdateRecordStatus(bool recording)
 {
     journalOnly(QStringLiteral("CZelSignalHelper::UpdateRecordStatus"), {recording});
+    recorderReport(recording);
 }
 
 void CZelSignalHelper::UpdateHasMic(bool hasMic) { journalOnly(QStringLiteral("CZelSignalHelper::UpdateHasMic"), {hasMic}); }

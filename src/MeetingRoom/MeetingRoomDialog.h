@@ -524,6 +524,12 @@ public:
     void leaveFromPrompt(int iEndType, int iMsgTag);
     int exitCode() const { return m_iEndCode; }
 
+    // Tips: the local recording (MeetingRoomDialog_RecordingBar.cpp): the
+    // record command and a host's grant start the bar, or end a running one.
+    void toggleLocalRecording();
+    RecordFloatBar* recordFloatBar() const { return m_pRecordFloatBar; }
+    MyBlueToolTip* blueToolTip() const { return m_pBlueToolTip; }
+
 signals:
     void sigStartChangeWaterMarker();
 

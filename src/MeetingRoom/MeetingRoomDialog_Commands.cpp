@@ -91,7 +91,6 @@ void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDir
 {
     qInfo() << "[APP]share_slotToolbarClickShareScreen" << bShare << bDirectEnd;
 }
-void MeetingRoomDialog::showToolTip(QString, int) {}
 void MeetingRoomDialog::hideToolTip() {}
 void MeetingRoomDialog::slotHideAllPopMenus()
 {

@@ -65,22 +65,7 @@ void MeetingRoomDialog::onMoreRecordInMeeting()
                              QStringLiteral("提示"));
         return;
     }
-    QString text = tr("正在录制整个屏幕");
-    if (QGuiApplication::screens().size() >= 2)
-        text = tr("本地录制仅录制主屏，请保持在主屏使用") + CGlobal::Instance().GetAppName();
-    changeRecordBarWindowState();
-    if (m_pRecordFloatBar->isVisible()) {
-        m_pRecordFloatBar->hide();
-        m_pRecordFloatBar->FinishRecord(false);
-        m_bRecording = false;
-        return;
-    }
-    m_bRecording = true;
-    Toast::showTipMeetingRoom(text, this, nullptr, QString(), kToastMs, true);
-    m_pRecordFloatBar->show();
-    m_pRecordFloatBar->StartRecord();
-    OnForbiddenScreenShot();
-    CZelSignalHelper::GetInstance()->UpdateRecordStatus(true);
+    toggleLocalRecording();
 }
 
 void MeetingRoomDialog::onDlgLayoutSelectionOpenLayout(int iLayout)

@@ -216,12 +216,6 @@ void MeetingRoomDialog::share_OpenSharewindowBroadcast(uintptr_t wParam, uintptr
     ReleaseMsgPayload(WM_OPEN_SHARE_WINDOW_BROADCAST, wParam, lParam);
 }
 
-void MeetingRoomDialog::OnRecordInMeet(uintptr_t wParam, uintptr_t lParam)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnRecordInMeet";
-    ReleaseMsgPayload(WM_RECORD_IN_MEETING_ANSWER, wParam, lParam);
-}
-
 void MeetingRoomDialog::share_ApplyShareAgree(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_ApplyShareAgree";

@@ -1,10 +1,21 @@
 #pragma once
-// The tooltip shown above the room's toolbar; its text comes with the toolbar.
+// The blue hint window the room keeps above its toolbar.
 
-#include <QWidget>
+#include <QDialog>
 
-class MyBlueToolTip : public QWidget {
+class QLabel;
+class QWidget;
+
+class MyBlueToolTip : public QDialog {
     Q_OBJECT
 public:
-    explicit MyBlueToolTip(QWidget* parent = nullptr) : QWidget(parent) { resize(120, 32); }
+    explicit MyBlueToolTip(QWidget* parent = nullptr);
+    // Sets the text, then fits the label, the inner widget and the tip to it.
+    void setText(const QString& qstrText);
+    QString text() const;
+
+private:
+    QWidget* m_pWidget = nullptr;
+    QLabel* m_pLabel = nullptr;
+    QLabel* m_pLabel2 = nullptr;
 };

@@ -123,6 +123,7 @@ ToolBarWidget::ToolBarWidget(QWidget* parent) : QWidget(parent)
     connect(m_pBtnShare, &QToolButton::clicked, this, &ToolBarWidget::on_toolButtonShareScreen_clicked);
 
     InitShareToolbarSlotMap();
+    initTips();
     InitSlogMap();
     SetIsGroupMeeting(false);
 }

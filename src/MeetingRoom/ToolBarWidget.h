@@ -90,10 +90,7 @@ public:
     // ---- the share button and the tips (their behaviour is the share's and the tips' own) ----
     void OnToolbarShareStatus(bool bSharing) { m_bSharing = bSharing; }
     bool isShareOn() const { return m_bSharing; }
-    void ShowGroupDiscussTip() { ++m_iGroupTips; }
     int groupDiscussTips() const { return m_iGroupTips; }
-    void showInvateTip(bool) {}
-    void HidePopupTip() { emit hideToolTip(); }
 
     // ---- auto-hide ----
     // Where pointer movement shows a toolbar again that hid itself (the room).
@@ -103,6 +100,21 @@ public:
     bool isHiddenWhileIdle() const { return m_bIdleHidden; }
 
     ToolbarButton* button(const QString& qstrObjectName) const;
+
+    // Tips: the bubbles over the invite, more and help buttons (ToolBarWidget_Tips.cpp).
+    // false only re-places an open invite tip (in the dark skin the first
+    // call shows it once); true opens it.
+    void showInvateTip(bool bShow);
+    void ShowGroupDiscussTip();
+    void ShowDiscussHelpTip();
+    // Deletes the invite tip and hides the other two.
+    void HidePopupTip();
+    QWidget* inviteTip() const { return m_pInviteTip; }
+    QWidget* groupDiscussTip() const { return m_pGroupDiscussTip; }
+    QWidget* helpTip() const { return m_pHelpTip; }
+    bool inviteTipShownOnce() const { return m_bInviteTipShown; }
+    // How long the group and help tips stay (30 s); tests shorten it.
+    void setTipHideMs(int iMs) { m_iTipHideMs = iMs; }
 
 signals:
     void sigAttendeeButtonCheck(bool bChecked);
@@ -147,6 +159,11 @@ public slots:
     void OnOpenCamera();
     // The meeting library's lock signal: the attendee button's picture.
     void onMeetingLock(bool bLock);
+    // Tips: the invite arrow, the invite tip's time-out and press, the group tip's press.
+    void slotToolBtnInviteCliked(bool bArrowUp);
+    void slotCloseMessageTip();
+    void slotClickMessageTip();
+    void slotClickGGroupDiscussTip();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -204,4 +221,11 @@ private:
     int m_iInviteUpdates = 0;
     int m_iPersonNumShown = 0;
     int m_iGroupTips = 0;
+
+    // Tips: wiring, placement and state.
+    void initTips();
+    QWidget* tipOwner();
+    QPoint tipAnchor(QWidget* pButton);
+    bool m_bInviteTipShown = false;
+    int m_iTipHideMs = 30000;
 };

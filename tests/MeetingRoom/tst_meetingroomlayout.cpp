@@ -519,9 +519,11 @@ private slots:
         MeetingRoomDialog* r = joinRoom(role);
         QVERIFY(r);
         QCOMPARE(CZelSignalHelper::GetInstance()->IsHostOrAdmin(), !asks);
+        ZelSim::setMinFreeSpace(0);
         ZelSim::clearJournal();
         r->onMoreRecordInMeeting();
-        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::WriteLog")), 1);
+        QCOMPARE(ZelSim::calls(QStringLiteral("CZelRTCHelper::WriteLog")).value(0).args.value(0).toString(),
+                 QStringLiteral("User Click CMoreDlg::OnBnClickedButtonRecord"));
         QCOMPARE(boxShows(12, QStringLiteral("您没有录制权限")), asks);
         QCOMPARE(r->m_bRecording, !asks);
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateRecordStatus")), asks ? 0 : 1);

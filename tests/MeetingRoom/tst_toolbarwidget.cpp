@@ -229,6 +229,7 @@ private slots:
     {
         makeToolbar();
         m_toolbar->show();
+        m_toolbar->HidePopupTip();   // the invite hint of the first placement keeps it shown
         QVERIFY(QTest::qWaitForWindowExposed(m_toolbar.get()));
         QCursor::setPos(100, 100);
         m_toolbar->onTimerCheckHide();   // the pointer's first position counts as activity
@@ -247,6 +248,7 @@ private slots:
     {
         makeToolbar();
         m_toolbar->show();
+        m_toolbar->HidePopupTip();   // the invite hint of the first placement keeps it shown
         QCursor::setPos(200, 200);
         m_toolbar->onTimerCheckHide();
         m_now += 5001;
@@ -267,6 +269,7 @@ private slots:
         makeToolbar();
         m_toolbar->setReshowArea(&room);
         m_toolbar->show();
+        m_toolbar->HidePopupTip();   // the invite hint of the first placement keeps it shown
         QCursor::setPos(room.frameGeometry().center());
         m_toolbar->onTimerCheckHide();
         m_now += 5001;
@@ -291,6 +294,7 @@ private slots:
         makeToolbar();
         m_toolbar->setReshowArea(&room);
         m_toolbar->show();
+        m_toolbar->HidePopupTip();   // the invite hint of the first placement keeps it shown
         QCursor::setPos(1000, 700);
         m_toolbar->onTimerCheckHide();
         m_now += 5001;

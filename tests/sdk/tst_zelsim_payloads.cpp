@@ -21,7 +21,7 @@ const char* kListsScenario = R"({
 
 enum Trigger {
     Record, DeviceChange, OwnerMeetingTexts, ShortUrl, LongUrl, AppointmentPage, HistoryPage,
-    ErrorText, Volumes, Statistics, NetStats, Sentence
+    ErrorText, Volumes, Statistics, NetStats, Sentence, WarningText
 };
 } // namespace
 
@@ -65,6 +65,8 @@ private slots:
             << int(NetStats) << int(WM_RTC_NET_STATS) << "netStats" << 1 << 0;
         QTest::newRow("2189 sentence: receiver delete[]s")
             << int(Sentence) << int(WM_NEW_LOCAL_SENTENCE) << "sentence" << 1 << 0;
+        QTest::newRow("2050 warning text: receiver deletes")
+            << int(WarningText) << int(WM_WEBRTC_WARNING) << "warningText" << 1 << 0;
     }
 
     void payloadFollowsItsOwner()
@@ -148,6 +150,11 @@ private slots:
                 secondRead = QString::fromUcs4(text.get());
                 break;
             }
+            case WarningText: {
+                std::unique_ptr<QString> text(reinterpret_cast<QString*>(m.l));
+                secondRead = QString::number(m.w) + QLatin1Char('|') + *text;
+                break;
+            }
             }
         };
         switch (trigger) {
@@ -175,13 +182,14 @@ private slots:
             break;
         }
         case Sentence: ZelSim::postLocalSentence(QStringLiteral("你好"), 3); break;
+        case WarningText: ZelSim::postMediaWarning(2109, QStringLiteral("stopped")); break;
         }
         QVERIFY(ZelSim::settle());
         const QStringList expectedRead{QStringLiteral("hi"), QStringLiteral("mic-9"), QStringLiteral("100|open"),
                                        QStringLiteral("https://sim.invalid/s/"), QStringLiteral("https://sim.invalid/long"),
                                        QStringLiteral("plan"), QStringLiteral("past"), QStringLiteral("3003|camera"),
                                        QStringLiteral("u7|u7|42"), QStringLiteral("u8"), QStringLiteral("35"),
-                                       QStringLiteral("你好")};
+                                       QStringLiteral("你好"), QStringLiteral("2109|stopped")};
         QCOMPARE(secondRead, expectedRead.at(trigger));
         QCOMPARE(liveSeen, liveWhileDelivered);
         QCOMPARE(ZelSim::livePayloads(kind), liveAfter);

@@ -88,6 +88,20 @@ struct SimMedia {
     // the live meeting's camera (and share) state.
     std::map<std::string, bool> cameras;
     std::map<std::string, bool> shares;
+    // Recorder area: size of the local preview's frames; 0 follows width/height.
+    int localWidth = 0;
+    int localHeight = 0;
+};
+
+// The local recorder (ZelSim recorder controls): runs from the room's report
+// of recording status true until StopRecord or the report false.
+struct SimRecorder {
+    bool running = false;
+    bool paused = false;
+    int starts = 0;      // reports of true that started it
+    int stops = 0;       // ends of a running recording
+    int failed = 0;      // starts undone by a 2108 warning
+    QString folder;      // store directory + "/video/" of the last start
 };
 
 // Posts a call makes after a delay, scripted by a test or the scenario's "answers".
@@ -116,6 +130,7 @@ struct SimState {
     std::vector<SimDevice> speakers{{"内置扬声器", "spk-0"}};
     std::vector<SimDevice> cameras{{"内置摄像头", "cam-0"}};
     SimMedia media;               // synthetic frames and audio
+    SimRecorder recorder;         // recorder area: the local recording
     bool cameraAccess = true;     // what the system answers an access request
     bool micAccess = true;
     // Whether access was granted already (no question needed); an answer of
