@@ -88,7 +88,7 @@ public:
     bool IsShowDoubleScreenBtn() const;
 
     // ---- the share button and the tips (their behaviour is the share's and the tips' own) ----
-    void OnToolbarShareStatus(bool bSharing) { m_bSharing = bSharing; }
+    void OnToolbarShareStatus(bool bIsShareStatus);
     bool isShareOn() const { return m_bSharing; }
     void ShowGroupDiscussTip() { ++m_iGroupTips; }
     int groupDiscussTips() const { return m_iGroupTips; }
@@ -103,6 +103,13 @@ public:
     bool isHiddenWhileIdle() const { return m_bIdleHidden; }
 
     ToolbarButton* button(const QString& qstrObjectName) const;
+
+    // Shares: the share button's rules (ToolBarWidget_ShareButton.cpp).
+    void OffShare(int iUnused);
+    void SetAgreeShare(bool bAgree) { m_bAgreeShare = bAgree; }
+    bool isShareAgreed() const { return m_bAgreeShare; }
+    void TestEndLocalShare();
+    bool IsAllowToShare();
 
 signals:
     void sigAttendeeButtonCheck(bool bChecked);
@@ -143,6 +150,8 @@ public slots:
     void onSwitchDualScreenMode(bool bDual);
     void slotAttendeeButtonCheck(bool bCheck);
     void UncheckMore();
+    // Shares: the answer to the share application box.
+    void onEndDlgMsg(int iEndType, int iMsgTag);
     void OnOpenMic();
     void OnOpenCamera();
     // The meeting library's lock signal: the attendee button's picture.
@@ -204,4 +213,7 @@ private:
     int m_iInviteUpdates = 0;
     int m_iPersonNumShown = 0;
     int m_iGroupTips = 0;
+    // Shares: the application box and the host's answer.
+    void showApplyShareBox();
+    bool m_bAgreeShare = false;
 };
