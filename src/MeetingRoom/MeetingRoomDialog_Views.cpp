@@ -137,6 +137,7 @@ void MeetingRoomDialog::onSelectPlayScreenMode(int iMode)
 
 void MeetingRoomDialog::onLayoutSelectionClicked()
 {
+    qInfo() << "[APP]onLayoutSelectionClicked";
     if (m_pToolBarMore && m_pToolBarMore->isVisible()) {
         m_pToolBarMore->hide();
         ui->toolbarWidget->UncheckMore();
