@@ -26,6 +26,13 @@ public:
     virtual std::string GetDeviceId(int index) const = 0;
 };
 
+// A screen or window a share may show.
+struct ZelShareSource {
+    int id = 0;                     // display index (screens)
+    unsigned long long window = 0;  // native window (windows), 0 for screens
+    std::string name;               // UTF-8
+};
+
 class CZelRTCHelper {
 public:
     // Created by the client's one accessor when null; lives until the process
@@ -123,6 +130,11 @@ public:
     void StopRecord();
     void UpdateUserName(const std::string& name);
     void SetLogReportItem(int item, int value, const std::string& text);
+
+    // ---- shares: the sources ----
+    // The screens and the windows a share may show; empty when none.
+    std::vector<ZelShareSource> GetDisplaySourceCollection();
+    std::vector<ZelShareSource> GetWindowSourceCollection();
 
 private:
     struct Impl;

@@ -189,6 +189,21 @@ public:
     // Hands the room's latest network figures to the signalling's reports.
     void UpdateAppNetStats(const stNetStats* stats);
 
+    // ---- shares: requests, the share right, the focus ----
+    // Asks to share a source (1 screen, 2 window, 3 whiteboard): 0 sent, the
+    // answer is 2113/2114, 2111/2112 or 2115/2116; another value: not sent.
+    int RequestShareSource(int shareType);
+    // Applies to the host for the right to share: 0 sent; the host answers
+    // with 2162 (lParam 1 agreed).
+    int RequestpermissionShare();
+    // Everybody looks at the attendee (answered by 2066) / no longer (2067).
+    void SetFocusUserMeeting(CCustomerInfo who);
+    void CloseFocusUserMeeting(CCustomerInfo who);
+    // Ends the local user's whiteboard share (2118 follows).
+    void CloseShareBroad();
+    // How many attendees the meeting takes.
+    int GetRightCapacity() const;
+
 private:
     CZelSignalHelper() = default;
     friend struct ZelSingletonAccess;

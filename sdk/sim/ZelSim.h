@@ -364,6 +364,36 @@ void postMediaWarning(int code, const QString& text = {});
 // any size from 1 x 1 to 4096 x 4096, odd ones too; 0 x 0 follows
 // setFrameSize. Other sizes are refused with false.
 bool setLocalFrameSize(int width, int height);
+// ---- shares ----------------------------------------------------------------
+// Whether attendees of the joined meeting may share without asking
+// (IsShareScreenDirectly; true at every join); false outside a meeting.
+bool setShareDirectly(bool allowed);
+// The simulated host's answer to RequestpermissionShare (agree by default).
+bool setShareApplicationAnswer(bool agree);
+// The screens and windows a share may show (GetDisplaySourceCollection,
+// GetWindowSourceCollection); clearShareDisplays returns to the machine's
+// screens. An empty list is allowed.
+struct ShareSource {
+    int id = 0;
+    unsigned long long window = 0;
+    std::string name;
+};
+void setShareDisplays(const QList<ShareSource>& displays);
+void clearShareDisplays();
+void setShareWindows(const QList<ShareSource>& windows);
+// An attendee starts a share (kind 1 screen, 2 window, 3 whiteboard): 2121,
+// 2122 or 2117 from it and, for screen and window, 2185 (its share stream
+// can be received; frames follow) and the share holder
+// (CZelSignalHelper::GetScreenShareInfo / GetWindowShareInfo). endAttendeeShare
+// ends it (2119, 2120 or 2118, then 2185 with 0). False outside a meeting,
+// for a user who is no member or a kind outside 1 to 3.
+bool startAttendeeShare(const std::string& userId, int kind);
+bool endAttendeeShare(const std::string& userId);
+// The member forbids (2100) or allows again (2101) sharing the desktop.
+bool setDesktopShareForbidden(const std::string& byUserId, bool forbidden);
+// The member ends the local user's share: 2125 while it shares a screen,
+// 2126 while it shares a window; false when the local user shares neither.
+bool adminCloseLocalShare(const std::string& byUserId);
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next

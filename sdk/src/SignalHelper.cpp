@@ -7,6 +7,7 @@
 #include "ZelMeetingMsg.h"
 #include "sim/Calls.h"
 #include "sim/Flows.h"
+#include "sim/FlowsShares.h"
 
 #include <algorithm>
 #include <cstring>
@@ -352,7 +353,11 @@ int CZelSignalHelper::ApplyDisGroupHelp(const std::string& groupId, const std::s
 {
     const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::ApplyDisGroupHelp"),
                                       {qs(groupId), qs(userId), qs(requestId), ask});
-    return failed(sw) ? *sw.result : 0;
+    if (failed(sw))
+        return *sw.result;
+    if (ask)
+        service().submit(sw, [](SimState& s) { flowHelpApplied(s); });
+    return 0;
 }
 
 void CZelSignalHelper::UpdateGetGroupMeetingInfo(const std::string& groupId)
@@ -382,7 +387,9 @@ int CZelSignalHelper::RequestpermissionShareScreen(int width, int height, int a,
 bool CZelSignalHelper::IsShareScreenDirectly() const
 {
     const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::IsShareScreenDirectly"));
-    return !failed(sw);
+    if (failed(sw))
+        return false;
+    return service().withState([](SimState& s) { return !s.meeting.active() || s.meeting.allowDirectShare; });
 }
 
 void CZelSignalHelper::SetCurrentMeetingTheme(const std::string& theme)

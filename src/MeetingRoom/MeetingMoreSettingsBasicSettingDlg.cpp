@@ -14,6 +14,12 @@ void MeetingMoreSettingsBasicSettingDlg::refreshJoinMeetRange()
     qInfo() << "[APP]MeetingMoreSettingsBasicSettingDlg::refreshJoinMeetRange";
 }
 
+void MeetingMoreSettingsBasicSettingDlg::refreshShareMode()
+{
+    ++m_iShareModeRefreshes;
+    qInfo() << "[APP]MeetingMoreSettingsBasicSettingDlg::refreshShareMode";
+}
+
 void MeetingMoreSettingsBasicSettingDlg::setConfigInfo()
 {
     CGlobal& settings = CGlobal::Instance();

@@ -277,7 +277,7 @@ public:
     void OnSignalCloseAllCamera();
     void OnSignalForceOpenMic(stMsgContent* pRecord);
     void OnSignalForceOpenCamera(stMsgContent* pRecord);
-    void share_ShareWindowApply();
+    bool share_ShareWindowApply();
     void share_ShareWindowRefuse();
     bool share_ShareScreenApply();
     void share_ShareScreenRefuse();
@@ -529,6 +529,23 @@ public:
     void toggleLocalRecording();
     RecordFloatBar* recordFloatBar() const { return m_pRecordFloatBar; }
     MyBlueToolTip* blueToolTip() const { return m_pBlueToolTip; }
+    // Shares: share events, ending shares, others' share streams (MeetingRoomDialog_Shares.cpp);
+    // spotlight and views (MeetingRoomDialog_Views.cpp); panels (MeetingRoomDialog_Panels.cpp).
+    int GetMeetingRoleByMeetingUserInfo(const CCustomerInfo& customer);
+    int share_GetCloseSharescreenRole(stMsgContent* pRecord, QString& qstrName);
+    void share_closeMyShareScreen(int iRole, int iParam);
+    void share_closeMyShareWindow(int iRole, int iParam);
+    void share_localCloseOtherShareScreen();
+    void on_shareFullScreen();
+    void SetIsShareScreen(bool bShare);
+    bool isShareScreen() const { return m_bIsShareScreen; }
+    void extscreen_AfterCloneToExtendTargetUpdate();
+    // The subtitle panel shows only in the layouts below 4 (and above 9).
+    void applySubtitleRule();
+    // The open ids handed to the chat application, as a JSON array.
+    static QString SelectPersonsText(const std::string& strLocalOpenId, const std::vector<std::string>& vecOpenIds);
+    DlgSelectShareSource* GetSelectShareSourcePtr() const { return m_pDlgSelectShareSource; }
+    DlgLayoutSelection* GetLayoutSelectionPtr() const { return m_pDlgLayoutSelection; }
 
 signals:
     void sigStartChangeWaterMarker();
@@ -622,6 +639,11 @@ public slots:
     void FinishRecordInMeeting();
     void on_raiseHandWidget_clicked();
     void on_pushButtonCloseAttendeeAndChat_clicked();
+    // Shares and views.
+    void share_slotCloseShare(bool bCloseOtherShare);
+    void share_slotSelectShareSourceConfirm(int iShareType, int iSelIdx);
+    void SetAllLookVideoCtrl(CVideoCtrl* pVideoCtrl, bool bFocus = true);
+    void slot_TimerUpdate();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -718,6 +740,16 @@ private:
     QString m_qstrPageSearchText[3];
     bool m_bQuitAfterLeaving = false;
     bool m_bShareCodeShareStarted = false;   // once per room
+    // Shares: helpers of the share events and panels.
+    void shareToast(const QString& qstrText);
+    bool shareCodeDesktopStart();
+    void desktopShareRuleChanged(uintptr_t wParam, bool bForbidden);
+    void stopOwnShare(int iRole, bool bScreen);
+    void addOtherShareTile(const std::string& strUserID, const QString& qstrName);
+    void removeOtherShareTile(const std::string& strUserID);
+    void showOnTop(QWidget* pWindow, bool bCentre);
+    void askGroupHelp(const QString& qstrGroupId, const std::string& strUserID, const std::string& strApplyId);
+    bool m_bIsShareScreen = false;   // another attendee's share is shown
 
     Ui::MeetingRoomDialog* ui = nullptr;
     AttendeeWidget* m_pAttendeeWidget = nullptr;

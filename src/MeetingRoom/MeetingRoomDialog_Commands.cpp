@@ -56,12 +56,6 @@ void MeetingRoomDialog::setCameraStatus(bool bOpen) { on_ClickCamera(bOpen, fals
 void MeetingRoomDialog::maxFromMinDialog() {}
 
 // The toolbar's commands; their dialogs and panels come with the toolbar.
-void MeetingRoomDialog::slotToolBarMoreClicked() { qInfo() << "[APP]slotToolBarMoreClicked"; }
-void MeetingRoomDialog::slotToolbarInviteClicked(bool bSelectPerson)
-{
-    qInfo() << "[APP]slotToolbarInviteClicked, bSelectPerson:" << bSelectPerson;
-}
-void MeetingRoomDialog::slotToolbarHelpClicked(bool bAskHelp) { qInfo() << "[APP]slotToolbarHelpClicked" << bAskHelp; }
 void MeetingRoomDialog::slotToolbarAttendeeclicked(bool isChecked)
 {
     qInfo() << "[APP]slotToolbarAttendeeclicked" << isChecked;
@@ -86,20 +80,6 @@ void MeetingRoomDialog::toggleSidePanel(bool bShow, int iShowRequest, int iHideR
     if (m_emAttendeeStyle == 2 || m_iChatWidgetStyle == 2)
         TestResizeRoomForShowAttendeeAndChat(true, [this] { showAttendeeChat(size()); }, false, true);
 }
-void MeetingRoomDialog::onMoreGroupDiscussion() { qInfo() << "[APP]onMoreGroupDiscussion"; }
-void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDirectEnd)
-{
-    qInfo() << "[APP]share_slotToolbarClickShareScreen" << bShare << bDirectEnd;
-}
-void MeetingRoomDialog::hideToolTip() {}
-void MeetingRoomDialog::slotHideAllPopMenus()
-{
-    for (QWidget* pop : {static_cast<QWidget*>(m_pPopMenuMicList), static_cast<QWidget*>(m_pPopMenuSpeakList),
-                         static_cast<QWidget*>(m_pPopMenuCameraList)})
-        if (pop)
-            pop->hide();
-}
-void MeetingRoomDialog::slotDoubleScreenModeClicked() { qInfo() << "[APP]slotDoubleScreenModeClicked"; }
 void MeetingRoomDialog::btnHandUpClicked()
 {
     qInfo() << "[APP]btnHandUpClicked";
@@ -116,10 +96,6 @@ void MeetingRoomDialog::floatAttendee()
 
 // Reactions whose work comes with the attendee panel, the video layouts and
 // the whiteboard; the room already receives them.
-void MeetingRoomDialog::onScreenCurMode(int iMode, void*) { qInfo() << "[APP]onScreenCurMode" << iMode; }
-void MeetingRoomDialog::OnForbiddenScreenShot() { qInfo() << "[APP]OnForbiddenScreenShot"; }
-void MeetingRoomDialog::onLayoutSelectionClicked() { qInfo() << "[APP]onLayoutSelectionClicked"; }
-void MeetingRoomDialog::onSelectPlayScreenMode(int iMode) { qInfo() << "[APP]onSelectPlayScreenMode" << iMode; }
 void MeetingRoomDialog::attendeeMuteAll(bool bAllow) { qInfo() << "[APP]attendeeMuteAll" << bAllow; }
 void MeetingRoomDialog::attendeeCancelMuteAll() { qInfo() << "[APP]attendeeCancelMuteAll"; }
 void MeetingRoomDialog::attendeeApplySpeech() { qInfo() << "[APP]attendeeApplySpeech"; }
@@ -131,7 +107,4 @@ void MeetingRoomDialog::slotApplyRefuseClick(std::string strUserID)
 {
     qInfo() << "[APP]slotApplyRefuseClick" << QString::fromStdString(strUserID);
 }
-void MeetingRoomDialog::slotToastDelete(Toast*) {}
 void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl*) { qInfo() << "[APP]slotClickAttendeeMore"; }
-void MeetingRoomDialog::slotWBBtnPressExit(QWidget*) { qInfo() << "[APP]slotWBBtnPressExit"; }
-void MeetingRoomDialog::slotWBBtnEndShare() { qInfo() << "[APP]slotWBBtnEndShare"; }

@@ -488,18 +488,21 @@ void MeetingRoomDialog::dispatchShareMsg(int msg, uintptr_t wParam, uintptr_t lP
     stMsgContent* record = PayloadOf(msg) == MsgPayload::Record ? recordOf(wParam) : nullptr;
     switch (msg) {
     case WM_SHARE_WINDOW_APPLY:
-        share_ShareWindowApply();
-        hub.SetMySelfShare(true);
-        emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
+        // Only a share that started marks the user as sharing.
+        if (share_ShareWindowApply()) {
+            hub.SetMySelfShare(true);
+            emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
+        }
         break;
     case WM_SHARE_WINDOW_REFUSE:
         share_ShareWindowRefuse();
         hub.SetMySelfShare(false);
         break;
     case WM_SHARE_SCREEN_APPLY:
-        share_ShareScreenApply();
-        hub.SetMySelfShare(true);
-        emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
+        if (share_ShareScreenApply()) {
+            hub.SetMySelfShare(true);
+            emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
+        }
         break;
     case WM_SHARE_SCREEN_REFUSE:
         share_ShareScreenRefuse();

@@ -32,16 +32,6 @@ void MeetingRoomDialog::OnprivilegeBroadCast(uintptr_t wParam, long lParam)
     ReleaseMsgPayload(WM_PRIVILEGE_BROADCAST, wParam, static_cast<uintptr_t>(lParam));
 }
 
-void MeetingRoomDialog::OnSetAllLookBroadcast(const CCustomerInfo& first, CCustomerInfo second)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnSetAllLookBroadcast, from:" << userOf(first) << ", to:" << userOf(second);
-}
-
-void MeetingRoomDialog::OnCloseAllLookBroadcast(CCustomerInfo second)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnCloseAllLookBroadcast, user:" << userOf(second);
-}
-
 void MeetingRoomDialog::OnSetAdmin(const CCustomerInfo& first, CCustomerInfo second)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnSetAdmin, from:" << userOf(first) << ", to:" << userOf(second);
@@ -164,32 +154,9 @@ void MeetingRoomDialog::share_CloseShareBoardBroadcast(stMsgContent* pRecord, in
     qInfo() << "[APP]MeetingRoomDialog::share_CloseShareBoardBroadcast, user:" << (pRecord ? userOf(pRecord->customer) : QString()) << ", param:" << iParam;
 }
 
-void MeetingRoomDialog::share_AdminCloseMyShare(stMsgContent* pRecord, int iParam)
-{
-    qInfo() << "[APP]MeetingRoomDialog::share_AdminCloseMyShare, user:" << (pRecord ? userOf(pRecord->customer) : QString()) << ", param:" << iParam;
-}
-
 void MeetingRoomDialog::OnApplayOpenLocalCamera(stMsgContent* pRecord, bool bOpen)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnApplayOpenLocalCamera, user:" << (pRecord ? userOf(pRecord->customer) : QString()) << ", open:" << bOpen;
-}
-
-void MeetingRoomDialog::OnSingalCloseMeetingScnShare(uintptr_t wParam, uintptr_t lParam)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnSingalCloseMeetingScnShare";
-    ReleaseMsgPayload(WM_SINGAL_CLOSE_MEETING_SCREEN_SHARE, wParam, lParam);
-}
-
-void MeetingRoomDialog::OnOpenMeetingScreenShareBroadcast(uintptr_t wParam, uintptr_t lParam)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnOpenMeetingScreenShareBroadcast";
-    ReleaseMsgPayload(WM_SINGAL_OPEN_MEETING_SCREEN_SHARE, wParam, lParam);
-}
-
-void MeetingRoomDialog::share_OpenShareBoardBroadcast(uintptr_t wParam, uintptr_t lParam)
-{
-    qInfo() << "[APP]MeetingRoomDialog::share_OpenShareBoardBroadcast";
-    ReleaseMsgPayload(WM_OPEN_SHARE_BOARD_BROADCAST, wParam, lParam);
 }
 
 void MeetingRoomDialog::share_CloseSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam)
@@ -216,12 +183,6 @@ void MeetingRoomDialog::share_OpenSharewindowBroadcast(uintptr_t wParam, uintptr
     ReleaseMsgPayload(WM_OPEN_SHARE_WINDOW_BROADCAST, wParam, lParam);
 }
 
-void MeetingRoomDialog::share_ApplyShareAgree(uintptr_t wParam, uintptr_t lParam)
-{
-    qInfo() << "[APP]MeetingRoomDialog::share_ApplyShareAgree";
-    ReleaseMsgPayload(WM_APPLY_SHARE_ANSWER, wParam, lParam);
-}
-
 void MeetingRoomDialog::OnSpeechInMeet(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnSpeechInMeet";
@@ -238,26 +199,6 @@ void MeetingRoomDialog::OnSignalCloseAllCamera()
     qInfo() << "[APP]MeetingRoomDialog::OnSignalCloseAllCamera";
 }
 
-void MeetingRoomDialog::share_ShareWindowApply()
-{
-    qInfo() << "[APP]MeetingRoomDialog::share_ShareWindowApply";
-}
-
-void MeetingRoomDialog::share_ShareWindowRefuse()
-{
-    qInfo() << "[APP]MeetingRoomDialog::share_ShareWindowRefuse";
-}
-
-void MeetingRoomDialog::share_ShareScreenRefuse()
-{
-    qInfo() << "[APP]MeetingRoomDialog::share_ShareScreenRefuse";
-}
-
-void MeetingRoomDialog::share_ShareBoardApply()
-{
-    qInfo() << "[APP]MeetingRoomDialog::share_ShareBoardApply";
-}
-
 void MeetingRoomDialog::OnPutDownHandsSelf()
 {
     qInfo() << "[APP]MeetingRoomDialog::OnPutDownHandsSelf";
@@ -271,12 +212,6 @@ void MeetingRoomDialog::OnPutUpHandsSelf()
 void MeetingRoomDialog::ForbiddenScreenShot()
 {
     qInfo() << "[APP]MeetingRoomDialog::ForbiddenScreenShot";
-}
-
-bool MeetingRoomDialog::share_ShareScreenApply()
-{
-    qInfo() << "[APP]MeetingRoomDialog::share_ShareScreenApply";
-    return false;
 }
 
 void MeetingRoomDialog::OnShareUpdateRoomUi(bool bSharing)

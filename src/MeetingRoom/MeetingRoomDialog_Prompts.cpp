@@ -238,11 +238,8 @@ std::function<void(int)> MeetingRoomDialog::answerHostLeaving()
 
 void MeetingRoomDialog::closeShareFromPrompt()
 {
-    // Ending the share itself comes with screen sharing; the room's state
-    // follows at once.
     qInfo() << "[APP]closeShareFromPrompt";
-    QGlobalData::Instance().SetMySelfShare(false);
-    ui->toolbarWidget->OnToolbarShareStatus(false);
+    share_slotCloseShare(true);
     ShareManager::GetInstance()->SetShareStatus(0);
 }
 

@@ -157,13 +157,6 @@ void MeetingRoomDialog::OnUserAudioAvailable(const std::string& strUserID, bool 
     hub.UpdateRTCStatisticByAudioAvailable(strUserID, bOpenMic);
 }
 
-void MeetingRoomDialog::OnUserShareAvaliable(const std::string& strUserID, bool bSubStreamAvail)
-{
-    qInfo() << "OnUserShareAvaliable pszAUserID:" << strUserID.c_str() << ", bSubStreamAvail:" << trueFalse(bSubStreamAvail);
-    // The share's tile and sub-stream view come with the share events of the room.
-    emit sigStartChangeWaterMarker();
-}
-
 void MeetingRoomDialog::ApplyPendingStreams(const std::string& strUserID, const char* pszLogPrefix)
 {
     const auto itVideo = m_mapVideoAvailable.find(strUserID);

@@ -10,13 +10,6 @@
 #include <QDebug>
 #include <QThread>
 
-void MeetingRoomDialog::share_ShowLumoWhiteBoard(const QString& qstrShareUserID, const QString& qstrShareUserName,
-                                                 bool bLocalShare, bool bAnnotation)
-{
-    qInfo() << "[APP]MeetingRoomDialog::share_ShowLumoWhiteBoard, qstrShareUserName:" << qstrShareUserName
-            << ", userID:" << qstrShareUserID << bLocalShare << bAnnotation;
-}
-
 
 void MeetingRoomDialog::onWBWaitSemFailed()
 {

@@ -87,8 +87,10 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
 
     connect(DlgShareTipBar::GetInstance(nullptr), &DlgShareTipBar::sigClickApplyTip, this,
             &MeetingRoomDialog::onClickApplyTip);
-    connect(&hub, &QGlobalDataSignals::sigShareSelectConfirm, this,
-            [](int iShareType, int iSelIdx) { qInfo() << "[APP]sigShareSelectConfirm" << iShareType << iSelIdx; });
+    connect(&hub, &QGlobalDataSignals::sigShareSelectConfirm, this, [this](int iShareType, int iSelIdx) {
+        qInfo() << "[APP]sigShareSelectConfirm" << iShareType << iSelIdx;
+        share_slotSelectShareSourceConfirm(iShareType, iSelIdx);
+    });
     connect(&hub, &QGlobalDataSignals::sigEndDlgMessage, this, &MeetingRoomDialog::onEndDlgMsg);
     connect(&hub, &QGlobalDataSignals::sigScreenModAddPersonFinish, this, &MeetingRoomDialog::onScreenModAddPersonFinish);
     connect(&hub, &QGlobalDataSignals::sigDlgScreenSwitchFocus, this, &MeetingRoomDialog::slotDlgScreenSwitchFocus);

@@ -55,6 +55,15 @@ void MeetingRoomShareManager::ShowLumoWB(bool bLocalShare, const QString& qstrNa
     qInfo() << "[APP]MeetingRoomShareManager::ShowLumoWB" << bLocalShare << qstrName << qstrUserId;
 }
 
+void MeetingRoomShareManager::ShowLumoAnnonate(bool bLocalShare, const QString& qstrUserId, const QString& qstrName,
+                                               QWidget* pParent)
+{
+    // The layer itself comes with the whiteboard kit.
+    ++m_iAnnotationsShown;
+    qInfo() << "[APP]MeetingRoomShareManager::ShowLumoAnnonate" << bLocalShare << qstrName << qstrUserId
+            << (pParent != nullptr);
+}
+
 void MeetingRoomShareManager::HideLumoWBAndAnnonate()
 {
     qInfo() << "[APP]MeetingRoomShareManager::HideLumoWBAndAnnonate";
@@ -64,4 +73,5 @@ void MeetingRoomShareManager::HideLumoWBAndAnnonate()
         if (wb)
             wb->hide();
     m_iBoardsShown = 0;
+    m_iAnnotationsShown = 0;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <string>
 
 class MeetingRoomShareManager {
@@ -31,6 +33,10 @@ public:
     bool IsLocalShareBoard() const;
     // Shows the whiteboard of a board share.
     void ShowLumoWB(bool bLocalShare, const QString& qstrName, const QString& qstrUserId);
+    // Shows the annotation layer over a share, sized to the parent (none
+    // for the user's own share).
+    void ShowLumoAnnonate(bool bLocalShare, const QString& qstrUserId, const QString& qstrName, QWidget* pParent);
+    int annotationsShown() const { return m_iAnnotationsShown; }
     // Hides and releases every whiteboard and annotation window.
     void HideLumoWBAndAnnonate();
     int boardsShown() const { return m_iBoardsShown; }
@@ -49,5 +55,6 @@ private:
     QString m_qstrBoardCode;
     QString m_qstrCommentCode;
     int m_iBoardsShown = 0;
+    int m_iAnnotationsShown = 0;
     bool m_bKickOtherShare = false;
 };

@@ -664,15 +664,6 @@ void ToolBarWidget::on_toolButtonMore_clicked()
     emit sigMoreMenuClicked();
 }
 
-void ToolBarWidget::on_toolButtonShareScreen_clicked()
-{
-    // The share's permission rules are the share's own; the button asks the room.
-    qInfo() << "[APP]toolbar share clicked, sharing:" << m_bSharing;
-    closeInviteTip();
-    m_pBtnShare->setChecked(false);
-    emit sigToolbarClickShareScreen(!m_bSharing, false);
-}
-
 void ToolBarWidget::on_toolButtonExitMeeting_clicked()
 {
     qInfo() << "[APP]exit meeting clicked";

@@ -88,7 +88,7 @@ public:
     bool IsShowDoubleScreenBtn() const;
 
     // ---- the share button and the tips (their behaviour is the share's and the tips' own) ----
-    void OnToolbarShareStatus(bool bSharing) { m_bSharing = bSharing; }
+    void OnToolbarShareStatus(bool bIsShareStatus);
     bool isShareOn() const { return m_bSharing; }
     int groupDiscussTips() const { return m_iGroupTips; }
 
@@ -115,6 +115,12 @@ public:
     bool inviteTipShownOnce() const { return m_bInviteTipShown; }
     // How long the group and help tips stay (30 s); tests shorten it.
     void setTipHideMs(int iMs) { m_iTipHideMs = iMs; }
+    // Shares: the share button's rules (ToolBarWidget_ShareButton.cpp).
+    void OffShare(int iUnused);
+    void SetAgreeShare(bool bAgree) { m_bAgreeShare = bAgree; }
+    bool isShareAgreed() const { return m_bAgreeShare; }
+    void TestEndLocalShare();
+    bool IsAllowToShare();
 
 signals:
     void sigAttendeeButtonCheck(bool bChecked);
@@ -155,6 +161,8 @@ public slots:
     void onSwitchDualScreenMode(bool bDual);
     void slotAttendeeButtonCheck(bool bCheck);
     void UncheckMore();
+    // Shares: the answer to the share application box.
+    void onEndDlgMsg(int iEndType, int iMsgTag);
     void OnOpenMic();
     void OnOpenCamera();
     // The meeting library's lock signal: the attendee button's picture.
@@ -228,4 +236,7 @@ private:
     QPoint tipAnchor(QWidget* pButton);
     bool m_bInviteTipShown = false;
     int m_iTipHideMs = 30000;
+    // Shares: the application box and the host's answer.
+    void showApplyShareBox();
+    bool m_bAgreeShare = false;
 };

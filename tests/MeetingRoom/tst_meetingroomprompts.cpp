@@ -220,6 +220,7 @@ private slots:
     {
         joinRoom();
         ShareManager::GetInstance()->SetShareStatus(1);
+        QGlobalData::Instance().SetMySelfShare(true);
         room()->form()->toolbarWidget->OnToolbarShareStatus(true);
         room()->answerEndShare()(0, nullptr);
         QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 1);

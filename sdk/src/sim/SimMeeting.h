@@ -20,6 +20,7 @@ struct SimMember {
     bool invitedToSpeak = false; // a host asked this member to unmute
     bool askedToOpenCamera = false;   // a host asked this member to open the camera
     bool cameraRequested = false;     // this member asked the host to open its camera
+    bool shareGranted = false;        // a host agreed to this member's share application
 
     bool isHostOrAdmin() const { return customer.role == 1 || customer.role == 2; }
 };
@@ -35,6 +36,10 @@ struct SimMeeting {
     std::optional<CCustomerInfo> focus;   // the attendee everybody looks at
     int netLevel = 5;            // what the media connection reports, 0 to 5
     bool mediaEntered = false;   // the media room was entered (availability reports flow)
+    // Shares: attendees may share without asking; the simulated host's
+    // answer to a share application.
+    bool allowDirectShare = true;
+    bool shareApplicationAgree = true;
 
     bool active() const { return !number.empty(); }
     SimMember* local();

@@ -5,6 +5,7 @@
 #include "SimHistory.h"
 #include "SimLogin.h"
 #include "SimMeeting.h"
+#include "ZelRTCHelper.h"
 #include "ZelSim.h"
 
 #include <map>
@@ -137,6 +138,10 @@ struct SimState {
     // yes to a request grants it.
     bool cameraAuthorised = true;
     bool micAuthorised = true;
+
+    // Shares: the screens (unset: the machine's) and the windows a share may show.
+    std::optional<std::vector<ZelShareSource>> shareDisplays;
+    std::vector<ZelShareSource> shareWindows{{0, 0x5101, "项目计划.txt - 文本编辑器"}, {0, 0x5102, "浏览器"}};
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);

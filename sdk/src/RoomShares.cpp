@@ -1,0 +1,270 @@
+// Sharing in the room: the share requests and their answers, the share
+// right, the focus, the share sources, and the controls that let a test or a
+// scenario make an attendee share.
+#include "ZelRTCHelper.h"
+#include "ZelSignalHelper.h"
+#include "ZelMeetingMsg.h"
+#include "ZelSim.h"
+#include "sim/Broadcast.h"
+#include "sim/Calls.h"
+#include "sim/FlowsShares.h"
+#include "sim/RoomMedia.h"
+#include "sim/SimState.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstring>
+#include <memory>
+
+using namespace ZelSimInternal;
+
+namespace {
+QVariantList customerArgs(const CCustomerInfo& who) { return {who.customer_id, QString::fromStdString(who.device_id)}; }
+
+constexpr int kDefaultCapacity = 300;
+const PayloadKind<char[]> kShareUserIdText{"userIdText", Owner::Receiver};
+
+std::unique_ptr<char[]> newText(const std::string& s)
+{
+    auto p = std::make_unique<char[]>(s.size() + 1);
+    std::memcpy(p.get(), s.c_str(), s.size() + 1);
+    return p;
+}
+
+std::vector<ZelShareSource> machineScreens()
+{
+    std::vector<ZelShareSource> screens;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        screens.push_back({0, 0, "显示器 1"});
+        return screens;
+    }
+    const QList<QScreen*> list = QGuiApplication::screens();
+    for (int i = 0; i < list.size(); ++i)
+        screens.push_back({i, 0, QStringLiteral("显示器 %1").arg(i + 1).toStdString()});
+    if (screens.empty())
+        screens.push_back({0, 0, "显示器 1"});
+    return screens;
+}
+
+std::vector<ZelShareSource> toSources(const QList<ZelSim::ShareSource>& list)
+{
+    std::vector<ZelShareSource> out;
+    for (const ZelSim::ShareSource& src : list)
+        out.push_back({src.id, src.window, src.name});
+    return out;
+}
+} // namespace
+
+int CZelSignalHelper::RequestShareSource(int shareType)
+{
+    const QString name = QStringLiteral("CZelSignalHelper::RequestShareSource");
+    if (shareType < 1 || shareType > 3) {
+        journalOnly(name, {shareType});
+        qWarning() << "[SDK]RequestShareSource: no such share type" << shareType;
+        return -1;
+    }
+    const Switch sw = journalAndCheck(name, {shareType});
+    if (failed(sw))
+        return *sw.result;
+    if (shareType == 3) {
+        // The board's sharer as the signalling reports it once granted; a
+        // refusal leaves nobody sharing the board to close.
+        m_stShareBoardCustomer = service().withState([](SimState& s) {
+            const SimMember* self = s.meeting.local();
+            return self ? CCustomerInfo(self->customer) : CCustomerInfo{};
+        });
+    }
+    service().submit(sw, [shareType](SimState& s) { flowShareRequest(s, shareType); });
+    return 0;
+}
+
+int CZelSignalHelper::RequestpermissionShare()
+{
+    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::RequestpermissionShare"));
+    if (failed(sw))
+        return *sw.result;
+    service().submit(sw, [](SimState& s) { flowShareApplication(s); });
+    return 0;
+}
+
+void CZelSignalHelper::SetFocusUserMeeting(CCustomerInfo who)
+{
+    submitCall(QStringLiteral("CZelSignalHelper::SetFocusUserMeeting"), customerArgs(who),
+               [who](SimState& s) { flowFocus(s, who, true); });
+}
+
+void CZelSignalHelper::CloseFocusUserMeeting(CCustomerInfo who)
+{
+    submitCall(QStringLiteral("CZelSignalHelper::CloseFocusUserMeeting"), customerArgs(who),
+               [who](SimState& s) { flowFocus(s, who, false); });
+}
+
+void CZelSignalHelper::CloseShareBroad()
+{
+    submitCall(QStringLiteral("CZelSignalHelper::CloseShareBroad"), {}, [](SimState& s) { flowCloseLocalBoard(s); });
+}
+
+int CZelSignalHelper::GetRightCapacity() const
+{
+    // A scripted result is the capacity itself.
+    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::GetRightCapacity"));
+    return failed(sw) ? *sw.result : kDefaultCapacity;
+}
+
+std::vector<ZelShareSource> CZelRTCHelper::GetDisplaySourceCollection()
+{
+    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::GetDisplaySourceCollection"))))
+        return {};
+    const std::optional<std::vector<ZelShareSource>> scripted =
+        service().withState([](SimState& s) { return s.shareDisplays; });
+    return scripted ? *scripted : machineScreens();
+}
+
+std::vector<ZelShareSource> CZelRTCHelper::GetWindowSourceCollection()
+{
+    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::GetWindowSourceCollection"))))
+        return {};
+    return service().withState([](SimState& s) { return s.shareWindows; });
+}
+
+namespace ZelSim {
+
+bool setShareDirectly(bool allowed)
+{
+    return service().withState([allowed](SimState& s) {
+        if (!s.meeting.active())
+            return false;
+        s.meeting.allowDirectShare = allowed;
+        return true;
+    });
+}
+
+bool setShareApplicationAnswer(bool agree)
+{
+    return service().withState([agree](SimState& s) {
+        if (!s.meeting.active())
+            return false;
+        s.meeting.shareApplicationAgree = agree;
+        return true;
+    });
+}
+
+void setShareDisplays(const QList<ShareSource>& displays)
+{
+    const std::vector<ZelShareSource> list = toSources(displays);
+    service().withState([&list](SimState& s) { s.shareDisplays = list; });
+}
+
+void clearShareDisplays()
+{
+    service().withState([](SimState& s) { s.shareDisplays.reset(); });
+}
+
+void setShareWindows(const QList<ShareSource>& windows)
+{
+    const std::vector<ZelShareSource> list = toSources(windows);
+    service().withState([&list](SimState& s) { s.shareWindows = list; });
+}
+
+bool startAttendeeShare(const std::string& userId, int kind)
+{
+    if (kind < 1 || kind > 3)
+        return false;
+    const std::optional<CCustomerInfo> sharer = service().withState([&](SimState& s) -> std::optional<CCustomerInfo> {
+        SimMember* m = s.meeting.active() ? s.meeting.findByUserId(userId) : nullptr;
+        if (!m || m->local)
+            return std::nullopt;
+        return CCustomerInfo(m->customer);
+    });
+    if (!sharer)
+        return false;
+    // The share holder the signalling reports, kept on the caller's thread
+    // like the rest of the helper's plain members.
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    (kind == 1 ? signal->m_stShareScreenCustomer
+               : kind == 2 ? signal->m_stShareWindowCustomer : signal->m_stShareBoardCustomer) = *sharer;
+    const CCustomerInfo who = *sharer;
+    service().run([who, kind, userId](SimState&) {
+        ZelSimInternal::broadcast(kind == 1 ? 2121 : kind == 2 ? 2122 : WM_OPEN_SHARE_BOARD_BROADCAST).from(who).post();
+        if (kind != 3)
+            service().postOwned(WM_USER_SHARE_AVAILABLE, kShareUserIdText, newText(userId), 1);
+    });
+    return true;
+}
+
+bool endAttendeeShare(const std::string& userId)
+{
+    const std::optional<std::pair<CCustomerInfo, int>> sharer =
+        service().withState([&](SimState& s) -> std::optional<std::pair<CCustomerInfo, int>> {
+            SimMember* m = s.meeting.active() ? s.meeting.findByUserId(userId) : nullptr;
+            if (!m || m->local || m->share == 0)
+                return std::nullopt;
+            const int share = m->share;
+            m->share = 0;   // at once: a second end right after finds nothing to end
+            return std::make_pair(CCustomerInfo(m->customer), share);
+        });
+    if (!sharer)
+        return false;
+    const int kind = sharer->second;
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    (kind == 1 ? signal->m_stShareScreenCustomer
+               : kind == 2 ? signal->m_stShareWindowCustomer : signal->m_stShareBoardCustomer) = CCustomerInfo{};
+    const CCustomerInfo who = sharer->first;
+    service().run([who, kind, userId](SimState&) {
+        if (kind != 3)
+            service().postOwned(WM_USER_SHARE_AVAILABLE, kShareUserIdText, newText(userId), 0);
+        ZelSimInternal::broadcast(kind == 1 ? 2119 : kind == 2 ? 2120 : 2118).from(who).post();
+    });
+    return true;
+}
+
+bool setDesktopShareForbidden(const std::string& byUserId, bool forbidden)
+{
+    const std::optional<CCustomerInfo> by = service().withState([&](SimState& s) -> std::optional<CCustomerInfo> {
+        SimMember* m = s.meeting.active() ? s.meeting.findByUserId(byUserId) : nullptr;
+        if (!m)
+            return std::nullopt;
+        return CCustomerInfo(m->customer);
+    });
+    if (!by)
+        return false;
+    const CCustomerInfo who = *by;
+    service().run([who, forbidden](SimState& s) {
+        s.meeting.allowDirectShare = !forbidden;
+        ZelSimInternal::broadcast(forbidden ? WM_SINGAL_CLOSE_MEETING_SCREEN_SHARE : WM_SINGAL_OPEN_MEETING_SCREEN_SHARE)
+            .from(who)
+            .post();
+    });
+    return true;
+}
+
+bool adminCloseLocalShare(const std::string& byUserId)
+{
+    const std::optional<std::pair<CCustomerInfo, int>> found =
+        service().withState([&](SimState& s) -> std::optional<std::pair<CCustomerInfo, int>> {
+            SimMember* by = s.meeting.active() ? s.meeting.findByUserId(byUserId) : nullptr;
+            SimMember* self = s.meeting.local();
+            if (!by || !self || (self->share != 1 && self->share != 2))
+                return std::nullopt;
+            return std::make_pair(CCustomerInfo(by->customer), self->share);
+        });
+    if (!found)
+        return false;
+    const CCustomerInfo who = found->first;
+    const int kind = found->second;
+    service().run([who, kind](SimState& s) {
+        SimMember* self = s.meeting.local();
+        if (!self)
+            return;
+        self->share = 0;
+        ZelSimInternal::broadcast(kind == 1 ? WM_ADMIN_CLOSE_MY_SHARESCREEN : WM_ADMIN_CLOSE_MY_SHAREWINDOW)
+            .from(who)
+            .to(self->customer)
+            .post();
+    });
+    return true;
+}
+
+} // namespace ZelSim
