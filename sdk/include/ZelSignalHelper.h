@@ -185,6 +185,44 @@ public:
     // Hands the room's latest network figures to the signalling's reports.
     void UpdateAppNetStats(const stNetStats* stats);
 
+    // Roles: the local user's role and identity, the host's requests on
+    // attendees, mute-all, applications, answers to invitations and hands.
+    // Requests return false (nothing sent) without the right; the service
+    // answers each by its broadcast to every attendee.
+    void SetSelfRole(int role);
+    void SetSelfIdentity(int identity);
+    int GetSelfRole() const;
+    int GetSelfIdentity() const;
+    void UpdateCameraStatus(bool open);
+    bool AssignmentHost(const CCustomerInfo& who);    // host only: 2069
+    bool AssignmentAdmin(const CCustomerInfo& who);   // host only: 2068
+    bool NameGuest(const CCustomerInfo& who);         // host or administrator: 2134
+    bool RemoveGuest(const CCustomerInfo& who);       // host or administrator: 2135
+    bool Kickout(const CCustomerInfo& who);           // a role above the attendee's: 2070
+    bool SetFocusUserMeeting(const CCustomerInfo& who);     // 2066
+    bool CloseFocusUserMeeting(const CCustomerInfo& who);   // 2067
+    bool CanMuteAll() const;
+    bool OpenAllMuteMeeting(bool allowCancel);   // 2141
+    bool CloseAllMuteMeeting();                  // 2140
+    bool OpenAudioMuteMeeting();                 // 2095: attendees may unmute themselves
+    bool CloseAudioMuteMeeting();                // 2094
+    // The join-mute choice the library keeps (1 all, 2 more than six, else none).
+    void SetQuietModeIndex(int index);
+    int GetQuietModeIndex() const;
+    // 1 while attendees may unmute themselves, else 0.
+    int GetAllowSelfUnmute() const;
+    void RequestpermissionSpeech();
+    void RequestpermissionRecord();
+    // The host's answer to an application (the applicant's user id): 2064.
+    bool ApplyCustPrivilege(const std::string& userId);
+    bool RefuseCustPrivilege(const std::string& userId);
+    // The local user's answer to an invitation to speak.
+    void AgreeOpenMic(const std::string& requestId, const CCustomerInfo& inviter);
+    void RefuseOpenMic(const std::string& requestId, const CCustomerInfo& inviter);
+    void PutUpHand();                                  // 2143, 2146
+    void LayDownHand();                                // 2142, 2145
+    bool LayDownOtherHand(const CCustomerInfo& who);   // 2144
+
 private:
     CZelSignalHelper() = default;
     friend struct ZelSingletonAccess;

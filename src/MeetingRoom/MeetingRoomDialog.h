@@ -82,6 +82,8 @@ class RecordFloatBar;
 class WidgetMacTitle;
 class WindowTitleWidget;
 class WidgetFullScreenButton;
+struct _MORE_MENU_CONTACT_INFO;
+typedef _MORE_MENU_CONTACT_INFO MORE_MENU_CONTACT_INFO;
 namespace Ui {
 class MeetingRoomDialog;
 }
@@ -524,6 +526,42 @@ public:
     void leaveFromPrompt(int iEndType, int iMsgTag);
     int exitCode() const { return m_iEndCode; }
 
+    // Roles: role changes, host media controls received, answers to the
+    // room's questions, applications, hands and the per-attendee menu
+    // (MeetingRoomDialog_Roles.cpp, _HostControls.cpp, _Confirmations.cpp,
+    // _Applications.cpp, _Hands.cpp, _AttendeeActions.cpp).
+    void InitRolesSlotMap();
+    std::string GetMeetingNicknameByMeetingUserInfo(const CCustomerInfo& info) const;
+    bool CheckHasHandsUp() const;
+    void showRaiseHandHint();
+    void hideRaiseHandHint();
+    void dockAttendee() {}
+    // False (and the refusal shown) without the mute-all right.
+    bool MuteAll(bool bMute, bool bAllowAttendeeCancel);
+    bool OnSetLockLook(int nIndex, bool bLargeToSee);
+    void refreshAttendeeRows();
+    bool isRenamePending() const { return m_bModifyingNickName; }
+    MoreMenuWidget* GetMoreMenuPtr() const { return m_pMoreMenu; }
+    AttendeeWidget* GetAttendeeWidgetPtr() const { return m_pAttendeeWidget; }
+    ApplyListWidget* GetApplyListPtr() const { return m_pApplyListWidget; }
+    QPushButton* GetHandUpButtonPtr() const { return m_pBtnHandUp; }
+    MeetingroomRaiseHandWgt* GetRaiseHandHintPtr() const { return m_pRaiseHandWgt; }
+    QTimer* raiseHandTimer() const { return m_pRaiseHandTimer; }
+    bool isHandUpTimerActive() const { return m_timerHandUp.isActive(); }
+    // The longest nickname a broadcast may carry (UTF-8 bytes).
+    static constexpr size_t kMaxNicknameBytes = 255;
+    void slotMoreMenuOpenMicClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuCloseCameraClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuSendMessageClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuTransferModeratorClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuSetAdministratorClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuRenameClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuAllLookAtHimClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuLockLookAtHimClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuKickOutClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreIdentityClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuHide(MORE_MENU_CONTACT_INFO& info);
+
 signals:
     void sigStartChangeWaterMarker();
 
@@ -797,4 +835,9 @@ private:
     void openPartnerCallbackLink();
     std::map<std::string, int> m_mapStreamAvailable;   // 3 audio+video, 2 audio, 1 video, 0 none
     int m_iMicNumAtEntry = 0;
+
+    // Roles: the inviter record the room put into the shared box for an
+    // invitation to speak, until that question is answered or replaced.
+    void releasePendingInviter(const char* pszWhy);
+    void* m_pPendingInviter = nullptr;
 };

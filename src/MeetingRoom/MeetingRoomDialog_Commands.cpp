@@ -101,12 +101,6 @@ void MeetingRoomDialog::slotHideAllPopMenus()
             pop->hide();
 }
 void MeetingRoomDialog::slotDoubleScreenModeClicked() { qInfo() << "[APP]slotDoubleScreenModeClicked"; }
-void MeetingRoomDialog::btnHandUpClicked()
-{
-    qInfo() << "[APP]btnHandUpClicked";
-    m_pBtnHandUp->hide();
-}
-void MeetingRoomDialog::timeoutForHandUp() { m_pBtnHandUp->hide(); }
 void MeetingRoomDialog::hideAttendee() { onPushButtonCloseAttendeeClicked(false); }
 void MeetingRoomDialog::floatAttendee()
 {
@@ -121,18 +115,6 @@ void MeetingRoomDialog::onScreenCurMode(int iMode, void*) { qInfo() << "[APP]onS
 void MeetingRoomDialog::OnForbiddenScreenShot() { qInfo() << "[APP]OnForbiddenScreenShot"; }
 void MeetingRoomDialog::onLayoutSelectionClicked() { qInfo() << "[APP]onLayoutSelectionClicked"; }
 void MeetingRoomDialog::onSelectPlayScreenMode(int iMode) { qInfo() << "[APP]onSelectPlayScreenMode" << iMode; }
-void MeetingRoomDialog::attendeeMuteAll(bool bAllow) { qInfo() << "[APP]attendeeMuteAll" << bAllow; }
-void MeetingRoomDialog::attendeeCancelMuteAll() { qInfo() << "[APP]attendeeCancelMuteAll"; }
-void MeetingRoomDialog::attendeeApplySpeech() { qInfo() << "[APP]attendeeApplySpeech"; }
-void MeetingRoomDialog::slotApplyAgreeClick(std::string strUserID)
-{
-    qInfo() << "[APP]slotApplyAgreeClick" << QString::fromStdString(strUserID);
-}
-void MeetingRoomDialog::slotApplyRefuseClick(std::string strUserID)
-{
-    qInfo() << "[APP]slotApplyRefuseClick" << QString::fromStdString(strUserID);
-}
 void MeetingRoomDialog::slotToastDelete(Toast*) {}
-void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl*) { qInfo() << "[APP]slotClickAttendeeMore"; }
 void MeetingRoomDialog::slotWBBtnPressExit(QWidget*) { qInfo() << "[APP]slotWBBtnPressExit"; }
 void MeetingRoomDialog::slotWBBtnEndShare() { qInfo() << "[APP]slotWBBtnEndShare"; }

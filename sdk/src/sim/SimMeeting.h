@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZelSimInternal {
@@ -35,6 +36,11 @@ struct SimMeeting {
     std::optional<CCustomerInfo> focus;   // the attendee everybody looks at
     int netLevel = 5;            // what the media connection reports, 0 to 5
     bool mediaEntered = false;   // the media room was entered (availability reports flow)
+    // Roles: the quiet-mode index, pending applications (user id, code), the
+    // last request id handed out.
+    int quietMode = 0;
+    std::vector<std::pair<std::string, std::string>> applications;
+    int requestSeq = 0;
 
     bool active() const { return !number.empty(); }
     SimMember* local();
