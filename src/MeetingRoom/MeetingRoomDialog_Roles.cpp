@@ -249,6 +249,8 @@ void MeetingRoomDialog::OnModifyOtherNickName(const CCustomerInfo& first, CCusto
                                               const std::string& name, bool bSelf)
 {
     m_bModifyingNickName = false;
+    qInfo().noquote() << "[APP]MeetingRoomDialog::OnModifyOtherNickName"
+                      << QString::fromStdString(name.substr(0, kMaxNicknameBytes));
     if (name.empty() || name.size() > kMaxNicknameBytes) {
         qWarning() << "[APP]OnModifyOtherNickName: nickname empty or too long (" << name.size() << "bytes), ignored";
         return;
