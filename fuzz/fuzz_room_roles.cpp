@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <string>
 
@@ -37,10 +38,14 @@ const int kIds[] = {2063, 2064, 2065, 2068, 2069, 2070, 2071, 2072, 2092, 2093, 
 MeetingRoomDialog* g_pRoom = nullptr;
 int g_iBaselineRecords = 0;
 
+// The controller hands 2069 and 2065 to a room still starting up a second
+// or two later; their records go then.
 int settledRecords(int expected)
 {
-    for (int i = 0; i < 100 && ZelSim::liveRecords() != expected; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QElapsedTimer clock;
+    clock.start();
+    while (ZelSim::liveRecords() != expected && clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return ZelSim::liveRecords();
 }
 

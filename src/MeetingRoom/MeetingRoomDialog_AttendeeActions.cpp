@@ -302,6 +302,7 @@ bool MeetingRoomDialog::MuteAll(bool bMute, bool bAllowAttendeeCancel)
 
 void MeetingRoomDialog::attendeeMuteAll(bool bAllowAttendeeCancel)
 {
+    qInfo() << "[APP]attendeeMuteAll" << bAllowAttendeeCancel;
     // Without the right nothing more is asked and nothing claims success.
     if (!MuteAll(true, bAllowAttendeeCancel))
         return;
@@ -315,6 +316,7 @@ void MeetingRoomDialog::attendeeMuteAll(bool bAllowAttendeeCancel)
 
 void MeetingRoomDialog::attendeeCancelMuteAll()
 {
+    qInfo() << "[APP]attendeeCancelMuteAll";
     if (!MuteAll(false, true))
         return;
     roomToast(tr("已发送解除全体静音请求"));

@@ -27,6 +27,7 @@ void MeetingRoomDialog::releasePendingInviter(const char* pszWhy)
 
 void MeetingRoomDialog::onEndDlgMsg(int iEndType, int iMsgType)
 {
+    qInfo() << "[APP]onEndDlgMsg" << iEndType << iMsgType;
     qInfo() << "[APP]MeetingRoomDialog::onEndDlgMsg iEndType:" << iEndType << ",iMsgTag:" << iMsgType;
     QDlgMessageBox* box = QDlgMessageBox::s_pInst;
     // An invitation whose box now asks another question leaves its record behind.

@@ -25,18 +25,21 @@ constexpr int kApplyPage = 2;
 
 void MeetingRoomDialog::attendeeApplySpeech()
 {
+    qInfo() << "[APP]attendeeApplySpeech";
     CZelSignalHelper::GetInstance()->RequestpermissionSpeech();
     roomToast(tr("已发送发言申请"), this);
 }
 
 void MeetingRoomDialog::slotApplyAgreeClick(std::string strUserID)
 {
+    qInfo() << "[APP]slotApplyAgreeClick" << QString::fromStdString(strUserID);
     CZelSignalHelper::GetInstance()->ApplyCustPrivilege(strUserID);
     setPushButtonApplyText();
 }
 
 void MeetingRoomDialog::slotApplyRefuseClick(std::string strUserID)
 {
+    qInfo() << "[APP]slotApplyRefuseClick" << QString::fromStdString(strUserID);
     CZelSignalHelper::GetInstance()->RefuseCustPrivilege(strUserID);
     setPushButtonApplyText();
 }
