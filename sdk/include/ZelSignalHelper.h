@@ -196,13 +196,47 @@ public:
     // Applies to the host for the right to share: 0 sent; the host answers
     // with 2162 (lParam 1 agreed).
     int RequestpermissionShare();
-    // Everybody looks at the attendee (answered by 2066) / no longer (2067).
-    void SetFocusUserMeeting(CCustomerInfo who);
-    void CloseFocusUserMeeting(CCustomerInfo who);
     // Ends the local user's whiteboard share (2118 follows).
     void CloseShareBroad();
     // How many attendees the meeting takes.
     int GetRightCapacity() const;
+    // Roles: the local user's role and identity, the host's requests on
+    // attendees, mute-all, applications, answers to invitations and hands.
+    // Requests return false (nothing sent) without the right; the service
+    // answers each by its broadcast to every attendee.
+    void SetSelfRole(int role);
+    void SetSelfIdentity(int identity);
+    int GetSelfRole() const;
+    int GetSelfIdentity() const;
+    void UpdateCameraStatus(bool open);
+    bool AssignmentHost(const CCustomerInfo& who);    // host only: 2069
+    bool AssignmentAdmin(const CCustomerInfo& who);   // host only: 2068
+    bool NameGuest(const CCustomerInfo& who);         // host or administrator: 2134
+    bool RemoveGuest(const CCustomerInfo& who);       // host or administrator: 2135
+    bool Kickout(const CCustomerInfo& who);           // a role above the attendee's: 2070
+    bool SetFocusUserMeeting(const CCustomerInfo& who);     // 2066
+    bool CloseFocusUserMeeting(const CCustomerInfo& who);   // 2067
+    bool CanMuteAll() const;
+    bool OpenAllMuteMeeting(bool allowCancel);   // 2141
+    bool CloseAllMuteMeeting();                  // 2140
+    bool OpenAudioMuteMeeting();                 // 2095: attendees may unmute themselves
+    bool CloseAudioMuteMeeting();                // 2094
+    // The join-mute choice the library keeps (1 all, 2 more than six, else none).
+    void SetQuietModeIndex(int index);
+    int GetQuietModeIndex() const;
+    // 1 while attendees may unmute themselves, else 0.
+    int GetAllowSelfUnmute() const;
+    void RequestpermissionSpeech();
+    void RequestpermissionRecord();
+    // The host's answer to an application (the applicant's user id): 2064.
+    bool ApplyCustPrivilege(const std::string& userId);
+    bool RefuseCustPrivilege(const std::string& userId);
+    // The local user's answer to an invitation to speak.
+    void AgreeOpenMic(const std::string& requestId, const CCustomerInfo& inviter);
+    void RefuseOpenMic(const std::string& requestId, const CCustomerInfo& inviter);
+    void PutUpHand();                                  // 2143, 2146
+    void LayDownHand();                                // 2142, 2145
+    bool LayDownOtherHand(const CCustomerInfo& who);   // 2144
 
 private:
     CZelSignalHelper() = default;

@@ -394,6 +394,27 @@ bool setDesktopShareForbidden(const std::string& byUserId, bool forbidden);
 // The member ends the local user's share: 2125 while it shares a screen,
 // 2126 while it shares a window; false when the local user shares neither.
 bool adminCloseLocalShare(const std::string& byUserId);
+// ---- roles: a simulated host and attendees ------------------------------------
+// A simulated host (the first remote member of role 1, else of role 2) acts
+// on the local user: posts the id with the host as first and the local user
+// as second customer, the flag, and for 2136 a request id. False (nothing
+// posted) outside a meeting or without such a member.
+bool hostActsOnLocal(int id, bool flag = false);
+// The member applies for a right (application code, e.g. "040400" to speak):
+// 2063 with the member as first customer, the code and a request id, posted
+// only while the local user is host or administrator (the service tells
+// only them). False when nothing was posted.
+bool applyFor(const std::string& userId, const std::string& code);
+// The member raises (2146) or lowers (2145) the hand.
+bool raiseHand(const std::string& userId, bool up);
+// The member answers the local host's invitation or request: 2137 (speak),
+// 2165 (microphone) or 2166 (camera), result in lParam (0 agreed, 1 refused).
+bool answerHostRequest(const std::string& userId, int id, int result);
+// The simulated host answers the local user's camera application: 2167
+// (agreed) or 2168 (refused).
+bool answerCameraApplication(bool agreed);
+// The live meeting's quiet-mode index (SetQuietModeIndex).
+int quietModeIndex();
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next

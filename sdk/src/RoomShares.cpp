@@ -89,18 +89,6 @@ int CZelSignalHelper::RequestpermissionShare()
     return 0;
 }
 
-void CZelSignalHelper::SetFocusUserMeeting(CCustomerInfo who)
-{
-    submitCall(QStringLiteral("CZelSignalHelper::SetFocusUserMeeting"), customerArgs(who),
-               [who](SimState& s) { flowFocus(s, who, true); });
-}
-
-void CZelSignalHelper::CloseFocusUserMeeting(CCustomerInfo who)
-{
-    submitCall(QStringLiteral("CZelSignalHelper::CloseFocusUserMeeting"), customerArgs(who),
-               [who](SimState& s) { flowFocus(s, who, false); });
-}
-
 void CZelSignalHelper::CloseShareBroad()
 {
     submitCall(QStringLiteral("CZelSignalHelper::CloseShareBroad"), {}, [](SimState& s) { flowCloseLocalBoard(s); });

@@ -5,6 +5,7 @@
 #include "SDKSignal.h"
 #include "Singleton.h"
 #include "ZelMeetingMsg.h"
+#include "sim/Broadcast.h"
 #include "sim/Calls.h"
 #include "sim/Flows.h"
 #include "sim/FlowsShares.h"
@@ -230,11 +231,13 @@ bool CZelSignalHelper::MuteCustomer(const CCustomerInfo& who, bool mute)
         journalOnly(name, args);
         return false;
     }
+    // Answered by 2072 to every attendee: flag false closes the microphone,
+    // true only asks the attendee to speak.
     return submitCall(name, args, [who, mute](SimState& s) {
-        if (!mute)
-            return;   // asking to speak leaves the microphone to the attendee
-        if (SimMember* m = s.meeting.find(who))
-            m->customer.mic_open = 0;
+        const SimMember* self = s.meeting.local();
+        if (!self || !s.meeting.find(who))
+            return;
+        broadcast(WM_OPEN_USER_MIC_BROADCAST).from(self->customer).to(who).flag(!mute).post();
     });
 }
 
@@ -365,14 +368,40 @@ void CZelSignalHelper::UpdateGetGroupMeetingInfo(const std::string& groupId)
     journalOnly(QStringLiteral("CZelSignalHelper::UpdateGetGroupMeetingInfo"), {qs(groupId)});
 }
 
+// Renames are answered by 2065 to every attendee; another attendee is
+// renamed only by a host or administrator.
 void CZelSignalHelper::ModifyNicknameInMeet(int customerId, const std::string& name)
 {
-    journalOnly(QStringLiteral("CZelSignalHelper::ModifyNicknameInMeet"), {customerId, qs(name)});
+    submitCall(QStringLiteral("CZelSignalHelper::ModifyNicknameInMeet"), {customerId, qs(name)}, [name](SimState& s) {
+        SimMember* self = s.meeting.local();
+        if (!self)
+            return;
+        self->customer.nick_name = name;
+        self->customer.user_name = name;
+        auto* rec = new stMsgContent;
+        rec->customer = self->customer;
+        rec->target = self->customer;
+        rec->nick_name = name;
+        rec->self = true;
+        rec->flag = true;   // the self flag as the client reads it
+        service().postRecord(WM_MODIFY_OTHER_NICKNAME, rec);
+    });
 }
 
 void CZelSignalHelper::ModifyOtherNickName(const CCustomerInfo& who, const std::string& name)
 {
-    journalOnly(QStringLiteral("CZelSignalHelper::ModifyOtherNickName"), {who.customer_id, qs(who.device_id), qs(name)});
+    const QString call = QStringLiteral("CZelSignalHelper::ModifyOtherNickName");
+    const QVariantList args{who.customer_id, qs(who.device_id), qs(name)};
+    if (!IsHostOrAdmin()) {
+        journalOnly(call, args);
+        return;
+    }
+    submitCall(call, args, [who, name](SimState& s) {
+        const SimMember* self = s.meeting.local();
+        if (!self || !s.meeting.find(who))
+            return;
+        broadcast(WM_MODIFY_OTHER_NICKNAME).from(self->customer).to(who).text(name).post();
+    });
 }
 
 

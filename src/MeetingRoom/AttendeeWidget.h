@@ -1,12 +1,19 @@
 #pragma once
-// The attendee list of the meeting room. Only its button strip exists so
-// far: the empty-list placeholder of the application list centres itself
-// above it. The list itself, its buttons and signals come with the attendee
-// panel.
+// The attendee list of the meeting room: one row per attendee (name, role,
+// raised hand, microphone, camera and more buttons) and a button strip with
+// mute-all and its cancel for hosts and administrators, or the application to
+// speak for the others.
 
+#include <QList>
 #include <QWidget>
 
+#include <string>
+
+class AttendeeMyWidget;
+class QCheckBox;
 class QFrame;
+class QPushButton;
+class QVBoxLayout;
 
 class AttendeeWidget : public QWidget {
     Q_OBJECT
@@ -33,6 +40,17 @@ public:
     int attendeeMyWidgetXPos() const { return m_iRowXPos; }
     int attendeeRowX() const { return m_iRowXPos; }
 
+    // Rebuilds the rows from the hub's records (the local user first).
+    void refreshRows();
+    QList<AttendeeMyWidget*> rows() const;
+    AttendeeMyWidget* rowOf(const std::string& strUserID) const;
+    // Shows the strip's buttons for the local user's current role.
+    void updateMyRole();
+    QPushButton* muteAllButton() const { return m_pBtnMuteAll; }
+    QPushButton* cancelMuteAllButton() const { return m_pBtnCancelMuteAll; }
+    QPushButton* applySpeechButton() const { return m_pBtnApplySpeech; }
+    QCheckBox* allowUnmuteBox() const { return m_pAllowUnmute; }
+
 signals:
     void sigMuteAll(bool allowAttendeeCancel);
     void sigCancelMuteAll();
@@ -40,6 +58,12 @@ signals:
 
 private:
     QFrame* m_pBtnFrame = nullptr;
+    QWidget* m_pRows = nullptr;
+    QVBoxLayout* m_pRowLayout = nullptr;
+    QPushButton* m_pBtnMuteAll = nullptr;
+    QPushButton* m_pBtnCancelMuteAll = nullptr;
+    QPushButton* m_pBtnApplySpeech = nullptr;
+    QCheckBox* m_pAllowUnmute = nullptr;
     ListKind m_eKind = AllAttendees;
     bool m_bAllowMute = true;
     int m_iAllowMuteFlag = 0;

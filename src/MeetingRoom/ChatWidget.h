@@ -27,6 +27,10 @@ public:
     void ComboboxRaiseToTop(QWidget* pTop) { m_pComboTop = pTop; }
     QWidget* comboTop() const { return m_pComboTop; }
 
+    // Roles: preselects the attendee (user id) as private-chat recipient.
+    void setPrivatePerson(CVideoCtrl* pVideoCtrl);
+    QString privatePerson() const { return m_qstrPrivatePerson; }
+
 signals:
     void sigShowChat(bool bShow);
     void sendMessage_clicked(QString qstrMessage, QString qstrReceiver);
@@ -37,4 +41,5 @@ private:
     int m_iRecipients = 0;
     bool m_bPopup = false;
     QPointer<QWidget> m_pComboTop;
+    QString m_qstrPrivatePerson;
 };

@@ -1,6 +1,7 @@
 #include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
 
 #include "CGlobal.h"
+#include "ZelSignalHelper.h"
 #include <QDebug>
 
 MeetingMoreSettingsBasicSettingDlg::MeetingMoreSettingsBasicSettingDlg(int iRole, QWidget* parent) : QDialog(parent), m_iRole(iRole)
@@ -26,4 +27,21 @@ void MeetingMoreSettingsBasicSettingDlg::setConfigInfo()
     settings.LoadLocalGeneralVoiceActivate();
     settings.LoadLocalDoubleScreenMode();
     ++m_iConfigLoads;
+}
+
+void MeetingMoreSettingsBasicSettingDlg::refreshRemoveAudioMute()
+{
+    m_bRemoveAudioMute = CZelSignalHelper::GetInstance()->GetAllowSelfUnmute() == 1;
+}
+
+void MeetingMoreSettingsBasicSettingDlg::refreshQuietMode()
+{
+    const int iIndex = CZelSignalHelper::GetInstance()->GetQuietModeIndex();
+    m_iQuietModeItem = iIndex == 2 ? 1 : iIndex == 1 ? 0 : 2;
+}
+
+void MeetingMoreSettingsBasicSettingDlg::refreshMeetTips()
+{
+    ++m_iMeetTipsRefreshes;
+    qInfo() << "[APP]MeetingMoreSettingsBasicSettingDlg::refreshMeetTips";
 }

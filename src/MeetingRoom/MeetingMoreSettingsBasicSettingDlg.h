@@ -20,7 +20,20 @@ public:
     void setConfigInfo();
     int configLoads() const { return m_iConfigLoads; }
 
+    // Roles: re-read from the library after a host changed them: attendees
+    // may unmute themselves (checked for 1), the join-mute choice (quiet-mode
+    // index 2 selects item 1, 1 item 0, else item 2), the join and leave notices.
+    void refreshRemoveAudioMute();
+    void refreshQuietMode();
+    void refreshMeetTips();
+    bool removeAudioMuteChecked() const { return m_bRemoveAudioMute; }
+    int quietModeItem() const { return m_iQuietModeItem; }
+    int meetTipsRefreshes() const { return m_iMeetTipsRefreshes; }
+
 private:
+    bool m_bRemoveAudioMute = true;
+    int m_iQuietModeItem = 2;
+    int m_iMeetTipsRefreshes = 0;
     int m_iRole = 0;
     int m_iJoinRangeRefreshes = 0;
     int m_iConfigLoads = 0;

@@ -353,6 +353,7 @@ void MeetingRoomDialog::Init(void* pJoinRecord, bool bDualMode)
     InitChildDlg();
     InitMeetingRoomSlotMap();
     InitSubtitleSlotMap();
+    InitRolesSlotMap();
 
     showNormal();
     ui->windowTitleWidget->hide();
@@ -450,6 +451,7 @@ MeetingRoomDialog::~MeetingRoomDialog()
     m_mapAudioAvailable.clear();
     m_bExitRtcForJoinGroup = false;
     releaseJoinGroupMsg();
+    releasePendingInviter("the room closed");
     DeInitChildDlg();
     delete m_pShareDesktopFrame;
     m_pShareDesktopFrame = nullptr;

@@ -82,6 +82,8 @@ class RecordFloatBar;
 class WidgetMacTitle;
 class WindowTitleWidget;
 class WidgetFullScreenButton;
+struct _MORE_MENU_CONTACT_INFO;
+typedef _MORE_MENU_CONTACT_INFO MORE_MENU_CONTACT_INFO;
 namespace Ui {
 class MeetingRoomDialog;
 }
@@ -546,6 +548,41 @@ public:
     static QString SelectPersonsText(const std::string& strLocalOpenId, const std::vector<std::string>& vecOpenIds);
     DlgSelectShareSource* GetSelectShareSourcePtr() const { return m_pDlgSelectShareSource; }
     DlgLayoutSelection* GetLayoutSelectionPtr() const { return m_pDlgLayoutSelection; }
+    // Roles: role changes, host media controls received, answers to the
+    // room's questions, applications, hands and the per-attendee menu
+    // (MeetingRoomDialog_Roles.cpp, _HostControls.cpp, _Confirmations.cpp,
+    // _Applications.cpp, _Hands.cpp, _AttendeeActions.cpp).
+    void InitRolesSlotMap();
+    std::string GetMeetingNicknameByMeetingUserInfo(const CCustomerInfo& info) const;
+    bool CheckHasHandsUp() const;
+    void showRaiseHandHint();
+    void hideRaiseHandHint();
+    void dockAttendee() {}
+    // False (and the refusal shown) without the mute-all right.
+    bool MuteAll(bool bMute, bool bAllowAttendeeCancel);
+    bool OnSetLockLook(int nIndex, bool bLargeToSee);
+    void refreshAttendeeRows();
+    bool isRenamePending() const { return m_bModifyingNickName; }
+    MoreMenuWidget* GetMoreMenuPtr() const { return m_pMoreMenu; }
+    AttendeeWidget* GetAttendeeWidgetPtr() const { return m_pAttendeeWidget; }
+    ApplyListWidget* GetApplyListPtr() const { return m_pApplyListWidget; }
+    QPushButton* GetHandUpButtonPtr() const { return m_pBtnHandUp; }
+    MeetingroomRaiseHandWgt* GetRaiseHandHintPtr() const { return m_pRaiseHandWgt; }
+    QTimer* raiseHandTimer() const { return m_pRaiseHandTimer; }
+    bool isHandUpTimerActive() const { return m_timerHandUp.isActive(); }
+    // The longest nickname a broadcast may carry (UTF-8 bytes).
+    static constexpr size_t kMaxNicknameBytes = 255;
+    void slotMoreMenuOpenMicClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuCloseCameraClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuSendMessageClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuTransferModeratorClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuSetAdministratorClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuRenameClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuAllLookAtHimClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuLockLookAtHimClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuKickOutClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreIdentityClicked(MORE_MENU_CONTACT_INFO& info);
+    void slotMoreMenuHide(MORE_MENU_CONTACT_INFO& info);
 
 signals:
     void sigStartChangeWaterMarker();
@@ -839,4 +876,8 @@ private:
     // Refresh: the attendee search runs again once per burst of changes.
     void searchAgainSoon();
     bool m_bSearchAgainQueued = false;
+    // Roles: the inviter record the room put into the shared box for an
+    // invitation to speak, until that question is answered or replaced.
+    void releasePendingInviter(const char* pszWhy);
+    void* m_pPendingInviter = nullptr;
 };

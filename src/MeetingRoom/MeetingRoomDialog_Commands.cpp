@@ -80,12 +80,6 @@ void MeetingRoomDialog::toggleSidePanel(bool bShow, int iShowRequest, int iHideR
     if (m_emAttendeeStyle == 2 || m_iChatWidgetStyle == 2)
         TestResizeRoomForShowAttendeeAndChat(true, [this] { showAttendeeChat(size()); }, false, true);
 }
-void MeetingRoomDialog::btnHandUpClicked()
-{
-    qInfo() << "[APP]btnHandUpClicked";
-    m_pBtnHandUp->hide();
-}
-void MeetingRoomDialog::timeoutForHandUp() { m_pBtnHandUp->hide(); }
 void MeetingRoomDialog::hideAttendee() { onPushButtonCloseAttendeeClicked(false); }
 void MeetingRoomDialog::floatAttendee()
 {
@@ -96,15 +90,3 @@ void MeetingRoomDialog::floatAttendee()
 
 // Reactions whose work comes with the attendee panel, the video layouts and
 // the whiteboard; the room already receives them.
-void MeetingRoomDialog::attendeeMuteAll(bool bAllow) { qInfo() << "[APP]attendeeMuteAll" << bAllow; }
-void MeetingRoomDialog::attendeeCancelMuteAll() { qInfo() << "[APP]attendeeCancelMuteAll"; }
-void MeetingRoomDialog::attendeeApplySpeech() { qInfo() << "[APP]attendeeApplySpeech"; }
-void MeetingRoomDialog::slotApplyAgreeClick(std::string strUserID)
-{
-    qInfo() << "[APP]slotApplyAgreeClick" << QString::fromStdString(strUserID);
-}
-void MeetingRoomDialog::slotApplyRefuseClick(std::string strUserID)
-{
-    qInfo() << "[APP]slotApplyRefuseClick" << QString::fromStdString(strUserID);
-}
-void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl*) { qInfo() << "[APP]slotClickAttendeeMore"; }

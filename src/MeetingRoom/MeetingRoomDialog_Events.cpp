@@ -49,17 +49,6 @@ void MeetingRoomDialog::UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, boo
     delete record;
 }
 
-void MeetingRoomDialog::OnSetHost(const CCustomerInfo&, CCustomerInfo, bool bSet)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnSetHost" << bSet;
-}
-
-void MeetingRoomDialog::OnModifyOtherNickName(const CCustomerInfo&, CCustomerInfo, const std::string& name, bool)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnModifyOtherNickName" << QString::fromStdString(name);
-}
-
-
 void MeetingRoomDialog::OnSetCustomerGroupRiht(const std::string& json)
 {
     qInfo().noquote() << "[APP]MeetingRoomDialog::OnSetCustomerGroupRiht"

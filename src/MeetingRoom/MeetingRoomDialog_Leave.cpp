@@ -97,13 +97,6 @@ void MeetingRoomDialog::slotToolbarMeetingClose()
                                        MsgDlgBox_MeetingRoomDlg_EndMeeting, tr("提示"));
 }
 
-void MeetingRoomDialog::onEndDlgMsg(int iEndType, int iMsgType)
-{
-    qInfo() << "[APP]onEndDlgMsg" << iEndType << iMsgType;
-    if (iMsgType == MsgDlgBox_MeetingRoomDlg_EndMeeting || iMsgType == MsgDlgBox_MeetingRoomDlg_HostEndMeeting)
-        leaveFromPrompt(iEndType, iMsgType);
-}
-
 void MeetingRoomDialog::leaveFromPrompt(int iEndType, int iMsgTag)
 {
     // Only OK leaves; cancel and close keep the room.

@@ -2,7 +2,10 @@
 // Breakout management while groups run. The room hands it the library's
 // group answers; joining and leaving groups come with the breakout area.
 
+#include <QMultiMap>
 #include <QWidget>
+
+#include <string>
 
 class MeetingRoomGroupDiscussionIn : public QWidget {
     Q_OBJECT
@@ -52,6 +55,20 @@ public:
     bool IsFreeReturn() const { return m_bFreeReturn; }
     void SetFreeReturn(bool bFree) { m_bFreeReturn = bFree; }
 
+    // Roles: help requests of groups. Reads "gr_id", "apply_id" and the
+    // group's name ("gr_name", else the id) from a help record's JSON text;
+    // false (logged) when it does not parse or names no group.
+    bool GetGroupInfoByJsParam(const std::string& strJson, QString& qstrGroupId, QString& qstrGroupName,
+                               QString& qstrApplyId) const;
+    void AddGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId, const QString& qstrText,
+                        const QString& qstrLocalUserId);
+    void RemoveGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId, const QString& qstrText,
+                           const QString& qstrLocalUserId);
+    bool IsHaveHelpInGroup(const QString& qstrGroupId) const;
+    // A member's breakout status (2 while inside a running group), 0 unknown.
+    int GetMemberStatusByUserId(const QString& qstrUserId) const { return m_mapMemberStatus.value(qstrUserId, 0); }
+    void SetMemberStatus(const QString& qstrUserId, int iStatus) { m_mapMemberStatus.insert(qstrUserId, iStatus); }
+
 signals:
     void sigRecreateGroup();
     void sigGroupDiscussTip();
@@ -66,4 +83,6 @@ private:
     bool m_bShowGroupBtn = false;
     int m_iGroupStatus = 0;
     bool m_bFreeReturn = false;
+    QMultiMap<QString, QString> m_mapHelp;   // Roles: group id to pending help application ids
+    QMap<QString, int> m_mapMemberStatus;
 };

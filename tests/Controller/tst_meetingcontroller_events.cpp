@@ -266,7 +266,7 @@ private slots:
             const char* log;
         } rows[] = {
             {WM_MODIFY_OTHER_NICKNAME, "MeetingRoomDialog::OnModifyOtherNickName 新昵称"},
-            {WM_SET_HOST, "MeetingRoomDialog::OnSetHost true"},
+            {WM_SET_HOST, "MeetingRoomDialog::OnSetHost bRetrieve: true"},
             {WM_MODIFY_MEETING_THEME, ""},
             {WM_SET_CUSTOMER_GROUP_RIGHT, "MeetingRoomDialog::OnSetCustomerGroupRiht {\"g\":1}"},
             {WM_SYNC_DISCUSS_GROUP_SETTING, "MeetingRoomDialog::OnSyncDiscussGroupSetting {\"g\":1}"},

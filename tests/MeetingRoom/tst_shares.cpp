@@ -11,6 +11,7 @@
 #include "MeetingRoom/DlgSelectShareSource.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MyBlueToolTip.h"
+#include "MeetingRoom/ToolBarMoreWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "Dialog/QDlgMessageBox.h"
 

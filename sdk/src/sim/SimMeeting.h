@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZelSimInternal {
@@ -40,6 +41,11 @@ struct SimMeeting {
     // answer to a share application.
     bool allowDirectShare = true;
     bool shareApplicationAgree = true;
+    // Roles: the quiet-mode index, pending applications (user id, code), the
+    // last request id handed out.
+    int quietMode = 0;
+    std::vector<std::pair<std::string, std::string>> applications;
+    int requestSeq = 0;
 
     bool active() const { return !number.empty(); }
     SimMember* local();

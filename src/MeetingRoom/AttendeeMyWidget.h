@@ -1,0 +1,40 @@
+#pragma once
+// One row of the attendee list: the attendee's name and role, the raised
+// hand, and buttons for the microphone, the camera and the per-attendee menu.
+// The buttons report through the hub's signals.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+class CVideoCtrl;
+class QLabel;
+class QPushButton;
+
+class AttendeeMyWidget : public QWidget {
+    Q_OBJECT
+public:
+    AttendeeMyWidget(CVideoCtrl* pVideoCtrl, QWidget* parent = nullptr);
+    const std::string& userID() const { return m_strUserID; }
+    // The row's record while the hub still holds it, else null (logged).
+    CVideoCtrl* liveRecord() const;
+    // Fills the row from the record again.
+    void refresh();
+    // A press at pt (row coordinates) on one of the row's buttons.
+    void testPressAttendeeButton(const QPoint& pt);
+    QPushButton* moreButton() const { return m_pBtnMore; }
+    QString nameText() const;
+    QString roleText() const;
+    bool handShown() const;
+
+private:
+    CVideoCtrl* m_pVideoCtrl;   // the hub's; compared, read only while the hub holds it
+    std::string m_strUserID;
+    QLabel* m_pName = nullptr;
+    QLabel* m_pRole = nullptr;
+    QLabel* m_pHand = nullptr;
+    QPushButton* m_pBtnMic = nullptr;
+    QPushButton* m_pBtnCamera = nullptr;
+    QPushButton* m_pBtnMore = nullptr;
+};

@@ -1,0 +1,446 @@
+// Applications, hands and the per-attendee menu: a host answers applications
+// and acts on an attendee from the attendee list's more button; the meeting
+// (the stand-in) answers each request by its broadcast.
+#include "../Controller/ControllerTestSupport.h"
+
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/ApplyListWidget.h"
+#include "MeetingRoom/AttendeeMyWidget.h"
+#include "MeetingRoom/AttendeeWidget.h"
+#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/MeetingModifyNameDlg.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/MeetingroomRaiseHandWgt.h"
+#include "MeetingRoom/MoreMenuWidget.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+using namespace ControllerTest;
+
+namespace {
+
+void removeToasts()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<Toast*>(w))
+            emit QGlobalData::Instance().sigToastRemove(t);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+CVideoCtrl* record(const char* userId) { return QGlobalData::Instance().GetVideoCtrPtrByUserID(userId); }
+CVideoCtrl* local() { return QGlobalData::Instance().GetLocalVideoCtrlPtr(); }
+
+// The member's microphone in the meeting (-1 when not a member).
+int memberMic(const std::string& userId)
+{
+    for (const ZelSim::Member& m : ZelSim::meeting().members)
+        if (m.customer.device_id == userId)
+            return m.customer.mic_open;
+    return -1;
+}
+
+void post(int id, const std::string& from, const std::string& to)
+{
+    ZelSim::Message m;
+    m.id = id;
+    m.from = from;
+    m.to = to;
+    m.flag = false;
+    ZelSim::broadcast(m);
+    QVERIFY(ZelSim::settle());
+}
+
+} // namespace
+
+class TstMeetingRoomAttendeeActions : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    int m_exits = 0;
+
+    // The "owner" account hosts its own room; two attendees join it.
+    void joinAsHost()
+    {
+        freshState("owner", true);
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("王主持"), QStringLiteral("400000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(room());
+        QTRY_VERIFY(room()->isInitComplete());
+        ZelSim::joinAttendee("u20001", "李四", 3, 1, true, true);
+        ZelSim::joinAttendee("u20003", "王五", 3, 1, false, false);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(record("u20001") && record("u20003"));
+        QCOMPARE(local()->GetRole(), 1);
+        ZelSim::clearJournal();
+    }
+    void joinAsAttendee()
+    {
+        freshState("demo", true);
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(room() && room()->isInitComplete());
+        ZelSim::clearJournal();
+    }
+    // Opens the per-attendee menu from the attendee row's more button.
+    MoreMenuWidget* openMenuFromRow(const char* userId)
+    {
+        room()->refreshAttendeeRows();
+        AttendeeMyWidget* row = room()->GetAttendeeWidgetPtr()->rowOf(userId);
+        if (!row)
+            return nullptr;
+        row->moreButton()->click();
+        MoreMenuWidget* menu = room()->GetMoreMenuPtr();
+        return menu && menu->isVisible() ? menu : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_data = startControllerTests(&m_exits);
+        MeetingRoomDialog::SetCursorPosSource([] { return QPoint(200, 200); });
+    }
+    void cleanupTestCase()
+    {
+        closeRoom();
+        waitForDetachedWriters();
+        ProcessExit::setHook({});
+        m_data.reset();
+    }
+    void cleanup()
+    {
+        hideBox();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((qobject_cast<DlgLumoMsgBox*>(w) || qobject_cast<MeetingModifyNameDlg*>(w)) && w->isVisible())
+                w->close();
+        closeRoom();
+        QTRY_VERIFY(!room());
+        removeToasts();
+    }
+
+    // ---- applications ------------------------------------------------------
+
+    void applicationsListedOncePerKind()
+    {
+        joinAsHost();
+        QVERIFY(ZelSim::applyFor("u20001", "040400"));
+        QVERIFY(ZelSim::applyFor("u20001", "040400"));
+        QVERIFY(ZelSim::applyFor("u20001", "040200"));
+        QVERIFY(ZelSim::settle());
+        ApplyListWidget* list = room()->GetApplyListPtr();
+        QCOMPARE(list->getApplyCount(), 2);
+        QCOMPARE(list->applies().front().strNickName, std::string("李四"));
+        QVERIFY(room()->GetHandUpButtonPtr()->isVisible());
+        QVERIFY(room()->isHandUpTimerActive());
+        // Untouched, the hand-up button goes after its three seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(!room()->GetHandUpButtonPtr()->isVisible(), 5000);
+    }
+
+    // Agreeing on the application row answers the meeting, which tells everybody.
+    void agreeFromTheRow()
+    {
+        joinAsHost();
+        QVERIFY(ZelSim::applyFor("u20003", "040400"));
+        QVERIFY(ZelSim::settle());
+        ApplyListWidget* list = room()->GetApplyListPtr();
+        auto* agree = list->findChild<QPushButton*>(QStringLiteral("pushButtonAgree"));
+        QVERIFY(agree);
+        agree->click();
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount("CZelSignalHelper::ApplyCustPrivilege"), 1);
+        QCOMPARE(lastArgs("CZelSignalHelper::ApplyCustPrivilege").value(0).toString(), QStringLiteral("u20003"));
+        QCOMPARE(list->getApplyCount(), 0);
+        QCOMPARE(memberMic("u20003"), 1);
+    }
+
+    void handUpButtonOpensTheApplicationPage()
+    {
+        joinAsHost();
+        QVERIFY(ZelSim::applyFor("u20001", "040500"));
+        QVERIFY(ZelSim::settle());
+        room()->GetHandUpButtonPtr()->click();
+        QVERIFY(!room()->GetHandUpButtonPtr()->isVisible());
+        QVERIFY(room()->form()->pushButtonApply->isChecked());
+        QCOMPARE(room()->form()->stackedWidgetAllAttendee->currentIndex(), 2);
+    }
+
+    void unknownApplicationCodeLogged()
+    {
+        joinAsHost();
+        LogCapture log;
+        QVERIFY(ZelSim::applyFor("u20001", "999999"));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(room()->GetApplyListPtr()->getApplyCount(), 0);
+        QVERIFY(log.contains(QStringLiteral("unknown application code")));
+    }
+
+    // A help record that does not parse is logged; nothing is asked.
+    void unparsableHelpRecordLogged()
+    {
+        joinAsHost();
+        QVERIFY(room()->GetGroupDiscussionInPtr());
+        LogCapture log;
+        stMsgContent* rec = ZelSim::makeRecord();
+        rec->customer.device_id = "u20001";
+        rec->apply_code = "050101";
+        rec->json = "{\"gr_id\":";
+        ZelSim::postRecord(WM_PRIVILEGE_BROADCAST, rec, 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(log.contains(QStringLiteral("does not parse")));
+        QVERIFY(room()->m_mapHelpMsgBox.isEmpty());
+    }
+
+    // Only a host or administrator opens the local camera on an answer.
+    void cameraAnswerFromWhom_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("host") << 1 << true;
+        QTest::newRow("attendee") << 3 << false;
+    }
+    void cameraAnswerFromWhom()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, opens);
+        joinAsAttendee();
+        record("u10009")->SetRole(role);
+        local()->SetOpenCamera(false);
+        ZelSim::Message m;
+        m.id = WM_APPLY_OPEN_LOCAL_CAMERA;
+        m.from = "u10009";
+        m.to = "u10001";
+        m.flag = true;
+        ZelSim::broadcast(m);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(local()->IsOpenCamera(), opens);
+        QCOMPARE(toastCount(QStringLiteral("主持人 同意您的打开摄像头申请")), opens ? 1 : 0);
+    }
+
+    void answersToHostRequests_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("speak agreed") << int(WM_INVITE_SPEAK_APPLY) << 0 << "李四已同意您的邀请发言";
+        QTest::newRow("mic refused") << int(WM_OPEN_MIC_APPLY) << 1 << "李四拒绝打开麦克风";
+        QTest::newRow("camera other") << int(WM_OPEN_OTHER_CAMERA_APPLY) << 2 << "李四";
+    }
+    void answersToHostRequests()
+    {
+        QFETCH(int, id);
+        QFETCH(int, result);
+        QFETCH(QString, text);
+        joinAsHost();
+        QVERIFY(ZelSim::answerHostRequest("u20001", id, result));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(toastCount(text), 1);
+    }
+
+    // ---- hands -----------------------------------------------------------------
+
+    void handHintFollowsTheHands()
+    {
+        joinAsHost();
+        QVERIFY(ZelSim::raiseHand("u20001", true));
+        QVERIFY(ZelSim::raiseHand("u20003", true));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(record("u20001")->m_bHandUp);
+        QVERIFY(room()->raiseHandTimer()->isActive());
+        QVERIFY(ZelSim::raiseHand("u20001", false));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(room()->raiseHandTimer()->isActive());
+        QVERIFY(ZelSim::raiseHand("u20003", false));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!room()->raiseHandTimer()->isActive());
+        QVERIFY(!room()->GetRaiseHandHintPtr()->isVisible());
+    }
+
+    void hostLowersLocalHand()
+    {
+        joinAsAttendee();
+        CZelSignalHelper::GetInstance()->PutUpHand();
+        QVERIFY(ZelSim::settle());
+        QVERIFY(local()->m_bHandUp);
+        post(WM_PUT_DOWN_HANDS_BROADCAST, "u10009", "u10001");
+        QVERIFY(!local()->m_bHandUp);
+        QCOMPARE(toastCount(QStringLiteral("手被放下")), 1);
+    }
+
+    // ---- the per-attendee menu ----------------------------------------------------
+
+    void menuItemsForTheHost()
+    {
+        joinAsHost();
+        MoreMenuWidget* menu = openMenuFromRow("u20001");
+        QVERIFY(menu);
+        const QStringList items = menu->visibleItems();
+        for (const char* item : {"静音", "关闭摄像头", "发消息", "转让主持人", "设为管理员", "改名", "请出会议"})
+            QVERIFY2(items.contains(QString::fromUtf8(item)), item);
+        QCOMPARE(menu->currentContact().qstrUserID, QStringLiteral("u20001"));
+    }
+
+    void menuItemsForAnAttendee()
+    {
+        joinAsAttendee();
+        MoreMenuWidget* menu = openMenuFromRow("u20001");
+        QVERIFY(menu);
+        const QStringList items = menu->visibleItems();
+        QVERIFY(!items.contains(QStringLiteral("转让主持人")));
+        QVERIFY(!items.contains(QStringLiteral("请出会议")));
+        QVERIFY(!items.contains(QStringLiteral("改名")));
+    }
+
+    // Each item's request is answered by its broadcast, which the room carries out.
+    void menuRequestsCarriedOut_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("host") << "转让主持人" << "CZelSignalHelper::AssignmentHost";
+        QTest::newRow("administrator") << "设为管理员" << "CZelSignalHelper::AssignmentAdmin";
+        QTest::newRow("remove") << "请出会议" << "CZelSignalHelper::Kickout";
+        QTest::newRow("mute") << "静音" << "CZelSignalHelper::MuteCustomer";
+    }
+    void menuRequestsCarriedOut()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, call);
+        joinAsHost();
+        MoreMenuWidget* menu = openMenuFromRow("u20001");
+        QVERIFY(menu);
+        QToolButton* button = menu->itemByText(item);
+        QVERIFY(button);
+        button->click();
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount(call), 1);
+        QVERIFY(!menu->isVisible());
+        if (call.endsWith("AssignmentHost")) {
+            QTRY_COMPARE(record("u20001")->GetRole(), 1);
+            QCOMPARE(local()->GetRole(), 3);
+        } else if (call.endsWith("AssignmentAdmin")) {
+            QCOMPARE(record("u20001")->GetRole(), 2);
+        } else if (call.endsWith("Kickout")) {
+            QVERIFY(!record("u20001"));
+        } else {
+            QCOMPARE(memberMic("u20001"), 0);
+        }
+    }
+
+    // Without the right the meeting refuses: nothing changes.
+    void requestsWithoutTheRightRefused()
+    {
+        joinAsAttendee();
+        CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+        QVERIFY(!signal->AssignmentHost(*record("u20001")->GetCustomerInfo()));
+        QVERIFY(!signal->Kickout(*record("u20001")->GetCustomerInfo()));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(record("u20001")->GetRole(), 3);
+        QVERIFY(record("u20001"));
+    }
+
+    void renameFromTheMenu()
+    {
+        joinAsHost();
+        MoreMenuWidget* menu = openMenuFromRow("u20003");
+        QVERIFY(menu);
+        menu->itemByText(QStringLiteral("改名"))->click();
+        MeetingModifyNameDlg* dlg = room()->findChild<MeetingModifyNameDlg*>();
+        QVERIFY(dlg);
+        QCOMPARE(dlg->edit()->text(), QStringLiteral("王五"));
+        dlg->edit()->setText(QStringLiteral("王五五"));
+        dlg->accept();
+        QVERIFY(room()->isRenamePending());
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(record("u20003")->GetNickName(), QStringLiteral("王五五"));
+        QVERIFY(!room()->isRenamePending());
+    }
+
+    void renameNeverConfirmed()
+    {
+        joinAsHost();
+        ZelSim::setSilent("CZelSignalHelper::ModifyOtherNickName");
+        MoreMenuWidget* menu = openMenuFromRow("u20003");
+        QVERIFY(menu);
+        menu->itemByText(QStringLiteral("改名"))->click();
+        MeetingModifyNameDlg* dlg = room()->findChild<MeetingModifyNameDlg*>();
+        QVERIFY(dlg);
+        dlg->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(toastCount(QStringLiteral("修改昵称失败，请稍后重试")), 1, 5000);
+    }
+
+    void lockLookMovesToTheNewAttendee()
+    {
+        joinAsHost();
+        MORE_MENU_CONTACT_INFO info;
+        info.qstrUserID = QStringLiteral("u20001");
+        room()->slotMoreMenuLockLookAtHimClicked(info);
+        QVERIFY(record("u20001")->m_bLockLook);
+        info.qstrUserID = QStringLiteral("u20003");
+        room()->slotMoreMenuLockLookAtHimClicked(info);
+        QVERIFY(!record("u20001")->m_bLockLook);
+        QVERIFY(record("u20003")->m_bLockLook);
+        QVERIFY(toastCount(QStringLiteral("已开启锁定看TA，可在参会者页面关闭")) >= 1);
+    }
+
+    void transferRefusedInRunningGroups()
+    {
+        joinAsHost();
+        MeetingRoomGroupDiscussionIn* groups = room()->GetGroupDiscussionInPtr();
+        QVERIFY(groups);
+        groups->SetDiscussionGroupStatus(2);
+        groups->SetMemberStatus(QStringLiteral("u20001"), 2);
+        int asked = 0;
+        ModalRunner::setAnswerer([&asked](QDialog*) { ++asked; return 1; });
+        MORE_MENU_CONTACT_INFO info;
+        info.qstrUserID = QStringLiteral("u20001");
+        room()->slotMoreMenuTransferModeratorClicked(info);
+        ModalRunner::clearAnswerer();
+        groups->SetDiscussionGroupStatus(0);
+        QCOMPARE(asked, 1);
+        QCOMPARE(ZelSim::callCount("CZelSignalHelper::AssignmentHost"), 0);
+    }
+
+    // ---- mute all --------------------------------------------------------------
+
+    void muteAllFromThePanel()
+    {
+        joinAsHost();
+        AttendeeWidget* panel = room()->GetAttendeeWidgetPtr();
+        panel->updateMyRole();
+        QVERIFY(!panel->muteAllButton()->isHidden());
+        panel->allowUnmuteBox()->setChecked(true);
+        panel->muteAllButton()->click();
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount("CZelSignalHelper::OpenAllMuteMeeting"), 1);
+        QCOMPARE(ZelSim::callCount("CZelSignalHelper::OpenAudioMuteMeeting"), 1);
+        QCOMPARE(toastCount(QStringLiteral("已全体静音")), 1);
+        QCOMPARE(memberMic("u20001"), 0);
+    }
+
+    // Without the right only the refusal shows; nothing else is asked.
+    void muteAllWithoutTheRight_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("mute all") << false;
+        QTest::newRow("cancel") << true;
+    }
+    void muteAllWithoutTheRight()
+    {
+        QFETCH(bool, cancel);
+        joinAsAttendee();
+        if (cancel)
+            room()->attendeeCancelMuteAll();
+        else
+            room()->attendeeMuteAll(true);
+        QCOMPARE(toastCount(QStringLiteral("您没有权限执行此操作")), 1);
+        QCOMPARE(toastCount(QStringLiteral("已全体静音")), 0);
+        QCOMPARE(toastCount(QStringLiteral("已发送解除全体静音请求")), 0);
+        QCOMPARE(ZelSim::callCount("CZelSignalHelper::OpenAudioMuteMeeting"), 0);
+        QCOMPARE(ZelSim::callCount("CZelSignalHelper::CloseAudioMuteMeeting"), 0);
+    }
+};
+
+ZEL_TEST_MAIN(TstMeetingRoomAttendeeActions)
+#include "tst_meetingroomattendeeactions.moc"
