@@ -4,9 +4,8 @@
 // the room shown or hidden. Everything is posted from the library's thread,
 // as in the program; every record must be released once delivered, and the
 // heap payloads the room owns are checked by the leak sanitizer.
-#include "FuzzSupport.h"
+#include "FuzzRoom.h"
 
-#include "Controller/MeetingController.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelRTCReports.h"
@@ -65,14 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // No application lookups: the hub runs without its worker thread, which
     // the room's join would otherwise keep busy (sleep hold, attendee order).
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
-    FUZZ_CHECK(ZelSim::loadScenario(QByteArray(kScenario)));
-    MeetingController* controller = MeetingController::Instance();
-    CZelAccountHelper::GetInstance()->ProcessLogin(0);
-    FUZZ_CHECK(ZelSim::settle(10000));
-    controller->JoinMeeting(QStringLiteral("演示用户"), QStringLiteral("100000001"), false, false, nullptr);
-    FUZZ_CHECK(ZelSim::settle(10000));
-    g_pRoom = controller->GetMeetingRoomDialogPtr();
-    FUZZ_CHECK(g_pRoom);
+    g_pRoom = FuzzRoom::joinMeeting(kScenario);
     g_iBaselineRecords = settledRecords(0);
     return 0;
 }

@@ -4,9 +4,8 @@
 // remote entry of any bytes) and media errors (2049: any code, a text that
 // need not be UTF-8 and may carry markup). The handlers are called as the
 // dispatch calls them; nothing may read outside what was handed over.
-#include "FuzzSupport.h"
+#include "FuzzRoom.h"
 
-#include "Controller/MeetingController.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelRTCReports.h"
@@ -41,14 +40,7 @@ template <typename T> void fill(T* p, const QByteArray& bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
-    FUZZ_CHECK(ZelSim::loadScenario(QByteArray(kScenario)));
-    MeetingController* controller = MeetingController::Instance();
-    CZelAccountHelper::GetInstance()->ProcessLogin(0);
-    FUZZ_CHECK(ZelSim::settle(10000));
-    controller->JoinMeeting(QStringLiteral("演示用户"), QStringLiteral("100000001"), false, false, nullptr);
-    FUZZ_CHECK(ZelSim::settle(10000));
-    g_pRoom = controller->GetMeetingRoomDialogPtr();
-    FUZZ_CHECK(g_pRoom);
+    g_pRoom = FuzzRoom::joinMeeting(kScenario);
     return 0;
 }
 

@@ -3,9 +3,8 @@
 // targets, empty or long nicknames, any application code, help texts that
 // are not JSON) posted from the library's thread as in the program. Every
 // record must be released once delivered.
-#include "FuzzSupport.h"
+#include "FuzzRoom.h"
 
-#include "Controller/MeetingController.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
@@ -62,14 +61,7 @@ void closeQuestions()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
-    FUZZ_CHECK(ZelSim::loadScenario(QByteArray(kScenario)));
-    MeetingController* controller = MeetingController::Instance();
-    CZelAccountHelper::GetInstance()->ProcessLogin(0);
-    FUZZ_CHECK(ZelSim::settle(10000));
-    controller->JoinMeeting(QStringLiteral("演示用户"), QStringLiteral("100000001"), false, false, nullptr);
-    FUZZ_CHECK(ZelSim::settle(10000));
-    g_pRoom = controller->GetMeetingRoomDialogPtr();
-    FUZZ_CHECK(g_pRoom);
+    g_pRoom = FuzzRoom::joinMeeting(kScenario);
     g_iBaselineRecords = settledRecords(0);
     return 0;
 }

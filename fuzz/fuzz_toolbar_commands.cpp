@@ -4,9 +4,8 @@
 // of any size, clicks from the attendee list with records the hub holds,
 // deleted ones and unknown ones, and pointer positions of any value. One
 // command per line: a letter and an optional decimal argument.
-#include "FuzzSupport.h"
+#include "FuzzRoom.h"
 
-#include "Controller/MeetingController.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
@@ -58,14 +57,7 @@ CVideoCtrl* attendee(bool bCreate)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
-    FUZZ_CHECK(ZelSim::loadScenario(QByteArray(kScenario)));
-    MeetingController* controller = MeetingController::Instance();
-    CZelAccountHelper::GetInstance()->ProcessLogin(0);
-    FUZZ_CHECK(ZelSim::settle(10000));
-    controller->JoinMeeting(QStringLiteral("演示用户"), QStringLiteral("100000001"), false, false, nullptr);
-    FUZZ_CHECK(ZelSim::settle(10000));
-    g_pRoom = controller->GetMeetingRoomDialogPtr();
-    FUZZ_CHECK(g_pRoom);
+    g_pRoom = FuzzRoom::joinMeeting(kScenario);
     QGlobalData& hub = QGlobalData::Instance();
     hub.InitLocalVideoCtrl();
     const ZelSim::Meeting m = ZelSim::meeting();
