@@ -9,6 +9,7 @@
 #include "MeetingRoom/DlgShareTipBar.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/RecordRelease.h"
 #include "MeetingRoom/RoomRoleTexts.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "Common/RtcHelper.h"
@@ -98,11 +99,7 @@ void MeetingRoomDialog::OnPrivilegeApply(stMsgContent* pRecord)
 void MeetingRoomDialog::OnprivilegeBroadCast(uintptr_t wParam, long)
 {
     // The dispatch hands the record over: it is freed here, whatever happens.
-    std::unique_ptr<stMsgContent, void (*)(stMsgContent*)> record(reinterpret_cast<stMsgContent*>(wParam),
-                                                                  [](stMsgContent* p) {
-                                                                      if (p)
-                                                                          ZelReleaseMsgContent(p);
-                                                                  });
+    const RecordRelease record(wParam);
     if (!record)
         return;
     const std::string& strCode = record->apply_code;

@@ -13,6 +13,7 @@
 #include "MeetingRoom/MeetingRoomGroupDiscussion.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/QtVideoHelper.h"
+#include "MeetingRoom/RecordRelease.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
@@ -34,23 +35,6 @@ constexpr int kReasonRemoved = 100044;
 constexpr int kReasonHostEnded = 100006;
 
 stMsgContent* recordOf(uintptr_t wParam) { return reinterpret_cast<stMsgContent*>(wParam); }
-
-// Gives the record back to the library when the dispatch is done with it:
-// after the handler, never before.
-class RecordRelease {
-public:
-    explicit RecordRelease(stMsgContent* pRecord) : m_pRecord(pRecord) {}
-    ~RecordRelease()
-    {
-        if (m_pRecord)
-            ZelReleaseMsgContent(m_pRecord);
-    }
-    RecordRelease(const RecordRelease&) = delete;
-    RecordRelease& operator=(const RecordRelease&) = delete;
-
-private:
-    stMsgContent* m_pRecord;
-};
 
 // The user id text of wParam; the array is the room's and freed here.
 std::string takeUserIdText(uintptr_t wParam)

@@ -17,6 +17,8 @@
 #include "MeetingRoom/MeetingRoomShareManager.h"
 #include "MeetingRoom/QtVideoHelper.h"
 #include "MeetingRoom/RTCRenderCallback.h"
+#include "MeetingRoom/RecordRelease.h"
+#include "MeetingRoom/RoomRoleTexts.h"
 #include "MeetingRoom/ShareDesktopScreenFrame.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/WidgetFullScreenButton.h"
@@ -39,38 +41,11 @@ constexpr int kEnterByShareCode = 3;
 const char kSharePrefix[] = "sharescreen_";
 const char kTipIcon[] = ":/Image/video/tishi_2x.png";
 
-std::string userIdOf(const CCustomerInfo& customer)
-{
-    return CZelAccountHelper::GetInstance()->GetMeetingUserId(customer);
-}
-
-// Releases a record the handler owns when it goes out of scope.
-struct OwnedRecord {
-    explicit OwnedRecord(uintptr_t w) : p(reinterpret_cast<stMsgContent*>(w)) {}
-    ~OwnedRecord()
-    {
-        if (p)
-            ZelReleaseMsgContent(p);
-    }
-    OwnedRecord(const OwnedRecord&) = delete;
-    OwnedRecord& operator=(const OwnedRecord&) = delete;
-    stMsgContent* p;
-};
-
-QString roleWord(int iRole)
-{
-    if (iRole == 1)
-        return MeetingRoomDialog::tr("主持人");
-    if (iRole == 2)
-        return MeetingRoomDialog::tr("管理员");
-    return QString();
-}
-
 } // namespace
 
 int MeetingRoomDialog::GetMeetingRoleByMeetingUserInfo(const CCustomerInfo& customer)
 {
-    const std::string strUserID = userIdOf(customer);
+    const std::string strUserID = RoomRoles::userOf(customer);
     if (strUserID.empty())
         return 0;
     const CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(strUserID);
@@ -167,18 +142,18 @@ void MeetingRoomDialog::share_ShareWindowRefuse()
 
 void MeetingRoomDialog::share_ApplyShareAgree(uintptr_t wParam, uintptr_t lParam)
 {
-    const OwnedRecord record(wParam);
-    if (!record.p) {
+    const RecordRelease record(wParam);
+    if (!record) {
         qWarning() << "[APP]share_ApplyShareAgree without its record, ignored";
         return;
     }
     const bool bAgree = lParam != 0;
-    const int iRole = GetMeetingRoleByMeetingUserInfo(record.p->customer);
+    const int iRole = GetMeetingRoleByMeetingUserInfo(record->customer);
     qInfo() << "[APP]share_ApplyShareAgree bAgreeShare:" << (bAgree ? "true" : "false") << ",role:" << iRole;
     // Only a host or an administrator decides on sharing; an answer from
     // anybody else grants nothing.
     if (iRole != 1 && iRole != 2) {
-        qWarning() << "[APP]share_ApplyShareAgree from" << userIdOf(record.p->customer).c_str()
+        qWarning() << "[APP]share_ApplyShareAgree from" << RoomRoles::userOf(record->customer).c_str()
                    << "who is neither host nor administrator, ignored";
         return;
     }
@@ -192,13 +167,13 @@ void MeetingRoomDialog::share_ApplyShareAgree(uintptr_t wParam, uintptr_t lParam
 
 void MeetingRoomDialog::share_OpenShareBoardBroadcast(uintptr_t wParam, uintptr_t)
 {
-    const OwnedRecord record(wParam);
-    if (!record.p)
+    const RecordRelease record(wParam);
+    if (!record)
         return;
-    const std::string strUserID = userIdOf(record.p->customer);
+    const std::string strUserID = RoomRoles::userOf(record->customer);
     QGlobalData& hub = QGlobalData::Instance();
     CVideoCtrl* tile = strUserID.empty() ? nullptr : hub.GetVideoCtrPtrByUserID(strUserID);
-    const bool bLocal = CZelSignalHelper::GetInstance()->IsTargetCustomer(record.p->customer);
+    const bool bLocal = CZelSignalHelper::GetInstance()->IsTargetCustomer(record->customer);
     if (bLocal) {
         CGlobal::Instance().SetOtherShareBoard(false);
     } else if (tile) {
@@ -246,17 +221,17 @@ void MeetingRoomDialog::share_ShowLumoWhiteBoard(const QString& qstrShareUserID,
 
 void MeetingRoomDialog::desktopShareRuleChanged(uintptr_t wParam, bool bForbidden)
 {
-    const OwnedRecord record(wParam);
-    if (!record.p)
+    const RecordRelease record(wParam);
+    if (!record)
         return;
-    const CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(userIdOf(record.p->customer));
+    const CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(RoomRoles::userOf(record->customer));
     if (!tile) {
-        qInfo() << "[APP]desktop share rule changed by a user without a tile:" << userIdOf(record.p->customer).c_str();
+        qInfo() << "[APP]desktop share rule changed by a user without a tile:" << RoomRoles::userOf(record->customer).c_str();
         return;
     }
     if (m_pBasicSettingDlg)
         m_pBasicSettingDlg->refreshShareMode();
-    const QString qstrRole = roleWord(tile->GetRole());
+    const QString qstrRole = RoomRoles::roleWord(tile->GetRole());
     shareToast((bForbidden ? tr("%1 %2 禁止共享桌面") : tr("%1 %2 取消共享桌面限制")).arg(qstrRole, tile->GetNickName()));
 }
 
@@ -274,7 +249,7 @@ int MeetingRoomDialog::share_GetCloseSharescreenRole(stMsgContent* pRecord, QStr
 {
     if (!pRecord)
         return 0;
-    const CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(userIdOf(pRecord->customer));
+    const CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(RoomRoles::userOf(pRecord->customer));
     qstrName = tile ? tile->GetNickName() : QString();
     qInfo() << "[APP]" << qstrName << " 结束共享";
     return tile ? tile->GetRole() : 0;
@@ -306,7 +281,7 @@ void MeetingRoomDialog::stopOwnShare(int iRole, bool bScreen)
         m_pShareDesktopFrame->hide();
     OnShareUpdateRoomUi(false);
     if (iRole == 1 || iRole == 2)
-        shareToast(tr("%1结束了您的共享").arg(roleWord(iRole)));
+        shareToast(tr("%1结束了您的共享").arg(RoomRoles::roleWord(iRole)));
 }
 
 void MeetingRoomDialog::share_closeMyShareScreen(int iRole, int)

@@ -29,10 +29,10 @@ inline CVideoCtrl* recordOf(const CCustomerInfo& customer)
 // The remote record of a customer (never the local user's), or null.
 inline CVideoCtrl* remoteRecordOf(const CCustomerInfo& customer)
 {
-    const std::string strUser = userOf(customer);
-    const auto map = QGlobalData::Instance().GetUserVideoMap();
-    const auto it = map.find(strUser);
-    return it == map.end() ? nullptr : it->second;
+    // Looked up without copying the hub's map of records.
+    QGlobalData& hub = QGlobalData::Instance();
+    CVideoCtrl* record = recordOf(customer);
+    return record == hub.GetLocalVideoCtrlPtr() ? nullptr : record;
 }
 
 inline QString tr(const char* pszText) { return QCoreApplication::translate("MeetingRoomDialog", pszText); }
