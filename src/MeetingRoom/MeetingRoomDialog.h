@@ -699,8 +699,10 @@ private:
     bool ignoredInTeardown(const char* what) const;
     void adjustNativeWindow();
     void closeSideMenuAndMore();
-    // Shows (request iShowRequest of orderFloatWindow) or hides a side panel.
-    void toggleSidePanel(bool bShow, int iShowRequest, int iHideRequest, bool bPopup);
+    // Opens or closes the attendee (bAttendee) or chat side panel from the toolbar.
+    void toggleSidePanel(bool bAttendee, bool isChecked);
+    // What follows once the panel has its place.
+    void finishSidePanel(bool bAttendee);
     // Toolbar: the pop-up sweep before a device command, and the record of a
     // hub signal checked against the hub's tiles (null when it is gone).
     void devicePopupSweep();

@@ -157,13 +157,10 @@ void MeetingRoomDialog::slotAttendeeAndChatTabBtnClick(int iIndex)
 {
     if (iIndex == ui->stackedWidgetAttendeeAndChat->currentIndex())
         return;
-    if (iIndex == 1) {
+    if (iIndex == 1)
         slotToolbarChatClicked(true);
-        alignDropButtonWith(ui->pushButtonChat);
-    } else if (iIndex == 0) {
+    else if (iIndex == 0)
         slotToolbarAttendeeclicked(true);
-        alignDropButtonWith(ui->pushButtonAttendee);
-    }
 }
 
 void MeetingRoomDialog::slotAttendeeListPageBtnClick(int iIndex)

@@ -2,12 +2,17 @@
 // ways out of the meeting by the window and the tray.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
+#include "CGlobal.h"
 #include "Common/RtcHelper.h"
 #include "Common/WindowIds.h"
+#include "MeetingRoom/ChatWidget.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
 #include "MeetingRoom/PopMenuCameraList.h"
 #include "MeetingRoom/PopMenuMicList.h"
 #include "MeetingRoom/PopMenuSpeakList.h"
+#include "MeetingRoom/ResizeableWindowWidget.h"
+#include "MeetingRoom/ToolBarWidget.h"
 #include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
@@ -55,37 +60,83 @@ void MeetingRoomDialog::setCameraStatus(bool bOpen) { on_ClickCamera(bOpen, fals
 
 void MeetingRoomDialog::maxFromMinDialog() {}
 
-// The toolbar's commands; their dialogs and panels come with the toolbar.
+// The attendee and chat side panels, opened and closed from the toolbar.
 void MeetingRoomDialog::slotToolbarAttendeeclicked(bool isChecked)
 {
     qInfo() << "[APP]slotToolbarAttendeeclicked" << isChecked;
-    toggleSidePanel(isChecked, 1, 4, false);
+    toggleSidePanel(true, isChecked);
 }
 void MeetingRoomDialog::slotToolbarChatClicked(bool isChecked)
 {
     qInfo() << "[APP]slotToolbarChatClicked" << isChecked;
-    toggleSidePanel(isChecked, 2, 5, false);
+    toggleSidePanel(false, isChecked);
 }
-void MeetingRoomDialog::toggleSidePanel(bool bShow, int iShowRequest, int iHideRequest, bool bPopup)
+void MeetingRoomDialog::toggleSidePanel(bool bAttendee, bool isChecked)
 {
     if (ignoredInTeardown("toggleSidePanel"))
         return;
-    if (!bShow) {
-        orderFloatWindow(2, 0, iHideRequest, false);
-        TestResizeRoomForShowAttendeeAndChat(false, nullptr, false, true);
+    emit QGlobalDataSignals::Instance().sigWBDialogShow(ui->WidgetAttendeeAndChat, isChecked);
+
+    // A pop-up panel that is already out only comes to the front.
+    const int iStyle = bAttendee ? m_emAttendeeStyle : m_iChatWidgetStyle;
+    if (iStyle == ResizeableWindowStyle_Float && ui->WidgetAttendeeAndChat->isVisible()) {
+        RaiseAttendeeAndChatToTop(ui->WidgetAttendeeAndChat);
+        if (m_pChatWidget)
+            m_pChatWidget->ComboboxRaiseToTop(ui->WidgetAttendeeAndChat);
+        ui->WidgetAttendeeAndChat->showNormal();
+        ui->WidgetAttendeeAndChat->raise();
         return;
     }
-    orderFloatWindow(2, 0, iShowRequest, bPopup);
-    // A docked panel takes its width from a wider room, not from the video.
-    if (m_emAttendeeStyle == 2 || m_iChatWidgetStyle == 2)
-        TestResizeRoomForShowAttendeeAndChat(true, [this] { showAttendeeChat(size()); }, false, true);
+
+    ui->pushButtonAttendee->setChecked(isChecked && bAttendee);
+    ui->pushButtonChat->setChecked(isChecked && !bAttendee);
+    ui->toolbarWidget->checkAttend(isChecked && bAttendee);
+    ui->toolbarWidget->checkChat(isChecked && !bAttendee);
+    devicePopupSweep();
+
+    const int iRequest = isChecked ? (bAttendee ? 1 : 2) : (bAttendee ? 4 : 5);
+    if (CGlobal::Instance().IsOtherShareBoard()) {
+        if (bAttendee)
+            qInfo() << "[APP]iReqWindow1:" << iRequest << ",bPopup:" << "true";
+        orderFloatWindow(2, 0, iRequest, true);
+        finishSidePanel(bAttendee);
+        return;
+    }
+
+    // The room grows or shrinks by the panel's width; the video keeps its width.
+    QWidget* frame = ui->MeetingRoomDialogFrame;
+    const int iFrameWidth = frame->width();
+    frame->setFixedWidth(iFrameWidth);
+    emit QGlobalDataSignals::Instance().sigReiseMeetingRoom(true);
+    TestResizeRoomForShowAttendeeAndChat(
+        isChecked,
+        [this, bAttendee, iRequest] {
+            if (bAttendee)
+                qInfo() << "[APP]iReqWindow0:" << iRequest << ",bPopup:" << "false";
+            orderFloatWindow(2, 0, iRequest, false);
+            finishSidePanel(bAttendee);
+        },
+        false, true);
+    frame->setMinimumWidth(m_iMinWidth - 30);
+    frame->setMaximumWidth(65536);
+    frame->resize(iFrameWidth, frame->height());
+    if (!isChecked)
+        ui->frameAttendeeAndChat->hide();
 }
-void MeetingRoomDialog::hideAttendee() { onPushButtonCloseAttendeeClicked(false); }
+void MeetingRoomDialog::finishSidePanel(bool bAttendee)
+{
+    if (bAttendee) {
+        reposAttendeeTabLine(ui->stackedWidgetAllAttendee->currentIndex());
+        on_searchLineEdit_returnPressed();
+    }
+    ui->toolbarWidget->showInvateTip(false);
+    alignDropButtonWith(bAttendee ? ui->pushButtonAttendee : ui->pushButtonChat);
+}
+void MeetingRoomDialog::hideAttendee() { orderFloatWindow(2, 0, 4, false); }
 void MeetingRoomDialog::floatAttendee()
 {
     qInfo() << "[APP]floatAttendee";
-    toggleSidePanel(true, 1, 4, true);
-    TestResizeRoomForShowAttendeeAndChat(false, nullptr, false, true);
+    orderFloatWindow(2, 0, 1, true);
 }
 
 // Reactions whose work comes with the attendee panel, the video layouts and

@@ -15,6 +15,7 @@
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 #include "ShareManager.h"
 
@@ -273,6 +274,72 @@ private slots:
         QVERIFY(!r->form()->WidgetAttendeeAndChat->isVisible());
         QVERIFY(!r->form()->frameAttendeeAndChat->isVisible());
         QVERIFY(!r->isExtendedForSidePanel());
+    }
+
+    void sidePanelFromTheToolbar_data()
+    {
+        QTest::addColumn<bool>("attendee");
+        QTest::addColumn<bool>("otherBoard");
+        QTest::newRow("attendee") << true << false;
+        QTest::newRow("chat") << false << false;
+        QTest::newRow("attendee beside a whiteboard") << true << true;
+        QTest::newRow("chat beside a whiteboard") << false << true;
+    }
+    void sidePanelFromTheToolbar()
+    {
+        QFETCH(bool, attendee);
+        QFETCH(bool, otherBoard);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        Ui::MeetingRoomDialog* f = r->form();
+        ToolBarWidget* toolbar = r->GetToolbarWidget();
+        r->m_iMinWidth = 300;   // the test screen is small
+        r->setMinimumWidth(0);
+        r->resize(500, 500);
+        QCoreApplication::processEvents();
+        const int before = r->width();
+        const int video = f->MeetingRoomDialogFrame->width();
+        CGlobal::Instance().SetOtherShareBoard(otherBoard);
+        auto click = [&](bool checked) {
+            if (attendee)
+                r->slotToolbarAttendeeclicked(checked);
+            else
+                r->slotToolbarChatClicked(checked);
+        };
+
+        click(true);
+        QCOMPARE(f->pushButtonAttendee->isChecked(), attendee);
+        QCOMPARE(f->pushButtonChat->isChecked(), !attendee);
+        QCOMPARE(toolbar->isAttendChecked(), attendee);
+        QCOMPARE(toolbar->isChatChecked(), !attendee);
+        QPushButton* tab = attendee ? f->pushButtonAttendee : f->pushButtonChat;
+        QCOMPARE(f->pushButtonDrop->x(), tab->x() + tab->width() - f->pushButtonDrop->width());
+        const int style = attendee ? r->m_emAttendeeStyle : r->m_iChatWidgetStyle;
+        if (otherBoard) {
+            // Beside another attendee's whiteboard the panel floats; the room keeps its size.
+            QCOMPARE(style, 4);
+            QCOMPARE(r->width(), before);
+        } else {
+            // The room grows by the panel; the video keeps its width.
+            QCOMPARE(style, 2);
+            QCOMPARE(r->width(), before + 319);
+            QCOMPARE(f->MeetingRoomDialogFrame->width(), video);
+            QVERIFY(f->frameAttendeeAndChat->isVisible());
+        }
+
+        click(false);
+        if (otherBoard) {
+            // A floating panel that is out is only brought to the front.
+            QVERIFY(f->WidgetAttendeeAndChat->isVisible());
+            r->onClickMacBtn(0, nullptr);
+        } else {
+            QCOMPARE(r->width(), before);
+            QVERIFY(!f->frameAttendeeAndChat->isVisible());
+            QVERIFY(!toolbar->isAttendChecked());
+            QVERIFY(!toolbar->isChatChecked());
+        }
+        QCOMPARE(attendee ? r->m_emAttendeeStyle : r->m_iChatWidgetStyle, 0);
+        CGlobal::Instance().SetOtherShareBoard(false);
     }
 
     void raiseHandHintOpensTheAttendeePanel()

@@ -13,6 +13,7 @@
 namespace ZelSimInternal {
 
 struct SimMember {
+    explicit SimMember(FullCustomerInfo c = {}) : customer(std::move(c)) {}
     FullCustomerInfo customer;   // as reported: ids, role, identity, nickname, mic_open, camera_open
     bool hand = false;           // hand raised
     int share = 0;               // 0 none, 1 screen, 2 window, 3 whiteboard
