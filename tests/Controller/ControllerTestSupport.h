@@ -198,6 +198,27 @@ inline void waitForDetachedWriters()
     QVERIFY(ReportIniWriter::waitIdle());
 }
 
+// One test class's run with the controller: begin() in initTestCase, end()
+// in cleanupTestCase, which closes a room left open and waits for the
+// writers the meeting started before the user-data directory goes.
+class ControllerTestRun {
+public:
+    void begin() { m_data = startControllerTests(&m_exits); }
+    void end()
+    {
+        closeRoom();
+        waitForDetachedWriters();
+        ProcessExit::setHook({});
+        m_data.reset();
+    }
+    // How often the program asked to exit.
+    int exits() const { return m_exits; }
+
+private:
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    int m_exits = 0;
+};
+
 // The arguments of the last call of name, as a list.
 inline QVariantList lastArgs(const QString& name) { return ZelSim::lastCall(name).args; }
 

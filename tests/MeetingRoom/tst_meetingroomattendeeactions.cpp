@@ -59,8 +59,7 @@ void post(int id, const std::string& from, const std::string& to)
 
 class TstMeetingRoomAttendeeActions : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     // The "owner" account hosts its own room; two attendees join it.
     void joinAsHost()
@@ -100,16 +99,10 @@ class TstMeetingRoomAttendeeActions : public QObject {
 private slots:
     void initTestCase()
     {
-        m_data = startControllerTests(&m_exits);
+        m_run.begin();
         MeetingRoomDialog::SetCursorPosSource([] { return QPoint(200, 200); });
     }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         hideBox();

@@ -28,8 +28,7 @@ using namespace ControllerTest;
 
 class TstMeetingRoomChildWindows : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     MeetingRoomDialog* joinRoom()
     {
@@ -42,14 +41,8 @@ class TstMeetingRoomChildWindows : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         closeRoom();

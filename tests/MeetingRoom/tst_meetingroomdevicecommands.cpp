@@ -68,8 +68,7 @@ const ZelSim::Member* memberOf(const ZelSim::Meeting& m, const std::string& user
 
 class TstMeetingRoomDeviceCommands : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
     std::vector<std::string> m_added;
 
     // Joins the room as the account; the hub holds a record for every member
@@ -117,14 +116,8 @@ class TstMeetingRoomDeviceCommands : public QObject {
     static CVideoCtrl* record(const char* userId) { return QGlobalData::Instance().GetVideoCtrPtrByUserID(userId); }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         for (const std::string& id : m_added)

@@ -25,8 +25,7 @@ Q_DECLARE_METATYPE(QList<QRect>)
 
 class TstMeetingRoomDialog : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     void joinRoom(const char* number = "100000001")
     {
@@ -37,14 +36,8 @@ class TstMeetingRoomDialog : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup() { hideBox(); }
 
     void joinedRoomShowsItsParts()

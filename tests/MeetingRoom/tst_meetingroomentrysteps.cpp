@@ -44,8 +44,7 @@ QStringList addedUsers()
 
 class TstMeetingRoomEntrySteps : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     MeetingRoomDialog* joinRoom()
     {
@@ -81,14 +80,8 @@ class TstMeetingRoomEntrySteps : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         closeRoom();

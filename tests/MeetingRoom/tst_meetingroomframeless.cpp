@@ -15,8 +15,7 @@ using namespace ControllerTest;
 
 class TstMeetingRoomFrameless : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
     QPoint m_ptCursor;
 
     MeetingRoomDialog* joinRoom()
@@ -43,16 +42,13 @@ class TstMeetingRoomFrameless : public QObject {
 private slots:
     void initTestCase()
     {
-        m_data = startControllerTests(&m_exits);
+        m_run.begin();
         MeetingRoomDialog::SetCursorPosSource([this] { return m_ptCursor; });
     }
     void cleanupTestCase()
     {
         MeetingRoomDialog::SetCursorPosSource({});
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
+        m_run.end();
     }
     void cleanup()
     {

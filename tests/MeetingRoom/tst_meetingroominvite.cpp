@@ -32,8 +32,7 @@ inline void removeToasts()
 
 class TstMeetingRoomInvite : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     void joinRoom(const char* number = "100000001", bool chat = false)
     {
@@ -73,14 +72,8 @@ class TstMeetingRoomInvite : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         CGlobal::m_startType = 0;

@@ -29,8 +29,7 @@ using namespace ControllerTest;
 
 class TstMeetingRoomLayout : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     // The local role is set on the tile record; the host's own room makes
     // the library see a host too.
@@ -60,14 +59,8 @@ class TstMeetingRoomLayout : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         resetShares();

@@ -72,8 +72,7 @@ int visibleBoxes(const QString& textPart)
 
 class TstMeetingRoomLeave : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
     qint64 m_now = 1'000'000;
 
     // The open room as an attendee ("demo") or as its host ("owner").
@@ -101,16 +100,13 @@ class TstMeetingRoomLeave : public QObject {
 private slots:
     void initTestCase()
     {
-        m_data = startControllerTests(&m_exits);
+        m_run.begin();
         MeetingRoomDialog::SetVolumeClock([this] { return m_now; });
     }
     void cleanupTestCase()
     {
         MeetingRoomDialog::SetVolumeClock({});
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
+        m_run.end();
     }
     void init()
     {

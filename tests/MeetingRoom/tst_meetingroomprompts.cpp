@@ -24,8 +24,7 @@ inline void removeToasts()
 
 class TstMeetingRoomPrompts : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     void joinRoom()
     {
@@ -44,14 +43,8 @@ class TstMeetingRoomPrompts : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         hideBox();
@@ -340,7 +333,7 @@ private slots:
         joinRoom();
         if (!mediaAnswers)
             ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
-        const int exitsBefore = m_exits;
+        const int exitsBefore = m_run.exits();
         LogCapture log;
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         QCloseEvent close;
@@ -351,8 +344,8 @@ private slots:
         ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 1);
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.at(0).at(0).toInt(), 65561);
-        QCOMPARE(m_exits, exitsBefore);
-        QTRY_COMPARE_WITH_TIMEOUT(m_exits, exitsBefore + 1, 6000);
+        QCOMPARE(m_run.exits(), exitsBefore);
+        QTRY_COMPARE_WITH_TIMEOUT(m_run.exits(), exitsBefore + 1, 6000);
         QVERIFY(log.contains(QStringLiteral("[APP]AppHandleExit")));
         QTRY_VERIFY(!room());
     }

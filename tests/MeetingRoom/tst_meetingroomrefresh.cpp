@@ -34,8 +34,7 @@ inline void removeToasts()
 
 class TstMeetingRoomRefresh : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     void joinRoom()
     {
@@ -65,14 +64,8 @@ class TstMeetingRoomRefresh : public QObject {
     ToolBarWidget* toolbar() { return room()->form()->toolbarWidget; }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         closeRoom();

@@ -74,8 +74,7 @@ void post(int id, const std::string& from, const std::string& to, std::optional<
 
 class TstMeetingRoomRoles : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     void joinRoom()
     {
@@ -88,14 +87,8 @@ class TstMeetingRoomRoles : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         hideBox();

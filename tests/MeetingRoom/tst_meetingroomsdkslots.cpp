@@ -19,8 +19,7 @@ using namespace ControllerTest;
 
 class TstMeetingRoomSdkSlots : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     void joinRoom()
     {
@@ -42,14 +41,8 @@ class TstMeetingRoomSdkSlots : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         hideBox();

@@ -18,8 +18,7 @@ using namespace ControllerTest;
 
 class TstMeetingRoomToolbarWiring : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     MeetingRoomDialog* joinRoom()
     {
@@ -40,14 +39,8 @@ class TstMeetingRoomToolbarWiring : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         closeRoom();

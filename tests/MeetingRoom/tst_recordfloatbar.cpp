@@ -32,8 +32,7 @@ stMsgContent* answerRecord() { return ZelSim::makeRecord(); }
 
 class TstRecordFloatBar : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
     qint64 m_now = 1000000;
 
     MeetingRoomDialog* joinRoom(int localRole)
@@ -59,14 +58,8 @@ class TstRecordFloatBar : public QObject {
     static bool savedNoticeArrives(MsgIds& ids) { return QTest::qWaitFor([&] { return ids.ids.contains(WM_RECORD_SAVED); }); }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         ZelSim::settle();

@@ -52,8 +52,7 @@ void shareFromPicker(MeetingRoomDialog* r, int iType)
 
 class TstShares : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     void joinRoom()
     {
@@ -66,14 +65,8 @@ class TstShares : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         ShareManager::GetInstance()->SetShareStatus(0);

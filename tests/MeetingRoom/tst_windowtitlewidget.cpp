@@ -14,8 +14,7 @@ using namespace ControllerTest;
 
 class TstWindowTitleWidget : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
 
     WindowTitleWidget* joinedTitle()
     {
@@ -30,14 +29,8 @@ class TstWindowTitleWidget : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         CGlobal::m_startType = 0;
