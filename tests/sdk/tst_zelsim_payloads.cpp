@@ -5,6 +5,9 @@
 
 #include "ZelRTCReports.h"
 
+#include <QMutex>
+#include <QSemaphore>
+
 namespace {
 const char* kOwnerScenario = R"({
   "accounts": [ { "account": "bob", "userId": "u2", "nickname": "Bob", "customerId": "502" } ],
@@ -239,6 +242,43 @@ private slots:
         QVERIFY(ZelSim::settle());
         QCOMPARE(ZelSim::livePayloads(QStringLiteral("deviceChange")), 1);
         QCOMPARE(reinterpret_cast<const ZelDeviceChangeInfo*>(rec.msgs.first().w)->device_id, std::string("spk-1"));
+    }
+
+    void resetAfterAReceiverTookABurstEarly()
+    {
+        // A receiver that takes messages on the posting thread (the client's
+        // inbox does) frees a whole burst before the burst's delivery marks run.
+        QObject receiver;
+        QMutex mutex;
+        std::vector<char*> inbox;
+        bool wakeQueued = false;
+        auto take = [&] {
+            QMutexLocker lock(&mutex);
+            for (char* text : inbox)
+                delete[] text;
+            inbox.clear();
+            wakeQueued = false;
+        };
+        connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, &receiver,
+                [&](int msg, uintptr_t, uintptr_t l) {
+                    if (msg != WM_WEBRTC_ERROR)
+                        return;
+                    QMutexLocker lock(&mutex);
+                    inbox.push_back(reinterpret_cast<char*>(l));
+                    if (!wakeQueued) {
+                        wakeQueued = true;
+                        QMetaObject::invokeMethod(&receiver, take, Qt::QueuedConnection);
+                    }
+                },
+                Qt::DirectConnection);
+        ZelSim::postMediaError(3003, std::string("first"));
+        ZelSim::postMediaError(3003, std::string("second"));
+        QSemaphore posted;
+        ZelSim::onService([&] { posted.release(); });
+        posted.acquire();   // both posted; the main thread has run nothing yet
+        ZelSim::reset();    // must not free the second text again
+        QVERIFY(inbox.empty());
+        QCOMPARE(ZelSim::livePayloads(QStringLiteral("errorText")), 0);
     }
 
     void resetBeforeThePostFreesLibraryPayloads()

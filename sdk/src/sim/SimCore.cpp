@@ -260,6 +260,12 @@ void DeliveryMarks::mark(QObject* listener, quint64 generation, size_t count)
     core().undelivered.fetchAndSubOrdered(int(done.size()));
 }
 
+bool DeliveryMarks::markerQueued() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_markerQueued;
+}
+
 void DeliveryMarks::clear()
 {
     QMutexLocker lock(&m_mutex);

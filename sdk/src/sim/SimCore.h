@@ -134,11 +134,12 @@ class DeliveryMarks {
 public:
     void posted(QObject* listener, uintptr_t wParam, uintptr_t lParam);
     void clear();   // a reset: markers still queued settle nothing
+    bool markerQueued() const;
 
 private:
     void postMarker(QObject* listener, size_t count);   // mutex held
     void mark(QObject* listener, quint64 generation, size_t count);
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     std::deque<std::pair<uintptr_t, uintptr_t>> m_unmarked;
     bool m_markerQueued = false;
     quint64 m_generation = 0;

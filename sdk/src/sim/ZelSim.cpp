@@ -180,8 +180,14 @@ void reset()
         old = std::move(c.service);
     }
     old.reset();
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        // A receiver may take a burst before its delivery marker runs, and
+        // that marker queues the next one, which a single pass would leave
+        // for later: the payloads it marks would then be freed twice.
         QCoreApplication::sendPostedEvents();
+        for (int pass = 0; pass < 1000 && c.deliveries.markerQueued(); ++pass)
+            QCoreApplication::sendPostedEvents();
+    }
     std::vector<std::function<void()>> hooks;
     {
         QMutexLocker lock(&singletonMutex());
