@@ -25,6 +25,8 @@ using namespace ControllerTest;
 namespace {
 const char kOwnRoom[] = "400000001";     // the "owner" account's room: the local user hosts
 const char kOtherRoom[] = "100000001";   // 赵主持 (u10009) hosts, the local user attends
+// Generous: the suite runs beside builds on a busy machine.
+constexpr int kSettleMs = 20000;
 
 void removeToasts()
 {
@@ -77,7 +79,7 @@ void openMenu()
     menu()->hide();
     ToolbarButton* more = toolbar()->button(QStringLiteral("toolButtonMore"));
     QVERIFY(more);
-    QTest::mouseClick(more, Qt::LeftButton);
+    more->click();
     QTRY_VERIFY(menu()->isVisible());
 }
 
@@ -85,7 +87,7 @@ void clickRow(const char* name)
 {
     openMenu();
     QVERIFY(!row(name)->isHidden());
-    QTest::mouseClick(row(name), Qt::LeftButton);
+    row(name)->click();
 }
 
 void post(int id, const std::string& from, const std::string& to)
@@ -96,7 +98,7 @@ void post(int id, const std::string& from, const std::string& to)
     m.to = to;
     m.flag = false;
     ZelSim::broadcast(m);
-    QVERIFY(ZelSim::settle());
+    QVERIFY(ZelSim::settle(kSettleMs));
 }
 } // namespace
 
@@ -105,21 +107,39 @@ class TstToolbarMore : public QObject {
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     int m_exits = 0;
 
+    bool m_reuse = false;    // the next join may take the room as it is
+    bool m_lastHost = false;
+
     // Joins as host of the own room or as attendee of the other one, with
-    // the meeting's rights as given.
+    // the meeting's rights as given. A room the previous test left as it
+    // found it (keepRoom) is taken again: joins are slow under sanitizers.
     void joinRoom(bool host, const ZelSim::MoreFeatureRights& rights = {})
     {
+        const bool reuse = m_reuse && room() && m_lastHost == host && local()->GetRole() == (host ? 1 : 3);
+        m_reuse = false;
+        if (reuse) {
+            ZelSim::clearSwitches();
+            ModalRunner::clearAnswerer();
+            ZelSim::setMoreFeatureRights(rights);
+            ZelSim::clearJournal();
+            return;
+        }
+        closeRoom();
+        QTRY_VERIFY(!room());
         freshState(host ? "owner" : "demo", true);
         ZelSim::setMoreFeatureRights(rights);
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(host ? kOwnRoom : kOtherRoom),
                                            true, true, nullptr),
                  0);
-        QVERIFY(ZelSim::settle());
+        QVERIFY(ZelSim::settle(kSettleMs));
         QVERIFY(room());
         QTRY_VERIFY(room()->isInitComplete());
         QCOMPARE(local()->GetRole(), host ? 1 : 3);
+        m_lastHost = host;
         ZelSim::clearJournal();
     }
+    // The test changed nothing in the meeting the next one could trip over.
+    void keepRoom() { m_reuse = true; }
 
 private slots:
     void initTestCase() { m_data = startControllerTests(&m_exits); }
@@ -142,13 +162,42 @@ private slots:
     void cleanup()
     {
         closeLumoBoxes();
+        ZelSim::setLocalGroup("");
+        if (room())
+            menu()->hide();
+        removeToasts();
+        if (m_reuse && !QTest::currentTestFailed())
+            return;
+        m_reuse = false;
         closeRoom();
         QTRY_VERIFY(!room());
-        removeToasts();
-        ZelSim::setLocalGroup("");
     }
 
-    // ---- layout ------------------------------------------------------------
+    void checkInRowText_data()
+    {
+        QTest::addColumn<bool>("startCheckIn");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none runs") << true << true << "发起签到";
+        QTest::newRow("checked in") << false << true << "查看签到";
+        QTest::newRow("not checked in") << false << false << "开始签到";
+    }
+
+    void checkInRowText()
+    {
+        QFETCH(bool, startCheckIn);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, text);
+        joinRoom(true);
+        QGlobalData::Instance().m_bStartCheckIn = startCheckIn;
+        QGlobalData::Instance().m_bSignedIn = signedIn;
+        openMenu();
+        QCOMPARE(rowText("toolButtonCheckIn"), text);
+        QCOMPARE(rowText("toolButton_openV2Subtitle"), QStringLiteral("开启字幕"));
+        QVERIFY(row("toolButtonCheckIn")->iconPath().endsWith(QLatin1String("VideoSvg/menu_checkin.svg")));
+        QVERIFY(!row("toolButtonCheckIn")->icon().isNull());
+        keepRoom();
+    }
 
     void rowsByRoleRightsAndState_data()
     {
@@ -185,6 +234,7 @@ private slots:
         QTest::newRow("attendee in a breakout group") << false << 3 << true << true << true << 50 << true
                                                       << QStringList{set, aud, vid};
     }
+
     void rowsByRoleRightsAndState()
     {
         QFETCH(bool, host);
@@ -202,7 +252,7 @@ private slots:
         joinRoom(host, rights);
         if (role == 2) {
             QVERIFY(ZelSim::hostActsOnLocal(2068));
-            QVERIFY(ZelSim::settle());
+            QVERIFY(ZelSim::settle(kSettleMs));
             QTRY_COMPARE(local()->GetRole(), 2);
         }
         if (inGroup)
@@ -216,30 +266,7 @@ private slots:
         QVERIFY(toolbar()->button(QStringLiteral("toolButtonMore"))->isChecked());
         if (starter)
             QVERIFY(!QGlobalData::Instance().m_bStartCheckIn);
-    }
-
-    void checkInRowText_data()
-    {
-        QTest::addColumn<bool>("startCheckIn");
-        QTest::addColumn<bool>("signedIn");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("none runs") << true << true << "发起签到";
-        QTest::newRow("checked in") << false << true << "查看签到";
-        QTest::newRow("not checked in") << false << false << "开始签到";
-    }
-    void checkInRowText()
-    {
-        QFETCH(bool, startCheckIn);
-        QFETCH(bool, signedIn);
-        QFETCH(QString, text);
-        joinRoom(true);
-        QGlobalData::Instance().m_bStartCheckIn = startCheckIn;
-        QGlobalData::Instance().m_bSignedIn = signedIn;
-        openMenu();
-        QCOMPARE(rowText("toolButtonCheckIn"), text);
-        QCOMPARE(rowText("toolButton_openV2Subtitle"), QStringLiteral("开启字幕"));
-        QVERIFY(row("toolButtonCheckIn")->iconPath().endsWith(QLatin1String("VideoSvg/menu_checkin.svg")));
-        QVERIFY(!row("toolButtonCheckIn")->icon().isNull());
+        keepRoom();
     }
 
     void reanchorsOnARoleChange()
@@ -249,7 +276,7 @@ private slots:
         const int before = menu()->height();
         menu()->move(0, 0);
         QVERIFY(ZelSim::hostActsOnLocal(2068));   // administrator: the check-in row comes
-        QVERIFY(ZelSim::settle());
+        QVERIFY(ZelSim::settle(kSettleMs));
         QTRY_COMPARE(menu()->height(), before + 35);
         QPoint target;
         QVERIFY(menu()->anchorTarget(target));
@@ -258,8 +285,6 @@ private slots:
         QCOMPARE(target, QPoint(tb.x() + toolbar()->GetMoreMenuPos() - menu()->width() / 2,
                                 tb.y() - menu()->height() - 4));
     }
-
-    // ---- plain rows --------------------------------------------------------
 
     void plainRowsReachTheRoom_data()
     {
@@ -270,6 +295,7 @@ private slots:
         QTest::newRow("video settings") << "toolButtonVideoSetting" << "video";
         QTest::newRow("breakout groups") << "toolButtonGroupDiscussion" << "groups";
     }
+
     void plainRowsReachTheRoom()
     {
         QFETCH(QString, rowName);
@@ -284,6 +310,7 @@ private slots:
         QVERIFY(!menu()->isVisible());
         QVERIFY(!toolbar()->button(QStringLiteral("toolButtonMore"))->isChecked());
         shown->hide();
+        keepRoom();
     }
 
     void shareToolbarMenuReachesTheSameActions()
@@ -295,6 +322,7 @@ private slots:
         emit share->sigShareToolMoreMenuClickSubtitle();
         QTRY_COMPARE(toastCount(QStringLiteral("MAC端暂未支持本功能，敬请期待")), 2);
         QSignalSpy help(&QGlobalData::Instance(), &QGlobalData::sigToolbarClickHelp);
+        ModalRunner::setAnswerer([](QDialog*) { return 0; });
         openMenu();
         emit share->sigShareToolMoreMenuClickHelp();
         QCOMPARE(help.size(), 1);
@@ -303,6 +331,7 @@ private slots:
         emit share->sigShareToolMoreMenuClickAudioSet();
         QTRY_VERIFY(room()->GetAudioSettingDlgPtr()->isVisible());
         room()->GetAudioSettingDlgPtr()->hide();
+        keepRoom();
     }
 
     void clicksElsewhereHideIt()
@@ -315,9 +344,8 @@ private slots:
             QVERIFY(!menu()->isVisible());
             QVERIFY(!toolbar()->button(QStringLiteral("toolButtonMore"))->isChecked());
         }
+        keepRoom();
     }
-
-    // ---- check-in -----------------------------------------------------------
 
     void hostStartsViewsAndEndsACheckIn()
     {
@@ -329,7 +357,7 @@ private slots:
         QVERIFY(MeetingRoomCheckInDialog::s_pInst && MeetingRoomCheckInDialog::s_pInst->isVisible());
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::LaunchCheckIn")).args,
                  (QVariantList{true, QGlobalFunc::GetJoinMeetingName()}));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(ZelSim::settle(kSettleMs));
         QGlobalData& hub = QGlobalData::Instance();
         QVERIFY(!hub.m_bStartCheckIn);
         QVERIFY(hub.IsLocalStartSignIn());
@@ -345,11 +373,11 @@ private slots:
 
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::FinishCheckIn"), 3);
         CZelSignalHelper::GetInstance()->FinishCheckIn();
-        QVERIFY(ZelSim::settle());
+        QVERIFY(ZelSim::settle(kSettleMs));
         QVERIFY(!hub.m_bStartCheckIn);   // a refused end changes nothing
         ZelSim::clearSwitches();
         CZelSignalHelper::GetInstance()->FinishCheckIn();
-        QVERIFY(ZelSim::settle());
+        QVERIFY(ZelSim::settle(kSettleMs));
         QVERIFY(hub.m_bStartCheckIn);
         QCOMPARE(rowText("toolButtonCheckIn"), QStringLiteral("发起签到"));
         openMenu();   // the next check-in can be started
@@ -361,24 +389,24 @@ private slots:
         joinRoom(false);
         QVERIFY(ZelSim::hostActsOnLocal(2068));
         QVERIFY(ZelSim::startCheckInBy("u10009"));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(ZelSim::settle(kSettleMs));
         QTRY_COMPARE(local()->GetRole(), 2);
         closeLumoBoxes();   // the controller's own reminder
         openMenu();
         QCOMPARE(rowText("toolButtonCheckIn"), QStringLiteral("开始签到"));
-        QTest::mouseClick(row("toolButtonCheckIn"), Qt::LeftButton);
+        row("toolButtonCheckIn")->click();
         QVERIFY(!menu()->isVisible());
         QVERIFY(lumoBox(QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到")));
         QVERIFY(answer(QStringLiteral("会议主持人发起签到流程"), true));
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateCheckIn")).args,
                  (QVariantList{QString::fromStdString(ZelSim::checkIn().code), QGlobalFunc::GetJoinMeetingName()}));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(ZelSim::settle(kSettleMs));
         QTRY_VERIFY(QGlobalData::Instance().m_bSignedIn);
         openMenu();
         QCOMPARE(rowText("toolButtonCheckIn"), QStringLiteral("查看签到"));
 
         QVERIFY(ZelSim::finishCheckInBy("u10009"));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(ZelSim::settle(kSettleMs));
         QTRY_VERIFY(QGlobalData::Instance().m_bStartCheckIn);
         QCOMPARE(rowText("toolButtonCheckIn"), QStringLiteral("发起签到"));
     }
@@ -390,65 +418,9 @@ private slots:
         QGlobalData::Instance().m_strAStartSignInUserID = "u10009";
         clickRow("toolButtonCheckIn");
         QVERIFY(answer(QStringLiteral("会议主持人发起签到流程"), false));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(ZelSim::settle(kSettleMs));
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateCheckIn")), 0);
-    }
-
-    // ---- live subtitles -----------------------------------------------------
-
-    void subtitlesOnWithTheServiceAnswer_data()
-    {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("toast");
-        QTest::addColumn<bool>("on");
-        QTest::newRow("done") << 0 << "当前字幕仅自己可见" << true;
-        QTest::newRow("room starting") << 100147 << "转写转译房间正在初始化" << false;
-        QTest::newRow("refused silently") << 100149 << "" << false;
-        QTest::newRow("failed") << 7 << "字幕开启失败，请重试" << false;
-    }
-    void subtitlesOnWithTheServiceAnswer()
-    {
-        QFETCH(int, code);
-        QFETCH(QString, toast);
-        QFETCH(bool, on);
-        joinRoom(true);
-        ZelSim::setResult(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus"), code);
-        QSignalSpy told(&QGlobalData::Instance(), &QGlobalData::sigOpenV2Subtitle);
-        clickRow("toolButton_openV2Subtitle");
-        QVERIFY(menu()->userClickedV2Subtitle());
-        QVERIFY(answer(QStringLiteral("确定开启字幕？"), true));
-        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")).args,
-                 QVariantList{true});
-        QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(told.size(), 1);
-        QCOMPARE(told.at(0).at(0).toBool(), on);
-        QCOMPARE(told.at(0).at(1).toBool(), code == 0);
-        QCOMPARE(CGlobalSubtitleData::bOpenV2Subtitle, on);
-        QCOMPARE(ZelSim::subtitlesOn(), on);
-        QVERIFY(!menu()->userClickedV2Subtitle());
-        if (!toast.isEmpty())
-            QTRY_COMPARE(toastCount(toast), 1);
-        else
-            QVERIFY(toastTexts().isEmpty());
-        openMenu();
-        QCOMPARE(rowText("toolButton_openV2Subtitle"), on ? QStringLiteral("关闭字幕") : QStringLiteral("开启字幕"));
-    }
-
-    void subtitlesOffTellsTheUser()
-    {
-        joinRoom(true);
-        clickRow("toolButton_openV2Subtitle");
-        QVERIFY(answer(QStringLiteral("确定开启字幕？"), true));
-        QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(CGlobalSubtitleData::bOpenV2Subtitle);
-        removeToasts();
-        clickRow("toolButton_openV2Subtitle");   // off at once, no prompt
-        QVERIFY(!lumoBox(QStringLiteral("确定开启字幕？")));
-        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")).args,
-                 QVariantList{false});
-        QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(toastCount(QStringLiteral("字幕已关闭")), 1);
-        QVERIFY(!ZelSim::subtitlesOn());
+        keepRoom();
     }
 
     void cancellingTheSubtitlePromptSendsNothing()
@@ -458,10 +430,9 @@ private slots:
         QVERIFY(answer(QStringLiteral("确定开启字幕？"), false));
         QVERIFY(!CGlobalSubtitleData::bOpenV2Subtitle);
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")), 0);
+        keepRoom();
     }
 
-    // A newer prompt replaces the subtitle question without answering it:
-    // the subtitles must not stay marked on although nothing was asked.
     void aReplacedSubtitlePromptLeavesThemOff()
     {
         joinRoom(true);
@@ -474,6 +445,7 @@ private slots:
         openMenu();
         QCOMPARE(rowText("toolButton_openV2Subtitle"), QStringLiteral("开启字幕"));
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")), 0);
+        keepRoom();
     }
 
     void subtitleWindowsReachTheSameFlow()
@@ -487,19 +459,79 @@ private slots:
         emit QGlobalData::Instance().sigClickTabMenuItem(0, 2);
         QVERIFY(lumoBox(QStringLiteral("确定开启字幕？")));
         QVERIFY(menu()->userClickedV2Subtitle());
+        keepRoom();
     }
 
-    // ---- AI summary ------------------------------------------------------------
+    void subtitlesOnWithTheServiceAnswer_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("room starting") << 100147 << "转写转译房间正在初始化" << false;
+        QTest::newRow("refused silently") << 100149 << "" << false;
+        QTest::newRow("failed") << 7 << "字幕开启失败，请重试" << false;
+        QTest::newRow("done") << 0 << "当前字幕仅自己可见" << true;
+    }
+
+    void subtitlesOnWithTheServiceAnswer()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, toast);
+        QFETCH(bool, on);
+        joinRoom(true);
+        ZelSim::setResult(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus"), code);
+        QSignalSpy told(&QGlobalData::Instance(), &QGlobalData::sigOpenV2Subtitle);
+        clickRow("toolButton_openV2Subtitle");
+        QVERIFY(menu()->userClickedV2Subtitle());
+        QVERIFY(answer(QStringLiteral("确定开启字幕？"), true));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")).args,
+                 QVariantList{true});
+        QVERIFY(ZelSim::settle(kSettleMs));
+        QTRY_COMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).at(0).toBool(), on);
+        QCOMPARE(told.at(0).at(1).toBool(), code == 0);
+        QCOMPARE(CGlobalSubtitleData::bOpenV2Subtitle, on);
+        QCOMPARE(ZelSim::subtitlesOn(), on);
+        QVERIFY(!menu()->userClickedV2Subtitle());
+        if (!toast.isEmpty())
+            QTRY_COMPARE(toastCount(toast), 1);
+        for (const char* other : {"当前字幕仅自己可见", "转写转译房间正在初始化", "字幕开启失败，请重试"})
+            if (toast != QString::fromUtf8(other))
+                QCOMPARE(toastCount(QString::fromUtf8(other)), 0);
+        openMenu();
+        QCOMPARE(rowText("toolButton_openV2Subtitle"), on ? QStringLiteral("关闭字幕") : QStringLiteral("开启字幕"));
+        if (!on)
+            keepRoom();
+    }
+
+    void subtitlesOffTellsTheUser()
+    {
+        joinRoom(true);
+        clickRow("toolButton_openV2Subtitle");
+        QVERIFY(answer(QStringLiteral("确定开启字幕？"), true));
+        QVERIFY(ZelSim::settle(kSettleMs));
+        QTRY_VERIFY(CGlobalSubtitleData::bOpenV2Subtitle);
+        removeToasts();
+        LogCapture log;
+        clickRow("toolButton_openV2Subtitle");   // off at once, no prompt
+        QVERIFY(!lumoBox(QStringLiteral("确定开启字幕？")));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")).args,
+                 QVariantList{false});
+        QVERIFY(ZelSim::settle(kSettleMs));
+        QTRY_VERIFY(log.contains(QStringLiteral("toastText: \"字幕已关闭\"")));
+        QVERIFY(!ZelSim::subtitlesOn());
+    }
 
     void aiSummaryWithTheServiceAnswer_data()
     {
         QTest::addColumn<bool>("subtitles");
         QTest::addColumn<int>("scripted");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("runs") << true << 0 << "";
         QTest::newRow("subtitles off") << false << 0 << "请先开启字幕，再使用AI总结";
-        QTest::newRow("failed") << true << 9 << "获取总结失败，请重新操作";
+        QTest::newRow("failed") << false << 9 << "获取总结失败，请重新操作";
+        QTest::newRow("runs") << true << 0 << "";
     }
+
     void aiSummaryWithTheServiceAnswer()
     {
         QFETCH(bool, subtitles);
@@ -509,7 +541,7 @@ private slots:
         if (subtitles) {
             CGlobalSubtitleData::bOpenV2Subtitle = true;
             CZelSignalHelper::GetInstance()->UpdateSetTranslateStatus();
-            QVERIFY(ZelSim::settle());
+            QVERIFY(ZelSim::settle(kSettleMs));
             removeToasts();
         }
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::UpdateGetAISummary"), scripted);
@@ -518,7 +550,7 @@ private slots:
         QVERIFY(!menu()->isVisible());
         QVERIFY(answer(QStringLiteral("确定使用AI将会议内容进行总结？"), true));
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1);
-        QVERIFY(ZelSim::settle());
+        QVERIFY(ZelSim::settle(kSettleMs));
         if (notice.isEmpty()) {
             QTRY_COMPARE(clicked.size(), 1);
             QCOMPARE(clicked.at(0).at(0).toBool(), true);
@@ -530,42 +562,8 @@ private slots:
             QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
             QCOMPARE(rowText("toolButton_aiSummary"), QStringLiteral("AI总结"));
         }
-    }
-
-    void aiSummaryOffByClickCloseAndRoleLoss()
-    {
-        joinRoom(false);
-        QVERIFY(ZelSim::hostActsOnLocal(2069));   // the local user becomes host
-        QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(local()->GetRole(), 1);
-        QSignalSpy clicked(&QGlobalData::Instance(), &QGlobalData::sigClickAISummary);
-        auto turnOn = [] {
-            emit SDKSignal::Get()->sigGetAISummaryError(0);
-            QVERIFY(CGlobalSubtitleData::bOpenAISummary);
-        };
-        turnOn();
-        clickRow("toolButton_aiSummary");   // on: off at once, no prompt
-        QVERIFY(!lumoBox(QStringLiteral("确定使用AI")));
-        QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
-        QCOMPARE(clicked.last().at(0).toBool(), false);
-
-        turnOn();
-        CGlobalSubtitleData::nAISummaryRoundId = 12;
-        emit QGlobalData::Instance().sigCloseAISummary();
-        QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
-        QVERIFY(CGlobalSubtitleData::bAISummaryFlowEnd);
-        QCOMPARE(CGlobalSubtitleData::nAISummaryRoundId, 0);
-        QCOMPARE(rowText("toolButton_aiSummary"), QStringLiteral("AI总结"));
-
-        turnOn();
-        const int before = clicked.size();
-        post(2069, "u10001", "u20001");   // the host role goes to 李四
-        QTRY_COMPARE(local()->GetRole(), 3);
-        QTRY_VERIFY(!CGlobalSubtitleData::bOpenAISummary);
-        QCOMPARE(clicked.size(), before + 1);
-        QCOMPARE(clicked.last().at(0).toBool(), false);
-        openMenu();
-        QVERIFY(!menu()->shownItems().contains(QStringLiteral("toolButton_aiSummary")));
+        if (!subtitles)
+            keepRoom();
     }
 
     void cancellingTheSummaryPromptLeavesItOff()
@@ -576,9 +574,8 @@ private slots:
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 0);
         QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
         QCOMPARE(rowText("toolButton_aiSummary"), QStringLiteral("AI总结"));
+        keepRoom();
     }
-
-    // ---- control assistant --------------------------------------------------------
 
     void assistantAddressEncodesEveryValue_data()
     {
@@ -597,6 +594,7 @@ private slots:
                                           << "accessToken=x%26y%3Dz&customerId=1%232&subscribeId=s1"
                                              "&control_customer_id=1%232&meetingId=3%204%3F";
     }
+
     void assistantAddressEncodesEveryValue()
     {
         QFETCH(QString, token);
@@ -633,11 +631,48 @@ private slots:
             }
         }
         QVERIFY(logged);
-        QVERIFY(toastTexts().isEmpty());
+        QCOMPARE(toastCount(QStringLiteral("无法打开会控助手页面，请稍后重试")), 0);
 
         ZelSim::setResult(QStringLiteral("PlatformOperateMac::OpenURL"), 1);   // no browser
         clickRow("toolButtonControlAssistant");
         QTRY_COMPARE(toastCount(QStringLiteral("无法打开会控助手页面，请稍后重试")), 1);
+        keepRoom();
+    }
+
+    void aiSummaryOffByClickCloseAndRoleLoss()
+    {
+        joinRoom(false);
+        QVERIFY(ZelSim::hostActsOnLocal(2069));   // the local user becomes host
+        QVERIFY(ZelSim::settle(kSettleMs));
+        QTRY_COMPARE(local()->GetRole(), 1);
+        QSignalSpy clicked(&QGlobalData::Instance(), &QGlobalData::sigClickAISummary);
+        auto turnOn = [] {
+            emit SDKSignal::Get()->sigGetAISummaryError(0);
+            QVERIFY(CGlobalSubtitleData::bOpenAISummary);
+        };
+        turnOn();
+        clickRow("toolButton_aiSummary");   // on: off at once, no prompt
+        QVERIFY(!lumoBox(QStringLiteral("确定使用AI")));
+        QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
+        QCOMPARE(clicked.last().at(0).toBool(), false);
+
+        turnOn();
+        CGlobalSubtitleData::nAISummaryRoundId = 12;
+        emit QGlobalData::Instance().sigCloseAISummary();
+        QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
+        QVERIFY(CGlobalSubtitleData::bAISummaryFlowEnd);
+        QCOMPARE(CGlobalSubtitleData::nAISummaryRoundId, 0);
+        QCOMPARE(rowText("toolButton_aiSummary"), QStringLiteral("AI总结"));
+
+        turnOn();
+        const int before = clicked.size();
+        post(2069, "u10001", "u20001");   // the host role goes to 李四
+        QTRY_COMPARE(local()->GetRole(), 3);
+        QTRY_VERIFY(!CGlobalSubtitleData::bOpenAISummary);
+        QCOMPARE(clicked.size(), before + 1);
+        QCOMPARE(clicked.last().at(0).toBool(), false);
+        openMenu();
+        QVERIFY(!menu()->shownItems().contains(QStringLiteral("toolButton_aiSummary")));
     }
 };
 

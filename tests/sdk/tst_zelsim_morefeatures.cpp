@@ -297,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstZelSimMoreFeatures)
+ZEL_TEST_MAIN(TstZelSimMoreFeatures)
 #include "tst_zelsim_morefeatures.moc"
