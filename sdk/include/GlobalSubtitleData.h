@@ -19,6 +19,10 @@ public:
     static int64_t nAISummaryRoundId;
     static std::map<int64_t, std::string> mapAISummaryInfo;
     static QString qstrAISummary;
+    // More menu features: the AI summary is on; the meeting offers the
+    // second generation of live subtitles.
+    static bool bOpenAISummary;
+    static bool IsSportV2Subtitle();
 
     static void Reset();
 };

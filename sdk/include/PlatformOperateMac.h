@@ -46,6 +46,9 @@ public:
     void OpenLocalDir(const QString& path);
     void HideMacMenuAndDock(bool hide);
     bool IsAudioVirtualDevice(const QString& name);
+    // More menu features: opens the address in the default browser; false
+    // when no browser took it.
+    bool OpenURL(const QString& url);
 
 private:
     quint64 m_prevTotal = 0;

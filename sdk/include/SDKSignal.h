@@ -60,4 +60,17 @@ signals:
     // The group meeting's stMsgContent*: the receiver takes it over and
     // releases it with ZelReleaseMsgContent.
     void sigExitRTCBeforeJoinGroup(void* record);
+
+    // ---- more menu features ----
+    // Answer to the local FinishCheckIn: 0 ended, else the service's code.
+    void sigFinishSignIn(int iRet);
+    // A check-in was ended: the stMsgContent* whose first customer ended it;
+    // the receiver releases it with ZelReleaseMsgContent.
+    void sigFinishSignInBroadcast(void* record);
+    // Answer to the local UpdateCheckIn: the attendee object (JSON text).
+    void sigSignInUpdateResp(QString param);
+    // Answer to UpdateSetTranslateStatus: 0 done, else the service's code.
+    void sigUpdateSelfTranslateStatus(int code);
+    // Answer to UpdateGetAISummary: 0 the summary runs, else the service's code.
+    void sigGetAISummaryError(int code);
 };

@@ -238,6 +238,18 @@ public:
     void LayDownHand();                                // 2142, 2145
     bool LayDownOtherHand(const CCustomerInfo& who);   // 2144
 
+    // ---- more menu features: check-in, feature rights ----
+    // Starts a check-in (answered by SDKSignal::sigLaunchSignIn); ends the
+    // running one (answered by sigFinishSignIn, then sigFinishSignInBroadcast).
+    void LaunchCheckIn(bool launch, const std::string& name);
+    void FinishCheckIn();
+    // Rights of the joined meeting: live subtitles, AI summary; the signed-in
+    // account created it; breakout groups it may have (0: none).
+    bool IsMeetingTranslationRight() const;
+    bool IsMeetingSummaryRight() const;
+    bool IsCreaterSameAccount() const;
+    int GetDiscussCapacity() const;
+
 private:
     CZelSignalHelper() = default;
     friend struct ZelSingletonAccess;

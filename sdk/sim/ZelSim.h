@@ -416,6 +416,38 @@ bool answerCameraApplication(bool agreed);
 // The live meeting's quiet-mode index (SetQuietModeIndex).
 int quietModeIndex();
 
+// ---- more menu features ------------------------------------------------------
+// The meeting's rights the more menu reads (IsMeetingTranslationRight,
+// IsMeetingSummaryRight, CGlobalSubtitleData::IsSportV2Subtitle,
+// GetDiscussCapacity, IsCreaterSameAccount; unset creator flag: the signed-in
+// account owns the joined room). The scenario's "moreFeatures" sets them too.
+struct MoreFeatureRights {
+    bool translation = true;
+    bool summary = true;
+    bool v2Subtitle = true;
+    int discussCapacity = 50;
+    std::optional<bool> creatorSameAccount;
+};
+void setMoreFeatureRights(const MoreFeatureRights& rights);
+MoreFeatureRights moreFeatureRights();
+// The check-in running in the joined meeting (none: running false).
+struct CheckIn {
+    bool running = false;
+    std::string creator;   // user id
+    std::string code;
+    std::vector<std::string> checkedIn;   // user ids
+};
+CheckIn checkIn();
+// The member launches a check-in (sigLanuchSignInBroadcast, status 0) or
+// ends the running one (sigFinishSignInBroadcast with a record naming it).
+// False outside a meeting, for a user who is no member, while one runs
+// (start) or none runs (finish).
+bool startCheckInBy(const std::string& userId);
+bool finishCheckInBy(const std::string& userId);
+// What the last successful UpdateSetTranslateStatus / UpdateGetAISummary switched on.
+bool subtitlesOn();
+bool summaryOn();
+
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next
 // accessor call creates them anew (and reloads the scenario).

@@ -168,6 +168,7 @@ void CGlobalSubtitleData::Reset()
     iSrcLanguageType = 0;
     bOpenDulLanguage = bCheckLangChange = bOpenV2Subtitle = bOpenLocalSubtitle = false;
     bAISummaryStream = bAISummaryFlowEnd = false;
+    bOpenAISummary = false;
     nAISummaryRoundId = 0;
     mapAISummaryInfo.clear();
     qstrAISummary.clear();

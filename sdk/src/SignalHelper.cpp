@@ -285,18 +285,9 @@ void CZelSignalHelper::ZelChatDelUnJoined(const std::string& openId)
     journalOnly(QStringLiteral("CZelSignalHelper::ZelChatDelUnJoined"), {qs(openId)});
 }
 
-void CZelSignalHelper::UpdateSetTranslateStatus() { journalOnly(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")); }
-
 void CZelSignalHelper::ClearCustomerMessageMap() { journalOnly(QStringLiteral("CZelSignalHelper::ClearCustomerMessageMap")); }
 
 void CZelSignalHelper::CloseLocalSubtitle() { journalOnly(QStringLiteral("CZelSignalHelper::CloseLocalSubtitle")); }
-
-void CZelSignalHelper::UpdateCheckIn(const std::string& signCode, const std::string& name)
-{
-    journalOnly(QStringLiteral("CZelSignalHelper::UpdateCheckIn"), {qs(signCode), qs(name)});
-}
-
-void CZelSignalHelper::UpdateGetAISummary() { journalOnly(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")); }
 
 int CZelSignalHelper::NewMeetingApi_GetContactsInfo(MeetingContactsInfo* info)
 {

@@ -882,4 +882,6 @@ private:
     // invitation to speak, until that question is answered or replaced.
     void releasePendingInviter(const char* pszWhy);
     void* m_pPendingInviter = nullptr;
+    // More menu: what the room keeps up to date for it (MeetingRoomDialog_MoreMenu.cpp).
+    void InitMoreMenuSlotMap();
 };

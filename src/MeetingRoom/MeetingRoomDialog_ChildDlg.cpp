@@ -90,6 +90,7 @@ void MeetingRoomDialog::InitChildDlg()
         qInfo() << "[APP]sigMoreCheckIn bStartCheckIn:" << (bStartCheckIn ? "true" : "false");
         showCheckInDialog();
     });
+    InitMoreMenuSlotMap();
 
     m_pBasicSettingDlg = new MeetingMoreSettingsBasicSettingDlg(m_iLocalRole, nullptr);
     m_pBasicSettingDlg->hide();

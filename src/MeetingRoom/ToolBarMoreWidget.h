@@ -1,24 +1,100 @@
 #pragma once
-// The toolbar's "more" menu; its items come with the toolbar.
+// The pop-up behind the toolbar's more button. Which rows it offers depends
+// on the local role, breakout groups, the meeting's feature rights and the
+// running check-in, subtitle and AI-summary states; each row either hands
+// over to the room (settings, breakout groups, the check-in dialog) or runs
+// a short flow of its own (ToolBarMoreWidget_Flows.cpp). The share toolbar's
+// more menu reaches the same actions.
 
-#include <QWidget>
+#include <QDialog>
+#include <QPointer>
 
-class ToolBarMoreWidget : public QWidget {
+class QPropertyAnimation;
+class ToolbarMoreButton;
+
+class ToolBarMoreWidget : public QDialog {
     Q_OBJECT
 public:
-    ToolBarMoreWidget(int iRole, QWidget* parent = nullptr);
-    int role() const { return m_iRole; }
+    // The role is not kept: every layout reads the current one.
+    explicit ToolBarMoreWidget(int iRole, QWidget* parent = nullptr);
+    ~ToolBarMoreWidget() override;
+
+    void OnClickCheckIn();
+    void OnClickOpenV2Subtitle();
+    // Lays the rows out for the current state; returns nothing, sets the height.
+    void reposBtn();
+    int reposHostBtn();
+    int reposViewBtn(int iRole);
+
+    // The control assistant's address: the page address followed by the
+    // query, each value percent-encoded (nothing in a value can end it or
+    // start another key); keys and their order are fixed.
+    static QString BuildControlAssistantUrl(const QString& qstrAddress, const QString& qstrToken,
+                                            const QString& qstrCustomerId, const QString& qstrSubscribeId,
+                                            const QString& qstrMeetingId);
+    // Where the menu sits over the toolbar's more button (false without a room).
+    bool anchorTarget(QPoint& target) const;
+
+    ToolbarMoreButton* item(const char* objectName) const;
+    // The rows shown, top to bottom, by object name.
+    QStringList shownItems() const;
+    bool userClickedV2Subtitle() const { return m_bUserClickV2Subtitle; }
 
 signals:
     void sigMoreSubtitleSettings();
     void sigMoreRecordClicked();
     void sigHideToolbarMoreMenu();
-    void sigMoreAudioSetting();
     void sigMoreBasicMeetingSetting();
+    void sigMoreAudioSetting();
     void sigMoreVideoSetting();
-    void sigMoreGroupDiscussion();
     void sigMoreCheckIn(bool bStartCheckIn);
+    void sigMoreGroupDiscussion();
+
+public slots:
+    void on_toolButtonMeetingSetting_clicked();
+    void on_toolButtonRecord_clicked();
+    void on_toolButtonSubtitles_clicked();
+    void on_toolButtonAudioSetting_clicked();
+    void on_toolButtonVideoSetting_clicked();
+    void on_toolButtonControlAssistant_clicked();
+    void on_toolButtonGroupDiscussion_clicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    int m_iRole = 0;
+    void InitUI();
+    void InitSlotMap();
+    void InitShareToolMoreMenuSlotMap();
+    void onLocalRoleChange(int iRole);
+    void reanchor();
+    void setCheckInText(const QString& qstrText);
+    void setAISummaryText(const QString& qstrText);
+    // Flows (ToolBarMoreWidget_Flows.cpp).
+    void onAISummaryClicked(bool bChecked);
+    void onCloseAISummary();
+    void onSubtitleItemBtn(int iBtnType);
+    void onTabMenuItem(int iTabBtnType, int iMenuID);
+    void onTranslateStatus(int iCode);
+    void revertV2Subtitle();
+    void onAISummaryResult(int iCode);
+    void onLaunchSignIn(const QString& qstrParam);
+    void onFinishSignIn(int iRet);
+    void onFinishSignInBroadcast(void* pRecord);
+    int placeRows(const QList<ToolbarMoreButton*>& rows);
+
+    QWidget* m_pContainer = nullptr;
+    ToolbarMoreButton* m_pBtnMeetingSetting = nullptr;
+    ToolbarMoreButton* m_pBtnRecord = nullptr;
+    ToolbarMoreButton* m_pBtnSubtitles = nullptr;
+    ToolbarMoreButton* m_pBtnCheckIn = nullptr;
+    ToolbarMoreButton* m_pBtnAudioSetting = nullptr;
+    ToolbarMoreButton* m_pBtnVideoSetting = nullptr;
+    ToolbarMoreButton* m_pBtnControlAssistant = nullptr;
+    ToolbarMoreButton* m_pBtnGroupDiscussion = nullptr;
+    ToolbarMoreButton* m_pBtnAISummary = nullptr;
+    ToolbarMoreButton* m_pBtnOpenV2Subtitle = nullptr;
+    QPointer<QPropertyAnimation> m_pAnimation;
+    bool m_bUserClickV2Subtitle = false;
 };

@@ -43,6 +43,7 @@ std::vector<Section> sections()
         registerAppointmentSections();
         registerContactSections();
         registerMediaSections();
+        registerMoreFeatureSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

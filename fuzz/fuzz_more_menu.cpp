@@ -1,0 +1,76 @@
+// What the more menu takes from outside: the check-in answer (JSON text of
+// the library) and the parts of the control assistant's address (the page
+// address, the token and the ids, as the library hands them over).
+// First byte: 0 check-in answer (the rest), else the address parts, one a
+// line: address, token, customer id, subscriber id, meeting number.
+#include "FuzzSupport.h"
+
+#include "MeetingRoom/CheckInAnswer.h"
+#include "MeetingRoom/ToolBarMoreWidget.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzSupport::prepare(FuzzSupport::App::Core);
+    return 0;
+}
+
+namespace {
+void checkAnswer(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    std::string uuid = "unchanged";
+    const bool ok = CheckInAnswer::readUuid(text, uuid);
+    if (!ok)
+        FUZZ_CHECK(uuid == "unchanged");
+    // A plain object with a string "uuid" always reads.
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    if (doc.isObject() && doc.object().value(QStringLiteral("uuid")).isString() && !bytes.contains('\0'))
+        FUZZ_CHECK(ok);
+}
+
+void checkAddress(FuzzSupport::Input& in)
+{
+    const QString address = QString::fromUtf8(in.until('\n'));
+    const QString token = QString::fromLatin1(in.until('\n'));
+    const QString customer = QString::fromLatin1(in.until('\n'));
+    const QString subscriber = QString::fromLatin1(in.until('\n'));
+    const QString meeting = QString::fromLatin1(in.rest());
+    const QString url = ToolBarMoreWidget::BuildControlAssistantUrl(address, token, customer, subscriber, meeting);
+
+    // The address as it is, then exactly the five keys in their order.
+    FUZZ_CHECK(url.startsWith(address + QStringLiteral("?accessToken=")));
+    const QString query = url.mid(address.size() + 1);
+    for (const QChar c : query)
+        FUZZ_CHECK(c.unicode() < 128 && c != QLatin1Char('#') && c != QLatin1Char('+') && c != QLatin1Char(' ')
+                   && c != QLatin1Char('?'));
+    const QStringList pairs = query.split(QLatin1Char('&'));
+    FUZZ_CHECK(pairs.size() == 5);
+    const QStringList keys{QStringLiteral("accessToken"), QStringLiteral("customerId"), QStringLiteral("subscribeId"),
+                           QStringLiteral("control_customer_id"), QStringLiteral("meetingId")};
+    const QStringList values{token, customer, subscriber, customer, meeting};
+    for (int i = 0; i < pairs.size() && i < 5; ++i) {
+        FUZZ_CHECK(pairs[i].count(QLatin1Char('=')) == 1);
+        FUZZ_CHECK(pairs[i].section(QLatin1Char('='), 0, 0) == keys[i]);
+        FUZZ_CHECK(QUrl::fromPercentEncoding(pairs[i].section(QLatin1Char('='), 1).toLatin1()) == values[i]);
+    }
+    // A browser reads the same values back.
+    const QUrlQuery parsed(query);
+    FUZZ_CHECK(parsed.queryItemValue(QStringLiteral("meetingId"), QUrl::FullyDecoded) == meeting);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::Input in(data, size);
+    if (in.byte() == 0)
+        checkAnswer(in.rest());
+    else
+        checkAddress(in);
+    return 0;
+}
