@@ -57,18 +57,18 @@ private slots:
         QVERIFY(token.contains('+'));
 
         UrlCatcher browser;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
         MainUiControlAssistant page;
         page.show();
         QVERIFY(page.infoLabel()->isHidden());
         QCOMPARE(page.openButton()->x(), (page.width() - page.openButton()->width()) / 2);
         MessageCapture log;
         QTest::mouseClick(page.openButton(), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
         QCOMPARE(browser.urls.size(), 1);
         const QString opened = browser.urls.first().toString(QUrl::FullyEncoded);
-        QCOMPARE(opened, QStringLiteral("https://meeting.example.com/assistant?accessToken=") +
+        QCOMPARE(opened, QStringLiteral("http://127.0.0.1/assistant?accessToken=") +
                              QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(token))));
         QVERIFY(log.contains(QStringLiteral("on_pushButtonControlAssistant_clicked")));
         const QString all = log.lines().join(QLatin1Char('\n'));

@@ -620,7 +620,7 @@ private slots:
         clickRow("toolButtonControlAssistant");
         QVERIFY(!menu()->isVisible());
         QCOMPARE(ZelSim::lastCall(QStringLiteral("PlatformOperateMac::OpenURL")).args,
-                 QVariantList{QStringLiteral("https://meeting.example.com/assistant?accessToken=<set>&customerId=90002"
+                 QVariantList{QStringLiteral("http://127.0.0.1/assistant?accessToken=<set>&customerId=90002"
                                              "&subscribeId=sub-u10002&control_customer_id=90002&meetingId=400000001")});
         bool logged = false;
         for (const QString& line : log.lines()) {

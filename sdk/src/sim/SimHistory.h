@@ -24,7 +24,7 @@ struct SimPastMeeting {
 struct SimHistory {
     std::vector<SimPastMeeting> meetings;   // newest first
     int pageSize = 20;
-    std::string assistantUrl = "https://meeting.example.com/assistant";
+    std::string assistantUrl = "http://127.0.0.1/assistant";
 };
 
 } // namespace ZelSimInternal
