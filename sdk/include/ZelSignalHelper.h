@@ -238,6 +238,12 @@ public:
     void LayDownHand();                                // 2142, 2145
     bool LayDownOtherHand(const CCustomerInfo& who);   // 2144
 
+    // ---- reconnect ----
+    // End the local user's screen / window share that signalling still holds
+    // (2119 / 2120 follow while it does; the holder is cleared).
+    void CloseShareScreen();
+    void CloseShareWindow();
+
 private:
     CZelSignalHelper() = default;
     friend struct ZelSingletonAccess;

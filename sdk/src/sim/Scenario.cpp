@@ -43,6 +43,7 @@ std::vector<Section> sections()
         registerAppointmentSections();
         registerContactSections();
         registerMediaSections();
+        registerReconnectSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

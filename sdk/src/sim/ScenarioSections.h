@@ -58,6 +58,7 @@ void registerHistorySections();   // history, assistantUrl (FlowsHistory.cpp)
 void registerContactSections();   // contacts (FlowsContacts.cpp)
 void registerAppointmentSections();   // appointments, appointmentsAskAgain (FlowsAppointments.cpp)
 void registerMediaSections();     // media (ZelSimMedia.cpp)
+void registerReconnectSections();   // reconnects, reconnectTimeout (RoomReconnect.cpp)
 // The scripted answers in force: those of the scenario just loaded (Answers.cpp).
 void replaceAnswers(std::vector<SimAnswer> answers);
 

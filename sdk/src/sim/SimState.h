@@ -5,6 +5,7 @@
 #include "SimHistory.h"
 #include "SimLogin.h"
 #include "SimMeeting.h"
+#include "SimReconnect.h"
 #include "ZelRTCHelper.h"
 #include "ZelSim.h"
 
@@ -142,6 +143,10 @@ struct SimState {
     // Shares: the screens (unset: the machine's) and the windows a share may show.
     std::optional<std::vector<ZelShareSource>> shareDisplays;
     std::vector<ZelShareSource> shareWindows{{0, 0x5101, "项目计划.txt - 文本编辑器"}, {0, 0x5102, "浏览器"}};
+
+    // Reconnect: the scenario's scripted reconnects and reconnect time-out setting.
+    std::vector<SimReconnect> reconnects;
+    std::optional<int> reconnectTimeout;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);
