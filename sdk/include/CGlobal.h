@@ -233,6 +233,12 @@ public:
     // Forgets the camera chosen for this meeting's local video.
     void ResetLocalVideoSelectCamera();
 
+    // ---- reconnect ----
+    // The breakout group text of the last join record (empty: the main
+    // meeting); a rejoin compares the new record's with it.
+    std::string GetCurGroupText() const { return m_strCurGroupText; }
+    void SetCurGroupText(const std::string& group) { m_strCurGroupText = group; }
+
 signals:
     void sigSecurityCannotOpenCamera();
     void sigSecurityCannotScreenCapture();
@@ -267,4 +273,5 @@ private:
     std::atomic<bool> m_bOtherShareScreen{false};
     std::atomic<bool> m_bOtherShareBoard{false};
     int m_iReconnectTimeout = 30;
+    std::string m_strCurGroupText;   // reconnect
 };

@@ -249,6 +249,11 @@ public:
     bool IsMeetingSummaryRight() const;
     bool IsCreaterSameAccount() const;
     int GetDiscussCapacity() const;
+    // ---- reconnect ----
+    // End the local user's screen / window share that signalling still holds
+    // (2119 / 2120 follow while it does; the holder is cleared).
+    void CloseShareScreen();
+    void CloseShareWindow();
 
 private:
     CZelSignalHelper() = default;

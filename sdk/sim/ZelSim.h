@@ -447,6 +447,41 @@ bool finishCheckInBy(const std::string& userId);
 // What the last successful UpdateSetTranslateStatus / UpdateGetAISummary switched on.
 bool subtitlesOn();
 bool summaryOn();
+// ---- reconnect: the media connection and signalling reconnects ---------------
+// The media connection drops (2191, wParam 0) or comes back (2191, wParam 1).
+// False outside a meeting.
+bool dropMediaConnection();
+bool restoreMediaConnection();
+struct ReconnectMember {
+    std::string userId;     // the device id the client keys its tiles by
+    std::string nickname;   // changed members: empty keeps the name
+    int role = 3;
+    int identity = 1;
+    bool mic = false;
+    bool camera = false;
+};
+// What the meeting looks like when signalling is back.
+struct ReconnectChange {
+    std::vector<std::string> gone;           // members who left meanwhile
+    std::vector<ReconnectMember> arrived;    // members who came meanwhile
+    std::vector<ReconnectMember> changed;    // members whose record changed
+    // Who shares the screen / a window / the whiteboard afterwards (user id,
+    // the local user's too; "" nobody); unset: as before.
+    std::optional<std::string> screenHolder;
+    std::optional<std::string> windowHolder;
+    std::optional<std::string> boardHolder;
+    std::optional<std::string> group;        // the local member's breakout group
+};
+// A signalling reconnect: 2191 lost, 2191 back, then a fresh 2079 of the
+// live meeting with the change applied. The signalling helper's share
+// holders (m_stShareScreenCustomer, m_stShareWindowCustomer,
+// m_stShareBoardCustomer) follow the meeting before the 2079 is delivered;
+// arrived members' availability follows it once the media room was entered.
+// False outside a meeting or for a change naming no member.
+bool signallingReconnect(const ReconnectChange& change = {});
+// The reconnect time-out setting (CGlobal::GetSignalSysCfgReconnectTimeout,
+// seconds), any value; main thread.
+void setReconnectTimeout(int seconds);
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 class IZelCloudRTCVideoRenderCallback;
@@ -583,6 +584,30 @@ public:
     void slotMoreMenuKickOutClicked(MORE_MENU_CONTACT_INFO& info);
     void slotMoreIdentityClicked(MORE_MENU_CONTACT_INFO& info);
     void slotMoreMenuHide(MORE_MENU_CONTACT_INFO& info);
+    // Rejoin: the reconnecting notice and the resynchronisation after a fresh
+    // join record (MeetingRoomDialog_Rejoin.cpp).
+    // How long the reconnecting toast stays: the reconnect time-out setting,
+    // held to kReconnectTimeoutMinSec..kReconnectTimeoutMaxSec, plus 5 s.
+    static int ReconnectToastMs();
+    static constexpr int kReconnectTimeoutMinSec = 1;
+    static constexpr int kReconnectTimeoutMaxSec = 600;
+    static constexpr int kReconnectToastExtraMs = 5000;
+    // Set while the media connection is down (the title bar, the network
+    // pop-up and the subtitle window read it through the controller's room).
+    bool IsRtcConnectionLost() const;
+private:
+    void rejoinIntoGroup(const QString& qstrGroup);
+    void rejoinIntoMain(const QString& qstrGroup);
+    // Creates or refreshes the tiles of the record; the remote user ids seen.
+    std::set<std::string> rejoinAttendees(const stMsgContent& record);
+    void rejoinLocal(const FullCustomerInfo& attendee, const std::string& strUserID, int iFaceColor,
+                     const std::string& strGroup);
+    bool rejoinNewTile(const FullCustomerInfo& attendee, const std::string& strUserID, int iFaceColor);
+    // Shares first, then the tiles of attendees no longer in the meeting.
+    void rejoinResync(const std::set<std::string>& seen);
+    void rejoinShares(const std::string& strShareTile);
+    void removeShareTile(const std::string& strShareTile);
+    void closeLocalShareView();
 
 signals:
     void sigStartChangeWaterMarker();

@@ -17,22 +17,6 @@
 
 #include <QDebug>
 
-void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
-{
-    qInfo() << "[APP]MeetingRoomDialog::ReJoinMeeting";
-    if (!pRecord)
-        return;
-    m_bReturningToMain = false;
-    m_bRtcConnectionLost = false;
-    RoomJoinRecord::Info info = RoomJoinRecord::read(*pRecord);
-    if (!info.topic.isEmpty())
-        m_qstrTopic = info.topic;
-    if (info.hasLocalRole)
-        m_iLocalRole = info.localRole;
-    m_lstAttendees = std::move(info.attendees);
-    updateLabels();
-}
-
 void MeetingRoomDialog::updateLabels()
 {
     ui->windowTitleWidget->setMeetingNum(m_qstrNumber);

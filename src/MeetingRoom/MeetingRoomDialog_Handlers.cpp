@@ -93,11 +93,6 @@ void MeetingRoomDialog::OnSingalOwnerForceClose(int iParam)
     qInfo() << "[APP]MeetingRoomDialog::OnSingalOwnerForceClose" << iParam;
 }
 
-void MeetingRoomDialog::OnRtcConnectionLost(uintptr_t wParam, uintptr_t)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnRtcConnectionLost bRecorved:" << (wParam != 0 ? "true" : "false");
-}
-
 void MeetingRoomDialog::OnSetWBEnable(CVideoCtrl* pVideoCtrl, int iEnable)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnSetWBEnable, user:" << pVideoCtrl->GetUserID().c_str() << ", enable:" << iEnable;

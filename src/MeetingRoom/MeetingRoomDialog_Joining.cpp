@@ -39,6 +39,7 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     m_qstrTopic = info.topic;
     m_qstrNumber = info.number;
     CGlobal::Instance().m_strJoinedMeetingInfo = info.meetingId;
+    CGlobal::Instance().SetCurGroupText(pRecord->group);
     if (info.hasLocalRole)
         m_iLocalRole = info.localRole;
     m_lstAttendees = std::move(info.attendees);

@@ -266,7 +266,7 @@ std::function<void(int, void*)> MeetingRoomDialog::answerEndWhiteboardShare()
 
 void MeetingRoomDialog::ScheduleReconnectToast(bool bLost)
 {
-    const int iTimeoutMs = CGlobal::Instance().GetSignalSysCfgReconnectTimeout() * 1000 + 5000;
+    const int iTimeoutMs = ReconnectToastMs();
     QTimer::singleShot(kReconnectToastDelayMs, this, [this, bLost, iTimeoutMs] {
         if (bLost && !m_pToastRTCConnectionLost) {
             m_pToastRTCConnectionLost =

@@ -68,6 +68,9 @@ public:
     // A member's breakout status (2 while inside a running group), 0 unknown.
     int GetMemberStatusByUserId(const QString& qstrUserId) const { return m_mapMemberStatus.value(qstrUserId, 0); }
     void SetMemberStatus(const QString& qstrUserId, int iStatus) { m_mapMemberStatus.insert(qstrUserId, iStatus); }
+    // Rejoin: a fresh join record put the user into the group (or back into
+    // the main meeting, bJoined false) (MeetingRoomDialog_Rejoin.cpp).
+    void UpdateGroupDiscussJoinStatus(bool bJoined, const QString& qstrGroup);
 
 signals:
     void sigRecreateGroup();

@@ -222,14 +222,15 @@ private slots:
         QFETCH(bool, prompt);
         joinRoom();
         QGlobalData& hub = QGlobalData::Instance();
-        hub.m_bSignedIn = signedIn;
-        hub.m_strAStartSignInUserID = "someone-else";
         stMsgContent rec;
         rec.meeting_topic = "产品周会";
         FullCustomerInfo c;
         c.role = host ? 1 : 3;
         rec.customers.push_back(c);
         room()->ReJoinMeeting(&rec);
+        // A rejoin starts the check-in state afresh; the check-in comes after it.
+        hub.m_bSignedIn = signedIn;
+        hub.m_strAStartSignInUserID = "someone-else";
         emit room()->GetScreenTagPtr()->sigClickSignInTag();
         QCOMPARE(MeetingRoomCheckInDialog::s_pInst != nullptr && MeetingRoomCheckInDialog::s_pInst->isVisible(), dialog);
         QCOMPARE(tipShown(), prompt);

@@ -84,6 +84,7 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
         },
         Qt::QueuedConnection);
     service().postRecord(WM_JOINED_MEETING, rec);
+    scheduleReconnects(s);
     postClock();
     // Attendees who come after the local user: one 2060 each.
     for (const FullCustomerInfo& c : later)

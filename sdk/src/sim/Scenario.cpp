@@ -44,6 +44,7 @@ std::vector<Section> sections()
         registerContactSections();
         registerMediaSections();
         registerMoreFeatureSections();
+        registerReconnectSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

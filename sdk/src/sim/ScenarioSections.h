@@ -59,6 +59,7 @@ void registerContactSections();   // contacts (FlowsContacts.cpp)
 void registerAppointmentSections();   // appointments, appointmentsAskAgain (FlowsAppointments.cpp)
 void registerMediaSections();     // media (ZelSimMedia.cpp)
 void registerMoreFeatureSections();   // moreFeatures (RoomMoreFeatures.cpp)
+void registerReconnectSections();   // reconnects, reconnectTimeout (RoomReconnect.cpp)
 // The scripted answers in force: those of the scenario just loaded (Answers.cpp).
 void replaceAnswers(std::vector<SimAnswer> answers);
 

@@ -6,6 +6,7 @@
 #include "SimLogin.h"
 #include "SimMeeting.h"
 #include "SimMoreFeatures.h"
+#include "SimReconnect.h"
 #include "ZelRTCHelper.h"
 #include "ZelSim.h"
 
@@ -146,6 +147,9 @@ struct SimState {
 
     // More menu features: rights, the running check-in, subtitles and summary.
     SimMoreFeatures more;
+    // Reconnect: the scenario's scripted reconnects and reconnect time-out setting.
+    std::vector<SimReconnect> reconnects;
+    std::optional<int> reconnectTimeout;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);
