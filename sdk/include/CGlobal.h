@@ -233,6 +233,12 @@ public:
     // Forgets the camera chosen for this meeting's local video.
     void ResetLocalVideoSelectCamera();
 
+    // Meeting state: no breakout discussion runs (the per-attendee menu offers
+    // "设为管理员" only then); written by the room from the breakout rights.
+    bool m_bDiscussNotRunning = true;
+    bool IsDiscussNotRunning() const { return m_bDiscussNotRunning; }
+    void SetDiscussNotRunning(bool bNotRunning) { m_bDiscussNotRunning = bNotRunning; }
+
 signals:
     void sigSecurityCannotOpenCamera();
     void sigSecurityCannotScreenCapture();

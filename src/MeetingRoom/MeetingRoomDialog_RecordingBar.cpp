@@ -41,17 +41,3 @@ void MeetingRoomDialog::toggleLocalRecording()
     OnForbiddenScreenShot();
     CZelSignalHelper::GetInstance()->UpdateRecordStatus(true);
 }
-
-// The host's answer to the local user's application to record. Only what
-// opens the bar lives here; the answer's own notices come with the meeting's
-// state broadcasts.
-void MeetingRoomDialog::OnRecordInMeet(uintptr_t wParam, uintptr_t lParam)
-{
-    ReleaseMsgPayload(WM_RECORD_IN_MEETING_ANSWER, wParam, lParam);
-    const bool bRefused = lParam != 0;
-    qInfo() << "[APP]MeetingRoomDialog::OnRecordInMeet, refused:" << bRefused;
-    m_bRecordPermit = !bRefused;
-    if (bRefused)
-        return;
-    toggleLocalRecording();
-}
