@@ -3,7 +3,6 @@
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "Common/LibraryMessages.h"
-#include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
 #include "Common/WindowIds.h"
 #include "QGlobalDataProcess.h"

@@ -1,11 +1,10 @@
-// The room's side of the local recording: the record command and a host's
-// grant (2161) start the recording bar, or end a running one.
+// The room's side of the local recording: the record command starts the
+// recording bar, or ends a running one.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "CGlobal.h"
 #include "Common/Toast.h"
 #include "MeetingRoom/RecordFloatBar.h"
-#include "ZelMeetingMsg.h"
 #include "ZelSignalHelper.h"
 
 #include <QDebug>
