@@ -238,6 +238,11 @@ public:
     // meeting); a rejoin compares the new record's with it.
     std::string GetCurGroupText() const { return m_strCurGroupText; }
     void SetCurGroupText(const std::string& group) { m_strCurGroupText = group; }
+    // Meeting state: no breakout discussion runs (the per-attendee menu offers
+    // "设为管理员" only then); written by the room from the breakout rights.
+    bool m_bDiscussNotRunning = true;
+    bool IsDiscussNotRunning() const { return m_bDiscussNotRunning; }
+    void SetDiscussNotRunning(bool bNotRunning) { m_bDiscussNotRunning = bNotRunning; }
 
 signals:
     void sigSecurityCannotOpenCamera();

@@ -15,6 +15,7 @@
 #include "ZelLogReportHelper.h"
 #include "ZelMeetingApi.h"
 #include "ZelMeetingMsg.h"
+#include "ZelMeetingState.h"
 #include "ZelMeetingTypes.h"
 #include "ZelRTCHelper.h"
 #include "ZelRTCStatistics.h"

@@ -237,6 +237,9 @@ public:
     void PutUpHand();                                  // 2143, 2146
     void LayDownHand();                                // 2142, 2145
     bool LayDownOtherHand(const CCustomerInfo& who);   // 2144
+    // Meeting state: whether the meeting had a password before the latest
+    // password message (2089, 2102); at a join, whether it has one.
+    bool IsMeetingHasPwd() const;
 
     // ---- more menu features: check-in, feature rights ----
     // Starts a check-in (answered by SDKSignal::sigLaunchSignIn); ends the

@@ -482,6 +482,41 @@ bool signallingReconnect(const ReconnectChange& change = {});
 // The reconnect time-out setting (CGlobal::GetSignalSysCfgReconnectTimeout,
 // seconds), any value; main thread.
 void setReconnectTimeout(int seconds);
+// ---- meeting state: chat, password, meeting end, breakout data, answers ----
+// A chat line of the joined meeting: 2190 with a MeetingChatRecord the
+// handling receiver deletes (payload kind "chatRecord"); no line posts 2190
+// without a record. False outside a meeting.
+struct ChatLine {
+    QString message;
+    QString sender;     // user id
+    QString receiver;   // user id, or the "all" kind
+    int kind = 0;
+};
+bool postChatMessage(const std::optional<ChatLine>& line);
+// An operator sets or changes (2089, the new password in the record) or
+// removes (2102) the joined meeting's password; GetMeetingPwd and
+// IsMeetingHasPwd follow. The operator is the member with that user id, ""
+// the simulated host (first remote host, else administrator), any other id
+// a record the room cannot place. False outside a meeting, or for "" without
+// a host.
+bool changePasswordBy(const std::string& userId, const std::string& pwd);
+bool removePasswordBy(const std::string& userId);
+// The operator (same rule) ended the meeting: 2073 from it. The live meeting
+// ends when the room leaves it.
+bool endMeetingBy(const std::string& userId);
+// The meeting's initiator ended it: 2172 (wParam the reason). False outside
+// a meeting.
+bool ownerForceClose(int reason = 0);
+// A breakout message (2214 rights, 2215 settings, 2216 members, 2217 help
+// list, 2225 start) with the JSON text in the record's content; false for
+// other ids.
+bool postBreakout(int id, const std::string& json);
+// How the simulated host answers the local user's application to speak
+// (2163) or to record (2161): agree (default) or refuse, and who answers
+// (nullopt: the first remote host, else administrator; a user id as for
+// changePasswordBy). Kept until the next join; false outside a meeting.
+enum class Application { Speech, Record };
+bool setApplicationAnswer(Application which, bool agree, const std::optional<std::string>& replier = std::nullopt);
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next

@@ -10,6 +10,7 @@
 #include "sim/Broadcast.h"
 #include "sim/Calls.h"
 #include "sim/FlowsShares.h"
+#include "sim/FlowsState.h"
 #include "sim/SimState.h"
 
 #include <QDebug>
@@ -263,6 +264,7 @@ void CZelSignalHelper::RequestpermissionSpeech()
     submitCall(QStringLiteral("CZelSignalHelper::RequestpermissionSpeech"), {}, [](SimState& s) {
         if (const SimMember* self = s.meeting.local())
             s.meeting.applications.emplace_back(self->customer.device_id, "040400");
+        flowApplicationAnswer(s, WM_SPEECH_IN_MEETING_ANSWER);
     });
 }
 
@@ -271,6 +273,7 @@ void CZelSignalHelper::RequestpermissionRecord()
     submitCall(QStringLiteral("CZelSignalHelper::RequestpermissionRecord"), {}, [](SimState& s) {
         if (const SimMember* self = s.meeting.local())
             s.meeting.applications.emplace_back(self->customer.device_id, "040200");
+        flowApplicationAnswer(s, WM_RECORD_IN_MEETING_ANSWER);
     });
 }
 

@@ -45,3 +45,10 @@ void MeetingMoreSettingsBasicSettingDlg::refreshMeetTips()
     ++m_iMeetTipsRefreshes;
     qInfo() << "[APP]MeetingMoreSettingsBasicSettingDlg::refreshMeetTips";
 }
+
+void MeetingMoreSettingsBasicSettingDlg::refreshPassWord()
+{
+    const std::string strPwd = CZelSignalHelper::GetInstance()->GetMeetingPwd();
+    m_qstrPassword = QString::fromUtf8(strPwd.data(), int(strPwd.size()));
+    m_bPasswordChecked = !m_qstrPassword.isEmpty();
+}

@@ -30,7 +30,15 @@ public:
     int quietModeItem() const { return m_iQuietModeItem; }
     int meetTipsRefreshes() const { return m_iMeetTipsRefreshes; }
 
+    // Meeting state: re-reads the meeting's password from the library; the
+    // password box is checked and shows it when one is set.
+    void refreshPassWord();
+    bool passwordChecked() const { return m_bPasswordChecked; }
+    QString passwordText() const { return m_qstrPassword; }
+
 private:
+    bool m_bPasswordChecked = false;
+    QString m_qstrPassword;
     bool m_bRemoveAudioMute = true;
     int m_iQuietModeItem = 2;
     int m_iMeetTipsRefreshes = 0;

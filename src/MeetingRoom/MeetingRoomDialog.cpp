@@ -474,6 +474,9 @@ WindowTitleWidget* MeetingRoomDialog::GetMeetingRoomTitlePtr() const { return ui
 
 QString MeetingRoomDialog::GetRightAuth() const
 {
+    // The breakout rights message names it; until one came, the meeting role.
+    if (!m_qstrGroupAuth.isEmpty())
+        return m_qstrGroupAuth;
     if (m_iLocalRole == 1)
         return QStringLiteral("HOST");
     if (m_iLocalRole == 2)

@@ -22,6 +22,7 @@
 //   MeetingRoomDialog_Invite.cpp    the invitation link
 //   MeetingRoomDialog_Accessors.cpp accessors and small forwarding operations
 
+#include "ZelMeetingState.h"
 #include "ZelMeetingTypes.h"
 
 #include <QDialog>
@@ -88,14 +89,6 @@ typedef _MORE_MENU_CONTACT_INFO MORE_MENU_CONTACT_INFO;
 namespace Ui {
 class MeetingRoomDialog;
 }
-
-// A chat line handed to the room; the room deletes it.
-struct MeetingChatRecord {
-    QString qstrMessage;
-    QString qstrSender;
-    QString qstrReceiver;
-    int iKind = 0;
-};
 
 // What UpdateUIPart refreshes for one attendee.
 enum MeetingRoomUIPart : int {
@@ -584,6 +577,19 @@ public:
     void slotMoreMenuKickOutClicked(MORE_MENU_CONTACT_INFO& info);
     void slotMoreIdentityClicked(MORE_MENU_CONTACT_INFO& info);
     void slotMoreMenuHide(MORE_MENU_CONTACT_INFO& info);
+    // Meeting state: chat, answers to the local applications, password,
+    // meeting end and breakout rights (MeetingRoomDialog_MeetingState.cpp,
+    // _Breakout.cpp).
+    // True while the local user or any attendee is looked at by everybody.
+    bool IsInFocusOnly() const;
+    // The local user's breakout rights as the last rights message left them.
+    CUSTOMER_GROUP_RIGHT customerGroupRight() const { return {m_qstrGroupAuth, m_iDiscussStatus, m_iMaxGroups}; }
+    bool isRecordPermitted() const { return m_bRecordPermit; }
+    bool isLocalRecording() const { return m_bRecording; }
+    QString exitText() const { return m_qstrExitMsg; }
+    // The answer's text for a replier of that role (2161 or 2163); a replier
+    // the room cannot place answers with the host's texts.
+    static QString ApplicationAnswerText(int iAnswerId, int iRole, bool bRefused);
     // Rejoin: the reconnecting notice and the resynchronisation after a fresh
     // join record (MeetingRoomDialog_Rejoin.cpp).
     // How long the reconnecting toast stays: the reconnect time-out setting,

@@ -26,10 +26,6 @@ constexpr int kRenameMaxLength = 16;
 constexpr int kMenuLeft = 16;
 constexpr int kMenuFlipRight = 15;
 
-// Focus-only mode comes with the meeting-state broadcasts; until then no
-// meeting is in it.
-bool isInFocusOnly() { return false; }
-
 // The record of the menu's attendee, looked up by user id.
 CVideoCtrl* menuRecord(const MORE_MENU_CONTACT_INFO& info)
 {
@@ -102,7 +98,7 @@ void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl* pVideoCtrl)
     info.iLocalRole = local ? local->GetRole() : 3;
     info.iTargetRole = record->GetRole();
     info.bSelf = record == local;
-    info.bFocusOnly = isInFocusOnly();
+    info.bFocusOnly = IsInFocusOnly();
     info.iIdentity = record->GetIdentity();
     const bool bSomebodyShares =
         CGlobal::Instance().IsOtherShare() || ShareManager::GetInstance()->GetShareStatus() != 0;

@@ -3,7 +3,6 @@
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "Common/LibraryMessages.h"
-#include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
 #include "Common/WindowIds.h"
 #include "QGlobalDataProcess.h"
@@ -21,39 +20,5 @@ void MeetingRoomDialog::updateLabels()
 {
     ui->windowTitleWidget->setMeetingNum(m_qstrNumber);
     ui->pushButtonAllAttendee->setText(QStringLiteral("全部(%1人)").arg(qMax(1, m_lstAttendees.size())));
-}
-
-void MeetingRoomDialog::UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, bool bSelf)
-{
-    auto* record = reinterpret_cast<MeetingChatRecord*>(pRecord);
-    if (!record)
-        return;
-    qInfo() << "[APP]MeetingRoomDialog::UpdateChatMessage, all:" << bAllGroup << ", self:" << bSelf
-            << ", sender:" << record->qstrSender << ", length:" << record->qstrMessage.size();
-    delete record;
-}
-
-void MeetingRoomDialog::OnSetCustomerGroupRiht(const std::string& json)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSetCustomerGroupRiht"
-                      << LogMask::maskText(QString::fromStdString(json));
-}
-void MeetingRoomDialog::OnSyncDiscussGroupSetting(const std::string& json)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupSetting"
-                      << LogMask::maskText(QString::fromStdString(json));
-}
-void MeetingRoomDialog::OnSyncDiscussGroupMember(const std::string& json)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncDiscussGroupMember"
-                      << LogMask::maskText(QString::fromStdString(json));
-}
-void MeetingRoomDialog::OnSyncAskHelpList(const std::string& json)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnSyncAskHelpList" << LogMask::maskText(QString::fromStdString(json));
-}
-void MeetingRoomDialog::OnStartDiscuss(const std::string& json)
-{
-    qInfo().noquote() << "[APP]MeetingRoomDialog::OnStartDiscuss" << LogMask::maskText(QString::fromStdString(json));
 }
 

@@ -21,23 +21,6 @@ QString userOf(const CCustomerInfo& customer)
 
 } // namespace
 
-void MeetingRoomDialog::OnOverMeetingBroadcast(const CCustomerInfo& first)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnOverMeetingBroadcast, user:" << userOf(first);
-}
-
-void MeetingRoomDialog::OnSingalModifyMeetingPwd(const CCustomerInfo& first, std::string strPwd)
-{
-    // The password is a secret: only whether there is one.
-    qInfo() << "[APP]MeetingRoomDialog::OnSingalModifyMeetingPwd, user:" << userOf(first)
-            << ", set:" << !strPwd.empty();
-}
-
-void MeetingRoomDialog::OnSingalDeleteMeetingPwd(const CCustomerInfo& first)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnSingalDeleteMeetingPwd, user:" << userOf(first);
-}
-
 void MeetingRoomDialog::share_AdminCloseShareScreenOrWindowBroadcast(stMsgContent* pRecord)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_AdminCloseShareScreenOrWindowBroadcast, user:" << (pRecord ? userOf(pRecord->customer) : QString());
@@ -72,12 +55,6 @@ void MeetingRoomDialog::share_OpenSharewindowBroadcast(uintptr_t wParam, uintptr
     ReleaseMsgPayload(WM_OPEN_SHARE_WINDOW_BROADCAST, wParam, lParam);
 }
 
-void MeetingRoomDialog::OnSpeechInMeet(uintptr_t wParam, uintptr_t lParam)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnSpeechInMeet";
-    ReleaseMsgPayload(WM_SPEECH_IN_MEETING_ANSWER, wParam, lParam);
-}
-
 void MeetingRoomDialog::ForbiddenScreenShot()
 {
     qInfo() << "[APP]MeetingRoomDialog::ForbiddenScreenShot";
@@ -86,11 +63,6 @@ void MeetingRoomDialog::ForbiddenScreenShot()
 void MeetingRoomDialog::OnShareUpdateRoomUi(bool bSharing)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnShareUpdateRoomUi" << bSharing;
-}
-
-void MeetingRoomDialog::OnSingalOwnerForceClose(int iParam)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnSingalOwnerForceClose" << iParam;
 }
 
 void MeetingRoomDialog::OnSetWBEnable(CVideoCtrl* pVideoCtrl, int iEnable)

@@ -1,11 +1,10 @@
-// The room's side of the local recording: the record command and a host's
-// grant (2161) start the recording bar, or end a running one.
+// The room's side of the local recording: the record command starts the
+// recording bar, or ends a running one.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "CGlobal.h"
 #include "Common/Toast.h"
 #include "MeetingRoom/RecordFloatBar.h"
-#include "ZelMeetingMsg.h"
 #include "ZelSignalHelper.h"
 
 #include <QDebug>
@@ -40,18 +39,4 @@ void MeetingRoomDialog::toggleLocalRecording()
     Toast::showTipMeetingRoom(text, this, nullptr, QString(), kToastMs, true);
     OnForbiddenScreenShot();
     CZelSignalHelper::GetInstance()->UpdateRecordStatus(true);
-}
-
-// The host's answer to the local user's application to record. Only what
-// opens the bar lives here; the answer's own notices come with the meeting's
-// state broadcasts.
-void MeetingRoomDialog::OnRecordInMeet(uintptr_t wParam, uintptr_t lParam)
-{
-    ReleaseMsgPayload(WM_RECORD_IN_MEETING_ANSWER, wParam, lParam);
-    const bool bRefused = lParam != 0;
-    qInfo() << "[APP]MeetingRoomDialog::OnRecordInMeet, refused:" << bRefused;
-    m_bRecordPermit = !bRefused;
-    if (bRefused)
-        return;
-    toggleLocalRecording();
 }

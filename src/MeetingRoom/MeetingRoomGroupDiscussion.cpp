@@ -4,3 +4,9 @@ MeetingRoomGroupDiscussion::MeetingRoomGroupDiscussion(QWidget* parent) : QDialo
 {
     setObjectName(QStringLiteral("MeetingRoomGroupDiscussion"));
 }
+
+void MeetingRoomGroupDiscussion::SetMaxGroup(int iMaxGroups)
+{
+    m_iMaxGroups = iMaxGroups;
+    m_qstrMaxGroupTip = tr("本场会议最多支持%1个分组，如需更多请联系企业管理员").arg(iMaxGroups);
+}

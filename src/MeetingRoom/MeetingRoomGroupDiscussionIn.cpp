@@ -1,5 +1,6 @@
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
 
+#include "CGlobal.h"
 #include "Common/LogMask.h"
 
 #include <QDebug>
@@ -51,7 +52,11 @@ void MeetingRoomGroupDiscussionIn::OnSetMemberGroupStatus(const QString& qstrJso
 {
     groupChange("OnSetMemberGroupStatus", qstrJson);
 }
-void MeetingRoomGroupDiscussionIn::OnEndDiscuss(const QString& qstrJson) { groupChange("OnEndDiscuss", qstrJson); }
+void MeetingRoomGroupDiscussionIn::OnEndDiscuss(const QString& qstrJson)
+{
+    groupChange("OnEndDiscuss", qstrJson);
+    CGlobal::Instance().SetDiscussNotRunning(true);
+}
 void MeetingRoomGroupDiscussionIn::OnStartTimerCutdown(const QString& qstrJson)
 {
     groupChange("OnStartTimerCutdown", qstrJson);
@@ -98,4 +103,50 @@ void MeetingRoomGroupDiscussionIn::RemoveGrpIDOfHelp(const QString& qstrGroupId,
 bool MeetingRoomGroupDiscussionIn::IsHaveHelpInGroup(const QString& qstrGroupId) const
 {
     return m_mapHelp.contains(qstrGroupId);
+}
+
+bool MeetingRoomGroupDiscussionIn::storeJson(const char* pszWhat, const std::string& strJson, QString& qstrStore)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(strJson), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        qWarning() << "[APP]MeetingRoomGroupDiscussionIn::" << pszWhat << ": no JSON object, ignored"
+                   << error.errorString();
+        return false;
+    }
+    qstrStore = QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+    return true;
+}
+
+void MeetingRoomGroupDiscussionIn::SetCustomerGroupRight(const CUSTOMER_GROUP_RIGHT& right)
+{
+    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::SetCustomerGroupRight" << right.qstrAuth << right.iDiscussStatus
+            << right.iMaxGroups;
+    m_qstrRightAuth = right.qstrAuth;
+    m_iGroupStatus = right.iDiscussStatus;
+    if (right.qstrAuth == QLatin1String("VIEWER")) {
+        m_mapMemberStatus.clear();
+        m_qstrMembers.clear();
+    }
+}
+
+void MeetingRoomGroupDiscussionIn::SetDiscussGroupSetting(const std::string& strJson)
+{
+    storeJson("SetDiscussGroupSetting", strJson, m_qstrSetting);
+}
+
+void MeetingRoomGroupDiscussionIn::SyncDiscussGroupMember(const std::string& strJson)
+{
+    storeJson("SyncDiscussGroupMember", strJson, m_qstrMembers);
+}
+
+void MeetingRoomGroupDiscussionIn::OnSyncAskHelpList(const std::string& strJson)
+{
+    storeJson("OnSyncAskHelpList", strJson, m_qstrHelpList);
+}
+
+void MeetingRoomGroupDiscussionIn::OnStartDiscuss(const std::string& strJson)
+{
+    if (storeJson("OnStartDiscuss", strJson, m_qstrStart))
+        CGlobal::Instance().SetDiscussNotRunning(false);
 }

@@ -2,6 +2,8 @@
 // Breakout management while groups run. The room hands it the library's
 // group answers; joining and leaving groups come with the breakout area.
 
+#include "ZelMeetingState.h"
+
 #include <QMultiMap>
 #include <QWidget>
 
@@ -72,6 +74,21 @@ public:
     // the main meeting, bJoined false) (MeetingRoomDialog_Rejoin.cpp).
     void UpdateGroupDiscussJoinStatus(bool bJoined, const QString& qstrGroup);
 
+    // Meeting state: the local user's breakout rights (the role text is the
+    // own right; "VIEWER" forgets the member data) and the breakout data of
+    // the meeting, each a JSON object text of the library; a text that is no
+    // JSON object is logged and changes nothing. A start also marks the
+    // discussion as running for the settings object.
+    void SetCustomerGroupRight(const CUSTOMER_GROUP_RIGHT& right);
+    void SetDiscussGroupSetting(const std::string& strJson);
+    void SyncDiscussGroupMember(const std::string& strJson);
+    void OnSyncAskHelpList(const std::string& strJson);
+    void OnStartDiscuss(const std::string& strJson);
+    QString discussSetting() const { return m_qstrSetting; }
+    QString discussMembers() const { return m_qstrMembers; }
+    QString askHelpList() const { return m_qstrHelpList; }
+    QString discussStart() const { return m_qstrStart; }
+
 signals:
     void sigRecreateGroup();
     void sigGroupDiscussTip();
@@ -88,4 +105,10 @@ private:
     bool m_bFreeReturn = false;
     QMultiMap<QString, QString> m_mapHelp;   // Roles: group id to pending help application ids
     QMap<QString, int> m_mapMemberStatus;
+    // Meeting state: the last breakout data received.
+    bool storeJson(const char* pszWhat, const std::string& strJson, QString& qstrStore);
+    QString m_qstrSetting;
+    QString m_qstrMembers;
+    QString m_qstrHelpList;
+    QString m_qstrStart;
 };

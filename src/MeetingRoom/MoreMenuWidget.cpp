@@ -79,7 +79,8 @@ void MoreMenuWidget::updateMenu()
     m_pCamera->setText(r.bCamera ? tr("关闭摄像头") : tr("打开摄像头"));
     m_pSendMessage->setVisible(bOther);
     m_pTransferHost->setVisible(r.iLocalRole == 1 && bOther);
-    m_pSetAdmin->setVisible(r.iLocalRole == 1 && bOther && r.iTargetRole == 3 && m_bBreakoutNotRunning);
+    m_pSetAdmin->setVisible(r.iLocalRole == 1 && bOther && r.iTargetRole == 3
+                          && CGlobal::Instance().IsDiscussNotRunning());
     m_pIdentity->setVisible(r.bIdentityChangeable && bOther && bManager && r.iTargetRole == 3 && m_bHasViewer);
     m_pIdentity->setText(r.iIdentity == 0 ? tr("设为嘉宾") : tr("设为观众"));
     m_pRename->setVisible(r.iLocalRole != 3 || r.bSelf);

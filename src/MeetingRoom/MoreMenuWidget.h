@@ -43,7 +43,6 @@ public:
     void setCurrentContactAndStatus(MORE_MENU_CONTACT_INFO& info);
     void updateMenu();
     // While breakout groups run, nobody is made administrator.
-    void setBreakoutNotRunning(bool bNotRunning) { m_bBreakoutNotRunning = bNotRunning; }
     const MORE_MENU_CONTACT_INFO& currentContact() const { return m_info; }
     // Texts of the items shown, top to bottom.
     QStringList visibleItems() const;
@@ -76,7 +75,6 @@ private:
 
     bool m_bFloat = false;
     bool m_bHasViewer = false;
-    bool m_bBreakoutNotRunning = true;
     MORE_MENU_CONTACT_INFO m_info;
     QVBoxLayout* m_pLayout = nullptr;
     QToolButton* m_pMute = nullptr;

@@ -24,7 +24,7 @@ const char* kListsScenario = R"({
 
 enum Trigger {
     Record, DeviceChange, OwnerMeetingTexts, ShortUrl, LongUrl, AppointmentPage, HistoryPage,
-    ErrorText, Volumes, Statistics, NetStats, Sentence, WarningText
+    ErrorText, Volumes, Statistics, NetStats, Sentence, WarningText, ChatLine
 };
 } // namespace
 
@@ -70,6 +70,8 @@ private slots:
             << int(Sentence) << int(WM_NEW_LOCAL_SENTENCE) << "sentence" << 1 << 0;
         QTest::newRow("2050 warning text: receiver deletes")
             << int(WarningText) << int(WM_WEBRTC_WARNING) << "warningText" << 1 << 0;
+        QTest::newRow("2190 chat line: receiver deletes")
+            << int(ChatLine) << int(WM_CHAT_MESSAGE) << "chatRecord" << 1 << 0;
     }
 
     void payloadFollowsItsOwner()
@@ -79,7 +81,12 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, liveWhileDelivered);
         QFETCH(int, liveAfter);
-        if (trigger == OwnerMeetingTexts || trigger >= AppointmentPage) {
+        if (trigger == ChatLine) {
+            QVERIFY(ZelSim::loadScenario(kOwnerScenario));
+            CZelAccountHelper::GetInstance()->ProcessLogin(0);
+            QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("100", "Bob", "", 0, 0));
+            QVERIFY(ZelSim::settle());
+        } else if (trigger == OwnerMeetingTexts || trigger >= AppointmentPage) {
             QVERIFY(ZelSim::loadScenario(trigger == OwnerMeetingTexts ? kOwnerScenario : kListsScenario));
             CZelAccountHelper::GetInstance()->ProcessLogin(0);
             QVERIFY(ZelSim::settle());
@@ -158,6 +165,11 @@ private slots:
                 secondRead = QString::number(m.w) + QLatin1Char('|') + *text;
                 break;
             }
+            case ChatLine: {
+                std::unique_ptr<MeetingChatRecord> line(reinterpret_cast<MeetingChatRecord*>(m.w));
+                secondRead = line->qstrMessage + QLatin1Char('|') + line->qstrSender;
+                break;
+            }
             }
         };
         switch (trigger) {
@@ -186,13 +198,17 @@ private slots:
         }
         case Sentence: ZelSim::postLocalSentence(QStringLiteral("你好"), 3); break;
         case WarningText: ZelSim::postMediaWarning(2109, QStringLiteral("stopped")); break;
+        case ChatLine:
+            QVERIFY(ZelSim::postChatMessage(ZelSim::ChatLine{QStringLiteral("hi"), QStringLiteral("u2"), {}, 0}));
+            break;
         }
         QVERIFY(ZelSim::settle());
         const QStringList expectedRead{QStringLiteral("hi"), QStringLiteral("mic-9"), QStringLiteral("100|open"),
                                        QStringLiteral("https://sim.invalid/s/"), QStringLiteral("https://sim.invalid/long"),
                                        QStringLiteral("plan"), QStringLiteral("past"), QStringLiteral("3003|camera"),
                                        QStringLiteral("u7|u7|42"), QStringLiteral("u8"), QStringLiteral("35"),
-                                       QStringLiteral("你好"), QStringLiteral("2109|stopped")};
+                                       QStringLiteral("你好"), QStringLiteral("2109|stopped"),
+                                       QStringLiteral("hi|u2")};
         QCOMPARE(secondRead, expectedRead.at(trigger));
         QCOMPARE(liveSeen, liveWhileDelivered);
         QCOMPARE(ZelSim::livePayloads(kind), liveAfter);

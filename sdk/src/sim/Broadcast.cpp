@@ -17,6 +17,7 @@ enum : int {
     kScreenClose = 2119, kWindowClose = 2120, kScreenOpen = 2121, kWindowOpen = 2122, kAdminCloseScreen = 2123,
     kAdminCloseWindow = 2124, kSetGuest = 2134, kRemoveGuest = 2135, kAllMicOpen = 2140, kAllMicClose = 2141,
     kOwnHandDown = 2142, kOwnHandUp = 2143, kHandPutDown = 2144, kHandDown = 2145, kHandUp = 2146, kTheme = 2155,
+    kPasswordRemoved = 2102,
 };
 } // namespace
 
@@ -123,8 +124,16 @@ void Broadcast::apply(SimState& s) const
             to->customer.camera_open = 1;
         break;
     case kPassword:
-        if (SimRoom* r = s.currentRoom())
+        if (SimRoom* r = s.currentRoom()) {
+            m.hadPassword = !r->password.empty();
             r->password = text;
+        }
+        break;
+    case kPasswordRemoved:
+        if (SimRoom* r = s.currentRoom()) {
+            m.hadPassword = !r->password.empty();
+            r->password.clear();
+        }
         break;
     case kTheme:
         if (SimRoom* r = s.currentRoom())

@@ -45,6 +45,7 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
     m.meetingId = "mid-" + room.number;
     m.allowSelfUnmute = room.selfUnmute;
     m.allowSelfCamera = room.selfCamera;
+    m.hadPassword = !room.password.empty();
     const bool owner = s.loggedIn && s.loggedIn->userId == room.owner;
     SimMember self{selfCustomer(s, name, owner)};
     self.local = true;

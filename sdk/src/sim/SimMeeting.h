@@ -47,6 +47,17 @@ struct SimMeeting {
     int quietMode = 0;
     std::vector<std::pair<std::string, std::string>> applications;
     int requestSeq = 0;
+    // Meeting state: whether the meeting had a password before the latest
+    // password message (at a join: whether it has one); how the simulated
+    // host answers the local user's applications to speak and to record
+    // (agree, and who answers: empty the first other host or administrator).
+    bool hadPassword = false;
+    struct ApplicationAnswer {
+        bool agree = true;
+        std::optional<std::string> replier;
+    };
+    ApplicationAnswer speechAnswer;
+    ApplicationAnswer recordAnswer;
 
     bool active() const { return !number.empty(); }
     SimMember* local();
