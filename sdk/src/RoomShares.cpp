@@ -21,8 +21,6 @@
 using namespace ZelSimInternal;
 
 namespace {
-QVariantList customerArgs(const CCustomerInfo& who) { return {who.customer_id, QString::fromStdString(who.device_id)}; }
-
 constexpr int kDefaultCapacity = 300;
 const PayloadKind<char[]> kShareUserIdText{"userIdText", Owner::Receiver};
 

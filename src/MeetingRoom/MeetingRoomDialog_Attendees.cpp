@@ -36,22 +36,6 @@ void attendeeNotice(const QString& qstrText, QWidget* pRoom)
     Toast::showTipMeetingRoom(qstrShown, pRoom, nullptr, QString(), 3000, true);
 }
 
-// The head image is fetched over the web only: an address of another scheme
-// (a local file) is not followed.
-void requestHeadImage(CVideoCtrl* pTile, const std::string& strUrl)
-{
-    QGlobalData& hub = QGlobalData::Instance();
-    pTile->SetHeadImgBig(hub.m_imgDefaultHeadBig);
-    pTile->SetHeadImgSmall(hub.m_imgDefaultHeadSmall);
-    const QUrl url(QString::fromStdString(strUrl));
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        qInfo() << "[APP]the attendee's avatar address is not a web address, the default head stays";
-        return;
-    }
-    QNetworkReply* reply = hub.m_netAccessHeadImg->get(QNetworkRequest(url));
-    hub.m_mapHeadImgNetReply.insert(reply, pTile);
-}
-
 } // namespace
 
 bool MeetingRoomDialog::ShowsAttendeeNotice(int iLocalRole)

@@ -29,8 +29,6 @@ constexpr int kRoleHost = 1;
 constexpr int kRoleAdmin = 2;
 const char* const kTipIcon = ":/Image/video/tishi_2x.png";
 
-QString tr(const char* pszText) { return RoomRoles::tr(pszText); }
-
 } // namespace
 
 QString MeetingRoomDialog::ApplicationAnswerText(int iAnswerId, int iRole, bool bRefused)

@@ -8,6 +8,8 @@
 #include "CGlobal.h"
 #include "ZelSim.h"
 
+#include <QFile>
+
 namespace {
 const char* kScenario = R"({
   "accounts": [ { "account": "amy", "userId": "u1", "nickname": "Amy", "customerId": "501" } ],
@@ -252,6 +254,15 @@ private slots:
         QCOMPARE(m_joinUsers.at(1), (QStringList{"u1", "u9", "u7"}));
         QCOMPARE(m_screenHolders.at(1), std::string("u9"));
         ZelSim::setReconnectTimeout(30);
+    }
+
+    // The example that shows a reconnect in the running client (README).
+    void exampleScenarioLoads()
+    {
+        QFile f(QStringLiteral(ZEL_SDK_SCENARIO_DIR "/reconnect.json"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString error;
+        QVERIFY2(ZelSim::loadScenario(f.readAll(), &error), qPrintable(error));
     }
 
     void scenarioReconnectsAreChecked_data()
