@@ -5,11 +5,15 @@
 #include "FuzzSupport.h"
 
 #include "Controller/MeetingController.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 
 namespace FuzzRoom {
@@ -26,6 +30,26 @@ inline MeetingRoomDialog* joinMeeting(const char* scenario)
     MeetingRoomDialog* room = controller->GetMeetingRoomDialogPtr();
     FUZZ_CHECK(room);
     return room;
+}
+
+// The stand-in's live message records once they settle at expected (or
+// after 3 s): records are freed behind their delivery to the last receiver,
+// and the controller hands some messages to a room still starting up later.
+inline int settledRecords(int expected)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (ZelSim::liveRecords() != expected && clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return ZelSim::liveRecords();
+}
+
+// Questions left open are closed, as a user would.
+inline void closeQuestions()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if ((qobject_cast<DlgLumoMsgBox*>(w) || qobject_cast<QDlgMessageBox*>(w)) && w->isVisible())
+            w->close();
 }
 
 } // namespace FuzzRoom

@@ -31,14 +31,6 @@ const char kScenario[] = R"({
 MeetingRoomDialog* g_pRoom = nullptr;
 int g_iBaselineRecords = 0;
 
-// Records are freed behind their delivery to the last receiver.
-int settledRecords(int expected)
-{
-    for (int i = 0; i < 100 && ZelSim::liveRecords() != expected; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return ZelSim::liveRecords();
-}
-
 uintptr_t heapText(const QByteArray& text)
 {
     char* p = new char[size_t(text.size()) + 1];
@@ -65,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // the room's join would otherwise keep busy (sleep hold, attendee order).
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
     g_pRoom = FuzzRoom::joinMeeting(kScenario);
-    g_iBaselineRecords = settledRecords(0);
+    g_iBaselineRecords = FuzzRoom::settledRecords(0);
     return 0;
 }
 
@@ -164,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     FUZZ_CHECK(ZelSim::settle(10000));
-    FUZZ_CHECK(settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
+    FUZZ_CHECK(FuzzRoom::settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
     FUZZ_CHECK(ZelSim::pendingPayloads() == 0);
     FUZZ_CHECK(MeetingController::Instance()->GetMeetingRoomDialogPtr() == g_pRoom);
     return 0;

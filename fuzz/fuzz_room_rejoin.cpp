@@ -6,15 +6,12 @@
 #include "FuzzRoom.h"
 
 #include "CGlobal.h"
-#include "Dialog/DlgLumoMsgBox.h"
-#include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QList>
 
 #include <string>
@@ -32,22 +29,6 @@ const char kScenario[] = R"({
 
 MeetingRoomDialog* g_pRoom = nullptr;
 int g_iBaselineRecords = 0;
-
-int settledRecords(int expected)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (ZelSim::liveRecords() != expected && clock.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return ZelSim::liveRecords();
-}
-
-void closeQuestions()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if ((qobject_cast<DlgLumoMsgBox*>(w) || qobject_cast<QDlgMessageBox*>(w)) && w->isVisible())
-            w->close();
-}
 
 // "customer id,user id": a share holder; empty: nobody.
 CCustomerInfo holderOf(const QByteArray& line)
@@ -83,7 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
     g_pRoom = FuzzRoom::joinMeeting(kScenario);
-    g_iBaselineRecords = settledRecords(0);
+    g_iBaselineRecords = FuzzRoom::settledRecords(0);
     return 0;
 }
 
@@ -118,9 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         room->ReJoinMeeting(nullptr);
     }
     FUZZ_CHECK(ZelSim::settle(10000));
-    closeQuestions();
+    FuzzRoom::closeQuestions();
     FUZZ_CHECK(ZelSim::settle(10000));
-    FUZZ_CHECK(settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
+    FUZZ_CHECK(FuzzRoom::settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
     FUZZ_CHECK(ZelSim::pendingPayloads() == 0);
     FUZZ_CHECK(MeetingController::Instance()->GetMeetingRoomDialogPtr() == g_pRoom);
     FUZZ_CHECK(MeetingRoomDialog::ReconnectToastMs() >= 1000 + MeetingRoomDialog::kReconnectToastExtraMs);

@@ -5,7 +5,6 @@
 // record must be released once delivered.
 #include "FuzzRoom.h"
 
-#include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "QGlobalDataSignals.h"
@@ -14,7 +13,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <string>
 
@@ -37,32 +35,13 @@ const int kIds[] = {2063, 2064, 2065, 2068, 2069, 2070, 2071, 2072, 2092, 2093, 
 MeetingRoomDialog* g_pRoom = nullptr;
 int g_iBaselineRecords = 0;
 
-// The controller hands 2069 and 2065 to a room still starting up a second
-// or two later; their records go then.
-int settledRecords(int expected)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (ZelSim::liveRecords() != expected && clock.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return ZelSim::liveRecords();
-}
-
-// Questions left open are closed, as a user would.
-void closeQuestions()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if ((qobject_cast<DlgLumoMsgBox*>(w) || qobject_cast<QDlgMessageBox*>(w)) && w->isVisible())
-            w->close();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
     g_pRoom = FuzzRoom::joinMeeting(kScenario);
-    g_iBaselineRecords = settledRecords(0);
+    g_iBaselineRecords = FuzzRoom::settledRecords(0);
     return 0;
 }
 
@@ -106,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (QDlgMessageBox* box : {QDlgMessageBox::s_pInst, QDlgMessageBox::s_pInst3})
         if (box && box->isVisible() && (box->m_iMsgTag == MsgDlgBox_InviteSpeak || box->m_iMsgTag == MsgDlgBox_HostOpenMic))
             emit QGlobalDataSignals::Instance().sigEndDlgMessage(int(lParam % 3), box->m_iMsgTag);
-    closeQuestions();
+    FuzzRoom::closeQuestions();
     FUZZ_CHECK(ZelSim::settle(10000));
-    FUZZ_CHECK(settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
+    FUZZ_CHECK(FuzzRoom::settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
     FUZZ_CHECK(ZelSim::pendingPayloads() == 0);
     FUZZ_CHECK(MeetingController::Instance()->GetMeetingRoomDialogPtr() == g_pRoom);
     return 0;

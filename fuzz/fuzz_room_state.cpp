@@ -6,15 +6,12 @@
 // delivered and the room must stay in its meeting.
 #include "FuzzRoom.h"
 
-#include "Dialog/DlgLumoMsgBox.h"
-#include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <string>
 
@@ -35,31 +32,13 @@ const int kBreakoutIds[] = {2214, 2215, 2216, 2217, 2225};
 MeetingRoomDialog* g_pRoom = nullptr;
 int g_iBaselineRecords = 0;
 
-// The controller hands the breakout messages to a room still starting up
-// later; their records go then.
-int settledRecords(int expected)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (ZelSim::liveRecords() != expected && clock.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return ZelSim::liveRecords();
-}
-
-void closeQuestions()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if ((qobject_cast<DlgLumoMsgBox*>(w) || qobject_cast<QDlgMessageBox*>(w)) && w->isVisible())
-            w->close();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
     g_pRoom = FuzzRoom::joinMeeting(kScenario);
-    g_iBaselineRecords = settledRecords(0);
+    g_iBaselineRecords = FuzzRoom::settledRecords(0);
     return 0;
 }
 
@@ -112,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     FUZZ_CHECK(ZelSim::settle(10000));
-    closeQuestions();
-    FUZZ_CHECK(settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
+    FuzzRoom::closeQuestions();
+    FUZZ_CHECK(FuzzRoom::settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
     FUZZ_CHECK(ZelSim::pendingPayloads() == 0);
     FUZZ_CHECK(ZelSim::livePayloads(QStringLiteral("chatRecord")) == 0);
     FUZZ_CHECK(MeetingController::Instance()->GetMeetingRoomDialogPtr() == g_pRoom);
