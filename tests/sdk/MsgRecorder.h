@@ -40,6 +40,15 @@ public:
         int b;
     };
 
+    // Releases every message record it sees, as the receiver that handles one must.
+    void releaseRecords()
+    {
+        onEach = [](const Msg& m) {
+            if (m.w > 0xffff)
+                ZelReleaseMsgContent(reinterpret_cast<stMsgContent*>(m.w));
+        };
+    }
+
     QVector<Msg> msgs;
     QVector<Toast> toasts;
     std::function<void(const Msg&)> onEach;   // runs inside the slot

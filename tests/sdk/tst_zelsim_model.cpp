@@ -2,6 +2,7 @@
 // ids that stay the same across joins; read by the role queries; changed by
 // the room's broadcasts, which reach the client.
 #include "MsgRecorder.h"
+#include "SimSession.h"
 #include "TestSupport.h"
 
 namespace {
@@ -27,14 +28,6 @@ const ZelSim::Member* memberOf(const ZelSim::Meeting& m, const std::string& user
     return nullptr;
 }
 
-// Releases every record it sees, as the client's handlers do.
-void releaseAll(MsgRecorder& rec)
-{
-    rec.onEach = [](const MsgRecorder::Msg& m) {
-        if (m.w > 0xffff)
-            ZelReleaseMsgContent(reinterpret_cast<stMsgContent*>(m.w));
-    };
-}
 } // namespace
 
 class TstZelSimModel : public QObject {
@@ -43,9 +36,7 @@ class TstZelSimModel : public QObject {
 
     void loginAndJoin(const char* number)
     {
-        CZelAccountHelper::GetInstance()->ProcessLogin(0);
-        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number, "Amy", "", 0, 0));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(SimSession::logInAndJoin(number));
     }
 
 private slots:
@@ -61,7 +52,7 @@ private slots:
     {
         QVERIFY(ZelSim::meeting().number.empty());
         MsgRecorder rec;
-        releaseAll(rec);
+        rec.releaseRecords();
         loginAndJoin("100");
         const ZelSim::Meeting m = ZelSim::meeting();
         QCOMPARE(m.number, std::string("100"));
@@ -136,7 +127,7 @@ private slots:
         QFETCH(bool, hostOrAdmin);
         QFETCH(bool, canOpenMic);
         MsgRecorder rec;
-        releaseAll(rec);
+        rec.releaseRecords();
         CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
         QVERIFY(!signal->IsHostOrAdmin());   // not in a meeting
         loginAndJoin("100");
@@ -181,7 +172,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(int, micAfter);
         MsgRecorder rec;
-        releaseAll(rec);
+        rec.releaseRecords();
         loginAndJoin("100");
         if (id) {
             ZelSim::Message m;
@@ -210,7 +201,7 @@ private slots:
         QVERIFY(ZelSim::loadScenario(QByteArray(kScenario).replace("\"savedAccount\": \"amy\"",
                                                                    "\"savedAccount\": \"bob\"")));
         MsgRecorder rec;
-        releaseAll(rec);
+        rec.releaseRecords();
         CZelAccountHelper::GetInstance()->ProcessLogin(0);
         QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("100", "Bob", "", 0, 0));
         QVERIFY(ZelSim::settle());
@@ -251,7 +242,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(int, value);
         MsgRecorder rec;
-        releaseAll(rec);
+        rec.releaseRecords();
         loginAndJoin("100");
         rec.msgs.clear();
 
@@ -308,7 +299,7 @@ private slots:
     void muteAllClosesAttendeesNotTheHost()
     {
         MsgRecorder rec;
-        releaseAll(rec);
+        rec.releaseRecords();
         loginAndJoin("100");
         ZelSim::Message m;
         m.id = 2141;
@@ -324,7 +315,7 @@ private slots:
     void broadcastWithoutRecordPostsPlainValues()
     {
         MsgRecorder rec;
-        releaseAll(rec);
+        rec.releaseRecords();
         loginAndJoin("100");
         rec.msgs.clear();
         rec.onEach = nullptr;
@@ -343,7 +334,7 @@ private slots:
     void focusFollowsAllLook()
     {
         MsgRecorder rec;
-        releaseAll(rec);
+        rec.releaseRecords();
         loginAndJoin("100");
         ZelSim::Message look;
         look.id = 2066;
@@ -367,7 +358,7 @@ private slots:
         CZelRTCHelper* rtc = CZelRTCHelper::s_pRtcHelper;
         QCOMPARE(rtc->GetNetLevelStatus(), 0);   // no meeting
         MsgRecorder rec;
-        releaseAll(rec);
+        rec.releaseRecords();
         loginAndJoin("100");
         QCOMPARE(rtc->GetNetLevelStatus(), 5);
         ZelSim::setNetLevel(2);
@@ -388,7 +379,7 @@ private slots:
     void leavingForgetsTheCurrentMeeting()
     {
         MsgRecorder rec;
-        releaseAll(rec);
+        rec.releaseRecords();
         loginAndJoin("100");
         QCOMPARE(CGlobal::Instance().m_strCurMeetingID, std::string("mid-100"));
         QCOMPARE(CZelSignalHelper::GetInstance()->GetCurrentMeetingTheme(), std::string("open"));

@@ -3,6 +3,7 @@
 // thread with their codes, the meeting's rights come from the scenario and
 // the browser call is journalled without the access token.
 #include "MsgRecorder.h"
+#include "SimSession.h"
 #include "TestSupport.h"
 
 #include <QJsonDocument>
@@ -68,13 +69,8 @@ class TstZelSimMoreFeatures : public QObject {
 
     void join(const char* number, MsgRecorder& rec)
     {
-        rec.onEach = [](const MsgRecorder::Msg& m) {
-            if (m.w > 0xffff)
-                ZelReleaseMsgContent(reinterpret_cast<stMsgContent*>(m.w));
-        };
-        CZelAccountHelper::GetInstance()->ProcessLogin(0);
-        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number, "Amy", "", 0, 0));
-        QVERIFY(ZelSim::settle());
+        rec.releaseRecords();
+        QVERIFY(SimSession::logInAndJoin(number));
     }
 
 private slots:

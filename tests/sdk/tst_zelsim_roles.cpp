@@ -3,6 +3,7 @@
 // the test controls let a simulated host act on the local user and attendees
 // apply or raise hands.
 #include "MsgRecorder.h"
+#include "SimSession.h"
 #include "TestSupport.h"
 
 namespace {
@@ -60,9 +61,7 @@ class TstZelSimRoles : public QObject {
                 m_seen.append({m.id, {}, {}, {}, {}, {}, false, m.l});
             }
         };
-        CZelAccountHelper::GetInstance()->ProcessLogin(0);
-        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number, "Amy", "", 0, 0));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(SimSession::logInAndJoin(number));
         m_seen.clear();
     }
     const Seen* last(int id) const

@@ -2,6 +2,7 @@
 // local user, the media library's reports and the speaking simulation, and
 // the host's end of the meeting for everybody.
 #include "MsgRecorder.h"
+#include "SimSession.h"
 #include "TestSupport.h"
 
 #include "ZelRTCReports.h"
@@ -33,10 +34,7 @@ class TstZelSimRoomReports : public QObject {
 
     void join(const char* number)
     {
-        CZelAccountHelper::GetInstance()->ProcessLogin(0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number, "Amy", "", 0, 0));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(SimSession::logInAndJoin(number));
     }
 
 private slots:

@@ -2,6 +2,7 @@
 // rules, the share right, the help request, the focus, the share sources and
 // attendees who share.
 #include "MsgRecorder.h"
+#include "SimSession.h"
 #include "TestSupport.h"
 
 #include "ZelSim.h"
@@ -58,9 +59,7 @@ class TstZelSimShares : public QObject {
                 ZelReleaseMsgContent(rec);
             }
         };
-        CZelAccountHelper::GetInstance()->ProcessLogin(0);
-        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number, "Amy", "", 0, 0));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(SimSession::logInAndJoin(number));
         rec.msgs.clear();
         m_applyCodes.clear();
         m_firstUsers.clear();

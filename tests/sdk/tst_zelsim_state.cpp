@@ -4,6 +4,7 @@
 // breakout texts, and the simulated host's answers to the local user's
 // applications to speak and to record.
 #include "MsgRecorder.h"
+#include "SimSession.h"
 #include "TestSupport.h"
 
 namespace {
@@ -59,10 +60,7 @@ class TstZelSimState : public QObject {
             }
             m_seen.append(seen);
         };
-        CZelAccountHelper::GetInstance()->ProcessLogin(0);
-        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number, "Amy", number == std::string("300") ? "4321" : "",
-                                                                 0, 0));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(SimSession::logInAndJoin(number, number == std::string("300") ? "4321" : ""));
         m_seen.clear();
     }
     const Seen* last(int id) const

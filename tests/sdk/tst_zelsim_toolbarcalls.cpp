@@ -3,6 +3,7 @@
 // come from the scenario, the device permissions follow the system's answer
 // and the meeting lock is signalled.
 #include "MsgRecorder.h"
+#include "SimSession.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
@@ -43,13 +44,8 @@ class TstZelSimToolbarCalls : public QObject {
 
     void join(const char* number, MsgRecorder& rec)
     {
-        rec.onEach = [](const MsgRecorder::Msg& m) {
-            if (m.w > 0xffff)
-                ZelReleaseMsgContent(reinterpret_cast<stMsgContent*>(m.w));
-        };
-        CZelAccountHelper::GetInstance()->ProcessLogin(0);
-        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number, "Amy", "", 0, 0));
-        QVERIFY(ZelSim::settle());
+        rec.releaseRecords();
+        QVERIFY(SimSession::logInAndJoin(number));
     }
 
 private slots:
