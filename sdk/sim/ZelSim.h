@@ -192,7 +192,7 @@ void postLocalSentence(const QString& text, int sentenceId);
 // speaker with every member's volume (the speaker 40 or more, the others
 // below 5), every two seconds a 2180 and a 2181, and a 2189 when the speaker
 // is the local member. Runs until stopSpeaking, a new start or the meeting's
-// end; settle() waits for its next round, so stop it first.
+// end; settle() waits for the round due when it was called, not for later ones.
 void startSpeaking(const std::string& speakerUserId, int intervalMs = 300);
 void stopSpeaking();
 
@@ -524,8 +524,13 @@ bool setApplicationAnswer(Application which, bool agree, const std::optional<std
 void reset();
 // Deleters registered for the next reset (one per singleton alive).
 int resetHookCount();
-// Waits until the service thread is idle and every posted message has been
-// delivered on the calling (main) thread. False on time-out.
-bool settle(int timeoutMs = 3000);
+// Waits until the work started before the call has run to its end: the
+// answers submitted, the messages, toasts and signals posted (delivered on
+// the calling, main, thread) and whatever they caused in turn, in the
+// stand-in or in a receiver that called back into it. Work that began on its
+// own meanwhile (a periodic simulation's next round, a timer of the client)
+// is not waited for. Returns as soon as that is so; false only after
+// timeoutMs, a limit only a hang reaches.
+bool settle(int timeoutMs = 60000);
 
 } // namespace ZelSim

@@ -85,8 +85,7 @@ void endCheckIn(SimState& s, SDKSignal* target, const CCustomerInfo& by)
     rec->meeting_number = s.meeting.number;
     const uintptr_t p = core().payloads.adopt(kRecord, std::move(rec));
     service().callClient([target, p] {
-        emitCounted(target, [&] { emit target->sigFinishSignInBroadcast(reinterpret_cast<void*>(p)); });
-        QMetaObject::invokeMethod(target, [p] { core().payloads.delivered(p); }, Qt::QueuedConnection);
+        emitCounted(target, [&] { emit target->sigFinishSignInBroadcast(reinterpret_cast<void*>(p)); }, p);
     });
 }
 

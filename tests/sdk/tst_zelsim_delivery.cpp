@@ -4,8 +4,15 @@
 #include "TestSupport.h"
 
 #include "SDKSignal.h"
+#include "ZelSignalHelper.h"
 
 #include <QAtomicPointer>
+#include <QTimer>
+
+namespace {
+// A call without an answer of its own, for scripted answers.
+const char* kCheckIn = "CZelSignalHelper::UpdateCheckIn";
+} // namespace
 
 class TstZelSimDelivery : public QObject {
     Q_OBJECT
@@ -58,6 +65,55 @@ private slots:
         QCOMPARE(rec.toasts[0].text, QStringLiteral("网络异常"));
         QCOMPARE(rec.toasts[0].a, 3000);
         QCOMPARE(rec.toasts[0].b, 1);
+    }
+
+    // A receiver calls back into the library while it handles a message:
+    // settle() waits for what that call causes, a delayed answer included.
+    void settleFollowsACascadeThroughAReceiver()
+    {
+        ZelSim::Message answer;
+        answer.id = 2200;
+        ZelSim::scriptAnswer(QString::fromLatin1(kCheckIn), {answer}, 80);
+        MsgRecorder rec;
+        QObject context;
+        connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, &context,
+                [](int msg, uintptr_t, uintptr_t) {
+                    if (msg == 2197)
+                        CZelSignalHelper::GetInstance()->UpdateCheckIn("code", "Amy");
+                });
+        ZelSim::post(2197);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), (QVector<int>{2197, 2200}));
+    }
+
+    // The same through a signal of the library.
+    void settleFollowsACascadeThroughASignal()
+    {
+        ZelSim::Message answer;
+        answer.id = 2200;
+        ZelSim::scriptAnswer(QString::fromLatin1(kCheckIn), {answer}, 80);
+        MsgRecorder rec;
+        QObject context;
+        connect(SDKSignal::Get(), &SDKSignal::sigTimeStart, &context,
+                [] { CZelSignalHelper::GetInstance()->UpdateCheckIn("code", "Amy"); });
+        ZelSim::emitSignal([](SDKSignal* s) { emit s->sigTimeStart(QStringLiteral("now")); });
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), QVector<int>{2200});
+    }
+
+    // Work that begins on its own while settle() waits (here a timer of the
+    // client posting on every turn of the event loop) is not waited for.
+    void settleReturnsWhileUnrelatedWorkKeepsComing()
+    {
+        MsgRecorder rec;
+        QTimer busy;
+        connect(&busy, &QTimer::timeout, [] { ZelSim::post(2300); });
+        busy.start(0);
+        ZelSim::post(2197);
+        QVERIFY(ZelSim::settle());
+        busy.stop();
+        QVERIFY(rec.ids().contains(2197));
+        QVERIFY(ZelSim::settle());
     }
 
     void emittedSignalsArriveOnMainThreadBeforeSettleReturns()

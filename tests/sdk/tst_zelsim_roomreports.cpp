@@ -177,6 +177,26 @@ private slots:
         QCOMPARE(ZelSim::pendingPayloads(), 0);
     }
 
+    // settle() waits for the round due when it is called, not for the rounds
+    // each round schedules after it: it returns while the simulation runs on.
+    void settleWaitsForTheDueRoundOnly()
+    {
+        join("100");
+        MsgRecorder rec;
+        rec.onEach = [](const MsgRecorder::Msg& m) {
+            if (m.id == WM_USERS_AUDIO_VOLUME)
+                ZelReleaseUsersVolume(reinterpret_cast<ZelUsersVolumeInfo*>(m.w));
+            else if (m.id == WM_RTC_NET_STATS)
+                delete reinterpret_cast<stNetStats*>(m.w);
+        };
+        ZelSim::startSpeaking("u2", 50);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(rec.ids().contains(WM_USERS_AUDIO_VOLUME));
+        ZelSim::stopSpeaking();
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::pendingPayloads(), 0);
+    }
+
     void accountMailAndPhoneAreTheLoggedInOnes()
     {
         CZelAccountHelper* account = CZelAccountHelper::GetInstance();

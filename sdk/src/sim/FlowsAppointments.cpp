@@ -208,8 +208,7 @@ void flowSeriesPage(SimState& s, const std::string& relateId, qint64 pageNo)
     SDKSignal* target = SDKSignal::Get();
     const QString id = QString::fromStdString(relateId);
     service().callClient([target, p, id] {
-        emitCounted(target, [&] { emit target->sigRelateAttendListInfo(id, reinterpret_cast<void*>(p)); });
-        QMetaObject::invokeMethod(target, [p] { core().payloads.delivered(p); }, Qt::QueuedConnection);
+        emitCounted(target, [&] { emit target->sigRelateAttendListInfo(id, reinterpret_cast<void*>(p)); }, p);
     });
 }
 

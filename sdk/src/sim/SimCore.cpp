@@ -16,6 +16,8 @@ namespace ZelSimInternal {
 
 namespace {
 thread_local int t_stateLockDepth = 0;
+// The ticket of a delayed answer, kept on its timer.
+constexpr char kTicketProperty[] = "zelSimTicket";
 } // namespace
 
 StateLockDepth::StateLockDepth() { ++t_stateLockDepth; }
@@ -133,34 +135,34 @@ void Service::stop()
     m_thread.wait();
 }
 
-bool Service::idle() const { return m_pending.loadAcquire() == 0; }
-
 void Service::submit(const Switch& sw, Job job)
 {
     if (sw.silent)
         return;
-    m_pending.ref();
+    const quint64 ticket = core().barrier.open();
     countAnswer(sw.call, 1);
     const int delay = sw.delayMs;
-    QMetaObject::invokeMethod(m_worker, [this, delay, call = sw.call, job = std::move(job)]() mutable {
+    QMetaObject::invokeMethod(m_worker, [this, delay, ticket, call = sw.call, job = std::move(job)]() mutable {
         if (delay <= 0) {
-            execute(job, call);
+            execute(job, call, ticket);
             return;
         }
         // Parented to the worker, so a reset drops pending answers cleanly.
         auto* timer = new QTimer(m_worker);
         timer->setSingleShot(true);
         timer->setObjectName(call);   // found again by cancelDelayed
-        QObject::connect(timer, &QTimer::timeout, m_worker, [this, timer, call, job = std::move(job)] {
+        timer->setProperty(kTicketProperty, ticket);
+        QObject::connect(timer, &QTimer::timeout, m_worker, [this, timer, call, ticket, job = std::move(job)] {
             timer->deleteLater();
-            execute(job, call);
+            execute(job, call, ticket);
         });
         timer->start(delay);
     }, Qt::QueuedConnection);
 }
 
-void Service::execute(const Job& job, const QString& call)
+void Service::execute(const Job& job, const QString& call, quint64 ticket)
 {
+    CauseScope cause(ticket);
     {
         QMutexLocker lock(&m_stateMutex);
         StateLockDepth depth;
@@ -174,7 +176,7 @@ void Service::execute(const Job& job, const QString& call)
     for (auto& fn : clientCalls)
         fn();
     countAnswer(call, -1);
-    m_pending.deref();
+    core().barrier.close(ticket);
 }
 
 void Service::countAnswer(const QString& call, int delta)
@@ -205,7 +207,7 @@ void Service::cancelDelayed(const QString& call)
         timer->stop();
         timer->deleteLater();
         countAnswer(call, -1);
-        m_pending.deref();
+        core().barrier.close(timer->property(kTicketProperty).toULongLong());
     }
 }
 
@@ -216,62 +218,14 @@ void Service::post(int msg, uintptr_t wParam, uintptr_t lParam) { postAdopted(ms
 void Service::postAdopted(int msg, uintptr_t wParam, uintptr_t lParam)
 {
     CZelSignalListener* listener = CZelSignalListener::GetInstance();
-    core().undelivered.ref();
+    const quint64 ticket = core().barrier.open();
+    queueCauseBegin(listener, ticket);
     listener->OnMessage(msg, wParam, lParam);
-    core().deliveries.posted(listener, wParam, lParam);
-}
-
-void DeliveryMarks::posted(QObject* listener, uintptr_t wParam, uintptr_t lParam)
-{
-    QMutexLocker lock(&m_mutex);
-    m_unmarked.emplace_back(wParam, lParam);
-    if (!m_markerQueued)
-        postMarker(listener, m_unmarked.size());
-}
-
-void DeliveryMarks::postMarker(QObject* listener, size_t count)
-{
-    m_markerQueued = true;
-    // Queued behind the messages counted: every receiver has seen them by then.
-    QMetaObject::invokeMethod(listener, [this, listener, generation = m_generation, count] {
-        mark(listener, generation, count);
-    }, Qt::QueuedConnection);
-}
-
-void DeliveryMarks::mark(QObject* listener, quint64 generation, size_t count)
-{
-    std::vector<std::pair<uintptr_t, uintptr_t>> done;
-    {
-        QMutexLocker lock(&m_mutex);
-        if (generation != m_generation)
-            return;
-        count = std::min(count, m_unmarked.size());
-        done.assign(m_unmarked.begin(), m_unmarked.begin() + count);
-        m_unmarked.erase(m_unmarked.begin(), m_unmarked.begin() + count);
-        m_markerQueued = false;
-        // Posted after this marker: a new one, queued behind their messages.
-        if (!m_unmarked.empty())
-            postMarker(listener, m_unmarked.size());
-    }
-    for (const auto& params : done) {
-        core().payloads.delivered(params.first);
-        core().payloads.delivered(params.second);
-    }
-    core().undelivered.fetchAndSubOrdered(int(done.size()));
-}
-
-bool DeliveryMarks::markerQueued() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_markerQueued;
-}
-
-void DeliveryMarks::clear()
-{
-    QMutexLocker lock(&m_mutex);
-    m_unmarked.clear();
-    m_markerQueued = false;
-    ++m_generation;
+    // Behind the receivers' calls: every receiver has seen the message by then.
+    queueCauseEnd(listener, ticket, [wParam, lParam] {
+        core().payloads.delivered(wParam);
+        core().payloads.delivered(lParam);
+    });
 }
 
 void Service::postRecord(int msg, stMsgContent* rec, uintptr_t lParam)
@@ -291,20 +245,24 @@ void Service::callClient(std::function<void()> fn)
     fn();
 }
 
-void emitCounted(QObject* target, const std::function<void()>& fn)
+void emitCounted(QObject* target, const std::function<void()>& fn, uintptr_t payload)
 {
-    core().undelivered.ref();
+    const quint64 ticket = core().barrier.open();
+    queueCauseBegin(target, ticket);
     fn();
-    // Queued behind the emitted signals, on the target's (main) thread.
-    QMetaObject::invokeMethod(target, [] { core().undelivered.deref(); }, Qt::QueuedConnection);
+    if (payload)
+        queueCauseEnd(target, ticket, [payload] { core().payloads.delivered(payload); });
+    else
+        queueCauseEnd(target, ticket);
 }
 
 void Service::toast(const QString& text, int type, int duration)
 {
     CZelSignalListener* listener = CZelSignalListener::GetInstance();
-    core().undelivered.ref();
+    const quint64 ticket = core().barrier.open();
+    queueCauseBegin(listener, ticket);
     listener->OnToast(text, type, duration);
-    QMetaObject::invokeMethod(listener, [] { core().undelivered.deref(); }, Qt::QueuedConnection);
+    queueCauseEnd(listener, ticket);
 }
 
 // ---- Core -------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // service thread that answers calls the way the closed library would.
 
 #include "Payloads.h"
+#include "SettleBarrier.h"
 #include "SimJournal.h"
 #include "SimState.h"
 
@@ -85,7 +86,6 @@ public:
         StateLockDepth depth;
         return fn(m_state);
     }
-    bool idle() const;
     QThread* thread_() { return &m_thread; }
     // Answers of the call that have not run yet (queued or delayed).
     int pendingAnswers(const QString& call) const;
@@ -113,36 +113,17 @@ public:
     bool loadScenario(const QByteArray& json, QString* error);
 
 private:
-    void execute(const Job& job, const QString& call);
+    void execute(const Job& job, const QString& call, quint64 ticket);
     void countAnswer(const QString& call, int delta);
     QThread m_thread;
     QObject* m_worker = nullptr;   // lives on m_thread
     mutable QRecursiveMutex m_stateMutex;   // answers may call back into the library
     SimState m_state;
-    QAtomicInt m_pending{0};
     mutable QMutex m_callsMutex;
     QHash<QString, int> m_pendingCalls;   // by call name
     QString m_scenarioError;
     std::vector<std::function<void()>> m_clientCalls;   // service thread only
     bool m_inJob = false;                               // service thread only
-};
-
-// Messages posted and not yet marked delivered. One queued marker settles
-// every message posted before the marker itself was posted, so a burst of
-// messages costs the main thread one marker, not one each.
-class DeliveryMarks {
-public:
-    void posted(QObject* listener, uintptr_t wParam, uintptr_t lParam);
-    void clear();   // a reset: markers still queued settle nothing
-    bool markerQueued() const;
-
-private:
-    void postMarker(QObject* listener, size_t count);   // mutex held
-    void mark(QObject* listener, quint64 generation, size_t count);
-    mutable QMutex m_mutex;
-    std::deque<std::pair<uintptr_t, uintptr_t>> m_unmarked;
-    bool m_markerQueued = false;
-    quint64 m_generation = 0;
 };
 
 // The process-wide stand-in: every singleton's storage lives here, so that a
@@ -151,8 +132,7 @@ struct Core {
     Journal journal;
     Switches switches;
     PayloadPool payloads;
-    QAtomicInt undelivered{0};   // messages and signals not yet delivered
-    DeliveryMarks deliveries;
+    SettleBarrier barrier;
     std::unique_ptr<Service> service;
     QMutex serviceMutex;   // guards the service pointer, not the service
     std::vector<std::function<void()>> resetHooks;   // singletons register their deleters
@@ -173,9 +153,11 @@ void onReset(std::function<void()> fn);
 inline const PayloadKind<stMsgContent> kRecord{"record", Owner::LibraryAfterRelease};
 
 // Emits signals of a library object (fn emits them) from the calling thread,
-// counted until they have reached the main thread, so settle() waits for them.
+// open work until they have reached the main thread, so settle() waits for them.
 // Every emission of the library goes through it.
-void emitCounted(QObject* target, const std::function<void()>& fn);
+// A payload the signals carry (adopted by the pool) is marked delivered
+// behind them.
+void emitCounted(QObject* target, const std::function<void()>& fn, uintptr_t payload = 0);
 
 // Emits one signal of a library object through emitCounted.
 template <typename Obj, typename... Params, typename... Args>

@@ -9,7 +9,7 @@
 #include "ZelSignalListener.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSettings>
 #include <QThread>
@@ -118,8 +118,7 @@ void exitRtcBeforeJoinGroup(const std::string& groupMeetingId, const std::string
             rec->customers.push_back(member.customer);
         const uintptr_t p = core().payloads.adopt(kRecord, std::move(rec));
         service().callClient([target, p] {
-            emitCounted(target, [&] { emit target->sigExitRTCBeforeJoinGroup(reinterpret_cast<void*>(p)); });
-            QMetaObject::invokeMethod(target, [p] { core().payloads.delivered(p); }, Qt::QueuedConnection);
+            emitCounted(target, [&] { emit target->sigExitRTCBeforeJoinGroup(reinterpret_cast<void*>(p)); }, p);
         });
     });
 }
@@ -180,14 +179,11 @@ void reset()
         old = std::move(c.service);
     }
     old.reset();
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        // A receiver may take a burst before its delivery marker runs, and
-        // that marker queues the next one, which a single pass would leave
-        // for later: the payloads it marks would then be freed twice.
+    // Each message's delivery mark is queued behind it when it is posted, so
+    // with the service stopped one pass marks every message posted: none of
+    // their payloads is freed below after a receiver took it.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         QCoreApplication::sendPostedEvents();
-        for (int pass = 0; pass < 1000 && c.deliveries.markerQueued(); ++pass)
-            QCoreApplication::sendPostedEvents();
-    }
     std::vector<std::function<void()>> hooks;
     {
         QMutexLocker lock(&singletonMutex());
@@ -196,8 +192,7 @@ void reset()
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
         (*it)();
     c.payloads.freeAll();
-    c.deliveries.clear();
-    c.undelivered.storeRelease(0);
+    c.barrier.clear();
     c.journal.clear();
     c.journal.clearOverrides();
     c.switches.clear();
@@ -206,17 +201,24 @@ void reset()
 
 bool settle(int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    Service& s = service();
-    while (timer.elapsed() < timeoutMs) {
+    const SettleBarrier& barrier = core().barrier;
+    QDeadlineTimer deadline(timeoutMs);
+    // Work the caller deferred to the event loop before the call (a queued
+    // call, a zero timer) is work from before the call: it runs first, and
+    // what it starts, or defers once more, counts too. (No ticket is held
+    // meanwhile: a receiver it runs may settle in turn.)
+    for (int turn = 0; turn < 2; ++turn)
+        QCoreApplication::sendPostedEvents();
+    const quint64 upTo = barrier.newest();
+    for (;;) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (s.idle() && core().undelivered.loadAcquire() == 0 && core().payloads.pending() == 0)
+        if (barrier.doneUpTo(upTo))
             return true;
+        if (deadline.hasExpired())
+            return false;
         QThread::msleep(1);
     }
-    return false;
 }
 
 } // namespace ZelSim

@@ -123,6 +123,8 @@ void speakingRound(SimState& s, int run, std::string speaker, int intervalMs, in
     }
     Switch next;
     next.delayMs = intervalMs;
+    // The next round is work of its own: settle() waits for one round, not for all.
+    CauseScope own(0);
     service().submit(next, [run, speaker, intervalMs, round](SimState& st) {
         speakingRound(st, run, speaker, intervalMs, round + 1);
     });

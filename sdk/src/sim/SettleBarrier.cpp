@@ -1,0 +1,131 @@
+#include "SettleBarrier.h"
+
+#include "SimCore.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <algorithm>
+#include <vector>
+
+namespace ZelSimInternal {
+
+namespace {
+// A scope's cause wins over the messages being handled on the thread.
+thread_local bool t_scoped = false;
+thread_local quint64 t_scopeCause = 0;
+// Messages whose receivers run now on this (the main) thread, innermost last.
+thread_local std::vector<quint64> t_delivering;
+
+quint64 currentCause()
+{
+    if (t_scoped)
+        return t_scopeCause;
+    return t_delivering.empty() ? 0 : t_delivering.back();
+}
+} // namespace
+
+quint64 SettleBarrier::open()
+{
+    QMutexLocker lock(&m_mutex);
+    quint64 ticket = currentCause();
+    // A cause from before a reset is gone: its follow-ups are work of their own.
+    if (ticket == 0 || m_open.find(ticket) == m_open.end())
+        ticket = ++m_newest;
+    ++m_open[ticket];
+    return ticket;
+}
+
+void SettleBarrier::close(quint64 ticket)
+{
+    QMutexLocker lock(&m_mutex);
+    auto it = m_open.find(ticket);
+    if (it != m_open.end() && --it->second == 0)
+        m_open.erase(it);
+}
+
+quint64 SettleBarrier::newest() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_newest;
+}
+
+bool SettleBarrier::doneUpTo(quint64 ticket) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_open.empty() || m_open.begin()->first > ticket;
+}
+
+void SettleBarrier::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_open.clear();
+    ++m_generation;
+}
+
+quint64 SettleBarrier::generation() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_generation;
+}
+
+CauseScope::CauseScope(quint64 ticket)
+    : m_previous(t_scopeCause)
+    , m_wasScoped(t_scoped)
+{
+    t_scoped = true;
+    t_scopeCause = ticket;
+}
+
+CauseScope::~CauseScope()
+{
+    t_scoped = m_wasScoped;
+    t_scopeCause = m_previous;
+}
+
+void queueCauseBegin(QObject* receiver, quint64 ticket)
+{
+    QMetaObject::invokeMethod(receiver, [ticket] { t_delivering.push_back(ticket); }, Qt::QueuedConnection);
+}
+
+namespace {
+// How many turns the mark behind a message waits before it closes the
+// ticket: a receiver that deferred its work to the event loop
+// (QTimer::singleShot(0, ...), a queued call) runs it before then, still
+// with the message as its cause.
+constexpr int kDeferralTurns = 2;
+
+void queueClose(QObject* receiver, quint64 ticket, quint64 generation, int turnsLeft)
+{
+    QMetaObject::invokeMethod(receiver, [receiver, ticket, generation, turnsLeft] {
+        if (core().barrier.generation() != generation) {
+            t_delivering.erase(std::remove(t_delivering.begin(), t_delivering.end(), ticket), t_delivering.end());
+            return;   // a reset came first
+        }
+        if (turnsLeft > 0) {
+            queueClose(receiver, ticket, generation, turnsLeft - 1);
+            return;
+        }
+        // Not necessarily the innermost: a receiver may have run a nested loop.
+        auto it = std::find(t_delivering.rbegin(), t_delivering.rend(), ticket);
+        if (it != t_delivering.rend())
+            t_delivering.erase(std::next(it).base());
+        core().barrier.close(ticket);
+    }, Qt::QueuedConnection);
+}
+} // namespace
+
+void queueCauseEnd(QObject* receiver, quint64 ticket, std::function<void()> delivered)
+{
+    const quint64 generation = core().barrier.generation();
+    QMetaObject::invokeMethod(receiver, [receiver, ticket, generation, delivered = std::move(delivered)] {
+        if (core().barrier.generation() != generation)
+            return;   // a reset came first: what the message carried is gone
+        // Every receiver has seen the message now.
+        if (delivered)
+            delivered();
+        queueClose(receiver, ticket, generation, kDeferralTurns - 1);
+    }, Qt::QueuedConnection);
+}
+
+} // namespace ZelSimInternal
