@@ -8,16 +8,31 @@ target_compile_definitions(zel_build_settings INTERFACE
   QT_DEPRECATED_WARNINGS
   QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
 if(ZEL_SANITIZE)
+  # Line tables are all a sanitizer report needs (file and line of each
+  # frame); full debug information doubles the compile and link time.
   target_compile_options(zel_build_settings INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   target_link_options(zel_build_settings INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Qt headers every target uses; precompiled once per target.
-set(ZEL_QT_PCH
-  <QtCore/QtCore>
-  <QtGui/QtGui>
-  <QtWidgets/QtWidgets>)
+# lld links the two hundred test programs and the layers several times
+# faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZEL_HAVE_LLD)
+if(ZEL_HAVE_LLD)
+  target_link_options(zel_build_settings INTERFACE -fuse-ld=lld)
+endif()
+
+# Precompiled headers: the classes most sources include, by layer
+# (cmake/pch/), never a module's umbrella, whose load costs more than the
+# parse it saves.
+set(ZEL_PCH_CORE ${PROJECT_SOURCE_DIR}/cmake/pch/core.h)
+set(ZEL_PCH_WIDGETS ${PROJECT_SOURCE_DIR}/cmake/pch/widgets.h)
+set(ZEL_PCH_TESTS ${PROJECT_SOURCE_DIR}/cmake/pch/tests.h)
+
+# A layer changed does not relink the programs on it: they load it at run
+# time. (Without this, one line in the room relinks every test.)
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 # zel_qt_target(NAME): AUTOMOC/AUTOUIC/AUTORCC and the common settings.
 function(zel_qt_target name)

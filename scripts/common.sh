@@ -8,7 +8,7 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libjsoncpp-dev libqrencode-dev
-  fonts-noto-cjk zip unzip xvfb xauth
+  fonts-noto-cjk zip unzip xvfb xauth time lld
 )
 
 ensure_packages() {
@@ -51,4 +51,20 @@ configure_build_target() {
   local dir="$1" target="$2"; shift 2
   configure_only "$dir" "$@"
   cmake --build "$dir" -j "$(jobs)" --target "$target"
+}
+
+# The test configuration: ASan/UBSan, tests and fuzz replays, no benchmarks.
+# configure_tests DIR [extra cmake args...]
+TEST_CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON)
+configure_tests() {
+  local dir="$1"; shift
+  configure_only "$dir" "${TEST_CMAKE_ARGS[@]}" "$@"
+}
+
+# What the tests run under: headless, every sanitizer finding fatal.
+test_env() {
+  export QT_QPA_PLATFORM=offscreen
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 }
