@@ -21,11 +21,6 @@ using namespace ZelSimInternal;
 
 namespace {
 
-QVariantList customerArgs(const CCustomerInfo& who)
-{
-    return {who.customer_id, QString::fromStdString(who.device_id)};
-}
-
 int localRole(SimState& s)
 {
     const SimMember* self = s.meeting.local();

@@ -19,8 +19,6 @@ bool localIsHostOrAdmin()
         return self && self->isHostOrAdmin();
     });
 }
-
-QVariantList customerArgs(const CCustomerInfo& who) { return {who.customer_id, QString::fromStdString(who.device_id)}; }
 } // namespace
 
 bool CZelSignalHelper::IsAllowOpenLocalCamera() const

@@ -30,12 +30,6 @@ int streamType(bool bCamera, bool bMic) { return (bCamera ? 2 : 0) | (bMic ? 1 :
 // the screen module together.
 bool joinApplied() { return QGlobalData::s_pInstance && QGlobalData::s_pInstance->m_bAddTileToScreen; }
 
-// Drops repeat while a sender keeps sending: the first line and every
-// thousandth, not one per frame.
-bool logDrop(std::atomic<uint64_t>& counter)
-{
-    return counter.fetch_add(1, std::memory_order_relaxed) % 1000 == 0;
-}
 
 
 } // namespace
@@ -297,7 +291,7 @@ void CVideoCtrl::OnRenderVideoFrame(TagZelCloudRTCVideoStreamType type, ZelCloud
         strUserID = m_strUserID;
     }
     if (const char* why = VideoFrameCheck::problem(pFrame)) {
-        if (logDrop(m_iDroppedFrames))
+        if (VideoFrameCheck::logDrop(m_iDroppedFrames))
             qWarning() << "[APP]onRenderVideoFrame dropped a frame:" << why << ", userID:" << strUserID.c_str()
                        << ",stream_type:" << int(type);
         return;
@@ -311,11 +305,11 @@ void CVideoCtrl::OnRenderVideoFrame(TagZelCloudRTCVideoStreamType type, ZelCloud
             pRenderer->OnRenderVideoFrame(strUserID.c_str(), ZelCloudRTCVideoStreamTypeBig, pFrame);
     }
     if (bCamera && !(m_bHasCamera && m_bIsCameraOn)) {
-        if (logDrop(m_iDroppedFrames))
+        if (VideoFrameCheck::logDrop(m_iDroppedFrames))
             qDebug() << "OnRenderVideoFrame 3 return userID:" << strUserID.c_str() << ",stream_type:" << int(type);
         return;
     }
-    if (!QtVideoHelper::PlayFrame(strUserID, pFrame) && logDrop(m_iDroppedFrames))
+    if (!QtVideoHelper::PlayFrame(strUserID, pFrame) && VideoFrameCheck::logDrop(m_iDroppedFrames))
         qDebug() << "QtVideoHelper::s_mapPlay.end() 1 return userID:" << strUserID.c_str()
                  << ",stream_type:" << int(type);
 }

@@ -1,6 +1,7 @@
 #include "MeetingRoom/RTCRenderCallback.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/VideoFrameCheck.h"
 #include "QGlobalData.h"
 
 #include <QDebug>
@@ -11,12 +12,6 @@
 namespace {
 const char kShareMark[] = "sharescreen_";
 
-// A user who left keeps sending until its callback is unhooked: a line for
-// the first such frame and every thousandth, not one per frame.
-bool logDrop(std::atomic<uint64_t>& counter)
-{
-    return counter.fetch_add(1, std::memory_order_relaxed) % 1000 == 0;
-}
 } // namespace
 
 CRTCRenderCallback* CRTCRenderCallback::GetInstPtr()
@@ -53,7 +48,8 @@ void CRTCRenderCallback::OnRenderVideoFrame(const char* userId, TagZelCloudRTCVi
     const std::string strKey = type == ZelCloudRTCVideoStreamTypeSub ? kShareMark + strUserID : strUserID;
     CVideoCtrl* pVideoCtrl = hub.GetVideoCtrPtrByUserID(strKey);
     if (!pVideoCtrl) {
-        if (logDrop(m_framesWithoutRecord))
+        // A user who left keeps sending until its callback is unhooked.
+        if (VideoFrameCheck::logDrop(m_framesWithoutRecord))
             qInfo() << "OnRenderVideoFrame nullptr == pVideoCtrl, userID:" << strKey.c_str()
                     << ", stream_type:" << int(type);
         return;

@@ -4,6 +4,7 @@
 
 #include "ZelRTCTypes.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace VideoFrameCheck {
@@ -28,6 +29,13 @@ inline const char* problem(const ZelCloudRTCVideoFrame* pFrame)
     if (pFrame->length < need)
         return "data shorter than the size";
     return nullptr;
+}
+
+// Frames dropped while a sender keeps sending are logged at the first and
+// every thousandth, not one a frame.
+inline bool logDrop(std::atomic<uint64_t>& counter)
+{
+    return counter.fetch_add(1, std::memory_order_relaxed) % 1000 == 0;
 }
 
 } // namespace VideoFrameCheck

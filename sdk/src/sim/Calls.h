@@ -8,6 +8,7 @@
 //                                if (failed(sw)) return *sw.result; ... }
 
 #include "SimCore.h"
+#include "ZelMeetingTypes.h"
 
 namespace ZelSimInternal {
 
@@ -19,6 +20,12 @@ inline void journalOnly(const QString& name, const QVariantList& args = {}) { en
 
 // A call that answers synchronously: the caller checks failed(sw).
 inline Switch journalAndCheck(const QString& name, const QVariantList& args = {}) { return enter(name, args); }
+
+// The journal's arguments naming an attendee: customer id and user id.
+inline QVariantList customerArgs(const CCustomerInfo& who)
+{
+    return {who.customer_id, QString::fromStdString(who.device_id)};
+}
 
 // A request answered on the service thread: false when scripted to fail (no
 // answer follows), else the job runs as the call's switch says.
