@@ -24,9 +24,9 @@ inline MeetingRoomDialog* joinMeeting(const char* scenario)
     FUZZ_CHECK(ZelSim::loadScenario(QByteArray(scenario)));
     MeetingController* controller = MeetingController::Instance();
     CZelAccountHelper::GetInstance()->ProcessLogin(0);
-    FUZZ_CHECK(ZelSim::settle(10000));
+    FUZZ_CHECK(ZelSim::settle());
     controller->JoinMeeting(QStringLiteral("演示用户"), QStringLiteral("100000001"), false, false, nullptr);
-    FUZZ_CHECK(ZelSim::settle(10000));
+    FUZZ_CHECK(ZelSim::settle());
     MeetingRoomDialog* room = controller->GetMeetingRoomDialogPtr();
     FUZZ_CHECK(room);
     return room;

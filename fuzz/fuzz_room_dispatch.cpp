@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ZelSim::post(msg, 0, lParam);
         break;
     }
-    FUZZ_CHECK(ZelSim::settle(10000));
+    FUZZ_CHECK(ZelSim::settle());
     FUZZ_CHECK(FuzzRoom::settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
     FUZZ_CHECK(ZelSim::pendingPayloads() == 0);
     FUZZ_CHECK(MeetingController::Instance()->GetMeetingRoomDialogPtr() == g_pRoom);

@@ -98,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         room->ReJoinMeeting(nullptr);
     }
-    FUZZ_CHECK(ZelSim::settle(10000));
+    FUZZ_CHECK(ZelSim::settle());
     FuzzRoom::closeQuestions();
-    FUZZ_CHECK(ZelSim::settle(10000));
+    FUZZ_CHECK(ZelSim::settle());
     FUZZ_CHECK(FuzzRoom::settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
     FUZZ_CHECK(ZelSim::pendingPayloads() == 0);
     FUZZ_CHECK(MeetingController::Instance()->GetMeetingRoomDialogPtr() == g_pRoom);

@@ -79,14 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         rec->json = text.toStdString();
         ZelSim::postRecord(msg, rec, lParam);
     }
-    FUZZ_CHECK(ZelSim::settle(10000));
+    FUZZ_CHECK(ZelSim::settle());
     // Answers of the questions that opened reach the room like a user's.
     // (only the invitation and the host's request: other tags may end the meeting).
     for (QDlgMessageBox* box : {QDlgMessageBox::s_pInst, QDlgMessageBox::s_pInst3})
         if (box && box->isVisible() && (box->m_iMsgTag == MsgDlgBox_InviteSpeak || box->m_iMsgTag == MsgDlgBox_HostOpenMic))
             emit QGlobalDataSignals::Instance().sigEndDlgMessage(int(lParam % 3), box->m_iMsgTag);
     FuzzRoom::closeQuestions();
-    FUZZ_CHECK(ZelSim::settle(10000));
+    FUZZ_CHECK(ZelSim::settle());
     FUZZ_CHECK(FuzzRoom::settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
     FUZZ_CHECK(ZelSim::pendingPayloads() == 0);
     FUZZ_CHECK(MeetingController::Instance()->GetMeetingRoomDialogPtr() == g_pRoom);

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ZelSim::postText(WM_DISCUSS_ALL_CHAT, in.rest().toStdString());
         break;
     }
-    FUZZ_CHECK(ZelSim::settle(10000));
+    FUZZ_CHECK(ZelSim::settle());
     FuzzRoom::closeQuestions();
     FUZZ_CHECK(FuzzRoom::settledRecords(g_iBaselineRecords) == g_iBaselineRecords);
     FUZZ_CHECK(ZelSim::pendingPayloads() == 0);

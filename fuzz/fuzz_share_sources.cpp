@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_pGrid->syncWithScreen();
     if (mode >= 1 && mode <= DlgLayoutSelectionItemList::kLayouts)
         FUZZ_CHECK(g_pGrid->modeOf(g_pGrid->currentItem()) == mode);
-    FUZZ_CHECK(ZelSim::settle(10000));
+    FUZZ_CHECK(ZelSim::settle());
     return 0;
 }

@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 'p': QCursor::setPos(int(arg % 100000), int((arg / 100000) % 100000)); toolbar->onTimerCheckHide(); break;
         case 'z': toolbar->resize(int(qAbs(arg) % 4000), 83); break;
-        case 'x': ZelSim::settle(2000); QCoreApplication::processEvents(); break;
+        case 'x': ZelSim::settle(); QCoreApplication::processEvents(); break;
         default: break;
         }
         // What the toolbar shows never claims more than the platform grants.
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(toolbar->button(QStringLiteral("toolButtonAttendee"))->buttonText().size() <= int(sizeof("参会者(9999)")));
     }
     ZelSim::clearSwitches();
-    ZelSim::settle(2000);
+    ZelSim::settle();
     QCoreApplication::processEvents();
     return 0;
 }

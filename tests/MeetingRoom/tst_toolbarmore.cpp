@@ -25,8 +25,6 @@ using namespace ControllerTest;
 namespace {
 const char kOwnRoom[] = "400000001";     // the "owner" account's room: the local user hosts
 const char kOtherRoom[] = "100000001";   // 赵主持 (u10009) hosts, the local user attends
-// Generous: the suite runs beside builds on a busy machine.
-constexpr int kSettleMs = 20000;
 
 void removeToasts()
 {
@@ -98,7 +96,7 @@ void post(int id, const std::string& from, const std::string& to)
     m.to = to;
     m.flag = false;
     ZelSim::broadcast(m);
-    QVERIFY(ZelSim::settle(kSettleMs));
+    QVERIFY(ZelSim::settle());
 }
 } // namespace
 
@@ -131,7 +129,7 @@ class TstToolbarMore : public QObject {
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(host ? kOwnRoom : kOtherRoom),
                                            true, true, nullptr),
                  0);
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QVERIFY(room());
         QTRY_VERIFY(room()->isInitComplete());
         QCOMPARE(local()->GetRole(), host ? 1 : 3);
@@ -252,7 +250,7 @@ private slots:
         joinRoom(host, rights);
         if (role == 2) {
             QVERIFY(ZelSim::hostActsOnLocal(2068));
-            QVERIFY(ZelSim::settle(kSettleMs));
+            QVERIFY(ZelSim::settle());
             QTRY_COMPARE(local()->GetRole(), 2);
         }
         if (inGroup)
@@ -276,7 +274,7 @@ private slots:
         const int before = menu()->height();
         menu()->move(0, 0);
         QVERIFY(ZelSim::hostActsOnLocal(2068));   // administrator: the check-in row comes
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QTRY_COMPARE(menu()->height(), before + 35);
         QPoint target;
         QVERIFY(menu()->anchorTarget(target));
@@ -357,7 +355,7 @@ private slots:
         QVERIFY(MeetingRoomCheckInDialog::s_pInst && MeetingRoomCheckInDialog::s_pInst->isVisible());
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::LaunchCheckIn")).args,
                  (QVariantList{true, QGlobalFunc::GetJoinMeetingName()}));
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QGlobalData& hub = QGlobalData::Instance();
         QVERIFY(!hub.m_bStartCheckIn);
         QVERIFY(hub.IsLocalStartSignIn());
@@ -373,11 +371,11 @@ private slots:
 
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::FinishCheckIn"), 3);
         CZelSignalHelper::GetInstance()->FinishCheckIn();
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QVERIFY(!hub.m_bStartCheckIn);   // a refused end changes nothing
         ZelSim::clearSwitches();
         CZelSignalHelper::GetInstance()->FinishCheckIn();
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QVERIFY(hub.m_bStartCheckIn);
         QCOMPARE(rowText("toolButtonCheckIn"), QStringLiteral("发起签到"));
         openMenu();   // the next check-in can be started
@@ -389,7 +387,7 @@ private slots:
         joinRoom(false);
         QVERIFY(ZelSim::hostActsOnLocal(2068));
         QVERIFY(ZelSim::startCheckInBy("u10009"));
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QTRY_COMPARE(local()->GetRole(), 2);
         closeLumoBoxes();   // the controller's own reminder
         openMenu();
@@ -400,13 +398,13 @@ private slots:
         QVERIFY(answer(QStringLiteral("会议主持人发起签到流程"), true));
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateCheckIn")).args,
                  (QVariantList{QString::fromStdString(ZelSim::checkIn().code), QGlobalFunc::GetJoinMeetingName()}));
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QTRY_VERIFY(QGlobalData::Instance().m_bSignedIn);
         openMenu();
         QCOMPARE(rowText("toolButtonCheckIn"), QStringLiteral("查看签到"));
 
         QVERIFY(ZelSim::finishCheckInBy("u10009"));
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QTRY_VERIFY(QGlobalData::Instance().m_bStartCheckIn);
         QCOMPARE(rowText("toolButtonCheckIn"), QStringLiteral("发起签到"));
     }
@@ -418,7 +416,7 @@ private slots:
         QGlobalData::Instance().m_strAStartSignInUserID = "u10009";
         clickRow("toolButtonCheckIn");
         QVERIFY(answer(QStringLiteral("会议主持人发起签到流程"), false));
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateCheckIn")), 0);
         keepRoom();
     }
@@ -486,7 +484,7 @@ private slots:
         QVERIFY(answer(QStringLiteral("确定开启字幕？"), true));
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")).args,
                  QVariantList{true});
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QTRY_COMPARE(told.size(), 1);
         QCOMPARE(told.at(0).at(0).toBool(), on);
         QCOMPARE(told.at(0).at(1).toBool(), code == 0);
@@ -509,7 +507,7 @@ private slots:
         joinRoom(true);
         clickRow("toolButton_openV2Subtitle");
         QVERIFY(answer(QStringLiteral("确定开启字幕？"), true));
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QTRY_VERIFY(CGlobalSubtitleData::bOpenV2Subtitle);
         removeToasts();
         LogCapture log;
@@ -517,7 +515,7 @@ private slots:
         QVERIFY(!lumoBox(QStringLiteral("确定开启字幕？")));
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")).args,
                  QVariantList{false});
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QTRY_VERIFY(log.contains(QStringLiteral("toastText: \"字幕已关闭\"")));
         QVERIFY(!ZelSim::subtitlesOn());
     }
@@ -541,7 +539,7 @@ private slots:
         if (subtitles) {
             CGlobalSubtitleData::bOpenV2Subtitle = true;
             CZelSignalHelper::GetInstance()->UpdateSetTranslateStatus();
-            QVERIFY(ZelSim::settle(kSettleMs));
+            QVERIFY(ZelSim::settle());
             removeToasts();
         }
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::UpdateGetAISummary"), scripted);
@@ -550,7 +548,7 @@ private slots:
         QVERIFY(!menu()->isVisible());
         QVERIFY(answer(QStringLiteral("确定使用AI将会议内容进行总结？"), true));
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1);
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         if (notice.isEmpty()) {
             QTRY_COMPARE(clicked.size(), 1);
             QCOMPARE(clicked.at(0).at(0).toBool(), true);
@@ -643,7 +641,7 @@ private slots:
     {
         joinRoom(false);
         QVERIFY(ZelSim::hostActsOnLocal(2069));   // the local user becomes host
-        QVERIFY(ZelSim::settle(kSettleMs));
+        QVERIFY(ZelSim::settle());
         QTRY_COMPARE(local()->GetRole(), 1);
         QSignalSpy clicked(&QGlobalData::Instance(), &QGlobalData::sigClickAISummary);
         auto turnOn = [] {

@@ -78,7 +78,7 @@ private slots:
         QVERIFY(enter("123456789", ""));
         QCoreApplication::processEvents();
         QVERIFY(rec.msgs.isEmpty());
-        QVERIFY(ZelSim::settle(5000));
+        QVERIFY(ZelSim::settle());
         QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME}));
     }
 

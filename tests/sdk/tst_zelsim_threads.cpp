@@ -65,7 +65,7 @@ private slots:
             PlatformOperateMac::Get()->GetCameraAccess(done);
         else
             PlatformOperateMac::Get()->GetMicAccess(done);
-        QVERIFY(ZelSim::settle(10000));
+        QVERIFY(ZelSim::settle());
         QCOMPARE(calls.load(), 1);
         QVERIFY(!onMain.load());   // the library's thread
         QVERIFY(free.load());
