@@ -527,9 +527,10 @@ int resetHookCount();
 // Waits until the work started before the call has run to its end: the
 // answers submitted, the messages, toasts and signals posted (delivered on
 // the calling, main, thread) and whatever they caused in turn, in the
-// stand-in or in a receiver that called back into it. Work that began on its
-// own meanwhile (a periodic simulation's next round, a timer of the client)
-// is not waited for. Returns as soon as that is so; false only after
+// stand-in or in a receiver that called back into it. Work that began
+// meanwhile on its own (a client's timer, a periodic simulation's next
+// round) is followed for three rounds at most, so work that keeps coming
+// does not hold it. Returns as soon as that is so; false only after
 // timeoutMs, a limit only a hang reaches.
 bool settle(int timeoutMs = 60000);
 

@@ -199,6 +199,10 @@ void reset()
     CGlobalSubtitleData::Reset();
 }
 
+namespace {
+constexpr int kFollowRounds = 3;
+} // namespace
+
 bool settle(int timeoutMs)
 {
     const SettleBarrier& barrier = core().barrier;
@@ -209,15 +213,23 @@ bool settle(int timeoutMs)
     // meanwhile: a receiver it runs may settle in turn.)
     for (int turn = 0; turn < 2; ++turn)
         QCoreApplication::sendPostedEvents();
-    const quint64 upTo = barrier.newest();
-    for (;;) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (barrier.doneUpTo(upTo))
+    QCoreApplication::processEvents();
+    quint64 upTo = barrier.newest();
+    for (int round = 0;; ++round) {
+        while (!barrier.doneUpTo(upTo)) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(1);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        // Work that began while it waited, such as the client's call from a
+        // short timer it started while handling a message, is followed for a
+        // few rounds; work that keeps coming does not hold settle() longer.
+        const quint64 newest = barrier.newest();
+        if (newest == upTo || round == kFollowRounds)
             return true;
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(1);
+        upTo = newest;
     }
 }
 
