@@ -23,6 +23,14 @@ quint64 currentCause()
         return t_scopeCause;
     return t_delivering.empty() ? 0 : t_delivering.back();
 }
+
+// Not necessarily the innermost: a receiver may have run a nested loop.
+void stopDelivering(quint64 ticket)
+{
+    auto it = std::find(t_delivering.rbegin(), t_delivering.rend(), ticket);
+    if (it != t_delivering.rend())
+        t_delivering.erase(std::next(it).base());
+}
 } // namespace
 
 quint64 SettleBarrier::open()
@@ -99,17 +107,14 @@ void queueClose(QObject* receiver, quint64 ticket, quint64 generation, int turns
 {
     QMetaObject::invokeMethod(receiver, [receiver, ticket, generation, turnsLeft] {
         if (core().barrier.generation() != generation) {
-            t_delivering.erase(std::remove(t_delivering.begin(), t_delivering.end(), ticket), t_delivering.end());
+            stopDelivering(ticket);
             return;   // a reset came first
         }
         if (turnsLeft > 0) {
             queueClose(receiver, ticket, generation, turnsLeft - 1);
             return;
         }
-        // Not necessarily the innermost: a receiver may have run a nested loop.
-        auto it = std::find(t_delivering.rbegin(), t_delivering.rend(), ticket);
-        if (it != t_delivering.rend())
-            t_delivering.erase(std::next(it).base());
+        stopDelivering(ticket);
         core().barrier.close(ticket);
     }, Qt::QueuedConnection);
 }
@@ -119,8 +124,10 @@ void queueCauseEnd(QObject* receiver, quint64 ticket, std::function<void()> deli
 {
     const quint64 generation = core().barrier.generation();
     QMetaObject::invokeMethod(receiver, [receiver, ticket, generation, delivered = std::move(delivered)] {
-        if (core().barrier.generation() != generation)
+        if (core().barrier.generation() != generation) {
+            stopDelivering(ticket);
             return;   // a reset came first: what the message carried is gone
+        }
         // Every receiver has seen the message now.
         if (delivered)
             delivered();
