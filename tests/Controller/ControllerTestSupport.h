@@ -190,6 +190,16 @@ inline void freshState(const char* account, bool logIn)
     ZelSim::clearJournal();
 }
 
+// The room enters the media room a moment after it opens (a short timer of
+// its own, which settle() may see start only later): waits for that entry
+// and what it brings (remote streams, device toasts). False on a hang.
+inline bool waitForMediaEntry()
+{
+    return QTest::qWaitFor([] { return ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")) > 0; },
+                           60000) &&
+           ZelSim::settle();
+}
+
 // The join name and the report values are written on short detached
 // threads; they must be done before the user-data directory goes away.
 inline void waitForDetachedWriters()

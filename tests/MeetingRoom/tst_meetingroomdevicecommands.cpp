@@ -85,7 +85,7 @@ class TstMeetingRoomDeviceCommands : public QObject {
             return nullptr;
         if (controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(number), false, false, nullptr) != 0)
             return nullptr;
-        if (!ZelSim::settle() || !room())
+        if (!ZelSim::settle() || !room() || !waitForMediaEntry())
             return nullptr;
         QGlobalData& hub = QGlobalData::Instance();
         hub.InitLocalVideoCtrl();
