@@ -67,38 +67,37 @@ private slots:
         QCOMPARE(rec.toasts[0].b, 1);
     }
 
-    // A receiver calls back into the library while it handles a message:
-    // settle() waits for what that call causes, a delayed answer included.
+    // A receiver calls back into the library while it handles a message or
+    // a signal: settle() waits for what that call causes, a delayed answer
+    // included.
+    void settleFollowsACascadeThroughAReceiver_data()
+    {
+        QTest::addColumn<bool>("throughSignal");
+        QTest::newRow("message") << false;
+        QTest::newRow("signal") << true;
+    }
     void settleFollowsACascadeThroughAReceiver()
     {
+        QFETCH(bool, throughSignal);
         ZelSim::Message answer;
         answer.id = 2200;
         ZelSim::scriptAnswer(QString::fromLatin1(kCheckIn), {answer}, 80);
         MsgRecorder rec;
         QObject context;
-        connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, &context,
-                [](int msg, uintptr_t, uintptr_t) {
-                    if (msg == 2197)
-                        CZelSignalHelper::GetInstance()->UpdateCheckIn("code", "Amy");
-                });
-        ZelSim::post(2197);
+        auto callBack = [] { CZelSignalHelper::GetInstance()->UpdateCheckIn("code", "Amy"); };
+        if (throughSignal) {
+            connect(SDKSignal::Get(), &SDKSignal::sigTimeStart, &context, callBack);
+            ZelSim::emitSignal([](SDKSignal* s) { emit s->sigTimeStart(QStringLiteral("now")); });
+        } else {
+            connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, &context,
+                    [callBack](int msg, uintptr_t, uintptr_t) {
+                        if (msg == 2197)
+                            callBack();
+                    });
+            ZelSim::post(2197);
+        }
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), (QVector<int>{2197, 2200}));
-    }
-
-    // The same through a signal of the library.
-    void settleFollowsACascadeThroughASignal()
-    {
-        ZelSim::Message answer;
-        answer.id = 2200;
-        ZelSim::scriptAnswer(QString::fromLatin1(kCheckIn), {answer}, 80);
-        MsgRecorder rec;
-        QObject context;
-        connect(SDKSignal::Get(), &SDKSignal::sigTimeStart, &context,
-                [] { CZelSignalHelper::GetInstance()->UpdateCheckIn("code", "Amy"); });
-        ZelSim::emitSignal([](SDKSignal* s) { emit s->sigTimeStart(QStringLiteral("now")); });
-        QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), QVector<int>{2200});
+        QCOMPARE(rec.ids(), throughSignal ? QVector<int>{2200} : (QVector<int>{2197, 2200}));
     }
 
     // Work that begins on its own while settle() waits (here a timer of the
