@@ -131,6 +131,8 @@ public:
 
     // Delays of the controller's deferred steps; tests shorten them.
     static inline int s_iJoinRetryMs = 600;
+    // From the room's opening until it takes the events held for it.
+    static inline int s_iRoomInitMs = 2000;
     static inline int s_iCommentsRoomDelayMs = 1500;
     static inline int s_iAnonymousLoginWaitMs = 5000;
     static inline int s_iSysConfigWaitMs = 5000;

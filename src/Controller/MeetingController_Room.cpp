@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kRoomInitMs = 2000;
 constexpr int kJoinMaxAttempt = 5;
 const std::string kBundleId = "com.norvane.qzelmeeting";
 
@@ -101,7 +100,7 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
     if (CGlobal::m_startType == 1)
         InvitePersons(settings.m_strZelchatPersons);
 
-    QTimer::singleShot(kRoomInitMs, Qt::CoarseTimer, this, [this] {
+    QTimer::singleShot(s_iRoomInitMs, Qt::CoarseTimer, this, [this] {
         if (m_pMeetingRoomDialog)
             m_pMeetingRoomDialog->SetInitComplete(true);
     });

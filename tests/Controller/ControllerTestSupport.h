@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 namespace ControllerTest {
 
@@ -200,6 +201,23 @@ inline bool waitForMediaEntry()
            ZelSim::settle();
 }
 
+// Waits until the room's own opening steps are all done: held events
+// taken, media room entered, every tile on the screen module. A test that
+// acts on the room after that sees no later step undo what it did. False
+// on a hang.
+inline bool waitForRoomReady()
+{
+    return QTest::qWaitFor(
+               [] {
+                   MeetingRoomDialog* r = room();
+                   return r && r->isInitComplete()
+                          && ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")) > 0
+                          && ZelSim::callCount(QStringLiteral("ZELScreen_JoinMeetingFinish")) > 0;
+               },
+               60000)
+           && ZelSim::settle();
+}
+
 // The join name and the report values are written on short detached
 // threads; they must be done before the user-data directory goes away.
 inline void waitForDetachedWriters()
@@ -227,6 +245,12 @@ public:
 private:
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     int m_exits = 0;
+};
+
+// While it lives, a new room takes the events held for it after a few
+// milliseconds instead of two seconds: for tests that wait for that first.
+class QuickRoomInit {
+    QScopedValueRollback<int> m_delay{MeetingController::s_iRoomInitMs, 10};
 };
 
 // The arguments of the last call of name, as a list.

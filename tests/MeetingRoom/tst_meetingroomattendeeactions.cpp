@@ -60,15 +60,14 @@ void post(int id, const std::string& from, const std::string& to)
 class TstMeetingRoomAttendeeActions : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
+    QuickRoomInit m_quickInit;
 
     // The "owner" account hosts its own room; two attendees join it.
     void joinAsHost()
     {
         freshState("owner", true);
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("王主持"), QStringLiteral("400000001"), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(room());
-        QTRY_VERIFY(room()->isInitComplete());
+        QVERIFY(waitForRoomReady());
         ZelSim::joinAttendee("u20001", "李四", 3, 1, true, true);
         ZelSim::joinAttendee("u20003", "王五", 3, 1, false, false);
         QVERIFY(ZelSim::settle());
@@ -80,8 +79,7 @@ class TstMeetingRoomAttendeeActions : public QObject {
     {
         freshState("demo", true);
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(room() && room()->isInitComplete());
+        QVERIFY(waitForRoomReady());
         ZelSim::clearJournal();
     }
     // Opens the per-attendee menu from the attendee row's more button.

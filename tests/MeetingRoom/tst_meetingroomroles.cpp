@@ -75,14 +75,13 @@ void post(int id, const std::string& from, const std::string& to, std::optional<
 class TstMeetingRoomRoles : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
+    QuickRoomInit m_quickInit;
 
     void joinRoom()
     {
         freshState("demo", true);
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(room());
-        QTRY_VERIFY(room()->isInitComplete());
+        QVERIFY(waitForRoomReady());
         ZelSim::clearJournal();
     }
 

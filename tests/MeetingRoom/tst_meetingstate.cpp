@@ -44,18 +44,14 @@ class TstMeetingState : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     int m_exits = 0;
+    QuickRoomInit m_quickInit;
 
     void joinRoom()
     {
         freshState("demo", true);
-        LogCapture log;
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), false, false, nullptr),
                  0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(room());
-        QTRY_VERIFY(room()->isInitComplete());
-        // Every tile is on the screen module: the join's own steps are done.
-        QTRY_VERIFY(log.contains(QStringLiteral("[APP]onScreenModAddPersonFinish")));
+        QVERIFY(waitForRoomReady());
         // An administrator beside the host.
         record("u20001")->SetRole(2);
         // The settings object lives on from the meeting before.

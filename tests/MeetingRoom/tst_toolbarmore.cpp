@@ -104,6 +104,7 @@ class TstToolbarMore : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     int m_exits = 0;
+    QuickRoomInit m_quickInit;
 
     bool m_reuse = false;    // the next join may take the room as it is
     bool m_lastHost = false;
@@ -129,9 +130,7 @@ class TstToolbarMore : public QObject {
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(host ? kOwnRoom : kOtherRoom),
                                            true, true, nullptr),
                  0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(room());
-        QTRY_VERIFY(room()->isInitComplete());
+        QVERIFY(waitForRoomReady());
         QCOMPARE(local()->GetRole(), host ? 1 : 3);
         m_lastHost = host;
         ZelSim::clearJournal();
