@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,10 +11,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -78,12 +73,7 @@ int main(int argc, char** argv)
         delete[] copy;
     }
     std::printf("%zu inputs replayed\n", files.size());
-    std::fflush(stdout);
-    // The stand-in's threads still run: the leak check now, then an end
-    // without the static destructors they might read during teardown.
-#if defined(__SANITIZE_ADDRESS__)
-    if (__lsan_do_recoverable_leak_check() != 0)
-        std::_Exit(23);
-#endif
-    std::_Exit(0);
+    // A normal end: static destruction and the leak check run as in any
+    // program, so whatever still runs at exit is seen.
+    return 0;
 }

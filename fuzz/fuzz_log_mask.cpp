@@ -20,6 +20,16 @@ bool plausibleKey(const QString& k)
     return re.match(k).hasMatch();
 }
 
+// A key as the masker compares it: case, "_", "-", "." and trailing digits aside.
+QString normalized(const QString& key)
+{
+    QString k = key.toLower();
+    k.remove(QLatin1Char('_')).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    while (!k.isEmpty() && k.back().isDigit())
+        k.chop(1);
+    return k;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -37,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString masked = LogMask::maskText(text);
     // Text with neither pairs nor JSON strings is shown as it is.
-    if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char('"')))
+    if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char(':'))
+        && !text.contains(QLatin1String("%3D"), Qt::CaseInsensitive))
         FUZZ_CHECK(masked == text);
     LogMask::isSecretKey(key);
     LogMask::secret(text);
@@ -52,8 +63,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         || text.contains(QLatin1Char('"')))
         return 0;
     // The value of a secret key, as a pair or a JSON member, in free text.
-    const QString pair = text + QLatin1Char(' ') + key + QLatin1Char('=') + secret + QLatin1Char(' ') + text;
-    FUZZ_CHECK(!LogMask::maskText(pair).contains(secret));
+    const QString pairs[] = {
+        key + QLatin1Char('=') + secret,
+        key + QStringLiteral("=\"") + secret + QLatin1Char('"'),
+        key + QStringLiteral(" = ") + secret,
+        key + QStringLiteral("%3D") + secret,
+        QLatin1Char('\'') + key + QStringLiteral("':'") + secret + QLatin1Char('\''),
+    };
+    for (const QString& p : pairs) {
+        const QString inText = text + QLatin1Char(' ') + p + QLatin1Char(' ') + text;
+        FUZZ_CHECK(!LogMask::maskText(inText).contains(secret));
+    }
+    // "code: 404" is a result, other keys before a colon are secrets.
+    if (normalized(key) != QLatin1String("code")) {
+        const QString colon = text + QLatin1Char(' ') + key + QStringLiteral(": ") + secret + QLatin1Char(' ') + text;
+        FUZZ_CHECK(!LogMask::maskText(colon).contains(secret));
+    }
+    const QString valuePair = text + QStringLiteral("{\"name\":\"") + key + QStringLiteral("\",\"value\":\"") + secret
+                              + QStringLiteral("\"}") + text;
+    FUZZ_CHECK(!LogMask::maskText(valuePair).contains(secret));
     const QString json = text + QStringLiteral("{\"") + key + QStringLiteral("\":\"") + secret + QStringLiteral("\"}") + text;
     FUZZ_CHECK(!LogMask::maskText(json).contains(secret));
     const QString number = QStringLiteral("{\"") + key + QStringLiteral("\": ") + secret + QStringLiteral(", \"a\":1}");

@@ -35,17 +35,24 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 
+# A finding at exit can be cut short by the process's end, which then
+# reports success: the log is read for the start of any report as well.
+findings='ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|deadly signal'
+
 status=0
 for t in "${targets[@]}"; do
   work="$BUILD/corpus/$t"
   crashes="$ROOT/fuzz/crashes/$t"
+  log="$BUILD/fuzz_$t.log"
   mkdir -p "$work" "$crashes"
   echo "== fuzz_$t for ${seconds}s"
   # The program's own standard output (datagram echo) is closed.
-  if ! "$BUILD/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  rc=0
+  "$BUILD/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$crashes/" ${FUZZ_OPTS:-} \
-      "$work" "$ROOT/fuzz/corpus/$t"; then
-    echo "fuzz_$t found a problem: see $crashes"
+      "$work" "$ROOT/fuzz/corpus/$t" 2>&1 | tee "$log" || rc=$?
+  if [ "$rc" -ne 0 ] || grep -qE "$findings" "$log"; then
+    echo "fuzz_$t found a problem (exit status $rc): see $log and $crashes"
     status=1
   fi
 done

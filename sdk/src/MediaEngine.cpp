@@ -80,6 +80,7 @@ void MediaEngine::ensureThread()
     if (m_thread.joinable() || m_stop)
         return;
     m_thread = std::thread([this] { run(); });
+    armShutdown();
 }
 
 void MediaEngine::setVideoSink(const std::string& key, const std::string& userId, int streamType,

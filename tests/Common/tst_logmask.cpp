@@ -23,6 +23,20 @@ private slots:
                                                      << "ruzodozad:id=1;password=***;";
         QTest::newRow("empty known secret ignored") << "id=1" << QStringList{""} << "id=1";
         // The masker decodes a JSON text to mask inside it: an escaped secret comes out plain.
+        QTest::newRow("quoted value") << R"(pwd="abc123")" << QStringList{} << R"(pwd="***")";
+        QTest::newRow("quoted invitation value") << R"(id=1;password="abc123";)" << QStringList{}
+                                                 << R"(id=1;password="***";)";
+        QTest::newRow("colon and blank") << "pwd: abc123 next" << QStringList{} << "pwd: *** next";
+        QTest::newRow("colon") << "accessToken:abc123" << QStringList{} << "accessToken:***";
+        QTest::newRow("authorization scheme") << "Authorization: Bearer abc123\nx" << QStringList{}
+                                              << "Authorization: ***\nx";
+        QTest::newRow("blanks around equals") << "password = abc123" << QStringList{} << "password = ***";
+        QTest::newRow("URL-encoded") << "u=http%3A%2F%2Fh%3Fpwd%3Dabc123%26roomid%3D5" << QStringList{}
+                                     << "u=http%3A%2F%2Fh%3Fpwd%3D***%26roomid%3D5";
+        QTest::newRow("single quotes") << "{'pwd':'abc123'}" << QStringList{} << "{'pwd':'***'}";
+        QTest::newRow("empty value stays empty") << "pwd=&id=1" << QStringList{} << "pwd=&id=1";
+        QTest::newRow("result code kept") << "[APP]failed, code: 404 at 12:00" << QStringList{}
+                                          << "[APP]failed, code: 404 at 12:00";
         QTest::newRow("known secret escaped in JSON") << R"({"a":"\u0061bcd1234 pwd=1"})" << QStringList{"abcd1234"}
                                                       << R"({"a":"*** pwd=***"})";
     }
@@ -62,6 +76,14 @@ private slots:
         QTest::newRow("prefixed message") << R"(string:{"type":"freshToken","accessToken":"a.b"})"
                                           << R"(string:{"type":"freshToken","accessToken":"***"})";
         QTest::newRow("unclosed value") << "{\"pwd\":\"abc" << "{\"pwd\":\"***\"";
+        QTest::newRow("plural keys") << R"({"passwords":["a","b"],"tokens":["t"],"status":1})"
+                                     << R"({"passwords":"***","tokens":"***","status":1})";
+        QTest::newRow("name and value pair") << R"({"key":"pwd","value":"abc123"})"
+                                             << R"({"key":"pwd","value":"***"})";
+        QTest::newRow("value before its name") << R"({"value":"abc123","name":"token"})"
+                                               << R"({"value":"***","name":"token"})";
+        QTest::newRow("pair objects side by side") << R"([{"key":"pwd","value":"a"},{"key":"topic","value":"b"}])"
+                                                   << R"([{"key":"pwd","value":"***"},{"key":"topic","value":"b"}])";
         QTest::newRow("no secret unchanged") << R"({"name":"李四","avatarUrl":"http://x/a?b=c"})"
                                              << R"({"name":"李四","avatarUrl":"http://x/a?b=c"})";
         QTest::newRow("lone quote") << "say \"pwd=1" << "say \"pwd=***";

@@ -8,6 +8,7 @@
 #include "SDKSignal.h"
 
 #include <QPointer>
+#include <QProcess>
 #include <QSemaphore>
 
 #include <future>
@@ -116,6 +117,28 @@ private slots:
         QVERIFY(assistant->isRunning());
         ZelSim::reset();
         QVERIFY(assistant.isNull());
+    }
+
+    // A process may end with the render thread running: it stops before the
+    // library's statics go, and nothing builds a service after that.
+    void endingInAMeetingIsClean_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("application object destroyed") << QString();
+        QTest::newRow("application object left alive") << QStringLiteral("leaked");
+    }
+    void endingInAMeetingIsClean()
+    {
+        QFETCH(QString, mode);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), m_data->path());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ZEL_EXIT_PROGRAM), mode.isEmpty() ? QStringList() : QStringList{mode});
+        QVERIFY(program.waitForFinished(120000));
+        const QByteArray errors = program.readAllStandardError();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, errors.constData());
+        QCOMPARE(program.readAllStandardOutput().trimmed(), QByteArray("ending"));
     }
 
     void emissionsOfFlowsAreCountedBySettle()

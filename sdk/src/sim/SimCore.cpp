@@ -114,6 +114,7 @@ Service::Service()
             fprintf(stderr, "[ZelMeetingDLL] the simulated service starts empty\n");
         }
     }
+    armShutdown();
     // A log-in or log-out of an earlier run decides the saved account.
     QSettings settings(sdkSettingsFile(), QSettings::IniFormat);
     const QString key = QStringLiteral("session/account");
@@ -277,8 +278,12 @@ Service& service()
 {
     Core& c = core();
     QMutexLocker lock(&c.serviceMutex);
-    if (!c.service)
+    if (!c.service) {
+        // Its scenario sections may be gone already.
+        if (c.shutDown)
+            qFatal("[ZelMeetingDLL] the library was called after the process began to end");
         c.service = std::make_unique<Service>();
+    }
     return *c.service;
 }
 

@@ -12,10 +12,12 @@
 #include <QThread>
 #include <QVariantList>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -24,6 +26,8 @@
 struct stMsgContent;
 
 namespace ZelSimInternal {
+
+class OwnedThread;
 
 struct ScriptedAnswers;   // Answers.cpp
 
@@ -136,10 +140,21 @@ struct Core {
     std::unique_ptr<Service> service;
     QMutex serviceMutex;   // guards the service pointer, not the service
     std::vector<std::function<void()>> resetHooks;   // singletons register their deleters
+    std::atomic<bool> shutDown{false};               // the process ends: no new service
+    QMutex threadsMutex;
+    std::set<OwnedThread*> ownedThreads;
 };
 
 Core& core();
 Service& service();
+
+// The end of the process: every thread of the stand-in stops before any of
+// its statics is destroyed. Called at exit (atexit, and the application
+// object's end); idempotent.
+void shutdown();
+// Arms shutdown() for a thread just started or a service just built: an exit
+// handler registered after them runs before their statics are destroyed.
+void armShutdown();
 
 // Journals the call and returns its switch.
 Switch enter(const QString& name, const QVariantList& args = {});

@@ -11,6 +11,11 @@
 
 namespace ZelSimInternal {
 
+class OwnedThread;
+// Known to the end of the process, which stops them before static destruction.
+void registerOwnedThread(OwnedThread* thread);
+void unregisterOwnedThread(OwnedThread* thread);
+
 class OwnedThread {
 public:
     explicit OwnedThread(const QString& name)
@@ -18,8 +23,15 @@ public:
         m_thread.setObjectName(name);
         m_worker.moveToThread(&m_thread);
         m_thread.start();
+        registerOwnedThread(this);
     }
     ~OwnedThread()
+    {
+        unregisterOwnedThread(this);
+        stop();
+    }
+    // Ends the thread; work queued later is dropped.
+    void stop()
     {
         m_thread.quit();
         m_thread.wait();

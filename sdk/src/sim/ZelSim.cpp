@@ -2,6 +2,7 @@
 
 #include "../MediaEngine.h"
 #include "../Singleton.h"
+#include "SimThreads.h"
 #include "CGlobal.h"
 #include "GlobalSubtitleData.h"
 #include "SDKSignal.h"
@@ -14,6 +15,9 @@
 #include <QSettings>
 #include <QThread>
 
+#include <cstdlib>
+#include <mutex>
+
 static void initSdkResources() { Q_INIT_RESOURCE(sdk); }
 
 namespace ZelSimInternal {
@@ -22,6 +26,51 @@ QRecursiveMutex& singletonMutex()
 {
     static QRecursiveMutex m;
     return m;
+}
+
+void registerOwnedThread(OwnedThread* thread)
+{
+    QMutexLocker lock(&core().threadsMutex);
+    core().ownedThreads.insert(thread);
+    armShutdown();
+}
+
+void unregisterOwnedThread(OwnedThread* thread)
+{
+    QMutexLocker lock(&core().threadsMutex);
+    core().ownedThreads.erase(thread);
+}
+
+void shutdown()
+{
+    Core& c = core();
+    if (c.shutDown.exchange(true))
+        return;
+    // As in a reset: the render thread reads the service state, so it ends first.
+    if (MediaEngine* media = mediaEngineIfAlive())
+        media->stopThread();
+    {
+        QMutexLocker lock(&c.threadsMutex);
+        for (OwnedThread* thread : c.ownedThreads)
+            thread->stop();
+    }
+    // Not under the pointer's lock: a job that runs meanwhile may ask for it.
+    Service* running = nullptr;
+    {
+        QMutexLocker lock(&c.serviceMutex);
+        running = c.service.get();
+    }
+    if (running)
+        running->stop();
+}
+
+void armShutdown()
+{
+    // The latest registration runs first, before the statics built so far go.
+    std::atexit([] { shutdown(); });
+    static std::once_flag postRoutine;
+    if (QCoreApplication::instance())
+        std::call_once(postRoutine, [] { qAddPostRoutine([] { shutdown(); }); });
 }
 
 } // namespace ZelSimInternal
