@@ -10,6 +10,8 @@
 #include "Common/utility.h"
 #include "Controller/MeetingController.h"
 #include "Controller/ReportIniWriter.h"
+#include "MeetingRoom/MeetingRoomDialog.h"
+#include "Platform/StopSignals.h"
 #include "CrashCatch.h"
 #include "Dialog/MainUIMessageBox.h"
 #include "Dialog/mainui_privacyDlg.h"
@@ -148,6 +150,17 @@ bool checkUserDataFolder(const QString& root)
     box->showCancel(false);
     box->show();
     return false;
+}
+
+void stopBySignal(int signalNumber)
+{
+    qInfo() << "[APP]stop requested by signal" << signalNumber;
+    QGlobalData::Instance().m_bExitAPP = true;   // the room's close then ends the program
+    if (MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr()) {
+        room->on_ExitMeeting(MEETING_END_LEAVE);
+        return;
+    }
+    QGlobalData::AppHandleExit();
 }
 
 } // namespace AppStartup
@@ -301,6 +314,10 @@ int runApplication(int argc, char* argv[])
                           << "qstrRoomPwd:" << LogMask::secret(g.m_qstrRoomPwd);
         return 0;
     }
+
+    // Ctrl+C and a service manager's stop end the program by its own way out.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, &AppStartup::stopBySignal);
 
     FileCheckThread fileCheck(nullptr);
     fileCheck.start();

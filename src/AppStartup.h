@@ -32,6 +32,9 @@ constexpr char kAcceptPrivacyVariable[] = "ZELMEETING_ACCEPT_PRIVACY";
 // when the user-data folder or its log and settings folders cannot be
 // written; false then. Start-up goes on either way.
 bool checkUserDataFolder(const QString& root);
+// A stop by SIGINT or SIGTERM: the program ends as its own exit does, after
+// leaving the meeting when one is open.
+void stopBySignal(int signalNumber);
 
 } // namespace AppStartup
 

@@ -249,13 +249,11 @@ void QGlobalData::onHeadImgReplyFinished(QNetworkReply* pReply)
             return;
     }
 
-    const QByteArray bytes = pReply->readAll();
-    QImage imgSmall;
-    imgSmall.loadFromData(bytes);
+    const QImage picture = QGlobalFunc::ReadHeadImage(pReply);
+    QImage imgSmall = picture;
     QGlobalFunc::GetHeadImage(32, 32, imgSmall, QColor(QStringLiteral("#FFFFFF")));
     pTile->SetHeadImgSmall(imgSmall);
-    QImage imgBig;
-    imgBig.loadFromData(bytes);
+    QImage imgBig = picture;
     QGlobalFunc::GetHeadImage(80, 80, imgBig, QColor(QStringLiteral("#E6E6E6")));
     pTile->SetHeadImgBig(imgBig);
 }

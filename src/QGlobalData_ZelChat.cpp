@@ -60,11 +60,11 @@ QString openIdOf(const Json::Value& root)
     return root.isObject() ? stringOf(root, "zel_open_id") : QString();
 }
 
-void makeHeads(const QByteArray& bytes, QImage& small, QImage& big)
+void makeHeads(const QImage& picture, QImage& small, QImage& big)
 {
-    small.loadFromData(bytes);
+    small = picture;
     QGlobalFunc::GetHeadImage(32, 32, small, QColor(QStringLiteral("#FFFFFF")));
-    big.loadFromData(bytes);
+    big = picture;
     QGlobalFunc::GetHeadImage(80, 80, big, QColor(QStringLiteral("#E6E6E6")));
 }
 
@@ -114,6 +114,7 @@ void QGlobalData::AddZelChatUnJoinPerson(tagZelChatUnJoinPerson* pPerson)
         m_vecZelChatUnJoin.append(pPerson);
     }
     QNetworkReply* pReply = m_netAccessUnJoin->get(QNetworkRequest(QUrl(qstrAvatarUrl)));
+    QGlobalFunc::LimitHeadImageDownload(pReply);
     m_mapZelChatNetReply.insert(pReply, qstrOpenID);
 }
 
@@ -312,10 +313,10 @@ void QGlobalData::onUnJoinAvatarReplyFinished(QNetworkReply* pReply)
         return;
     }
 
-    const QByteArray bytes = pReply->readAll();
+    const QImage picture = QGlobalFunc::ReadHeadImage(pReply);
     tagZelChatUnJoinPerson* pPerson = GetUnJoinPerson(qstrOpenID);
     if (pPerson) {
-        makeHeads(bytes, pPerson->imgHeadSmall, pPerson->imgHeadBig);
+        makeHeads(picture, pPerson->imgHeadSmall, pPerson->imgHeadBig);
         if (pPerson->pVideoCtrl) {
             pPerson->pVideoCtrl->SetHeadImgSmall(pPerson->imgHeadSmall);
             pPerson->pVideoCtrl->SetHeadImgBig(pPerson->imgHeadBig);
@@ -327,7 +328,7 @@ void QGlobalData::onUnJoinAvatarReplyFinished(QNetworkReply* pReply)
             qDebug() << "set VideoCtrl head img userName:" << pTile->GetNickName();
             QImage small;
             QImage big;
-            makeHeads(bytes, small, big);
+            makeHeads(picture, small, big);
             pTile->SetHeadImgSmall(small);
             pTile->SetHeadImgBig(big);
         }

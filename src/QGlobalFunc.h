@@ -19,6 +19,8 @@ class QPainter;
 class QPixmap;
 class QWidget;
 
+class QNetworkReply;
+
 class QGlobalFunc {
 public:
     // True while the light skin is active (the chat application started us).
@@ -49,6 +51,20 @@ public:
     static void GetHeadImage(int iWidth, int iHeight, QImage& img, const QColor& bkColor);
     // Pixels outside the circle of radius min(w, h) / 2 around (r, r) become transparent.
     static void makeCircleImage(QImage& img);
+
+    // ---- Avatars from the network ----
+    // Avatars are small: a download past kMaxHeadImageBytes is cut off, a
+    // picture with a side past kMaxHeadImageSide is not decoded.
+    static constexpr qint64 kMaxHeadImageBytes = 2 * 1024 * 1024;
+    static constexpr int kMaxHeadImageSide = 4096;
+    // Aborts the reply once it has received more than kMaxHeadImageBytes.
+    static void LimitHeadImageDownload(QNetworkReply* pReply);
+    // The reply's picture; null when the download was cut off or failed, or
+    // the bytes are no picture or too large a one.
+    static QImage ReadHeadImage(QNetworkReply* pReply);
+    // The picture of the bytes, null when they are too many, no picture, or
+    // too large a picture.
+    static QImage DecodeHeadImage(const QByteArray& bytes);
 
     // ---- Widgets ----
     // The size, doubled on a 4K screen.

@@ -11,7 +11,10 @@
 #include <QDebug>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -358,4 +361,40 @@ void QGlobalFunc::SetTextEditMaxLength(QAbstractScrollArea* pEdit, int iMaxLengt
         plain->setTextCursor(cursor);
     else
         rich->setTextCursor(cursor);
+}
+
+// ---- Avatars from the network ----
+
+void QGlobalFunc::LimitHeadImageDownload(QNetworkReply* pReply)
+{
+    if (!pReply)
+        return;
+    QObject::connect(pReply, &QNetworkReply::downloadProgress, pReply, [pReply](qint64 received, qint64) {
+        if (received > kMaxHeadImageBytes && pReply->isRunning()) {
+            qWarning() << "[APP]head image larger than" << kMaxHeadImageBytes << "bytes, cut off:" << pReply->url().host();
+            pReply->abort();
+        }
+    });
+}
+
+QImage QGlobalFunc::ReadHeadImage(QNetworkReply* pReply)
+{
+    if (!pReply || pReply->error() != QNetworkReply::NoError)
+        return {};
+    return DecodeHeadImage(pReply->read(kMaxHeadImageBytes + 1));
+}
+
+QImage QGlobalFunc::DecodeHeadImage(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxHeadImageBytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The header tells the size: a few bytes may ask for gigabytes.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxHeadImageSide || size.height() > kMaxHeadImageSide)
+        return {};
+    return reader.read();
 }

@@ -132,6 +132,7 @@ struct Meeting {
     bool allowSelfUnmute = true;
     bool allowSelfCamera = true;
     std::string focusUserId;     // the attendee everybody looks at, empty for none
+    std::string password;        // the room's; the journal shows only whether a call carried one
 };
 Meeting meeting();   // a copy of the service's live meeting
 // Puts the local member into a breakout group ("" takes it out); false when

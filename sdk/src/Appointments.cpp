@@ -57,7 +57,6 @@ SimAppointment fromForm(const QString& subject, long long start, long long end, 
     return a;
 }
 
-QString secretArg(const QString& password) { return password.isEmpty() ? QString() : QStringLiteral("<set>"); }
 } // namespace
 
 int CZelSignalHelper::NewMeetingAppointment(const QString& subject, long long start, long long end,

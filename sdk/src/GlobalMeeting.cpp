@@ -220,7 +220,7 @@ QString CGlobal::GetLocalStartPwd() const { return loadValue(QStringLiteral("sta
 
 void CGlobal::SaveLocalStartPwd(const QString& pwd)
 {
-    journalOnly(QStringLiteral("CGlobal::SaveLocalStartPwd"), {pwd.isEmpty() ? QString() : QStringLiteral("<set>")});
+    journalOnly(QStringLiteral("CGlobal::SaveLocalStartPwd"), {secretArg(pwd)});
     saveValue(QStringLiteral("start/password"), pwd);
 }
 

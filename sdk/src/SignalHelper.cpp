@@ -17,7 +17,6 @@ using namespace ZelSimInternal;
 
 namespace {
 CZelSignalHelper* s_signal = nullptr;
-const QString kMasked = QStringLiteral("***");
 }
 
 CZelSignalHelper* CZelSignalHelper::GetInstance() { return singleton(s_signal); }
@@ -99,7 +98,7 @@ bool CZelSignalHelper::EnterMeetingReg(const std::string& roomNo, const std::str
                                        int64_t customerId, int meetingType)
 {
     return submitCall(QStringLiteral("CZelSignalHelper::EnterMeetingReg"),
-                      {qs(roomNo), qs(name), qs(pwd), qlonglong(customerId), meetingType},
+                      {qs(roomNo), qs(name), secretArg(pwd), qlonglong(customerId), meetingType},
                       [roomNo, name, pwd](SimState& s) { flowEnterMeeting(s, roomNo, name, pwd); });
 }
 
@@ -117,7 +116,7 @@ bool CZelSignalHelper::SponsorMeetingReg(const std::string& name, const std::str
                                          int reminder2, int reminder3, int reminder4)
 {
     return submitCall(QStringLiteral("CZelSignalHelper::SponsorMeetingReg"),
-                      {qs(name), qs(pwd), minutesEnabled, scope, appointID, qs(text), launchType, meetingType1,
+                      {qs(name), secretArg(pwd), minutesEnabled, scope, appointID, qs(text), launchType, meetingType1,
                        meetingType2, joinMuteMode, reminder1, reminder2, reminder3, reminder4},
                       [name, pwd](SimState& s) { flowSponsorMeeting(s, name, pwd, false, {}); });
 }
@@ -126,7 +125,7 @@ bool CZelSignalHelper::OwnerReEnterMeetingReg(const std::string& number, const s
                                               const std::string& pwd, int meetingType)
 {
     return submitCall(QStringLiteral("CZelSignalHelper::OwnerReEnterMeetingReg"),
-                      {qs(number), qs(name), qs(pwd), meetingType}, [number, name](SimState& s) {
+                      {qs(number), qs(name), secretArg(pwd), meetingType}, [number, name](SimState& s) {
                           SimRoom* r = s.findRoom(number);
                           flowEnterMeeting(s, number, name, r ? r->password : std::string());
                       });
@@ -138,7 +137,7 @@ bool CZelSignalHelper::OwnerReSponsorMeetingReg(int scope, const std::string& na
                                                 int reminder3, int reminder4, const std::string& topic)
 {
     return submitCall(QStringLiteral("CZelSignalHelper::OwnerReSponsorMeetingReg"),
-                      {scope, qs(name), qs(pwd), minutesEnabled, appointID, launchType, meetingType1, meetingType2,
+                      {scope, qs(name), secretArg(pwd), minutesEnabled, appointID, launchType, meetingType1, meetingType2,
                        joinMuteMode, reminder1, reminder2, reminder3, reminder4, qs(topic)},
                       [name, pwd, topic](SimState& s) { flowSponsorMeeting(s, name, pwd, true, topic); });
 }
@@ -152,7 +151,7 @@ void CZelSignalHelper::LeaveMeetingReq()
 
 void CZelSignalHelper::SetMeetingPwd(const std::string& pwd)
 {
-    journalOnly(QStringLiteral("CZelSignalHelper::SetMeetingPwd"), {qs(pwd)});
+    journalOnly(QStringLiteral("CZelSignalHelper::SetMeetingPwd"), {secretArg(pwd)});
 }
 
 void CZelSignalHelper::SetShareCustomerInfo() { journalOnly(QStringLiteral("CZelSignalHelper::SetShareCustomerInfo")); }

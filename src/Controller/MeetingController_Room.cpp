@@ -2,6 +2,7 @@
 // signalling reconnection, closed once the room has left the meeting.
 #include "MeetingController.h"
 
+#include "Common/LogMask.h"
 #include "Common/Toast.h"
 #include "Controller/MeetingControllerUi.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -96,7 +97,7 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
     QGlobalData::SetWidgetInScreenCenter(room, 0, 0);
     emit QGlobalData::Instance().sigUnSleepMac(true);
 
-    qInfo() << "ZelchatInviteJoin  m_zelchatPersons:" << QString::fromStdString(settings.m_strZelchatPersons);
+    qInfo() << "ZelchatInviteJoin  m_zelchatPersons:" << LogMask::maskText(QString::fromStdString(settings.m_strZelchatPersons));
     if (CGlobal::m_startType == 1)
         InvitePersons(settings.m_strZelchatPersons);
 

@@ -13,6 +13,7 @@
 #include "MeetingRoom/RoomJoinRecord.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "QGlobalData.h"
+#include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
@@ -166,6 +167,7 @@ void MeetingRoomDialog::requestHeadImage(CVideoCtrl* pVideoCtrl, const std::stri
         return;
     }
     QNetworkReply* pReply = hub.m_netAccessHeadImg->get(QNetworkRequest(url));
+    QGlobalFunc::LimitHeadImageDownload(pReply);
     hub.m_mapHeadImgNetReply.insert(pReply, pVideoCtrl);
 }
 

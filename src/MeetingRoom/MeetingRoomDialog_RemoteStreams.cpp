@@ -5,6 +5,7 @@
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "Common/JsonText.h"
+#include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
 #include "EnterMeetingManager.h"
 #include "MeetingRoom/CVideoCtrl.h"
@@ -181,7 +182,7 @@ void MeetingRoomDialog::OnSignalSetPublisher(stMsgContent* pRecord)
     if (!pRecord)
         return;
     const std::string& strJson = pRecord->json.empty() ? pRecord->content : pRecord->json;
-    qInfo().noquote() << "[APP]OnSignalSetPublisher qstrJson:" << QString::fromStdString(strJson);
+    qInfo().noquote() << "[APP]OnSignalSetPublisher qstrJson:" << LogMask::maskText(QString::fromStdString(strJson));
     CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
     if (!CZelSignalHelper::GetInstance()->IsTargetCustomer(pRecord->customer) || !local || local->GetIdentity() != 0)
         return;

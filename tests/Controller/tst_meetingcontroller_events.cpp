@@ -135,9 +135,9 @@ private slots:
             const QVariantList args = lastArgs("CZelSignalHelper::EnterMeetingReg");
             QCOMPARE(args.value(0).toString(), QStringLiteral("100000002"));
             QCOMPARE(args.value(1).toString(), QStringLiteral("小明"));
-            QCOMPARE(args.value(2).toString(), QStringLiteral("8866"));
+            QCOMPARE(args.value(2).toString(), QStringLiteral("<set>"));
             QCOMPARE(args.value(3).toLongLong(), 0LL);   // public cloud
-            QCOMPARE(lastArgs("CZelSignalHelper::SetMeetingPwd").value(0).toString(), QStringLiteral("8866"));
+            QCOMPARE(lastArgs("CZelSignalHelper::SetMeetingPwd").value(0).toString(), QStringLiteral("<set>"));
             QCOMPARE(CGlobal::Instance().m_qstrMeetingPwd, QStringLiteral("8866"));
             QCOMPARE(controller()->GetJoinParam().qstrPwd, QStringLiteral("8866"));
             QVERIFY(room());
@@ -348,7 +348,7 @@ private slots:
         const QVariantList args = lastArgs("CZelSignalHelper::SponsorMeetingReg");
         QCOMPARE(args.size(), 14);
         QCOMPARE(args.value(0).toString(), QStringLiteral("电脑用户"));
-        QCOMPARE(args.value(1).toString(), QStringLiteral("pw1234"));
+        QCOMPARE(args.value(1).toString(), QStringLiteral("<set>"));
         QCOMPARE(args.value(3).toInt(), 2);
         QCOMPARE(args.value(4).toInt(), 55);
         QCOMPARE(args.value(5).toString(), QStringLiteral("appointment text"));
@@ -366,6 +366,8 @@ private slots:
         for (const QString& line : log.lines())
             QVERIFY2(!line.contains(QStringLiteral("pw1234")), qPrintable(line));
         QVERIFY(ZelSim::settle());
+        if (!refused)
+            QCOMPARE(ZelSim::meeting().password, std::string("pw1234"));
         closeRoom();
     }
 
@@ -396,7 +398,7 @@ private slots:
         const QVariantList args = lastArgs("CZelSignalHelper::EnterMeetingReg");
         QCOMPARE(args.value(0).toString(), QStringLiteral("100000003"));
         QCOMPARE(args.value(1).toString(), QStringLiteral("演示用户"));
-        QCOMPARE(args.value(2).toString(), QStringLiteral("pw"));
+        QCOMPARE(args.value(2).toString(), QStringLiteral("<set>"));
         QCOMPARE(args.value(3).toLongLong(), 0LL);
         QCOMPARE(args.value(4).toInt(), 0);
         const JoinMeetingParam& p = controller()->GetJoinParam();

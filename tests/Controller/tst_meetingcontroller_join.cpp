@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(posted.ids, QVector<int>{2193});
         QVERIFY(!room());
         QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::EnterMeetingReg")),
-                 (QVariantList{QStringLiteral("100000002"), QStringLiteral("小明"), QStringLiteral("1111"), 0LL, 0}));
+                 (QVariantList{QStringLiteral("100000002"), QStringLiteral("小明"), QStringLiteral("<set>"), 0LL, 0}));
         QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::SetPublicParam")), QVariantList{0});
         QCOMPARE(CGlobal::Instance().m_qstrMeetingPwd, QStringLiteral("1111"));
         // The password never reaches the log in the clear.
@@ -367,10 +367,11 @@ private slots:
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
         const QVariantList args = lastArgs(QStringLiteral("CZelSignalHelper::EnterMeetingReg"));
         QCOMPARE(args.at(0).toString(), QStringLiteral("100000002"));
-        QCOMPARE(args.at(2).toString(), QStringLiteral("8866"));
+        QCOMPARE(args.at(2).toString(), QStringLiteral("<set>"));
         QVERIFY(!args.at(1).toString().isEmpty());   // the stored join name, "电脑用户" without one
         QVERIFY(ZelSim::settle());
-        QVERIFY(room());
+        QVERIFY(room());   // the password was the room's
+        QCOMPARE(ZelSim::meeting().password, std::string("8866"));
         QCOMPARE(room()->meetingNumber(), QStringLiteral("100000002"));
     }
 

@@ -208,6 +208,20 @@ private slots:
         share->ResetData();
     }
 
+    // The chat application's persons are logged at the join, their secrets masked.
+    void invitedPersonsLoggedMasked()
+    {
+        freshState("demo", true);
+        CGlobal::Instance().m_strZelchatPersons = R"([{"openId":"o1","token":"t0ps3cret"}])";
+        LogCapture log;
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(room());
+        QVERIFY(log.contains(QStringLiteral("ZelchatInviteJoin  m_zelchatPersons:")));
+        QVERIFY(log.contains(QStringLiteral("o1")));
+        QVERIFY(!log.contains(QStringLiteral("t0ps3cret")));
+    }
+
     void noLogOutWithoutTheMark()
     {
         joinOpenRoom();

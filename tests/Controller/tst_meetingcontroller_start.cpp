@@ -43,7 +43,7 @@ private slots:
         controller()->StartMeeting(QStringLiteral("演示用户"), QStringLiteral("1234"), 3, nullptr, true, false);
 
         QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::SponsorMeetingReg")),
-                 (QVariantList{QStringLiteral("演示用户"), QStringLiteral("1234"), 1, 3, 0, QString(), 0, 0, 0, 1, 1, 0,
+                 (QVariantList{QStringLiteral("演示用户"), QStringLiteral("<set>"), 1, 3, 0, QString(), 0, 0, 0, 1, 1, 0,
                                2, 1}));
         QCOMPARE(lastArgs(QStringLiteral("CGlobal::SetCurrentEnableMeetingMinutes")), QVariantList{true});
         QCOMPARE(EnterMeetingManager::GetInstance()->GetEnterMeetingType(), 0);
@@ -52,6 +52,7 @@ private slots:
         QCOMPARE(started.count(), 1);
         QVERIFY(room());
         QVERIFY(room()->isVisible());
+        QCOMPARE(ZelSim::meeting().password, std::string("1234"));
         QCOMPARE(room()->GetRightAuth(), QStringLiteral("HOST"));
         QVERIFY(controller()->IsJoinMeetingMicOn());
         QVERIFY(!controller()->IsJoinMeetingCameraOn());
@@ -185,7 +186,7 @@ private slots:
             QCOMPARE(room()->meetingNumber(), QStringLiteral("400000001"));
         } else if (answer == 101) {
             const QVariantList args = lastArgs(QStringLiteral("CZelSignalHelper::OwnerReSponsorMeetingReg"));
-            QCOMPARE(args.mid(0, 3), (QVariantList{1, QStringLiteral("王主持"), QStringLiteral("4321")}));
+            QCOMPARE(args.mid(0, 3), (QVariantList{1, QStringLiteral("王主持"), QStringLiteral("<set>")}));
             QCOMPARE(args.at(4).toInt(), 0);   // no appointment
             QCOMPARE(args.at(5).toInt(), 0);   // launch type of an instant start
             QCOMPARE(args.last().toString(), QStringLiteral("王主持的会"));

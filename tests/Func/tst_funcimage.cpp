@@ -11,7 +11,12 @@
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QBuffer>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QMainWindow>
 #include <QPainter>
 #include <QScreen>
@@ -54,6 +59,9 @@ private slots:
     void svgRecolour_data();
     void svgRecolour();
     void svgMissingGivesNull();
+    void headImageDecoding_data();
+    void headImageDecoding();
+    void headImageDownloadCutOff();
     void alphaImage_data();
     void alphaImage();
     void changeImageColor();
@@ -576,6 +584,63 @@ void QGlobalFuncImage::textEditMaxLengthOtherWidgets()
     QScrollArea area;   // neither kind of text editor: ignored
     QGlobalFunc::SetTextEditMaxLength(&area, 0);
     QVERIFY(area.widget() == nullptr);
+}
+
+// Avatars come from any server: their size is bounded before they are read.
+void QGlobalFuncImage::headImageDecoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("decoded");
+    QImage small(8, 8, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    QTest::newRow("a small picture") << png << true;
+    QTest::newRow("no picture") << QByteArray("<html>not found</html>") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    // A header of a few bytes asking for ten gigapixels.
+    QTest::newRow("huge by its header") << QByteArray("P5\n100000 100000\n255\n") + QByteArray(64, 'x') << false;
+    QTest::newRow("too many bytes") << png + QByteArray(int(QGlobalFunc::kMaxHeadImageBytes), '\0') << false;
+}
+
+void QGlobalFuncImage::headImageDecoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, decoded);
+    QCOMPARE(!QGlobalFunc::DecodeHeadImage(bytes).isNull(), decoded);
+}
+
+void QGlobalFuncImage::headImageDownloadCutOff()
+{
+    // A server that sends more than an avatar may have, endlessly.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    qint64 sent = 0;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n");
+        const QByteArray chunk(64 * 1024, 'x');
+        auto pump = [socket, chunk, &sent] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024
+                   && sent < 64 * QGlobalFunc::kMaxHeadImageBytes) {
+                socket->write(chunk);
+                sent += chunk.size();
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+        pump();
+    });
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/a.png").arg(server.serverPort()))));
+    QGlobalFunc::LimitHeadImageDownload(reply);
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 60000);
+    QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    QVERIFY(QGlobalFunc::ReadHeadImage(reply).isNull());
+    QVERIFY(sent < 64 * QGlobalFunc::kMaxHeadImageBytes);
+    reply->deleteLater();
 }
 
 ZEL_TEST_MAIN(QGlobalFuncImage)

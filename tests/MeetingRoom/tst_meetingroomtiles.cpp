@@ -343,9 +343,10 @@ private slots:
         CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
         local->SetIdentity(0);
         ZelSim::clearJournal();
+        LogCapture log;
         stMsgContent first;
         first.customer = *local->GetCustomerInfo();
-        first.content = R"({"polling_duration":0})";
+        first.content = R"({"polling_duration":0,"token":"t0ps3cret"})";
         stMsgContent bad = first;
         bad.content = "{not json";
         r->OnSignalSetPublisher(&bad);
@@ -356,6 +357,9 @@ private slots:
         QCOMPARE(MeetingRoomDialog::PollVideoCount(), 2);
         QTRY_COMPARE(MeetingRoomDialog::PollVideoCount(), 0);
         ZEL_COMPARE_CALLS("CZelSignalHelper::UpdateStopPolling", 1);
+        // The request is logged, its secrets masked.
+        QVERIFY(log.contains(QStringLiteral("[APP]OnSignalSetPublisher qstrJson:")));
+        QVERIFY(!log.contains(QStringLiteral("t0ps3cret")));
     }
 };
 

@@ -21,6 +21,10 @@ inline void journalOnly(const QString& name, const QVariantList& args = {}) { en
 // A call that answers synchronously: the caller checks failed(sw).
 inline Switch journalAndCheck(const QString& name, const QVariantList& args = {}) { return enter(name, args); }
 
+// A secret in the journal: whether there was one, never its text.
+inline QString secretArg(const QString& secret) { return secret.isEmpty() ? QString() : QStringLiteral("<set>"); }
+inline QString secretArg(const std::string& secret) { return secret.empty() ? QString() : QStringLiteral("<set>"); }
+
 // The journal's arguments naming an attendee: customer id and user id.
 inline QVariantList customerArgs(const CCustomerInfo& who)
 {

@@ -91,6 +91,8 @@ Meeting meeting()
         out.allowSelfCamera = s.meeting.allowSelfCamera;
         if (s.meeting.focus)
             out.focusUserId = s.meeting.focus->device_id;
+        if (const SimRoom* room = s.currentRoom())
+            out.password = room->password;
         for (const SimMember& m : s.meeting.members)
             out.members.push_back(Member{m.customer, m.hand, m.share, m.group, m.local, m.invitedToSpeak,
                                          m.askedToOpenCamera, m.cameraRequested});
