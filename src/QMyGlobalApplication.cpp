@@ -136,7 +136,8 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
         }
         case QEvent::ApplicationActivate:
             qInfo("Application activated via notify!");
-            emit QGlobalDataSignals::Instance().sigClickDockIcon();
+            if (kActivationIsDockClick)
+                emit QGlobalDataSignals::Instance().sigClickDockIcon();
             break;
         case QEvent::ApplicationDeactivate:
             qInfo("Application deactivated via notify!");

@@ -224,7 +224,8 @@ private slots:
         QEvent off(QEvent::ApplicationDeactivate);
         QCoreApplication::sendEvent(qApp, &on);
         QCoreApplication::sendEvent(qApp, &off);
-        QCOMPARE(dock.count(), 1);
+        // Only where the dock's click arrives this way is it taken for one.
+        QCOMPARE(dock.count(), QMyGlobalApplication::kActivationIsDockClick ? 1 : 0);
         QCOMPARE(hide.count(), 1);
     }
 
