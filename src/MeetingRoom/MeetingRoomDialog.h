@@ -278,7 +278,11 @@ public:
     bool share_ShareScreenApply();
     void share_ShareScreenRefuse();
     void share_ShareBoardApply();
+    // Enters or leaves the room's look for a share; leaving restores the room.
     void OnShareUpdateRoomUi(bool bSharing);
+    // Leaves the share interface: the toolbar docked and idle, the border
+    // frame and the share tip hidden, no share status.
+    void CloseShareUI();
     void share_OpenShareBoardBroadcast(uintptr_t wParam, uintptr_t lParam);
     void share_CloseShareBoardBroadcast(stMsgContent* pRecord, int iParam);
     void share_CloseSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam);
