@@ -1,6 +1,18 @@
 #include "MeetingRoom/ShareDesktopScreenFrame.h"
 
 #include <QPainter>
+#include <QRegion>
+
+namespace {
+constexpr int kBorder = 4;
+
+// The part of a frame of that size that is window: its border.
+QRegion borderRegion(const QSize& size)
+{
+    const QRect outer(QPoint(0, 0), size);
+    return QRegion(outer).subtracted(QRegion(outer.adjusted(kBorder, kBorder, -kBorder, -kBorder)));
+}
+} // namespace
 
 ShareDesktopScreenFrame::ShareDesktopScreenFrame(QWidget* parent) : QWidget(parent)
 {
@@ -14,9 +26,17 @@ ShareDesktopScreenFrame::ShareDesktopScreenFrame(QWidget* parent) : QWidget(pare
     setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
+void ShareDesktopScreenFrame::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Only the border is window: without a compositor the inside of a
+    // translucent window would be painted black over what is shared.
+    setMask(borderRegion(size()));
+}
+
 void ShareDesktopScreenFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(QPen(QColor(QStringLiteral("#00C261")), 4));
-    painter.drawRect(rect().adjusted(2, 2, -2, -2));
+    painter.setPen(QPen(QColor(QStringLiteral("#00C261")), kBorder));
+    painter.drawRect(rect().adjusted(kBorder / 2, kBorder / 2, -kBorder / 2, -kBorder / 2));
 }
