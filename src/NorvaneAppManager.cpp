@@ -102,6 +102,8 @@ void NorvaneAppManager::InitSlotMap()
     connect(&settings, &CGlobal::sigRequestCameraAccess, this, &NorvaneAppManager::onRequestCameraAccess);
     connect(&settings, &CGlobal::sigRequestMicphoneAccess, this, &NorvaneAppManager::onRequestMicphoneAccess);
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigShowMainWidget, this, &NorvaneAppManager::OnShowMainWidget);
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigTrayIconExitMeeting, this,
+            &NorvaneAppManager::OnTrayQuitDuringMeeting);
 }
 
 void NorvaneAppManager::InitSDKSlotMap()

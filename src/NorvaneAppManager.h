@@ -124,6 +124,10 @@ private:
     // Meeting end.
     void OnShowMainWidget(int iExitCode, QString qstrMsg);
     void OnControllerEndMeeting(int endCode, QString endText);
+    // "退出" during a meeting: the room leaves it (it hears the same request),
+    // then the program ends.
+    void OnTrayQuitDuringMeeting();
+    bool m_bQuitAfterMeeting = false;
     void ReportMeetingLogs();
     void ShowEndNotice(int endCode, const QString& endMessage);
     void CheckDownloadWatch();

@@ -13,6 +13,7 @@
 #include "MainUI/MainUIMeetingExperience.h"
 #include "MainUI/MainUiDlg.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
+#include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "ZelChatComm/ProcessHelper.h"
 #include "ZelMeetingDLL.h"
@@ -39,6 +40,7 @@ void NorvaneAppManager::OnMeetingStarted()
     if (m_pMainUiDlg)
         m_pMainUiDlg->hide();
     m_bInMeeting = true;
+    m_bQuitAfterMeeting = false;
 }
 
 void NorvaneAppManager::OnControllerEndMeeting(int endCode, QString endText)
@@ -46,11 +48,32 @@ void NorvaneAppManager::OnControllerEndMeeting(int endCode, QString endText)
     Q_UNUSED(endCode);
     Q_UNUSED(endText);
     m_bInMeeting = false;
+    if (m_bQuitAfterMeeting) {
+        qInfo("[APP]meeting left, quitting as asked");
+        // After the controller has closed the room.
+        QGlobalDataProcess::Instance().Delay2ExitApp(0);
+    }
+}
+
+void NorvaneAppManager::OnTrayQuitDuringMeeting()
+{
+    if (!m_bInMeeting || m_bQuitAfterMeeting)
+        return;
+    m_bQuitAfterMeeting = true;
+    // Without a room there is no meeting to leave first.
+    if (!MeetingController::Instance()->GetMeetingRoomDialogPtr()) {
+        qInfo("[APP]quit asked while no meeting room is open");
+        QGlobalDataProcess::Instance().Delay2ExitApp(0);
+    }
 }
 
 void NorvaneAppManager::OnShowMainWidget(int iExitCode, QString qstrMsg)
 {
     qInfo() << "sigShowMainWidget, iExitCode:" << iExitCode << ", qstrExitMsg:" << qstrMsg;
+    if (m_bQuitAfterMeeting) {
+        // The program ends with the meeting: nothing to return to.
+        return;
+    }
     MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
     if (room && !room->m_qstrExitNotice.isEmpty()) {
         DlgLumoMsgBox::ShowLumoMsgBox(QString(), room->m_qstrExitNotice, nullptr, nullptr, true,

@@ -48,6 +48,20 @@ QString inviteField(const QString& text, const QString& key)
     return value;
 }
 
+// A link the desktop opens with the program: it is handed over to the
+// running instance later, and is no invalid argument.
+bool isSchemeLink(const QString& text)
+{
+    switch (SchemeUrl::route(text)) {
+    case SchemeUrl::Kind::Lumo:
+        return SchemeUrl::parseLumo(text).has_value();
+    case SchemeUrl::Kind::Kestrove:
+        return SchemeUrl::parseKestrove(text).has_value();
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QString GetRoomId(const QString& text) { return inviteField(text, QStringLiteral("id")); }
@@ -67,7 +81,7 @@ void QMyGlobalApplication::parseCmdParam(int argc, char** argv)
             g.m_bIsInvite = true;
             g.m_strRoomID = GetRoomId(arg).toStdString();
             g.m_qstrRoomPwd = GetRoomPassword(arg);
-        } else {
+        } else if (!isSchemeLink(arg)) {
             qInfo("[APP]Invalid start app parameters");
         }
     }
@@ -122,7 +136,8 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
         }
         case QEvent::ApplicationActivate:
             qInfo("Application activated via notify!");
-            emit QGlobalDataSignals::Instance().sigClickDockIcon();
+            if (kActivationIsDockClick)
+                emit QGlobalDataSignals::Instance().sigClickDockIcon();
             break;
         case QEvent::ApplicationDeactivate:
             qInfo("Application deactivated via notify!");

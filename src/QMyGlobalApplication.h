@@ -16,6 +16,15 @@ public:
 
     // Keeps the two newest crash-text files of the log folder.
     static void DelCrashFile();
+
+    // A click on the dock icon reaches the program only as an activation
+    // (macOS). Elsewhere every return of the focus activates the program, and
+    // that is no request for a window.
+#ifdef Q_OS_MACOS
+    static constexpr bool kActivationIsDockClick = true;
+#else
+    static constexpr bool kActivationIsDockClick = false;
+#endif
 };
 
 // Values of a "ruzodozad:" invitation ("…id=<number>;password=<pwd>;"). Keys

@@ -19,10 +19,11 @@ public:
     explicit ThemeObserver(QObject* parent = nullptr);
 
 public slots:
-    // In a meeting: asks the room to step aside; else brings up the main
-    // window for a logged-in user, or the log-in window.
+    // In a meeting: asks for the meeting room in front; else brings up the
+    // main window for a logged-in user, or the log-in window.
     void openMain();
-    // In a meeting: asks the room to leave; else ends the program.
+    // In a meeting: asks to leave it and then end the program; else ends the
+    // program.
     void quitApp();
 
 private:

@@ -22,6 +22,7 @@ public:
     // false also hides the dot; the others keep their places.
     void enableMax(bool bEnable);
     void enableMin(bool bEnable);
+    QPushButton* minButton() const { return m_pBtnMin; }
 
 signals:
     // iBtnType: 0 close, 1 minimise, 2 maximise; pBtn is the pressed dot.

@@ -133,6 +133,10 @@ void DlgLumoMsgBox::setMessageInfo(const QString& qstrTitle, const QString& qstr
     ui->labelLumoMsgBoxInfo->setText(qstrMsg);
 }
 
+QString DlgLumoMsgBox::messageText() const { return ui->labelLumoMsgBoxInfo->text(); }
+
+QPushButton* DlgLumoMsgBox::okButton() const { return ui->pushButtonOK; }
+
 void DlgLumoMsgBox::setCallback(DlgLumoMsgBoxCallback fnCallback)
 {
     m_fnCallback = std::move(fnCallback);

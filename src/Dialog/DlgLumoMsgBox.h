@@ -55,6 +55,10 @@ public:
     void ListenEvents(const QList<_MSB_EVENT>& listMsbEvents);
     // Keeps the box above shared content while the desktop or a whiteboard is shared.
     void TestRaiseTop();
+    QString messageText() const;
+    QPushButton* okButton() const;
+    // The application-wide non-modal tip on screen, or null.
+    static DlgLumoMsgBox* NonblockTip() { return s_pDlgNoneblockTip; }
 
     // Runs the box modally; 1 after OK, 0 after every other way of closing.
     // A box without parent is deleted afterwards.

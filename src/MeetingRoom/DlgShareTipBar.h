@@ -1,8 +1,13 @@
 #pragma once
-// The floating share tip bar: one for the process. Its look and counters
-// come with screen sharing.
+// The floating share tip bar: one for the process. While the local user
+// shares it tells so at the top of the room's screen and carries the button
+// that ends the share.
 
+#include <QString>
 #include <QWidget>
+
+class QLabel;
+class QPushButton;
 
 class DlgShareTipBar : public QWidget {
     Q_OBJECT
@@ -16,6 +21,13 @@ public:
     bool IsUpperScreen() const { return m_bUpper; }
     void SetUpperScreen(bool bUpper) { m_bUpper = bUpper; }
 
+    // What the bar says now.
+    QString tipText() const;
+    // Asks to end the local share, as the share toolbar's end button does.
+    QPushButton* endShareButton() const { return m_pBtnEndShare; }
+    // The text for the share the local user runs (share status of the library).
+    static QString TipTextFor(int iShareStatus);
+
 signals:
     void sigShowShareTipBar(bool bShow);
     void sigClickApplyTip();
@@ -24,7 +36,14 @@ signals:
     void sigClickMsgTip();
 
 private:
-    explicit DlgShareTipBar(QWidget* parent) : QWidget(parent) {}
+    explicit DlgShareTipBar(QWidget* parent);
+    // Shown only while the local user shares; placed at the top centre of
+    // the room's screen.
+    void onShowShareTipBar(bool bShow);
+    void onEndShareClicked();
+
+    QLabel* m_pLabelTip = nullptr;
+    QPushButton* m_pBtnEndShare = nullptr;
     int m_iApplyCount = 0;
     bool m_bUpper = true;
 };

@@ -278,7 +278,11 @@ public:
     bool share_ShareScreenApply();
     void share_ShareScreenRefuse();
     void share_ShareBoardApply();
+    // Enters or leaves the room's look for a share; leaving restores the room.
     void OnShareUpdateRoomUi(bool bSharing);
+    // Leaves the share interface: the toolbar docked and idle, the border
+    // frame and the share tip hidden, no share status.
+    void CloseShareUI();
     void share_OpenShareBoardBroadcast(uintptr_t wParam, uintptr_t lParam);
     void share_CloseShareBoardBroadcast(stMsgContent* pRecord, int iParam);
     void share_CloseSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam);
@@ -764,10 +768,16 @@ private:
     void onWBShowForJoinMeeting(QString& qstrShareUserID, QString& qstrShareUserName);
     void onWBInitFailedRetry(bool bAnnonate, bool bRetry);
     void onSwitchPrimaryAndSecondScreen();
-    // Hub and tray ways out of the meeting.
+    // Hub and tray requests: ways out of the meeting and back to it.
     void onHubExitMeeting();
     void onHubRaiseMeetingRoom();
-    void onTrayLeaveMeeting();
+    // "打开主界面" during the meeting: the room comes to the front as it was
+    // (maximised or full screen stays so); the meeting goes on.
+    void onTrayShowMeetingRoom();
+    // "退出" during the meeting: the room leaves; the program ends after it.
+    void onTrayQuitMeeting();
+    // Back from the taskbar as it was: maximised or full screen stays so.
+    void restoreFromMinimized();
     // Reactions wired by InitMeetingRoomSlotMap (MeetingRoomDialog_Wiring.cpp).
     void onApplicationStateChanged(Qt::ApplicationState state);
     void onClickApplyTip();

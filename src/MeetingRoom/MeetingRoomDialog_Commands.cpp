@@ -1,5 +1,5 @@
 // The user's commands in the room: leaving, microphone and camera, and the
-// ways out of the meeting by the window and the tray.
+// ways out of the meeting by the window and the tray, and back to it.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "CGlobal.h"
@@ -11,6 +11,7 @@
 #include "MeetingRoom/PopMenuCameraList.h"
 #include "MeetingRoom/PopMenuMicList.h"
 #include "MeetingRoom/PopMenuSpeakList.h"
+#include "MeetingRoom/QtVideoHelper.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "QGlobalDataProcess.h"
@@ -32,9 +33,28 @@ void MeetingRoomDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void MeetingRoomDialog::onTrayLeaveMeeting()
+void MeetingRoomDialog::onTrayShowMeetingRoom()
 {
-    qInfo() << "[APP]MeetingRoomDialog tray request during the meeting";
+    qInfo() << "[APP]MeetingRoomDialog tray: to the front";
+    if (m_bExiting)
+        return;
+    restoreFromMinimized();
+    show();
+    raise();
+    activateWindow();
+}
+
+void MeetingRoomDialog::restoreFromMinimized()
+{
+    if (!isMinimized())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    QtVideoHelper::SetMeetingRoomMinimized(false);
+}
+
+void MeetingRoomDialog::onTrayQuitMeeting()
+{
+    qInfo() << "[APP]MeetingRoomDialog tray: quit, leaving the meeting first";
     on_ExitMeeting(MEETING_END_LEAVE);
 }
 

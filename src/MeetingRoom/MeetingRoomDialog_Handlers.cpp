@@ -60,11 +60,6 @@ void MeetingRoomDialog::ForbiddenScreenShot()
     qInfo() << "[APP]MeetingRoomDialog::ForbiddenScreenShot";
 }
 
-void MeetingRoomDialog::OnShareUpdateRoomUi(bool bSharing)
-{
-    qInfo() << "[APP]MeetingRoomDialog::OnShareUpdateRoomUi" << bSharing;
-}
-
 void MeetingRoomDialog::OnSetWBEnable(CVideoCtrl* pVideoCtrl, int iEnable)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnSetWBEnable, user:" << pVideoCtrl->GetUserID().c_str() << ", enable:" << iEnable;

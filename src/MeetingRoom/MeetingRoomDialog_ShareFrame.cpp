@@ -1,12 +1,14 @@
-// The room's look while the local user shares, sharing right after a
-// share-code entry, and closing the whiteboards.
+// The room's look while the local user shares and after, sharing right after
+// a share-code entry, and closing the whiteboards.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
 #include "Controller/MeetingController.h"
 #include "Dialog/QDlgMessageBox.h"
+#include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/DlgSelectShareSource.h"
+#include "MeetingRoom/DlgShareTipBar.h"
 #include "MeetingRoom/DlgWhiteBoard.h"
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
@@ -84,6 +86,44 @@ void MeetingRoomDialog::share_showShareFrame(int iShareType, bool)
         break;
     }
     changeRecordBarWindowState();
+}
+
+void MeetingRoomDialog::CloseShareUI()
+{
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    ui->toolbarWidget->OffShare(local ? local->GetRole() : 0);
+    if (m_bToolBarFloat)
+        SetToolBarFloat(false);
+    if (m_pShareDesktopFrame) {
+        m_pShareDesktopFrame->hide();
+        m_pShareDesktopFrame->SetShareWindow(0);
+    }
+    emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(false);
+    ShareManager* share = ShareManager::GetInstance();
+    share->SetShareStatus(0);
+    share->SetShareTypeAndIndex(0, 0);
+    changeRecordBarWindowState();
+}
+
+void MeetingRoomDialog::OnShareUpdateRoomUi(bool bSharing)
+{
+    qInfo() << "OnShareUpdateRoomUi, bShare:" << (bSharing ? "true" : "false");
+    if (bSharing) {
+        if (ShareManager::GetInstance()->IsShareWhiteboard()) {
+            SetToolBarFloat(true);
+            ui->toolbarWidget->hide();
+        }
+        return;
+    }
+    CloseShareUI();
+    // A room on its way out stays hidden.
+    if (m_bExiting || (!isVisible() && !isMinimized()))
+        return;
+    const bool bWasMinimized = isMinimized();
+    restoreFromMinimized();
+    // Full screen comes back without taking the front.
+    if (!(bWasMinimized && m_bFullScreen))
+        raise();
 }
 
 void MeetingRoomDialog::share_slotShareScreenForShareCode()

@@ -111,8 +111,8 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
         m_timerRtcExit.stop();
         OnTimeOutRtcExit();
     });
-    connect(&hub, &QGlobalDataSignals::sigTrayIconHideMeetingRoom, this, &MeetingRoomDialog::onTrayLeaveMeeting);
-    connect(&hub, &QGlobalDataSignals::sigTrayIconExitMeeting, this, &MeetingRoomDialog::onTrayLeaveMeeting);
+    connect(&hub, &QGlobalDataSignals::sigTrayIconHideMeetingRoom, this, &MeetingRoomDialog::onTrayShowMeetingRoom);
+    connect(&hub, &QGlobalDataSignals::sigTrayIconExitMeeting, this, &MeetingRoomDialog::onTrayQuitMeeting);
 }
 
 void MeetingRoomDialog::onApplicationStateChanged(Qt::ApplicationState state)

@@ -12,6 +12,7 @@ public:
     quintptr shareWindow() const { return m_winShare; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

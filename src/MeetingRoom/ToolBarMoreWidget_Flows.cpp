@@ -123,8 +123,12 @@ void ToolBarMoreWidget::onTabMenuItem(int iTabBtnType, int iMenuID)
 
 void ToolBarMoreWidget::onTranslateStatus(int iCode)
 {
-    qInfo() << "[APP]sigFailToOpenSubtitle, m_bUserClickV2Subtitle:" << (m_bUserClickV2Subtitle ? "true" : "false")
-            << "code:" << iCode;
+    const char* byUser = m_bUserClickV2Subtitle ? "true" : "false";
+    if (iCode == 0)
+        qInfo() << "[APP]subtitle state set, open:" << CGlobalSubtitleData::bOpenV2Subtitle
+                << ", m_bUserClickV2Subtitle:" << byUser;
+    else
+        qInfo() << "[APP]sigFailToOpenSubtitle, m_bUserClickV2Subtitle:" << byUser << "code:" << iCode;
     const bool bUserClick = m_bUserClickV2Subtitle;
     m_bUserClickV2Subtitle = false;
     QGlobalData& hub = QGlobalData::Instance();
@@ -195,13 +199,14 @@ void ToolBarMoreWidget::onAISummaryClicked(bool bChecked)
 
 void ToolBarMoreWidget::onAISummaryResult(int iCode)
 {
-    qInfo() << "[APP]sigFailToOpenSubtitle in ToolBarMoreWidget" << iCode;
     if (iCode == 0) {
+        qInfo() << "[APP]AI summary started";
         emit QGlobalData::Instance().sigClickAISummary(true);
         setAISummaryText(tr("关闭AI总结"));
         CGlobalSubtitleData::bOpenAISummary = true;
         return;
     }
+    qInfo() << "[APP]sigFailToOpenSubtitle in ToolBarMoreWidget" << iCode;
     const QString text = iCode == kSubtitlesNeeded ? tr("请先开启字幕，再使用AI总结") : tr("获取总结失败，请重新操作");
     DlgLumoMsgBox::ShowDlgNonblockTip(tr("提示"), text, {}, true, tr("知道了"), QString());
     setAISummaryText(tr("AI总结"));

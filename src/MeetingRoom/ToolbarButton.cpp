@@ -4,7 +4,6 @@
 #include "QGlobalFunc.h"
 
 #include <QCursor>
-#include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -79,8 +78,8 @@ QColor ToolbarButton::textColor() const
 
 void ToolbarButton::updateMouseMove()
 {
+    // Runs every tick while the pointer is over the button: nothing to log.
     const QPoint pt = mapFromGlobal(QCursor::pos());
-    qDebug() << "[APP]ToolbarButton::updateMouseMove" << pt;
     if (m_bHasArrow) {
         m_bOverArrow = m_rcArrow.left() < pt.x();
         update();

@@ -117,18 +117,27 @@ private slots:
     void otherArgumentsAreNoInvitation_data()
     {
         QTest::addColumn<QByteArray>("arg");
-        QTest::newRow("autostart") << QByteArray("AutoStart");
-        QTest::newRow("chat") << QByteArray("-ZelChat Start");
-        QTest::newRow("prefix inside") << QByteArray("x ruzodozad:id=1;");
+        QTest::addColumn<bool>("invalid");
+        QTest::newRow("autostart") << QByteArray("AutoStart") << true;
+        QTest::newRow("chat") << QByteArray("-ZelChat Start") << true;
+        QTest::newRow("prefix inside") << QByteArray("x ruzodozad:id=1;") << true;
+        // Links the desktop opens with the program are handed over later.
+        QTest::newRow("meeting link") << QByteArray("lumoqzelmeeting://?roomid=100000001&pwd=1234") << false;
+        QTest::newRow("partner link") << QByteArray("kestrove://meeting?type=1&thirdplatformid=pf&thirduserid=u9") << false;
+        QTest::newRow("partner link without identity") << QByteArray("kestrove://meeting?type=1&meetingid=5566") << true;
+        QTest::newRow("link without number") << QByteArray("lumoqzelmeeting://?pwd=1234") << true;
+        QTest::newRow("link with unknown key") << QByteArray("lumoqzelmeeting://?roomid=1&x=2") << true;
     }
 
     void otherArgumentsAreNoInvitation()
     {
         QFETCH(QByteArray, arg);
+        QFETCH(bool, invalid);
         MessageCapture log;
         parse(arg);
         QVERIFY(!CGlobal::Instance().m_bIsInvite);
-        QVERIFY(log.contains(QStringLiteral("[APP]Invalid start app parameters")));
+        QCOMPARE(log.contains(QStringLiteral("[APP]Invalid start app parameters")), invalid);
+        QVERIFY(log.contains(QStringLiteral("[APP] Application start, argc=2, ")));
     }
 
     void mouseMovesNeverReachButtons()
@@ -215,7 +224,8 @@ private slots:
         QEvent off(QEvent::ApplicationDeactivate);
         QCoreApplication::sendEvent(qApp, &on);
         QCoreApplication::sendEvent(qApp, &off);
-        QCOMPARE(dock.count(), 1);
+        // Only where the dock's click arrives this way is it taken for one.
+        QCOMPARE(dock.count(), QMyGlobalApplication::kActivationIsDockClick ? 1 : 0);
         QCOMPARE(hide.count(), 1);
     }
 

@@ -168,7 +168,6 @@ private slots:
         QTest::newRow("window closed") << QStringLiteral("close");
         QTest::newRow("title bar close") << QStringLiteral("title");
         QTest::newRow("escape key") << QStringLiteral("escape");
-        QTest::newRow("tray open main window") << QStringLiteral("trayOpen");
         QTest::newRow("tray quit") << QStringLiteral("trayQuit");
     }
     void waysOut()
@@ -185,8 +184,6 @@ private slots:
             QTest::keyClick(open.data(), Qt::Key_Escape);
         } else if (way == QLatin1String("title")) {
             open->GetMeetingRoomTitlePtr()->onClickMacBtn(0, nullptr);
-        } else if (way == QLatin1String("trayOpen")) {
-            emit QGlobalData::Instance().sigTrayIconHideMeetingRoom();
         } else {
             emit QGlobalData::Instance().sigTrayIconExitMeeting();
         }

@@ -478,6 +478,7 @@ private slots:
         joinRoom(true);
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus"), code);
         QSignalSpy told(&QGlobalData::Instance(), &QGlobalData::sigOpenV2Subtitle);
+        LogCapture log;
         clickRow("toolButton_openV2Subtitle");
         QVERIFY(menu()->userClickedV2Subtitle());
         QVERIFY(answer(QStringLiteral("确定开启字幕？"), true));
@@ -497,6 +498,8 @@ private slots:
                 QCOMPARE(toastCount(QString::fromUtf8(other)), 0);
         openMenu();
         QCOMPARE(rowText("toolButton_openV2Subtitle"), on ? QStringLiteral("关闭字幕") : QStringLiteral("开启字幕"));
+        // The operator's log tells a failure only for one.
+        QCOMPARE(log.contains(QStringLiteral("sigFailToOpenSubtitle")), code != 0);
         if (!on)
             keepRoom();
     }
@@ -543,6 +546,7 @@ private slots:
         }
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::UpdateGetAISummary"), scripted);
         QSignalSpy clicked(&QGlobalData::Instance(), &QGlobalData::sigClickAISummary);
+        LogCapture log;
         clickRow("toolButton_aiSummary");
         QVERIFY(!menu()->isVisible());
         QVERIFY(answer(QStringLiteral("确定使用AI将会议内容进行总结？"), true));
@@ -559,6 +563,7 @@ private slots:
             QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
             QCOMPARE(rowText("toolButton_aiSummary"), QStringLiteral("AI总结"));
         }
+        QCOMPARE(log.contains(QStringLiteral("sigFailToOpenSubtitle")), !notice.isEmpty());
         if (!subtitles)
             keepRoom();
     }

@@ -41,6 +41,19 @@ void removeToasts()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The log lines written while it lives.
+class LogLines {
+public:
+    LogLines() { s_lines.clear(); m_prev = qInstallMessageHandler(&LogLines::handler); }
+    ~LogLines() { qInstallMessageHandler(m_prev); }
+    static QStringList lines() { return s_lines; }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& msg) { s_lines << msg; }
+    static inline QStringList s_lines;
+    QtMessageHandler m_prev = nullptr;
+};
+
 void pressAt(QWidget* w, QPoint pos)
 {
     QMouseEvent press(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
@@ -479,6 +492,30 @@ private slots:
         m_toolbar->SetArrowsUp();
         m_toolbar->SetBtnMicArrowDown();
         QVERIFY(!m_toolbar->isMicArrowUp());
+    }
+
+    // Hovering a device button follows the pointer onto its arrow and off it
+    // again, and writes nothing to the log on the way.
+    void arrowHoverFollowsThePointerQuietly()
+    {
+        makeToolbar();
+        m_toolbar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_toolbar.get()));
+        ToolbarButton* mic = btn("toolButtonMic");
+        mic->repaint();
+        LogLines log;
+        QCursor::setPos(mic->mapToGlobal(QPoint(66, 30)));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(mic, &enter);
+        QTRY_VERIFY(mic->isOverArrow());
+        QCursor::setPos(mic->mapToGlobal(QPoint(20, 30)));
+        QTRY_VERIFY(!mic->isOverArrow());
+        QCursor::setPos(mic->mapToGlobal(QPoint(66, 30)));
+        QTRY_VERIFY(mic->isOverArrow());
+        const QStringList hover = log.lines().filter(QStringLiteral("ToolbarButton"));
+        QVERIFY2(hover.isEmpty(), qPrintable(hover.join(QLatin1Char('\n'))));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(mic, &leave);
     }
 
     void captionColours_data()

@@ -79,6 +79,32 @@ private slots:
         QVERIFY(!title->durationLabel()->isHidden());
     }
 
+    // The clock counts from the meeting's start: a new meeting and a room
+    // entered for the first time both begin at zero, as the user sees it.
+    void durationFromTheMeetingsStart_data()
+    {
+        QTest::addColumn<bool>("startNew");
+        QTest::newRow("new meeting") << true;
+        QTest::newRow("room entered") << false;
+    }
+    void durationFromTheMeetingsStart()
+    {
+        QFETCH(bool, startNew);
+        freshState("demo", true);
+        if (startNew)
+            controller()->StartMeeting(QStringLiteral("小明"), QString(), 0, nullptr, false, false);
+        else
+            QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr),
+                     0);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(room());
+        QVERIFY(ZelSim::settle());
+        QVERIFY(QGlobalData::Instance().m_i64SyncTick >= 0);   // the service's clock arrived
+        const QLabel* label = room()->GetMeetingRoomTitlePtr()->durationLabel();
+        QTRY_VERIFY_WITH_TIMEOUT(label->text() != QLatin1String("00:00:00"), 30000);
+        QVERIFY2(label->text().startsWith(QLatin1String("00:00:")), qPrintable(label->text()));
+    }
+
     // In a breakout group the label shows the group's time values instead.
     void durationInAGroup_data()
     {

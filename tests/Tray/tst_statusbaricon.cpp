@@ -104,11 +104,12 @@ void TestStatusBarIcon::entryActs_data()
     // Logged-in rows first: a log-out forgets the saved account.
     QTest::newRow("open in meeting") << 0 << true << true << "hide" << false << false;
     QTest::newRow("open logged in") << 0 << false << true << "" << false << true;
-    QTest::newRow("quit in meeting") << 1 << true << true << "exitMeeting" << false << false;
+    // In a meeting the program ends once the meeting is left; no room here.
+    QTest::newRow("quit in meeting") << 1 << true << true << "exitMeeting" << true << false;
     QTest::newRow("quit outside meeting") << 1 << false << true << "delete" << true << false;
     QTest::newRow("open logged out") << 0 << false << false << "startup" << false << false;
     QTest::newRow("open in meeting, logged out") << 0 << true << false << "hide" << false << false;
-    QTest::newRow("quit in meeting, logged out") << 1 << true << false << "exitMeeting" << false << false;
+    QTest::newRow("quit in meeting, logged out") << 1 << true << false << "exitMeeting" << true << false;
     QTest::newRow("quit logged out") << 1 << false << false << "delete" << true << false;
 }
 
@@ -122,7 +123,8 @@ void TestStatusBarIcon::entryActs()
     QFETCH(bool, bMainShown);
 
     logIn(bLoggedIn);
-    m_manager->m_bInMeeting = bInMeeting;
+    if (bInMeeting)
+        m_manager->OnMeetingStarted();
 
     ThemeObserver observer;
     std::unique_ptr<QMenu> menu(StatusBarIcon::CreateMenu(&observer));
@@ -138,7 +140,7 @@ void TestStatusBarIcon::entryActs()
 
     for (auto it = spies.cbegin(); it != spies.cend(); ++it)
         QVERIFY2(it.value()->count() == (it.key() == expectedSignal ? 1 : 0), qPrintable(it.key()));
-    QCOMPARE(m_exits, bExits ? 1 : 0);
+    QTRY_COMPARE(m_exits, bExits ? 1 : 0);
     QCOMPARE(m_manager->m_pMainUiDlg->isVisible(), bMainShown);
 }
 

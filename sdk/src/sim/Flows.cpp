@@ -26,11 +26,14 @@ std::unique_ptr<char[]> newText(const std::string& s)
     return p;
 }
 
-void postClock()
+// The meeting's age as the service tells it: from the room's start on.
+void postClock(SimRoom& room)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (room.startedAtMs <= 0 || room.startedAtMs > now)
+        room.startedAtMs = now;
     auto* rec = new stMsgContent;
-    rec->content = "{\"meeting_create_time\":" + std::to_string(now - 60000) +
+    rec->content = "{\"meeting_create_time\":" + std::to_string(room.startedAtMs) +
                    ",\"current_time\":" + std::to_string(now) + "}";
     service().postRecord(WM_SYNC_MEETING_TIME, rec);
 }
@@ -86,7 +89,7 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
         Qt::QueuedConnection);
     service().postRecord(WM_JOINED_MEETING, rec);
     scheduleReconnects(s);
-    postClock();
+    postClock(room);
     // Attendees who come after the local user: one 2060 each.
     for (const FullCustomerInfo& c : later)
         broadcast(WM_JOINED_MEETING_BROADCAST).member(c).meetingId(meetingId).post();
@@ -221,6 +224,7 @@ void flowSponsorMeeting(SimState& s, const std::string& name, const std::string&
     room.password = pwd;
     room.owner = owner;
     room.started = true;
+    room.startedAtMs = QDateTime::currentMSecsSinceEpoch();
     s.rooms.push_back(room);
     postJoined(s, s.rooms.back(), name);
 }

@@ -39,6 +39,7 @@ struct SimRoom {
     std::vector<SimAttendee> attendees;
     bool selfUnmute = true;   // attendees may unmute themselves
     bool selfCamera = true;   // attendees may open their camera without asking
+    qint64 startedAtMs = 0;   // when its meeting began (ms since the epoch); 0: at its first entry
 };
 
 // One person of the organisation's address book.

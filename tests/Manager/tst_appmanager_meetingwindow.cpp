@@ -1,0 +1,274 @@
+// The meeting as the user meets it through the whole program: the focus
+// going to another program and back, the status-bar menu during a meeting,
+// and ending a screen share from the share tip.
+#include "ManagerTestSupport.h"
+
+#include "Component/WidgetMacTitle.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MainUI/MainUIMeetingStartWgt.h"
+#include "MainUI/MainUiDlg.h"
+#include "MainUI/MainUiMeetingWgt.h"
+#include "MeetingRoom/DlgSelectShareSource.h"
+#include "MeetingRoom/DlgShareTipBar.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/ShareDesktopScreenFrame.h"
+#include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/ToolbarButton.h"
+#include "MeetingRoom/WindowTitleWidget.h"
+#include "QMyGlobalApplication.h"
+#include "StatusBarIcon.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QWindow>
+
+using namespace ControllerTest;
+
+namespace {
+
+// What the program gets when the user clicks another program and then the
+// window again: the application's deactivation and activation, delivered
+// through the program's own application object, as the platform does.
+void focusToAnotherProgramAndBack(QWidget* pWindow)
+{
+    QApplication::setActiveWindow(nullptr);
+    QEvent off(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &off);
+    QApplication::setActiveWindow(pWindow);
+    QEvent on(QEvent::ApplicationActivate);
+    QCoreApplication::sendEvent(qApp, &on);
+}
+
+} // namespace
+
+class TestAppManagerMeetingWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void anotherProgramAndBackKeepsTheMeeting();
+    void trayOpenBringsTheMeetingToTheFront();
+    void trayQuitLeavesTheMeetingThenEnds();
+    void shareTipEndsTheScreenShare();
+
+private:
+    // A quick meeting started from the main window's start button.
+    void startMeeting();
+    MainUIMeetingStartWgt* startPage() const;
+    QAction* trayEntry(int iIndex, const QString& qstrText);
+
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    NorvaneAppManager* m_manager = nullptr;
+    std::unique_ptr<QMenu> m_trayMenu;
+    int m_exits = 0;
+};
+
+void TestAppManagerMeetingWindow::initTestCase()
+{
+    m_data = std::make_unique<TestSupport::ScopedUserData>();
+    ProcessExit::setHook([this](int) { ++m_exits; });
+    freshState("demo", false);
+    m_manager = new NorvaneAppManager(nullptr);
+    QGlobalData::Instance().m_pAppManager = m_manager;
+    m_manager->norvaneInitialize();
+    QVERIFY(ZelSim::settle());
+    QVERIFY(g_pObserver);
+    // The menu the status-bar icon carries, aimed at the program's observer.
+    m_trayMenu.reset(StatusBarIcon::CreateMenu(g_pObserver));
+}
+
+void TestAppManagerMeetingWindow::cleanupTestCase()
+{
+    m_trayMenu.reset();
+    ManagerTest::destroyManager(m_manager);
+    ProcessExit::setHook({});
+    m_data.reset();
+}
+
+void TestAppManagerMeetingWindow::init() { m_exits = 0; }
+
+void TestAppManagerMeetingWindow::cleanup()
+{
+    if (DlgLumoMsgBox* tip = DlgLumoMsgBox::NonblockTip())
+        tip->hide();
+    // Left as the user leaves, so the main window may start the next one.
+    if (MeetingRoomDialog* r = room())
+        r->on_ExitMeeting(MEETING_END_LEAVE);
+    QTRY_VERIFY(!room());
+    QVERIFY(ZelSim::settle());
+    QTRY_VERIFY(startPage()->startButton()->isEnabled());
+}
+
+MainUIMeetingStartWgt* TestAppManagerMeetingWindow::startPage() const
+{
+    return m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+}
+
+void TestAppManagerMeetingWindow::startMeeting()
+{
+    freshState("demo", true);
+    m_manager->on_dialogManage(APP_MSG_LOGIN_DONE, 0);
+    QVERIFY(m_manager->m_pMainUiDlg->isVisible());
+    MainUIMeetingStartWgt* start = startPage();
+    start->nameEdit()->setText(QStringLiteral("演示用户"));
+    QuickRoomInit quick;
+    QTest::mouseClick(start->startButton(), Qt::LeftButton);
+    QVERIFY(waitForRoomReady());
+    QVERIFY(m_manager->m_bInMeeting);
+    QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+    ZelSim::clearJournal();
+}
+
+QAction* TestAppManagerMeetingWindow::trayEntry(int iIndex, const QString& qstrText)
+{
+    QAction* action = m_trayMenu->actions().value(iIndex);
+    return action && action->text() == qstrText ? action : nullptr;
+}
+
+// Clicking another program and then the room again activates the program
+// twice over; the meeting goes on and no other window comes up.
+void TestAppManagerMeetingWindow::anotherProgramAndBackKeepsTheMeeting()
+{
+    startMeeting();
+    QPointer<MeetingRoomDialog> open = room();
+    for (int i = 0; i < 2; ++i)
+        focusToAnotherProgramAndBack(open);
+    QVERIFY(ZelSim::settle());
+    QCOMPARE(room(), open.data());
+    QVERIFY(open->isVisible());
+    QVERIFY(m_manager->m_bInMeeting);
+    QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+    ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 0);
+    ZEL_COMPARE_CALLS("CZelRTCHelper::ExitMeeting", 0);
+}
+
+// "打开主界面" during a meeting: the minimised room comes back in front; the
+// main window stays hidden and nobody leaves.
+void TestAppManagerMeetingWindow::trayOpenBringsTheMeetingToTheFront()
+{
+    startMeeting();
+    QPointer<MeetingRoomDialog> open = room();
+    QTest::mouseClick(open->GetMeetingRoomTitlePtr()->macTitle()->minButton(), Qt::LeftButton);
+    QTRY_VERIFY(open->isMinimized());
+    QAction* openMain = trayEntry(0, QStringLiteral("打开主界面"));
+    QVERIFY(openMain);
+
+    openMain->trigger();
+
+    QVERIFY(!open->isMinimized());
+    QVERIFY(open->isVisible());
+    QVERIFY(ZelSim::settle());
+    QCOMPARE(room(), open.data());
+    QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+    ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 0);
+    QCOMPARE(m_exits, 0);
+}
+
+// "退出" during a meeting: the meeting is left first, then the program ends;
+// the main window does not come up in between.
+void TestAppManagerMeetingWindow::trayQuitLeavesTheMeetingThenEnds()
+{
+    startMeeting();
+    QPointer<MeetingRoomDialog> open = room();
+    QAction* quit = trayEntry(1, QStringLiteral("退出"));
+    QVERIFY(quit);
+
+    quit->trigger();
+
+    ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 1);
+    QCOMPARE(m_exits, 0);   // not before the meeting is left
+    QTRY_VERIFY(!room());
+    QTRY_COMPARE(m_exits, 1);
+    ZEL_COMPARE_CALLS("CZelRTCHelper::ExitMeeting", 1);
+    QVERIFY(!m_manager->m_bInMeeting);
+    QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+}
+
+// A screen share shows the tip at the top of the screen; its end button
+// asks, and once confirmed the share ends and the room is back as before.
+void TestAppManagerMeetingWindow::shareTipEndsTheScreenShare()
+{
+    startMeeting();
+    MeetingRoomDialog* r = room();
+    ToolBarWidget* toolbar = r->form()->toolbarWidget;
+    ToolbarButton* shareButton = toolbar->button(QStringLiteral("toolButtonShareScreen"));
+    QTest::mouseClick(shareButton, Qt::LeftButton);
+    DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
+    QTRY_VERIFY(picker->isVisible());
+    QTest::mouseClick(picker->shareButton(), Qt::LeftButton);   // the first screen is chosen
+    QVERIFY(ZelSim::settle());
+    ZEL_COMPARE_CALLS("CZelRTCHelper::StartDisplayShare", 1);
+    QVERIFY(QGlobalData::Instance().IsSelfShare());
+
+    DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+    QTRY_VERIFY(tip->isVisible());
+    QCOMPARE(tip->tipText(), QStringLiteral("您正在共享屏幕"));
+    QVERIFY(tip->endShareButton()->isVisible());
+    QCOMPARE(tip->endShareButton()->text(), QStringLiteral("结束共享"));
+    QVERIFY(!tip->endShareButton()->icon().isNull());
+    QVERIFY(tip->width() >= tip->sizeHint().width());
+    QVERIFY(r->isMinimized());
+    QVERIFY(r->GetShareDesktopFramePtr()->isVisible());
+    // Clicks go through the frame to what is shared, also where a window
+    // manager would wrap a window of its own around it.
+    const Qt::WindowFlags frameFlags = r->GetShareDesktopFramePtr()->windowHandle()->flags();
+    QVERIFY(frameFlags.testFlag(Qt::WindowTransparentForInput));
+    QVERIFY(frameFlags.testFlag(Qt::X11BypassWindowManagerHint));
+    // Only its border is window, so nothing covers what is shared.
+    ShareDesktopScreenFrame* frame = r->GetShareDesktopFramePtr();
+    QVERIFY(frame->mask().contains(QPoint(1, frame->height() / 2)));
+    QVERIFY(!frame->mask().contains(frame->rect().center()));
+    QCOMPARE(shareButton->buttonText(), QStringLiteral("结束共享"));
+    QVERIFY(shareButton->hasIcon());
+
+    // Another program and back to the tip: the share goes on, the room
+    // stays out of its way.
+    focusToAnotherProgramAndBack(tip);
+    QVERIFY(r->isMinimized());
+    QVERIFY(tip->isVisible());
+    QVERIFY(QGlobalData::Instance().IsSelfShare());
+
+    QTest::mouseClick(tip->endShareButton(), Qt::LeftButton);
+    DlgLumoMsgBox* ask = DlgLumoMsgBox::NonblockTip();
+    QVERIFY(ask);
+    QCOMPARE(ask->messageText(), QStringLiteral("确认结束共享？"));
+    QVERIFY(QGlobalData::Instance().IsSelfShare());   // nothing ends before the answer
+    QTest::mouseClick(ask->okButton(), Qt::LeftButton);
+    QVERIFY(ZelSim::settle());
+
+    ZEL_COMPARE_CALLS("CZelRTCHelper::StopDisplayShare", 1);
+    QVERIFY(!QGlobalData::Instance().IsSelfShare());
+    QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 0);
+    QVERIFY(!tip->isVisible());
+    QVERIFY(!r->GetShareDesktopFramePtr()->isVisible());
+    QVERIFY(!r->isMinimized());
+    QVERIFY(r->isVisible());
+    QVERIFY(toolbar->isVisible());
+    QCOMPARE(shareButton->buttonText(), QStringLiteral("共享屏幕"));
+    QCOMPARE(room(), r);
+}
+
+// The program's own application object: activations take its road.
+int main(int argc, char* argv[])
+{
+    TestSupport::prepareProcess("TestAppManagerMeetingWindow");
+    QMyGlobalApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    int rc;
+    {
+        TestAppManagerMeetingWindow tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        QTest::qInit(&tc, argc, argv);
+        TestSupport::keepOtherThreadsOffTestLogger();
+        rc = QTest::qRun();
+        QTest::qCleanup();
+    }
+    TestSupport::finishProcess();
+    return rc;
+}
+#include "tst_appmanager_meetingwindow.moc"
