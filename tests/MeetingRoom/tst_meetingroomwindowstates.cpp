@@ -37,6 +37,18 @@ bool tilesShown(QWidget* room, int count)
     return true;
 }
 
+// No shown tile reaches into rc (room coordinates).
+bool tilesClearOf(QWidget* room, const QRect& rc)
+{
+    const QList<QWidget*> tiles = visibleTiles(room);
+    if (tiles.isEmpty())
+        return false;
+    for (QWidget* tile : tiles)
+        if (QRect(tile->mapTo(room, QPoint(0, 0)), tile->size()).intersects(rc))
+            return false;
+    return true;
+}
+
 // The caption reads text, fits where it is drawn, and something is painted.
 void checkCaption(WidgetFullScreenButton* button, const QString& text)
 {
@@ -148,7 +160,8 @@ private slots:
 
     // The button sits at the video area's top right with its icon and
     // caption; a click gives a full-screen room with its title as a bar over
-    // the tiles, a second click the normal room with everything in place.
+    // the tiles, a second click the normal room with everything in place. The
+    // docked toolbar never covers a tile.
     void fullScreenButtonTogglesFullScreen()
     {
         QuickRoomInit quick;
@@ -166,6 +179,7 @@ private slots:
         QTRY_COMPARE(button->pos(), QPoint(area->width() - button->width() - 12, 12));
         QCOMPARE(button->size(), QSize(98, 32));
         checkCaption(button, QStringLiteral("进入全屏"));
+        QTRY_VERIFY(tilesClearOf(r, toolbar->geometry()));
         const int tiles = visibleTiles(r).size();
 
         QTest::mouseClick(button, Qt::LeftButton);
@@ -187,6 +201,7 @@ private slots:
         QCOMPARE(title->height(), WindowTitleWidget::kBarHeight);
         QTRY_VERIFY(tilesShown(r, tiles));
         QVERIFY(toolbar->isVisible());
+        QTRY_VERIFY(tilesClearOf(r, toolbar->geometry()));
         checkCaption(button, QStringLiteral("进入全屏"));
     }
 
