@@ -371,7 +371,7 @@ void ZELScreen_SetVolume(void* h, void* p, int volume)
 void ZELScreen_MoreInHide(void* h, void* p)
 {
     journalOnly(QStringLiteral("ZELScreen_MoreInHide"), {h != nullptr, p != nullptr});
-    withTile(h, p, "ZELScreen_MoreInHide", [](TileState& t, ViewState&) { t.moreHidden = true; });
+    withTile(h, p, "ZELScreen_MoreInHide", [](TileState& t, ViewState&) { t.morePressed = false; });
 }
 
 void ZELScreen_LockLook(void* h, void* p, bool lock)

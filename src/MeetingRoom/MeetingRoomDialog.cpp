@@ -62,6 +62,7 @@ namespace {
 constexpr int kSidePanelWidth = 319;
 constexpr int kSidePanelTop = 46;
 constexpr int kDotSize = 14;
+constexpr int kFullScreenButtonGap = 12;
 
 // Prepares one of the side panel's frames and puts the list into it.
 void placeList(ResizeableWindowWidget* frame, QWidget* list)
@@ -387,6 +388,9 @@ void MeetingRoomDialog::Init(void* pJoinRecord, bool bDualMode)
         ui->toolbarWidget->hide();
     }
 
+    QWidget* videoArea = ui->widgetAttendeeVideoLayout;
+    m_pWidgetFullScreenButton->move(videoArea->width() - m_pWidgetFullScreenButton->width() - kFullScreenButtonGap,
+                                    kFullScreenButtonGap);
     connect(ui->widgetAttendeeVideoLayout, &AttendeeVideoLayout::sigVideoLayoutResize, this,
             &MeetingRoomDialog::ShowFullScreenButton);
     connect(&hub, &QGlobalData::sigSwitchPrimaryAndSecondScreen, this,

@@ -757,6 +757,9 @@ public:
     WidgetFullScreenButton* GetFullScreenButtonPtr() const { return m_pWidgetFullScreenButton; }
 private:
     void setRoomMargins(int iMargin);
+    // The video area ends above the docked toolbar, which lies over the
+    // bottom of the room; a floating toolbar leaves it the whole frame.
+    void fitVideoAreaToToolbar();
     void placeHandUp(int iY, int iExtraX);
     void onFullScreenButton();
     // The normal geometry: the room's size centred on the desktop it belongs

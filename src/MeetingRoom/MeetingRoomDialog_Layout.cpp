@@ -45,7 +45,6 @@ constexpr int kDockedWidth = 320;
 constexpr int kTabHeight = 40;
 constexpr int kPopupTitleHeight = 50;
 constexpr int kSelectBarHeight = 50;
-constexpr int kTitleBarHeight = 35;
 constexpr int kTagY = 12;
 constexpr int kTagGap = 10;
 constexpr int kReResizeMs = 100;
@@ -559,7 +558,7 @@ void MeetingRoomDialog::reLayout(QSize newSz)
     ToolBarWidget* toolbar = ui->toolbarWidget;
     if (m_bFullScreen) {
         if (title->width() != width())
-            title->setGeometry(0, 0, width(), kTitleBarHeight);
+            title->setGeometry(0, 0, width(), WindowTitleWidget::kBarHeight);
         ui->MeetingRoomDialogFrame->setGeometry(rect());
         ui->widgetAttendeeVideoLayout->resize(ui->MeetingRoomDialogFrame->size());
         if (isSubtitlePanelVisible()) {
@@ -578,7 +577,7 @@ void MeetingRoomDialog::reLayout(QSize newSz)
         }
     } else {
         if (!isMaximized() && title->width() != width())
-            title->resize(width(), kTitleBarHeight);
+            title->resize(width(), WindowTitleWidget::kBarHeight);
         TestShowSubtitleDlg();
         if (isMaximized() || !sharing())
             SetToolBarFloat(false);

@@ -71,6 +71,22 @@ QRect MeetingRoomDialog::PullNormalBelowTop(const QRect& rcNormal, const QRect& 
     return rc;
 }
 
+void MeetingRoomDialog::fitVideoAreaToToolbar()
+{
+    int iBottom = 0;
+    if (!m_bToolBarFloat && !m_bFullScreen) {
+        // The docked toolbar's top against the frame's bottom edge.
+        const QWidget* frame = ui->MeetingRoomDialogFrame;
+        const int iFrameBottom = frame->mapTo(this, QPoint(0, frame->height())).y();
+        iBottom = qBound(0, iFrameBottom - ui->toolbarWidget->y(), ui->toolbarWidget->height());
+    }
+    QMargins margins = ui->gridLayout_4->contentsMargins();
+    if (margins.bottom() != iBottom) {
+        margins.setBottom(iBottom);
+        ui->gridLayout_4->setContentsMargins(margins);
+    }
+}
+
 void MeetingRoomDialog::placeHandUp(int iY, int iExtraX)
 {
     const int x = ui->toolbarWidget->GetAttendeePos().x() + iExtraX - m_pBtnHandUp->width() / 2;
@@ -251,6 +267,7 @@ void MeetingRoomDialog::SetToolBarFloat(bool bFloat)
                             rcScreen.y() + rcScreen.height() - toolbar->height() - kFloatBottomGap);
         QWidget* holder = toolbar->parentWidget();
         toolbar->move(holder && !toolbar->isWindow() ? holder->mapFromGlobal(global) : global);
+        fitVideoAreaToToolbar();
         return;
     }
     if (CGlobal::Instance().IsTVVersion()) {
@@ -277,6 +294,7 @@ void MeetingRoomDialog::TestReiszeToolbar()
     QWidget* room = ui->widgetMeetingRoom;
     ui->toolbarWidget->setGeometry(room->x(), room->y() + room->height() - RealSize(kToolbarHeight) + 2,
                                    ui->MeetingRoomDialogFrame->width(), RealSize(kToolbarHeight));
+    fitVideoAreaToToolbar();
 }
 
 void MeetingRoomDialog::showEvent(QShowEvent* event)

@@ -68,14 +68,16 @@ void MoreMenuWidget::updateMenu()
     const MORE_MENU_CONTACT_INFO& r = m_info;
     const bool bOther = !r.bSelf;
     const bool bManager = r.iLocalRole <= 2;
-    m_pMute->setVisible(bManager || r.bSelf);
+    const bool bMicRow = bManager || r.bSelf;
+    m_pMute->setVisible(bMicRow);
     if (r.bMic)
         m_pMute->setText(tr("静音"));
     else if (bOther)
         m_pMute->setText(tr("邀请发言"));
     else
         m_pMute->setText(CZelSignalHelper::GetInstance()->CanOpenLocalMic() ? tr("取消静音") : tr("申请发言"));
-    m_pCamera->setVisible(r.iIdentity == 1 || r.bSelf);
+    // The camera row belongs to the same header: nobody else's camera for an attendee.
+    m_pCamera->setVisible(bMicRow && (r.iIdentity == 1 || r.bSelf));
     m_pCamera->setText(r.bCamera ? tr("关闭摄像头") : tr("打开摄像头"));
     m_pSendMessage->setVisible(bOther);
     m_pTransferHost->setVisible(r.iLocalRole == 1 && bOther);

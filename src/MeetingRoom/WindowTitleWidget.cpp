@@ -95,7 +95,8 @@ void WindowTitleWidget::buildForm()
 {
     setObjectName(QStringLiteral("WindowTitleWidget"));
     resize(800, 41);
-    setMinimumSize(150, 35);
+    setMinimumSize(150, kBarHeight);
+    setMaximumHeight(kBarHeight);
 
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("frame"));

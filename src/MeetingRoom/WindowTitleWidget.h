@@ -21,6 +21,9 @@ public:
     explicit WindowTitleWidget(QWidget* parent = nullptr);
     ~WindowTitleWidget() override;
 
+    // The bar stays a bar also where it is not laid out (over a full-screen room).
+    static constexpr int kBarHeight = 35;
+
     void setMeetingNum(const QString& qstrText);
     void setMeetingDuration(const QString& qstrText);
     void setMeetingDuration(int iSeconds);

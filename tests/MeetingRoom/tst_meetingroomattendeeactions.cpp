@@ -33,6 +33,15 @@ void removeToasts()
 }
 
 CVideoCtrl* record(const char* userId) { return QGlobalData::Instance().GetVideoCtrPtrByUserID(userId); }
+
+// The attendee's tile as the screen module shows it.
+QWidget* tileOf(const char* userId)
+{
+    for (QWidget* w : room()->findChildren<QWidget*>(QStringLiteral("zelScreenTile")))
+        if (w->property("userId").toString() == QString::fromUtf8(userId))
+            return w;
+    return nullptr;
+}
 CVideoCtrl* local() { return QGlobalData::Instance().GetLocalVideoCtrlPtr(); }
 
 // The member's microphone in the meeting (-1 when not a member).
@@ -282,6 +291,64 @@ private slots:
         QVERIFY(!items.contains(QStringLiteral("转让主持人")));
         QVERIFY(!items.contains(QStringLiteral("请出会议")));
         QVERIFY(!items.contains(QStringLiteral("改名")));
+    }
+
+    // The microphone and camera of another attendee's row act for a host;
+    // a plain attendee sees their state only, and the menus (from the row
+    // and from the tile) offer such an attendee nothing a host does.
+    void deviceButtonsByRole_data()
+    {
+        QTest::addColumn<bool>("host");
+        QTest::newRow("host") << true;
+        QTest::newRow("attendee") << false;
+    }
+    void deviceButtonsByRole()
+    {
+        QFETCH(bool, host);
+        if (host)
+            joinAsHost();
+        else
+            joinAsAttendee();
+        room()->refreshAttendeeRows();
+        AttendeeWidget* panel = room()->GetAttendeeWidgetPtr();
+        AttendeeMyWidget* other = panel->rowOf("u20001");
+        AttendeeMyWidget* own = panel->rowOf(local()->GetUserID());
+        QVERIFY(other && own);
+        for (QPushButton* button : {other->micButton(), other->cameraButton()}) {
+            QVERIFY(!button->isHidden());
+            QCOMPARE(button->isEnabled(), host);
+            QCOMPARE(button->toolTip().isEmpty(), !host);
+        }
+        for (QPushButton* button : {own->micButton(), own->cameraButton()})
+            QVERIFY(button->isEnabled() && !button->toolTip().isEmpty());
+        const bool micOpen = record("u20001")->IsOpenMic();
+        QTest::mouseClick(other->micButton(), Qt::LeftButton);
+        QVERIFY(ZelSim::settle());
+        const int micCalls = ZelSim::callCount("CZelSignalHelper::MuteCustomer")
+                             + ZelSim::callCount("CZelSignalHelper::InviteSpeak");
+        QCOMPARE(micCalls, host ? 1 : 0);
+        if (host && micOpen)
+            QCOMPARE(memberMic("u20001"), 0);
+        if (host)
+            return;
+
+        QTest::mouseClick(other->moreButton(), Qt::LeftButton);
+        MoreMenuWidget* menu = room()->GetMoreMenuPtr();
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->visibleItems(), QStringList{QStringLiteral("发消息")});
+        QCOMPARE(menu->size(), QSize(150, 59));
+        menu->hide();
+
+        QWidget* tile = nullptr;
+        QTRY_VERIFY((tile = tileOf("u20001")) && tile->isVisible());
+        tile->grab();   // painted: its more button is where the user sees it
+        const QRect more = tile->property("moreRect").toRect();
+        QVERIFY(!more.isEmpty() && tile->rect().contains(more));
+        QTest::mouseClick(tile, Qt::LeftButton, {}, more.center());
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->currentContact().qstrUserID, QStringLiteral("u20001"));
+        QCOMPARE(menu->visibleItems(), QStringList{QStringLiteral("发消息")});
+        menu->hide();
     }
 
     // Each item's request is answered by its broadcast, which the room carries out.

@@ -567,7 +567,13 @@ private slots:
     // the local record has no camera any more.
     void cameraFailureWithoutACamera()
     {
-        joinRoom();
+        // The room applies the camera chosen off once all tiles are shown:
+        // that comes first, the failure after it.
+        QuickRoomInit quick;
+        freshState("demo", true);
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), false, false, nullptr), 0);
+        QVERIFY(waitForRoomReady());
+        ZelSim::clearJournal();
         ZelSim::setDevices(2, {});
         ZelSim::postMediaError(3000, std::nullopt);
         QVERIFY(ZelSim::settle());

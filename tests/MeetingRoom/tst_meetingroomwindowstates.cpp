@@ -3,14 +3,70 @@
 // full-screen button and the widening for a docked side panel.
 #include "../Controller/ControllerTestSupport.h"
 
+#include "MeetingRoom/AttendeeVideoLayout.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/WidgetFullScreenButton.h"
 #include "MeetingRoom/WindowTitleWidget.h"
+#include "HubFont.h"
 
 #include <QSignalSpy>
 
 using namespace ControllerTest;
+
+namespace {
+
+QList<QWidget*> visibleTiles(QWidget* room)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : room->findChildren<QWidget*>(QStringLiteral("zelScreenTile")))
+        if (w->isVisible())
+            out << w;
+    return out;
+}
+
+// count tiles are shown, inside the room.
+bool tilesShown(QWidget* room, int count)
+{
+    const QList<QWidget*> tiles = visibleTiles(room);
+    if (tiles.size() != count)
+        return false;
+    for (QWidget* tile : tiles)
+        if (!room->rect().contains(QRect(tile->mapTo(room, QPoint(0, 0)), tile->size())))
+            return false;
+    return true;
+}
+
+// No shown tile reaches into rc (room coordinates).
+bool tilesClearOf(QWidget* room, const QRect& rc)
+{
+    const QList<QWidget*> tiles = visibleTiles(room);
+    if (tiles.isEmpty())
+        return false;
+    for (QWidget* tile : tiles)
+        if (QRect(tile->mapTo(room, QPoint(0, 0)), tile->size()).intersects(rc))
+            return false;
+    return true;
+}
+
+// The caption reads text, fits where it is drawn, and something is painted.
+void checkCaption(WidgetFullScreenButton* button, const QString& text)
+{
+    QCOMPARE(button->text(), text);
+    QFont font;
+    SetDefaultFontFamily(font);
+    font.setPixelSize(14);
+    QVERIFY(QFontMetrics(font).horizontalAdvance(text) <= button->textRect().width());
+    QVERIFY(button->rect().contains(button->textRect()));
+    const QImage shot = button->grab().toImage();
+    int light = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            light += QColor(shot.pixel(x, y)).lightness() > 200;
+    QVERIFY2(light > 40, qPrintable(QStringLiteral("%1 light pixels").arg(light)));
+}
+
+} // namespace
 
 class TstMeetingRoomWindowStates : public QObject {
     Q_OBJECT
@@ -102,6 +158,53 @@ private slots:
         QCOMPARE(lastArgs(QStringLiteral("PlatformOperateMac::HideMacMenuAndDock")), QVariantList{false});
     }
 
+    // The button sits at the video area's top right with its icon and
+    // caption; a click gives a full-screen room with its title as a bar over
+    // the tiles, a second click the normal room with everything in place. The
+    // docked toolbar never covers a tile.
+    void fullScreenButtonTogglesFullScreen()
+    {
+        QuickRoomInit quick;
+        freshState("demo", true);
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(waitForRoomReady());
+        MeetingRoomDialog* r = room();
+        QVERIFY(r);
+        const QRect normal = r->geometry();
+        WidgetFullScreenButton* button = r->GetFullScreenButtonPtr();
+        QWidget* area = r->form()->widgetAttendeeVideoLayout;
+        WindowTitleWidget* title = r->GetMeetingRoomTitlePtr();
+        QWidget* toolbar = r->form()->toolbarWidget;
+        QTRY_VERIFY(button->isVisible());
+        QTRY_COMPARE(button->pos(), QPoint(area->width() - button->width() - 12, 12));
+        QCOMPARE(button->size(), QSize(98, 32));
+        checkCaption(button, QStringLiteral("进入全屏"));
+        QTRY_VERIFY(tilesClearOf(r, toolbar->geometry()));
+        const int tiles = visibleTiles(r).size();
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(r->isFullScreenOn());
+        QCOMPARE(title->parentWidget(), static_cast<QWidget*>(r));
+        QVERIFY(title->isVisible());
+        QCOMPARE(title->pos(), QPoint(0, 0));
+        QCOMPARE(title->height(), WindowTitleWidget::kBarHeight);
+        QTRY_COMPARE(area->size(), r->size());
+        QTRY_VERIFY(tilesShown(r, tiles));
+        QTRY_COMPARE(button->pos(), QPoint(area->width() - button->width() - 12, title->height() + 12));
+        checkCaption(button, QStringLiteral("退出全屏"));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!r->isFullScreenOn());
+        QCOMPARE(r->geometry(), normal);
+        QCOMPARE(title->parentWidget(), r->form()->widgetMeetingRoom);
+        QCOMPARE(title->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(title->height(), WindowTitleWidget::kBarHeight);
+        QTRY_VERIFY(tilesShown(r, tiles));
+        QVERIFY(toolbar->isVisible());
+        QTRY_VERIFY(tilesClearOf(r, toolbar->geometry()));
+        checkCaption(button, QStringLiteral("进入全屏"));
+    }
+
     void tvEditionOnlyShowsTheToolbar()
     {
         MeetingRoomDialog* r = joinRoom();
@@ -127,7 +230,7 @@ private slots:
         emit QGlobalData::Instance().sigPressKeyEsc();   // not in full screen: nothing
         QCOMPARE(clicks.count(), 0);
         QVERIFY(!r->isFullScreenOn());
-        button->click();
+        QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(r->isFullScreenOn());
         QVERIFY(button->isFullScreenState());
         emit QGlobalData::Instance().sigPressKeyEsc();

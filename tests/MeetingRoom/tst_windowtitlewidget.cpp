@@ -251,6 +251,22 @@ private slots:
         title.updateNetInfoDlg();
         QCOMPARE(title.netInfoDlg()->updateCount(), 0);   // only while shown
     }
+
+    // Over a full-screen room the bar is given the screen's size, out of any
+    // layout: it stays a bar at the top, its texts in it.
+    void staysABarGivenTheScreen()
+    {
+        freshState("demo", false);
+        QWidget room;
+        room.resize(1920, 1080);
+        auto* title = new WindowTitleWidget(&room);
+        title->setFullScreenStyle();
+        title->setGeometry(0, 0, 1920, 1080);
+        room.show();
+        QCOMPARE(title->geometry(), QRect(0, 0, 1920, WindowTitleWidget::kBarHeight));
+        QCOMPARE(title->frame()->geometry(), title->rect());
+        QVERIFY(title->rect().contains(title->meetingNumLabel()->geometry()));
+    }
 };
 
 ZEL_TEST_MAIN(TstWindowTitleWidget)

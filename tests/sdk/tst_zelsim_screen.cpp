@@ -336,6 +336,64 @@ private slots:
         QVERIFY2(middle.red() > 200 && middle.green() < 60 && middle.blue() < 60, qPrintable(middle.name()));
     }
 
+    // A tile without video: its initials inside the circle, its name bar
+    // inside the tile with the name's text inside the bar, the badges and the
+    // more button's three dots inside the tile, in every tile size.
+    void marksFitTheirTile_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("host");
+        QTest::newRow("one tile, large") << 1 << 1 << QSize(1280, 720);
+        QTest::newRow("grid of six") << 1 << 6 << QSize(1280, 720);
+        QTest::newRow("strip below the speaker") << 6 << 6 << QSize(1280, 720);
+        QTest::newRow("strip beside the speaker") << 5 << 5 << QSize(1280, 720);
+        QTest::newRow("small room") << 1 << 4 << QSize(420, 240);
+    }
+    void marksFitTheirTile()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, count);
+        QFETCH(QSize, host);
+        m_host->resize(host);
+        ZELScreen_MoveWindow(m_h, QRect(QPoint(0, 0), host), 1);
+        const char* names[] = {"欧阳小明同学", "bob smith", "13800138000", "李四", "王五", "赵主持"};
+        std::vector<void*> handles;
+        for (int i = 0; i < count; ++i)
+            handles.push_back(add(i, QByteArray("u" + QByteArray::number(i)).constData(), names[i], i));
+        QVERIFY(ZELScreen_SetCurMode(m_h, mode));
+        ZELScreen_LockLook(m_h, handles.front(), true);
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(visibleTiles(m_h).size(), count);
+        for (QWidget* tile : visibleTiles(m_h)) {
+            const QString who = tile->property("userId").toString();
+            const QImage shot = tile->grab().toImage();
+            const QRect inside = tile->rect();
+            const QRect bar = tile->property("nameBarRect").toRect();
+            const QRect name = tile->property("nameTextRect").toRect();
+            QVERIFY2(!bar.isEmpty() && inside.contains(bar), qPrintable(who));
+            QVERIFY2(!name.isEmpty() && bar.contains(name), qPrintable(who));
+            QVERIFY2(!tile->property("nameText").toString().isEmpty(), qPrintable(who));
+            const QRect avatar = tile->property("avatarRect").toRect();
+            const QRect initials = tile->property("initialsRect").toRect();
+            QVERIFY2(!initials.isEmpty() && avatar.contains(initials), qPrintable(who));
+            QVERIFY2(inside.contains(avatar), qPrintable(who));
+            for (const QVariant& badge : tile->property("badgeRects").toList())
+                QVERIFY2(inside.contains(badge.toRect()) && !badge.toRect().intersects(bar), qPrintable(who));
+            // The more button, beside the bar: three white dots on its middle row.
+            const QRect more = tile->property("moreRect").toRect();
+            QVERIFY2(inside.contains(more) && !more.intersects(bar), qPrintable(who));
+            int dots = 0;
+            bool inDot = false;
+            for (int x = more.left(); x <= more.right(); ++x) {
+                const bool white = QColor(shot.pixel(x, more.center().y())).lightness() > 180;
+                dots += white && !inDot;
+                inDot = white;
+            }
+            QVERIFY2(dots == 3, qPrintable(QStringLiteral("%1: %2 dots").arg(who).arg(dots)));
+        }
+    }
+
     void badFramesAreDroppedWithALogLine_data()
     {
         QTest::addColumn<int>("width");
@@ -468,9 +526,20 @@ private slots:
         QTest::mouseClick(big, Qt::LeftButton, {}, QPoint(14, big->height() - 12));
         QCOMPARE(mic.count(), 1);
         QCOMPARE(mic.first().value(0).value<void*>(), rec(0));
-        QTest::mouseClick(big, Qt::LeftButton, {}, QPoint(big->width() - 18, 14));
+        big->grab();
+        QTest::mouseClick(big, Qt::LeftButton, {}, big->property("moreRect").toRect().center());
         QCOMPARE(more.count(), 1);
         QCOMPARE(more.first().value(0).value<void*>(), rec(0));
+        // Pressed while its menu is open; the button stays for the next time.
+        const auto pressedLook = [big] {
+            const QRect r = big->property("moreRect").toRect();
+            return QColor(big->grab().toImage().pixel(r.left() + 3, r.center().y())).blue() > 200;
+        };
+        QTRY_VERIFY(pressedLook());
+        ZELScreen_MoreInHide(m_h, p);
+        QTRY_VERIFY(!pressedLook());
+        QTest::mouseClick(big, Qt::LeftButton, {}, big->property("moreRect").toRect().center());
+        QCOMPARE(more.count(), 2);
         // A click on the small tile makes it the large one.
         ZELScreen_FocusByUserID(m_h, "");
         QWidget* small = tileOf(m_h, "u2");

@@ -45,7 +45,7 @@ struct TileState {
     bool hasMic = true;
     bool preview = false;        // video shown, else the avatar
     int volume = 0;
-    bool moreHidden = false;
+    bool morePressed = false;    // its menu is open (until ZELScreen_MoreInHide)
     bool lockLook = false;
     bool allLook = false;
     bool netWeak = false;

@@ -5,6 +5,7 @@
 #include "ScreenModel.h"
 
 #include <QDebug>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,8 +58,39 @@ namespace {
 
 const QColor kFaceColors[4] = {QColor(0x5b, 0x8f, 0xf9), QColor(0x3f, 0xb9, 0x86), QColor(0xf6, 0xbd, 0x16),
                                QColor(0xe8, 0x64, 0x52)};
-constexpr int kBarHeight = 24;
 constexpr int kSubtitleHeight = 40;
+constexpr int kMarkFontPixels = 12;   // name bar and badges
+constexpr int kMarkInset = 6;         // marks keep off the tile's edges
+constexpr int kMarkPad = 6;           // inside a mark, left and right
+constexpr int kMicSize = 16;
+constexpr int kNetWidth = 18;         // four bars of 3 px, 5 px apart
+constexpr int kMoreWidth = 24;
+
+// The marks' font, and their height from its metrics: the text with 3 px
+// above and below, whatever font the system gives for the family.
+QFont markFont(const QWidget* w)
+{
+    QFont font = w->font();
+    font.setPixelSize(kMarkFontPixels);
+    return font;
+}
+int markHeight(const QFont& font) { return QFontMetrics(font).height() + 6; }
+
+// The largest pixel size, at most iStart, at which text fits into size.
+int fittingPixelSize(QFont font, const QString& text, int iStart, const QSizeF& size)
+{
+    int px = std::max(6, iStart);
+    for (int i = 0; i < 8 && px > 6; ++i) {
+        font.setPixelSize(px);
+        const QFontMetricsF fm(font);
+        const double scale = std::min(size.width() / std::max(1.0, fm.horizontalAdvance(text)),
+                                      size.height() / std::max(1.0, fm.height()));
+        if (scale >= 1.0)
+            break;
+        px = std::max(6, std::min(px - 1, int(px * scale)));
+    }
+    return px;
+}
 
 bool isCjk(QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fa5; }
 
@@ -120,8 +152,26 @@ protected:
 
 private:
     bool showsVideo() const { return m_state.frame && (m_state.preview || m_state.isShare()); }
-    QRect micRect() const { return QRect(6, height() - kBarHeight + 4, 16, 16); }
-    QRect moreRect() const { return QRect(width() - 30, 6, 24, 20); }
+    bool hasMore() const { return !m_state.isUnjoined(); }
+    // The name bar lies inside the tile, over its bottom-left corner; its
+    // width follows the name, up to the more button at the bottom-right (the
+    // top-right corner of the view belongs to the room's own buttons).
+    QRect barArea() const
+    {
+        const int h = markHeight(markFont(this));
+        const int right = hasMore() ? kMoreWidth + 4 : 0;
+        return QRect(kMarkInset, height() - kMarkInset - h, std::max(0, width() - 2 * kMarkInset - right), h);
+    }
+    QRect micRect() const
+    {
+        const QRect bar = barArea();
+        return QRect(bar.x() + kMarkPad, bar.y() + (bar.height() - kMicSize) / 2, kMicSize, kMicSize);
+    }
+    QRect moreRect() const
+    {
+        const int h = markHeight(markFont(this));
+        return QRect(width() - kMarkInset - kMoreWidth, height() - kMarkInset - h, kMoreWidth, h);
+    }
     QRect inviteRect() const { return QRect(width() / 2 - 40, height() / 2 + 34, 80, 24); }
     bool invitable() const { return m_state.isUnjoined() && m_state.status != 0; }
     void paintAvatar(QPainter& painter);
@@ -189,17 +239,26 @@ void TileWidget::paintAvatar(QPainter& painter)
         painter.setClipPath(clip);
         painter.drawImage(circle, m_state.head);
         painter.restore();
+        setProperty("initialsRect", QRect());
     } else {
+        painter.save();
         painter.setPen(Qt::NoPen);
         painter.setBrush(kFaceColors[std::clamp(m_state.faceColor, 0, 3)]);
         painter.drawEllipse(circle);
+        // The initials keep inside the circle's middle, whatever the font.
+        const QString initials = shortNameOf(m_state.name);
         QFont font = painter.font();
-        font.setPixelSize(std::max(6, d / 3));
+        font.setPixelSize(fittingPixelSize(font, initials, d / 3, QSizeF(d * 0.62, d * 0.5)));
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(circle, Qt::AlignCenter, shortNameOf(m_state.name));
+        QRect drawn;
+        painter.drawText(circle, Qt::AlignCenter, initials, &drawn);
+        painter.restore();
+        setProperty("initialsRect", drawn);
     }
+    setProperty("avatarRect", circle);
     if (m_state.isUnjoined()) {
+        painter.setFont(markFont(this));
         painter.setPen(m_view.newSkin ? Qt::black : Qt::white);
         painter.drawText(QRect(0, circle.bottom() + 4, width(), 20), Qt::AlignCenter,
                          m_state.status == 0 ? QStringLiteral("呼叫中…") : QStringLiteral("未接听"));
@@ -215,12 +274,31 @@ void TileWidget::paintAvatar(QPainter& painter)
 
 void TileWidget::paintBar(QPainter& painter)
 {
-    const QRect bar(0, height() - kBarHeight, width(), kBarHeight);
-    painter.fillRect(bar, QColor(0, 0, 0, 110));
+    painter.save();
+    const QFont font = markFont(this);
+    painter.setFont(font);
+    const QFontMetrics fm(font);
+    const QRect area = barArea();
+    const bool bNet = m_state.netLevel >= 0 && m_state.netLevel <= 5;
+    // Name, role and the local mark, elided to what the tile leaves.
+    QString text = m_state.name;
+    if (m_state.self)
+        text += QStringLiteral("(我)");
+    const QString role = roleText(m_state.role);
+    if (!role.isEmpty())
+        text += QStringLiteral(" · ") + role;
+    const int fixed = 2 * kMarkPad + kMicSize + 4 + (bNet ? 6 + kNetWidth : 0);
+    const QString shown = fm.elidedText(text, Qt::ElideRight, std::max(0, area.width() - fixed));
+    const int textWidth = fm.horizontalAdvance(shown);
+    const QRect bar(area.topLeft(), QSize(std::min(area.width(), fixed + textWidth), area.height()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 110));
+    painter.drawRoundedRect(bar, 4, 4);
+    setProperty("nameBarRect", bar);
+
     // Microphone: grey without one, red slash when muted, green level while speaking.
     const QRect mic = micRect();
     const QRect body(mic.x() + 5, mic.y(), 6, 11);
-    painter.setPen(Qt::NoPen);
     painter.setBrush(m_state.hasMic ? Qt::white : Qt::gray);
     painter.drawRoundedRect(body, 3, 3);
     if (m_state.hasMic && !m_state.muted && m_state.volume > 0) {
@@ -234,29 +312,28 @@ void TileWidget::paintBar(QPainter& painter)
         painter.setPen(QPen(QColor(0xf5, 0x4a, 0x45), 2));
         painter.drawLine(mic.topLeft(), mic.bottomRight());
     }
-    // Name, role and the local mark.
-    QString text = m_state.name;
-    if (m_state.self)
-        text += QStringLiteral("(我)");
-    const QString role = roleText(m_state.role);
-    if (!role.isEmpty())
-        text += QStringLiteral(" · ") + role;
+
     painter.setPen(Qt::white);
-    const QRect textRect(mic.right() + 6, bar.y(), bar.width() - mic.right() - 40, bar.height());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+    const QRect textRect(mic.right() + 1 + 4, bar.y(), textWidth, bar.height());
+    QRect drawn;
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown, &drawn);
+    setProperty("nameText", shown);
+    setProperty("nameTextRect", drawn);
+
     // Network: bars by level, red when weak; nothing before a report.
-    if (m_state.netLevel >= 0 && m_state.netLevel <= 5) {
-        const int x0 = bar.right() - 24;
+    if (bNet) {
+        const int x0 = textRect.right() + 1 + 6;
+        const int maxH = bar.height() - 8;
         for (int i = 0; i < 4; ++i) {
-            const int h = 4 + i * 3;
+            const int h = std::max(2, maxH * (i + 1) / 4);
             const bool lit = m_state.netLevel > 0 && i < (m_state.netLevel + 1) / 2 + (m_state.netLevel == 5 ? 1 : 0);
             painter.setPen(Qt::NoPen);
             painter.setBrush(!lit ? QColor(255, 255, 255, 70)
                                   : m_state.netWeak ? QColor(0xf5, 0x4a, 0x45) : QColor(0x3f, 0xd2, 0x6e));
-            painter.drawRect(QRect(x0 + i * 5, bar.bottom() - 5 - h, 3, h));
+            painter.drawRect(QRect(x0 + i * 5, bar.bottom() - 3 - h, 3, h));
         }
     }
+    painter.restore();
 }
 
 void TileWidget::paintMarks(QPainter& painter)
@@ -266,27 +343,41 @@ void TileWidget::paintMarks(QPainter& painter)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
-    int x = 6;
+    painter.save();
+    const QFont font = markFont(this);
+    painter.setFont(font);
+    const QFontMetrics fm(font);
+    const int h = markHeight(font);
+    int x = kMarkInset;
+    QVariantList badges;
     const auto badge = [&](const QString& text, const QColor& colour) {
-        const int w = painter.fontMetrics().horizontalAdvance(text) + 12;
+        const QRect r(x, kMarkInset, fm.horizontalAdvance(text) + 2 * kMarkPad, h);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
-        painter.drawRoundedRect(QRect(x, 6, w, 20), 4, 4);
+        painter.drawRoundedRect(r, 4, 4);
         painter.setPen(Qt::white);
-        painter.drawText(QRect(x, 6, w, 20), Qt::AlignCenter, text);
-        x += w + 4;
+        painter.drawText(r, Qt::AlignCenter, text);
+        badges << r;
+        x += r.width() + 4;
     };
     if (m_state.allLook)
         badge(QStringLiteral("全员看TA"), QColor(0xe8, 0x64, 0x52));
     if (m_state.lockLook)
         badge(QStringLiteral("锁定看TA"), QColor(0x2f, 0x6b, 0xff));
-    if (!m_state.moreHidden && !m_state.isUnjoined()) {
+    setProperty("badgeRects", badges);
+    setProperty("moreRect", hasMore() ? moreRect() : QRect());
+    if (hasMore()) {
+        const QRect more = moreRect();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 110));
-        painter.drawRoundedRect(moreRect(), 4, 4);
-        painter.setPen(Qt::white);
-        painter.drawText(moreRect(), Qt::AlignCenter, QStringLiteral("···"));
+        painter.setBrush(m_state.morePressed ? QColor(0x2f, 0x6b, 0xff) : QColor(0, 0, 0, 110));
+        painter.drawRoundedRect(more, 4, 4);
+        // Three dots, drawn: a text "···" depends on the font's glyphs.
+        painter.setBrush(Qt::white);
+        const QPointF centre = QRectF(more).center();
+        for (int i = -1; i <= 1; ++i)
+            painter.drawEllipse(QPointF(centre.x() + i * 6, centre.y()), 1.6, 1.6);
     }
+    painter.restore();
 }
 
 void TileWidget::mousePressEvent(QMouseEvent* event)
@@ -301,7 +392,15 @@ void TileWidget::mousePressEvent(QMouseEvent* event)
     if (micRect().adjusted(-4, -4, 4, 4).contains(at)) {
         if (screen)
             emit screen->dlgScreenMicClick(m_state.record);
-    } else if (!m_state.moreHidden && !m_state.isUnjoined() && moreRect().contains(at)) {
+    } else if (hasMore() && moreRect().contains(at)) {
+        {
+            std::lock_guard<std::mutex> lock(module->mutex);
+            if (TileState* t = module->findTile(m_handle))
+                t->morePressed = true;
+        }
+        m_state.morePressed = true;
+        update();
+        module->scheduleSync();
         if (screen)
             emit screen->dlgScreenMoreClick(m_state.record, mapToGlobal(moreRect().bottomLeft()).x());
     } else if (invitable() && inviteRect().contains(at)) {
