@@ -83,6 +83,9 @@ private slots:
         QVERIFY(list->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(!(list->windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(list->testAttribute(Qt::WA_ShowWithoutActivating));
+        // A kind of window no window manager hands the keyboard: the list
+        // opens while a number is typed, and the keys stay with the field.
+        QCOMPARE(list->windowType(), Qt::ToolTip);
         QCOMPARE(list->getParentWidgetPtr(), &host.window);
     }
 
