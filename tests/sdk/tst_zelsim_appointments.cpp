@@ -245,6 +245,7 @@ private slots:
         QVERIFY(signal->SponsorMeetingReg("Amy", "", 0, 0, appointId, "", 1, 0, 0, 0, 0, 0, 0, 1));
         QVERIFY(ZelSim::settle());
         QCOMPARE(joined, number);
+        QCOMPARE(signal->GetUserRoomID(), personal);
     }
 };
 

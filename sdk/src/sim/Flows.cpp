@@ -223,7 +223,8 @@ void flowSponsorMeeting(SimState& s, const std::string& name, const std::string&
         r.started = false;   // ended to start anew
     }
     SimAppointment* planned = appointId > 0 ? s.findAppointment(appointId) : nullptr;
-    std::string number = planned ? planned->number : s.personalRoomNumber();
+    const std::string personal = s.personalRoomNumber();
+    std::string number = planned ? planned->number : personal;
     if (number.empty()) {
         number = s.freshMeetingNumber();
         if (planned)
@@ -237,6 +238,7 @@ void flowSponsorMeeting(SimState& s, const std::string& name, const std::string&
         SimRoom fresh;
         fresh.number = number;
         fresh.owner = owner;
+        fresh.plannedOnly = number != personal;
         s.rooms.push_back(fresh);
         room = &s.rooms.back();
         if (title.empty())

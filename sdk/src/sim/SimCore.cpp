@@ -66,7 +66,7 @@ std::string SimState::personalRoomNumber() const
     if (!loggedIn)
         return std::string();
     for (const SimRoom& r : rooms)
-        if (r.owner == loggedIn->userId)
+        if (r.owner == loggedIn->userId && !r.plannedOnly)
             return r.number;
     // Every account has one, even before its first meeting.
     return personalNumberOf(*loggedIn);

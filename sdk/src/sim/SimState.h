@@ -39,6 +39,7 @@ struct SimRoom {
     std::vector<SimAttendee> attendees;
     bool selfUnmute = true;   // attendees may unmute themselves
     bool selfCamera = true;   // attendees may open their camera without asking
+    bool plannedOnly = false; // made for a planned meeting's own number: nobody's personal room
 };
 
 // One person of the organisation's address book.
