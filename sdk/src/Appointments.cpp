@@ -72,7 +72,7 @@ int CZelSignalHelper::NewMeetingAppointment(const QString& subject, long long st
         return *sw.result;
     SimAppointment a = fromForm(subject, start, end, password, mute, scope, camera, watermark, joinEarly ? 1 : 0,
                                 shareRight, noScreenshot);
-    return service().withState([&a](SimState& s) {
+    return service().withState([&a, randomNumber](SimState& s) {
         if (!s.loggedIn)
             return 401;
         int id = 1;
@@ -81,6 +81,9 @@ int CZelSignalHelper::NewMeetingAppointment(const QString& subject, long long st
         a.id = id;
         a.organizer = s.loggedIn->customerId;
         a.code = "apt-" + std::to_string(id);
+        // The service gives the meeting its number at once: a new one, or the
+        // organiser's personal meeting room for a fixed number.
+        a.number = randomNumber != 0 ? s.freshMeetingNumber() : s.personalRoomNumber();
         s.appointments.meetings.push_back(std::move(a));
         return 0;
     });

@@ -43,18 +43,7 @@ std::string CZelSignalHelper::GetNickName() const
 
 std::string CZelSignalHelper::GetUserRoomID() const
 {
-    return service().withState([](SimState& s) {
-        if (!s.loggedIn)
-            return std::string();
-        for (const SimRoom& r : s.rooms)
-            if (r.owner == s.loggedIn->userId)
-                return r.number;
-        // Every account has a personal meeting room, even before its first meeting.
-        std::string digits = s.loggedIn->customerId;
-        digits.erase(std::remove_if(digits.begin(), digits.end(), [](char c) { return c < '0' || c > '9'; }),
-                     digits.end());
-        return "6" + std::string(digits.size() < 8 ? 8 - digits.size() : 0, '0') + digits;
-    });
+    return service().withState([](SimState& s) { return s.personalRoomNumber(); });
 }
 
 int64_t CZelSignalHelper::GetCompanyID() const
@@ -118,7 +107,7 @@ bool CZelSignalHelper::SponsorMeetingReg(const std::string& name, const std::str
     return submitCall(QStringLiteral("CZelSignalHelper::SponsorMeetingReg"),
                       {qs(name), secretArg(pwd), minutesEnabled, scope, appointID, qs(text), launchType, meetingType1,
                        meetingType2, joinMuteMode, reminder1, reminder2, reminder3, reminder4},
-                      [name, pwd](SimState& s) { flowSponsorMeeting(s, name, pwd, false, {}); });
+                      [name, pwd, appointID](SimState& s) { flowSponsorMeeting(s, name, pwd, appointID, false, {}); });
 }
 
 bool CZelSignalHelper::OwnerReEnterMeetingReg(const std::string& number, const std::string& name,
@@ -139,7 +128,9 @@ bool CZelSignalHelper::OwnerReSponsorMeetingReg(int scope, const std::string& na
     return submitCall(QStringLiteral("CZelSignalHelper::OwnerReSponsorMeetingReg"),
                       {scope, qs(name), secretArg(pwd), minutesEnabled, appointID, launchType, meetingType1, meetingType2,
                        joinMuteMode, reminder1, reminder2, reminder3, reminder4, qs(topic)},
-                      [name, pwd, topic](SimState& s) { flowSponsorMeeting(s, name, pwd, true, topic); });
+                      [name, pwd, appointID, topic](SimState& s) {
+                          flowSponsorMeeting(s, name, pwd, appointID, true, topic);
+                      });
 }
 
 void CZelSignalHelper::LeaveMeetingReq()

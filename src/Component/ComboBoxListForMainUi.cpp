@@ -30,9 +30,10 @@ ComboBoxListForMainUi::ComboBoxListForMainUi(QWidget* parent) : QComboBox(parent
     else
         QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/video/xialasanjiao_2x.svg"), 24, 16, m_imgArrow, false, 1.0);
 
-    // The same look in both palettes.
+    // The same look in both palettes. A window that can never be active: the
+    // list opens while a number is typed and must leave the keys to the field.
     m_pComboxList = new MeetingRoomComboxList(this, parent);
-    m_pComboxList->setWindowFlags(Qt::FramelessWindowHint);
+    m_pComboxList->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     m_pComboxList->setAttribute(Qt::WA_ShowWithoutActivating);
     m_pComboxList->setParentWidget(parent);
     m_pComboxList->setColor(kListBackground, kListHover, kListText, true);
@@ -103,6 +104,12 @@ void ComboBoxListForMainUi::showMyPopup(int iOffset)
 
 void ComboBoxListForMainUi::onDisplayTextMatch(const QString& qstrText)
 {
+    // Nothing typed is nothing to narrow: a deleted number closes the list
+    // instead of opening every entry (or the "no history" entry) under it.
+    if (qstrText.isEmpty()) {
+        hideList();
+        return;
+    }
     m_pComboxList->DisplayMatchText(qstrText);
     showMyPopup(0);
 }
@@ -172,10 +179,14 @@ void ComboBoxListForMainUi::paintEvent(QPaintEvent*)
     painter.setBrush(QColor(QStringLiteral("#FFFFFF")));
     painter.drawRoundedRect(QRect(0, 0, w, h), RealSize(4), RealSize(4));
 
-    painter.setFont(GenerateResources::GeFont(14));
-    painter.setPen(QColor(QStringLiteral("#54565A")));
-    const QString qstrText = currentText().isEmpty() ? m_qstrDefaultText : currentText();
-    painter.drawText(QRect(8, 0, w - 30, h - 2), Qt::AlignLeft | Qt::AlignVCenter, qstrText);
+    // An editable combo box shows its text (and its hint) in its line edit;
+    // painting it here as well would show it twice.
+    if (!lineEdit()) {
+        painter.setFont(GenerateResources::GeFont(14));
+        painter.setPen(QColor(QStringLiteral("#54565A")));
+        const QString qstrText = currentText().isEmpty() ? m_qstrDefaultText : currentText();
+        painter.drawText(QRect(8, 0, w - 30, h - 2), Qt::AlignLeft | Qt::AlignVCenter, qstrText);
+    }
 
     if (m_imgArrow.isNull())
         return;

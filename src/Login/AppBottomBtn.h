@@ -17,6 +17,10 @@ public:
     explicit AppBottomBtn(int iType, QWidget* parent = nullptr);
 
     int pageType() const { return m_iPageType; }
+    QPushButton* accountButton() const { return m_pBtnLogin; }
+    QPushButton* codeButton() const { return m_pBtnCodeLogin; }
+    QPushButton* companyButton() const { return m_pBtnCompanyLogin; }
+    QPushButton* registerButton() const { return m_pBtnRegister; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -34,6 +34,7 @@ public:
     void handleLoginSuccess();
 
     const QTimer* countdownTimer() const { return &m_countdown; }
+    AppBottomBtn* bottomBar() const { return m_pBottomBtn; }
 
 signals:
     void authCodeWgtSignalMinimize();

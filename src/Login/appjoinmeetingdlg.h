@@ -31,6 +31,9 @@ public:
     QString meetingNumberText() const;
     void displayLoading(bool bShow);
     bool isLoading() const { return m_bLoading; }
+    ComboBoxListForMainUi* numberBox() const { return m_pCombo; }
+    QLineEdit* nameEdit() const { return m_pEditName; }
+    QPushButton* joinButton() const { return m_pBtnJoin; }
 
 signals:
     void appJoinMeetingDlgManageSignal(int message, uintptr_t wParam = 0);

@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFrame>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -413,6 +414,16 @@ void AppLoginWgt::showEvent(QShowEvent* event)
     m_pAccountEdit->setFocus();
     m_pLineAfterAccount->move(m_pLineAfterAccount->x(), m_pAccountEdit->y() + m_pAccountEdit->height() + 7);
     m_pLineAfterPassword->move(m_pLineAfterPassword->x(), m_pPasswordEdit->y() + m_pPasswordEdit->height() + 7);
+}
+
+void AppLoginWgt::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A password the user did not ask to remember leaves with the user: the
+    // page met again later (another log-in, another user) must not hold it.
+    // A minimised window is no leaving.
+    if (!event->spontaneous() && !m_pKeepLogin->isChecked())
+        m_pPasswordEdit->clear();
 }
 
 bool AppLoginWgt::eventFilter(QObject* watched, QEvent* event)

@@ -39,6 +39,13 @@ public:
     void displayLoading(bool bShow);
     void handleLoginSuccess();
     bool isLoading() const { return m_bLoading; }
+    QLineEdit* accountEdit() const { return m_pAccountEdit; }
+    QLineEdit* passwordEdit() const { return m_pPasswordEdit; }
+    QCheckBox* keepPasswordCheck() const { return m_pKeepLogin; }
+    QCheckBox* agreeCheck() const { return m_pCheckAgree; }
+    QPushButton* loginButton() const { return m_pBtnLogin; }
+    QPushButton* backButton() const { return m_pBtnBack; }
+    AppBottomBtn* bottomBar() const { return m_pBottom; }
     // Saved (account, password) pairs offered, newest first.
     const QList<QPair<QString, QString>>& history() const { return m_history; }
 
@@ -62,6 +69,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QSettings>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace {
@@ -230,6 +231,10 @@ void MainUIMeetingJoinWgt::InitHistroyList()
 void MainUIMeetingJoinWgt::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The window coming back from the Dock or the taskbar is no new visit of
+    // the page: what the user typed stays.
+    if (event->spontaneous())
+        return;
     CZelAccountHelper::GetInstance()->GetUserInfoV2();
     const QSignalBlocker blocker(m_pCbxNumber);
     m_pLabelTitle->move(m_pLabelTitle->x(), 13);

@@ -4,6 +4,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
 #include "Component/MessageTip.h"
+#include "Component/ScrollWheelGuard.h"
 #include "Component/SelectDateTimeWidget.h"
 #include "MainUI/MainUiResources.h"
 #include "QGlobalDataSignals.h"
@@ -54,6 +55,7 @@ MainUiMeetingAppointMeeting::MainUiMeetingAppointMeeting(QWidget* parent) : QWid
     MainUiResources::init();
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/MainUiMeetingAppointMeeting.qss"));
+    ScrollWheelGuard::guardControlsOf(m_pContent);
     m_pBack->hide();
     for (QWidget* w : {static_cast<QWidget*>(m_pTitle), static_cast<QWidget*>(m_pFromDate),
                        static_cast<QWidget*>(m_pFromTime), static_cast<QWidget*>(m_pEndDate),

@@ -44,6 +44,7 @@ public:
     QPushButton* okButton() const { return m_pOk; }
     QPushButton* backButton() const { return m_pBack; }
     SelectDateTimeWidget* picker() const { return m_pSelectDateTime; }
+    QScrollArea* scrollArea() const { return m_pScroll; }
 
 signals:
     void sigAppointMeetingSuccess();

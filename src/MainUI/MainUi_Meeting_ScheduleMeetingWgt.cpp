@@ -146,7 +146,8 @@ void MainUi_Meeting_ScheduleMeetingWgt::buildForm()
     connect(cycle, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pbOpenCycleInfo_clicked);
 
     label(body, "labelMeetNum", QStringLiteral("会议号"))->move(30, 0);
-    label(body, "meetingNum")->move(112, 0);
+    m_pNumberLabel = label(body, "meetingNum");
+    m_pNumberLabel->move(112, 0);
     auto* copy = new QPushButton(body);
     copy->setObjectName(QStringLiteral("pbCopy"));
     copy->setFlat(true);
@@ -193,6 +194,7 @@ void MainUi_Meeting_ScheduleMeetingWgt::buildForm()
     auto* update = button(this, "pushButtonUpdate", QStringLiteral("修改预约"), 140);
     auto* cancel = button(this, "pushButtonCancel", QStringLiteral("取消预约"), 240);
     auto* share = button(this, "pushButtonShare", QStringLiteral("分享"), 340);
+    m_pBtnShare = share;
     auto* start = button(this, "pushButtonStart", QStringLiteral("开始会议"), 440);
     m_pBtnJoin = button(this, "schedule_joinMeeting", QStringLiteral("加入会议"), 340);
     m_pBtnJoin->setStyleSheet(QStringLiteral("#schedule_joinMeeting{background:#5998FF;border-radius:6px;"
@@ -292,7 +294,7 @@ void MainUi_Meeting_ScheduleMeetingWgt::SetAutoMute(int iMode)
 void MainUi_Meeting_ScheduleMeetingWgt::SetMeetingNumber(const QString& qstrNumber)
 {
     m_qstrMeetingNumber = qstrNumber;
-    auto* number = findChild<QLabel*>(QStringLiteral("meetingNum"));
+    QLabel* number = m_pNumberLabel;
     number->setText(QString::fromStdString(QGlobalFunc::GetFormatMeetingID(qstrNumber.toStdString())));
     number->adjustSize();
     number->resize(number->width(), 20);
@@ -607,7 +609,7 @@ void MainUi_Meeting_ScheduleMeetingWgt::on_pbCopy_clicked()
     QClipboard* clipboard = QApplication::clipboard();
     if (!clipboard)
         return;
-    clipboard->setText(findChild<QLabel*>(QStringLiteral("meetingNum"))->text());
+    clipboard->setText(m_pNumberLabel->text());
     Toast::showTipNew(nullptr, QStringLiteral("复制成功"), Toast::E_POS{}, 0, 0, QLatin1String(kTipIcon), 3000);
 }
 

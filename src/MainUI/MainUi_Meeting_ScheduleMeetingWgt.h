@@ -72,6 +72,8 @@ public:
     QString longLink() const { return m_qstrLongLink; }
     AppointmentInfoAll* record() const { return m_pRecord.get(); }
     QPushButton* joinButton() const { return m_pBtnJoin; }
+    QPushButton* shareButton() const { return m_pBtnShare; }
+    QLabel* meetingNumberLabel() const { return m_pNumberLabel; }
 
 signals:
     void scheduleMeetingSignalBack(int iAppointID);
@@ -121,6 +123,8 @@ private:
     long long m_llCycleEnd = 0;
     bool m_bCycle = false;
     QPushButton* m_pBtnJoin = nullptr;
+    QPushButton* m_pBtnShare = nullptr;
+    QLabel* m_pNumberLabel = nullptr;
     QDateTime m_dtStart;
     QDateTime m_dtEnd;
     std::unique_ptr<AppointmentInfoAll> m_pRecord;

@@ -83,6 +83,9 @@ private slots:
         QVERIFY(list->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(!(list->windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(list->testAttribute(Qt::WA_ShowWithoutActivating));
+        // A kind of window no window manager hands the keyboard: the list
+        // opens while a number is typed, and the keys stay with the field.
+        QCOMPARE(list->windowType(), Qt::ToolTip);
         QCOMPARE(list->getParentWidgetPtr(), &host.window);
     }
 
@@ -162,7 +165,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("rows");
         QTest::newRow("prefix") << QStringLiteral("12") << 3;
-        QTest::newRow("everything") << QString() << 4;
+        QTest::newRow("nothing typed") << QString() << 0;
         QTest::newRow("no match") << QStringLiteral("99") << 0;
         QTest::newRow("letters") << QStringLiteral("abc") << 0;
         QTest::newRow("blanks") << QStringLiteral("    ") << 0;
@@ -186,6 +189,28 @@ private slots:
         QTest::mouseClick(host.combo, Qt::LeftButton);
         QVERIFY(host.list()->isVisible());
         QCOMPARE(host.list()->Count(), kNumbers.size());
+    }
+
+    // An editable combo box leaves its text to its line edit: what is typed
+    // shows once, whatever the edit's background lets through.
+    void typedTextIsShownByTheLineEditAlone()
+    {
+        Host host(kNumbers, true);
+        host.combo->lineEdit()->clear();
+        QTest::keyClicks(host.combo->lineEdit(), QStringLiteral("888"));
+        QCOMPARE(host.combo->currentText(), QStringLiteral("888"));
+        QImage own(host.combo->size(), QImage::Format_ARGB32);
+        own.fill(Qt::white);
+        host.combo->render(&own, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        for (int x = 8; x < host.combo->width() - 30; ++x)
+            for (int y = 4; y < host.combo->height() - 4; ++y)
+                QCOMPARE(QColor(own.pixel(x, y)), QColor(Qt::white));
+        const QImage shown = paintOver(host.combo, Qt::white);
+        bool ink = false;
+        for (int x = 8; x < host.combo->width() - 30 && !ink; ++x)
+            for (int y = 4; y < host.combo->height() - 4 && !ink; ++y)
+                ink = qGray(shown.pixel(x, y)) < 160;
+        QVERIFY2(ink, "the line edit shows the number");
     }
 
     void wheelNeverChangesTheItem()

@@ -191,7 +191,8 @@ private slots:
             QCOMPARE(args.at(5).toInt(), 0);   // launch type of an instant start
             QCOMPARE(args.last().toString(), QStringLiteral("王主持的会"));
             QCOMPARE(started.count(), 1);
-            QVERIFY(room()->meetingNumber() != QStringLiteral("400000001"));
+            // A new meeting, in the owner's personal meeting room again.
+            QCOMPARE(room()->meetingNumber(), QStringLiteral("400000001"));
         } else {
             ZEL_COMPARE_CALLS("CZelSignalHelper::OwnerReEnterMeetingReg", 0);
             ZEL_COMPARE_CALLS("CZelSignalHelper::OwnerReSponsorMeetingReg", 0);

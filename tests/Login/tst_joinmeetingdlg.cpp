@@ -7,6 +7,7 @@
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
 #include "Component/ComboBoxListForMainUi.h"
+#include "Component/MeetingRoomCombox.h"
 #include "Controller/MeetingController.h"
 #include "DataManager.h"
 #include "Login/appjoinmeetingdlg.h"
@@ -313,6 +314,34 @@ private slots:
         QVERIFY(camera()->isChecked());
     }
 
+    // Typing, deleting and typing again into the number field: every key
+    // reaches the field, and a deleted number opens no list.
+    void deletedNumberLeavesTheKeysToTheField_data()
+    {
+        QTest::addColumn<QStringList>("joined");
+        QTest::newRow("no history") << QStringList();
+        QTest::newRow("joined before") << QStringList{"100000001", "100000002"};
+    }
+    void deletedNumberLeavesTheKeysToTheField()
+    {
+        QFETCH(QStringList, joined);
+        for (const QString& n : joined)
+            DataManager::GetInstance()->InsertMeetingHistoryRecord(n.toStdString(), "");
+        makeDialog();
+        QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+        QTest::mouseClick(combo()->lineEdit(), Qt::LeftButton);
+
+        TestSupport::typeIntoKeyboardFocus(QStringLiteral("1000"));
+        QCOMPARE(combo()->currentText(), QStringLiteral("1000"));
+        QCOMPARE(combo()->popupList()->isVisible(), !joined.isEmpty());
+        for (int i = 0; i < 4; ++i)
+            TestSupport::keyIntoKeyboardFocus(Qt::Key_Backspace);
+        QVERIFY(combo()->currentText().isEmpty());
+        QVERIFY(!combo()->popupList()->isVisible());
+        TestSupport::typeIntoKeyboardFocus(QStringLiteral("456"));
+        QCOMPARE(combo()->currentText(), QStringLiteral("456"));
+    }
+
     void back()
     {
         makeDialog();
@@ -325,5 +354,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstJoinMeetingDlg)
+ZEL_PROGRAM_TEST_MAIN(TstJoinMeetingDlg)
 #include "tst_joinmeetingdlg.moc"

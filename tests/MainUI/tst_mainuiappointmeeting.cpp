@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -394,7 +396,28 @@ private slots:
         QCOMPARE(page.endDateEdit()->text(), QStringLiteral("2031年02月01日"));
         QCOMPARE(page.endTimeEdit()->text(), QStringLiteral("00:30"));
     }
+
+    // Scrolling down the form with the pointer over its choices scrolls the
+    // form and changes none of them.
+    void wheelOverTheChoicesScrollsTheForm()
+    {
+        MainUiMeetingAppointMeeting page;
+        page.resize(670, 420);   // shorter than the form, as in the main window
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QScrollBar* bar = page.scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(page.scopeCombo()->currentText(), QStringLiteral("所有人"));
+        for (QComboBox* box : {page.numberCombo(), page.muteCombo(), page.scopeCombo(), page.shareCombo()}) {
+            const QString before = box->currentText();
+            const int scrolled = bar->value();
+            TestSupport::wheelOver(box, -120);
+            QCOMPARE(box->currentText(), before);
+            QVERIFY2(bar->value() > scrolled, qPrintable(box->objectName()));
+        }
+        QCOMPARE(page.scopeCombo()->currentText(), QStringLiteral("所有人"));
+    }
 };
 
-ZEL_TEST_MAIN(TstMainUiAppointMeeting)
+ZEL_PROGRAM_TEST_MAIN(TstMainUiAppointMeeting)
 #include "tst_mainuiappointmeeting.moc"

@@ -7,8 +7,12 @@
 #include "CGlobal.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/LoadingWgt.h"
+#include "Component/MeetingRoomCombox.h"
 #include "DataManager.h"
 #include "MainUI/MainUIMeetingJoinWgt.h"
+#include "MainUI/MainUiDlg.h"
+#include "MainUI/MainUiMeetingWgt.h"
+#include "MainUI/SelectButton.h"
 #include "QGlobalDataSignals.h"
 #include "ZelAccountHelper.h"
 
@@ -219,7 +223,65 @@ private slots:
         QVERIFY(panel.joinButton()->isEnabled());
         QVERIFY(log.contains(QStringLiteral("会议未开始，请与会议发起人确认")));
     }
+
+    // Typing, deleting and typing again into the number field: every key
+    // reaches the field, and a deleted number opens no list.
+    void deletedNumberLeavesTheKeysToTheField_data()
+    {
+        QTest::addColumn<int>("history");
+        QTest::newRow("no history") << 0;
+        QTest::newRow("joined before") << 2;
+    }
+    void deletedNumberLeavesTheKeysToTheField()
+    {
+        QFETCH(int, history);
+        TestSupport::ScopedUserData data;
+        logIn();
+        addHistory(history);
+        MainUIMeetingJoinWgt panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        panel.InitControl();
+        ComboBoxListForMainUi* box = panel.numberBox();
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+
+        TestSupport::typeIntoKeyboardFocus(QStringLiteral("1000"));
+        QCOMPARE(box->currentText(), QStringLiteral("1000"));
+        // The joined numbers that begin so are offered under the field.
+        QCOMPARE(box->popupList()->isVisible(), history > 0);
+        for (int i = 0; i < 4; ++i)
+            TestSupport::keyIntoKeyboardFocus(Qt::Key_Backspace);
+        QVERIFY(box->currentText().isEmpty());
+        QVERIFY(!box->popupList()->isVisible());
+        TestSupport::typeIntoKeyboardFocus(QStringLiteral("456"));
+        QCOMPARE(box->currentText(), QStringLiteral("456"));
+        QVERIFY(!box->popupList()->isVisible());
+    }
+
+    // The main window minimised and brought back keeps the typed number.
+    void minimisedMainWindowKeepsTheNumber()
+    {
+        TestSupport::ScopedUserData data;
+        logIn();
+        MainUiDlg main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        MainUiMeetingWgt* home = main.getMainUiMeetingWgtPtr();
+        QTest::mousePress(home->itemButton(1), Qt::LeftButton);
+        QTest::mouseRelease(home->itemButton(1), Qt::LeftButton);
+        MainUIMeetingJoinWgt* panel = home->getMainUIMeetingJoinWgtPtr();
+        QTRY_VERIFY(panel->isVisible());
+        QTest::mouseClick(panel->numberBox()->lineEdit(), Qt::LeftButton);
+        TestSupport::typeIntoKeyboardFocus(QStringLiteral("987654321"));
+        QCOMPARE(panel->numberBox()->currentText(), QStringLiteral("987654321"));
+
+        main.showMinimized();
+        QTRY_VERIFY(main.isMinimized());
+        main.showNormal();
+        QTRY_VERIFY(!main.isMinimized());
+        QCOMPARE(panel->numberBox()->currentText(), QStringLiteral("987654321"));
+    }
 };
 
-ZEL_TEST_MAIN(TstMainUiJoinWgt)
+ZEL_PROGRAM_TEST_MAIN(TstMainUiJoinWgt)
 #include "tst_mainuijoinwgt.moc"

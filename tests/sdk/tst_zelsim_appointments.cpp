@@ -9,6 +9,7 @@
 #include "ZelMeetingMsg.h"
 #include "ZelSignalHelper.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -175,6 +176,76 @@ private slots:
         QCOMPARE(ZelSim::callCount(call), 1);
         QCOMPARE(code, result);
         QCOMPARE(seen, result < 0 ? -1 : entries);
+    }
+
+    // A planned meeting has its number from the start: a new one for a
+    // random number, the personal meeting room for a fixed one. Before it
+    // starts a join hears that it has not started; its start opens it under
+    // that number.
+    void scheduledMeetingsHaveTheirNumber_data()
+    {
+        QTest::addColumn<int>("randomNumber");
+        QTest::newRow("random number") << 1;
+        QTest::newRow("fixed number") << 0;
+    }
+    void scheduledMeetingsHaveTheirNumber()
+    {
+        QFETCH(int, randomNumber);
+        TestSupport::ScopedUserData data;
+        QVERIFY(ZelSim::loadScenario(scenarioWith(3)));
+        logIn();
+        CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+        const std::string personal = signal->GetUserRoomID();
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3600000;
+        QList<MeetingAttendee> nobody;
+        for (const char* subject : {"周会", "评审"})
+            QCOMPARE(signal->NewMeetingAppointment(QString::fromUtf8(subject), start, start + 3600000, QString(), false,
+                                                   0, 0, 0, 0, randomNumber, false, 1, 0, nobody),
+                     0);
+        AttendListInfo page;
+        QCOMPARE(MeetingApi_GetAttendList(0, &page, nullptr), 0);
+        std::vector<std::string> numbers;
+        int appointId = 0;
+        for (const AppointmentOverview& a : page.list) {
+            if (a.title == "周会" || a.title == "评审") {
+                numbers.push_back(a.meeting_number);
+                if (a.title == "周会")
+                    appointId = a.appointment_id;
+            }
+        }
+        QCOMPARE(int(numbers.size()), 2);
+        if (randomNumber) {
+            QVERIFY(numbers[0] != numbers[1]);
+            for (const std::string& n : numbers) {
+                QCOMPARE(int(n.size()), 9);
+                QVERIFY(n != personal);
+                for (const AppointmentOverview& a : page.list)
+                    QVERIFY(a.title == "周会" || a.title == "评审" || a.meeting_number != n);
+            }
+        } else {
+            QCOMPARE(numbers[0], personal);
+            QCOMPARE(numbers[1], personal);
+        }
+        const std::string number = randomNumber ? numbers[0] : personal;
+
+        MsgRecorder rec;
+        rec.releaseRecords();
+        QVERIFY(signal->EnterMeetingReg(number, "Amy", "", 0, 0));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), QVector<int>{WM_MEETING_NOT_START});
+
+        std::string joined;
+        rec.msgs.clear();
+        rec.onEach = [&joined](const MsgRecorder::Msg& m) {
+            if (m.id == WM_JOINED_MEETING)
+                joined = reinterpret_cast<stMsgContent*>(m.w)->meeting_number;
+            if (m.w > 0xffff)
+                ZelReleaseMsgContent(reinterpret_cast<stMsgContent*>(m.w));
+        };
+        QVERIFY(signal->SponsorMeetingReg("Amy", "", 0, 0, appointId, "", 1, 0, 0, 0, 0, 0, 0, 1));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(joined, number);
+        QCOMPARE(signal->GetUserRoomID(), personal);
     }
 };
 

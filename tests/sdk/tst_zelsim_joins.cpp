@@ -67,8 +67,8 @@ private slots:
         CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
         const std::string personal = signal->GetUserRoomID();
         QVERIFY(!personal.empty());
-        // What the client stores before it asks.
-        CGlobal::Instance().m_strCurRoomID = quickMeeting ? personal : std::string("ABC");
+        // What the client stored before it asked, which the join replaces.
+        CGlobal::Instance().m_strCurRoomID = "ABC";
 
         MsgRecorder rec;
         std::string numberAtJoin;
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(rec.msgs[0].id, 2079);
         auto* joined = reinterpret_cast<stMsgContent*>(rec.msgs[0].w);
         if (quickMeeting)
-            QVERIFY(joined->meeting_number != personal);
+            QCOMPARE(joined->meeting_number, personal);   // held in the personal meeting room
         else
             QCOMPARE(joined->meeting_number, std::string("100"));
         QCOMPARE(numberAtJoin, joined->meeting_number);

@@ -3,11 +3,14 @@
 #include "BaseTestSupport.h"
 #include "Common/IpcEndpoints.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cstdio>
 
@@ -162,6 +165,48 @@ QStringList callNames(const QString& prefix)
         if (prefix.isEmpty() || c.name.startsWith(prefix))
             out << c.name;
     return out;
+}
+
+namespace {
+QWidget* keyboardHolder()
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+} // namespace
+
+void typeIntoKeyboardFocus(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = keyboardHolder();
+        if (!target) {
+            qWarning("test support: nothing holds the keyboard");
+            return;
+        }
+        QTest::keyClicks(target, QString(c));
+    }
+}
+
+void keyIntoKeyboardFocus(Qt::Key key)
+{
+    if (QWidget* target = keyboardHolder())
+        QTest::keyClick(target, key);
+    else
+        qWarning("test support: nothing holds the keyboard");
+}
+
+void wheelOver(QWidget* w, int iDelta)
+{
+    const QPoint middle = w->rect().center();
+    QWidget* target = w->childAt(middle);
+    if (!target)
+        target = w;
+    const QPointF local = target->mapFrom(w, middle);
+    QWheelEvent wheel(local, QPointF(w->mapToGlobal(middle)), QPoint(), QPoint(0, iDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(target, &wheel);
 }
 
 } // namespace TestSupport

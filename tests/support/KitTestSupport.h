@@ -80,15 +80,25 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Input as the window system delivers it. Keys go to whatever holds the
+// keyboard when each one comes (the focus widget, else the active window),
+// so keys a pop-up took away from a field never reach that field.
+void typeIntoKeyboardFocus(const QString& text);
+void keyIntoKeyboardFocus(Qt::Key key);
+// A wheel turn (120 a notch, negative down) over the middle of w, given to
+// the widget under the pointer there as a spontaneous event: what no widget
+// takes travels on to the parents, as a real wheel does.
+void wheelOver(QWidget* w, int iDelta);
+
 } // namespace TestSupport
 
-// A headless main around one test object, between a preparation and an end
-// of the process.
-#define ZEL_TEST_MAIN_BETWEEN(TestObject, prepare, finish)         \
+// A headless main around one test object, with an application object of
+// the given class, between a preparation and an end of the process.
+#define ZEL_TEST_MAIN_APP(AppClass, TestObject, prepare, finish)   \
     int main(int argc, char* argv[])                               \
     {                                                              \
         prepare(#TestObject);                                      \
-        QApplication app(argc, argv);                              \
+        AppClass app(argc, argv);                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                   \
         int rc;                                                    \
         {                                                          \
@@ -102,6 +112,8 @@ private:
         finish();                                                  \
         return rc;                                                 \
     }
+
+#define ZEL_TEST_MAIN_BETWEEN(TestObject, prepare, finish) ZEL_TEST_MAIN_APP(QApplication, TestObject, prepare, finish)
 
 #define ZEL_KIT_TEST_MAIN(TestObject) \
     ZEL_TEST_MAIN_BETWEEN(TestObject, TestSupport::prepareKitProcess, TestSupport::finishKitProcess)

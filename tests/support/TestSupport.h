@@ -5,6 +5,8 @@
 
 #include "KitTestSupport.h"
 
+#include "QMyGlobalApplication.h"
+
 namespace TestSupport {
 
 // The kit-level preparation, then the application level: no periodic log
@@ -19,3 +21,8 @@ void finishProcess();
 
 #define ZEL_TEST_MAIN(TestObject) \
     ZEL_TEST_MAIN_BETWEEN(TestObject, TestSupport::prepareProcess, TestSupport::finishProcess)
+
+// The same under the program's own application object, whose filter sees
+// every event: for tests that type, click and scroll as the user does.
+#define ZEL_PROGRAM_TEST_MAIN(TestObject) \
+    ZEL_TEST_MAIN_APP(QMyGlobalApplication, TestObject, TestSupport::prepareProcess, TestSupport::finishProcess)

@@ -187,6 +187,13 @@ bool admits(const SimRoom* room, const QString& unknownText)
 void flowEnterMeeting(SimState& s, const std::string& number, const std::string& name, const std::string& pwd)
 {
     SimRoom* room = s.findRoom(number);
+    // A planned meeting nobody started yet is known to the service by its number.
+    const auto& planned = s.appointments.meetings;
+    if (!room && !number.empty()
+        && std::any_of(planned.begin(), planned.end(), [&](const SimAppointment& a) { return a.number == number; })) {
+        service().post(WM_MEETING_NOT_START, 0, 0);
+        return;
+    }
     if (!admits(room, QStringLiteral("会议不存在")))
         return;
     if (!room->password.empty() && pwd != room->password) {
@@ -203,7 +210,7 @@ void flowShareCodeJoin(SimState& s, const std::string& code, const std::string& 
         postJoined(s, *room, name);
 }
 
-void flowSponsorMeeting(SimState& s, const std::string& name, const std::string& pwd, bool forceNew,
+void flowSponsorMeeting(SimState& s, const std::string& name, const std::string& pwd, int appointId, bool forceNew,
                         const std::string& topic)
 {
     const std::string owner = s.loggedIn ? s.loggedIn->userId : std::string();
@@ -218,15 +225,34 @@ void flowSponsorMeeting(SimState& s, const std::string& name, const std::string&
         }
         r.started = false;   // ended to start anew
     }
-    SimRoom room;
-    room.number = std::to_string(800000000 + int(s.rooms.size()) * 7919 % 100000000);
-    room.topic = topic.empty() ? name + "的快速会议" : topic;
-    room.password = pwd;
-    room.owner = owner;
-    room.started = true;
-    room.startedAtMs = QDateTime::currentMSecsSinceEpoch();
-    s.rooms.push_back(room);
-    postJoined(s, s.rooms.back(), name);
+    SimAppointment* planned = appointId > 0 ? s.findAppointment(appointId) : nullptr;
+    const std::string personal = s.personalRoomNumber();
+    std::string number = planned ? planned->number : personal;
+    if (number.empty()) {
+        number = s.freshMeetingNumber();
+        if (planned)
+            planned->number = number;
+    }
+    std::string title = topic;
+    if (title.empty() && planned)
+        title = planned->title;
+    SimRoom* room = s.findRoom(number);
+    if (!room) {
+        SimRoom fresh;
+        fresh.number = number;
+        fresh.owner = owner;
+        fresh.plannedOnly = number != personal;
+        s.rooms.push_back(fresh);
+        room = &s.rooms.back();
+        if (title.empty())
+            title = name + "的快速会议";
+    }
+    if (!title.empty())
+        room->topic = title;
+    room->password = pwd;
+    room->started = true;
+    room->startedAtMs = QDateTime::currentMSecsSinceEpoch();
+    postJoined(s, *room, name);
 }
 
 void flowAutoLogin(SimState& s)

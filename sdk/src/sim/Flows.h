@@ -26,7 +26,9 @@ void flowEnterMeeting(SimState& s, const std::string& number, const std::string&
 // Join of a share-screen session by its code: refusals or the joined record.
 void flowShareCodeJoin(SimState& s, const std::string& code, const std::string& name);
 // Start: the joined record, or 2148 when the owner's meeting already runs.
-void flowSponsorMeeting(SimState& s, const std::string& name, const std::string& pwd, bool forceNew,
+// A planned meeting (appointId above 0) starts under its own number, any
+// other meeting in the owner's personal meeting room.
+void flowSponsorMeeting(SimState& s, const std::string& name, const std::string& pwd, int appointId, bool forceNew,
                         const std::string& topic);
 
 void flowAutoLogin(SimState& s);

@@ -44,6 +44,54 @@ SimRoom* SimState::findRoom(const std::string& number)
     return it == rooms.end() ? nullptr : &*it;
 }
 
+SimAppointment* SimState::findAppointment(int id)
+{
+    auto& all = appointments.meetings;
+    auto it = std::find_if(all.begin(), all.end(), [id](const SimAppointment& a) { return a.id == id; });
+    return it == all.end() ? nullptr : &*it;
+}
+
+namespace {
+std::string personalNumberOf(const SimAccount& account)
+{
+    std::string digits = account.customerId;
+    digits.erase(std::remove_if(digits.begin(), digits.end(), [](char c) { return c < '0' || c > '9'; }),
+                 digits.end());
+    return "6" + std::string(digits.size() < 8 ? 8 - digits.size() : 0, '0') + digits;
+}
+} // namespace
+
+std::string SimState::personalRoomNumber() const
+{
+    if (!loggedIn)
+        return std::string();
+    for (const SimRoom& r : rooms)
+        if (r.owner == loggedIn->userId && !r.plannedOnly)
+            return r.number;
+    // Every account has one, even before its first meeting.
+    return personalNumberOf(*loggedIn);
+}
+
+std::string SimState::freshMeetingNumber() const
+{
+    const auto taken = [this](const std::string& number) {
+        for (const SimRoom& r : rooms)
+            if (r.number == number)
+                return true;
+        for (const SimAppointment& a : appointments.meetings)
+            if (a.number == number)
+                return true;
+        for (const SimAccount& a : accounts)
+            if (personalNumberOf(a) == number)
+                return true;
+        return false;
+    };
+    long long n = 800000000 + (long long)(rooms.size() + appointments.meetings.size()) * 7919 % 100000000;
+    while (taken(std::to_string(n)))
+        n = 800000000 + (n - 800000000 + 7919) % 100000000;
+    return std::to_string(n);
+}
+
 SimRoom* SimState::findRoomByShareCode(const std::string& code)
 {
     if (code.empty())

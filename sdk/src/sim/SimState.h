@@ -40,6 +40,7 @@ struct SimRoom {
     bool selfUnmute = true;   // attendees may unmute themselves
     bool selfCamera = true;   // attendees may open their camera without asking
     qint64 startedAtMs = 0;   // when its meeting began (ms since the epoch); 0: at its first entry
+    bool plannedOnly = false; // made for a planned meeting's own number: nobody's personal room
 };
 
 // One person of the organisation's address book.
@@ -154,6 +155,13 @@ struct SimState {
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);
+    SimAppointment* findAppointment(int id);
+    // The logged-in account's personal meeting room: the first scenario room
+    // it owns, else "6" and its customer id's digits filled to eight (empty
+    // when nobody is logged in). Instant meetings start in it.
+    std::string personalRoomNumber() const;
+    // A nine-digit number no room, planned meeting or personal room holds yet.
+    std::string freshMeetingNumber() const;
     SimRoom* findRoomByShareCode(const std::string& code);
     SimRoom* currentRoom() { return meeting.active() ? findRoom(meeting.number) : nullptr; }
 };
