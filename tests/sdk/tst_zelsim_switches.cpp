@@ -25,7 +25,8 @@ private slots:
                  (QStringList{"CZelSignalHelper::SetPublicParam", "CZelSignalHelper::EnterMeetingReg",
                               "CZelAccountHelper::ProcessLogin"}));
         const ZelSim::Call c = ZelSim::lastCall(QStringLiteral("CZelSignalHelper::EnterMeetingReg"));
-        QCOMPARE(c.args, (QVariantList{QStringLiteral("123456789"), QStringLiteral("甲"), QStringLiteral("secret"),
+        // A password shows only as being there.
+        QCOMPARE(c.args, (QVariantList{QStringLiteral("123456789"), QStringLiteral("甲"), QStringLiteral("<set>"),
                                        qlonglong(42), 1}));
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelAccountHelper::ProcessLogin")).args, QVariantList{0});
 
