@@ -2,12 +2,12 @@
 
 #include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
+#include "Dialog/LinkOpener.h"
 #include "HubToasts.h"
 #include "QGlobalDataSignals.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -369,7 +369,7 @@ void Toast::on_clicked_dir(const QString& qstrDir)
 {
     if (qstrDir.isEmpty())
         return;
-    const bool bOk = QDesktopServices::openUrl(QUrl::fromLocalFile(qstrDir));
+    const bool bOk = LinkOpener::open(QUrl::fromLocalFile(qstrDir), parentWidget());
     qDebug() << "open " << qstrDir << (bOk ? " ok" : " fail");
 }
 

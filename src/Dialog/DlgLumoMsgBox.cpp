@@ -44,6 +44,16 @@ DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
     connect(ui->pushButtonOK, &QPushButton::clicked, this, &DlgLumoMsgBox::onOKClicked);
 }
 
+QLabel* DlgLumoMsgBox::messageLabel() const
+{
+    return ui->labelLumoMsgBoxInfo;
+}
+
+QPushButton* DlgLumoMsgBox::okButton() const
+{
+    return ui->pushButtonOK;
+}
+
 DlgLumoMsgBox::~DlgLumoMsgBox()
 {
     // Tell the whiteboard the box is gone while it is still this class.

@@ -14,6 +14,7 @@
 namespace Ui {
 class DlgLumoMsgBox;
 }
+class QLabel;
 class QPushButton;
 class WidgetMacTitle;
 
@@ -55,6 +56,9 @@ public:
     void ListenEvents(const QList<_MSB_EVENT>& listMsbEvents);
     // Keeps the box above shared content while the desktop or a whiteboard is shared.
     void TestRaiseTop();
+    // The message the user reads and the OK button.
+    QLabel* messageLabel() const;
+    QPushButton* okButton() const;
 
     // Runs the box modally; 1 after OK, 0 after every other way of closing.
     // A box without parent is deleted afterwards.

@@ -1,6 +1,7 @@
 #include "MainUI/MainUIMeetingShareDlg.h"
 
 #include "Common/GenerateResources.h"
+#include "Dialog/LinkOpener.h"
 #include "Common/LogMask.h"
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -64,9 +64,9 @@ MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
     // Links are opened here, not by the label, so that only http(s) leave.
     m_pContent->setOpenExternalLinks(false);
     m_pContent->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(m_pContent, &QLabel::linkActivated, this, [](const QString& link) {
+    connect(m_pContent, &QLabel::linkActivated, this, [this](const QString& link) {
         if (MainUIMeetingShareDlg::isOpenableLink(link))
-            QDesktopServices::openUrl(QUrl(link));
+            LinkOpener::open(QUrl(link), this);
     });
 
     m_pCopy = new QPushButton(QStringLiteral("复制邀请信息"), m_pFrame);
