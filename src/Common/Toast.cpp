@@ -117,7 +117,8 @@ Toast::Toast(QWidget* parent, bool bCenterOnShow, bool bKeepWindowLevel)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // A tool window: no entry in the task bar for a notice of a few seconds.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);
 
     GenerateResources(this, QStringLiteral(":/qss/Common/toast.qss"));
@@ -241,7 +242,9 @@ Toast* Toast::showTipChart(const QString& qstrDir, int iUnused, QWidget* pParent
         pToast->setFixedSize(pParent->width(), 32);
     else
         pToast->setFixedSize(1, 1);
-    pToast->setWindowFlags(Qt::FramelessWindowHint);
+    // Inside its parent; without one a tool window, as the other toasts.
+    pToast->setWindowFlags(pParent ? Qt::Widget | Qt::FramelessWindowHint
+                                   : Qt::Tool | Qt::FramelessWindowHint);
     pToast->m_eStyle = ToastStyle_Chart;
     pToast->setChartToast();
 

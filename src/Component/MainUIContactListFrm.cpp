@@ -16,7 +16,7 @@
 MainUIContactListFrm::MainUIContactListFrm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MainUIContactListFrm"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(tr("企业通讯录"));
     resize(720, 500);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);

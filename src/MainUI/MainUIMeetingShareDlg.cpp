@@ -32,7 +32,7 @@ MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("MainUIMeetingShareDlg2"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(QStringLiteral("会议分享"));
     resize(480, 368);
     setMinimumSize(460, 320);
     setMaximumSize(500, 430);
