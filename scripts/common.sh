@@ -8,7 +8,7 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libjsoncpp-dev libqrencode-dev
-  fonts-noto-cjk zip unzip xvfb xauth time lld
+  fonts-noto-cjk qttranslations5-l10n zip unzip xvfb xauth time lld
 )
 
 ensure_packages() {

@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 
 #include "Common/FirstWindowReport.h"
+#include "AppInterfaceSetup.h"
 #include "AppWindowsSetup.h"
 #include "Common/GenerateResources.h"
 #include "Common/LogMask.h"
@@ -272,11 +273,7 @@ int runApplication(int argc, char* argv[])
     globalStartCatchCrash();
     CZelSignalHelper::GetInstance();
 
-    // The interface's font families are not on Linux: map them to the CJK fonts.
-    installFontSubstitutions();
-    QFont font;
-    SetDefaultFontFamily(font);
-    QApplication::setFont(font);
+    setUpInterface();
 
     app.parseCmdParam(argc, argv);
     qInfo().noquote() << "[APP]main threadid:" << QThread::currentThreadId();

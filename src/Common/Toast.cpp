@@ -2,12 +2,12 @@
 
 #include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
+#include "Dialog/LinkOpener.h"
 #include "HubToasts.h"
 #include "QGlobalDataSignals.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -117,7 +117,8 @@ Toast::Toast(QWidget* parent, bool bCenterOnShow, bool bKeepWindowLevel)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // A tool window: no entry in the task bar for a notice of a few seconds.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);
 
     GenerateResources(this, QStringLiteral(":/qss/Common/toast.qss"));
@@ -241,7 +242,9 @@ Toast* Toast::showTipChart(const QString& qstrDir, int iUnused, QWidget* pParent
         pToast->setFixedSize(pParent->width(), 32);
     else
         pToast->setFixedSize(1, 1);
-    pToast->setWindowFlags(Qt::FramelessWindowHint);
+    // Inside its parent; without one a tool window, as the other toasts.
+    pToast->setWindowFlags(pParent ? Qt::Widget | Qt::FramelessWindowHint
+                                   : Qt::Tool | Qt::FramelessWindowHint);
     pToast->m_eStyle = ToastStyle_Chart;
     pToast->setChartToast();
 
@@ -369,7 +372,7 @@ void Toast::on_clicked_dir(const QString& qstrDir)
 {
     if (qstrDir.isEmpty())
         return;
-    const bool bOk = QDesktopServices::openUrl(QUrl::fromLocalFile(qstrDir));
+    const bool bOk = LinkOpener::open(QUrl::fromLocalFile(qstrDir), parentWidget());
     qDebug() << "open " << qstrDir << (bOk ? " ok" : " fail");
 }
 

@@ -1,6 +1,7 @@
 #include "Component/MainUIContactListFrm.h"
 
 #include "Component/ContactList.h"
+#include "Component/TextFit.h"
 #include "Component/WidgetMacTitle.h"
 #include "QGlobalFunc.h"
 
@@ -15,7 +16,7 @@
 MainUIContactListFrm::MainUIContactListFrm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MainUIContactListFrm"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(tr("企业通讯录"));
     resize(720, 500);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -36,6 +37,7 @@ MainUIContactListFrm::MainUIContactListFrm(QWidget* parent) : QDialog(parent)
     m_pTitleLabel->setFont(font);
     m_pTitleLabel->setStyleSheet(QStringLiteral("color: #1C1D20;"));
     m_pTitleLabel->setText(tr("企业通讯录"));
+    TextFit::widen(m_pTitleLabel);
     m_pCloseButton = new QPushButton(m_pTitleFrame);
     m_pCloseButton->setGeometry(684, 21, 16, 16);
     m_pCloseButton->setStyleSheet(QStringLiteral("border: none;"));

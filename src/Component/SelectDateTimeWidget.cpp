@@ -123,7 +123,8 @@ SelectDateTimeWidget::SelectDateTimeWidget(QWidget* parent)
     ui->setupUi(this);
     hide();
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    // A pop-up of its form: a tool window, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
     ui->pushButtonDaySample->hide();
     ui->widgetHour->installEventFilter(this);
     ui->widgetMinute->installEventFilter(this);

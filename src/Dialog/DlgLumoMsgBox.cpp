@@ -1,6 +1,7 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "ui_DlgLumoMsgBox.h"
 
+#include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Common/ModalRunner.h"
 #include "Component/WidgetMacTitle.h"
@@ -34,6 +35,8 @@ DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // The form's placeholder title would name the box in the task bar.
+    setWindowTitle(CGlobal::Instance().GetAppName());
 
     m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &DlgLumoMsgBox::onClickMacButton);
@@ -42,6 +45,16 @@ DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
     connect(ui->pushButtonCancel, &QPushButton::clicked, this, &DlgLumoMsgBox::onCancelClicked);
     connect(ui->pushButtonClose, &QPushButton::clicked, this, &DlgLumoMsgBox::onCloseClicked);
     connect(ui->pushButtonOK, &QPushButton::clicked, this, &DlgLumoMsgBox::onOKClicked);
+}
+
+QLabel* DlgLumoMsgBox::messageLabel() const
+{
+    return ui->labelLumoMsgBoxInfo;
+}
+
+QPushButton* DlgLumoMsgBox::okButton() const
+{
+    return ui->pushButtonOK;
 }
 
 DlgLumoMsgBox::~DlgLumoMsgBox()
@@ -134,8 +147,6 @@ void DlgLumoMsgBox::setMessageInfo(const QString& qstrTitle, const QString& qstr
 }
 
 QString DlgLumoMsgBox::messageText() const { return ui->labelLumoMsgBoxInfo->text(); }
-
-QPushButton* DlgLumoMsgBox::okButton() const { return ui->pushButtonOK; }
 
 void DlgLumoMsgBox::setCallback(DlgLumoMsgBoxCallback fnCallback)
 {

@@ -14,6 +14,7 @@
 namespace Ui {
 class DlgLumoMsgBox;
 }
+class QLabel;
 class QPushButton;
 class WidgetMacTitle;
 
@@ -55,6 +56,8 @@ public:
     void ListenEvents(const QList<_MSB_EVENT>& listMsbEvents);
     // Keeps the box above shared content while the desktop or a whiteboard is shared.
     void TestRaiseTop();
+    // The message the user reads and the OK button.
+    QLabel* messageLabel() const;
     QString messageText() const;
     QPushButton* okButton() const;
     // The application-wide non-modal tip on screen, or null.

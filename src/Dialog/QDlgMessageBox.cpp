@@ -1,6 +1,7 @@
 #include "Dialog/QDlgMessageBox.h"
 #include "ui_QDlgMessageBox.h"
 
+#include "CGlobal.h"
 #include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
@@ -28,6 +29,8 @@ QDlgMessageBox::QDlgMessageBox(QWidget* parent) : QDialog(parent), ui(new Ui::QD
     ui->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // The form's placeholder title would name the box in the task bar.
+    setWindowTitle(CGlobal::Instance().GetAppName());
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/qdlgmessagebox.qss"));
     ui->pushButtonCancel->hide();
     ui->labelIcon->hide();

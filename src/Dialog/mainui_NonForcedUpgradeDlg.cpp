@@ -1,5 +1,6 @@
 #include "Dialog/mainui_NonForcedUpgradeDlg.h"
 
+#include "CGlobal.h"
 #include "QGlobalFunc.h"
 
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@ mainui_NonForcedUpgradeDlg::mainui_NonForcedUpgradeDlg(QWidget* parent, bool bUn
 {
     Q_UNUSED(bUnused);
     setObjectName(QStringLiteral("mainui_NonForcedUpgradeDlg"));
+    setWindowTitle(CGlobal::Instance().GetAppName());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(bFinished ? QStringLiteral("新版本已下载完成") : QStringLiteral("发现新版本"), this));
     auto* row = new QHBoxLayout;

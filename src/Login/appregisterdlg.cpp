@@ -5,10 +5,10 @@
 #include "Common/LibraryMessages.h"
 #include "Common/WindowIds.h"
 #include "Component/WidgetMacTitle.h"
-#include "Login/AgreementUrls.h"
 #include "Login/AppBottomBtn.h"
 #include "Login/LoginPageParts.h"
 #include "Login/WidgetTexItem.h"
+#include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +25,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QUrl>
 
 namespace {
 constexpr int kCountdownStepMs = 1000;
@@ -76,10 +74,7 @@ AppRegisterDlg::AppRegisterDlg(QWidget* parent) : QDialog(parent)
     m_pTexItem = new WidgetTexItem(this);
     m_pTexItem->setGeometry(m_pCheckAgree->x() + m_pCheckAgree->width() + 2,
                             m_pCheckAgree->y() + (m_pCheckAgree->height() - 20) / 2, 250, 20);
-    connect(m_pTexItem, &WidgetTexItem::sigClickPrivacy, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kPrivacyPolicyUrl))); });
-    connect(m_pTexItem, &WidgetTexItem::sigClickService, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kServiceAgreementUrl))); });
+    QGlobalData::PrivacyTextSignalProcess(m_pTexItem, this);
 
     connect(m_pBtnCode, &QPushButton::clicked, this, &AppRegisterDlg::getVerificationCode);
     connect(m_pBtnRegister, &QPushButton::clicked, this, &AppRegisterDlg::registerUser);

@@ -9,7 +9,8 @@
 DlgProfileEnterprise::DlgProfileEnterprise(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgProfileEnterprise"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // A pop-up of the main window: a tool window, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     resize(240, 80);
     auto* layout = new QVBoxLayout(this);

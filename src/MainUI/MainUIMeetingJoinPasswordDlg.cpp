@@ -65,7 +65,7 @@ MainUIMeetingJoinPasswordDlg::MainUIMeetingJoinPasswordDlg(QWidget* parent) : QD
     GenerateResources(this, QStringLiteral(":/qss/mainuimeetingjoinpassworddlg.qss"));
 
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(QStringLiteral("入会密码"));
     setAttribute(Qt::WA_TranslucentBackground);
 
     m_pEditPwd->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{6}")), m_pEditPwd));

@@ -1,6 +1,7 @@
 #include "MainUI/MainUIMeetingShareDlg.h"
 
 #include "Common/GenerateResources.h"
+#include "Dialog/LinkOpener.h"
 #include "Common/LogMask.h"
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,7 +32,7 @@ MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("MainUIMeetingShareDlg2"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(QStringLiteral("会议分享"));
     resize(480, 368);
     setMinimumSize(460, 320);
     setMaximumSize(500, 430);
@@ -64,9 +64,9 @@ MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
     // Links are opened here, not by the label, so that only http(s) leave.
     m_pContent->setOpenExternalLinks(false);
     m_pContent->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(m_pContent, &QLabel::linkActivated, this, [](const QString& link) {
+    connect(m_pContent, &QLabel::linkActivated, this, [this](const QString& link) {
         if (MainUIMeetingShareDlg::isOpenableLink(link))
-            QDesktopServices::openUrl(QUrl(link));
+            LinkOpener::open(QUrl(link), this);
     });
 
     m_pCopy = new QPushButton(QStringLiteral("复制邀请信息"), m_pFrame);

@@ -1,5 +1,7 @@
 #include "MainUI/MainUISettingUpgradePromptDlg.h"
 
+#include "CGlobal.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -7,6 +9,7 @@
 MainUISettingUpgradePromptDlg::MainUISettingUpgradePromptDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MainUISettingUpgradePromptDlg"));
+    setWindowTitle(CGlobal::Instance().GetAppName());
     auto* layout = new QVBoxLayout(this);
     m_pLabel = new QLabel(this);
     m_pLabel->setWordWrap(true);

@@ -1,5 +1,7 @@
 #include "MainUI/MainUISettingUpgradeWizardDlg.h"
 
+#include "CGlobal.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -7,6 +9,7 @@
 MainUISettingUpgradeWizardDlg::MainUISettingUpgradeWizardDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MainUISettingUpgradeWizardDlg"));
+    setWindowTitle(CGlobal::Instance().GetAppName());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("新版本已准备好安装"), this));
     auto* install = new QPushButton(QStringLiteral("立即安装"), this);

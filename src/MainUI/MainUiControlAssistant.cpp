@@ -2,13 +2,13 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/LogMask.h"
+#include "Dialog/LinkOpener.h"
 #include "MainUI/MainUiResources.h"
 #include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
 #include "ZelSignalHelper.h"
 
 #include <QDebug>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -86,7 +86,9 @@ void MainUiControlAssistant::on_pushButtonControlAssistant_clicked()
     // The token signs the user in: it never goes to the log.
     qInfo().noquote() << "[APP]on_pushButtonControlAssistant_clicked, qstrAssUrl:" << address
                       << "accessToken:" << LogMask::secret(QString::fromLatin1(token));
-    if (!QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)))
+    // The notice shows the address without the token; its copy button copies it whole.
+    const QString shown = BuildAssistantUrl(address, QByteArray()) + QStringLiteral("***");
+    if (!LinkOpener::open(QUrl(url, QUrl::TolerantMode), this, shown))
         qWarning() << "[APP]on_pushButtonControlAssistant_clicked, no browser opened the assistant";
 }
 

@@ -10,7 +10,8 @@
 MainUiProfileFrm::MainUiProfileFrm(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("MainUiProfileFrm"));
-    setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
+    // A pop-up of the main window: a tool window, not in the task bar.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#MainUiProfileFrm{background:#FFFFFF;border:1px solid #E0E0E0;border-radius:8px;}"
                                  "#labelNickName{font-size:16px;color:#2B2F37;}"

@@ -7,6 +7,7 @@
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "Component/ContactWgt.h"
+#include "Component/TextFit.h"
 #include "Controller/MeetingController.h"
 #include "Dialog/mainui_cancelappointment.h"
 #include "MainUI/MainUiResources.h"
@@ -67,7 +68,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = QString()
     // Subjects, names and passwords come from other people: never markup.
     l->setTextFormat(Qt::PlainText);
     l->setText(text);
-    l->resize(l->sizeHint().width(), 20);
+    l->resize(TextFit::neededWidth(l), 20);
     return l;
 }
 
@@ -95,8 +96,9 @@ MainUi_Meeting_ScheduleMeetingWgt::MainUi_Meeting_ScheduleMeetingWgt(QWidget* pa
     : QWidget(parent), m_AppointId(iAppointId), m_pRecord(std::make_unique<AppointmentInfoAll>())
 {
     MainUiResources::init();
-    buildForm();
+    // The sheet first: the form's captions take their width in its font.
     GenerateResources(this, QStringLiteral(":/qss/mainui_meeting_schedulemeetingwgt.qss"));
+    buildForm();
     connect(m_pBtnJoin, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonJoin_clicked);
     LibraryMessages::subscribe(this, &MainUi_Meeting_ScheduleMeetingWgt::on_middleLayerPostMsg);
     connect(&QGlobalData::Instance(), &QGlobalData::sigShowShareScheduleMeetingDlg, this,

@@ -1,6 +1,7 @@
 #include "MainUI/MeetingCycleWgt.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/TextFit.h"
 #include "Common/Toast.h"
 #include "Component/ListLoadingItemWgt.h"
 #include "MainUI/MainUiResources.h"
@@ -51,6 +52,8 @@ MeetingCycleWgt::MeetingCycleWgt(QWidget* parent) : QWidget(parent)
     share->setObjectName(QStringLiteral("pbShare"));
     share->setGeometry(286, 514, 100, 36);
     GenerateResources(this, QStringLiteral(":/qss/meetingcyclewgt.qss"));
+    // Until a series names it, the heading shows its caption whole.
+    TextFit::widen(m_pTheme);
     m_pScrollBar = m_pList->verticalScrollBar();
 
     connect(back, &QPushButton::clicked, this, &MeetingCycleWgt::on_pbBack_clicked);

@@ -25,7 +25,10 @@ AttendeeWidget::AttendeeWidget(QWidget* parent) : QWidget(parent)
 
     m_pBtnFrame = new QFrame(this);
     m_pBtnFrame->setObjectName(QStringLiteral("frameBtn"));
-    auto* strip = new QHBoxLayout(m_pBtnFrame);
+    // The check box has a row of its own: beside the two buttons the panel
+    // has no room for its text.
+    auto* strip = new QVBoxLayout(m_pBtnFrame);
+    auto* buttons = new QHBoxLayout;
     m_pAllowUnmute = new QCheckBox(tr("允许参会者自我解除静音"), m_pBtnFrame);
     m_pAllowUnmute->setObjectName(QStringLiteral("checkBoxAllowUnmute"));
     m_pAllowUnmute->setChecked(true);
@@ -36,9 +39,10 @@ AttendeeWidget::AttendeeWidget(QWidget* parent) : QWidget(parent)
     m_pBtnApplySpeech = new QPushButton(tr("申请发言"), m_pBtnFrame);
     m_pBtnApplySpeech->setObjectName(QStringLiteral("pushButtonApplySpeech"));
     strip->addWidget(m_pAllowUnmute);
-    strip->addWidget(m_pBtnMuteAll);
-    strip->addWidget(m_pBtnCancelMuteAll);
-    strip->addWidget(m_pBtnApplySpeech);
+    buttons->addWidget(m_pBtnMuteAll);
+    buttons->addWidget(m_pBtnCancelMuteAll);
+    buttons->addWidget(m_pBtnApplySpeech);
+    strip->addLayout(buttons);
     column->addWidget(m_pBtnFrame);
     connect(m_pBtnMuteAll, &QPushButton::clicked, this, [this] { emit sigMuteAll(m_pAllowUnmute->isChecked()); });
     connect(m_pBtnCancelMuteAll, &QPushButton::clicked, this, &AttendeeWidget::sigCancelMuteAll);

@@ -16,6 +16,7 @@ QPoint DlgLayoutSelection::s_ptLast;
 DlgLayoutSelection::DlgLayoutSelection(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgLayoutSelection"));
+    setWindowTitle(tr("窗口布局"));
     resize(720, 474);
     setAttribute(Qt::WA_TranslucentBackground);
     auto* frame = new QFrame(this);

@@ -3,4 +3,5 @@
 MeetingMoreSettingsAudioSettingDlg::MeetingMoreSettingsAudioSettingDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MeetingMoreSettingsAudioSettingDlg"));
+    setWindowTitle(tr("音频设置"));
 }

@@ -7,6 +7,7 @@
 MeetingMoreSettingsBasicSettingDlg::MeetingMoreSettingsBasicSettingDlg(int iRole, QWidget* parent) : QDialog(parent), m_iRole(iRole)
 {
     setObjectName(QStringLiteral("MeetingMoreSettingsBasicSettingDlg"));
+    setWindowTitle(tr("会议设置"));
 }
 
 void MeetingMoreSettingsBasicSettingDlg::refreshJoinMeetRange()

@@ -3,4 +3,5 @@
 MeetingMoreSettingsSubtitleSettingDlg::MeetingMoreSettingsSubtitleSettingDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MeetingMoreSettingsSubtitleSettingDlg"));
+    setWindowTitle(tr("字幕设置"));
 }

@@ -6,6 +6,7 @@
 #include "CGlobal.h"
 #include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
+#include "Dialog/LinkOpener.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/ChatWidget.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
@@ -17,7 +18,6 @@
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
-#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -192,5 +192,5 @@ void MeetingRoomDialog::openPartnerCallbackLink()
                                                 QString::fromStdString(CZelSignalHelper::GetInstance()->GetMeetingPwd()));
     // The link carries the meeting password and the sign: masked in the log.
     qInfo().noquote() << "[APP]onScreenModAddPersonFinish qstrScheme:" << PartnerCallbackLink::forLog(url);
-    QDesktopServices::openUrl(url);
+    LinkOpener::open(url, this, PartnerCallbackLink::forLog(url));
 }

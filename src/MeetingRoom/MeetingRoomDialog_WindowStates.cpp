@@ -318,13 +318,13 @@ void MeetingRoomDialog::changeRecordBarWindowState()
     if (bSelfShare && !bDual) {
         const QRect rc = QGlobalData::GetCurAvailableRect(DlgShareTipBar::GetInstance(nullptr));
         m_pRecordFloatBar->move(rc.left() + 10, rc.top() + kToolbarHeight - 48);
-        m_pRecordFloatBar->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        m_pRecordFloatBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     } else {
         const int top = bSelfShare ? y() + height() - m_pRecordFloatBar->height() - 104
                                    : y() + ui->toolbarWidget->y() - m_pRecordFloatBar->height() - 14;
         if (!m_pRecordFloatBar->isMovedByUser())
             m_pRecordFloatBar->move(x() - 4, top);
-        m_pRecordFloatBar->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        m_pRecordFloatBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     }
     if (m_bRecording)
         m_pRecordFloatBar->show();

@@ -3,6 +3,7 @@
 MeetingRoomGroupDiscussion::MeetingRoomGroupDiscussion(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MeetingRoomGroupDiscussion"));
+    setWindowTitle(tr("分组讨论"));
 }
 
 void MeetingRoomGroupDiscussion::SetMaxGroup(int iMaxGroups)

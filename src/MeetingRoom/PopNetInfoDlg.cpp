@@ -2,7 +2,8 @@
 
 PopNetInfoDlg::PopNetInfoDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // A pop-up of the title bar: a tool window, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     hide();
 }

@@ -34,7 +34,8 @@ constexpr int kToastMs = 3000;
 RecordFloatBar::RecordFloatBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("RecordFloatBar"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A floating bar: a tool window, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
     buildForm();
     applyImages();

@@ -74,8 +74,8 @@ ToolBarMoreWidget::~ToolBarMoreWidget() = default;
 
 void ToolBarMoreWidget::InitUI()
 {
-    setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // A pop-up menu: a tool window, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     resize(kWidth, kFormHeight);
     setMaximumSize(kWidth, kFormHeight);

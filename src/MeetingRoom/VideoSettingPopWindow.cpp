@@ -6,6 +6,7 @@ VideoSettingPopWindow::VideoSettingPopWindow(QWidget* parent) : QWidget(parent)
 {
     if (!s_pInst)
         s_pInst = this;
+    setWindowTitle(tr("视频设置"));
 }
 
 VideoSettingPopWindow::~VideoSettingPopWindow()

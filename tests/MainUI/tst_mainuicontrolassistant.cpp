@@ -4,10 +4,13 @@
 
 #include "../App/MessageCapture.h"
 
+#include "Dialog/DlgLumoMsgBox.h"
 #include "MainUI/MainUiControlAssistant.h"
 #include "ZelAccountHelper.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -74,6 +77,42 @@ private slots:
         const QString all = log.lines().join(QLatin1Char('\n'));
         QVERIFY(!all.contains(QString::fromLatin1(token)));
         QVERIFY(!all.contains(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(token)))));
+    }
+
+    // No browser takes the address: the user is told, with the address to copy.
+    void noBrowserShowsTheAddressToCopy()
+    {
+        TestSupport::ScopedUserData data;
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        const QString token = QString::fromLatin1(
+            QUrl::toPercentEncoding(QString::fromStdString(CZelAccountHelper::GetInstance()->GetAppToken())));
+        const QString address = QStringLiteral("http://127.0.0.1/assistant?accessToken=") + token;
+
+        QObject noBrowser;   // has no slot "open": opening fails
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &noBrowser, "open");
+        MainUiControlAssistant page;
+        page.show();
+        QTest::mouseClick(page.openButton(), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+
+        auto shownBoxes = [&page] {
+            QList<DlgLumoMsgBox*> out;
+            for (DlgLumoMsgBox* box : page.findChildren<DlgLumoMsgBox*>())
+                if (box->isVisible())
+                    out << box;
+            return out;
+        };
+        QCOMPARE(shownBoxes().size(), 1);
+        DlgLumoMsgBox* box = shownBoxes().first();
+        // The token signs the user in: the notice does not show it.
+        QCOMPARE(box->messageLabel()->text(), QStringLiteral("无法打开链接，请手动访问：\n"
+                                                             "http://127.0.0.1/assistant?accessToken=***"));
+        QCOMPARE(box->okButton()->text(), QStringLiteral("复制链接"));
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(box->okButton(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+        QVERIFY(shownBoxes().isEmpty());
     }
 
     void tipHoldsItsWholeBlock()

@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(dlg.findChild<QPushButton*>(QStringLiteral("pbCancel"))->pos(), QPoint(114, 166));
         QCOMPARE(dlg.findChild<QPushButton*>(QStringLiteral("pbConfirm"))->pos(), QPoint(206, 166));
         QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(dlg.windowTitle(), QStringLiteral(" "));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("入会密码"));
     }
 
     void emptyEntryKeepsThePromptOpen()

@@ -85,6 +85,9 @@ class TstMeetingRoomLeave : public QObject {
         QVERIFY(ZelSim::settle());
         QVERIFY(room());
         QTRY_VERIFY(room()->isVisible());
+        // The room enters the media room (and sets up the camera's preview)
+        // on a short timer of its own: done before the journal starts anew.
+        QVERIFY(waitForMediaEntry());
         ZelSim::clearJournal();
     }
 

@@ -1,0 +1,290 @@
+#include "WindowChecks.h"
+
+#include "Component/ElidedText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace WindowChecks {
+
+namespace {
+
+QString describe(const QWidget* w)
+{
+    QStringList path;
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        const QString name = p->objectName();
+        path.prepend(name.isEmpty() ? QString::fromLatin1(p->metaObject()->className())
+                                    : QStringLiteral("%1#%2").arg(QLatin1String(p->metaObject()->className()), name));
+        if (p->isWindow())
+            break;
+    }
+    return path.join(QLatin1Char('/'));
+}
+
+QString problem(const QWidget* w, const QString& text, const QString& what)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return QStringLiteral("%1 \"%2\": %3").arg(describe(w), shown, what);
+}
+
+bool isRichText(const QLabel* label)
+{
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+// The room QLabel's own layout gives the text: contents, margin, indent.
+QRect labelTextRoom(const QLabel* label)
+{
+    QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    if (indent > 0) {
+        const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        if (align & (Qt::AlignLeft | Qt::AlignRight))
+            room.setWidth(room.width() - indent);
+        if (align & (Qt::AlignTop | Qt::AlignBottom))
+            room.setHeight(room.height() - indent);
+    }
+    return room;
+}
+
+void checkLabel(const QLabel* label, QStringList& out)
+{
+    const QString text = label->text();
+    if (text.trimmed().isEmpty())
+        return;
+    const QRect room = labelTextRoom(label);
+    QSize need;
+    if (isRichText(label)) {
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(text);
+        if (label->wordWrap()) {
+            doc.setTextWidth(room.width());
+            need = QSize(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
+        } else {
+            need = QSize(qCeil(doc.idealWidth()), 0);
+        }
+    } else if (label->wordWrap()) {
+        need = label->fontMetrics()
+                   .boundingRect(QRect(0, 0, room.width(), 1 << 20), int(label->alignment()) | Qt::TextWordWrap, text)
+                   .size();
+    } else {
+        need = QSize(label->fontMetrics().size(0, text).width(), 0);
+    }
+    if (need.width() > room.width())
+        out << problem(label, text, QStringLiteral("needs %1 px wide, has %2").arg(need.width()).arg(room.width()));
+    // Wrapped text loses a line when it is taller; the last line may lose
+    // up to half of what lies below its baseline, where no glyph reaches.
+    else if (label->wordWrap() && need.height() > room.height() + label->fontMetrics().descent() / 2)
+        out << problem(label, text,
+                       QStringLiteral("wrapped needs %1 px high, has %2").arg(need.height()).arg(room.height()));
+}
+
+QStyleOptionButton buttonOption(const QAbstractButton* button)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    opt.icon = button->icon();
+    opt.iconSize = button->iconSize();
+    if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+        if (push->isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+        if (push->menu())
+            opt.features |= QStyleOptionButton::HasMenu;
+        if (push->autoDefault())
+            opt.features |= QStyleOptionButton::AutoDefaultButton;
+        if (push->isDefault())
+            opt.features |= QStyleOptionButton::DefaultButton;
+    }
+    if (button->isChecked())
+        opt.state |= QStyle::State_On;
+    return opt;
+}
+
+void checkButton(const QAbstractButton* button, QStringList& out)
+{
+    const QString text = button->text();
+    if (text.trimmed().isEmpty())
+        return;
+    const QFontMetrics fm = button->fontMetrics();
+    int need = fm.size(Qt::TextShowMnemonic, text).width();
+    const bool hasIcon = !button->icon().isNull();
+    int room = 0;
+    if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+        if (hasIcon && tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            need += button->iconSize().width() + 4;
+        room = button->width();
+    } else {
+        const QStyleOptionButton opt = buttonOption(button);
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QCheckBox*>(button))
+            element = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<const QRadioButton*>(button))
+            element = QStyle::SE_RadioButtonContents;
+        else if (!qobject_cast<const QPushButton*>(button))
+            element = QStyle::SubElement(-1);
+        room = element == QStyle::SubElement(-1) ? button->width()
+                                                 : button->style()->subElementRect(element, &opt, button).width();
+        if (hasIcon)
+            need += button->iconSize().width() + 4;
+    }
+    if (need > room)
+        out << problem(button, text, QStringLiteral("needs %1 px wide, has %2").arg(need).arg(room));
+}
+
+bool shown(const QWidget* w)
+{
+    return w->isVisible() && w->width() > 0 && w->height() > 0;
+}
+
+// The page of stack that holds w, or null.
+QWidget* pageHolding(const QStackedWidget* stack, QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->parentWidget() == stack)
+            return stack->indexOf(p) >= 0 ? p : nullptr;
+    }
+    return nullptr;
+}
+
+// Turns every stack above w (below root) to the page that holds w.
+void bringForward(QWidget* root, QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p && p != root->parentWidget(); p = p->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(p)) {
+            if (QWidget* page = pageHolding(stack, w))
+                stack->setCurrentWidget(page);
+        }
+        if (p == root)
+            break;
+    }
+}
+
+} // namespace
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+QStringList clippedTexts(QWidget* root)
+{
+    QStringList out;
+    if (!root)
+        return out;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : qAsConst(widgets)) {
+        if (!shown(w) || ElidedText::isMarked(w))
+            continue;
+        // Windows of their own are checked where they are opened.
+        if (w != root && w->isWindow())
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            checkLabel(label, out);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            checkButton(button, out);
+    }
+    return out;
+}
+
+QStringList clippedTextsOfAllPages(QWidget* root)
+{
+    QStringList out;
+    if (!root)
+        return out;
+    auto collect = [&] {
+        settle();
+        for (const QString& line : clippedTexts(root))
+            if (!out.contains(line))
+                out << line;
+    };
+    collect();
+
+    const QList<QStackedWidget*> stacks = root->findChildren<QStackedWidget*>();
+    const QList<QTabWidget*> tabs = root->findChildren<QTabWidget*>();
+    QList<QPair<QStackedWidget*, int>> before;
+    for (QStackedWidget* stack : stacks)
+        before << qMakePair(stack, stack->currentIndex());
+    QList<QPair<QTabWidget*, int>> tabsBefore;
+    for (QTabWidget* tab : tabs)
+        tabsBefore << qMakePair(tab, tab->currentIndex());
+
+    for (QStackedWidget* stack : stacks) {
+        bringForward(root, stack);
+        for (int i = 0; i < stack->count(); ++i) {
+            stack->setCurrentIndex(i);
+            collect();
+        }
+    }
+    for (QTabWidget* tab : tabs) {
+        bringForward(root, tab);
+        for (int i = 0; i < tab->count(); ++i) {
+            tab->setCurrentIndex(i);
+            collect();
+        }
+    }
+    for (auto it = before.crbegin(); it != before.crend(); ++it)
+        it->first->setCurrentIndex(it->second);
+    for (const auto& entry : qAsConst(tabsBefore))
+        entry.first->setCurrentIndex(entry.second);
+    settle();
+    return out;
+}
+
+QStringList unnamedWindows()
+{
+    static const QStringList placeholders{QStringLiteral("Form"), QStringLiteral("Dialog"),
+                                          QStringLiteral("MainWindow"), QStringLiteral("Widget")};
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        // Only what a window manager has seen.
+        if (!w->testAttribute(Qt::WA_WState_Created) || w->testAttribute(Qt::WA_DontShowOnScreen))
+            continue;
+        switch (w->windowType()) {
+        case Qt::Desktop:
+        case Qt::Tool:
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+            continue;
+        default:
+            break;
+        }
+        const QString title = w->windowTitle();
+        const QString klass = QString::fromLatin1(w->metaObject()->className());
+        if (title.trimmed().isEmpty() || placeholders.contains(title) || title == klass || title == w->objectName())
+            out << QStringLiteral("%1: title \"%2\"").arg(describe(w), title);
+        if (w->windowIcon().pixmap(32, 32).isNull())
+            out << QStringLiteral("%1: no icon").arg(describe(w));
+    }
+    return out;
+}
+
+} // namespace WindowChecks

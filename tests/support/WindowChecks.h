@@ -1,0 +1,45 @@
+#pragma once
+// Checks of what every window shows, for the tests that open the windows of
+// one area: texts cut off by the room their widget has, and top-level
+// windows that a task bar would list without a name or the program's icon.
+
+#include <QDebug>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace WindowChecks {
+
+// The visible labels, buttons and check boxes of root (root included) whose
+// text is wider than their widget lets it be (a word-wrapped label: taller
+// or wider once wrapped), unless the widget says it elides on purpose
+// (ElidedText::mark). One line per widget: its path, text, need and room.
+QStringList clippedTexts(QWidget* root);
+
+// clippedTexts of root shown, and again with each page of every stacked
+// widget and tab widget below it current in turn (the stacks that hold it
+// turned to it first). Afterwards every stack is back on its page.
+QStringList clippedTextsOfAllPages(QWidget* root);
+
+// Top-level windows that have had a window on screen and are neither tool
+// windows nor pop-ups, yet carry no title of their own (empty, or a form's
+// placeholder such as "Form" or "Dialog") or no icon.
+QStringList unnamedWindows();
+
+// Lays out what was shown or changed: the posted layout and polish work done.
+void settle();
+
+} // namespace WindowChecks
+
+// Passes when the list of problems is empty; else every problem goes to the
+// log (a failure message is cut short) and the check fails.
+#define ZEL_VERIFY_NO_PROBLEMS(problemList)                                                                   \
+    do {                                                                                                    \
+        const QStringList zelProblems = (problemList);                                                      \
+        for (const QString& zelProblem : zelProblems)                                                       \
+            qWarning().noquote() << zelProblem;                                                             \
+        QVERIFY2(zelProblems.isEmpty(),                                                                     \
+                 qPrintable(QStringLiteral("%1 problem(s), the first: %2").arg(zelProblems.size()).arg(    \
+                     zelProblems.value(0))));                                                               \
+    } while (false)
