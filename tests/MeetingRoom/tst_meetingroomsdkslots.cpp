@@ -27,6 +27,9 @@ class TstMeetingRoomSdkSlots : public QObject {
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
         QVERIFY(ZelSim::settle());
         QVERIFY(room());
+        // The camera and microphone open as the room enters the media room,
+        // on a short timer of its own.
+        QVERIFY(waitForMediaEntry());
     }
     static bool tipShown()
     {
