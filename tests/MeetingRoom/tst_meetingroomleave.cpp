@@ -85,9 +85,13 @@ class TstMeetingRoomLeave : public QObject {
         QVERIFY(ZelSim::settle());
         QVERIFY(room());
         QTRY_VERIFY(room()->isVisible());
-        // The room enters the media room (and sets up the camera's preview)
-        // on a short timer of its own: done before the journal starts anew.
+        // The room enters the media room on a short timer of its own and
+        // applies the join's camera choice once its tiles are on the screen
+        // module: both done before the journal starts anew.
         QVERIFY(waitForMediaEntry());
+        QVERIFY(QTest::qWaitFor(
+            [] { return ZelSim::callCount(QStringLiteral("ZELScreen_JoinMeetingFinish")) > 0; }, 60000));
+        QVERIFY(ZelSim::settle());
         ZelSim::clearJournal();
     }
 
