@@ -118,6 +118,7 @@ MainUIMeetingJoinWgt::MainUIMeetingJoinWgt(QWidget* parent) : QWidget(parent)
     m_pEditName->setPlaceholderText(QStringLiteral("请设置您在会议中的名字"));
     m_pEditName->setAttribute(Qt::WA_MacShowFocusRect, false);
     connect(m_pEditName, &QLineEdit::textChanged, this, &MainUIMeetingJoinWgt::onNameChanged);
+    connect(m_pBtnJoin, &QPushButton::clicked, this, &MainUIMeetingJoinWgt::on_pbJoinMeeting_clicked);
 
     m_pLoadingTimer = new QTimer(this);
     m_pLoadingTimer->setSingleShot(true);
@@ -349,6 +350,7 @@ void MainUIMeetingJoinWgt::on_cbxMeetingNumber_currentTextChanged(const QString&
         QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
         disconnect(&hub, &QGlobalDataSignals::sigEndDlgMessage, this, &MainUIMeetingJoinWgt::onEndDlgMsg);
         connect(&hub, &QGlobalDataSignals::sigEndDlgMessage, this, &MainUIMeetingJoinWgt::onEndDlgMsg);
+        m_bClearAsked = true;
         QDlgMessageBox* box = QDlgMessageBox::GetInstance(this, true);
         box->setUIStyle(true);
         box->CustomizeDialog(QStringLiteral("是否清空历史记录? "), QStringLiteral("确定"), QStringLiteral("取消"),
@@ -362,15 +364,29 @@ void MainUIMeetingJoinWgt::on_cbxMeetingNumber_currentTextChanged(const QString&
 
 void MainUIMeetingJoinWgt::onEndDlgMsg(int iEndType, int iMsgTag)
 {
-    if (iMsgTag != MsgDlgBox_ClearJoinHistory)
+    if (iMsgTag != MsgDlgBox_ClearJoinHistory) {
+        // The shared box went on to another question: ours was never
+        // answered, so the clearing entry must not stay in the field.
+        if (m_bClearAsked) {
+            m_bClearAsked = false;
+            restoreNumberAfterClearQuestion();
+        }
         return;
+    }
+    m_bClearAsked = false;
     qInfo() << "[APP]MainUIMeetingJoinWgt::onEndDlgMsg iEndType:" << iEndType << ",iMsgTag:" << iMsgTag;
-    if (iEndType == 0) {
+    if (iEndType == MsgBoxEnd_Accept) {
         DataManager::GetInstance()->ClearMeetingHistoryByCustomerID(CZelAccountHelper::GetInstance()->GetCustomerId());
         InitHistroyList();
-    } else if (iEndType == 1) {
-        m_pCbxNumber->setCurrentIndex(0);
+    } else {
+        restoreNumberAfterClearQuestion();
     }
+}
+
+void MainUIMeetingJoinWgt::restoreNumberAfterClearQuestion()
+{
+    if (m_pCbxNumber->currentText().contains(kClearHistory))
+        m_pCbxNumber->setCurrentIndex(0);
 }
 
 bool MainUIMeetingJoinWgt::eventFilter(QObject* watched, QEvent* event)

@@ -63,6 +63,8 @@ private:
     void onCanJoinMeeting();
     void onCanNotJoinMeeting();
     void showTip(const QString& qstrText);
+    // Puts the first joined number back in place of the clearing entry.
+    void restoreNumberAfterClearQuestion();
     static void saveChoice(const QString& qstrKey, bool bOpen);
     static bool isInMeeting();
 
@@ -77,5 +79,7 @@ private:
     QTimer* m_pLoadingTimer = nullptr;
     QTimer* m_pJoinWaitTimer = nullptr;
     bool m_bJoinPending = false;
+    // The clearing question is on the shared box and not answered yet.
+    bool m_bClearAsked = false;
     QString m_qstrAcceptedName;
 };

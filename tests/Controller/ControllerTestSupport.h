@@ -7,6 +7,7 @@
 // tests and reloads the scenario instead of resetting the stand-in.
 
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "Common/ModalRunner.h"
 #include "Common/ProcessExit.h"
@@ -114,19 +115,8 @@ inline std::unique_ptr<TestSupport::ScopedUserData> startControllerTests(int* ex
 }
 inline MeetingRoomDialog* room() { return controller()->GetMeetingRoomDialogPtr(); }
 
-// Texts of the toasts on screen.
-inline QStringList toastTexts()
-{
-    QStringList out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<Toast*>(w))
-            for (QLabel* label : w->findChildren<QLabel*>())
-                if (!label->text().isEmpty())
-                    out << label->text();
-    return out;
-}
-
-inline int toastCount(const QString& text) { return toastTexts().count(text); }
+using ToastProbe::toastCount;
+using ToastProbe::toastTexts;
 
 // The shared in-meeting box: visible, its tag and its message.
 inline bool boxShows(int tag, const QString& textPart = {})

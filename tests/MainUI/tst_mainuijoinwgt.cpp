@@ -1,14 +1,14 @@
 // The join panel: stored microphone and camera choices, the joined-number
 // history with its clearing, and the checks before a join.
 #include "TestSupport.h"
-
-#include "../App/MessageCapture.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/LoadingWgt.h"
 #include "Component/MeetingRoomCombox.h"
 #include "DataManager.h"
+#include "Dialog/QDlgMessageBox.h"
 #include "MainUI/MainUIMeetingJoinWgt.h"
 #include "MainUI/MainUiDlg.h"
 #include "MainUI/MainUiMeetingWgt.h"
@@ -110,15 +110,19 @@ private slots:
         QVERIFY(panel.numberBox()->currentText().isEmpty());
     }
 
+    // The question ends with OK, Cancel, another end type, or is never
+    // answered because another raiser takes the shared box: only OK clears,
+    // and the clearing entry never stays in the number field.
     void clearingAsksFirst_data()
     {
-        QTest::addColumn<int>("endType");
+        QTest::addColumn<int>("endType");   // -1: the box goes on to another question
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<int>("current");
+        const QStringList kept{QStringLiteral("100000001"), QStringLiteral("100000000"), QStringLiteral("清空历史记录")};
         QTest::newRow("ok empties") << 0 << QStringList{QStringLiteral("没有可选择的会议记录")} << -1;
-        QTest::newRow("cancel keeps")
-            << 1 << QStringList{QStringLiteral("100000001"), QStringLiteral("100000000"), QStringLiteral("清空历史记录")}
-            << 0;
+        QTest::newRow("cancel keeps") << 1 << kept << 0;
+        QTest::newRow("other end keeps") << 2 << kept << 0;
+        QTest::newRow("box taken over") << -1 << kept << 0;
     }
     void clearingAsksFirst()
     {
@@ -131,14 +135,23 @@ private slots:
         MainUIMeetingJoinWgt panel;
         panel.show();
         panel.InitControl();
-        MessageCapture log;
         panel.numberBox()->setCurrentIndex(2);   // "清空历史记录"
-        QVERIFY(log.contains(QStringLiteral("on_cbxMeetingNumber_currentIndexChanged")));
+        QDlgMessageBox* box = QDlgMessageBox::s_pInst;
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->m_iMsgTag, int(MsgDlgBox_ClearJoinHistory));
         QCOMPARE(ZelSim::callCount(QStringLiteral("DataManager::ClearMeetingHistoryByCustomerID")), 0);
-        emit QGlobalDataSignals::Instance().sigEndDlgMessage(endType, 16);
+        if (endType >= 0) {
+            emit QGlobalDataSignals::Instance().sigEndDlgMessage(endType, MsgDlgBox_ClearJoinHistory);
+        } else {
+            box->CustomizeDialog(QStringLiteral("别的问题"), QStringLiteral("确定"), QString(), MsgDlgBox_Tip,
+                                 QStringLiteral("提示"));
+            box->on_pushButtonOK_clicked();
+        }
         QCOMPARE(items(panel.numberBox()), after);
         QCOMPARE(panel.numberBox()->currentIndex(), current);
+        QVERIFY(!panel.numberBox()->currentText().contains(QStringLiteral("清空历史记录")));
         QCOMPARE(ZelSim::callCount(QStringLiteral("DataManager::ClearMeetingHistoryByCustomerID")), endType == 0 ? 1 : 0);
+        box->hide();
     }
 
     void joinRefusesMissingTexts_data()
@@ -159,9 +172,10 @@ private slots:
         panel.show();
         panel.numberBox()->setEditText(number);
         panel.nameEdit()->setText(name);
-        MessageCapture log;
-        panel.on_pbJoinMeeting_clicked();
-        QVERIFY(log.contains(toast));
+        ToastProbe::clearToasts();
+        QVERIFY(panel.joinButton()->isEnabled());
+        QTest::mouseClick(panel.joinButton(), Qt::LeftButton);
+        QCOMPARE(ToastProbe::toastTexts(), QStringList{toast});
         QVERIFY(panel.isEnabled());
         QVERIFY(ZelSim::settle());
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")), 0);
@@ -176,7 +190,7 @@ private slots:
         panel.numberBox()->setEditText(QStringLiteral("123456789"));
         panel.nameEdit()->setText(QStringLiteral("张三"));
         QVERIFY(panel.joinButton()->isEnabled());
-        panel.on_pbJoinMeeting_clicked();
+        QTest::mouseClick(panel.joinButton(), Qt::LeftButton);
         QVERIFY(panel.spinner()->isVisible());
         QVERIFY(!panel.joinButton()->isEnabled());
         QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")), 1);
@@ -211,17 +225,17 @@ private slots:
         TestSupport::ScopedUserData data;
         MainUIMeetingJoinWgt panel;
         panel.joinButton()->setEnabled(false);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         ZelSim::post(2194);
         QVERIFY(ZelSim::settle());
         QVERIFY(!panel.joinButton()->isEnabled());
-        QVERIFY(!log.contains(QStringLiteral("会议未开始")));
+        QVERIFY(ToastProbe::toastTexts().isEmpty());
         panel.show();
         panel.joinButton()->setEnabled(false);
         ZelSim::post(2194);
         QVERIFY(ZelSim::settle());
         QVERIFY(panel.joinButton()->isEnabled());
-        QVERIFY(log.contains(QStringLiteral("会议未开始，请与会议发起人确认")));
+        QCOMPARE(ToastProbe::toastTexts(), QStringList{QStringLiteral("会议未开始，请与会议发起人确认")});
     }
 
     // Typing, deleting and typing again into the number field: every key
