@@ -210,6 +210,11 @@ void clearAnswers();
 // The next n calls of MeetingApi_GetAttendList (and GetAppointment pages)
 // answer 20001 ("ask again") before the service answers normally.
 void setAttendListAskAgain(int n);
+// Another client cancels the planned meeting with that id: it leaves the
+// lists and the service posts 2187. A later start of it (SponsorMeetingReg
+// with its id) or join by its number (EnterMeetingReg, refused as any
+// unknown number) makes the library emit SDKSignal::sigAppointNotExist.
+void cancelAppointmentElsewhere(int id);
 // How many planned (and past) meetings one page holds (default 20).
 void setListPageSize(int planned, int past);
 // Occurrences per page of a recurring series (default 10).

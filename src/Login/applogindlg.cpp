@@ -218,6 +218,7 @@ void AppLoginWgt::buildForm()
 
 void AppLoginWgt::resetDefault()
 {
+    m_bAsked = false;
     m_pKeepLogin->setChecked(false);
     m_history.clear();
     {
@@ -308,6 +309,7 @@ void AppLoginWgt::displayLoading(bool bShow)
 
 void AppLoginWgt::handleLoginSuccess()
 {
+    m_bAsked = false;
     displayLoading(false);
     const QString qstrAccount = m_pAccountEdit->text();
     const QString qstrPassword = m_pKeepLogin->isChecked() ? m_pPasswordEdit->text() : QString();
@@ -343,6 +345,7 @@ void AppLoginWgt::on_loginButton_clicked()
     CGlobal& global = CGlobal::Instance();
     const int iPurpose = global.m_iLoginPurpose;
     displayLoading(true);
+    m_bAsked = true;
     global.m_iSessionCloudType = 1;
     CZelAccountHelper::GetInstance()->LoginV2(qstrAccount.toStdString(), qstrPassword.toStdString(), iPurpose);
 }
@@ -350,9 +353,10 @@ void AppLoginWgt::on_loginButton_clicked()
 void AppLoginWgt::onTooManyAttempts()
 {
     // Only the page that asked: an answer for another page or one that
-    // arrives after the request was given up is not this page's.
-    if (!m_bLoading)
+    // arrives after the page was left or reset is not this page's.
+    if (!m_bAsked)
         return;
+    m_bAsked = false;
     displayLoading(false);
     QPointer<AppLoginWgt> self(this);
     DlgLumoMsgBox::ShowLumoMsgBox(
@@ -419,6 +423,8 @@ void AppLoginWgt::showEvent(QShowEvent* event)
 void AppLoginWgt::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_bAsked = false;
     // A password the user did not ask to remember leaves with the user: the
     // page met again later (another log-in, another user) must not hold it.
     // A minimised window is no leaving.

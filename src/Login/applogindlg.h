@@ -102,6 +102,10 @@ private:
     PasswordCharGuard* m_pPasswordGuard = nullptr;
     QTimer* m_pLoginLock = nullptr;
     bool m_bLoading = false;
+    // This page asked for a log-in that has had no final answer yet. The
+    // library ends a refused request (2032) before it says that there were
+    // too many attempts, so the loading state alone cannot tell.
+    bool m_bAsked = false;
 };
 
 class AppLoginDlg : public QDialog {

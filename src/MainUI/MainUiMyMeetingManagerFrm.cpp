@@ -22,8 +22,6 @@
 
 namespace {
 const QString kTipIcon = QStringLiteral(":/Image/video/tishi_2x.png");
-// The library's report that a scheduled meeting was cancelled.
-constexpr int kMsgAppointmentCancelled = 2187;
 } // namespace
 
 MainUiMyMeetingManagerFrm::MainUiMyMeetingManagerFrm(QWidget* parent) : QWidget(parent)
@@ -134,7 +132,7 @@ void MainUiMyMeetingManagerFrm::on_updateFromScheduleDetail_click(int iId, Appoi
 
 void MainUiMyMeetingManagerFrm::on_initMeetingDetail(int iMsg, uintptr_t, uintptr_t)
 {
-    if (iMsg != kMsgAppointmentCancelled || !isVisible())
+    if (iMsg != WM_APPOINTMENT_CANCELLED || !isVisible())
         return;
     HideAllFrame(false);
     m_pLists->show();

@@ -1,6 +1,7 @@
 // The SMS code log-in frame and page: code requests and the countdown,
 // log-in, reset, the back action, switching to the QR page and the key filter.
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "Common/ProcessExit.h"
@@ -12,7 +13,6 @@
 #include "Login/appauthcodelogindlg.h"
 #include "Login/appauthcodewgt.h"
 #include "Login/appqrcodewgt.h"
-#include "HubToasts.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingMsg.h"
 
@@ -39,17 +39,6 @@ const QString kGetCode = QStringLiteral("获取验证码");
 const char kAuthCode[] = "CZelAccountHelper::GetAuthCodeV2";
 const char kLogin[] = "CZelAccountHelper::LoginWithPhoneV2";
 
-// Texts of the toasts logged while it lives.
-QStringList toastTexts(const MessageCapture& log)
-{
-    QStringList out;
-    const QString prefix = QStringLiteral("[APP]showTipNew toastText: ");
-    for (const QString& line : log.lines()) {
-        if (line.startsWith(prefix))
-            out << line.mid(prefix.size()).remove(QLatin1Char('"'));
-    }
-    return out;
-}
 } // namespace
 
 class TstAuthCodeLogin : public QObject {
@@ -77,14 +66,6 @@ class TstAuthCodeLogin : public QObject {
         QVERIFY(ZelSim::settle());
     }
 
-    static void drainToasts()
-    {
-        const QVector<Toast*> toasts = g_vecToast;
-        for (Toast* p : toasts)
-            emit QGlobalDataSignals::Instance().sigToastRemove(p);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
 private slots:
     void init()
     {
@@ -103,7 +84,7 @@ private slots:
     void cleanup()
     {
         m_dlg.reset();
-        drainToasts();
+        ToastProbe::clearToasts();
         m_data.reset();
     }
 
@@ -209,16 +190,17 @@ private slots:
 
         agree()->setChecked(agreed);
         phone()->setText(number);   // bypasses the validator as a stored account does
+        ToastProbe::clearToasts();
         MessageCapture log;
         QTest::mouseClick(codeButton(), Qt::LeftButton);
 
         QVERIFY(log.contains(QStringLiteral("[APP]AppAuthCodeWgt::on_authCodeButton_clicked")));
         if (toast.isEmpty()) {
-            QCOMPARE(toastTexts(log), QStringList());
+            QCOMPARE(ToastProbe::toastTexts(), QStringList());
             ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 1);
             QCOMPARE(ZelSim::lastCall(QLatin1String(kAuthCode)).args, (QVariantList{number, true, false}));
         } else {
-            QCOMPARE(toastTexts(log), QStringList{toast});
+            QCOMPARE(ToastProbe::toastTexts(), QStringList{toast});
             ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 0);
         }
         // The number is logged once it is known to be there.
@@ -244,9 +226,9 @@ private slots:
         const QString ascii = QStringLiteral("13800138000");
         agree()->setChecked(true);
         phone()->setText(number);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(codeButton(), Qt::LeftButton);
-        QCOMPARE(toastTexts(log), QStringList());
+        QCOMPARE(ToastProbe::toastTexts(), QStringList());
         ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 1);
         QCOMPARE(ZelSim::lastCall(QLatin1String(kAuthCode)).args, (QVariantList{ascii, true, false}));
 
@@ -394,19 +376,19 @@ private slots:
         phone()->setText(number);
         code()->setText(smsCode);
         agree()->setChecked(agreed);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(loginButton(), Qt::LeftButton);
 
         QVERIFY(!loginButton()->isEnabled());
         QVERIFY(loginLock()->isActive());
         QCOMPARE(loginLock()->interval(), 1000);
         if (toast.isEmpty()) {
-            QCOMPARE(toastTexts(log), QStringList());
+            QCOMPARE(ToastProbe::toastTexts(), QStringList());
             ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithPhoneV2", 1);
             QCOMPARE(ZelSim::lastCall(QLatin1String(kLogin)).args, (QVariantList{number, true, 0}));
             QCOMPARE(CGlobal::Instance().m_iSessionCloudType, 1);
         } else {
-            QCOMPARE(toastTexts(log), QStringList{toast});
+            QCOMPARE(ToastProbe::toastTexts(), QStringList{toast});
             ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithPhoneV2", 0);
             QCOMPARE(CGlobal::Instance().m_iSessionCloudType, 0);
         }
@@ -558,9 +540,9 @@ private slots:
         page()->resetDefault();
         QCOMPARE(phone()->text(), QStringLiteral("demo@corp"));
         agree()->setChecked(true);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(codeButton(), Qt::LeftButton);
-        QCOMPARE(toastTexts(log), QStringList{kPhoneWrong});
+        QCOMPARE(ToastProbe::toastTexts(), QStringList{kPhoneWrong});
         ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 0);
     }
 

@@ -2,6 +2,7 @@
 // checks and the entry kind of the request, one request at a time, the
 // stored account and the way back.
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "Common/Toast.h"
@@ -9,7 +10,6 @@
 #include "Common/utility.h"
 #include "Login/AppBottomBtn.h"
 #include "Login/appenterprisedlg.h"
-#include "HubToasts.h"
 #include "QGlobalDataSignals.h"
 
 #include "../App/MessageCapture.h"
@@ -25,16 +25,6 @@
 namespace {
 const char kLogin[] = "CZelAccountHelper::LoginV2";
 
-QStringList toastTexts(const MessageCapture& log)
-{
-    QStringList out;
-    const QString prefix = QStringLiteral("[APP]showTipNew toastText: ");
-    for (const QString& line : log.lines()) {
-        if (line.startsWith(prefix))
-            out << line.mid(prefix.size()).remove(QLatin1Char('"'));
-    }
-    return out;
-}
 } // namespace
 
 class TstEnterpriseDlg : public QObject {
@@ -75,10 +65,7 @@ private slots:
     void cleanup()
     {
         m_dlg.reset();
-        const QVector<Toast*> toasts = g_vecToast;
-        for (Toast* p : toasts)
-            emit QGlobalDataSignals::Instance().sigToastRemove(p);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ToastProbe::clearToasts();
         m_data.reset();
     }
 
@@ -149,15 +136,15 @@ private slots:
         account()->setText(name);
         password()->setText(pwd);
         agree()->setChecked(agreed);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(loginButton(), Qt::LeftButton);
         if (toast.isEmpty()) {
-            QCOMPARE(toastTexts(log), QStringList());
+            QCOMPARE(ToastProbe::toastTexts(), QStringList());
             ZEL_COMPARE_CALLS("CZelAccountHelper::LoginV2", 1);
             QCOMPARE(CGlobal::Instance().m_iSessionCloudType, 2);
             QVERIFY(m_dlg->isLoading());
         } else {
-            QCOMPARE(toastTexts(log), QStringList{toast});
+            QCOMPARE(ToastProbe::toastTexts(), QStringList{toast});
             ZEL_COMPARE_CALLS("CZelAccountHelper::LoginV2", 0);
             QCOMPARE(CGlobal::Instance().m_iSessionCloudType, 0);
         }

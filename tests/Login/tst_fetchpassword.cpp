@@ -2,15 +2,13 @@
 // order of the checks, one request per submit, the code button and the
 // answers of the service.
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
 #include "Login/appfetchpassworddlg.h"
-#include "HubToasts.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingMsg.h"
-
-#include "../App/MessageCapture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,17 +21,6 @@ namespace {
 const char kReset[] = "CZelAccountHelper::ForgetPwd";
 const char kCode[] = "CZelAccountHelper::GetAuthCodeV2";
 
-QStringList toastTexts(const MessageCapture& log)
-{
-    QStringList out;
-    for (const QString& line : log.lines()) {
-        for (const QString prefix : {QStringLiteral("[APP]showTip toastText: "), QStringLiteral("[APP]showTipNew toastText: ")}) {
-            if (line.startsWith(prefix))
-                out << line.mid(prefix.size()).remove(QLatin1Char('"'));
-        }
-    }
-    return out;
-}
 } // namespace
 
 class TstFetchPassword : public QObject {
@@ -67,10 +54,7 @@ private slots:
     void cleanup()
     {
         m_dlg.reset();
-        const QVector<Toast*> toasts = g_vecToast;
-        for (Toast* p : toasts)
-            emit QGlobalDataSignals::Instance().sigToastRemove(p);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ToastProbe::clearToasts();
         m_data.reset();
     }
 
@@ -144,14 +128,14 @@ private slots:
         QFETCH(QString, pwd2);
         QFETCH(QString, toast);
         fill(phone, code, pwd, pwd2);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(button("submitButton"), Qt::LeftButton);
         if (toast.isEmpty()) {
-            QCOMPARE(toastTexts(log), QStringList());
+            QCOMPARE(ToastProbe::toastTexts(), QStringList());
             ZEL_COMPARE_CALLS("CZelAccountHelper::ForgetPwd", 1);
             QCOMPARE(ZelSim::lastCall(QLatin1String(kReset)).args, (QVariantList{phone, true, true}));
         } else {
-            QCOMPARE(toastTexts(log), QStringList{toast});
+            QCOMPARE(ToastProbe::toastTexts(), QStringList{toast});
             ZEL_COMPARE_CALLS("CZelAccountHelper::ForgetPwd", 0);
         }
     }
@@ -182,14 +166,14 @@ private slots:
         QFETCH(QString, phone);
         QFETCH(QString, toast);
         m_dlg->setPhoneNumber(phone);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(button("authCodeButton"), Qt::LeftButton);
         QTest::mouseClick(button("authCodeButton"), Qt::LeftButton);
         if (toast.isEmpty()) {
             ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 1);
             QCOMPARE(ZelSim::lastCall(QLatin1String(kCode)).args, (QVariantList{phone, true, true}));
         } else {
-            QCOMPARE(toastTexts(log).value(0), toast);
+            QCOMPARE(ToastProbe::toastTexts().value(0), toast);
             ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 0);
         }
     }

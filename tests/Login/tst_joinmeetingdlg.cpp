@@ -2,6 +2,7 @@
 // name and number fields against any input, the join with its locked page,
 // the kept choices and the way back.
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "Common/Toast.h"
@@ -11,7 +12,6 @@
 #include "Controller/MeetingController.h"
 #include "DataManager.h"
 #include "Login/appjoinmeetingdlg.h"
-#include "HubToasts.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingMsg.h"
 
@@ -32,17 +32,6 @@ namespace {
 const QString kClear = QStringLiteral("清空历史记录");
 const QString kNone = QStringLiteral("没有可选择的会议记录");
 const QString kJoinLog = QStringLiteral("[APP]MeetingController::JoinMeeting qstrJoinName:");
-
-QStringList toastTexts(const MessageCapture& log)
-{
-    QStringList out;
-    const QString prefix = QStringLiteral("[APP]showTipNew toastText: ");
-    for (const QString& line : log.lines()) {
-        if (line.startsWith(prefix))
-            out << line.mid(prefix.size()).remove(QLatin1Char('"'));
-    }
-    return out;
-}
 
 int joinCalls(const MessageCapture& log)
 {
@@ -106,10 +95,7 @@ private slots:
     void cleanup()
     {
         m_dlg.reset();
-        const QVector<Toast*> toasts = g_vecToast;
-        for (Toast* p : toasts)
-            emit QGlobalDataSignals::Instance().sigToastRemove(p);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ToastProbe::clearToasts();
         m_data.reset();
     }
 
@@ -248,9 +234,10 @@ private slots:
         makeDialog();
         name()->setText(joinName);
         combo()->setEditText(number);
+        ToastProbe::clearToasts();
         MessageCapture log;
         QTest::mouseClick(joinButton(), Qt::LeftButton);
-        QCOMPARE(toastTexts(log), QStringList{toast});
+        QCOMPARE(ToastProbe::toastTexts(), QStringList{toast});
         QCOMPARE(joinCalls(log), 0);
         QVERIFY(!m_dlg->isLoading());
     }
@@ -290,10 +277,10 @@ private slots:
         QFETCH(bool, visible);
         makeDialog();
         m_dlg->setVisible(visible);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         ZelSim::post(WM_MEETING_NOT_START);
         QVERIFY(ZelSim::settle());
-        QCOMPARE(toastTexts(log),
+        QCOMPARE(ToastProbe::toastTexts(),
                  visible ? QStringList{QStringLiteral("会议未开始，请与会议发起人确认")} : QStringList());
     }
 

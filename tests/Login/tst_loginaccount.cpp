@@ -2,6 +2,7 @@
 // password filter, the checks before a request, one request per click, the
 // stored account after a success and the too-many-attempts box.
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "Common/ModalRunner.h"
@@ -10,7 +11,6 @@
 #include "Common/utility.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Login/applogindlg.h"
-#include "HubToasts.h"
 #include "QGlobalDataSignals.h"
 #include "SDKSignal.h"
 #include "ZelMeetingMsg.h"
@@ -36,17 +36,6 @@ const char* kScenario = R"({
 })";
 const char kLogin[] = "CZelAccountHelper::LoginV2";
 
-QStringList toastTexts(const MessageCapture& log)
-{
-    QStringList out;
-    const QString prefix = QStringLiteral("[APP]showTipNew toastText: ");
-    for (const QString& line : log.lines()) {
-        if (line.startsWith(prefix))
-            out << line.mid(prefix.size()).remove(QLatin1Char('"'));
-    }
-    return out;
-}
-
 struct Slot {
     QString account;
     QString password;
@@ -68,14 +57,6 @@ void writeStore(const QList<Slot>& entries, const QString& last)
     }
     if (!last.isEmpty())
         ini.setValue(QStringLiteral("lastaccount"), last);
-}
-
-void drainToasts()
-{
-    const QVector<Toast*> toasts = g_vecToast;
-    for (Toast* p : toasts)
-        emit QGlobalDataSignals::Instance().sigToastRemove(p);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace
 
@@ -129,7 +110,7 @@ private slots:
     {
         ModalRunner::clearAnswerer();
         m_dlg.reset();
-        drainToasts();
+        ToastProbe::clearToasts();
         m_data.reset();
     }
 
@@ -295,17 +276,17 @@ private slots:
         account()->setText(name);   // as a stored account arrives, past the field's limits
         password()->setText(pwd);
         agree()->setChecked(agreed);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(loginButton(), Qt::LeftButton);
         if (toast.isEmpty()) {
-            QCOMPARE(toastTexts(log), QStringList());
+            QCOMPARE(ToastProbe::toastTexts(), QStringList());
             ZEL_COMPARE_CALLS("CZelAccountHelper::LoginV2", 1);
             QCOMPARE(ZelSim::lastCall(QLatin1String(kLogin)).args, (QVariantList{name, true, 1}));
             QCOMPARE(CGlobal::Instance().m_iSessionCloudType, 1);
             QVERIFY(page()->isLoading());
             QVERIFY(!page()->isEnabled());
         } else {
-            QCOMPARE(toastTexts(log), QStringList{toast});
+            QCOMPARE(ToastProbe::toastTexts(), QStringList{toast});
             ZEL_COMPARE_CALLS("CZelAccountHelper::LoginV2", 0);
             QVERIFY(!page()->isLoading());
         }

@@ -2,17 +2,15 @@
 // register request (one per click), the countdown, the set-up button and
 // the way back.
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
 #include "Login/AppBottomBtn.h"
 #include "Login/appregisterdlg.h"
-#include "HubToasts.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
-
-#include "../App/MessageCapture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,16 +25,6 @@ const char kCode[] = "CZelAccountHelper::GetAuthCodeV2";
 const char kLogin[] = "CZelAccountHelper::LoginWithPhoneV2";
 const QString kAgreement = QStringLiteral("请先阅读并同意《服务协议》和《隐私政策》");
 
-QStringList toastTexts(const MessageCapture& log)
-{
-    QStringList out;
-    const QString prefix = QStringLiteral("[APP]showTipNew toastText: ");
-    for (const QString& line : log.lines()) {
-        if (line.startsWith(prefix))
-            out << line.mid(prefix.size()).remove(QLatin1Char('"'));
-    }
-    return out;
-}
 } // namespace
 
 class TstRegisterDlg : public QObject {
@@ -72,10 +60,7 @@ private slots:
     void cleanup()
     {
         m_dlg.reset();
-        const QVector<Toast*> toasts = g_vecToast;
-        for (Toast* p : toasts)
-            emit QGlobalDataSignals::Instance().sigToastRemove(p);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ToastProbe::clearToasts();
         m_data.reset();
     }
 
@@ -114,14 +99,14 @@ private slots:
         QFETCH(QString, toast);
         phone()->setText(number);
         agree()->setChecked(agreed);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(codeButton(), Qt::LeftButton);
         QTest::mouseClick(codeButton(), Qt::LeftButton);
         if (toast.isEmpty()) {
             ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 1);
             QCOMPARE(ZelSim::lastCall(QLatin1String(kCode)).args, (QVariantList{number, true, false}));
         } else {
-            QCOMPARE(toastTexts(log).value(0), toast);
+            QCOMPARE(ToastProbe::toastTexts().value(0), toast);
             ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 0);
         }
     }
@@ -149,14 +134,14 @@ private slots:
         phone()->setText(number);
         code()->setText(smsCode);
         agree()->setChecked(agreed);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(registerButton(), Qt::LeftButton);
         if (toast.isEmpty()) {
-            QCOMPARE(toastTexts(log), QStringList());
+            QCOMPARE(ToastProbe::toastTexts(), QStringList());
             ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithPhoneV2", 1);
             QCOMPARE(ZelSim::lastCall(QLatin1String(kLogin)).args, (QVariantList{number, true, 1}));
         } else {
-            QCOMPARE(toastTexts(log), QStringList{toast});
+            QCOMPARE(ToastProbe::toastTexts(), QStringList{toast});
             ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithPhoneV2", 0);
         }
     }

@@ -4,6 +4,7 @@
 // number of resizes, the address book asked on the first show, and the
 // manager's pages switched by their signals and the library's messages.
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "MainUI/MainUIMeetingJoinWgt.h"
 #include "MainUI/MainUIMeetingStartWgt.h"
@@ -11,7 +12,9 @@
 #include "MainUI/MainUiControlAssistant.h"
 #include "MainUI/MainUiMeetingAppointMeeting.h"
 #include "MainUI/MainUiMeetingHistoryDetailWgt.h"
+#include "MainUI/MainUIMeetingToAttendBlankWgt.h"
 #include "MainUI/MainUiMeetingMyMeetingFrm.h"
+#include "MainUI/MainUiMeetingPlannedWgt.h"
 #include "MainUI/MainUiMeetingWgt.h"
 #include "MainUI/MainUiMyMeetingManagerFrm.h"
 #include "MainUI/MainUi_Meeting_ScheduleMeetingWgt.h"
@@ -22,12 +25,28 @@
 #include "ZelAccountHelper.h"
 #include "ZelSignalListener.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
 namespace {
+// The demo accounts with n planned meetings (ids from 600), none of them mine.
+QByteArray withPlanned(int n)
+{
+    QJsonObject doc = QJsonDocument::fromJson(ZelSim::demoScenario()).object();
+    QJsonArray list;
+    for (int i = 0; i < n; ++i)
+        list.append(QJsonObject{{"id", 600 + i}, {"number", QStringLiteral("7%1").arg(10000000 + i)},
+                                {"title", QStringLiteral("计划%1").arg(i)}, {"organizer", "90002"},
+                                {"startMinutesFromNow", 30 + i}, {"code", QStringLiteral("k%1").arg(i)}});
+    doc.insert("appointments", list);
+    return QJsonDocument(doc).toJson();
+}
+
 void logIn()
 {
     CZelAccountHelper::GetInstance()->ProcessLogin(0);
@@ -86,18 +105,26 @@ private slots:
         QCOMPARE(page.stack()->currentWidget(), static_cast<QWidget*>(page.getMeetingManagerFrm()));
     }
 
+    // Leaving the lists drops what they held once; coming back pulls them
+    // once.
     void clickingSwitchesPagesAndResetsListsOnce()
     {
         TestSupport::ScopedUserData data;
+        QVERIFY(ZelSim::loadScenario(withPlanned(2)));
         logIn();
         MainUiMeetingWgt page;
         page.resize(860, 602);
         page.show();
         MainUiMeetingMyMeetingFrm* lists = page.getMeetingManagerFrm()->listsFrm();
         QSignalSpy selected(page.itemButton(0), &SelectButton::mySigSelected);
+        QCOMPARE(lists->plannedRecordCount(), 2);
+        QVERIFY(lists->appointCursor() != QLatin1String("0"));
 
         page.getScreenShareWgt()->codeEdit()->setText(QStringLiteral("ABC123"));
         click(page.itemButton(4));
+        QCOMPARE(lists->plannedRecordCount(), 0);
+        QCOMPARE(lists->appointCursor(), QStringLiteral("0"));
+        ZelSim::clearJournal();
         QCOMPARE(page.currentItem(), 4u);
         QCOMPARE(page.stack()->currentWidget(), static_cast<QWidget*>(page.getScreenShareWgt()));
         QVERIFY(page.getScreenShareWgt()->codeEdit()->text().isEmpty());
@@ -117,10 +144,13 @@ private slots:
         click(page.itemButton(3));
         QCOMPARE(page.stack()->currentWidget(), static_cast<QWidget*>(page.getAppointMeeting()));
 
+        ZEL_COMPARE_CALLS("MeetingApi_GetAttendList", 0);
         click(page.itemButton(0));
         QCOMPARE(selected.count(), 1);
         QCOMPARE(page.stack()->currentWidget(), static_cast<QWidget*>(page.getMeetingManagerFrm()));
         QVERIFY(lists->isVisible());
+        ZEL_COMPARE_CALLS("MeetingApi_GetAttendList", 1);
+        QCOMPARE(lists->plannedItems().size(), 2);
 
         // From code: the previous button is released, the new one not drawn
         // selected (but for item 0).
@@ -200,28 +230,45 @@ private slots:
         QCOMPARE(relayed.first().at(1).toUInt(), 5u);
     }
 
+    // A meeting cancelled elsewhere (2187): while the lists' manager is
+    // hidden nothing happens; while it shows, its other pages close, the
+    // planned list is pulled anew and the toast says so.
     void managerCancellationReportOnlyWhileShown()
     {
         TestSupport::ScopedUserData data;
+        QVERIFY(ZelSim::loadScenario(withPlanned(2)));
         logIn();
         MainUiMeetingWgt page;
         page.show();
         MainUiMyMeetingManagerFrm* manager = page.getMeetingManagerFrm();
+        MainUiMeetingMyMeetingFrm* lists = manager->listsFrm();
+        QCOMPARE(lists->plannedItems().size(), 2);
         emit manager->scheduleDetail()->sigScheduleMeetingSignalUpdate(3, nullptr);
         QVERIFY(manager->changeForm()->isVisible());
         QCOMPARE(manager->changeForm()->modifyId(), 3);
 
         click(page.itemButton(1));
+        ToastProbe::clearToasts();
         ZelSim::clearJournal();
-        emit CZelSignalListener::GetInstance()->PostMsg(2187, 0, 0);
-        QVERIFY(!manager->listsFrm()->isVisible());
+        ZelSim::cancelAppointmentElsewhere(600);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!lists->isVisible());
+        ZEL_COMPARE_CALLS("MeetingApi_GetAttendList", 0);
+        QVERIFY(!ToastProbe::toastShows(QStringLiteral("取消成功")));
+
         click(page.itemButton(0));
-        QVERIFY(manager->listsFrm()->isVisible());
+        QVERIFY(lists->isVisible());
         emit manager->scheduleDetail()->sigScheduleMeetingSignalUpdate(3, nullptr);
-        QVERIFY(!manager->listsFrm()->isVisible());
-        emit CZelSignalListener::GetInstance()->PostMsg(2187, 0, 0);
-        QVERIFY(manager->listsFrm()->isVisible());
+        QVERIFY(!lists->isVisible());
+        ZelSim::clearJournal();
+        ZelSim::cancelAppointmentElsewhere(601);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(lists->isVisible());
         QVERIFY(!manager->changeForm()->isVisible());
+        ZEL_COMPARE_CALLS("MeetingApi_GetAttendList", 1);
+        QCOMPARE(ToastProbe::toastCount(QStringLiteral("取消成功")), 1);
+        QVERIFY(lists->plannedItems().isEmpty());
+        QVERIFY(lists->toAttendBlankPage());
     }
 
     void recurrencePageReturnsToTheDetail()

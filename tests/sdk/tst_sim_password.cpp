@@ -97,7 +97,7 @@ private slots:
                  (QVariantList{QString::fromUtf8(name), !password.isEmpty(), kind}));
     }
 
-    // The fifth wrong password in a row asks for the SMS log-in instead; a
+    // The fifth wrong password in a row also asks for the SMS log-in; a
     // right one in between starts the count anew.
     void tooManyWrongPasswords()
     {
@@ -109,11 +109,18 @@ private slots:
         account()->LoginV2("amy", "Secret-1", 0);
         QVERIFY(ZelSim::settle());
         QCOMPARE(auth.count(), 0);
+        // As the library: the fifth refusal ends its request (2032) before
+        // the advice comes.
+        int failsBeforeAdvice = -1;
+        QObject context;
+        connect(SDKSignal::Get(), &SDKSignal::sigLoginErrorToAuth, &context,
+                [&] { failsBeforeAdvice = rec.ids().count(WM_LOGIN_FAIL); });
         for (int i = 0; i < 5; ++i)
             account()->LoginV2("amy", "bad", 0);
         QVERIFY(ZelSim::settle());
         QCOMPARE(auth.count(), 1);
-        QCOMPARE(rec.ids().count(WM_LOGIN_FAIL), 8);
+        QCOMPARE(rec.ids().count(WM_LOGIN_FAIL), 9);
+        QCOMPARE(failsBeforeAdvice, 9);
     }
 
     void scriptedRefusalAnswersNothing()

@@ -4,6 +4,7 @@
 #include "MsgRecorder.h"
 #include "TestSupport.h"
 
+#include "SDKSignal.h"
 #include "ZelAccountHelper.h"
 #include "ZelMeetingApi.h"
 #include "ZelMeetingMsg.h"
@@ -182,6 +183,46 @@ private slots:
     // random number, the personal meeting room for a fixed one. Before it
     // starts a join hears that it has not started; its start opens it under
     // that number.
+    // Another client cancels a planned meeting: 2187, the meeting leaves
+    // the lists, and a later start or join of it is told it is gone.
+    void cancelledElsewhere_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::newRow("start by its id") << true;
+        QTest::newRow("join by its number") << false;
+    }
+    void cancelledElsewhere()
+    {
+        QFETCH(bool, start);
+        TestSupport::ScopedUserData data;
+        QVERIFY(ZelSim::loadScenario(scenarioWith(2)));
+        logIn();
+        MsgRecorder rec;
+        rec.releaseRecords();
+        int gone = 0;
+        QObject context;
+        connect(SDKSignal::Get(), &SDKSignal::sigAppointNotExist, &context, [&gone] { ++gone; });
+        ZelSim::cancelAppointmentElsewhere(501);
+        ZelSim::cancelAppointmentElsewhere(999);   // no such meeting: nothing
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), QVector<int>{WM_APPOINTMENT_CANCELLED});
+        AttendListInfo page;
+        QCOMPARE(MeetingApi_GetAttendList(0, &page, nullptr), 0);
+        QCOMPARE(int(page.list.size()), 1);
+        QCOMPARE(page.list.front().appointment_id, 500);
+        QCOMPARE(gone, 0);
+
+        rec.msgs.clear();
+        CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+        if (start)
+            QVERIFY(signal->SponsorMeetingReg("Amy", "", 0, 0, 501, "c1", 1, 0, 0, 0, 0, 0, 0, 0));
+        else
+            QVERIFY(signal->EnterMeetingReg("80001", "Amy", "", 0, 0));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(gone, 1);
+        QVERIFY(!rec.ids().contains(WM_JOINED_MEETING));
+    }
+
     void scheduledMeetingsHaveTheirNumber_data()
     {
         QTest::addColumn<int>("randomNumber");

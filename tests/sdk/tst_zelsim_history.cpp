@@ -45,7 +45,8 @@ private slots:
         MeetingHistoryInfo page;
         QCOMPARE(MeetingApi_GetMeetingHistoryInfo(90001, "0", 0, &page, nullptr), 0);
         QCOMPARE(page.count, 20);
-        QCOMPARE(QString::fromUtf8(page.next_cursor), QStringLiteral("20"));
+        // The cursor names the page's last meeting.
+        QCOMPARE(QString::fromUtf8(page.next_cursor), QStringLiteral("119"));
         QCOMPARE(page.items[0].id, 100);
         QCOMPARE(QString::fromUtf8(page.items[0].title), QStringLiteral("会0"));
         QCOMPARE(page.items[0].attendee_count, 2);
@@ -55,8 +56,45 @@ private slots:
         QCOMPARE(page.count, 0);
         QVERIFY(page.items == nullptr);
         MeetingHistoryInfo next;
-        QCOMPARE(MeetingApi_GetMeetingHistoryInfo(90001, "20", 0, &next, nullptr), 0);
+        QCOMPARE(MeetingApi_GetMeetingHistoryInfo(90001, "119", 0, &next, nullptr), 0);
         QCOMPARE(next.count, 5);
+        QCOMPARE(next.items[0].id, 120);
+        QCOMPARE(QString::fromUtf8(next.next_cursor), QStringLiteral("124"));
+        MeetingApi_ReleaseMeetingHistoryInfo(&next);
+        MeetingHistoryInfo none;
+        QCOMPARE(MeetingApi_GetMeetingHistoryInfo(90001, "124", 0, &none, nullptr), 0);
+        QCOMPARE(none.count, 0);
+        QCOMPARE(QString::fromUtf8(none.next_cursor), QStringLiteral("124"));
+    }
+
+    // Meetings deleted after a page was served, before it or the page's
+    // last one: the next page still starts right after that page.
+    void deletionSkipsNothingOnTheNextPage_data()
+    {
+        QTest::addColumn<QList<int>>("deleted");
+        QTest::newRow("one on the page") << QList<int>{105};
+        QTest::newRow("the page's last") << QList<int>{119};
+        QTest::newRow("the last two, newer first") << QList<int>{118, 119};
+        QTest::newRow("the last two, older first") << QList<int>{119, 118};
+    }
+    void deletionSkipsNothingOnTheNextPage()
+    {
+        QFETCH(QList<int>, deleted);
+        TestSupport::ScopedUserData data;
+        QVERIFY(ZelSim::loadScenario(scenarioWith(25)));
+        logIn();
+        MeetingHistoryInfo page;
+        QCOMPARE(MeetingApi_GetMeetingHistoryInfo(90001, "0", 0, &page, nullptr), 0);
+        const QByteArray cursor(page.next_cursor);
+        MeetingApi_ReleaseMeetingHistoryInfo(&page);
+        for (int id : deleted) {
+            int ids[8] = {id};
+            QCOMPARE(MeetingApi_DeleteMeetingHistoryInfo(ids, nullptr), 0);
+        }
+        MeetingHistoryInfo next;
+        QCOMPARE(MeetingApi_GetMeetingHistoryInfo(90001, cursor.constData(), 0, &next, nullptr), 0);
+        QCOMPARE(next.count, 5);
+        QCOMPARE(next.items[0].id, 120);
         MeetingApi_ReleaseMeetingHistoryInfo(&next);
     }
 
@@ -67,6 +105,7 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::newRow("nobody logged in") << false << QByteArray("0") << 401;
         QTest::newRow("cursor not a number") << true << QByteArray("x1") << 400;
+        QTest::newRow("cursor of no meeting") << true << QByteArray("77") << 400;
     }
     void refusals()
     {

@@ -2,6 +2,7 @@
 
 #include "Broadcast.h"
 #include "CGlobal.h"
+#include "SDKSignal.h"
 #include "ScenarioSections.h"
 #include "SimCore.h"
 #include "ZelMeetingMsg.h"
@@ -184,9 +185,20 @@ bool admits(const SimRoom* room, const QString& unknownText)
 }
 } // namespace
 
+namespace {
+// The service tells that the scheduled meeting asked for no longer exists.
+void announceAppointGone()
+{
+    SDKSignal* target = SDKSignal::Get();
+    service().callClient([target] { emitCounted(target, [&] { emit target->sigAppointNotExist(); }); });
+}
+} // namespace
+
 void flowEnterMeeting(SimState& s, const std::string& number, const std::string& name, const std::string& pwd)
 {
     SimRoom* room = s.findRoom(number);
+    if (!room && s.appointments.isCancelledNumber(number))
+        announceAppointGone();   // and the join is refused below
     // A planned meeting nobody started yet is known to the service by its number.
     const auto& planned = s.appointments.meetings;
     if (!room && !number.empty()
@@ -213,6 +225,10 @@ void flowShareCodeJoin(SimState& s, const std::string& code, const std::string& 
 void flowSponsorMeeting(SimState& s, const std::string& name, const std::string& pwd, int appointId, bool forceNew,
                         const std::string& topic)
 {
+    if (appointId > 0 && s.appointments.isCancelled(appointId)) {
+        announceAppointGone();
+        return;
+    }
     const std::string owner = s.loggedIn ? s.loggedIn->userId : std::string();
     for (SimRoom& r : s.rooms) {
         if (owner.empty() || r.owner != owner || !r.started)

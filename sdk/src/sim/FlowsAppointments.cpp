@@ -229,6 +229,20 @@ void registerAppointmentSections()
 
 namespace ZelSim {
 
+void cancelAppointmentElsewhere(int id)
+{
+    ZelSimInternal::service().run([id](ZelSimInternal::SimState& s) {
+        auto& all = s.appointments.meetings;
+        const auto it = std::find_if(all.begin(), all.end(),
+                                     [id](const ZelSimInternal::SimAppointment& a) { return a.id == id; });
+        if (it == all.end())
+            return;
+        s.appointments.cancelled.emplace_back(id, it->number);
+        all.erase(it);
+        ZelSimInternal::service().post(WM_APPOINTMENT_CANCELLED, 0, 0);
+    });
+}
+
 void setAttendListAskAgain(int n)
 {
     ZelSimInternal::service().withState([n](ZelSimInternal::SimState& s) { s.appointments.askAgain = std::max(0, n); });

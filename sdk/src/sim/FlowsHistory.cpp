@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace ZelSimInternal {
 
@@ -20,13 +21,34 @@ void copyText(char* dst, size_t size, const std::string& src)
     dst[n] = '\0';
 }
 
-bool parseCursor(const std::string& cursor, size_t& index)
+// The cursor is "0" for the first page, else the id of the last meeting of
+// the page before: the next page starts after that meeting, wherever it now
+// stands, so deleting a meeting skips none. A deleted meeting's place is
+// found through the meeting before it.
+bool startAfter(const SimHistory& h, const std::string& cursor, size_t& from)
 {
-    if (cursor.empty() || cursor.size() > 9 ||
+    if (cursor.empty() || cursor.size() > 10 ||
         !std::all_of(cursor.begin(), cursor.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    index = size_t(std::stoul(cursor));
-    return true;
+    long long id = std::stoll(cursor);
+    for (size_t hops = 0; hops <= h.deletedAfter.size(); ++hops) {
+        if (id == 0) {
+            from = 0;
+            return true;
+        }
+        const auto& all = h.meetings;
+        const auto it = std::find_if(all.begin(), all.end(), [id](const SimPastMeeting& p) { return p.id == id; });
+        if (it != all.end()) {
+            from = size_t(it - all.begin()) + 1;
+            return true;
+        }
+        const auto gone = std::find_if(h.deletedAfter.begin(), h.deletedAfter.end(),
+                                       [id](const std::pair<int, int>& d) { return d.first == id; });
+        if (gone == h.deletedAfter.end())
+            return false;
+        id = gone->second;
+    }
+    return false;
 }
 
 using namespace scenario;
@@ -80,7 +102,7 @@ int fillHistoryPage(SimState& s, const std::string& cursor, MeetingHistoryInfo* 
     if (!s.loggedIn)
         return 401;
     size_t from = 0;
-    if (!parseCursor(cursor, from))
+    if (!startAfter(s.history, cursor, from))
         return 400;
     const auto& all = s.history.meetings;
     const size_t to = std::min(all.size(), from + size_t(std::max(1, s.history.pageSize)));
@@ -104,7 +126,8 @@ int fillHistoryPage(SimState& s, const std::string& cursor, MeetingHistoryInfo* 
         for (size_t k = 0; k < p.attendees.size(); ++k)
             copyText(item.attendees[k].name, sizeof(item.attendees[k].name), p.attendees[k]);
     }
-    copyText(out->next_cursor, sizeof(out->next_cursor), std::to_string(from + size_t(count)));
+    // The last meeting of this page; the same cursor again when none came.
+    copyText(out->next_cursor, sizeof(out->next_cursor), count ? std::to_string(out->items[count - 1].id) : cursor);
     return 0;
 }
 
@@ -125,6 +148,7 @@ int deletePastMeeting(SimState& s, int id)
     const auto it = std::find_if(all.begin(), all.end(), [id](const SimPastMeeting& p) { return p.id == id; });
     if (it == all.end())
         return 404;
+    s.history.deletedAfter.emplace_back(id, it == all.begin() ? 0 : std::prev(it)->id);
     all.erase(it);
     return 0;
 }

@@ -118,6 +118,8 @@ void flowPasswordLogin(SimState& s, const std::string& account, const std::strin
         int& wrong = s.login.wrongPasswords[a->account];
         if (++wrong >= kWrongPasswordsToAuth) {
             wrong = 0;
+            // As the library: the request ends first, then the advice.
+            service().post(WM_LOGIN_FAIL, 0, 0);
             emitSignal(SDKSignal::Get(), &SDKSignal::sigLoginErrorToAuth);
             return;
         }

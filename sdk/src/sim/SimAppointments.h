@@ -39,6 +39,23 @@ struct SimAppointments {
     int seriesPageSize = 10;   // occurrences per page of a series
     int askAgain = 0;           // the next GetAttendList calls that answer 20001
     std::string shortUrl;       // the last short address made by GetShortURL
+    // Meetings cancelled elsewhere (ZelSim::cancelAppointmentElsewhere):
+    // their id and number, so that a later start or join learns of it.
+    std::vector<std::pair<int, std::string>> cancelled;
+    bool isCancelled(int id) const
+    {
+        for (const auto& c : cancelled)
+            if (c.first == id)
+                return true;
+        return false;
+    }
+    bool isCancelledNumber(const std::string& number) const
+    {
+        for (const auto& c : cancelled)
+            if (!number.empty() && c.second == number)
+                return true;
+        return false;
+    }
 };
 
 } // namespace ZelSimInternal

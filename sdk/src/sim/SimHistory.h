@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZelSimInternal {
@@ -23,6 +24,9 @@ struct SimPastMeeting {
 
 struct SimHistory {
     std::vector<SimPastMeeting> meetings;   // newest first
+    // Deleted meetings: id -> id of the meeting before it (0: none), so that
+    // a cursor naming a deleted meeting still finds its place.
+    std::vector<std::pair<int, int>> deletedAfter;
     int pageSize = 20;
     std::string assistantUrl = "http://127.0.0.1/assistant";
 };
