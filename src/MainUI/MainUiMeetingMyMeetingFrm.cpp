@@ -316,12 +316,12 @@ void MainUiMeetingMyMeetingFrm::PullAppointList(bool bSync)
     if (isChatEdition())
         return;
     if (!bSync) {
-        if (m_bAppointPending)
+        if (m_appointRequests.pending())
             return;
-        m_bAppointPending = true;
-        CZelSignalHelper::GetInstance()->GetAppointment(m_qstrAppointStart.toLongLong());
+        askAppointPage(m_qstrAppointStart);
         return;
     }
+    m_appointRequests.restart();
     m_qstrAppointStart = QStringLiteral("0");
     m_bAppointEnd = false;
     ++m_iAppointGeneration;
@@ -372,9 +372,14 @@ bool MainUiMeetingMyMeetingFrm::storeAppointments(const AttendListInfo& page, Ap
 void MainUiMeetingMyMeetingFrm::onAppointRepull(int iRet, AppointMap records)
 {
     m_mapAppoint = std::move(records);
+    if (!isVisible() && m_currentPage == 1) {
+        // Pulled while hidden: the list is built when the frame shows again.
+        m_currentPage = 0;
+        return;
+    }
     if (m_mapAppoint.empty()) {
-        AttendListInfo none;
-        on_initHistoryList(WM_APPOINTMENT_PAGE, reinterpret_cast<uintptr_t>(&none), uintptr_t(iRet));
+        AttendListInfo none{};
+        deliverAppointPage(&none, iRet, true);
     } else if (isVisible() && m_currentPage == 1) {
         updatePlantList();
     }
@@ -383,12 +388,12 @@ void MainUiMeetingMyMeetingFrm::onAppointRepull(int iRet, AppointMap records)
 void MainUiMeetingMyMeetingFrm::PullHistoryList(bool bSync)
 {
     if (!bSync) {
-        if (m_bHistoryPending || m_bHistoryEnd)
+        if (m_historyRequests.pending() || m_bHistoryEnd)
             return;
-        m_bHistoryPending = true;
-        CZelSignalHelper::GetInstance()->GetHistoryInfoApi(m_qstrHistoryStart.toUtf8().toStdString(), 0);
+        askHistoryPage(m_qstrHistoryStart);
         return;
     }
+    m_historyRequests.restart();
     m_qstrHistoryStart = QStringLiteral("0");
     m_bHistoryEnd = false;
     const long long customer = CZelAccountHelper::GetInstance()->GetLoginUserIntCustomerID();
@@ -435,9 +440,14 @@ void MainUiMeetingMyMeetingFrm::onHistoryRepull(int iRet, const QString& qstrSta
     m_vecHistory = std::move(records);
     m_iPlaced = 0;
     m_qstrHistoryStart = qstrStart.isEmpty() ? QStringLiteral("0") : qstrStart;
+    if (!isVisible() && m_currentPage == 2) {
+        // Pulled while hidden: the list is built when the frame shows again.
+        m_currentPage = 3;
+        return;
+    }
     if (m_vecHistory.isEmpty()) {
-        MeetingHistoryInfo none;
-        on_initHistoryList(WM_MEETING_HISTORY_PAGE, reinterpret_cast<uintptr_t>(&none), uintptr_t(iRet));
+        MeetingHistoryInfo none{};
+        deliverHistoryPage(&none, iRet, true);
     } else if (isVisible() && m_currentPage == 2) {
         if (m_pHistoryLayout && m_pHistoryLayout->count() > 1)
             newHistoryContainer();
@@ -447,40 +457,70 @@ void MainUiMeetingMyMeetingFrm::onHistoryRepull(int iRet, const QString& qstrSta
 
 // ---- messages ----
 
+void MainUiMeetingMyMeetingFrm::askAppointPage(const QString& qstrCursor)
+{
+    const int serial = m_appointRequests.ask(qstrCursor);
+    QTimer::singleShot(s_iPageAnswerMs, this, [this, serial] {
+        if (m_appointRequests.expire(serial))
+            qWarning() << "[APP]planned page not answered in time, asked again on the next scroll";
+    });
+    CZelSignalHelper::GetInstance()->GetAppointment(qstrCursor.toLongLong());
+}
+
+void MainUiMeetingMyMeetingFrm::askHistoryPage(const QString& qstrCursor)
+{
+    const int serial = m_historyRequests.ask(qstrCursor);
+    QTimer::singleShot(s_iPageAnswerMs, this, [this, serial] {
+        if (m_historyRequests.expire(serial))
+            qWarning() << "[APP]past page not answered in time, asked again on the next scroll";
+    });
+    CZelSignalHelper::GetInstance()->GetHistoryInfoApi(qstrCursor.toUtf8().toStdString(), 0);
+}
+
 void MainUiMeetingMyMeetingFrm::on_initHistoryList(int msg, uintptr_t wParam, uintptr_t lParam)
 {
-    if (msg == WM_MEETING_HISTORY_PAGE)
-        m_bHistoryPending = false;
-    else if (msg == WM_APPOINTMENT_PAGE)
-        m_bAppointPending = false;
-    else if (msg != WM_MEETING_NOT_START)
-        return;
-    if (!isVisible())
-        return;
     const int iRet = int(lParam);
     switch (msg) {
     case WM_MEETING_HISTORY_PAGE:
-        if (m_pHistoryButton->isChecked() && m_currentPage == 2)
-            handleHistoryPage(reinterpret_cast<const MeetingHistoryInfo*>(wParam), iRet);
+        if (const std::optional<PageRequests::Request> request = m_historyRequests.answer())
+            deliverHistoryPage(reinterpret_cast<const MeetingHistoryInfo*>(wParam), iRet,
+                               request->cursor == QLatin1String("0"));
+        else
+            qInfo("[APP]past page answer of an earlier pull dropped");
         break;
     case WM_APPOINTMENT_PAGE:
-        if (m_pPlannedButton->isChecked() && m_currentPage == 1)
-            handleAppointPage(reinterpret_cast<const AttendListInfo*>(wParam), iRet);
+        if (const std::optional<PageRequests::Request> request = m_appointRequests.answer())
+            deliverAppointPage(reinterpret_cast<const AttendListInfo*>(wParam), iRet,
+                               request->cursor.toLongLong() == 0);
+        else
+            qInfo("[APP]planned page answer of an earlier pull dropped");
         break;
     case WM_MEETING_NOT_START:
-        Toast::showTipNew(this, QStringLiteral("会议未开始，请与会议发起人确认"), Toast::POS_CENTER, 0, 0,
-                          QString::fromLatin1(kTipIcon), 3000);
+        if (isVisible())
+            Toast::showTipNew(this, QStringLiteral("会议未开始，请与会议发起人确认"), Toast::POS_CENTER, 0, 0,
+                              QString::fromLatin1(kTipIcon), 3000);
         break;
     default:
         break;
     }
 }
 
-void MainUiMeetingMyMeetingFrm::handleHistoryPage(const MeetingHistoryInfo* pPage, int iRet)
+void MainUiMeetingMyMeetingFrm::deliverHistoryPage(const MeetingHistoryInfo* pPage, int iRet, bool bFirst)
+{
+    if (isVisible() && m_pHistoryButton->isChecked() && m_currentPage == 2)
+        handleHistoryPage(pPage, iRet, bFirst);
+}
+
+void MainUiMeetingMyMeetingFrm::deliverAppointPage(const AttendListInfo* pPage, int iRet, bool bFirst)
+{
+    if (isVisible() && m_pPlannedButton->isChecked() && m_currentPage == 1)
+        handleAppointPage(pPage, iRet, bFirst);
+}
+
+void MainUiMeetingMyMeetingFrm::handleHistoryPage(const MeetingHistoryInfo* pPage, int iRet, bool bFirst)
 {
     // The first page is the one asked with the cursor "0"; a cursor the
     // service made is never read as a number.
-    const bool bFirst = m_qstrHistoryStart == QLatin1String("0");
     const int count = pPage && pPage->items ? std::clamp(pPage->count, 0, kMaxPageEntries) : 0;
     if (iRet != 0) {
         if (bFirst)
@@ -519,16 +559,15 @@ void MainUiMeetingMyMeetingFrm::handleHistoryPage(const MeetingHistoryInfo* pPag
     updateHistoryList();
 }
 
-void MainUiMeetingMyMeetingFrm::handleAppointPage(const AttendListInfo* pPage, int iRet)
+void MainUiMeetingMyMeetingFrm::handleAppointPage(const AttendListInfo* pPage, int iRet, bool bFirst)
 {
-    const qint64 c = m_qstrAppointStart.toLongLong();
     const bool bEntries = pPage && !pPage->list.empty();
     if (iRet != 0) {
-        if (c == 0)
+        if (bFirst)
             showPlannedBlank(false);
         return;
     }
-    if (c == 0 && !bEntries) {
+    if (bFirst && !bEntries) {
         showPlannedBlank(true);
         return;
     }
@@ -553,12 +592,12 @@ void MainUiMeetingMyMeetingFrm::verticalScrollBarValueChanged(int iValue)
     if (iValue != bar->maximum() || bar->maximum() == 0)
         return;
     if (m_currentPage == 1 && !m_mapAppoint.empty()) {
-        if (m_bAppointPending || m_bAppointEnd)
+        if (m_appointRequests.pending() || m_bAppointEnd)
             return;
         qInfo() << "[APP]verticalScrollBarValueChanged, m_qstrAppointStart:" << m_qstrAppointStart;
         PullAppointList(false);
     } else if (m_currentPage == 2 && !m_vecHistory.isEmpty()) {
-        if (m_bHistoryPending || m_bHistoryEnd)
+        if (m_historyRequests.pending() || m_bHistoryEnd)
             return;
         qInfo() << "[APP]verticalScrollBarValueChanged, m_qstrHistoryStart:" << m_qstrHistoryStart;
         PullHistoryList(false);
@@ -622,8 +661,9 @@ void MainUiMeetingMyMeetingFrm::HandleAddPlantAppoint()
     if (m_mapAppoint.empty()) {
         m_currentPage = 0;
     } else if (!isChatEdition()) {
-        m_bAppointPending = true;
-        CZelSignalHelper::GetInstance()->GetAppointment(0);
+        // Answers to later pages asked before would land in the new list.
+        m_appointRequests.restart();
+        askAppointPage(QStringLiteral("0"));
     }
     QTimer::singleShot(200, this, [this] {
         m_pPlannedButton->setChecked(true);

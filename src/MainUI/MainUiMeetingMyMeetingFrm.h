@@ -5,6 +5,7 @@
 // of the signalling library when the list is scrolled to its end.
 
 #include "Common/MeetingDetailInfo.h"
+#include "MainUI/PageRequests.h"
 
 #include <QList>
 #include <QString>
@@ -42,6 +43,9 @@ public:
     // are not read.
     static constexpr int kMaxPageEntries = 1000;
     static constexpr int kMaxAttendees = 10000;
+    // How long an asked-for later page may take before the request is given
+    // up and the list may be paged again (tests shorten it).
+    static inline int s_iPageAnswerMs = 10000;
 
     // One past meeting as copied out of a page of the web interface.
     struct PastRecord {
@@ -128,8 +132,12 @@ private:
     void tryFirstAppointPage(int iAttempt);
     void onAppointRepull(int iRet, AppointMap records);
     void onHistoryRepull(int iRet, const QString& qstrStart, QVector<PastRecord> records);
-    void handleHistoryPage(const MeetingHistoryInfo* pPage, int iRet);
-    void handleAppointPage(const AttendListInfo* pPage, int iRet);
+    void askAppointPage(const QString& qstrCursor);
+    void askHistoryPage(const QString& qstrCursor);
+    void deliverHistoryPage(const MeetingHistoryInfo* pPage, int iRet, bool bFirst);
+    void deliverAppointPage(const AttendListInfo* pPage, int iRet, bool bFirst);
+    void handleHistoryPage(const MeetingHistoryInfo* pPage, int iRet, bool bFirst);
+    void handleAppointPage(const AttendListInfo* pPage, int iRet, bool bFirst);
 
     void takeContent();
     void newPlannedContainer(bool bLimitWidth);
@@ -164,8 +172,8 @@ private:
 
     // One request in flight per list; a list whose last page brought
     // nothing new asks no more until it is pulled from its start again.
-    bool m_bAppointPending = false;
-    bool m_bHistoryPending = false;
+    PageRequests m_appointRequests;
+    PageRequests m_historyRequests;
     bool m_bAppointEnd = false;
     bool m_bHistoryEnd = false;
     int m_iAppointGeneration = 0;

@@ -4,7 +4,7 @@
 // the reactions to library messages and signals, and bad records.
 #include "TestSupport.h"
 
-#include "../App/MessageCapture.h"
+#include "ToastProbe.h"
 
 #include "Controller/MeetingController.h"
 #include "MainUI/MainUIMeetingToAttendBlankWgt.h"
@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopedValueRollback>
 #include <QSignalSpy>
 
 #include <cstring>
@@ -215,7 +216,7 @@ private slots:
         frame.historyButton()->click();
         QCOMPARE(frame.currentPage(), 2);
         QCOMPARE(historyItems(frame), 20);
-        QCOMPARE(frame.historyCursor(), QStringLiteral("20"));
+        QCOMPARE(frame.historyCursor(), QStringLiteral("919"));
         QScrollBar* bar = frame.scrollArea()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         scrollToEnd(bar);
@@ -224,6 +225,10 @@ private slots:
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(historyItems(frame), 25);
         // A page holding meetings already listed adds only the new one.
+        ZelSim::setSilent(QStringLiteral("CZelSignalHelper::GetHistoryInfoApi"));
+        QTRY_VERIFY(bar->maximum() > 0);
+        scrollToEnd(bar);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::GetHistoryInfoApi", 2);
         MeetingHistoryItem items[3];
         items[0].id = 900;
         items[1].id = 924;
@@ -284,6 +289,143 @@ private slots:
         QCOMPARE(historyItems(frame), 3);
     }
 
+    // A meeting that ends while the lists are hidden: the past list is
+    // there when they show again, without a tab switch.
+    void meetingEndWhileHiddenBuildsOnTheNextShow()
+    {
+        QVERIFY(ZelSim::loadScenario(scenario(0, 3)));
+        logIn();
+        MainUiMeetingMyMeetingFrm frame;
+        frame.show();
+        frame.historyButton()->click();
+        QCOMPARE(historyItems(frame), 3);
+        frame.hide();
+        emit MeetingController::Instance()->sigEndMeeting(0, QString());
+        frame.show();
+        QVERIFY(frame.historyButton()->isChecked());
+        QCOMPARE(frame.currentPage(), 2);
+        QCOMPARE(historyItems(frame), 3);
+        QVERIFY(!frame.blankPage());
+    }
+
+    // A later page whose answer never comes: once it is overdue, or once
+    // the list is pulled afresh, scrolling to the end asks again.
+    void unansweredPageIsAskedAgain_data()
+    {
+        QTest::addColumn<bool>("freshPull");
+        QTest::newRow("overdue") << false;
+        QTest::newRow("pulled afresh") << true;
+    }
+    void unansweredPageIsAskedAgain()
+    {
+        QFETCH(bool, freshPull);
+        QScopedValueRollback<int> wait(MainUiMeetingMyMeetingFrm::s_iPageAnswerMs, freshPull ? 3600 * 1000 : 50);
+        QVERIFY(ZelSim::loadScenario(scenario(0, 45)));
+        logIn();
+        ZelSim::setSilent(QStringLiteral("CZelSignalHelper::GetHistoryInfoApi"));
+        MainUiMeetingMyMeetingFrm frame;
+        frame.resize(670, 570);
+        frame.show();
+        frame.historyButton()->click();
+        QCOMPARE(historyItems(frame), 20);
+        QScrollBar* bar = frame.scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        scrollToEnd(bar);
+        scrollToEnd(bar);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::GetHistoryInfoApi", 1);
+        ZelSim::setSilent(QStringLiteral("CZelSignalHelper::GetHistoryInfoApi"), false);
+        if (freshPull) {
+            frame.plannedButton()->click();
+            frame.historyButton()->click();
+            QCOMPARE(historyItems(frame), 20);
+            QTRY_VERIFY(bar->maximum() > 0);
+            scrollToEnd(bar);
+            ZEL_COMPARE_CALLS("CZelSignalHelper::GetHistoryInfoApi", 2);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (scrollToEnd(bar), ZelSim::callCount(QStringLiteral("CZelSignalHelper::GetHistoryInfoApi")) == 2),
+                20000);
+            QVERIFY(ZelSim::settle());
+            QTRY_COMPARE(historyItems(frame), 40);
+            QCOMPARE(frame.historyCursor(), QStringLiteral("939"));
+        }
+    }
+
+    // An answer to a page asked before the list was pulled afresh belongs
+    // to the old list: it is dropped, and the cursor stays.
+    void answerOfAnEarlierPullIsDropped_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::newRow("past") << true;
+        QTest::newRow("planned") << false;
+    }
+    void answerOfAnEarlierPullIsDropped()
+    {
+        QFETCH(bool, history);
+        QVERIFY(ZelSim::loadScenario(scenario(history ? 0 : 25, history ? 25 : 0)));
+        logIn();
+        const QString call = history ? QStringLiteral("CZelSignalHelper::GetHistoryInfoApi")
+                                     : QStringLiteral("CZelSignalHelper::GetAppointment");
+        ZelSim::setSilent(call);
+        MainUiMeetingMyMeetingFrm frame;
+        frame.resize(670, 570);
+        frame.show();
+        if (history)
+            frame.historyButton()->click();
+        auto shown = [&] { return history ? historyItems(frame) : frame.plannedItems().size(); };
+        QCOMPARE(shown(), 20);
+        QScrollBar* bar = frame.scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        scrollToEnd(bar);
+        QCOMPARE(ZelSim::callCount(call), 1);
+        // Pulled afresh from the other tab; then the old answer comes.
+        (history ? frame.plannedButton() : frame.historyButton())->click();
+        (history ? frame.historyButton() : frame.plannedButton())->click();
+        QCOMPARE(shown(), 20);
+        const QString cursor = history ? frame.historyCursor() : frame.appointCursor();
+        if (history) {
+            MeetingHistoryInfo page;
+            MeetingHistoryItem item;
+            item.id = 990;
+            item.start_time = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
+            page.count = 1;
+            page.items = &item;
+            put(page.next_cursor, "21");
+            frame.on_initHistoryList(WM_MEETING_HISTORY_PAGE, reinterpret_cast<uintptr_t>(&page), 0);
+        } else {
+            AttendListInfo page;
+            AppointmentOverview late;
+            late.appointment_id = 990;
+            late.start_time = QDateTime::currentMSecsSinceEpoch() + 48 * 3600 * 1000;
+            page.list = {late};
+            frame.on_initHistoryList(WM_APPOINTMENT_PAGE, reinterpret_cast<uintptr_t>(&page), 0);
+        }
+        QCOMPARE(shown(), 20);
+        QCOMPARE(history ? frame.historyCursor() : frame.appointCursor(), cursor);
+    }
+
+    // A planned meeting cancelled elsewhere while its list is shown: joining
+    // it from its row finds it gone, and the row goes.
+    void meetingCancelledElsewhereGoesOnJoin()
+    {
+        QVERIFY(ZelSim::loadScenario(scenario(2, 0)));
+        logIn();
+        MainUiMeetingMyMeetingFrm frame;
+        frame.show();
+        QCOMPARE(frame.plannedItems().size(), 2);
+        MainUiMeetingPlannedWgt* row = frame.plannedItems().at(1);
+        QCOMPARE(row->GetAppointID(), 601);
+        QCOMPARE(row->ActionType(), 2);   // organised by someone else: join
+        ZelSim::cancelAppointmentElsewhere(601);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(frame.plannedItems().size(), 2);
+        QTest::mouseClick(row->actionButton(), Qt::LeftButton);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 1);
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(frame.plannedItems().size(), 1);
+        QCOMPARE(frame.plannedItems().at(0)->GetAppointID(), 600);
+    }
+
     void meetingGoneRemovesItsItem()
     {
         QVERIFY(ZelSim::loadScenario(scenario(2, 0)));
@@ -338,10 +480,10 @@ private slots:
     {
         MainUiMeetingMyMeetingFrm frame;
         frame.show();
-        MessageCapture log;
+        ToastProbe::clearToasts();
         ZelSim::post(WM_MEETING_NOT_START);
         QVERIFY(ZelSim::settle());
-        QVERIFY(log.contains(QStringLiteral("会议未开始，请与会议发起人确认")));
+        QCOMPARE(ToastProbe::toastTexts(), QStringList{QStringLiteral("会议未开始，请与会议发起人确认")});
     }
 
     // Records as the service may send them: unusable ids, huge and broken
@@ -363,9 +505,14 @@ private slots:
         AppointmentOverview hugeId = good;
         hugeId.appointment_id = (1LL << 40);
         page.list = {good, noId, hugeId};
+        // The answers come as the library's messages to pages asked for.
+        ZelSim::setSilent(QStringLiteral("CZelSignalHelper::GetAppointment"));
+        ZelSim::setSilent(QStringLiteral("CZelSignalHelper::GetHistoryInfoApi"));
+        frame.PullAppointList(false);
         frame.on_initHistoryList(WM_APPOINTMENT_PAGE, reinterpret_cast<uintptr_t>(&page), 0);
         QCOMPARE(frame.plannedRecordCount(), 2);
         QCOMPARE(frame.plannedItems().size(), 2);
+        frame.PullAppointList(false);
         frame.on_initHistoryList(WM_APPOINTMENT_PAGE, 0, 0);   // no record at all
         QCOMPARE(frame.plannedItems().size(), 2);
 
@@ -375,6 +522,7 @@ private slots:
         none.count = 1 << 30;          // but no entries
         frame.ResetHistoryList();
         frame.historyButton()->click();
+        frame.PullHistoryList(false);
         frame.on_initHistoryList(WM_MEETING_HISTORY_PAGE, reinterpret_cast<uintptr_t>(&none), 0);
         QCOMPARE(frame.historyRecordCount(), 0);
         MeetingHistoryItem item;
@@ -388,6 +536,7 @@ private slots:
         one.count = 1;
         one.items = &item;
         put(one.next_cursor, QByteArray(16, '7'));           // fills the field without a NUL
+        frame.PullHistoryList(false);
         frame.on_initHistoryList(WM_MEETING_HISTORY_PAGE, reinterpret_cast<uintptr_t>(&one), 0);
         QCOMPARE(frame.historyRecordCount(), 1);
         QCOMPARE(historyItems(frame), 1);
