@@ -44,10 +44,11 @@ def union(*shapes):
     return lambda x, y: any(shape(x, y) for shape in shapes)
 
 
-def render(size, layers):
-    """layers: list of (shape, rgba); later layers are drawn over earlier ones."""
+def render(size, layers, height=None):
+    """layers: list of (shape, rgba); later layers are drawn over earlier ones.
+    The picture is size x size, or size x height when a height is given."""
     rows = []
-    for py in range(size):
+    for py in range(height or size):
         row = bytearray()
         for px in range(size):
             r = g = b = a = 0.0  # premultiplied accumulation
@@ -72,14 +73,14 @@ def render(size, layers):
     return rows
 
 
-def write_png(path, size, rows):
+def write_png(path, size, rows, height=None):
     def chunk(kind, data):
         body = kind + data
         return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
 
     raw = b''.join(b'\x00' + row for row in rows)
     png = b'\x89PNG\r\n\x1a\n'
-    png += chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
+    png += chunk(b'IHDR', struct.pack('>IIBBBBB', size, height or size, 8, 6, 0, 0, 0))
     png += chunk(b'IDAT', zlib.compress(raw, 9))
     png += chunk(b'IEND', b'')
     with open(path, 'wb') as out:
@@ -132,6 +133,23 @@ def main():
               (stroke(80, 62, 80, 86, 6.0), grey),
               (disc(80, 99, 4), grey)]
     write_png(os.path.join(here, 'video', 'shujujiazaishibai_2x.png'), 160, render(160, failed))
+
+    # Avatar of the main window's profile button (72 px for 36 px): a
+    # default head on a light disc, with an accent badge holding a pencil.
+    head = [(disc(36, 36, 35), hex_rgba('#E3ECFB')),
+            (disc(36, 28, 11), hex_rgba('#8FB3F0')),
+            (lambda x, y: (x - 36) ** 2 / 400.0 + (y - 60) ** 2 / 225.0 <= 1 and
+             (x - 36) ** 2 + (y - 36) ** 2 <= 35 * 35, hex_rgba('#8FB3F0')),
+            (disc(57, 57, 13), hex_rgba('#FFFFFF')),
+            (disc(57, 57, 11), hex_rgba('#5998FF')),
+            (stroke(52, 62, 62, 52, 3.0), white)]
+    write_png(os.path.join(here, 'head-xiugai.png'), 72, render(72, head))
+
+    # Switch of the layout picker (48 x 24, drawn as a background): a pill
+    # with the knob at the off or the on end, as the switch SVGs.
+    for name, track, knob_x in (('switch_off2x.png', '#E0E0E0', 11), ('switch_on2x.png', '#5998FF', 31)):
+        switch = [(stroke(11, 12, 31, 12, 20.0), hex_rgba(track)), (disc(knob_x, 12, 8), white)]
+        write_png(os.path.join(here, name), 48, render(48, switch, 24), 24)
 
 
 if __name__ == '__main__':

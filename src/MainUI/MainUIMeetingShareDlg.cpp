@@ -1,5 +1,6 @@
 #include "MainUI/MainUIMeetingShareDlg.h"
 
+#include "MainUI/MainUiResources.h"
 #include "Common/GenerateResources.h"
 #include "Dialog/LinkOpener.h"
 #include "Common/LogMask.h"
@@ -29,6 +30,7 @@ QString esc(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Ch
 
 MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
 {
+    MainUiResources::init();
     setObjectName(QStringLiteral("MainUIMeetingShareDlg2"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -40,8 +42,6 @@ MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("frmFrameShare"));
     m_pFrame->setGeometry(0, 0, 480, 368);
-    m_pFrame->setStyleSheet(QStringLiteral("#frmFrameShare{background:#FFFFFF;border-radius:8px;"
-                                           "border:0px solid rgb(0,0,0);}"));
 
     m_pTitle = new QLabel(QStringLiteral("会议分享"), m_pFrame);
     m_pTitle->setObjectName(QStringLiteral("lblShare"));

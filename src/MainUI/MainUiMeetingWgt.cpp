@@ -1,5 +1,6 @@
 #include "MainUI/MainUiMeetingWgt.h"
 
+#include "MainUI/MainUiResources.h"
 #include "Common/GenerateResources.h"
 #include "MainUI/MainUIMeetingJoinWgt.h"
 #include "MainUI/MainUIMeetingStartWgt.h"
@@ -28,6 +29,7 @@ constexpr int kTitleHeight = 28;
 
 MainUiMeetingWgt::MainUiMeetingWgt(QWidget* parent) : QWidget(parent)
 {
+    MainUiResources::init();
     setObjectName(QStringLiteral("MainUiMeetingWgt"));
     resize(860, 602);
     auto* layout = new QHBoxLayout(this);
@@ -86,9 +88,6 @@ MainUiMeetingWgt::MainUiMeetingWgt(QWidget* parent) : QWidget(parent)
 
     // 1
     GenerateResources(this, QStringLiteral(":/qss/mainuimeetingwgt.qss"));
-    setStyleSheet(styleSheet() +
-                  QStringLiteral("#frame_left{background:rgb(247,247,250);}#widget_3{background:#F7F7FA;}"
-                                 "#widgetMainUiTitle{background:#FFFFFF;border-top-right-radius:8px;}"));
     m_uSelectIndex = 0;
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setContentsMargins(0, 0, 0, 0);

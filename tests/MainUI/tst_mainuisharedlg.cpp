@@ -5,6 +5,7 @@
 
 #include "../App/MessageCapture.h"
 
+#include "Common/GenerateResources.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 
 #include <QApplication>
@@ -63,6 +64,34 @@ private slots:
         const QString text = dlg.invitationText();
         QVERIFY(!text.contains(QStringLiteral("会议时间")));
         QVERIFY(text.contains(QStringLiteral("<a style='color:#5998FF;'")));
+    }
+
+    // Each form draws its frame in a colour its text stands out on: the
+    // main window's white, the meeting's the palette's pop-up colour under
+    // its light text.
+    void frameSuitsTheText_data()
+    {
+        QTest::addColumn<bool>("inMeeting");
+        QTest::newRow("main window") << false;
+        QTest::newRow("meeting") << true;
+    }
+    void frameSuitsTheText()
+    {
+        QFETCH(bool, inMeeting);
+        // Styled once, as each caller does with its own dialog.
+        MainUIMeetingShareDlg dlg;
+        dlg.SetStyleSheetFile(inMeeting ? QStringLiteral(":/qss/mainuimeetingsharedlg-meeting.qss")
+                                        : QStringLiteral(":/qss/mainuimeetingsharedlg2.qss"),
+                              inMeeting);
+        dlg.SetInvitation(QStringLiteral("王主持"));
+        dlg.SetMeetingNumber(QStringLiteral("123456789"));
+        dlg.show();
+        auto* frame = dlg.findChild<QFrame*>(QStringLiteral("frmFrameShare"));
+        const QColor background = frame->grab().toImage().pixelColor(10, 200);
+        const QColor expected(inMeeting ? GenerateResources::GetPopDlgBkColor() : QStringLiteral("#FFFFFF"));
+        QCOMPARE(background.name(), expected.name());
+        const QColor text(inMeeting ? GenerateResources::GetFontColorLight() : QStringLiteral("#2C3037"));
+        QVERIFY(qAbs(text.lightness() - background.lightness()) > 80);
     }
 
     void recurrenceSizesOnce()
