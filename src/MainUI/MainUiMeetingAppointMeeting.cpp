@@ -48,6 +48,7 @@ qint64 toMs(const QDateTime& dt)
 }
 
 QString passwordRule() { return CGlobal::Instance().GetSignalSysCfgPwdLimit(); }
+int passwordRuleLength() { return passwordRule() == QLatin1String("2") ? 6 : 4; }
 } // namespace
 
 MainUiMeetingAppointMeeting::MainUiMeetingAppointMeeting(QWidget* parent) : QWidget(parent)
@@ -343,6 +344,7 @@ void MainUiMeetingAppointMeeting::setAppointModify(int iAppointId, AppointmentIn
 {
     m_bAppointModify = true;
     m_iAppointID = iAppointId;
+    m_qstrStoredPassword.clear();
     m_pLabelTitle->hide();
     m_pBack->move(17, 16);
     m_pBack->show();
@@ -364,8 +366,10 @@ void MainUiMeetingAppointMeeting::setAppointModify(int iAppointId, AppointmentIn
         m_pPasswordCheck->setChecked(!password.isEmpty());
     }
     m_pPassword->setEnabled(!password.isEmpty());
-    // Nor is a stored password longer than the current rule allows cut.
-    m_pPassword->setMaxLength(std::max(m_pPassword->maxLength(), int(password.size())));
+    // Nor is a stored password longer than the current rule allows cut; the
+    // limit follows this meeting's password, not the longest one seen.
+    m_qstrStoredPassword = password;
+    m_pPassword->setMaxLength(std::max(passwordRuleLength(), int(password.size())));
     m_pPassword->setText(password);
     const AppointmentInfoV2& d = pAppoint->detail;
     m_pAutoMute->setCurrentIndex(qBound(0, int(d.mute_mode), 2));
@@ -416,9 +420,10 @@ void MainUiMeetingAppointMeeting::onOk()
     QString password;
     if (m_pPasswordCheck->isChecked()) {
         password = m_pPassword->text();
-        if (!bRuleSix && password.size() != 4)
+        const bool bKept = m_bAppointModify && !password.isEmpty() && password == m_qstrStoredPassword;
+        if (!bKept && !bRuleSix && password.size() != 4)
             return showTip(QStringLiteral("参会密码必须为4位"));
-        if (bRuleSix && (password.size() < 4 || password.size() > 6))
+        if (!bKept && bRuleSix && (password.size() < 4 || password.size() > 6))
             return showTip(QStringLiteral("参会密码必须为4~6位"));
     }
     const qint64 startMs = toMs(start);

@@ -104,6 +104,9 @@ private:
     QObject* m_pCurrentObj = nullptr;
     bool m_bAppointModify = false;
     int m_iAppointID = 0;
+    // The password the meeting being changed had; kept as it is, it is sent
+    // again even where the rule is stricter now.
+    QString m_qstrStoredPassword;
     MessageTip* m_pMessageTip = nullptr;
     bool m_bNeedReset = true;
 };

@@ -372,6 +372,11 @@ bool MainUi_Meeting_ScheduleMeetingWgt::SetAppointInfo(const AppointmentInfoAll*
     const AppointmentInfoV2& detail = rec.detail;
 
     const ShownRecord shown = ReadRecord(rec);
+    if (shown.appointId != m_AppointId) {
+        // Another meeting: a short link asked for the one before is not its.
+        m_qstrShortLink.clear();
+        m_iShortWanted = 0;
+    }
     m_AppointId = shown.appointId;
     qInfo() << "[APP]MainUi_Meeting_ScheduleMeetingWgt::SetAppointInfo, m_AppointId:" << m_AppointId;
     SetTitle(shown.title);
@@ -522,16 +527,24 @@ void MainUi_Meeting_ScheduleMeetingWgt::GetShortUrl()
     m_qstrShortLink.clear();
     m_qstrLongLink = BuildLongLink(QString::fromStdString(CGlobal::Instance().m_strInviteWebUrl), m_qstrMeetingNumber,
                                    m_qstrNickName, m_qstrPassword, m_qstrTitle, m_AppointId);
+    m_iShortWanted = ++m_iShortAsked;
     CZelSignalHelper::GetInstance()->GetShortURL(m_qstrLongLink.toUtf8().constData(), 1);
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
 {
+    if (msg == WM_SHORT_URL_READY) {
+        // Counted also while hidden, so that later answers stay matched.
+        if (m_iShortAnswered == m_iShortAsked)
+            return;   // not asked by this page
+        ++m_iShortAnswered;
+        if (isVisible() && m_iShortAnswered == m_iShortWanted)
+            m_qstrShortLink = QString::fromStdString(CZelSignalHelper::GetInstance()->GetShortURLText()).left(2048);
+        return;
+    }
     if (!isVisible())
         return;
-    if (msg == WM_SHORT_URL_READY) {
-        m_qstrShortLink = QString::fromStdString(CZelSignalHelper::GetInstance()->GetShortURLText()).left(2048);
-    } else if (msg == WM_MEETING_NOT_START) {
+    if (msg == WM_MEETING_NOT_START) {
         Toast::showTip(QStringLiteral("会议未开始，请与会议发起人确认"), nullptr, QLatin1String(kTipIcon), 3000);
     }
 }

@@ -114,6 +114,12 @@ private:
     QString m_qstrNickName;
     QString m_qstrPassword;
     QString m_qstrShortLink;
+    // Short links asked and answered so far (the library answers in the
+    // order asked, without saying for which link), and which request the
+    // meeting shown waits for (0: none).
+    int m_iShortAsked = 0;
+    int m_iShortAnswered = 0;
+    int m_iShortWanted = 0;
     QString m_qstrLongLink;
     QString m_qstrMeetingLink;
     QString m_qstrTheme;

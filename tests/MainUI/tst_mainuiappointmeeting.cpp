@@ -3,6 +3,7 @@
 // also when the user's information is reloaded), the random password, and
 // input the form must survive.
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "../App/MessageCapture.h"
 
@@ -35,12 +36,6 @@ void logIn()
     QVERIFY(CZelAccountHelper::GetInstance()->IsUserLogon());
 }
 
-bool toasted(const MessageCapture& log, const QString& text)
-{
-    return log.contains(QStringLiteral("toastText: \"%1\"").arg(text));
-}
-
-bool anyToast(const MessageCapture& log) { return log.contains(QStringLiteral("toastText:")); }
 
 void setStart(MainUiMeetingAppointMeeting& page, const QDateTime& start, const QDateTime& end)
 {
@@ -132,9 +127,9 @@ private slots:
         page.titleEdit()->setText(subject);
         page.passwordEdit()->setMaxLength(6);
         page.passwordEdit()->setText(password);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(page.okButton(), Qt::LeftButton);
-        QVERIFY2(toasted(log, toast), qPrintable(log.lines().join('\n')));
+        QVERIFY2(ToastProbe::toastShows(toast), qPrintable(ToastProbe::toastTexts().join('\n')));
         ZEL_COMPARE_CALLS("CZelSignalHelper::NewMeetingAppointment", 0);
         QCOMPARE(page.titleEdit()->text(), subject);
     }
@@ -145,13 +140,13 @@ private slots:
         page.show();
         page.titleEdit()->setText(QStringLiteral("周会"));
         page.fromTimeEdit()->clear();
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(page.okButton(), Qt::LeftButton);
-        QVERIFY(toasted(log, QStringLiteral("请输入会议开始时间")));
+        QVERIFY(ToastProbe::toastShows(QStringLiteral("请输入会议开始时间")));
         page.fromTimeEdit()->setText(QStringLiteral("23:00"));
         page.endDateEdit()->clear();
         QTest::mouseClick(page.okButton(), Qt::LeftButton);
-        QVERIFY(toasted(log, QStringLiteral("请输入会议结束时间")));
+        QVERIFY(ToastProbe::toastShows(QStringLiteral("请输入会议结束时间")));
         ZEL_COMPARE_CALLS("CZelSignalHelper::NewMeetingAppointment", 0);
     }
 
@@ -179,9 +174,10 @@ private slots:
         page.show();
         QSignalSpy done(&page, &MainUiMeetingAppointMeeting::sigAppointMeetingSuccess);
         page.titleEdit()->setText(QStringLiteral("<b>周会</b>"));
+        ToastProbe::clearToasts();
         MessageCapture log;
         QTest::mouseClick(page.okButton(), Qt::LeftButton);
-        QVERIFY(toasted(log, toast));
+        QVERIFY(ToastProbe::toastShows(toast));
         QCOMPARE(done.count(), successes);
         QCOMPARE(page.scopeCombo()->currentIndex(), scope);
         const QVariantList args = ZelSim::lastCall(QString::fromLatin1(kNew)).args;
@@ -215,16 +211,46 @@ private slots:
         page.setAppointModify(8101, &a);
         page.show();
         QSignalSpy back(&page, &MainUiMeetingAppointMeeting::sigReturnAppointPlantDetailed);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(page.okButton(), Qt::LeftButton);
         QCOMPARE(ZelSim::lastCall(QString::fromLatin1(kUpdate)).args.value(0).toInt(), 8101);
         if (toast.isEmpty())
-            QVERIFY(!anyToast(log));
+            QCOMPARE(ToastProbe::toastTexts(), QStringList());
         else
-            QVERIFY(toasted(log, toast));
+            QVERIFY(ToastProbe::toastShows(toast));
         QTRY_COMPARE(back.count(), returns);
         if (returns)
             QCOMPARE(back.at(0), (QList<QVariant>{8101, shortUrl}));
+    }
+
+    // Changing meetings one after the other: the password limit is the
+    // rule's, or the stored password's when that is longer, never the
+    // longest one seen. A stored password longer than the rule, kept as it
+    // is, lets another change be saved; a new one follows the rule.
+    void storedPasswordAndTheRule()
+    {
+        MainUiMeetingAppointMeeting page;   // rule: 4 digits
+        AppointmentInfoAll longer = record("周会", "123456", 0);
+        page.setAppointModify(31, &longer);
+        QCOMPARE(page.passwordEdit()->maxLength(), 6);
+        page.show();
+        page.titleEdit()->setText(QStringLiteral("周会改"));
+        ToastProbe::clearToasts();
+        QTest::mouseClick(page.okButton(), Qt::LeftButton);
+        QVERIFY(!ToastProbe::toastShows(QStringLiteral("参会密码必须为4位")));
+        ZEL_COMPARE_CALLS("CZelSignalHelper::UpdateMeetingAppointment", 1);
+        QCOMPARE(ZelSim::lastCall(QString::fromLatin1(kUpdate)).args.value(1).toString(), QStringLiteral("周会改"));
+
+        AppointmentInfoAll shorter = record("评审", "1234", 0);
+        page.setAppointModify(32, &shorter);
+        QCOMPARE(page.passwordEdit()->maxLength(), 4);
+
+        page.setAppointModify(33, &longer);
+        page.passwordEdit()->setText(QStringLiteral("654321"));
+        ToastProbe::clearToasts();
+        QTest::mouseClick(page.okButton(), Qt::LeftButton);
+        QVERIFY(ToastProbe::toastShows(QStringLiteral("参会密码必须为4位")));
+        ZEL_COMPARE_CALLS("CZelSignalHelper::UpdateMeetingAppointment", 1);
     }
 
     void lateReturnAfterThePageIsGone()

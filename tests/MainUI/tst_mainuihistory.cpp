@@ -1,8 +1,7 @@
 // Past meetings: the row and the placeholder, the day headers, the attendee
 // area, and the detail page with its export and deletion.
 #include "TestSupport.h"
-
-#include "../App/MessageCapture.h"
+#include "ToastProbe.h"
 
 #include "Common/MeetingDetailInfo.h"
 #include "Common/ModalRunner.h"
@@ -262,7 +261,7 @@ private slots:
         QSignalSpy ungray(&page, &MainUiMeetingHistoryDetailWgt::hideGrayWindow);
         ConfirmAnswer confirm;
         confirm.install(answer);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(page.deleteButton(), Qt::LeftButton);
         QCOMPARE(confirm.asked, 1);
         QCOMPARE(confirm.question, QStringLiteral("确定要删除该会议吗？\n删除后将无法查看并导出会议纪要"));
@@ -272,7 +271,7 @@ private slots:
         QCOMPARE(gone.count(), deleted);
         if (deleted) {
             QCOMPARE(gone.first().first().toInt(), 7002);
-            QVERIFY(log.contains(QStringLiteral("删除成功")));
+            QVERIFY(ToastProbe::toastShows(QStringLiteral("删除成功")));
         }
     }
 
@@ -288,11 +287,11 @@ private slots:
         QSignalSpy gone(&page, &MainUiMeetingHistoryDetailWgt::sigDeleteHistory);
         ConfirmAnswer confirm;
         confirm.install(1);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         page.slotDelete();
         QCOMPARE(gone.count(), 0);
-        QVERIFY(log.contains(QStringLiteral("删除会议失败，请重试")));
-        QVERIFY(!log.contains(QStringLiteral("删除成功")));
+        QVERIFY(ToastProbe::toastShows(QStringLiteral("删除会议失败，请重试")));
+        QVERIFY(!ToastProbe::toastShows(QStringLiteral("删除成功")));
         const ZelSim::Call report = ZelSim::lastCall(QStringLiteral("CZelSignalHelper::ReportAppMessage"));
         QCOMPARE(report.args, (QVariantList{101, 500, 0}));
     }

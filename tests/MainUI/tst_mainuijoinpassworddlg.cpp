@@ -1,8 +1,7 @@
 // The meeting-password prompt: digits only, the length the server's rule
 // allows, an empty entry refused, the result and the password returned.
 #include "TestSupport.h"
-
-#include "../App/MessageCapture.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "Common/ModalRunner.h"
@@ -58,7 +57,7 @@ private slots:
     void emptyEntryKeepsThePromptOpen()
     {
         MainUIMeetingJoinPasswordDlg dlg;
-        MessageCapture log;
+        ToastProbe::clearToasts();
         int result = -1;
         ModalRunner::setAnswerer([&](QDialog* shown) {
             shown->show();
@@ -73,7 +72,7 @@ private slots:
         result = ModalRunner::exec(&dlg);
         QCOMPARE(result, 1);
         QCOMPARE(dlg.GetPwd(), QStringLiteral("7"));
-        QVERIFY(log.contains(QStringLiteral("请输入会议密码")));
+        QVERIFY(ToastProbe::toastShows(QStringLiteral("请输入会议密码")));
     }
 
     void cancelAndCloseGiveZero_data()

@@ -2,8 +2,7 @@
 // start (with the appointment's settings looked up) or entry it hands to
 // the meeting controller, at most once in 3 s.
 #include "TestSupport.h"
-
-#include "../App/MessageCapture.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "MainUI/MainUIMeetingToAttendBlankWgt.h"
@@ -148,10 +147,10 @@ private slots:
         clickClockLongAgo();
         MainUiMeetingPlannedWgt item(nullptr, 8101);
         fill(item, code.toStdString(), 1);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(item.actionButton(), Qt::LeftButton);
         QVERIFY(ZelSim::settle());
-        QVERIFY(log.contains(QStringLiteral("获取会议数据失败，请重试")));
+        QVERIFY(ToastProbe::toastShows(QStringLiteral("获取会议数据失败，请重试")));
         ZEL_COMPARE_CALLS("CZelSignalHelper::SponsorMeetingReg", 0);
     }
 

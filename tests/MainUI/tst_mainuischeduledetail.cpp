@@ -2,8 +2,7 @@
 // and for others, the time row, the chips, the invitation address and its
 // short form, sharing, starting, joining and cancelling, and bad records.
 #include "TestSupport.h"
-
-#include "../App/MessageCapture.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "Common/ModalRunner.h"
@@ -306,6 +305,28 @@ private slots:
         QTRY_VERIFY(!page.shortLink().isEmpty());
     }
 
+    // A short link asked for one meeting never lands on the page of the
+    // meeting shown after it.
+    void shortLinkOfAnEarlierMeetingIsDropped()
+    {
+        const AppointmentInfoAll first = record(kMe);
+        AppointmentInfoAll second = record(kMe);
+        second.appointment_id = 8102;
+        second.meeting_number = "987654321";
+        MainUi_Meeting_ScheduleMeetingWgt page(nullptr, 0);
+        page.show();
+        ZelSim::setDelay(QStringLiteral("CZelSignalHelper::GetShortURL"), 100);
+        QVERIFY(page.SetAppointInfo(&first, true));
+        QVERIFY(page.SetAppointInfo(&second, false));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(page.shortLink(), QString());
+        // Asked for the second meeting now: its answer is taken.
+        QVERIFY(page.SetAppointInfo(&second, true));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!page.shortLink().isEmpty());
+        ZEL_COMPARE_CALLS("CZelSignalHelper::GetShortURL", 2);
+    }
+
     // The short form is taken only while the page is shown; an answer after
     // the page closed or was destroyed is dropped.
     void shortLinkAfterThePageClosed()
@@ -456,10 +477,10 @@ private slots:
         MainUi_Meeting_ScheduleMeetingWgt page(nullptr, 0);
         const AppointmentInfoAll rec = record(kMe);
         QVERIFY(page.SetAppointInfo(&rec, false));
-        MessageCapture log;
+        ToastProbe::clearToasts();
         button(page, "pbCopy")->click();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("123 456 789"));
-        QVERIFY(log.contains(QStringLiteral("复制成功")));
+        QVERIFY(ToastProbe::toastShows(QStringLiteral("复制成功")));
     }
 
     void backAndChangeCarryTheId()
@@ -489,10 +510,10 @@ private slots:
     void notStartedIsToastedOnlyWhenShown()
     {
         MainUi_Meeting_ScheduleMeetingWgt page(nullptr, 0);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         ZelSim::post(WM_MEETING_NOT_START);
         QVERIFY(ZelSim::settle());
-        QVERIFY(!log.contains(QStringLiteral("会议未开始")));
+        QVERIFY(!ToastProbe::toastShows(QStringLiteral("会议未开始，请与会议发起人确认")));
     }
 
     // A text cut at its limit never keeps half of a character beyond the
@@ -605,14 +626,14 @@ private slots:
         QVERIFY(!page->isVisible());
         QVERIFY(lists->isVisible());
 
-        MessageCapture log;
+        ToastProbe::clearToasts();
         ZelSim::setResult(QStringLiteral("MeetingApi_GetAppointInfoByUnicodeV2"), 10207);
         lists->on_scheduleDetail_clicked(602);
-        QVERIFY(log.contains(QStringLiteral("会议不存在")));
+        QVERIFY(ToastProbe::toastShows(QStringLiteral("会议不存在")));
         QVERIFY(!page->isVisible());
         ZelSim::setResult(QStringLiteral("MeetingApi_GetAppointInfoByUnicodeV2"), 500);
         lists->on_scheduleDetail_clicked(602);
-        QVERIFY(log.contains(QStringLiteral("获取会议数据失败，请重试")));
+        QVERIFY(ToastProbe::toastShows(QStringLiteral("获取会议数据失败，请重试")));
         lists->on_scheduleDetail_clicked(4242);   // not in the list: nothing
         QVERIFY(lists->isVisible());
     }
@@ -642,11 +663,11 @@ private slots:
         if (scripted)
             ZelSim::setResult(QStringLiteral("CZelSignalHelper::DeleteAppointment"), scripted);
         ModalRunner::setAnswerer([](QDialog*) { return 1; });
-        MessageCapture log;
+        ToastProbe::clearToasts();
         button(*page, "pushButtonCancel")->click();
         ZEL_COMPARE_CALLS("CZelSignalHelper::DeleteAppointment", 1);
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::DeleteAppointment")).args.value(0).toInt(), 601);
-        QVERIFY(log.contains(notice));
+        QVERIFY(ToastProbe::toastShows(notice));
         QCOMPARE(page->isVisible(), scripted != 0);
         QCOMPARE(lists->isVisible(), scripted == 0);
         QTRY_COMPARE(lists->plannedItems().size(), scripted ? 2 : 1);

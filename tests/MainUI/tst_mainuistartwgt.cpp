@@ -2,13 +2,13 @@
 // before a start, the emoji guard, the join range of personal accounts, and
 // the start button held back around other meetings.
 #include "TestSupport.h"
-
-#include "../App/MessageCapture.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "MainUI/DlgMeetingRange.h"
 #include "MainUI/MainUIMeetingStartWgt.h"
 #include "QGlobalDataSignals.h"
+#include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
 #include "ZelSignalHelper.h"
 
@@ -101,7 +101,7 @@ private slots:
         panel.nameEdit()->setText(name);
         panel.passwordEdit()->setText(password);
         QCOMPARE(panel.passwordEdit()->text(), password);
-        MessageCapture log;
+        ToastProbe::clearToasts();
         QTest::mouseClick(panel.startButton(), Qt::LeftButton);
         QVERIFY(ZelSim::settle());
         if (toast.isEmpty()) {
@@ -113,7 +113,7 @@ private slots:
             QCOMPARE(panel.enableTimer()->interval(), 3000);
             QCOMPARE(CGlobal::Instance().GetLocalStartPwd(), password);
         } else {
-            QVERIFY(log.contains(toast));
+            QVERIFY(ToastProbe::toastShows(toast));
             ZEL_COMPARE_CALLS("CZelSignalHelper::SponsorMeetingReg", 0);
             ZEL_COMPARE_CALLS("CGlobal::SaveLocalStartPwd", 0);
             QVERIFY(panel.startButton()->isEnabled());
@@ -128,12 +128,27 @@ private slots:
         QCOMPARE(panel.nameEdit()->text(), QStringLiteral("李雷"));
     }
 
+    // The stand-in name "电脑用户" stored as the join name is never put
+    // into the field; a real stored name is.
+    void computerUserIsNotShownAsName_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("computer user") << "电脑用户" << "王五";
+        QTest::newRow("a real name") << "赵六" << "赵六";
+    }
     void computerUserIsNotShownAsName()
     {
-        MainUIMeetingStartWgt panel;   // nobody logged in: no join name
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        logIn();
+        QGlobalFunc::SaveJoinMeetingName(stored);
+        QVERIFY(QGlobalFunc::WaitJoinMeetingNameSaved());
+        QCOMPARE(QGlobalFunc::GetJoinMeetingName(), stored);
+        MainUIMeetingStartWgt panel;
         panel.nameEdit()->setText(QStringLiteral("王五"));
         panel.show();
-        QCOMPARE(panel.nameEdit()->text(), QStringLiteral("王五"));
+        QCOMPARE(panel.nameEdit()->text(), shown);
     }
 
     void joinRangeOnlyForOrganisations_data()
