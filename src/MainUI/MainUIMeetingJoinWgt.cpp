@@ -191,7 +191,7 @@ void MainUIMeetingJoinWgt::InitControl()
 {
     const QString name = QGlobalFunc::FilterEmojis(QGlobalFunc::GetJoinMeetingName());
     InitHistroyList();
-    if (!name.isEmpty() && name != QLatin1String("电脑用户")) {
+    if (!name.isEmpty() && name != QStringLiteral("电脑用户")) {
         m_pEditName->setText(name);
         m_qstrAcceptedName = name;
     }

@@ -159,7 +159,7 @@ void MainUIMeetingStartWgt::showEvent(QShowEvent* event)
     const QString name = QGlobalFunc::FilterEmojis(QGlobalFunc::GetJoinMeetingName());
     CGlobal::Instance().LoadJoinCloseCamera(account->GetLoginUserCustomerID());
     TestShowMeetingRange(true);
-    if (!name.isEmpty() && name != QLatin1String("电脑用户")) {
+    if (!name.isEmpty() && name != QStringLiteral("电脑用户")) {
         m_pName->setText(name);
         m_qstrLastName = name;
     }

@@ -14,6 +14,7 @@
 #include "MainUI/MainUiMeetingWgt.h"
 #include "MainUI/SelectButton.h"
 #include "QGlobalDataSignals.h"
+#include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
 
 #include <QCheckBox>
@@ -80,6 +81,30 @@ private slots:
         MainUIMeetingJoinWgt again;
         QCOMPARE(again.micCheck()->isChecked(), panel.micCheck()->isChecked());
         QCOMPARE(again.camCheck()->isChecked(), panel.camCheck()->isChecked());
+    }
+
+    // The stand-in name "电脑用户" stored as the join name is never put
+    // into the name field when the sub-page is entered; a real one is.
+    void computerUserIsNotShownAsName_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("computer user") << "电脑用户" << "王五";
+        QTest::newRow("a real name") << "赵六" << "赵六";
+    }
+    void computerUserIsNotShownAsName()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TestSupport::ScopedUserData data;
+        logIn();
+        QGlobalFunc::SaveJoinMeetingName(stored);
+        QVERIFY(QGlobalFunc::WaitJoinMeetingNameSaved());
+        MainUIMeetingJoinWgt panel;
+        panel.nameEdit()->setText(QStringLiteral("王五"));
+        panel.show();
+        panel.InitControl();
+        QCOMPARE(panel.nameEdit()->text(), shown);
     }
 
     void showListsFiveThenInitControlListsAll()
