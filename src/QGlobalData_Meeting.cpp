@@ -34,14 +34,6 @@ namespace {
 // Colour index of the next customer seen for the first time; for the run.
 int s_iNextFaceColor = 0;
 
-// A fixed-size text field of a library record: UTF-8, NUL-terminated when
-// shorter than the field, never read past its end.
-template <size_t N>
-QString fieldText(const char (&field)[N])
-{
-    return QString::fromUtf8(field, int(strnlen(field, N)));
-}
-
 } // namespace
 
 void QGlobalData::InitMeetingScope()
@@ -73,7 +65,7 @@ void QGlobalData::onHandleContactsInfo(MeetingContactsInfo* pInfo)
         if (entry.customer_id == i64Self)
             continue;
         m_lstEnterpriseContact.append(new EnterpriseContact(entry.type, int(entry.customer_id),
-                                                            fieldText(entry.name), fieldText(entry.extra),
+                                                            FieldText(entry.name), FieldText(entry.extra),
                                                             QString()));
     }
 

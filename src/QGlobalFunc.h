@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class QAbstractScrollArea;
@@ -141,6 +142,16 @@ bool NicknameCheck(const QString& qstrText);
 QString GetDisplayShortStr(const QString& qstrText, int iWidth, const QFont& font);
 // Short name for an avatar: a leading emoji or keycap whole, else the hub's initials.
 QString ConvertSurName(const QString& qstrName);
+// True when the text holds a character outside the BMP (a UTF-16 surrogate).
+bool HasSurrogate(const QString& qstrText);
+// The text on one line: every line feed and carriage return becomes a blank.
+QString OneLine(QString qstrText);
+// A fixed-size text field of a library record: UTF-8, NUL-terminated when
+// shorter than the field, never read past its end.
+template <size_t N> QString FieldText(const char (&field)[N])
+{
+    return QString::fromUtf8(field, int(::strnlen(field, N)));
+}
 
 std::string base64_encode(unsigned char const* bytes_to_encode, unsigned int in_len);
 std::string base64_decode(std::string const& encoded_string);

@@ -34,6 +34,20 @@ bool PhoneNumberCheck(const QString& qstrText)
     return true;
 }
 
+bool HasSurrogate(const QString& qstrText)
+{
+    for (const QChar c : qstrText) {
+        if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+QString OneLine(QString qstrText)
+{
+    return qstrText.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
 bool NicknameCheck(const QString& qstrText)
 {
     const QByteArray utf8 = qstrText.toUtf8();

@@ -46,26 +46,35 @@ bool ThemeObserver::IsInMeeting()
 
 void ThemeObserver::openMain()
 {
+    const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
+    OpenMainWindow(manager ? manager->m_pMainUiDlg : nullptr);
+}
+
+void ThemeObserver::OpenMainWindow(QWidget* pMain)
+{
     if (IsInMeeting()) {
         emit QGlobalDataSignals::Instance().sigTrayIconHideMeetingRoom();
         return;
     }
-    if (CZelAccountHelper::GetInstance()->IsUserLogon()) {
-        const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
-        QWidget* mainWnd = manager ? manager->m_pMainUiDlg : nullptr;
-        if (!mainWnd) {
-            qWarning() << "[APP]tray openMain: no main window";
-            return;
-        }
-        mainWnd->showNormal();
-        mainWnd->raise();
-        mainWnd->activateWindow();
+    if (!CZelAccountHelper::GetInstance()->IsUserLogon()) {
+        emit QGlobalDataSignals::Instance().sigTrayIconShowstartupdlg();
         return;
     }
-    emit QGlobalDataSignals::Instance().sigTrayIconShowstartupdlg();
+    if (!pMain) {
+        qWarning() << "[APP]tray openMain: no main window";
+        return;
+    }
+    pMain->showNormal();
+    pMain->raise();
+    pMain->activateWindow();
 }
 
 void ThemeObserver::quitApp()
+{
+    QuitApp();
+}
+
+void ThemeObserver::QuitApp()
 {
     if (IsInMeeting()) {
         emit QGlobalDataSignals::Instance().sigTrayIconExitMeeting();

@@ -26,8 +26,12 @@ public slots:
     // program.
     void quitApp();
 
-private:
+public:
     static bool IsInMeeting();
+    // What "打开主界面" does, with pMain as the main window.
+    static void OpenMainWindow(QWidget* pMain);
+    // What "退出" does.
+    static void QuitApp();
 };
 
 void initTrayResources();

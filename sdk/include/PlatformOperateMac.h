@@ -6,6 +6,13 @@
 
 #include <functional>
 
+class QWidget;
+
+// Takes the window of w out of screen capture (bExclude true) or lets it in
+// again; the second flag is passed on unread. Returns the native id of the
+// window, 0 when it has none yet.
+unsigned long long GetCGWndIDByQWidgetPtr(QWidget* w, bool bExclude, bool bFlag);
+
 class PlatformOperateMac : public QObject {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QThread>
 #include <QUrl>
+#include <QWidget>
 
 #include <unistd.h>
 
@@ -255,4 +256,11 @@ bool PlatformOperateMac::IsAudioVirtualDevice(const QString& name)
 {
     return name.contains(QLatin1String("virtual"), Qt::CaseInsensitive) ||
            name.contains(QLatin1String("monitor"), Qt::CaseInsensitive);
+}
+
+unsigned long long GetCGWndIDByQWidgetPtr(QWidget* w, bool bExclude, bool bFlag)
+{
+    journalOnly(QStringLiteral("GetCGWndIDByQWidgetPtr"),
+                {w ? w->objectName() : QString(), bExclude, bFlag});
+    return w ? static_cast<unsigned long long>(w->window()->internalWinId()) : 0;
 }

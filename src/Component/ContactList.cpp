@@ -9,29 +9,45 @@
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <functional>
 
 namespace {
 
 const QColor kHeaderBack(245, 245, 245);
 const QColor kHeaderText(0x8A, 0x8B, 0x8D);
-const QColor kCircleColours[] = {QColor(0x9B, 0x7B, 0xF2), QColor(0x59, 0x98, 0xFF), QColor(0x3E, 0xC2, 0x8F),
-                                 QColor(0xF2, 0x7B, 0xA4)};
+const QColor kRowMarked(0xF5, 0xF5, 0xF5);   // hovered or checked
+const QColor kNameText(0x2B, 0x2F, 0x37);
 
 // Draws a header as the letter labels looked and a contact as a list-row
-// circle: the avatar, the name and the check box.
+// circle: the check box at the left, the head image with the avatar text and
+// the name. Only a click on the check box toggles the contact.
 class ContactRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ContactRowDelegate(std::function<void(int)> toggle, QObject* parent)
+        : QStyledItemDelegate(parent), m_toggle(std::move(toggle))
+    {
+        for (int i = 0; i < 4; ++i)
+            m_heads[i] = QPixmap(NameCircleWidget::headImage(i))
+                             .scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_checked = QIcon(QStringLiteral(":/Image/video/duoxuanbeifen_3x.png")).pixmap(16, 16);
+        m_unchecked = QIcon(QStringLiteral(":/Image/login/weixuan_2x.svg")).pixmap(16, 16);
+    }
+
+    // The row inside its item and the check box inside the row, as the list
+    // rows place them.
+    static QRect rowRect(const QRect& item) { return QRect(item.left() + 20, item.top(), 300, 42); }
+    static QRect boxRect(const QRect& item) { return QRect(rowRect(item).topLeft() + QPoint(7, 13), QSize(16, 16)); }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -56,31 +72,43 @@ public:
             painter->restore();
             return;
         }
-        const QRect row(r.left() + 20, r.top(), 300, 42);
-        const int colour = qBound(0, index.data(ContactListModel::ColorRole).toInt(), 3);
-        const QRect circle(row.left() + 8, row.top() + 5, 32, 32);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(kCircleColours[colour]);
-        painter->drawEllipse(circle);
-        font.setPixelSize(12);
-        painter->setFont(font);
-        painter->setPen(Qt::white);
-        painter->drawText(circle, Qt::AlignCenter, index.data(ContactListModel::SurnameRole).toString());
+        const QRect row = rowRect(r);
+        const bool bChecked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        if (bChecked || (option.state & QStyle::State_MouseOver))
+            painter->fillRect(row, kRowMarked);
+        painter->drawPixmap(boxRect(r), bChecked ? m_checked : m_unchecked);
+        const int colour = index.data(ContactListModel::ColorRole).toInt();
+        const QRect circle(row.left() + 35, row.top() + 5, 32, 32);
+        painter->drawPixmap(circle, m_heads[colour >= 0 && colour < 4 ? colour : 1]);
         font.setPixelSize(14);
         painter->setFont(font);
-        painter->setPen(QColor(0x1C, 0x1D, 0x20));
-        const QRect nameRect(circle.right() + 12, row.top(), row.width() - 100, row.height());
+        painter->setPen(Qt::white);
+        painter->drawText(circle, Qt::AlignCenter, index.data(ContactListModel::SurnameRole).toString().toUpper());
+        painter->setPen(kNameText);
+        const QRect nameRect(row.left() + 79, row.top() + 11, 168, 20);
         painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                                             nameRect.width()));
-        QStyleOptionButton box;
-        box.rect = QRect(row.right() - 28, row.top() + 13, 16, 16);
-        box.state = QStyle::State_Enabled |
-                    (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-        const QWidget* w = option.widget;
-        (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);
         painter->restore();
     }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || index.data(ContactListModel::HeaderRole).toBool())
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !boxRect(option.rect).contains(mouse->pos()))
+            return false;
+        m_toggle(index.row());
+        return true;
+    }
+
+private:
+    std::function<void(int)> m_toggle;
+    QPixmap m_heads[4];
+    QPixmap m_checked;
+    QPixmap m_unchecked;
 };
 
 } // namespace
@@ -199,7 +227,9 @@ ContactList::ContactList(QWidget* parent) : QWidget(parent)
     m_pListView->setSelectionMode(QAbstractItemView::NoSelection);
     m_pListView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_pListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pListView->setItemDelegate(new ContactRowDelegate(m_pListView));
+    m_pListView->setItemDelegate(new ContactRowDelegate([this](int row) { toggleRow(row); }, m_pListView));
+    m_pListView->viewport()->setAttribute(Qt::WA_Hover);
+    m_pListView->setMouseTracking(true);
     m_pListView->setModel(m_pModel);
     listLayout->addWidget(m_pListView);
     m_pIndexBar = new QFrame(m_pFrameList);
@@ -255,7 +285,8 @@ ContactList::ContactList(QWidget* parent) : QWidget(parent)
     connect(m_pLineEdit, &QLineEdit::returnPressed, this, &ContactList::on_lineEdit_returnPressed);
     connect(ok, &QPushButton::clicked, this, &ContactList::on_pushButtonOK_clicked);
     connect(cancel, &QPushButton::clicked, this, &ContactList::on_pushButtonCancel_clicked);
-    connect(m_pListView, &QListView::clicked, this, [this](const QModelIndex& index) { toggleRow(index.row()); });
+    // The letter bar keeps to the list's right edge whenever the list is laid out.
+    m_pFrameList->installEventFilter(this);
 }
 
 ContactList::~ContactList()
@@ -314,9 +345,21 @@ void ContactList::arrangeAlphabetAZ()
         ++n;
     }
     m_pIndexBar->resize(20, 12 * n);
-    m_pIndexBar->move(m_pFrameList->width() - m_pIndexBar->width(), 60);
+    placeIndexBar();
     m_pIndexBar->setVisible(m_qstrSearchText.isEmpty());
     m_pIndexBar->raise();
+}
+
+void ContactList::placeIndexBar()
+{
+    m_pIndexBar->move(m_pFrameList->width() - m_pIndexBar->width(), 60);
+}
+
+bool ContactList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pFrameList && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeIndexBar();
+    return QWidget::eventFilter(watched, event);
 }
 
 QStringList ContactList::indexLetters() const

@@ -86,10 +86,14 @@ public slots:
     void on_pushButtonOK_clicked();
     void on_pushButtonCancel_clicked();
     void alphabetClicked();
-    // Toggles the contact of a list row.
-    void toggleRow(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Toggles the contact of a list row (its check box was clicked).
+    void toggleRow(int row);
+    void placeIndexBar();
     void relist();
     void arrangeAlphabetAZ();
     void addSelectedContact(const EnterpriseContact& contact);

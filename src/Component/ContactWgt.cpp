@@ -64,12 +64,17 @@ QString ContactWgt::headImage(int iColor)
 void ContactWgt::setColor(int iColor)
 {
     m_iColor = iColor;
+    showHead(m_pCircleLabel, iColor);
+}
+
+void ContactWgt::showHead(QLabel* pCircle, int iColor)
+{
     const QPixmap head = QPixmap(headImage(iColor))
-                             .scaled(m_pCircleLabel->size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                             .scaled(pCircle->size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!head.isNull()) {
-        m_pCircleLabel->setStyleSheet(QString());
-        m_pCircleLabel->setScaledContents(true);
-        m_pCircleLabel->setPixmap(head);
+        pCircle->setStyleSheet(QString());
+        pCircle->setScaledContents(true);
+        pCircle->setPixmap(head);
         return;
     }
     // Without the image a plain circle of the same colour.
@@ -80,9 +85,9 @@ void ContactWgt::setColor(int iColor)
     case 3: qstrColor = QStringLiteral("#F27BA3"); break;
     default: qstrColor = QStringLiteral("#5998FF"); break;
     }
-    m_pCircleLabel->setStyleSheet(QStringLiteral("#circleLable{background:%1;border-radius:%2px;}")
-                                      .arg(qstrColor)
-                                      .arg(m_pCircleLabel->width() / 2));
+    pCircle->setStyleSheet(QStringLiteral("#circleLable{background:%1;border-radius:%2px;}")
+                               .arg(qstrColor)
+                               .arg(pCircle->width() / 2));
 }
 
 QString ContactWgt::circleText() const

@@ -22,6 +22,8 @@ public:
     // add-attendee image, anything else blue.
     void setColor(int iColor);
     static QString headImage(int iColor);
+    // Shows the head image of the colour on a circle label, at twice its size.
+    static void showHead(QLabel* pCircle, int iColor);
     // The name given.
     QString getSurName() const { return m_qstrName; }
     // The text shown on the circle.

@@ -24,7 +24,10 @@ MainUIContactListFrm::MainUIContactListFrm(QWidget* parent) : QDialog(parent)
     auto* frm = new QWidget(this);
     frm->setObjectName(QStringLiteral("widgetFrm"));
     frm->setGeometry(0, 0, 720, 500);
-    frm->setStyleSheet(QStringLiteral("background-color: #FFFFFF; border-radius: 4px;"));
+    // Only the frame itself: unscoped, the white would cover every label
+    // inside, the avatar text over a chip's circle among them.
+    frm->setAttribute(Qt::WA_StyledBackground);
+    frm->setStyleSheet(QStringLiteral("#widgetFrm { background-color: #FFFFFF; border-radius: 4px; }"));
 
     m_pContactList = new ContactList;
     m_pTitleWidget = new QWidget;
@@ -38,6 +41,8 @@ MainUIContactListFrm::MainUIContactListFrm(QWidget* parent) : QDialog(parent)
     m_pTitleLabel->setStyleSheet(QStringLiteral("color: #1C1D20;"));
     m_pTitleLabel->setText(tr("企业通讯录"));
     TextFit::widen(m_pTitleLabel);
+    // As tall as the font's line: the form's 22 px cut the glyphs of a taller font.
+    m_pTitleLabel->resize(m_pTitleLabel->width(), qMax(22, m_pTitleLabel->fontMetrics().height()));
     m_pCloseButton = new QPushButton(m_pTitleFrame);
     m_pCloseButton->setGeometry(684, 21, 16, 16);
     m_pCloseButton->setStyleSheet(QStringLiteral("border: none;"));

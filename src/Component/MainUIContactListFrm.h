@@ -28,6 +28,7 @@ public:
 
     ContactList* contactList() const { return m_pContactList; }
     WidgetMacTitle* macTitle() const { return m_pMacTitle; }
+    QLabel* titleLabel() const { return m_pTitleLabel; }
 
 signals:
     void contactSelectFinished(QList<EnterpriseContact*>* pList);

@@ -4,6 +4,7 @@
 #include "Component/LoadingWgt.h"
 #include "Login/LoginResources.h"
 
+#include <QRegularExpression>
 #include <QDebug>
 #include <QFrame>
 #include <QLabel>
@@ -73,6 +74,13 @@ bool isPasswordText(const QString& text)
     return true;
 }
 
+bool isAccountText(const QString& text)
+{
+    static const QRegularExpression account(
+        QStringLiteral("^([a-z]|[A-Z]|[0-9])[0-9a-zA-Z_@\\-\\.]{0,40}[0-9a-zA-Z_@\\-\\.]?$"));
+    return account.match(text).hasMatch();
+}
+
 } // namespace LoginPageParts
 
 PasswordCharGuard::PasswordCharGuard(QLineEdit* edit, const char* logTag)
@@ -93,4 +101,42 @@ void PasswordCharGuard::onTextChanged(const QString& text)
     const int iCursor = m_pEdit->cursorPosition();
     m_pEdit->setText(m_qstrAccepted);
     m_pEdit->setCursorPosition(qBound(0, iCursor - 1, m_qstrAccepted.size()));
+}
+
+CodeCountdown::CodeCountdown(QPushButton* button) : QObject(button), m_pButton(button)
+{
+    m_timer.setInterval(kStepMs);
+    m_timer.setSingleShot(false);
+    connect(&m_timer, &QTimer::timeout, this, &CodeCountdown::tick);
+}
+
+QString CodeCountdown::idleText()
+{
+    return QStringLiteral("获取验证码");
+}
+
+void CodeCountdown::start()
+{
+    m_iLeft = kSeconds;
+    m_pButton->setEnabled(false);
+    m_pButton->setText(QStringLiteral("%1s").arg(m_iLeft));
+    m_timer.start();
+}
+
+void CodeCountdown::stop()
+{
+    m_timer.stop();
+    m_iLeft = 0;
+    m_pButton->setText(idleText());
+    m_pButton->setEnabled(true);
+}
+
+void CodeCountdown::tick()
+{
+    if (m_iLeft <= 0) {
+        stop();
+        return;
+    }
+    --m_iLeft;
+    m_pButton->setText(QStringLiteral("%1s").arg(m_iLeft));
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class LoadingWgt;
 class QFrame;
@@ -35,6 +36,10 @@ QString agreementNotice();
 // True when every character is printable ASCII without the space (33-126).
 bool isPasswordText(const QString& text);
 
+// An account name: a letter or digit, then up to 41 letters, digits, "_",
+// "@", "-" and ".".
+bool isAccountText(const QString& text);
+
 } // namespace LoginPageParts
 
 // Keeps a password field to printable ASCII: a change that brings in any
@@ -54,4 +59,31 @@ private:
     QLineEdit* m_pEdit;
     const char* m_logTag;
     QString m_qstrAccepted;
+};
+
+// The countdown on a "获取验证码" button once a code is on its way: the button
+// is off and shows "60s", one second less at every 1000 ms step, and after
+// "0s" it is usable again with its own text.
+class CodeCountdown : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kSeconds = 60;
+    static constexpr int kStepMs = 1000;
+
+    explicit CodeCountdown(QPushButton* button);
+
+    static QString idleText();
+    // The code was sent: the button goes off and counts down from 60.
+    void start();
+    // Back to the usable button with its own text.
+    void stop();
+    // One step of the countdown.
+    void tick();
+    bool isActive() const { return m_timer.isActive(); }
+    const QTimer* timer() const { return &m_timer; }
+
+private:
+    QPushButton* m_pButton;
+    QTimer m_timer;
+    int m_iLeft = 0;
 };

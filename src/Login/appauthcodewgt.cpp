@@ -31,7 +31,6 @@
 namespace {
 constexpr int kPageWidth = 340;
 constexpr int kPageHeight = 520;
-constexpr int kCountdownStepMs = 1000;
 constexpr int kLoginLockMs = 1000;
 constexpr int kCodeLockMs = 1000;
 constexpr int kBottomBarTypeSms = 4;
@@ -39,10 +38,6 @@ constexpr int kBottomBarTypeSms = 4;
 const char kTipIcon[] = ":/Image/video/tishi_2x.png";
 const char kLineStyle[] = "border: 1px solid #E0E0E0;border-radius: 4px;";
 
-QString getCodeText()
-{
-    return QStringLiteral("获取验证码");
-}
 
 QString agreementNotice()
 {
@@ -111,9 +106,7 @@ AppAuthCodeWgt::AppAuthCodeWgt(QWidget* parent)
     m_pEditAuthCode->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{6}")), m_pEditAuthCode));
 
-    m_countdown.setInterval(kCountdownStepMs);
-    m_countdown.setSingleShot(false);
-    connect(&m_countdown, &QTimer::timeout, this, &AppAuthCodeWgt::on_timeout);
+    m_pCountdown = new CodeCountdown(m_pBtnAuthCode);
 
     LibraryMessages::subscribe(this, &AppAuthCodeWgt::on_middleLayerPostMsg);
 
@@ -191,7 +184,7 @@ void AppAuthCodeWgt::buildForm()
     m_pEditAuthCode->setGeometry(40, 208, 170, 22);
     m_pEditAuthCode->setAttribute(Qt::WA_MacShowFocusRect, false);
 
-    m_pBtnAuthCode = new QPushButton(getCodeText(), this);
+    m_pBtnAuthCode = new QPushButton(CodeCountdown::idleText(), this);
     m_pBtnAuthCode->setObjectName(QStringLiteral("authCodeButton"));
     m_pBtnAuthCode->setGeometry(212, 205, 88, 28);
     m_pBtnAuthCode->setFixedSize(88, 28);
@@ -236,7 +229,7 @@ void AppAuthCodeWgt::buildForm()
     m_pCodeLock->setInterval(kCodeLockMs);
     // Usable again unless the answer has started the countdown meanwhile.
     connect(m_pCodeLock, &QTimer::timeout, this, [this] {
-        if (!m_countdown.isActive())
+        if (!m_pCountdown->isActive())
             m_pBtnAuthCode->setEnabled(true);
     });
 }
@@ -261,10 +254,8 @@ void AppAuthCodeWgt::resetDefault()
     m_pEditPhone->setFocus(Qt::OtherFocusReason);
     m_pEditAuthCode->clear();
 
-    m_countdown.stop();
+    m_pCountdown->stop();
     m_pCodeLock->stop();
-    m_pBtnAuthCode->setText(getCodeText());
-    m_pBtnAuthCode->setEnabled(true);
 
     // Shown as stored: the validator only constrains typing.
     const QString qstrLast = GetLastAccount();
@@ -293,7 +284,7 @@ void AppAuthCodeWgt::showNotice(const QString& qstrText)
 
 void AppAuthCodeWgt::on_authCodeButton_clicked()
 {
-    if (m_pCodeLock->isActive() || m_countdown.isActive())
+    if (m_pCodeLock->isActive() || m_pCountdown->isActive())
         return;
     qDebug() << "[APP]AppAuthCodeWgt::on_authCodeButton_clicked";
     update();
@@ -359,21 +350,6 @@ void AppAuthCodeWgt::on_switchLoginButton_mac_clicked()
     emit authCodeWgtSignalSwitchToQrCode();
 }
 
-void AppAuthCodeWgt::on_timeout()
-{
-    QString qstrText = m_pBtnAuthCode->text();
-    qstrText.remove(QLatin1Char('s'));
-    bool bOk = false;
-    const int iLeft = qstrText.toInt(&bOk, 10);
-    if (!bOk || iLeft <= 0) {
-        m_countdown.stop();
-        m_pBtnAuthCode->setText(getCodeText());
-        m_pBtnAuthCode->setEnabled(true);
-        return;
-    }
-    m_pBtnAuthCode->setText(QString::asprintf("%ds", iLeft - 1));
-}
-
 void AppAuthCodeWgt::onClickMacBtn(int iBtnType, QPushButton*)
 {
     if (iBtnType == 1)
@@ -386,10 +362,7 @@ void AppAuthCodeWgt::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
 {
     if (msg != WM_SEND_VERIFY_CODE_SUCCESS || !isVisible())
         return;
-    m_pBtnAuthCode->setEnabled(false);
-    m_pBtnAuthCode->setText(QStringLiteral("60s"));
-    m_countdown.setInterval(kCountdownStepMs);
-    m_countdown.start();
+    m_pCountdown->start();
 }
 
 void AppAuthCodeWgt::showEvent(QShowEvent* event)

@@ -5,6 +5,8 @@
 // the bottom switch bar. Part of AppAuthCodeLoginDlg, which switches between
 // this page and the QR page.
 
+#include "Login/LoginPageParts.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -33,7 +35,8 @@ public:
     QString getPhoneNumber() const;
     void handleLoginSuccess();
 
-    const QTimer* countdownTimer() const { return &m_countdown; }
+    const QTimer* countdownTimer() const { return m_pCountdown->timer(); }
+    CodeCountdown* codeCountdown() const { return m_pCountdown; }
     AppBottomBtn* bottomBar() const { return m_pBottomBtn; }
 
 signals:
@@ -45,7 +48,6 @@ public slots:
     void on_loginButton_clicked();
     void on_authCodeButton_clicked();
     void on_switchLoginButton_mac_clicked();
-    void on_timeout();
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
     void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
 
@@ -80,7 +82,7 @@ private:
     AppBottomBtn* m_pBottomBtn = nullptr;
     KeyReceiver* m_pKeyReceiver = nullptr;
 
-    QTimer m_countdown;      // the code button's countdown, 1000 ms steps
+    CodeCountdown* m_pCountdown = nullptr;   // the code button's countdown
     QTimer* m_pLoginLock = nullptr;   // keeps the log-in button off for 1000 ms
     QTimer* m_pCodeLock = nullptr;    // keeps the code button off for 1000 ms after a request
 };

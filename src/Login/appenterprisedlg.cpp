@@ -28,20 +28,13 @@
 namespace {
 const QString kCompanyName = QStringLiteral("Norvane");
 
-bool isAccountText(const QString& text)
-{
-    static const QRegularExpression account(
-        QStringLiteral("^([a-z]|[A-Z]|[0-9])[0-9a-zA-Z_@\\-\\.]{0,40}[0-9a-zA-Z_@\\-\\.]?$"));
-    return account.match(text).hasMatch();
-}
-
 void emitUiMsg(int id)
 {
     emit QGlobalData::Instance().sigAppUIMsg(id, nullptr);
 }
 } // namespace
 
-AppEnterpriseDlg::AppEnterpriseDlg(QWidget* parent) : QDialog(parent)
+AppEnterpriseDlg::AppEnterpriseDlg(QWidget* parent) : LoginFormPage(parent)
 {
     LoginPageParts::initResources();
     buildForm();
@@ -83,9 +76,7 @@ AppEnterpriseDlg::AppEnterpriseDlg(QWidget* parent) : QDialog(parent)
     m_pBottom = new AppBottomBtn(1, this);
     m_pBottom->move(0, height() - m_pBottom->height());
     m_pBottom->show();
-    LoginPageParts::placeTitleRow(this, m_pTitle, m_pBtnBack, m_pLabelBack);
-    m_pLabelBack->installEventFilter(this);
-    connect(m_pBtnBack, &QPushButton::clicked, this, &AppEnterpriseDlg::on_backButton_clicked);
+    placeTitleRow();
     m_pMacTitle->raise();
 }
 
@@ -97,19 +88,7 @@ void AppEnterpriseDlg::buildForm()
     frame->setObjectName(QStringLiteral("centralFrame"));
     frame->setGeometry(0, 0, 340, 520);
 
-    m_pTitle = new QLabel(QStringLiteral("企业账号登录"), this);
-    m_pTitle->setObjectName(QStringLiteral("labelOALogin"));
-    m_pTitle->setAlignment(Qt::AlignCenter);
-    m_pTitle->resize(321, 33);
-    m_pBtnBack = new QPushButton(this);
-    m_pBtnBack->setObjectName(QStringLiteral("pushButtonBack"));
-    m_pBtnBack->resize(10, 16);
-    m_pBtnBack->setFocusPolicy(Qt::NoFocus);
-    m_pBtnBack->setCursor(Qt::PointingHandCursor);
-    m_pLabelBack = new QLabel(QStringLiteral("返回"), this);
-    m_pLabelBack->setObjectName(QStringLiteral("labelBack"));
-    m_pLabelBack->resize(28, 20);
-    m_pLabelBack->setCursor(Qt::PointingHandCursor);
+    buildTitleRow(this, QStringLiteral("企业账号登录"), "labelOALogin", QSize(321, 33));
 
     auto* labelEnterprise = new QLabel(QStringLiteral("所属企业"), this);
     labelEnterprise->setObjectName(QStringLiteral("labelEnterpaise"));
@@ -203,7 +182,7 @@ void AppEnterpriseDlg::on_loginButton_clicked()
     QString qstrNotice;
     if (qstrAccount.isEmpty())
         qstrNotice = QStringLiteral("请输入账号");
-    else if (!isAccountText(qstrAccount))
+    else if (!LoginPageParts::isAccountText(qstrAccount))
         qstrNotice = QStringLiteral("账号输入格式有误");
     else if (qstrPassword.isEmpty())
         qstrNotice = QStringLiteral("密码为空");
@@ -234,6 +213,11 @@ void AppEnterpriseDlg::on_closeButton_clicked()
 void AppEnterpriseDlg::on_minimizeButton_clicked()
 {
     emitUiMsg(APP_MSG_MINIMIZE);
+}
+
+void AppEnterpriseDlg::goBack()
+{
+    on_backButton_clicked();
 }
 
 void AppEnterpriseDlg::on_backButton_clicked()
@@ -273,20 +257,9 @@ bool AppEnterpriseDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pPasswordEdit && event->type() == QEvent::MouseButtonRelease)
         PlatformOperateMac::SwitchInputToEN();
-    else if (watched == m_pLabelBack && event->type() == QEvent::MouseButtonPress)
-        on_backButton_clicked();
-    return QDialog::eventFilter(watched, event);
+    return LoginFormPage::eventFilter(watched, event);
 }
 
-void AppEnterpriseDlg::keyPressEvent(QKeyEvent* event)
-{
-    // A page never closes itself: Escape must not hide it.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void AppEnterpriseDlg::closeEvent(QCloseEvent* event)
 {

@@ -3,7 +3,7 @@
 // prefix of the organisation's mailbox and its password, logged in as a
 // private-cloud log-in. Talks to the host through the hub's sigAppUIMsg.
 
-#include <QDialog>
+#include "Login/LoginFormPage.h"
 
 class AppBottomBtn;
 class KeyReceiver;
@@ -16,7 +16,7 @@ class QPushButton;
 class WidgetMacTitle;
 class WidgetTexItem;
 
-class AppEnterpriseDlg : public QDialog {
+class AppEnterpriseDlg : public LoginFormPage {
     Q_OBJECT
 public:
     explicit AppEnterpriseDlg(QWidget* parent = nullptr);
@@ -44,14 +44,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void goBack() override;
 
 private:
     void buildForm();
 
-    QLabel* m_pTitle = nullptr;
-    QPushButton* m_pBtnBack = nullptr;
-    QLabel* m_pLabelBack = nullptr;
     QLineEdit* m_pAccountEdit = nullptr;
     QLineEdit* m_pPasswordEdit = nullptr;
     QPushButton* m_pBtnShowPassword = nullptr;

@@ -24,14 +24,9 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-constexpr int kCountdownStepMs = 1000;
 constexpr int kLockMs = 1000;
 const char kTipIcon[] = ":/Image/video/tishi_2x.png";
 
-QString getCodeText()
-{
-    return QStringLiteral("获取验证码");
-}
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& placeholder, const QRect& geometry)
 {
@@ -60,7 +55,7 @@ void showTip(const QString& text)
 }
 } // namespace
 
-AppFetchPasswordDlg::AppFetchPasswordDlg(QWidget* parent) : QDialog(parent)
+AppFetchPasswordDlg::AppFetchPasswordDlg(QWidget* parent) : LoginFormPage(parent)
 {
     LoginPageParts::initResources();
     buildForm();
@@ -86,17 +81,14 @@ AppFetchPasswordDlg::AppFetchPasswordDlg(QWidget* parent) : QDialog(parent)
         edit->setMaxLength(kMaxPasswordLength);
     }
 
-    m_countdown.setInterval(kCountdownStepMs);
-    connect(&m_countdown, &QTimer::timeout, this, &AppFetchPasswordDlg::on_timeout);
+    m_pCountdown = new CodeCountdown(m_pBtnCode);
     LibraryMessages::subscribe(this, &AppFetchPasswordDlg::on_middleLayerPostMsg);
 
     m_pKeyReceiver = new KeyReceiver(this);
     installEventFilter(m_pKeyReceiver);
     connect(m_pKeyReceiver, &KeyReceiver::enterKey, this, &AppFetchPasswordDlg::on_submitButton_clicked);
 
-    LoginPageParts::placeTitleRow(this, m_pTitle, m_pBtnBack, m_pLabelBack);
-    m_pLabelBack->installEventFilter(this);
-    connect(m_pBtnBack, &QPushButton::clicked, this, &AppFetchPasswordDlg::goBack);
+    placeTitleRow();
     connect(m_pBtnCode, &QPushButton::clicked, this, &AppFetchPasswordDlg::on_authCodeButton_clicked);
     connect(m_pBtnSubmit, &QPushButton::clicked, this, &AppFetchPasswordDlg::on_submitButton_clicked);
     m_pMacTitle->raise();
@@ -111,19 +103,7 @@ void AppFetchPasswordDlg::buildForm()
     frame->setObjectName(QStringLiteral("centralFrame"));
     frame->setGeometry(0, 0, 340, 520);
 
-    m_pTitle = new QLabel(QStringLiteral("找回密码"), frame);
-    m_pTitle->setObjectName(QStringLiteral("mainTitleLabel"));
-    m_pTitle->setAlignment(Qt::AlignCenter);
-    m_pTitle->resize(151, 33);
-    m_pBtnBack = new QPushButton(frame);
-    m_pBtnBack->setObjectName(QStringLiteral("pushButtonBack"));
-    m_pBtnBack->resize(10, 16);
-    m_pBtnBack->setFocusPolicy(Qt::NoFocus);
-    m_pBtnBack->setCursor(Qt::PointingHandCursor);
-    m_pLabelBack = new QLabel(QStringLiteral("返回"), frame);
-    m_pLabelBack->setObjectName(QStringLiteral("labelBack"));
-    m_pLabelBack->resize(28, 20);
-    m_pLabelBack->setCursor(Qt::PointingHandCursor);
+    buildTitleRow(frame, QStringLiteral("找回密码"), "mainTitleLabel", QSize(151, 33));
 
     auto* plus = new QLabel(QStringLiteral("+"), frame);
     plus->setObjectName(QStringLiteral("labelAddTag"));
@@ -138,7 +118,7 @@ void AppFetchPasswordDlg::buildForm()
     m_pPhoneEdit = makeEdit(frame, "phoneNumberEdit", QStringLiteral("请输入手机号"), QRect(88, 151, 180, 22));
     makeLine(frame, "lineAfterPhone", QRect(40, 177, 260, 1));
     m_pEditCode = makeEdit(frame, "authCodeEdit", QStringLiteral("请输入验证码"), QRect(40, 202, 170, 22));
-    m_pBtnCode = new QPushButton(getCodeText(), frame);
+    m_pBtnCode = new QPushButton(CodeCountdown::idleText(), frame);
     m_pBtnCode->setObjectName(QStringLiteral("authCodeButton"));
     m_pBtnCode->setGeometry(211, 194, 88, 28);
     m_pBtnCode->setFocusPolicy(Qt::NoFocus);
@@ -171,7 +151,7 @@ void AppFetchPasswordDlg::buildForm()
     m_pCodeLock->setSingleShot(true);
     m_pCodeLock->setInterval(kLockMs);
     connect(m_pCodeLock, &QTimer::timeout, this, [this] {
-        if (!m_countdown.isActive())
+        if (!m_pCountdown->isActive())
             m_pBtnCode->setEnabled(true);
     });
 }
@@ -199,10 +179,8 @@ void AppFetchPasswordDlg::resetDefault()
     m_pPhoneEdit->clear();
     m_pPhoneEdit->setFocus(Qt::OtherFocusReason);
     m_pEditCode->clear();
-    m_countdown.stop();
+    m_pCountdown->stop();
     m_pCodeLock->stop();
-    m_pBtnCode->setText(getCodeText());
-    m_pBtnCode->setEnabled(true);
     m_pEditPassword->clear();
     m_pEditPassword2->clear();
 }
@@ -220,7 +198,7 @@ QString AppFetchPasswordDlg::phoneNumber() const
 void AppFetchPasswordDlg::on_authCodeButton_clicked()
 {
     qInfo("[APP]AppFetchPasswordDlg::on_authCodeButton_clicked");
-    if (m_pCodeLock->isActive() || m_countdown.isActive())
+    if (m_pCodeLock->isActive() || m_pCountdown->isActive())
         return;
     const QString qstrPhone = m_pPhoneEdit->text();
     if (qstrPhone.isEmpty()) {
@@ -274,27 +252,10 @@ void AppFetchPasswordDlg::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
     if (!isVisible())
         return;
     if (msg == WM_SEND_VERIFY_CODE_SUCCESS) {
-        m_pBtnCode->setEnabled(false);
-        m_pBtnCode->setText(QStringLiteral("60s"));
-        m_countdown.start();
+        m_pCountdown->start();
     } else if (msg == WM_RESET_PASSWORD_SUCCESS) {
         emit appFetchPasswordDlgManageSignal(APP_MSG_HOST_SHOW_STARTUP, 0);
     }
-}
-
-void AppFetchPasswordDlg::on_timeout()
-{
-    QString qstrText = m_pBtnCode->text();
-    qstrText.remove(QLatin1Char('s'));
-    bool bOk = false;
-    const int iLeft = qstrText.toInt(&bOk);
-    if (!bOk || iLeft <= 0) {
-        m_countdown.stop();
-        m_pBtnCode->setText(getCodeText());
-        m_pBtnCode->setEnabled(true);
-        return;
-    }
-    m_pBtnCode->setText(QString::asprintf("%ds", iLeft - 1));
 }
 
 void AppFetchPasswordDlg::goBack()
@@ -320,20 +281,9 @@ bool AppFetchPasswordDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == m_pEditPassword || watched == m_pEditPassword2) && event->type() == QEvent::MouseButtonRelease)
         PlatformOperateMac::SwitchInputToEN();
-    else if (watched == m_pLabelBack && event->type() == QEvent::MouseButtonPress)
-        goBack();
-    return QDialog::eventFilter(watched, event);
+    return LoginFormPage::eventFilter(watched, event);
 }
 
-void AppFetchPasswordDlg::keyPressEvent(QKeyEvent* event)
-{
-    // A page never closes itself: Escape must not hide it.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void AppFetchPasswordDlg::closeEvent(QCloseEvent* event)
 {

@@ -3,7 +3,9 @@
 // 60-second countdown, the new password twice. The reset goes to the account
 // service; when it reports success the log-in window returns to the start.
 
-#include <QDialog>
+#include "Login/LoginFormPage.h"
+#include "Login/LoginPageParts.h"
+
 #include <QTimer>
 
 #include <cstdint>
@@ -14,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class WidgetMacTitle;
 
-class AppFetchPasswordDlg : public QDialog {
+class AppFetchPasswordDlg : public LoginFormPage {
     Q_OBJECT
 public:
     explicit AppFetchPasswordDlg(QWidget* parent = nullptr);
@@ -29,7 +31,8 @@ public:
     // At least two of the three kinds letters, digits and other characters,
     // and 6 to 15 characters as the hint says.
     static bool CheckPasswordValid(const QString& qstrPassword);
-    const QTimer* countdownTimer() const { return &m_countdown; }
+    const QTimer* countdownTimer() const { return m_pCountdown->timer(); }
+    CodeCountdown* codeCountdown() const { return m_pCountdown; }
 
 signals:
     void appFetchPasswordDlgManageSignal(int message, uint param = 0);
@@ -37,7 +40,6 @@ signals:
 public slots:
     void on_submitButton_clicked();
     void on_authCodeButton_clicked();
-    void on_timeout();
     void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
 
@@ -45,15 +47,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildForm();
-    void goBack();
+    void goBack() override;
 
-    QLabel* m_pTitle = nullptr;
-    QPushButton* m_pBtnBack = nullptr;
-    QLabel* m_pLabelBack = nullptr;
     QLineEdit* m_pEditCountryCode = nullptr;
     QLineEdit* m_pPhoneEdit = nullptr;
     QLineEdit* m_pEditCode = nullptr;
@@ -64,7 +62,7 @@ private:
     WidgetMacTitle* m_pMacTitle = nullptr;
     KeyReceiver* m_pKeyReceiver = nullptr;
 
-    QTimer m_countdown;               // the code button's countdown, 1000 ms steps
+    CodeCountdown* m_pCountdown = nullptr;   // the code button's countdown
     QTimer* m_pSubmitLock = nullptr;  // one reset request per 1000 ms
     QTimer* m_pCodeLock = nullptr;    // the code button held until the answer
 };

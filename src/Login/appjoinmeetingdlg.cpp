@@ -35,17 +35,9 @@ const QString kClearHistory = QStringLiteral("清空历史记录");
 const QString kNoHistory = QStringLiteral("没有可选择的会议记录");
 const QString kDefaultName = QStringLiteral("电脑用户");
 
-bool hasSurrogate(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.isSurrogate())
-            return true;
-    }
-    return false;
-}
 } // namespace
 
-AppJoinMeetingDlg::AppJoinMeetingDlg(QWidget* parent) : QDialog(parent)
+AppJoinMeetingDlg::AppJoinMeetingDlg(QWidget* parent) : LoginFormPage(parent)
 {
     LoginPageParts::initResources();
     buildForm();
@@ -96,9 +88,7 @@ AppJoinMeetingDlg::AppJoinMeetingDlg(QWidget* parent) : QDialog(parent)
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigJoinMeetingSuccess, this,
             &AppJoinMeetingDlg::slotJoinMeetingSuccess);
 
-    LoginPageParts::placeTitleRow(this, m_pTitle, m_pBtnBack, m_pLabelBack);
-    m_pLabelBack->installEventFilter(this);
-    connect(m_pBtnBack, &QPushButton::clicked, this, &AppJoinMeetingDlg::goBack);
+    placeTitleRow();
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigAddMeetingIdToHistory, this, &AppJoinMeetingDlg::addJoinedNumber);
     m_pMacTitle->raise();
 }
@@ -113,20 +103,7 @@ void AppJoinMeetingDlg::buildForm()
     back->setFrameShape(QFrame::StyledPanel);
     back->setGeometry(0, 0, 340, 520);
 
-    m_pTitle = new QLabel(QStringLiteral("加入会议"), this);
-    m_pTitle->setObjectName(QStringLiteral("labelTitle"));
-    m_pTitle->setAlignment(Qt::AlignCenter);
-    m_pTitle->resize(321, 31);
-
-    m_pBtnBack = new QPushButton(this);
-    m_pBtnBack->setObjectName(QStringLiteral("pushButtonBack"));
-    m_pBtnBack->resize(10, 16);
-    m_pBtnBack->setFocusPolicy(Qt::NoFocus);
-    m_pBtnBack->setCursor(Qt::PointingHandCursor);
-    m_pLabelBack = new QLabel(QStringLiteral("返回"), this);
-    m_pLabelBack->setObjectName(QStringLiteral("labelBack"));
-    m_pLabelBack->resize(28, 20);
-    m_pLabelBack->setCursor(Qt::PointingHandCursor);
+    buildTitleRow(this, QStringLiteral("加入会议"), "labelTitle", QSize(321, 31));
 
     m_pFrameNumber = new QFrame(this);
     m_pFrameNumber->setObjectName(QStringLiteral("frameMeetingNumber"));
@@ -263,7 +240,7 @@ QString AppJoinMeetingDlg::meetingNumberText() const
 
 void AppJoinMeetingDlg::onNameChanged(const QString& qstrText)
 {
-    if (hasSurrogate(qstrText)) {
+    if (HasSurrogate(qstrText)) {
         if (qstrText != m_qstrLastName)
             m_pEditName->setText(m_qstrLastName);
         return;
@@ -362,23 +339,6 @@ void AppJoinMeetingDlg::showEvent(QShowEvent* event)
 void AppJoinMeetingDlg::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-}
-
-bool AppJoinMeetingDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_pLabelBack && event->type() == QEvent::MouseButtonPress)
-        goBack();
-    return QDialog::eventFilter(watched, event);
-}
-
-void AppJoinMeetingDlg::keyPressEvent(QKeyEvent* event)
-{
-    // A page never closes itself: Escape must not hide it.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void AppJoinMeetingDlg::closeEvent(QCloseEvent* event)

@@ -5,7 +5,7 @@
 // meeting controller. The page stays locked while the join runs, at most
 // 3500 ms.
 
-#include <QDialog>
+#include "Login/LoginFormPage.h"
 
 #include <cstdint>
 
@@ -19,7 +19,7 @@ class QPushButton;
 class QTimer;
 class WidgetMacTitle;
 
-class AppJoinMeetingDlg : public QDialog {
+class AppJoinMeetingDlg : public LoginFormPage {
     Q_OBJECT
 public:
     explicit AppJoinMeetingDlg(QWidget* parent = nullptr);
@@ -51,8 +51,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildForm();
@@ -60,12 +58,9 @@ private:
     void addJoinedNumber(const QString& qstrNumber);
     void refillChoices();
     void onNameChanged(const QString& qstrText);
-    void goBack();
+    void goBack() override;
     void showNotice(const QString& qstrText);
 
-    QLabel* m_pTitle = nullptr;
-    QPushButton* m_pBtnBack = nullptr;
-    QLabel* m_pLabelBack = nullptr;
     QFrame* m_pFrameNumber = nullptr;
     ComboBoxListForMainUi* m_pCombo = nullptr;
     QFrame* m_pFrameName = nullptr;

@@ -47,14 +47,6 @@ QRegularExpressionValidator* noSpaceValidator(QObject* parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\s]*")), parent);
 }
-
-// A letter or digit, then up to 41 letters, digits, "_", "@", "-" and ".".
-bool isAccountText(const QString& text)
-{
-    static const QRegularExpression account(
-        QStringLiteral("^([a-z]|[A-Z]|[0-9])[0-9a-zA-Z_@\\-\\.]{0,40}[0-9a-zA-Z_@\\-\\.]?$"));
-    return account.match(text).hasMatch();
-}
 } // namespace
 
 AppLoginWgt::AppLoginWgt(QWidget* parent) : QWidget(parent)
@@ -331,7 +323,7 @@ void AppLoginWgt::on_loginButton_clicked()
     QString qstrNotice;
     if (qstrAccount.isEmpty())
         qstrNotice = QStringLiteral("请输入账号");
-    else if (!isAccountText(qstrAccount))
+    else if (!LoginPageParts::isAccountText(qstrAccount))
         qstrNotice = QStringLiteral("账号输入格式有误");
     else if (qstrPassword.isEmpty())
         qstrNotice = QStringLiteral("密码为空");

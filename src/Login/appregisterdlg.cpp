@@ -27,16 +27,11 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-constexpr int kCountdownStepMs = 1000;
 constexpr int kLockMs = 1000;
 
-QString getCodeText()
-{
-    return QStringLiteral("获取验证码");
-}
 } // namespace
 
-AppRegisterDlg::AppRegisterDlg(QWidget* parent) : QDialog(parent)
+AppRegisterDlg::AppRegisterDlg(QWidget* parent) : LoginFormPage(parent)
 {
     LoginPageParts::initResources();
     buildForm();
@@ -58,17 +53,14 @@ AppRegisterDlg::AppRegisterDlg(QWidget* parent) : QDialog(parent)
     m_pBottom = new AppBottomBtn(2, this);
     m_pBottom->move(0, height() - m_pBottom->height());
     m_pBottom->show();
-    LoginPageParts::placeTitleRow(this, m_pTitle, m_pBtnBack, m_pLabelBack);
-    m_pLabelBack->installEventFilter(this);
-    connect(m_pBtnBack, &QPushButton::clicked, this, &AppRegisterDlg::goBack);
+    placeTitleRow();
 
     m_pEditPhone->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("1[0-9]{10}")), m_pEditPhone));
     m_pEditCode->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{6}")), m_pEditCode));
     m_pCheckAgree->setChecked(true);
-    m_countdown.setInterval(kCountdownStepMs);
-    connect(&m_countdown, &QTimer::timeout, this, &AppRegisterDlg::on_timeout);
+    m_pCountdown = new CodeCountdown(m_pBtnCode);
     LibraryMessages::subscribe(this, &AppRegisterDlg::on_middleLayerPostMsg);
 
     m_pTexItem = new WidgetTexItem(this);
@@ -100,19 +92,7 @@ void AppRegisterDlg::buildForm()
     frame->setObjectName(QStringLiteral("loginFrame"));
     frame->setGeometry(0, 0, 340, 520);
 
-    m_pTitle = new QLabel(QStringLiteral("注册"), frame);
-    m_pTitle->setObjectName(QStringLiteral("labelTitle"));
-    m_pTitle->setAlignment(Qt::AlignCenter);
-    m_pTitle->resize(121, 33);
-    m_pBtnBack = new QPushButton(frame);
-    m_pBtnBack->setObjectName(QStringLiteral("pushButtonBack"));
-    m_pBtnBack->resize(10, 16);
-    m_pBtnBack->setFocusPolicy(Qt::NoFocus);
-    m_pBtnBack->setCursor(Qt::PointingHandCursor);
-    m_pLabelBack = new QLabel(QStringLiteral("返回"), frame);
-    m_pLabelBack->setObjectName(QStringLiteral("labelBack"));
-    m_pLabelBack->resize(28, 20);
-    m_pLabelBack->setCursor(Qt::PointingHandCursor);
+    buildTitleRow(frame, QStringLiteral("注册"), "labelTitle", QSize(121, 33));
 
     auto* phoneRow = new QFrame(frame);
     phoneRow->setObjectName(QStringLiteral("framePhone"));
@@ -132,7 +112,7 @@ void AppRegisterDlg::buildForm()
     m_pEditCode->setObjectName(QStringLiteral("lineEditVerificationCode"));
     m_pEditCode->setPlaceholderText(QStringLiteral("请输入验证码"));
     m_pEditCode->setGeometry(0, 11, 200, 22);
-    m_pBtnCode = new QPushButton(getCodeText(), codeRow);
+    m_pBtnCode = new QPushButton(CodeCountdown::idleText(), codeRow);
     m_pBtnCode->setObjectName(QStringLiteral("pushButtonVerificationCode"));
     m_pBtnCode->setGeometry(171, 2, 88, 28);
     m_pBtnCode->setFocusPolicy(Qt::ClickFocus);
@@ -163,7 +143,7 @@ void AppRegisterDlg::buildForm()
     m_pCodeLock->setInterval(kLockMs);
     // Usable again unless the answer has started the countdown meanwhile.
     connect(m_pCodeLock, &QTimer::timeout, this, [this] {
-        if (!m_countdown.isActive())
+        if (!m_pCountdown->isActive())
             m_pBtnCode->setEnabled(true);
     });
 }
@@ -173,16 +153,14 @@ void AppRegisterDlg::resetDefault()
     m_pEditPhone->clear();
     m_pEditPhone->setFocus(Qt::OtherFocusReason);
     m_pEditCode->clear();
-    m_countdown.stop();
+    m_pCountdown->stop();
     m_pCodeLock->stop();
-    m_pBtnCode->setText(getCodeText());
-    m_pBtnCode->setEnabled(true);
     m_pCheckAgree->setChecked(false);
 }
 
 void AppRegisterDlg::getVerificationCode()
 {
-    if (m_pCodeLock->isActive() || m_countdown.isActive())
+    if (m_pCodeLock->isActive() || m_pCountdown->isActive())
         return;
     const QString qstrPhone = m_pEditPhone->text();
     QString qstrNotice;
@@ -229,24 +207,7 @@ void AppRegisterDlg::on_middleLayerPostMsg(int msg, uintptr_t, uintptr_t)
 {
     if (msg != WM_SEND_VERIFY_CODE_SUCCESS || !isVisible())
         return;
-    m_pBtnCode->setEnabled(false);
-    m_pBtnCode->setText(QStringLiteral("60s"));
-    m_countdown.start();
-}
-
-void AppRegisterDlg::on_timeout()
-{
-    QString qstrText = m_pBtnCode->text();
-    qstrText.remove(QLatin1Char('s'));
-    bool bOk = false;
-    const int iLeft = qstrText.toInt(&bOk);
-    if (!bOk || iLeft <= 0) {
-        m_countdown.stop();
-        m_pBtnCode->setText(getCodeText());
-        m_pBtnCode->setEnabled(true);
-        return;
-    }
-    m_pBtnCode->setText(QString::asprintf("%ds", iLeft - 1));
+    m_pCountdown->start();
 }
 
 void AppRegisterDlg::goBack()
@@ -269,13 +230,6 @@ void AppRegisterDlg::onClickMacBtn(int iBtnType, QPushButton*)
         emit appRegisterDlgManageSignal(APP_MSG_MINIMIZE, 0);
 }
 
-bool AppRegisterDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_pLabelBack && event->type() == QEvent::MouseButtonPress)
-        goBack();
-    return QDialog::eventFilter(watched, event);
-}
-
 void AppRegisterDlg::keyPressEvent(QKeyEvent* event)
 {
     // Return or Enter has no action here, and a page never closes itself.
@@ -283,7 +237,7 @@ void AppRegisterDlg::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    QDialog::keyPressEvent(event);
+    LoginFormPage::keyPressEvent(event);
 }
 
 void AppRegisterDlg::closeEvent(QCloseEvent* event)

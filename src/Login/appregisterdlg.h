@@ -3,7 +3,9 @@
 // code with a 60-second countdown on its button, the agreement consent and
 // "注册", which registers by logging in with number and code.
 
-#include <QDialog>
+#include "Login/LoginFormPage.h"
+#include "Login/LoginPageParts.h"
+
 #include <QTimer>
 
 #include <cstdint>
@@ -17,14 +19,15 @@ class QPushButton;
 class WidgetMacTitle;
 class WidgetTexItem;
 
-class AppRegisterDlg : public QDialog {
+class AppRegisterDlg : public LoginFormPage {
     Q_OBJECT
 public:
     explicit AppRegisterDlg(QWidget* parent = nullptr);
 
     // Empty fields, countdown stopped, agreement unchecked; before every showing.
     void resetDefault();
-    const QTimer* countdownTimer() const { return &m_countdown; }
+    const QTimer* countdownTimer() const { return m_pCountdown->timer(); }
+    CodeCountdown* codeCountdown() const { return m_pCountdown; }
 
 signals:
     void appRegisterDlgManageSignal(int message, uint param = 0);
@@ -32,23 +35,18 @@ signals:
 public slots:
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
     void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
-    void on_timeout();
     void getVerificationCode();
     void registerUser();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildForm();
-    void goBack();
+    void goBack() override;
     void showSetupMenu();
 
-    QLabel* m_pTitle = nullptr;
-    QPushButton* m_pBtnBack = nullptr;
-    QLabel* m_pLabelBack = nullptr;
     QLineEdit* m_pEditPhone = nullptr;
     QLineEdit* m_pEditCode = nullptr;
     QPushButton* m_pBtnCode = nullptr;
@@ -59,7 +57,7 @@ private:
     WidgetTexItem* m_pTexItem = nullptr;
     AppBottomBtn* m_pBottom = nullptr;
 
-    QTimer m_countdown;               // the code button's countdown, 1000 ms steps
+    CodeCountdown* m_pCountdown = nullptr;   // the code button's countdown
     QTimer* m_pRegisterLock = nullptr;   // one request per 1000 ms
     QTimer* m_pCodeLock = nullptr;       // the code button held until the answer
 };

@@ -40,14 +40,6 @@ const QString kCamKey = QStringLiteral("JoinMeeting/IsOpenCam");
 constexpr int kLoadingMs = 3500;
 constexpr int kJoinWaitMs = 10000;
 
-bool hasSurrogate(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.isSurrogate())
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 MainUIMeetingJoinWgt::MainUIMeetingJoinWgt(QWidget* parent) : QWidget(parent)
@@ -334,7 +326,7 @@ void MainUIMeetingJoinWgt::on_middleLayerPostMsg(int msg, uintptr_t wParam, uint
 
 void MainUIMeetingJoinWgt::onNameChanged(const QString& qstrText)
 {
-    if (hasSurrogate(qstrText) && qstrText != m_qstrAcceptedName) {
+    if (HasSurrogate(qstrText) && qstrText != m_qstrAcceptedName) {
         const QSignalBlocker blocker(m_pEditName);
         m_pEditName->setText(m_qstrAcceptedName);
         return;

@@ -10,6 +10,7 @@
 #include "QGlobalFunc.h"
 
 #include "CGlobal.h"
+#include "PlatformOperateMac.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -94,6 +95,16 @@ MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &MainUIMeetingShareDlg::onClickMacBtn);
     connect(m_pCopy, &QPushButton::clicked, this, &MainUIMeetingShareDlg::on_pbCopyMeetingInfo_clicked);
     connect(m_pClose, &QPushButton::clicked, this, &MainUIMeetingShareDlg::on_pbClose_clicked);
+    // While the whiteboard saves its page as a picture, a visible dialog keeps
+    // itself out of that picture.
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
+        if (isVisible())
+            GetCGWndIDByQWidgetPtr(this, true, false);
+    });
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
+        if (isVisible())
+            GetCGWndIDByQWidgetPtr(this, false, false);
+    });
     hide();
 }
 

@@ -27,15 +27,6 @@
 namespace {
 const char kTipIcon[] = ":/Image/video/tishi_2x.png";
 
-bool hasSurrogate(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 QLabel* makeLabel(const QString& text, const char* name, const QRect& rect, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -308,7 +299,7 @@ void MainUIMeetingStartWgt::onReturnMeetingExist(int nRet)
 
 void MainUIMeetingStartWgt::onNameChanged(const QString& qstrText)
 {
-    if (hasSurrogate(qstrText)) {
+    if (HasSurrogate(qstrText)) {
         if (qstrText != m_qstrLastName)
             m_pName->setText(m_qstrLastName);
     } else {

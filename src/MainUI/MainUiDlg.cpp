@@ -16,6 +16,7 @@
 #include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "SDKSignal.h"
+#include "StatusBarIcon.h"
 #include "ZelAccountHelper.h"
 #include "ZelSignalListener.h"
 
@@ -141,8 +142,7 @@ MainUiDlg::~MainUiDlg()
 
 bool MainUiDlg::isInMeeting()
 {
-    const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
-    return manager && manager->m_bInMeeting;
+    return ThemeObserver::IsInMeeting();
 }
 
 void MainUiDlg::ResetMainUI()
@@ -399,42 +399,18 @@ void MainUiDlg::on_MeetingEvent(int msg, uint param) { emit mainUiSignal(msg, pa
 
 void MainUiDlg::on_showMainAction()
 {
-    if (isInMeeting()) {
-        emit QGlobalDataSignals::Instance().sigTrayIconHideMeetingRoom();
-        return;
-    }
-    if (CZelAccountHelper::GetInstance()->IsUserLogon()) {
-        showNormal();
-        raise();
-        return;
-    }
-    emit QGlobalDataSignals::Instance().sigTrayIconShowstartupdlg();
+    ThemeObserver::OpenMainWindow(this);
 }
 
 void MainUiDlg::on_exitAppAction()
 {
-    if (isInMeeting()) {
-        emit QGlobalDataSignals::Instance().sigTrayIconExitMeeting();
-        return;
-    }
-    QGlobalDataProcess::AppHandleExit();
+    ThemeObserver::QuitApp();
 }
 
 void MainUiDlg::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason != QSystemTrayIcon::Trigger)
-        return;
-    if (isInMeeting()) {
-        emit QGlobalDataSignals::Instance().sigTrayIconHideMeetingRoom();
-        return;
-    }
-    if (!CZelAccountHelper::GetInstance()->IsUserLogon()) {
-        emit QGlobalDataSignals::Instance().sigTrayIconShowstartupdlg();
-        return;
-    }
-    showNormal();
-    activateWindow();
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    if (reason == QSystemTrayIcon::Trigger)
+        ThemeObserver::OpenMainWindow(this);
 }
 
 void MainUiDlg::deleteTrayIcon()

@@ -46,12 +46,6 @@ void captionLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
 }
-
-QString oneLine(const QString& text)
-{
-    QString line = text;
-    return line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-}
 } // namespace
 
 MainUiMeetingHistoryDetailWgt::MainUiMeetingHistoryDetailWgt(QWidget* parent, int iId) : QWidget(parent), m_iId(iId)
@@ -138,7 +132,7 @@ void MainUiMeetingHistoryDetailWgt::initDialog()
 
 void MainUiMeetingHistoryDetailWgt::SetTitle(const QString& qstrTitle)
 {
-    m_qstrTitle = GetDisplayShortStr(oneLine(qstrTitle), m_pLabelTitle->width(), m_pLabelTitle->font());
+    m_qstrTitle = GetDisplayShortStr(OneLine(qstrTitle), m_pLabelTitle->width(), m_pLabelTitle->font());
     m_pLabelTitle->setText(m_qstrTitle);
 }
 

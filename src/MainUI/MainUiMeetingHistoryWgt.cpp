@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "MainUI/MainUiResources.h"
+#include "QGlobalFunc.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -65,8 +66,7 @@ void MainUiMeetingHistoryWgt::SetTitle(const QString& qstrTitle)
 {
     m_qstrTitle = qstrTitle;
     // Plain text, one line: a subject is never markup.
-    QString line = qstrTitle;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const QString line = OneLine(qstrTitle);
     m_pLabelTitle->setText(m_pLabelTitle->fontMetrics().elidedText(line, Qt::ElideRight, m_pLabelTitle->width()));
 }
 

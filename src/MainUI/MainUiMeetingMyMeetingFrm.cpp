@@ -40,21 +40,10 @@ constexpr int kAskAgain = 20001;
 // Longer texts from the service are cut before they are shown.
 constexpr int kMaxShownText = 512;
 
-// A fixed text field of a record, read up to its end even without a NUL.
-template <size_t N> QString fieldText(const char (&field)[N])
-{
-    return QString::fromUtf8(field, int(strnlen(field, N)));
-}
-
 QString shownText(const std::string& text)
 {
     const size_t n = std::min(text.size(), size_t(kMaxShownText) * 4);
     return QString::fromUtf8(text.data(), int(n)).left(kMaxShownText);
-}
-
-QString oneLine(QString text)
-{
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
 bool isChatEdition()
@@ -350,6 +339,11 @@ void MainUiMeetingMyMeetingFrm::tryFirstAppointPage(int iAttempt)
     onAppointRepull(rc, std::move(records));
 }
 
+bool MainUiMeetingMyMeetingFrm::isRecurring(const AppointmentInfoAll& record)
+{
+    return !record.recurrence_id.empty() && !record.recurrence_text.empty();
+}
+
 bool MainUiMeetingMyMeetingFrm::storeAppointments(const AttendListInfo& page, AppointMap& into)
 {
     bool bNew = false;
@@ -403,7 +397,7 @@ void MainUiMeetingMyMeetingFrm::PullHistoryList(bool bSync)
     QString cursor = QStringLiteral("0");
     if (rc == 0 && page.items && page.count > 0) {
         records = copyPage(page);
-        cursor = fieldText(page.next_cursor);
+        cursor = FieldText(page.next_cursor);
     }
     MeetingApi_ReleaseMeetingHistoryInfo(&page);
     if (rc != 0)
@@ -420,16 +414,16 @@ QVector<MainUiMeetingMyMeetingFrm::PastRecord> MainUiMeetingMyMeetingFrm::copyPa
         PastRecord rec;
         rec.id = item.id;
         rec.customerId = item.customer_id;
-        rec.starter = fieldText(item.nick_name).left(159);
-        rec.number = fieldText(item.meeting_number).left(63);
-        rec.title = fieldText(item.title).left(199);
+        rec.starter = FieldText(item.nick_name).left(159);
+        rec.number = FieldText(item.meeting_number).left(63);
+        rec.title = FieldText(item.title).left(199);
         rec.startMs = item.start_time;
         rec.endMs = item.end_time;
         rec.audio = item.type != 0;
-        rec.link = fieldText(item.link);
+        rec.link = FieldText(item.link);
         const int names = item.attendees ? std::clamp(item.attendee_count, 0, kMaxAttendees) : 0;
         for (int k = 0; k < names; ++k)
-            rec.names.append(fieldText(item.attendees[k].name));
+            rec.names.append(FieldText(item.attendees[k].name));
         out.append(rec);
     }
     return out;
@@ -531,7 +525,7 @@ void MainUiMeetingMyMeetingFrm::handleHistoryPage(const MeetingHistoryInfo* pPag
         showHistoryBlank(true);
         return;
     }
-    const QString next = pPage ? fieldText(pPage->next_cursor) : QString();
+    const QString next = pPage ? FieldText(pPage->next_cursor) : QString();
     if (!next.isEmpty() && next != m_qstrHistoryStart) {
         m_qstrHistoryStart = next;
         qInfo() << "[APP]m_qstrHistoryStart:" << m_qstrHistoryStart;
@@ -756,7 +750,7 @@ void MainUiMeetingMyMeetingFrm::UpdateItemByAttend(MainUiMeetingPlannedWgt* pIte
     pItem->SetTitleDay(day);
     pItem->SetTitleDate(QStringLiteral("|  ") + start.toString(QStringLiteral("MM月dd日")));
     pItem->ShowTitleDayAndDate(bShowDateTitle);
-    pItem->SetTitle(oneLine(title));
+    pItem->SetTitle(OneLine(title));
     pItem->SetMeetingInfo(number, pRecord->appointment_code, pRecord->password.substr(0, 64), start, end);
     pItem->SetDateTime(line);
     pItem->SetActionType(2 - (bCreator ? 1 : 0));
@@ -791,7 +785,7 @@ void MainUiMeetingMyMeetingFrm::updatePlantList()
         }
         if (i == 0 && bOnlySpacer)
             item->HideLine();
-        item->SetIsCycleMeeting(!record->recurrence_id.empty() && !record->recurrence_text.empty());
+        item->SetIsCycleMeeting(isRecurring(*record));
         const bool bTitle = IsItemNeedShowDateTitle(i, record->start_time);
         UpdateItemByAttend(item, record, record->creator_customer_id == me, bTitle);
         m_qstrAppointStart = QString::number(record->start_time);
@@ -822,7 +816,7 @@ void MainUiMeetingMyMeetingFrm::UpdatePlantAppoint(int iId)
             if (item->GetAppointID() != iId)
                 continue;
             if (const AppointmentInfoAll* record = GetAppointAttendV2(iId)) {
-                item->SetIsCycleMeeting(!record->recurrence_id.empty() && !record->recurrence_text.empty());
+                item->SetIsCycleMeeting(isRecurring(*record));
                 const bool bTitle = IsItemNeedShowDateTitle(m_pPlannedLayout->indexOf(item), record->start_time);
                 const bool bCreator = record->creator_customer_id ==
                                       QString::fromStdString(CZelAccountHelper::GetInstance()->GetCustomerId())
@@ -917,7 +911,7 @@ void MainUiMeetingMyMeetingFrm::updateHistoryList()
         info.SetNames(rec.names);
         info.m_llStartTime = rec.startMs;
         item->SetMeetingInfo(info);
-        item->SetTitle(oneLine(rec.title));
+        item->SetTitle(OneLine(rec.title));
         const QString label = rec.customerId == myId ? QStringLiteral("%1(我)").arg(rec.starter) : rec.starter;
         item->SetStarter(rec.starter, label, uint(m_iPlaced));
         m_pHistoryLayout->insertWidget(pos++, item);

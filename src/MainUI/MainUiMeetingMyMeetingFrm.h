@@ -68,6 +68,8 @@ public:
     // kMaxPageEntries entries with a usable id and tells whether one is new.
     static QVector<PastRecord> copyPage(const MeetingHistoryInfo& page);
     static bool storeAppointments(const AttendListInfo& page, AppointMap& into);
+    // A planned meeting of a series: it has both a series id and its text.
+    static bool isRecurring(const AppointmentInfoAll& record);
 
     void PullAppointList(bool bSync);
     void PullHistoryList(bool bSync);

@@ -153,8 +153,7 @@ void MainUiMeetingPlannedWgt::HideLine()
 void MainUiMeetingPlannedWgt::SetTitle(const QString& qstrTitle)
 {
     // One line: a subject from the service may hold line breaks.
-    QString text = qstrTitle;
-    text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const QString text = OneLine(qstrTitle);
     m_pTitleLabel->setText(m_pTitleLabel->fontMetrics().elidedText(text, Qt::ElideRight, m_pTitleLabel->width()));
     m_pTitleLabel->setToolTip(QString());
 }

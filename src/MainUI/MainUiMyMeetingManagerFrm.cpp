@@ -226,7 +226,7 @@ void MainUiMyMeetingManagerFrm::on_showScheduleDetail(int iId, bool bGetShortUrl
     page->initDialog();
     page->SetCycleInfo(QString::fromUtf8(detail.recurrence_text.data(), int(std::min<size_t>(detail.recurrence_text.size(), 2048))),
                        detail.recurrence_id, detail.recurrence_end_time,
-                       !record->recurrence_id.empty() && !record->recurrence_text.empty());
+                       MainUiMeetingMyMeetingFrm::isRecurring(*record));
     if (page->SetAppointInfo(record, bGetShortUrl && detail.meeting_url.empty())) {
         page->setMeetingLink(QString::fromUtf8(detail.meeting_url.data(), int(std::min<size_t>(detail.meeting_url.size(), 2048))));
         page->show();

@@ -12,6 +12,7 @@
 #include "Dialog/mainui_cancelappointment.h"
 #include "MainUI/MainUiResources.h"
 #include "MainUI/MeetingInviteInfo.h"
+#include "MainUI/MeetingListDateTitle.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
@@ -57,8 +58,7 @@ QString leftWhole(const QString& text, int n)
 QString recordText(const std::string& text, int iMax = kMaxShownText)
 {
     const size_t n = std::min(text.size(), size_t(iMax) * 4);
-    QString out = leftWhole(QString::fromUtf8(text.data(), int(n)), iMax);
-    return out.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return OneLine(leftWhole(QString::fromUtf8(text.data(), int(n)), iMax));
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text = QString())
@@ -120,97 +120,110 @@ void MainUi_Meeting_ScheduleMeetingWgt::buildForm()
     back->setGeometry(40, 12, 16, 20);
     back->setIcon(QIcon(QStringLiteral(":/Image/back_arrow.svg")));
     back->setIconSize(QSize(12, 16));
-    auto* heading = new QPushButton(QStringLiteral("会议详情"), this);
-    heading->setObjectName(QStringLiteral("pushButtonBack"));
-    heading->setFlat(true);
-    heading->move(61, 11);
+    m_pHeading = new QPushButton(QStringLiteral("会议详情"), this);
+    m_pHeading->setObjectName(QStringLiteral("pushButtonBack"));
+    m_pHeading->setFlat(true);
+    m_pHeading->move(61, 11);
     connect(back, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pbBack_clicked);
-    connect(heading, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonBack_clicked);
+    connect(m_pHeading, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonBack_clicked);
 
-    auto* outer = new QScrollArea(this);
-    outer->setObjectName(QStringLiteral("scrollAreaPlantAppointDetail"));
-    outer->setFrameShape(QFrame::NoFrame);
-    outer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->setWidgetResizable(false);
+    m_pOuter = new QScrollArea(this);
+    m_pOuter->setObjectName(QStringLiteral("scrollAreaPlantAppointDetail"));
+    m_pOuter->setFrameShape(QFrame::NoFrame);
+    m_pOuter->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pOuter->setWidgetResizable(false);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     body->setAttribute(Qt::WA_StyledBackground);
     body->resize(640, 700);
-    outer->setWidget(body);
+    m_pOuter->setWidget(body);
 
-    label(body, "titleLabel")->setGeometry(30, 10, 560, 26);
-    label(body, "startTimeLabel")->setGeometry(30, 50, 400, 20);
-    label(body, "lbCycleInfo")->setGeometry(30, 80, 300, 20);
-    auto* cycle = new QPushButton(QStringLiteral("查看会议周期"), body);
-    cycle->setObjectName(QStringLiteral("pbOpenCycleInfo"));
-    cycle->setFlat(true);
-    cycle->setGeometry(340, 78, 100, 24);
-    connect(cycle, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pbOpenCycleInfo_clicked);
+    m_pTitle = label(body, "titleLabel");
+    m_pTitle->setGeometry(30, 10, 560, 26);
+    m_pStartTime = label(body, "startTimeLabel");
+    m_pStartTime->setGeometry(30, 50, 400, 20);
+    m_pCycleText = label(body, "lbCycleInfo");
+    m_pCycleText->setGeometry(30, 80, 300, 20);
+    m_pBtnCycle = new QPushButton(QStringLiteral("查看会议周期"), body);
+    m_pBtnCycle->setObjectName(QStringLiteral("pbOpenCycleInfo"));
+    m_pBtnCycle->setFlat(true);
+    m_pBtnCycle->setGeometry(340, 78, 100, 24);
+    connect(m_pBtnCycle, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pbOpenCycleInfo_clicked);
 
-    label(body, "labelMeetNum", QStringLiteral("会议号"))->move(30, 0);
+    m_pNumberCaption = label(body, "labelMeetNum", QStringLiteral("会议号"));
+    m_pNumberCaption->move(30, 0);
     m_pNumberLabel = label(body, "meetingNum");
     m_pNumberLabel->move(112, 0);
-    auto* copy = new QPushButton(body);
-    copy->setObjectName(QStringLiteral("pbCopy"));
-    copy->setFlat(true);
-    copy->setIcon(QIcon(QStringLiteral(":/Image/video/copy_number.svg")));
-    copy->setGeometry(200, 0, 18, 18);
-    connect(copy, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pbCopy_clicked);
-    label(body, "labelPassword", QStringLiteral("入会密码"))->move(30, 0);
-    label(body, "passwordLabel")->setGeometry(112, 0, 400, 20);
-    label(body, "labelAutoMute", QStringLiteral("静音模式"))->move(30, 0);
-    label(body, "autoMuteLabel", QStringLiteral("不静音"))->setGeometry(112, 0, 300, 20);
-    label(body, "labelShareRight", QStringLiteral("共享权限"))->move(30, 0);
-    label(body, "labelShareRightInfo")->setGeometry(112, 0, 300, 20);
-    label(body, "labelMeetingScope", QStringLiteral("入会范围"))->move(30, 0);
-    label(body, "labelMeetingScopeInfo")->setGeometry(112, 0, 300, 20);
-    label(body, "labelMeetingSeetings", QStringLiteral("会议设置"))->move(30, 0);
+    m_pBtnCopy = new QPushButton(body);
+    m_pBtnCopy->setObjectName(QStringLiteral("pbCopy"));
+    m_pBtnCopy->setFlat(true);
+    m_pBtnCopy->setIcon(QIcon(QStringLiteral(":/Image/video/copy_number.svg")));
+    m_pBtnCopy->setGeometry(200, 0, 18, 18);
+    connect(m_pBtnCopy, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pbCopy_clicked);
+    auto pair = [body](const char* caption, const QString& text, const char* value, const QString& shown,
+                       int iWidth, QLabel*& pCaption, QLabel*& pValue) {
+        pCaption = label(body, caption, text);
+        pCaption->move(30, 0);
+        pValue = label(body, value, shown);
+        pValue->setGeometry(112, 0, iWidth, 20);
+    };
+    pair("labelPassword", QStringLiteral("入会密码"), "passwordLabel", QString(), 400, m_pPasswordCaption,
+         m_pPasswordLabel);
+    pair("labelAutoMute", QStringLiteral("静音模式"), "autoMuteLabel", QStringLiteral("不静音"), 300,
+         m_pAutoMuteCaption, m_pAutoMuteLabel);
+    pair("labelShareRight", QStringLiteral("共享权限"), "labelShareRightInfo", QString(), 300, m_pShareRightCaption,
+         m_pShareRightInfo);
+    pair("labelMeetingScope", QStringLiteral("入会范围"), "labelMeetingScopeInfo", QString(), 300, m_pScopeCaption,
+         m_pScopeInfo);
+    m_pSettingsCaption = label(body, "labelMeetingSeetings", QStringLiteral("会议设置"));
+    m_pSettingsCaption->move(30, 0);
     const struct {
         const char* text;
         const char* image;
         QString caption;
-    } checks[] = {{"labelMeetingCloseCamera", "labelMeetingCloseCameraInfo", QStringLiteral("入会时自动关闭摄像头")},
+        CheckRow* row;
+    } checks[] = {{"labelMeetingCloseCamera", "labelMeetingCloseCameraInfo", QStringLiteral("入会时自动关闭摄像头"),
+                   &m_closeCamera},
                   {"labelAdvanceEnterMeeting", "labelAdvanceEnterMeetingInfo",
-                   QStringLiteral("在会议开始前允许加入会议")},
-                  {"labelShareWater", "labelShareWaterInfo", QStringLiteral("会议水印")},
-                  {"labelForbidScreenShot", "labelForbidScreenShotInfo", QStringLiteral("禁止截屏")}};
+                   QStringLiteral("在会议开始前允许加入会议"), &m_advanceEnter},
+                  {"labelShareWater", "labelShareWaterInfo", QStringLiteral("会议水印"), &m_shareWater},
+                  {"labelForbidScreenShot", "labelForbidScreenShotInfo", QStringLiteral("禁止截屏"), &m_forbidShot}};
     for (const auto& c : checks) {
-        label(body, c.text, c.caption)->move(134, 0);
-        QLabel* image = label(body, c.image);
-        image->setGeometry(112, 0, 16, 16);
-        image->setStyleSheet(QLatin1String(kUnchecked));
+        c.row->caption = label(body, c.text, c.caption);
+        c.row->caption->move(134, 0);
+        c.row->image = label(body, c.image);
+        c.row->image->setGeometry(112, 0, 16, 16);
+        c.row->image->setStyleSheet(QLatin1String(kUnchecked));
     }
-    label(body, "labelAttendee", QStringLiteral("参会者"))->move(30, 0);
-    label(body, "attendeeCountLabel", QStringLiteral("0人"))->setGeometry(112, 0, 100, 20);
-    auto* chips = new QScrollArea(body);
-    chips->setObjectName(QStringLiteral("scrollArea"));
-    chips->setFrameShape(QFrame::NoFrame);
-    chips->setWidgetResizable(true);
-    chips->setGeometry(100, 0, 540, 200);
+    pair("labelAttendee", QStringLiteral("参会者"), "attendeeCountLabel", QStringLiteral("0人"), 100,
+         m_pAttendeeCaption, m_pAttendeeCount);
+    // Wheel turns at the chips' ends stay with the chips, not the page.
+    m_pChips = new MeetingDetailPersonsScrollArea(body);
+    m_pChips->setObjectName(QStringLiteral("scrollArea"));
+    m_pChips->setFrameShape(QFrame::NoFrame);
+    m_pChips->setWidgetResizable(true);
+    m_pChips->setGeometry(100, 0, 540, 200);
 
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("widget"));
     strip->setAttribute(Qt::WA_StyledBackground);
     strip->setGeometry(0, 495, 691, 8);
 
-    auto* update = button(this, "pushButtonUpdate", QStringLiteral("修改预约"), 140);
-    auto* cancel = button(this, "pushButtonCancel", QStringLiteral("取消预约"), 240);
-    auto* share = button(this, "pushButtonShare", QStringLiteral("分享"), 340);
-    m_pBtnShare = share;
-    auto* start = button(this, "pushButtonStart", QStringLiteral("开始会议"), 440);
+    m_pBtnUpdate = button(this, "pushButtonUpdate", QStringLiteral("修改预约"), 140);
+    m_pBtnCancel = button(this, "pushButtonCancel", QStringLiteral("取消预约"), 240);
+    m_pBtnShare = button(this, "pushButtonShare", QStringLiteral("分享"), 340);
+    m_pBtnStart = button(this, "pushButtonStart", QStringLiteral("开始会议"), 440);
     m_pBtnJoin = button(this, "schedule_joinMeeting", QStringLiteral("加入会议"), 340);
     m_pBtnJoin->setStyleSheet(QStringLiteral("#schedule_joinMeeting{background:#5998FF;border-radius:6px;"
                                              "color:#FFFFFF;font-size:14px;border:none;}"
                                              "#schedule_joinMeeting:hover{background:#6AA3FF;}"));
-    connect(update, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonUpdate_clicked);
-    connect(cancel, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonCancel_clicked);
-    connect(share, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonShare_clicked);
-    connect(start, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonStart_clicked);
+    connect(m_pBtnUpdate, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonUpdate_clicked);
+    connect(m_pBtnCancel, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonCancel_clicked);
+    connect(m_pBtnShare, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonShare_clicked);
+    connect(m_pBtnStart, &QPushButton::clicked, this, &MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonStart_clicked);
 
-    findChild<QLabel*>(QStringLiteral("labelAutoMute"))->hide();
-    findChild<QLabel*>(QStringLiteral("autoMuteLabel"))->hide();
-    findChild<QLabel*>(QStringLiteral("labelMeetingCloseCamera"))->hide();
-    findChild<QLabel*>(QStringLiteral("labelMeetingCloseCameraInfo"))->hide();
+    for (QWidget* w : {m_pAutoMuteCaption, m_pAutoMuteLabel, m_closeCamera.caption, m_closeCamera.image})
+        w->hide();
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::initDialog()
@@ -223,7 +236,7 @@ void MainUi_Meeting_ScheduleMeetingWgt::initDialog()
     SetPassword(QString());
     SetAttendeeCount(0);
     SetMeetingCloseCamera(false);
-    findChild<QLabel*>(QStringLiteral("autoMuteLabel"))->setText(QStringLiteral("不静音"));
+    m_pAutoMuteLabel->setText(QStringLiteral("不静音"));
     SetAttendeeNames({}, {});
     SetMeetingNumber(QString());
 }
@@ -235,25 +248,23 @@ void MainUi_Meeting_ScheduleMeetingWgt::SetCycleInfo(const QString& qstrCycle, c
     m_strCycleId = strCycleId.substr(0, size_t(kMaxShownText));
     m_llCycleEnd = llEndTime;
     m_bCycle = bCycle;
-    auto* text = findChild<QLabel*>(QStringLiteral("lbCycleInfo"));
+    QLabel* text = m_pCycleText;
     text->setText(m_qstrCycle);
     text->adjustSize();
     text->resize(text->width(), 20);
-    findChild<QPushButton*>(QStringLiteral("pbOpenCycleInfo"))->move(text->x() + text->width() + 5, text->y());
+    m_pBtnCycle->move(text->x() + text->width() + 5, text->y());
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::SetTitle(const QString& qstrTitle)
 {
     m_qstrTitle = qstrTitle;
-    auto* title = findChild<QLabel*>(QStringLiteral("titleLabel"));
-    title->setText(GetDisplayShortStr(qstrTitle, title->width(), title->font()));
+    m_pTitle->setText(GetDisplayShortStr(qstrTitle, m_pTitle->width(), m_pTitle->font()));
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::SetStartTime(const QString& qstrTime)
 {
     m_qstrStartTime = qstrTime;
-    findChild<QLabel*>(QStringLiteral("startTimeLabel"))->setText(m_qstrStartTime + QStringLiteral(" - ") +
-                                                                  m_qstrEndTime);
+    m_pStartTime->setText(m_qstrStartTime + QStringLiteral(" - ") + m_qstrEndTime);
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::SetEndTime(const QString& qstrTime)
@@ -264,33 +275,30 @@ void MainUi_Meeting_ScheduleMeetingWgt::SetEndTime(const QString& qstrTime)
     const QDateTime end = QDateTime::fromString(m_qstrEndTime, format);
     QString shown = m_qstrStartTime + QStringLiteral(" - ");
     shown += start.date() == end.date() ? end.toString(QStringLiteral("hh:mm")) : m_qstrEndTime;
-    findChild<QLabel*>(QStringLiteral("startTimeLabel"))->setText(shown);
+    m_pStartTime->setText(shown);
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::SetPassword(const QString& qstrPassword)
 {
     m_qstrPassword = qstrPassword;
-    findChild<QLabel*>(QStringLiteral("passwordLabel"))
-        ->setText(qstrPassword.isEmpty() ? tr("无") : qstrPassword);
+    m_pPasswordLabel->setText(qstrPassword.isEmpty() ? tr("无") : qstrPassword);
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::SetAttendeeCount(int iCount)
 {
-    findChild<QLabel*>(QStringLiteral("attendeeCountLabel"))
-        ->setText(QStringLiteral("%1%2").arg(iCount).arg(QStringLiteral("人")));
+    m_pAttendeeCount->setText(QStringLiteral("%1%2").arg(iCount).arg(QStringLiteral("人")));
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::SetMeetingCloseCamera(bool bClose)
 {
-    findChild<QLabel*>(QStringLiteral("labelMeetingCloseCameraInfo"))
-        ->setStyleSheet(QLatin1String(bClose ? kChecked : kUnchecked));
+    m_closeCamera.image->setStyleSheet(QLatin1String(bClose ? kChecked : kUnchecked));
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::SetAutoMute(int iMode)
 {
     static const char* const texts[] = {"不静音", "加入会议自动静音", "超过6人后自动静音"};
     if (iMode >= 0 && iMode <= 2)
-        findChild<QLabel*>(QStringLiteral("autoMuteLabel"))->setText(QString::fromUtf8(texts[iMode]));
+        m_pAutoMuteLabel->setText(QString::fromUtf8(texts[iMode]));
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::SetMeetingNumber(const QString& qstrNumber)
@@ -300,12 +308,12 @@ void MainUi_Meeting_ScheduleMeetingWgt::SetMeetingNumber(const QString& qstrNumb
     number->setText(QString::fromStdString(QGlobalFunc::GetFormatMeetingID(qstrNumber.toStdString())));
     number->adjustSize();
     number->resize(number->width(), 20);
-    findChild<QPushButton*>(QStringLiteral("pbCopy"))->move(number->x() + number->width() + 5, number->y() + 1);
+    m_pBtnCopy->move(number->x() + number->width() + 5, number->y() + 1);
 }
 
 void MainUi_Meeting_ScheduleMeetingWgt::SetAttendeeNames(const QList<QString>& names, const QList<int>& colours)
 {
-    auto* area = findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    QScrollArea* area = m_pChips;
     if (QWidget* old = area->takeWidget())
         old->deleteLater();
     if (names.isEmpty())
@@ -394,33 +402,26 @@ bool MainUi_Meeting_ScheduleMeetingWgt::SetAppointInfo(const AppointmentInfoAll*
     SetAutoMute(detail.mute_mode);
     SetMeetingNumber(shown.number);
     m_qstrTheme = shown.theme;
-    findChild<QLabel*>(QStringLiteral("labelMeetingScopeInfo"))
-        ->setText(detail.join_scope == 1 ? QStringLiteral("组织内成员") : QStringLiteral("所有人"));
-    findChild<QLabel*>(QStringLiteral("labelShareRightInfo"))
-        ->setText(detail.share_right != 0 ? QStringLiteral("所有人") : QStringLiteral("主持人和管理员"));
-    findChild<QLabel*>(QStringLiteral("labelShareWaterInfo"))
-        ->setStyleSheet(QLatin1String(detail.watermark == 1 ? kChecked : kUnchecked));
-    findChild<QLabel*>(QStringLiteral("labelAdvanceEnterMeetingInfo"))
-        ->setStyleSheet(QLatin1String(detail.join_before_start == 1 ? kChecked : kUnchecked));
-    findChild<QLabel*>(QStringLiteral("labelForbidScreenShotInfo"))
-        ->setStyleSheet(QLatin1String(detail.screenshot_ban == 1 ? kChecked : kUnchecked));
+    m_pScopeInfo->setText(detail.join_scope == 1 ? QStringLiteral("组织内成员") : QStringLiteral("所有人"));
+    m_pShareRightInfo->setText(detail.share_right != 0 ? QStringLiteral("所有人") : QStringLiteral("主持人和管理员"));
+    m_shareWater.image->setStyleSheet(QLatin1String(detail.watermark == 1 ? kChecked : kUnchecked));
+    m_advanceEnter.image->setStyleSheet(QLatin1String(detail.join_before_start == 1 ? kChecked : kUnchecked));
+    m_forbidShot.image->setStyleSheet(QLatin1String(detail.screenshot_ban == 1 ? kChecked : kUnchecked));
 
     QList<int> colours;
     for (const int id : shown.customerIds)
         colours << QGlobalData::Instance().GetFaceColorByCustomerID(id);
     SetAttendeeNames(shown.names, colours);
 
-    auto* heading = findChild<QPushButton*>(QStringLiteral("pushButtonBack"));
     const bool bCycleText = !m_qstrCycle.isEmpty();
-    findChild<QLabel*>(QStringLiteral("lbCycleInfo"))->setVisible(bCycleText);
-    findChild<QPushButton*>(QStringLiteral("pbOpenCycleInfo"))->setVisible(bCycleText);
-    heading->setText(bCycleText ? QStringLiteral("周期会议详情") : QStringLiteral("会议详情"));
-    heading->adjustSize();
+    m_pCycleText->setVisible(bCycleText);
+    m_pBtnCycle->setVisible(bCycleText);
+    m_pHeading->setText(bCycleText ? QStringLiteral("周期会议详情") : QStringLiteral("会议详情"));
+    m_pHeading->adjustSize();
     placeRows(isCreator());
     if (bGetShortUrl)
         GetShortUrl();
-    if (auto* outer = findChild<QScrollArea*>(QStringLiteral("scrollAreaPlantAppointDetail")))
-        outer->ensureVisible(0, 0);
+    m_pOuter->ensureVisible(0, 0);
     return true;
 }
 
@@ -438,55 +439,49 @@ bool MainUi_Meeting_ScheduleMeetingWgt::isCreator() const
 void MainUi_Meeting_ScheduleMeetingWgt::placeRows(bool bCreator)
 {
     const int base = m_qstrCycle.isEmpty() ? 90 : 120;
-    auto at = [this](const char* name) { return findChild<QWidget*>(QLatin1String(name)); };
-    auto row = [&](std::initializer_list<const char*> names, int y, bool bShown) {
-        for (const char* name : names) {
-            QWidget* w = at(name);
+    auto row = [](std::initializer_list<QWidget*> widgets, int y, bool bShown) {
+        for (QWidget* w : widgets) {
             moveY(w, y);
             w->setVisible(bShown);
         }
     };
-    auto check = [&](const char* text, const char* image, int y, bool bShown) {
-        row({text}, y, bShown);
-        row({image}, y + 3, bShown);
-        moveY(at(text), y);
+    // The caption on the row, its image 3 px lower.
+    auto check = [&](const CheckRow& c, int y, bool bShown) {
+        row({c.caption}, y, bShown);
+        row({c.image}, y + 3, bShown);
     };
-    row({"labelMeetNum", "meetingNum"}, base, true);
-    row({"pbCopy"}, base + 1, true);
-    row({"labelPassword", "passwordLabel"}, base + 40, true);
+    row({m_pNumberCaption, m_pNumberLabel}, base, true);
+    row({m_pBtnCopy}, base + 1, true);
+    row({m_pPasswordCaption, m_pPasswordLabel}, base + 40, true);
     if (bCreator) {
-        row({"labelAutoMute", "autoMuteLabel"}, base + 80, true);
-        row({"labelShareRight", "labelShareRightInfo"}, base + 120, true);
-        row({"labelMeetingScope", "labelMeetingScopeInfo"}, base + 160, true);
-        row({"labelMeetingSeetings"}, base + 200, true);
-        check("labelMeetingCloseCamera", "labelMeetingCloseCameraInfo", base + 200, true);
-        check("labelAdvanceEnterMeeting", "labelAdvanceEnterMeetingInfo", base + 240, true);
-        check("labelShareWater", "labelShareWaterInfo", base + 280, true);
-        check("labelForbidScreenShot", "labelForbidScreenShotInfo", base + 320, true);
-        row({"labelAttendee", "attendeeCountLabel"}, base + 360, true);
-        row({"scrollArea"}, base + 384, true);
+        row({m_pAutoMuteCaption, m_pAutoMuteLabel}, base + 80, true);
+        row({m_pShareRightCaption, m_pShareRightInfo}, base + 120, true);
+        row({m_pScopeCaption, m_pScopeInfo}, base + 160, true);
+        row({m_pSettingsCaption}, base + 200, true);
+        check(m_closeCamera, base + 200, true);
+        check(m_advanceEnter, base + 240, true);
+        check(m_shareWater, base + 280, true);
+        check(m_forbidShot, base + 320, true);
+        row({m_pAttendeeCaption, m_pAttendeeCount}, base + 360, true);
+        row({m_pChips}, base + 384, true);
     } else {
-        row({"labelAutoMute", "autoMuteLabel", "labelMeetingScope", "labelMeetingScopeInfo"}, base + 80, false);
-        check("labelMeetingCloseCamera", "labelMeetingCloseCameraInfo", base + 80, false);
-        check("labelShareWater", "labelShareWaterInfo", base + 80, false);
-        row({"labelShareRight", "labelShareRightInfo"}, base + 80, true);
-        row({"labelMeetingSeetings"}, base + 120, true);
-        check("labelAdvanceEnterMeeting", "labelAdvanceEnterMeetingInfo", base + 120, true);
-        check("labelForbidScreenShot", "labelForbidScreenShotInfo", base + 160, true);
-        row({"labelAttendee", "attendeeCountLabel"}, base + 200, true);
-        row({"scrollArea"}, base + 224, true);
+        row({m_pAutoMuteCaption, m_pAutoMuteLabel, m_pScopeCaption, m_pScopeInfo}, base + 80, false);
+        check(m_closeCamera, base + 80, false);
+        check(m_shareWater, base + 80, false);
+        row({m_pShareRightCaption, m_pShareRightInfo}, base + 80, true);
+        row({m_pSettingsCaption}, base + 120, true);
+        check(m_advanceEnter, base + 120, true);
+        check(m_forbidShot, base + 160, true);
+        row({m_pAttendeeCaption, m_pAttendeeCount}, base + 200, true);
+        row({m_pChips}, base + 224, true);
     }
-    // Both sides of the check rows: the text 3 px above its image.
-    for (const char* image : {"labelMeetingCloseCameraInfo", "labelAdvanceEnterMeetingInfo", "labelShareWaterInfo",
-                              "labelForbidScreenShotInfo"})
-        at(image)->move(112, at(image)->y());
 
     const bool bRecurring = !m_qstrCycle.isEmpty() || m_bCycle;
-    auto* update = at("pushButtonUpdate");
-    auto* cancel = at("pushButtonCancel");
-    auto* share = at("pushButtonShare");
-    auto* start = at("pushButtonStart");
-    for (QWidget* b : {update, cancel, share, start, static_cast<QWidget*>(m_pBtnJoin)})
+    QPushButton* update = m_pBtnUpdate;
+    QPushButton* cancel = m_pBtnCancel;
+    QPushButton* share = m_pBtnShare;
+    QPushButton* start = m_pBtnStart;
+    for (QPushButton* b : {update, cancel, share, start, m_pBtnJoin})
         b->hide();
     share->show();
     if (bCreator && !bRecurring) {
@@ -571,7 +566,7 @@ void MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonShare_clicked()
 
 void MainUi_Meeting_ScheduleMeetingWgt::on_pushButtonStart_clicked()
 {
-    QPushButton* start = findChild<QPushButton*>(QStringLiteral("pushButtonStart"));
+    QPushButton* start = m_pBtnStart;
     start->setEnabled(false);
     StartMeeting();
     QTimer::singleShot(kRestartBlockMs, this, [start] { start->setEnabled(true); });
@@ -638,14 +633,13 @@ void MainUi_Meeting_ScheduleMeetingWgt::on_pbOpenCycleInfo_clicked()
 void MainUi_Meeting_ScheduleMeetingWgt::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    auto* heading = findChild<QPushButton*>(QStringLiteral("pushButtonBack"));
-    heading->adjustSize();
-    const int top = heading->y() + heading->height() + 20;
-    auto* outer = findChild<QScrollArea*>(QStringLiteral("scrollAreaPlantAppointDetail"));
+    m_pHeading->adjustSize();
+    const int top = m_pHeading->y() + m_pHeading->height() + 20;
+    QScrollArea* outer = m_pOuter;
     const bool bCreator = isCreator();
     const int h = bCreator ? qMax(0, height() - 79 - top) : 450;
     outer->setGeometry(20, top, 648, h);
-    auto* chips = findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    QScrollArea* chips = m_pChips;
     const int n = attendeeCount();
     const int d = n <= 10 ? -79 : (n <= 20 ? -49 : 21);
     if (QWidget* body = outer->widget())

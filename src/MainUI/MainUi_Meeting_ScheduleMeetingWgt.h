@@ -14,6 +14,7 @@
 #include <string>
 
 struct AppointmentInfoAll;
+class MeetingDetailPersonsScrollArea;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -128,9 +129,41 @@ private:
     std::string m_strCycleId;
     long long m_llCycleEnd = 0;
     bool m_bCycle = false;
-    QPushButton* m_pBtnJoin = nullptr;
-    QPushButton* m_pBtnShare = nullptr;
+    // A setting shown as a check image beside its caption.
+    struct CheckRow {
+        QLabel* caption = nullptr;
+        QLabel* image = nullptr;
+    };
+    QPushButton* m_pHeading = nullptr;
+    QScrollArea* m_pOuter = nullptr;
+    QLabel* m_pTitle = nullptr;
+    QLabel* m_pStartTime = nullptr;
+    QLabel* m_pCycleText = nullptr;
+    QPushButton* m_pBtnCycle = nullptr;
+    QLabel* m_pNumberCaption = nullptr;
     QLabel* m_pNumberLabel = nullptr;
+    QPushButton* m_pBtnCopy = nullptr;
+    QLabel* m_pPasswordCaption = nullptr;
+    QLabel* m_pPasswordLabel = nullptr;
+    QLabel* m_pAutoMuteCaption = nullptr;
+    QLabel* m_pAutoMuteLabel = nullptr;
+    QLabel* m_pShareRightCaption = nullptr;
+    QLabel* m_pShareRightInfo = nullptr;
+    QLabel* m_pScopeCaption = nullptr;
+    QLabel* m_pScopeInfo = nullptr;
+    QLabel* m_pSettingsCaption = nullptr;
+    CheckRow m_closeCamera;
+    CheckRow m_advanceEnter;
+    CheckRow m_shareWater;
+    CheckRow m_forbidShot;
+    QLabel* m_pAttendeeCaption = nullptr;
+    QLabel* m_pAttendeeCount = nullptr;
+    MeetingDetailPersonsScrollArea* m_pChips = nullptr;
+    QPushButton* m_pBtnUpdate = nullptr;
+    QPushButton* m_pBtnCancel = nullptr;
+    QPushButton* m_pBtnShare = nullptr;
+    QPushButton* m_pBtnStart = nullptr;
+    QPushButton* m_pBtnJoin = nullptr;
     QDateTime m_dtStart;
     QDateTime m_dtEnd;
     std::unique_ptr<AppointmentInfoAll> m_pRecord;

@@ -3,8 +3,10 @@
 #include "KitTestSupport.h"
 
 #include "Common/mycontact.h"
+#include "Component/ContactDeleteWgt.h"
 #include "Component/ContactWgt.h"
 #include "Component/NameCircleWidget.h"
+#include "QGlobalData.h"
 #include "QGlobalFunc.h"
 
 #include <QFrame>
@@ -230,6 +232,54 @@ private slots:
         QCOMPARE(click.at(0).at(0).toInt(), 3);
         ContactWgt same(9, QStringLiteral("王五"), nullptr, 2);
         QVERIFY(chip == same);
+    }
+
+    // The chip with a delete badge: the hub's colour of its id, the avatar
+    // text, the badge while the pointer is over a chip that offers deleting,
+    // and the id on a release.
+    void deleteChipShowsItsBadgeOnHover_data()
+    {
+        QTest::addColumn<bool>("offersDelete");
+        QTest::newRow("offers deleting") << true;
+        QTest::newRow("plain") << false;
+    }
+    void deleteChipShowsItsBadgeOnHover()
+    {
+        QFETCH(bool, offersDelete);
+        QWidget host;
+        host.resize(120, 80);
+        auto* chip = new ContactDeleteWgt(1, 77, QStringLiteral("t"), 2, 3, QStringLiteral("张三"), &host,
+                                          offersDelete, 9);
+        chip->move(40, 20);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(chip->size(), QSize(35, 32));
+        QCOMPARE(chip->circleText(), ConvertSurName(QStringLiteral("张三")).toUpper());
+        QCOMPARE(chip->color(), QGlobalData::Instance().GetFaceColorByCustomerID(77));
+        QCOMPARE(chip->findChild<QLabel*>(QStringLiteral("circleLable"))->pixmap(Qt::ReturnByValue).toImage(),
+                 head(chip->color(), 32));
+        auto* badge = chip->findChild<QLabel*>(QStringLiteral("delete_2"));
+        QCOMPARE(badge->geometry(), QRect(24, 1, 11, 11));
+        QVERIFY(!badge->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(badge->isHidden());
+
+        QTest::mouseMove(&host, QPoint(5, 5));
+        QTest::mouseMove(&host, QPoint(50, 30));
+        QTRY_VERIFY(chip->underMouse());
+        QCOMPARE(badge->isVisible(), offersDelete);
+        QTest::mouseMove(&host, QPoint(5, 5));
+        QTRY_VERIFY(!chip->underMouse());
+        QVERIFY(badge->isHidden());
+        chip->showDelete(true);
+        QVERIFY(badge->isVisible());
+
+        QSignalSpy click(chip, &ContactDeleteWgt::ItemClick);
+        QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(click.count(), 1);
+        QCOMPARE(click.at(0).at(0).toInt(), 77);
+
+        ContactDeleteWgt me(0, 78, QString(), 0, 0, QString(), nullptr, false, 0);
+        QCOMPARE(me.circleText(), QStringLiteral("我"));
     }
 };
 

@@ -13,8 +13,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QIcon>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 
 namespace {
@@ -57,6 +60,51 @@ QPushButton* letterButton(ContactList& picker, const QString& letter)
 int rowOf(const ContactList& picker, const QString& text)
 {
     return shownTexts(picker).indexOf(text);
+}
+
+void showPicker(ContactList& picker)
+{
+    picker.resize(700, 439);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+}
+
+// The item of a list row, scrolled into view.
+QRect itemRect(ContactList& picker, int row)
+{
+    const QModelIndex index = picker.model()->index(row);
+    picker.listView()->scrollTo(index);
+    return picker.listView()->visualRect(index);
+}
+
+// A row is 300 wide at x 20 of its item; its check box 16 x 16 at (7, 13).
+QPoint boxCentre(const QRect& item)
+{
+    return item.topLeft() + QPoint(20 + 7 + 8, 13 + 8);
+}
+
+void clickBox(ContactList& picker, int row)
+{
+    QTest::mouseClick(picker.listView()->viewport(), Qt::LeftButton, {}, boxCentre(itemRect(picker, row)));
+}
+
+QColor shownAt(ContactList& picker, const QPoint& at)
+{
+    return picker.listView()->viewport()->grab().toImage().pixelColor(at);
+}
+
+// What the user sees of the list at a rectangle, against how the given
+// picture looks over the given background.
+bool showsPicture(ContactList& picker, const QRect& rect, const QPixmap& picture, const QColor& background)
+{
+    QImage expected(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(background);
+    {
+        QPainter p(&expected);
+        p.drawPixmap(QRect(QPoint(0, 0), rect.size()), picture);
+    }
+    const QImage shown = picker.listView()->viewport()->grab(rect).toImage().convertToFormat(expected.format());
+    return shown == expected;
 }
 
 } // namespace
@@ -162,16 +210,17 @@ private slots:
             records << contact(10 + i, QStringLiteral("A%1").arg(i), QStringLiteral("A%1").arg(i));
         setHub(records);
         ContactList picker;
+        showPicker(picker);
         picker.setContactList();
         for (int i = 0; i < 6; ++i)
-            picker.toggleRow(rowOf(picker, QStringLiteral("A%1").arg(i)));
+            clickBox(picker, rowOf(picker, QStringLiteral("A%1").arg(i)));
         QCOMPARE(picker.selectedNumLabel()->text(), QStringLiteral("已选择（6人）"));
         QCOMPARE(picker.getSelectedContactList()->size(), 6);
         QCOMPARE(picker.chipsFrame()->height(), 160);
         QCOMPARE(picker.chipOf(15)->pos(), QPoint(0, 80));
         QCOMPARE(picker.chipOf(14)->pos(), QPoint(300, 0));
 
-        picker.toggleRow(rowOf(picker, "A5"));
+        clickBox(picker, rowOf(picker, "A5"));
         QCOMPARE(picker.selectedNumLabel()->text(), QStringLiteral("已选择（5人）"));
         QVERIFY(!picker.chipOf(15));
         QCOMPARE(picker.chipsFrame()->height(), 80);
@@ -180,7 +229,7 @@ private slots:
         const QModelIndex row = picker.model()->index(rowOf(picker, "A1"));
         QCOMPARE(row.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         // A header toggles nothing.
-        picker.toggleRow(0);
+        QTest::mouseClick(picker.listView()->viewport(), Qt::LeftButton, {}, itemRect(picker, 0).center());
         QCOMPARE(picker.getSelectedContactList()->size(), 5);
     }
 
@@ -188,8 +237,9 @@ private slots:
     {
         setHub({contact(1, "ANNA", "ANNA"), contact(2, "BO", "BO")});
         ContactList picker;
+        showPicker(picker);
         picker.setContactList();
-        picker.toggleRow(rowOf(picker, "BO"));
+        clickBox(picker, rowOf(picker, "BO"));
         picker.searchField()->setText("A");
         // The hub drops and replaces its records without telling the picker.
         setHub({contact(3, "CAROL", "CAROL")});
@@ -206,8 +256,9 @@ private slots:
     {
         setHub({contact(1, "ANNA", "ANNA"), contact(2, "BO", "BO")});
         ContactList picker;
+        showPicker(picker);
         picker.setContactList();
-        picker.toggleRow(rowOf(picker, "ANNA"));
+        clickBox(picker, rowOf(picker, "ANNA"));
         QList<EnterpriseContact*> wanted{contact(2, "BO", "BO"), contact(2, "BO", "BO")};
         picker.setSelectedContactList(&wanted);
         qDeleteAll(wanted);
@@ -216,6 +267,66 @@ private slots:
         QCOMPARE(picker.model()->index(rowOf(picker, "ANNA")).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QVERIFY(!picker.chipOf(1));
         QVERIFY(picker.chipOf(2));
+    }
+
+    // A row shows the check box at its left, the head image with the avatar
+    // text and the name; only the check box toggles, and a checked or
+    // hovered row is #f5f5f5.
+    void rowsShowBoxHeadAndMarkedBackground()
+    {
+        setHub({contact(1, "ANNA", "ANNA"), contact(2, "BO", "BO")});
+        ContactList picker;
+        showPicker(picker);
+        picker.setContactList();
+        // The pointer rests on a letter header, which never marks.
+        QTest::mouseMove(picker.listView()->viewport(), itemRect(picker, 0).center());
+        const int anna = rowOf(picker, "ANNA");
+        const QRect item = itemRect(picker, anna);
+        const QRect row(item.left() + 20, item.top(), 300, 42);
+        const QPoint plain = row.topLeft() + QPoint(290, 2);
+        const QColor white(Qt::white);
+        const QColor marked(0xF5, 0xF5, 0xF5);
+        QCOMPARE(shownAt(picker, plain), white);
+        QVERIFY(showsPicture(picker, QRect(row.topLeft() + QPoint(7, 13), QSize(16, 16)),
+                             QIcon(QStringLiteral(":/Image/login/weixuan_2x.svg")).pixmap(16, 16), white));
+        const int colour = picker.model()->index(anna).data(ContactListModel::ColorRole).toInt();
+        const QPixmap head = QPixmap(NameCircleWidget::headImage(colour)).scaled(32, 32);
+        QCOMPARE(shownAt(picker, row.topLeft() + QPoint(35 + 3, 5 + 16)),
+                 head.toImage().pixelColor(3, 16));
+
+        // The name is no check box.
+        QTest::mouseClick(picker.listView()->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(100, 21));
+        QVERIFY(picker.getSelectedContactList()->isEmpty());
+        clickBox(picker, anna);
+        QCOMPARE(picker.getSelectedContactList()->size(), 1);
+        QCOMPARE(shownAt(picker, plain), marked);
+        QVERIFY(showsPicture(picker, QRect(row.topLeft() + QPoint(7, 13), QSize(16, 16)),
+                             QIcon(QStringLiteral(":/Image/video/duoxuanbeifen_3x.png")).pixmap(16, 16), marked));
+
+        // Hovering marks the other row while the pointer is over it.
+        const QRect bo = itemRect(picker, rowOf(picker, "BO"));
+        const QPoint boPlain = bo.topLeft() + QPoint(20 + 290, 2);
+        QCOMPARE(shownAt(picker, boPlain), white);
+        QTest::mouseMove(picker.listView()->viewport(), bo.topLeft() + QPoint(150, 20));
+        QTRY_COMPARE(shownAt(picker, boPlain), marked);
+        QTest::mouseMove(picker.listView()->viewport(), row.topLeft() + QPoint(150, 20));
+        QTRY_COMPARE(shownAt(picker, boPlain), white);
+    }
+
+    // Reloaded while hidden, the letter bar still ends at the list's right
+    // edge once the picker is shown.
+    void letterBarFollowsTheShownList()
+    {
+        setHub({contact(1, "ANNA", "ANNA"), contact(2, "BO", "BO")});
+        ContactList picker;
+        picker.setContactList();
+        showPicker(picker);
+        const QWidget* list = picker.indexBar()->parentWidget();
+        QTRY_COMPARE(picker.indexBar()->geometry().right(), list->width() - 1);
+        const int wide = list->width();
+        picker.resize(600, 439);
+        QTRY_VERIFY(list->width() < wide);
+        QTRY_COMPARE(picker.indexBar()->geometry().right(), list->width() - 1);
     }
 
     void letterClickScrollsToItsGroup()
@@ -257,6 +368,32 @@ private slots:
             names << c->fullname;
         QCOMPARE(names, (QStringList{"a1", "a2", "b", "c", "z"}));
         qDeleteAll(list);
+    }
+
+    // In the window the title shows whole and a chosen contact's chip shows
+    // its head image under the avatar text.
+    void windowShowsTitleAndChipCircle()
+    {
+        setHub({contact(1, "ANNA", "ANNA")});
+        MainUIContactListFrm window;
+        window.addContactsList();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLabel* title = window.titleLabel();
+        QCOMPARE(title->text(), QStringLiteral("企业通讯录"));
+        const QFontMetrics metrics(title->font());
+        QVERIFY(title->width() >= metrics.horizontalAdvance(title->text()));
+        QVERIFY(title->height() >= metrics.height());
+
+        ContactList& picker = *window.contactList();
+        clickBox(picker, rowOf(picker, "ANNA"));
+        NameCircleWidget* chip = picker.chipOf(1);
+        QVERIFY(chip);
+        QTRY_VERIFY(chip->isVisible());
+        auto* circle = chip->findChild<QToolButton*>(QStringLiteral("toolButton"));
+        const QImage shown = chip->grab().toImage();
+        const QImage head = QPixmap(NameCircleWidget::headImage(chip->getColor())).scaled(32, 32).toImage();
+        QCOMPARE(shown.pixelColor(circle->geometry().topLeft() + QPoint(3, 16)), head.pixelColor(3, 16));
     }
 
     void windowForwardsOkAndCancel()

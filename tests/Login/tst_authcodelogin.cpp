@@ -282,12 +282,12 @@ private slots:
         QVERIFY(!page()->countdownTimer()->isSingleShot());
 
         for (int n = 59; n >= 0; --n) {
-            page()->on_timeout();
+            page()->codeCountdown()->tick();
             QCOMPARE(codeButton()->text(), QStringLiteral("%1s").arg(n));
             QVERIFY(!codeButton()->isEnabled());
         }
         // 0s stays for one full step.
-        page()->on_timeout();
+        page()->codeCountdown()->tick();
         QCOMPARE(codeButton()->text(), kGetCode);
         QVERIFY(codeButton()->isEnabled());
         QVERIFY(!page()->countdownTimer()->isActive());
@@ -322,12 +322,12 @@ private slots:
     {
         post2195();
         for (int i = 0; i < 5; ++i)
-            page()->on_timeout();
+            page()->codeCountdown()->tick();
         QCOMPARE(codeButton()->text(), QStringLiteral("55s"));
         post2195();
         QCOMPARE(codeButton()->text(), QStringLiteral("60s"));
         QVERIFY(page()->countdownTimer()->isActive());
-        page()->on_timeout();
+        page()->codeCountdown()->tick();
         QCOMPARE(codeButton()->text(), QStringLiteral("59s"));
     }
 
@@ -345,7 +345,7 @@ private slots:
     // A stray tick with a text that is no number ends the countdown cleanly.
     void timeoutWithoutCountdown()
     {
-        page()->on_timeout();
+        page()->codeCountdown()->tick();
         QCOMPARE(codeButton()->text(), kGetCode);
         QVERIFY(codeButton()->isEnabled());
     }
@@ -516,7 +516,7 @@ private slots:
         phone()->setText(QStringLiteral("13800138000"));
         code()->setText(QStringLiteral("123456"));
         post2195();
-        page()->on_timeout();
+        page()->codeCountdown()->tick();
 
         page()->resetDefault();
         QCOMPARE(phone()->text(), QStringLiteral("13900139000"));

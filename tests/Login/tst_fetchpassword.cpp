@@ -184,7 +184,7 @@ private slots:
         QVERIFY(ZelSim::settle());
         QCOMPARE(button("authCodeButton")->text(), QStringLiteral("60s"));
         QVERIFY(m_dlg->countdownTimer()->isActive());
-        m_dlg->on_timeout();
+        m_dlg->codeCountdown()->tick();
         QCOMPARE(button("authCodeButton")->text(), QStringLiteral("59s"));
         m_dlg->resetDefault();
         QCOMPARE(button("authCodeButton")->text(), QStringLiteral("获取验证码"));

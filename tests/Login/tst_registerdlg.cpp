@@ -180,9 +180,9 @@ private slots:
         if (!visible)
             return;
         for (int n = 59; n >= 0; --n)
-            m_dlg->on_timeout();
+            m_dlg->codeCountdown()->tick();
         QCOMPARE(codeButton()->text(), QStringLiteral("0s"));
-        m_dlg->on_timeout();
+        m_dlg->codeCountdown()->tick();
         QCOMPARE(codeButton()->text(), QStringLiteral("获取验证码"));
         QVERIFY(codeButton()->isEnabled());
     }

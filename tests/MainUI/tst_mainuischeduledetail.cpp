@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QUrlQuery>
@@ -269,6 +270,34 @@ private slots:
         QCOMPARE(chips.size(), people);
         QCOMPARE(chips.first()->size(), QSize(36, 36));
         QCOMPARE(grid->itemAtPosition(people > 10 ? 1 : 0, people > 10 ? 0 : people - 1)->widget(), chips.last());
+    }
+
+    // A wheel turn over the chips at their ends stays with them: the page
+    // around does not scroll; between the ends the chips scroll.
+    void chipWheelAtTheEndsKeepsThePage()
+    {
+        logIn();
+        MainUi_Meeting_ScheduleMeetingWgt page(nullptr, 0);
+        const AppointmentInfoAll rec = record(kMe, 60);
+        QVERIFY(page.SetAppointInfo(&rec, false));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* outer = page.findChild<QScrollArea*>(QStringLiteral("scrollAreaPlantAppointDetail"));
+        auto* chips = page.findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+        QTRY_VERIFY(outer->verticalScrollBar()->maximum() > 40);
+        QTRY_VERIFY(chips->verticalScrollBar()->maximum() > 0);
+        outer->verticalScrollBar()->setValue(40);
+        auto turn = [chips](int dy) { TestSupport::wheelOver(chips->viewport(), dy); };
+        turn(120);
+        QCOMPARE(chips->verticalScrollBar()->value(), 0);
+        QCOMPARE(outer->verticalScrollBar()->value(), 40);
+        turn(-120);
+        QVERIFY(chips->verticalScrollBar()->value() > 0);
+        QCOMPARE(outer->verticalScrollBar()->value(), 40);
+        chips->verticalScrollBar()->setValue(chips->verticalScrollBar()->maximum());
+        turn(-120);
+        QCOMPARE(chips->verticalScrollBar()->value(), chips->verticalScrollBar()->maximum());
+        QCOMPARE(outer->verticalScrollBar()->value(), 40);
     }
 
     // Every value of the invitation address is percent-encoded, so a subject,

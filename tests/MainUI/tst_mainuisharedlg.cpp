@@ -7,6 +7,7 @@
 
 #include "Common/GenerateResources.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
+#include "QGlobalDataSignals.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -211,6 +212,28 @@ private slots:
         QVERIFY(dlg.isVisible());
         dlg.onClickMacBtn(0, nullptr);
         QVERIFY(!dlg.isVisible());
+    }
+
+    // While the whiteboard saves a picture, the shown dialog keeps itself out
+    // of it and lets itself in again afterwards; a hidden one asks nothing.
+    void whiteboardSaveKeepsTheShownDialogOut()
+    {
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        ZelSim::clearJournal();
+        emit QGlobalDataSignals::Instance().sigWBBtnPressSave(nullptr);
+        emit QGlobalDataSignals::Instance().sigWBBtnPressSaveEnd();
+        ZEL_COMPARE_CALLS("GetCGWndIDByQWidgetPtr", 0);
+
+        dlg.show();
+        emit QGlobalDataSignals::Instance().sigWBBtnPressSave(nullptr);
+        emit QGlobalDataSignals::Instance().sigWBBtnPressSaveEnd();
+        const QList<ZelSim::Call> calls = ZelSim::calls(QStringLiteral("GetCGWndIDByQWidgetPtr"));
+        QCOMPARE(calls.size(), 2);
+        const QVariantList out{QStringLiteral("MainUIMeetingShareDlg2"), true, false};
+        const QVariantList in{QStringLiteral("MainUIMeetingShareDlg2"), false, false};
+        QCOMPARE(calls.at(0).args, out);
+        QCOMPARE(calls.at(1).args, in);
     }
 };
 
