@@ -448,6 +448,9 @@ public:
     bool isExitingRtcForJoinGroup() const { return m_bExitRtcForJoinGroup; }
     Ui::MeetingRoomDialog* form() const { return ui; }
     QRect normalRect() const { return m_rcNormal; }
+    // The side panel's drop-down menu and its pop-out entry.
+    QWidget* sideMenu() const { return m_pSideMenu; }
+    QPushButton* sideMenuPopupButton() const { return m_pBtnSideMenuPopup; }
     // The room's size centred on rcDesk, origin included; on rcPrimary when
     // rcDesk lies on none of the screens.
     static QRect NormalRectOn(const QRect& rcDesk, const QSize& size, const QList<QRect>& screens,
