@@ -910,7 +910,6 @@ private:
     bool m_bExiting = false;
     bool m_bTearingDown = false;   // the destructor runs
     bool m_bExitHandled = false;
-    bool m_bMicOpen = false;
     bool m_bCameraOpen = false;
     int m_iEndCode = 0;
 
