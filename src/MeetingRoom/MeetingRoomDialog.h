@@ -683,6 +683,7 @@ public slots:
     void slotToolbarMeetingClose();
     void slotMinimizeClicked();
     void slotShowMaximized();
+    void keepNormalGeometry();
     void slotShowNormal();
     void onClickBtnQosMonitor();
     void startChangeWaterMarker();
