@@ -22,6 +22,7 @@ public:
     // false also hides the dot; the others keep their places.
     void enableMax(bool bEnable);
     void enableMin(bool bEnable);
+    QPushButton* closeButton() const { return m_pBtnClose; }
     QPushButton* minButton() const { return m_pBtnMin; }
 
 signals:

@@ -79,6 +79,10 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
     screens->m_pAllLookSource = nullptr;
     screens->m_pLocalSource = nullptr;
     settings.LoadLocalGeneralVoiceActivate();
+    // The host's share watermark and screenshot ban belong to one meeting:
+    // the next one starts without them until its own messages say so.
+    settings.m_bShareWatermark = false;
+    settings.m_bForbidScreenShot = false;
     const bool dualScreen = screens->IsHasDulScreen() && settings.IsDoubleScreenMode();
 
     m_bOpeningRoom = true;

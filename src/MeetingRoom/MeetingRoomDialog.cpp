@@ -30,6 +30,7 @@
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/VideoSettingPopWindow.h"
 #include "MeetingRoom/WindowTitleWidget.h"
+#include "MeetingRoom/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/WidgetFullScreenButton.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
@@ -259,6 +260,7 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     buildSideMenu();
     connect(m_pBtnSideMenuPopup, &QPushButton::clicked, this, &MeetingRoomDialog::onPushButtonPopupClicked);
     connect(m_pBtnSideMenuClose, &QPushButton::clicked, this, &MeetingRoomDialog::onPushButtonCloseAttendeeClicked);
+    connect(ui->pushButtonDrop, &QPushButton::clicked, this, &MeetingRoomDialog::on_pushButtonDrop_clicked);
 
     m_pMacTitle = new WidgetMacTitle(ui->WidgetAttendeeAndChat);
     m_pMacTitle->move(0, 0);

@@ -448,6 +448,9 @@ public:
     bool isExitingRtcForJoinGroup() const { return m_bExitRtcForJoinGroup; }
     Ui::MeetingRoomDialog* form() const { return ui; }
     QRect normalRect() const { return m_rcNormal; }
+    // The side panel's drop-down menu and its pop-out entry.
+    QWidget* sideMenu() const { return m_pSideMenu; }
+    QPushButton* sideMenuPopupButton() const { return m_pBtnSideMenuPopup; }
     // The room's size centred on rcDesk, origin included; on rcPrimary when
     // rcDesk lies on none of the screens.
     static QRect NormalRectOn(const QRect& rcDesk, const QSize& size, const QList<QRect>& screens,
@@ -680,6 +683,7 @@ public slots:
     void slotToolbarMeetingClose();
     void slotMinimizeClicked();
     void slotShowMaximized();
+    void keepNormalGeometry();
     void slotShowNormal();
     void onClickBtnQosMonitor();
     void startChangeWaterMarker();
@@ -907,7 +911,6 @@ private:
     bool m_bExiting = false;
     bool m_bTearingDown = false;   // the destructor runs
     bool m_bExitHandled = false;
-    bool m_bMicOpen = false;
     bool m_bCameraOpen = false;
     int m_iEndCode = 0;
 

@@ -11,7 +11,9 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
+#include "MeetingRoom/ToolBarWidget.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -48,6 +50,8 @@ void plainToast(const QString& qstrText)
 
 QString nameOf(const char* pName) { return pName ? QString::fromUtf8(pName) : QString(); }
 
+bool listed(IZelDeviceCollection* pDevices) { return pDevices && pDevices->GetCount() > 0; }
+
 bool isLocalAudience()
 {
     CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
@@ -74,6 +78,7 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
             local->SetHasCamera(bHas);
             if (!bHas)
                 on_ClickCamera(false, false);
+            ui->toolbarWidget->SetHasDevCamera(bHas);
             if (iState == 0 && local->IsOpenCamera()) {
                 // A new camera: the open camera starts again on it.
                 on_ClickCamera(false, false);
@@ -93,8 +98,11 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
         CZelRTCHelper* rtc = RtcHelper::instance();
         CGlobal& settings = CGlobal::Instance();
         const bool bMic = iKind == DeviceMic;
-        if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr(); local && bMic)
-            local->SetHasMic(rtc->HasMic());
+        // The toolbar shows the no-device picture and tells the record.
+        if (bMic)
+            ui->toolbarWidget->SetHasDevMic(listed(rtc->GetMicDevicesList()));
+        else
+            ui->toolbarWidget->SetHasDevSpeaker(listed(rtc->GetSpeakerDevicesList()));
         if (iState == 0 || iState == 4)
             bMic ? CheckIsRealMicChanged() : CheckIsRealSpeakerChanged();
         if (!bMic && (iState == 0 || iState == 1) && m_pBasicSettingDlg)

@@ -16,9 +16,10 @@
 
 #include <QDebug>
 
+// The title's number (or breakout group name) is the media entry's: a count
+// change must not replace it.
 void MeetingRoomDialog::updateLabels()
 {
-    ui->windowTitleWidget->setMeetingNum(m_qstrNumber);
     ui->pushButtonAllAttendee->setText(QStringLiteral("全部(%1人)").arg(qMax(1, m_lstAttendees.size())));
 }
 

@@ -180,8 +180,15 @@ void MeetingRoomDialog::onScreenModAddPersonFinish()
     CZelRTCHelper* rtc = RtcHelper::instance();
     IZelDeviceCollection* mics = rtc->GetMicDevicesList();
     IZelDeviceCollection* speakers = rtc->GetSpeakerDevicesList();
-    qInfo() << "[APP]onScreenModAddPersonFinish mic:" << (mics && mics->GetCount() > 0)
-            << ",speaker:" << (speakers && speakers->GetCount() > 0) << ",camera:" << rtc->HasCamera();
+    const bool bHasMic = mics && mics->GetCount() > 0;
+    const bool bHasSpeaker = speakers && speakers->GetCount() > 0;
+    const bool bHasCamera = rtc->HasCamera();
+    qInfo() << "[APP]onScreenModAddPersonFinish mic:" << bHasMic << ",speaker:" << bHasSpeaker
+            << ",camera:" << bHasCamera;
+    ToolBarWidget* toolbar = ui->toolbarWidget;
+    toolbar->SetHasDevMic(bHasMic);
+    toolbar->SetHasDevSpeaker(bHasSpeaker);
+    toolbar->SetHasDevCamera(bHasCamera);
     QTimer::singleShot(kToolbarDockDelayMs, this, [this] { SetToolBarFloat(false); });
     emit QGlobalData::Instance().sigForbiddenScrShot();
 }

@@ -80,7 +80,8 @@ std::function<void(int, void*)> MeetingRoomDialog::answerOpenCameraRequest(const
         if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr())
             local->SetOpenCamera(true);
         CGlobal::Instance().SetCurKeepCameraOff(false);
-        self->on_ClickCamera(true, false);
+        // The host's request is the permission: no self-opening check here.
+        self->OpenCloseCamera(true);
         signal->AgreeHostOrAdminOpenCamera(asker);
     };
 }

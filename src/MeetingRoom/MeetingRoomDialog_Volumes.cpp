@@ -5,7 +5,10 @@
 
 #include "Common/RtcHelper.h"
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Caption_Right_Wgt.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/QtVideoHelper.h"
+#include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
@@ -200,13 +203,18 @@ void MeetingRoomDialog::NewLocalSentence(uintptr_t wParam, uintptr_t lParam)
     std::unique_ptr<char32_t[]> text(reinterpret_cast<char32_t*>(wParam));
     if (!text)
         return;
-    const QString qstrText = QString::fromUcs4(text.get());
-    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-    const QString qstrName = local ? local->GetNickName() : QString();
-    RtcHelper::instance()->WriteLog(("NewLocalSentence: " + qstrName + " " + qstrText).toUtf8().toStdString());
-    // Sentences are shown only while the microphone is on and the caption
-    // panel exists; the panel's lines come with the live subtitles.
-    if (!m_pCaptionRightWgt || !m_bMicOpen)
+    captionInfor caption;
+    caption.qstrText = QString::fromUcs4(text.get());
+    caption.bIsSelf = true;
+    if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr()) {
+        caption.qstrNickName = local->GetNickName();
+        caption.iRole = local->GetRole();
+        caption.iFaceColor = local->m_iFaceColor;
+    }
+    RtcHelper::instance()->WriteLog(
+        ("NewLocalSentence: " + caption.qstrNickName + " " + caption.qstrText).toUtf8().toStdString());
+    // Own sentences show while the microphone the toolbar shows is on.
+    if (!m_pCaptionRightWgt || !ui->toolbarWidget->GetMicStatus())
         return;
-    qInfo() << "[APP]NewLocalSentence for the caption panel, id:" << static_cast<qint64>(lParam);
+    m_pCaptionRightWgt->addCaption(caption, static_cast<int>(lParam));
 }

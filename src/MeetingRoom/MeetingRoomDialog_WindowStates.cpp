@@ -130,6 +130,13 @@ void MeetingRoomDialog::showMinimized()
     }
 }
 
+// Only a normal room's geometry is one to return to.
+void MeetingRoomDialog::keepNormalGeometry()
+{
+    if (!m_bFullScreen && !isMaximized() && !isMinimized())
+        m_rcNormal = geometry();
+}
+
 void MeetingRoomDialog::slotShowMaximized()
 {
     if (!isMaximized())
@@ -221,6 +228,7 @@ void MeetingRoomDialog::FullScreenUI(bool bFull)
 void MeetingRoomDialog::on_pushButtonFullScreen_clicked()
 {
     qInfo() << "m_bFullScreen:" << yesNo(m_bFullScreen);
+    keepNormalGeometry();
     m_bFullScreen = !m_bFullScreen;
     FullScreenUI(m_bFullScreen);
 }

@@ -60,6 +60,7 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
 
     WindowTitleWidget* title = ui->windowTitleWidget;
     connect(title, &WindowTitleWidget::sigMeetingClose, this, &MeetingRoomDialog::slotToolbarMeetingClose);
+    connect(title, &WindowTitleWidget::sigMeetingRoomAboutToMaximize, this, &MeetingRoomDialog::keepNormalGeometry);
     connect(title, &WindowTitleWidget::sigMeetingRoomMaximize, this, &MeetingRoomDialog::slotShowMaximized);
     connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::showMinimized);
     connect(title, &WindowTitleWidget::sigMeetingRoomMinimize, this, &MeetingRoomDialog::slotMinimizeClicked);

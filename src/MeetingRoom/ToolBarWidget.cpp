@@ -264,8 +264,10 @@ void ToolBarWidget::updateInviteButton()
 {
     ++m_iInviteUpdates;
     if (QGlobalFunc::m_bIsNewSkin && localRole() <= 2) {
-        m_pBtnInvite->move(15, 0);
-        m_pBtnInvite->setFixedWidth(56);
+        // Wide enough for the 60 px main zone and the 14 px arrow right of
+        // it, ending where the attendee button begins.
+        m_pBtnInvite->move(4, 0);
+        m_pBtnInvite->setFixedWidth(74);
         m_pBtnInvite->SetHasBtnArrow(true);
     } else {
         m_pBtnInvite->move(5, 0);

@@ -223,6 +223,7 @@ void WindowTitleWidget::ShowMeetingRoomMax()
         emit sigMeetingRoomNormal();
         emit QGlobalData::Instance().sigReiseMeetingRoom(false);
     } else {
+        emit sigMeetingRoomAboutToMaximize();
         setMaximumStyle();
         emit sigMeetingRoomMaximize();
     }

@@ -58,6 +58,8 @@ public:
 signals:
     void sigMeetingRoomMinimize();
     void sigMeetingRoomFullScreen();
+    // Before the maximised flag is set: the room keeps its normal geometry.
+    void sigMeetingRoomAboutToMaximize();
     void sigMeetingRoomMaximize();
     void sigMeetingRoomNormal();
     void sigMeetingClose();

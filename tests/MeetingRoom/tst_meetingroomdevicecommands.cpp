@@ -8,6 +8,7 @@
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
+#include "MeetingRoom/MeetingRoomTileFiller.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/ToolbarButton.h"
 #include "QGlobalDataSignals.h"
@@ -198,6 +199,35 @@ private slots:
         QCOMPARE(toastTexts(), QStringList{QStringLiteral("未检测到可用麦克风，请插入设备后重试")});
         QVERIFY(!local()->IsOpenMic());
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 0);
+    }
+
+    // The host's request is the permission: agreeing opens the camera even
+    // where attendees may not open their own.
+    void agreeingToTheHostsCameraRequestOpensIt()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000005");
+        QVERIFY(r);
+        // The join's own camera choice is applied once every tile is added.
+        QTRY_VERIFY(!r->GetTileFillerPtr()->isRunning());
+        QVERIFY(!CZelSignalHelper::GetInstance()->IsAllowOpenLocalCamera());
+        QVERIFY(!local()->IsOpenCamera());
+        ZelSim::clearJournal();
+        stMsgContent* request = ZelSim::makeRecord();
+        request->customer = *record("u10009")->GetCustomerInfo();
+        request->target = *local()->GetCustomerInfo();
+        request->flag = true;
+        ZelSim::postRecord(WM_CLOSE_CAMERA_BROADCAST, request);
+        QVERIFY(ZelSim::settle());
+        DlgLumoMsgBox* ask = nullptr;
+        QTRY_VERIFY((ask = tipShowing(QStringLiteral("主持人请求打开您的摄像头"))) != nullptr);
+        QTest::mouseClick(ask->okButton(), Qt::LeftButton);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!tipShowing(QStringLiteral("当前会议不允许自主打开摄像头，是否申请打开？")));
+        QVERIFY(local()->IsOpenCamera());
+        ZEL_COMPARE_CALLS("CZelRTCHelper::StartLocalPreviewEx", 1);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::AgreeHostOrAdminOpenCamera", 1);
+        ToolbarButton* camera = r->form()->toolbarWidget->button(QStringLiteral("toolButtonCamera"));
+        QVERIFY(camera->iconPath().endsWith(QLatin1String("VideoSvg/tool_button_cameraon.svg")));
     }
 
     void cameraPromptWhereSelfCameraIsForbidden()

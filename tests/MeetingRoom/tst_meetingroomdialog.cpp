@@ -1,5 +1,5 @@
-// The meeting-room window: what it is built of, its normal geometry, the ways
-// out of the meeting, the whiteboard reactions and its teardown; and the
+// The meeting-room window: what it is built of, its normal geometry, the
+// whiteboard reactions and its teardown; and the
 // controller opening it once, or not at all, for odd join answers.
 #include "../Controller/ControllerTestSupport.h"
 
@@ -158,49 +158,6 @@ private slots:
         for (QScreen* screen : QGuiApplication::screens())
             onScreen = onScreen || screen->geometry().contains(normal.center());
         QVERIFY(onScreen);
-    }
-
-    // Every way out leaves the meeting: the request, the media room left,
-    // the main window back, and the room closed by the controller.
-    void waysOut_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("window closed") << QStringLiteral("close");
-        QTest::newRow("title bar close") << QStringLiteral("title");
-        QTest::newRow("escape key") << QStringLiteral("escape");
-        QTest::newRow("tray quit") << QStringLiteral("trayQuit");
-    }
-    void waysOut()
-    {
-        QFETCH(QString, way);
-        joinRoom();
-        QPointer<MeetingRoomDialog> open = room();
-        QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
-        QSignalSpy ended(controller(), &MeetingController::sigEndMeeting);
-        ZelSim::clearJournal();
-        if (way == QLatin1String("close")) {
-            QVERIFY(!open->close());   // the event is taken; the controller closes the room
-        } else if (way == QLatin1String("escape")) {
-            QTest::keyClick(open.data(), Qt::Key_Escape);
-        } else if (way == QLatin1String("title")) {
-            open->GetMeetingRoomTitlePtr()->onClickMacBtn(0, nullptr);
-        } else {
-            emit QGlobalData::Instance().sigTrayIconExitMeeting();
-        }
-        if (way == QLatin1String("escape") || way == QLatin1String("title")) {
-            // The user's own leave asks first; OK leaves.
-            QVERIFY(boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting, QStringLiteral("确认离开此次会议？")));
-            emit QGlobalData::Instance().sigEndDlgMessage(0, MsgDlgBox_MeetingRoomDlg_EndMeeting);
-        }
-        QTRY_VERIFY(!room());
-        QCOMPARE(shown.count(), 1);
-        QCOMPARE(shown.at(0).at(0).toInt(), int(MEETING_END_LEAVE));
-        QCOMPARE(ended.count(), 1);
-        ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 1);
-        ZEL_COMPARE_CALLS("CZelRTCHelper::ExitMeeting", 1);
-        QVERIFY(ZelSim::meeting().number.empty());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!open);
     }
 
     void roomClosesWhenTheMediaRoomNeverAnswers()

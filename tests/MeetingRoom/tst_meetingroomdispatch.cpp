@@ -312,6 +312,21 @@ private slots:
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
     }
 
+    // The host's switches of one meeting do not carry over into the next one.
+    void hostSwitchesEndWithTheMeeting()
+    {
+        joinRoom();
+        ZelSim::postRecord(WM_OPEN_SHARE_WATERMARK, recordFrom("u10009"), 1);
+        ZelSim::postRecord(WM_OPEN_FORBID_SCREENSHOT, recordFrom("u10009"), 1);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(CGlobal::Instance().GetShareWatermark() && CGlobal::Instance().GetForbidScreenShot());
+        closeRoom();
+        QTRY_VERIFY(!room());
+        joinRoom();
+        QVERIFY(!CGlobal::Instance().GetShareWatermark());
+        QVERIFY(!CGlobal::Instance().GetForbidScreenShot());
+    }
+
     void screenShareClosedKeepsTheLocalShareStatus_data()
     {
         QTest::addColumn<bool>("selfShares");

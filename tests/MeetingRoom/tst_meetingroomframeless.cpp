@@ -6,6 +6,8 @@
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/ToolbarButton.h"
+#include "MeetingRoom/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 
 #include <QMouseEvent>
@@ -37,6 +39,13 @@ class TstMeetingRoomFrameless : public QObject {
     {
         m_ptCursor = pt;
         send(w, QEvent::MouseMove, pt, Qt::NoButton, buttons);
+    }
+
+    // The attendee panel docked at the room's right edge, opened by its toolbar button.
+    static void openAttendeePanel(MeetingRoomDialog* r)
+    {
+        QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonAttendee")), Qt::LeftButton);
+        QTRY_VERIFY(r->form()->pushButtonDrop->isVisible());
     }
 
 private slots:
@@ -133,11 +142,10 @@ private slots:
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         r->show();
+        openAttendeePanel(r);
         m_ptCursor = QPoint(600, 100);
-        r->on_pushButtonDrop_clicked();
-        QFrame* dropFrame = r->findChild<QFrame*>(QStringLiteral("WidgetDropFrame"));
-        QVERIFY(dropFrame);
-        QWidget* menu = dropFrame->window();
+        QTest::mouseClick(r->form()->pushButtonDrop, Qt::LeftButton);
+        QWidget* menu = r->sideMenu();
         QVERIFY(menu);
         QVERIFY(menu->isVisible());
         QCOMPARE(menu->pos(), QPoint(600 - menu->width(), 100));
@@ -149,6 +157,25 @@ private slots:
         send(r, QEvent::MouseButtonPress, outside, Qt::LeftButton, Qt::LeftButton);
         send(r, QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
         QVERIFY(!menu->isVisible());
+    }
+
+    // The drop button's menu pops the docked panel out into a window of its own.
+    void dropMenuPopsThePanelOut()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->show();
+        openAttendeePanel(r);
+        QWidget* panel = r->form()->WidgetAttendeeAndChat;
+        QVERIFY(!panel->isWindow());
+        m_ptCursor = QPoint(700, 120);
+        QTest::mouseClick(r->form()->pushButtonDrop, Qt::LeftButton);
+        QTRY_VERIFY(r->sideMenu()->isVisible());
+        QTest::mouseClick(r->sideMenuPopupButton(), Qt::LeftButton);
+        QVERIFY(!r->sideMenu()->isVisible());
+        QCOMPARE(r->m_emAttendeeStyle, 4);
+        QVERIFY(panel->isWindow());
+        QVERIFY(panel->isVisible());
     }
 
     void clickInTheVideoAreaTogglesTheToolbar()

@@ -654,6 +654,35 @@ private slots:
         QTRY_COMPARE(ZelSim::callCount(entered), base + 3);
         QVERIFY(ZelSim::settle());
     }
+
+    // Attendees joining and leaving a breakout group change the count, not
+    // the group's name in the title.
+    void breakoutGroupTitleStaysWhileAttendeesComeAndGo()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        WindowTitleWidget* title = r->GetMeetingRoomTitlePtr();
+        const QString entered = QStringLiteral("CZelRTCHelper::EnterMeeting");
+        QTRY_COMPARE(ZelSim::callCount(entered), 1);
+        QVERIFY(ZelSim::setLocalGroup("g1"));
+        r->GetGroupDiscussionInPtr()->SetJoinedDiscussGroupInfo(
+            {QStringLiteral("g1"), QStringLiteral("m1"), QStringLiteral("joined"), QStringLiteral("第一组")});
+        r->EnterMeeting(QStringLiteral("小明"));
+        QCOMPARE(title->meetingNumLabel()->text(), QStringLiteral("第一组"));
+        QGlobalData& hub = QGlobalData::Instance();
+        ZelSim::joinAttendee("u777", "新来的");
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(hub.GetVideoCtrPtrByUserID("u777"));
+        QTRY_VERIFY(r->attendeeNames().contains(QStringLiteral("新来的")));
+        QCOMPARE(title->meetingNumLabel()->text(), QStringLiteral("第一组"));
+        ZelSim::leaveAttendee("u777");
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!hub.GetVideoCtrPtrByUserID("u777"));
+        QCOMPARE(title->meetingNumLabel()->text(), QStringLiteral("第一组"));
+        QVERIFY(ZelSim::setLocalGroup(""));
+        QTRY_COMPARE(ZelSim::callCount(entered), 2);
+        QVERIFY(ZelSim::settle());
+    }
 };
 
 ZEL_TEST_MAIN(TstMeetingRoomLayout)

@@ -9,13 +9,20 @@
 #include "Dialog/ConfirmWidget3.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Caption_Right_Wgt.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
+#include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/ToolbarButton.h"
+#include "QGlobalDataSignals.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/QtVideoHelper.h"
 #include "ZelRTCReports.h"
 
+#include <QListWidget>
 #include <QSignalSpy>
 
 #include <cstring>
+#include <functional>
 
 using namespace ControllerTest;
 
@@ -75,10 +82,13 @@ class TstMeetingRoomLeave : public QObject {
     ControllerTestRun m_run;
     qint64 m_now = 1'000'000;
 
-    // The open room as an attendee ("demo") or as its host ("owner").
-    void joinRoom(bool host = false)
+    // The open room as an attendee ("demo") or as its host ("owner"), with
+    // the devices the machine has then.
+    void joinRoom(bool host = false, const std::function<void()>& devices = {})
     {
         freshState(host ? "owner" : "demo", true);
+        if (devices)
+            devices();
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(host ? "400000001" : "100000001"),
                                            false, false, nullptr),
                  0);
@@ -134,6 +144,7 @@ private slots:
         DlgLumoMsgBox::ReleaseAllSinglePopupMsgBox();
         ZelSim::setDevices(0, {{"内置麦克风", "1"}});
         ZelSim::setDevices(1, {{"内置扬声器", "1"}});
+        ZelSim::setDevices(2, {{"内置摄像头", "cam-0"}});
         closeRoom();
         QTRY_VERIFY(!room());
     }
@@ -473,7 +484,107 @@ private slots:
         QCOMPARE(ZelSim::livePayloads(QStringLiteral("volumes")), 0);
     }
 
+    // The local speaker's recognised sentences show in the caption panel
+    // while the microphone is on; a sentence that grows keeps its line.
+    void ownSentencesShowWhileTheMicrophoneIsOn()
+    {
+        joinRoom();
+        MeetingRoomDialog* r = room();
+        r->ShowSubtitle(true, false);
+        QListWidget* lines = r->GetCaptionRightPtr()->captionList();
+        QVERIFY(lines->isVisible());
+        ToolbarButton* mic = r->form()->toolbarWidget->button(QStringLiteral("toolButtonMic"));
+        mic->click();
+        QVERIFY(r->form()->toolbarWidget->GetMicStatus());
+        const QString me = QGlobalData::Instance().GetLocalVideoCtrlPtr()->GetNickName();
+        ZelSim::postLocalSentence(QStringLiteral("大家好"), 1);
+        ZelSim::postLocalSentence(QStringLiteral("大家好，开始吧"), 1);
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(lines->count(), 1);
+        QTRY_COMPARE(lines->item(0)->text(), me + QStringLiteral("：大家好，开始吧"));
+        mic->click();
+        QVERIFY(!r->form()->toolbarWidget->GetMicStatus());
+        ZelSim::postLocalSentence(QStringLiteral("关麦以后"), 2);
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(ZelSim::livePayloads(QStringLiteral("sentence")), 0);
+        QCOMPARE(lines->count(), 1);
+    }
+
     // ---- devices and media errors -------------------------------------------
+
+    // A device unplugged in the meeting: the toolbar shows its no-device
+    // picture (the share toolbar hears status 2) and the local record loses
+    // it; plugged in again, the picture follows the device's state.
+    void unpluggedDeviceShowsOnTheToolbar_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("none");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("microphone") << 0 << "toolButtonMic" << "VideoSvg/tool_button_audionone.svg"
+                                    << "VideoSvg/tool_button_audioon2.svg";
+        QTest::newRow("speaker") << 1 << "toolButtonSpeaker" << "mainUiSvg/NoDev_Speaker3.svg"
+                                 << "VideoSvg/tool_button_speakon.svg";
+        QTest::newRow("camera") << 2 << "toolButtonCamera" << "VideoSvg/tool_button_cameranone.svg"
+                                << "VideoSvg/tool_button_cameraoff.svg";
+    }
+    void unpluggedDeviceShowsOnTheToolbar()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, button);
+        QFETCH(QString, none);
+        QFETCH(QString, back);
+        joinRoom();
+        ToolBarWidget* toolbar = room()->form()->toolbarWidget;
+        ToolbarButton* btn = toolbar->button(button);
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        if (kind == 0) {
+            toolbar->button(QStringLiteral("toolButtonMic"))->click();   // the microphone on
+            QTRY_VERIFY(local->IsOpenMic());
+        } else if (kind == 2) {
+            QVERIFY(!local->IsOpenCamera());
+        }
+        QVERIFY2(btn->iconPath().endsWith(back), qPrintable(btn->iconPath()));
+        QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+        QSignalSpy status(&hub, kind == 0   ? &QGlobalDataSignals::sigLocalMicStatus
+                                : kind == 1 ? &QGlobalDataSignals::sigLocalSpeakerStatus
+                                            : &QGlobalDataSignals::sigLcoalCameraStatus);
+        const std::string id = kind == 2 ? "cam-0" : "1";
+        ZelSim::setDevices(kind, {});
+        ZelSim::postDeviceChange(kind, id, 1);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY2(btn->iconPath().endsWith(none), qPrintable(btn->iconPath()));
+        QVERIFY(!status.isEmpty());
+        QCOMPARE(status.last().at(0).toInt(), 2);
+        if (kind == 0)
+            QVERIFY(!local->IsHasMic());
+        else if (kind == 2)
+            QVERIFY(!local->IsHasCamera());
+
+        ZelSim::setDevices(kind, {{kind == 2 ? "内置摄像头" : "内置设备", id}});
+        ZelSim::postDeviceChange(kind, id, 0);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY2(btn->iconPath().endsWith(back), qPrintable(btn->iconPath()));
+        QVERIFY(status.last().at(0).toInt() != 2);
+    }
+
+    // Devices missing when the meeting is joined show their no-device
+    // pictures once the tiles are in.
+    void missingDevicesAtTheJoinShowOnTheToolbar()
+    {
+        joinRoom(false, [] {
+            ZelSim::setDevices(0, {});
+            ZelSim::setDevices(1, {});
+            ZelSim::setDevices(2, {});
+        });
+        ToolBarWidget* toolbar = room()->form()->toolbarWidget;
+        QTRY_VERIFY(toolbar->button(QStringLiteral("toolButtonMic"))->iconPath().endsWith(
+            QLatin1String("VideoSvg/tool_button_audionone.svg")));
+        QVERIFY(toolbar->button(QStringLiteral("toolButtonSpeaker"))->iconPath().endsWith(
+            QLatin1String("mainUiSvg/NoDev_Speaker3.svg")));
+        QVERIFY(toolbar->button(QStringLiteral("toolButtonCamera"))->iconPath().endsWith(
+            QLatin1String("VideoSvg/tool_button_cameranone.svg")));
+    }
 
     // With the system default configured, a plugged microphone brings no
     // prompt; the toast names the new default when it changed.

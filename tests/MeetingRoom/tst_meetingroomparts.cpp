@@ -63,15 +63,15 @@ private slots:
         ResizeableWindowWidget frame;
         frame.resize(319, 400);
         frame.show();
-        frame.on_pushButtonDrop_clicked();
+        QTest::mouseClick(frame.dropButton(), Qt::LeftButton);
         QVERIFY(frame.framePopup()->isVisible());
         QCOMPARE(frame.dropButton()->property("css").toString(), QStringLiteral("active"));
-        frame.on_pushButtonDrop_clicked();
+        QTest::mouseClick(frame.dropButton(), Qt::LeftButton);
         QVERIFY(!frame.framePopup()->isVisible());
         QVERIFY(frame.dropButton()->property("css").toString().isEmpty());
         // In the pop-up window style the button does nothing.
         frame.setResizeableWindowStyle(ResizeableWindowStyle_Float);
-        frame.on_pushButtonDrop_clicked();
+        QTest::mouseClick(frame.dropButton(), Qt::LeftButton);
         QVERIFY(!frame.framePopup()->isVisible());
     }
 

@@ -158,6 +158,42 @@ private slots:
         QCOMPARE(lastArgs(QStringLiteral("PlatformOperateMac::HideMacMenuAndDock")), QVariantList{false});
     }
 
+    // Back from maximised or full screen, the room is where the user had
+    // moved it, not at its first centred place.
+    void leavingReturnsWhereTheUserPutTheRoom_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("maximised by the title bar") << false;
+        QTest::newRow("full screen by its button") << true;
+    }
+    void leavingReturnsWhereTheUserPutTheRoom()
+    {
+        QFETCH(bool, fullScreen);
+        QuickRoomInit quick;
+        freshState("demo", true);
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(waitForRoomReady());
+        MeetingRoomDialog* r = room();
+        QVERIFY(r);
+        WindowTitleWidget* title = r->GetMeetingRoomTitlePtr();
+        WidgetFullScreenButton* button = r->GetFullScreenButtonPtr();
+        r->move(r->pos() + QPoint(-37, 23));
+        const QRect moved = r->geometry();
+        QVERIFY(moved != r->normalRect());
+        if (fullScreen) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(r->isFullScreenOn());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(!r->isFullScreenOn());
+        } else {
+            QTest::mouseDClick(title->frame(), Qt::LeftButton);
+            QVERIFY(r->isMaximized());
+            QTest::mouseDClick(title->frame(), Qt::LeftButton);
+            QVERIFY(!r->isMaximized());
+        }
+        QCOMPARE(r->geometry(), moved);
+    }
+
     // The button sits at the video area's top right with its icon and
     // caption; a click gives a full-screen room with its title as a bar over
     // the tiles, a second click the normal room with everything in place. The

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "Component/MessageTip.h"
+#include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MyBlueToolTip.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/ToolbarButton.h"
@@ -13,6 +14,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -45,6 +47,16 @@ class TstToolbarTips : public QObject {
     }
     ToolbarButton* btn(const char* name) { return m_toolbar->button(QLatin1String(name)); }
     QPoint anchorOf(const char* name) { return btn(name)->mapTo(m_room.get(), QPoint(0, 0)); }
+
+    // The arrow zone (x 60 to 74) of the invite button, pressed where the
+    // pointer finds it: on the button, not on a neighbour.
+    void pressInviteArrow()
+    {
+        ToolbarButton* invite = btn("toolButtonInvite");
+        const QPoint arrow(67, invite->height() / 2);
+        QCOMPARE(invite->parentWidget()->childAt(invite->mapToParent(arrow)), static_cast<QWidget*>(invite));
+        QTest::mouseClick(invite, Qt::LeftButton, Qt::NoModifier, arrow);
+    }
 
 private slots:
     void init() { m_data = std::make_unique<TestSupport::ScopedUserData>(); }
@@ -86,10 +98,19 @@ private slots:
     void lightSkinArrowOpensAndClosesTheInviteTip()
     {
         SkinScope skin(true);
+        // The arrow is the host's and the administrator's.
+        QGlobalData& hub = QGlobalData::Instance();
+        hub.InitLocalVideoCtrl();
+        CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+        QVERIFY(local);
+        const int role = local->GetRole();
+        local->SetRole(1);
+        auto restoreRole = qScopeGuard([local, role] { local->SetRole(role); });
         makeToolbar();
+        QVERIFY(btn("toolButtonInvite")->hasArrow());
         QVERIFY(!m_toolbar->inviteTip());
         QSignalSpy invite(m_toolbar, &ToolBarWidget::sigInviteClicked);
-        emit btn("toolButtonInvite")->sigBtnArrowClicked(true);
+        pressInviteArrow();
         MessageTip* tip = asTip(m_toolbar->inviteTip());
         QVERIFY(tip);
         QCOMPARE(tip->tipsContents(), QStringLiteral("复制入会信息"));
@@ -103,7 +124,7 @@ private slots:
         // A move re-places it; the arrow again closes it.
         m_toolbar->showInvateTip(false);
         QVERIFY(m_toolbar->inviteTip());
-        emit btn("toolButtonInvite")->sigBtnArrowClicked(false);
+        pressInviteArrow();
         QVERIFY(!m_toolbar->inviteTip());
         QVERIFY(!btn("toolButtonInvite")->isArrowUp());
     }
