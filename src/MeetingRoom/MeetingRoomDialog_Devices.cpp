@@ -11,7 +11,9 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
+#include "MeetingRoom/ToolBarWidget.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -95,6 +97,10 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
         const bool bMic = iKind == DeviceMic;
         if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr(); local && bMic)
             local->SetHasMic(rtc->HasMic());
+        // A device is there again: the toolbar leaves its no-device picture.
+        IZelDeviceCollection* devices = bMic ? rtc->GetMicDevicesList() : rtc->GetSpeakerDevicesList();
+        if (devices && devices->GetCount() > 0)
+            bMic ? ui->toolbarWidget->SetHasDevMic(true) : ui->toolbarWidget->SetHasDevSpeaker(true);
         if (iState == 0 || iState == 4)
             bMic ? CheckIsRealMicChanged() : CheckIsRealSpeakerChanged();
         if (!bMic && (iState == 0 || iState == 1) && m_pBasicSettingDlg)
@@ -324,6 +330,8 @@ int MeetingRoomDialog::OnWebRtcError(uintptr_t wParam, uintptr_t lParam)
         break;
     case 3022:
     case 3023:
+        // The share broke off: the room stops it as the user would.
+        ui->toolbarWidget->TestEndLocalShare();
         singleBox(SinglePopup_MediaShareError, tr("您的共享发生异常错误，已自动关闭，请重新开启"));
         break;
     case 4007:

@@ -209,12 +209,8 @@ void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr
             qWarning() << "[APP]MeetingRoomDialog: unknown message id" << msg << "ignored";
         return;
     }
-    // The media room left on the room's own way out: the room is hidden by
-    // then, and the exit need not wait for its watchdog.
-    if (msg == WM_RTC_EXIT_ROOM && (m_bExiting || m_bExitRtcForJoinGroup)) {
-        OnRtcExitRoom();
-        return;
-    }
+    // A leave hides the room first, so its 2084 is dropped here as well:
+    // the exit ends on its watchdog.
     if (!isVisible()) {
         // Not handled, but what it carries is freed all the same.
         qDebug() << "[APP]MeetingRoomDialog hidden, message" << msg << "dropped";
@@ -299,9 +295,14 @@ void MeetingRoomDialog::dispatchMsg(int msg, uintptr_t wParam, uintptr_t lParam)
         OnRtcEnterRoom();
         break;
     case WM_RTC_EXIT_ROOM:
-        // Only the room's own ways out leave the media room (see above);
-        // anything else is reported by the media errors.
-        qInfo() << "[APP]MeetingRoomDialog media room left while not leaving, ignored";
+        if (!m_bExiting && !m_bExitRtcForJoinGroup && !m_bExitHandled) {
+            // Without its media room the meeting cannot go on: it ends the
+            // way every failure does, and the exit finishes on the watchdog.
+            qWarning() << "[APP]MeetingRoomDialog media room left while not leaving: the meeting ends";
+            on_ExitMeeting(MEETING_END_NETWORK);
+            break;
+        }
+        OnRtcExitRoom();
         break;
     case WM_SINGAL_MODIFY_MEETING_PWD:
         qInfo() << "[APP]msg == WM_SINGAL_MODIFY_MEETING_PWD";
@@ -597,6 +598,8 @@ void MeetingRoomDialog::dispatchInlineMsg(int msg, uintptr_t wParam, uintptr_t l
         if (m_pGroupDiscussion)
             m_pGroupDiscussion->hide();
         if (m_pGroupDiscussionIn) {
+            // Above a shared desktop or whiteboard.
+            TestRaiseTop(m_pGroupDiscussionIn);
             QGlobalFunc::MakeWidgetToCenter(m_pGroupDiscussionIn);
             m_pGroupDiscussionIn->showNormal();
             m_pGroupDiscussionIn->raise();
