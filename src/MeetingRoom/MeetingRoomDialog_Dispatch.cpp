@@ -209,8 +209,12 @@ void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr
             qWarning() << "[APP]MeetingRoomDialog: unknown message id" << msg << "ignored";
         return;
     }
-    // A leave hides the room first, so its 2084 is dropped here as well:
-    // the exit ends on its watchdog.
+    // The media room left on the room's own way out: the room is hidden by
+    // then, and the exit need not wait for its watchdog.
+    if (msg == WM_RTC_EXIT_ROOM && (m_bExiting || m_bExitRtcForJoinGroup)) {
+        OnRtcExitRoom();
+        return;
+    }
     if (!isVisible()) {
         // Not handled, but what it carries is freed all the same.
         qDebug() << "[APP]MeetingRoomDialog hidden, message" << msg << "dropped";

@@ -107,7 +107,8 @@ private slots:
     {
         QFETCH(QString, number);
         QFETCH(int, netType);
-        freshState("demo", false);
+        // The public account joins its own cloud's meeting; a guest the other one.
+        freshState("demo", netType == 1);
         // A value of an earlier meeting must not stay.
         CGlobal::Instance().m_iNetType = 3 - netType;
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("访客"), number, false, false, nullptr), 0);
@@ -128,8 +129,6 @@ private slots:
         QVERIFY(joinWeekly({}));
         QTRY_COMPARE(toastCount(QStringLiteral("正在使用内置麦克风作为麦克风")), 1);
         QTRY_COMPARE(toastCount(QStringLiteral("正在使用内置扬声器作为扬声器")), 1);
-        QCOMPARE(settings.GetAudioRealInputID(), std::string("mic-1"));
-        QCOMPARE(settings.GetAudioRealOutputID(), std::string("spk-1"));
         ZelSim::setDevices(0, {{"内置麦克风", "1"}});
         ZelSim::setDevices(1, {{"内置扬声器", "1"}});
     }

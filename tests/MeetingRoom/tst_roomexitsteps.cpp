@@ -1,8 +1,8 @@
 // What leaving the media room winds down: the screen module's tiles go, the
 // live subtitles are off for the next meeting, the library's report of the
-// media room left (2084) ends a leave only on its watchdog and ends a
-// meeting that lost its media room, and a local share ends before a move
-// into a breakout group, whose panel stays above a shared desktop.
+// media room left (2084) ends a meeting that lost its media room, and a
+// local share ends before a move into a breakout group, whose panel stays
+// above a shared desktop.
 #include "../Controller/ControllerTestSupport.h"
 
 #include "CGlobal.h"
@@ -13,8 +13,6 @@
 #include "MeetingRoom/ToolBarWidget.h"
 #include "ShareManager.h"
 #include "ZelMeetingMsg.h"
-
-#include <QElapsedTimer>
 
 #include <QSignalSpy>
 
@@ -75,25 +73,6 @@ private slots:
         QTRY_COMPARE(exited.count(), 1);
         QCOMPARE(size_t(ZelSim::callCount(QStringLiteral("ZELScreen_DelPerson"))), tiles);
         QVERIFY(!CGlobal::Instance().m_bShowLiveSubtitle);
-    }
-
-    // The leave hides the room: its 2084 is dropped, and the exit ends on
-    // the watchdog two seconds after the media exit.
-    void leaveEndsOnTheWatchdogAlsoWhenTheMediaRoomAnswers()
-    {
-        MeetingRoomDialog* r = joinRoom();
-        QVERIFY(r);
-        QSignalSpy exited(&QGlobalData::Instance(), &QGlobalData::sigExitMeetingRoom);
-        r->on_ExitMeeting(MEETING_END_LEAVE);
-        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::ExitMeeting")), 1);
-        QElapsedTimer sinceMediaExit;
-        sinceMediaExit.start();
-        // The library's 2084 has been delivered by now.
-        QVERIFY(ZelSim::settle());
-        QCOMPARE(exited.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(exited.count(), 1, 60000);
-        QVERIFY2(sinceMediaExit.elapsed() >= 1500, qPrintable(QString::number(sinceMediaExit.elapsed())));
-        QCOMPARE(exited.at(0).at(0).toInt(), int(MEETING_END_LEAVE));
     }
 
     void mediaRoomLostOutsideALeaveEndsTheMeeting()

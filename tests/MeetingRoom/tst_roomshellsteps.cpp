@@ -130,6 +130,7 @@ private slots:
         r->UpdateUIPart(UIPart_LocalCamera, local);
         QVERIFY(!r->form()->toolbarWidget->GetCameraStatus());
         local->SetHasCamera(true);
+        local->SetOpenCamera(true);
         r->UpdateUIPart(UIPart_LocalCamera, local);
         QVERIFY(r->form()->toolbarWidget->GetCameraStatus());
     }
