@@ -79,6 +79,8 @@ public:
     void SetOtherShareBoard(bool bShare) { m_bOtherShareBoard = bShare; }
     bool IsOtherShare() const { return m_bOtherShareScreen || m_bOtherShareBoard; }
     int m_iNetType = 1;               // 1 public cloud, 2 private deployment
+    // Least seconds between two reports that the local user speaks.
+    int m_iSpeakingReportSeconds = 3;
     // Seconds the signalling waits for a reconnection (server configuration).
     int GetSignalSysCfgReconnectTimeout() const { return m_iReconnectTimeout; }
     void SetSignalSysCfgReconnectTimeout(int iSeconds) { m_iReconnectTimeout = iSeconds; }

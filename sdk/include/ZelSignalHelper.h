@@ -35,6 +35,8 @@ public:
     int64_t GetCompanyID() const;
     std::string GetMeetingCompanyName() const;
     void UpdateHasMic(bool hasMic);
+    // Tells the service that the local user speaks now (no answer).
+    void UpdateSpeaking();
     // The local audience member's video poll ended (journalled only).
     void UpdateStopPolling();
     // The host's screenshot ban as the client applies it (journalled, readable).
@@ -216,6 +218,11 @@ public:
     bool Kickout(const CCustomerInfo& who);           // a role above the attendee's: 2070
     bool SetFocusUserMeeting(const CCustomerInfo& who);     // 2066
     bool CloseFocusUserMeeting(const CCustomerInfo& who);   // 2067
+    // The attendee everybody looks at now; an empty record (customer id 0,
+    // no device id) when there is none.
+    CCustomerInfo GetFocusScreenInfo() const;
+    // Whether the joined meeting is locked (nobody new may join).
+    bool IsMeetingLock() const;
     bool CanMuteAll() const;
     bool OpenAllMuteMeeting(bool allowCancel);   // 2141
     bool CloseAllMuteMeeting();                  // 2140

@@ -215,6 +215,16 @@ bool CZelSignalHelper::CloseFocusUserMeeting(const CCustomerInfo& who)
                            [who](SimState& s) { flowFocus(s, who, false); });
 }
 
+CCustomerInfo CZelSignalHelper::GetFocusScreenInfo() const
+{
+    return service().withState([](SimState& s) { return s.meeting.focus ? *s.meeting.focus : CCustomerInfo{}; });
+}
+
+bool CZelSignalHelper::IsMeetingLock() const
+{
+    return service().withState([](SimState& s) { return s.meeting.active() && s.meeting.locked; });
+}
+
 bool CZelSignalHelper::CanMuteAll() const { return localHasRole(2); }
 
 bool CZelSignalHelper::OpenAllMuteMeeting(bool allowCancel)

@@ -61,6 +61,8 @@ void CZelSignalHelper::UpdateRecordStatus(bool recording)
 
 void CZelSignalHelper::UpdateHasMic(bool hasMic) { journalOnly(QStringLiteral("CZelSignalHelper::UpdateHasMic"), {hasMic}); }
 
+void CZelSignalHelper::UpdateSpeaking() { journalOnly(QStringLiteral("CZelSignalHelper::UpdateSpeaking")); }
+
 void CZelSignalHelper::UpdateHasCamera(bool hasCamera)
 {
     journalOnly(QStringLiteral("CZelSignalHelper::UpdateHasCamera"), {hasCamera});

@@ -314,6 +314,9 @@ bool MeetingController::TestRoomNoOrShareCodeIsPrivateEnv(const QString& qstrCod
             return false;
         }
     }
+    // The meeting runs on the cloud of its number: the media entry, the
+    // share-code share and the watermark follow it.
+    settings.m_iNetType = wanted;
     return true;
 }
 

@@ -458,7 +458,10 @@ void AppDlgBase::onLoginSuccess(int msg)
     qInfo() << "[APP]on_middleLayerPostMsg WM_LOGIN_SUCCESS msg:" << msg;
     CZelAccountHelper* account = CZelAccountHelper::GetInstance();
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    CGlobal::Instance().m_iSessionCloudType = account->GetSessionCloudType(1) == 1 ? 1 : 2;
+    CGlobal& settings = CGlobal::Instance();
+    settings.m_iSessionCloudType = account->GetSessionCloudType(1) == 1 ? 1 : 2;
+    // Until a join names a meeting's cloud, the account's own is the network type.
+    settings.m_iNetType = settings.m_iSessionCloudType;
     signal->SetPublicParam(2);
     account->SetRefreshTokenEvents();
     account->GetUserInfoV2();

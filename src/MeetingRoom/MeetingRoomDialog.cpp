@@ -289,6 +289,11 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
 
     connect(&hub, &QGlobalData::sigExtendWndClicked, this, &MeetingRoomDialog::slotExtendWndClicked);
     connect(&hub, &QGlobalData::sigZelChatUnJoinListUpdate, this, &MeetingRoomDialog::HandleZelChatUnJoinPeson);
+    // In a chat application's meeting the page button counts the invited contacts not yet in.
+    connect(&hub, &QGlobalData::sigZelChatUnJoinListUpdate, this, [this] {
+        if (CGlobal::m_startType != 0)
+            ui->pushButtonNotMute->setText(tr("未入会(%1人)").arg(QGlobalData::Instance().GetZelChatUnjoinNum()));
+    });
 
     m_pDiscussTimer = new QTimer(this);
     connect(m_pDiscussTimer, &QTimer::timeout, this, &MeetingRoomDialog::slotTimeoutDiscussMeeting);

@@ -814,14 +814,11 @@ private:
     void dispatchInlineMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     // Pieces of the layout and panels, the toolbar and the attendee panel
     // that the refresh and the answers call; the side-panel layout fills them.
-    void refreshAttendeeTabLine(int iIndex);
     void refreshMeetingLockIcon();
-    void orderSidePanel(int iOrderMode, int iSwitchMode, int iRequest, bool bPopup);
     void alignDropButtonWith(QPushButton* pButton);
     void shareSelectedSource(int iShareType, int iIndex);
     void relayoutAttendeePopup(int iLocalRole);
     void closeShareFromPrompt();
-    IZelCloudRTCVideoRenderCallback* localRenderCallback() const;
     // Asks for the main screen's share after a share-code entry.
     void requestShareCodeShare();
     QString m_qstrPageSearchText[3];

@@ -8,6 +8,7 @@
 #include "Common/WindowIds.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/RTCRenderCallback.h"
 #include "MeetingRoom/DlgWhiteBoard.h"
 #include "MeetingRoom/MeetingMoreSettingsSubtitleSettingDlg.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
@@ -71,9 +72,9 @@ CVideoCtrl* MeetingRoomDialog::GetMeetingUserInfo(const CCustomerInfo& info) con
     return GetMeetingUserInfoById(CZelAccountHelper::GetInstance()->GetMeetingUserId(info));
 }
 
-void MeetingRoomDialog::hideChat() { orderSidePanel(kOrderModeSwitch, 0, kRequestHideChat, false); }
+void MeetingRoomDialog::hideChat() { orderFloatWindow(kOrderModeSwitch, 0, kRequestHideChat, false); }
 
-void MeetingRoomDialog::floatChat() { orderSidePanel(kOrderModeSwitch, 0, kRequestShowChat, true); }
+void MeetingRoomDialog::floatChat() { orderFloatWindow(kOrderModeSwitch, 0, kRequestShowChat, true); }
 
 void MeetingRoomDialog::OnOpenSpeechRecognition()
 {
@@ -110,15 +111,9 @@ void MeetingRoomDialog::ReStartCameraIfNeeded()
     CZelRTCHelper* rtc = RtcHelper::instance();
     const bool bIdentity = local->GetIdentity() != 0;
     rtc->StopLocalPreviewEx(bIdentity);
-    rtc->StartLocalPreviewEx(localRenderCallback(), bIdentity, true);
+    rtc->StartLocalPreviewEx(CRTCRenderCallback::GetInstPtr(), bIdentity, true);
     local->SetHasCamera(rtc->HasCamera());
     local->SetOpenCamera(true);
-}
-
-IZelCloudRTCVideoRenderCallback* MeetingRoomDialog::localRenderCallback() const
-{
-    // The shared render callback comes with the video tiles.
-    return nullptr;
 }
 
 void MeetingRoomDialog::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t)
@@ -170,7 +165,7 @@ void MeetingRoomDialog::slotAttendeeListPageBtnClick(int iIndex)
     if (QAbstractButton* btn = m_pAttendeePageGroup->button(iIndex))
         btn->setChecked(true);
     ui->stackedWidgetAllAttendee->setCurrentIndex(iIndex);
-    refreshAttendeeTabLine(iIndex);
+    reposAttendeeTabLine(iIndex);
     if (iIndex <= 2) {
         // Put back what was typed on that page; the text change filters it again.
         const QString qstrText = m_qstrPageSearchText[iIndex];

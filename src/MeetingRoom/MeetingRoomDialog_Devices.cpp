@@ -332,6 +332,8 @@ int MeetingRoomDialog::OnWebRtcError(uintptr_t wParam, uintptr_t lParam)
         break;
     case 3022:
     case 3023:
+        // The share broke off: the room stops it as the user would.
+        ui->toolbarWidget->TestEndLocalShare();
         singleBox(SinglePopup_MediaShareError, tr("您的共享发生异常错误，已自动关闭，请重新开启"));
         break;
     case 4007:

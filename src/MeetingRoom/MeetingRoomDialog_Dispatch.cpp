@@ -299,9 +299,14 @@ void MeetingRoomDialog::dispatchMsg(int msg, uintptr_t wParam, uintptr_t lParam)
         OnRtcEnterRoom();
         break;
     case WM_RTC_EXIT_ROOM:
-        // Only the room's own ways out leave the media room (see above);
-        // anything else is reported by the media errors.
-        qInfo() << "[APP]MeetingRoomDialog media room left while not leaving, ignored";
+        if (!m_bExiting && !m_bExitRtcForJoinGroup && !m_bExitHandled) {
+            // Without its media room the meeting cannot go on: it ends the
+            // way every failure does, and the exit finishes on the watchdog.
+            qWarning() << "[APP]MeetingRoomDialog media room left while not leaving: the meeting ends";
+            on_ExitMeeting(MEETING_END_NETWORK);
+            break;
+        }
+        OnRtcExitRoom();
         break;
     case WM_SINGAL_MODIFY_MEETING_PWD:
         qInfo() << "[APP]msg == WM_SINGAL_MODIFY_MEETING_PWD";
@@ -597,6 +602,8 @@ void MeetingRoomDialog::dispatchInlineMsg(int msg, uintptr_t wParam, uintptr_t l
         if (m_pGroupDiscussion)
             m_pGroupDiscussion->hide();
         if (m_pGroupDiscussionIn) {
+            // Above a shared desktop or whiteboard.
+            TestRaiseTop(m_pGroupDiscussionIn);
             QGlobalFunc::MakeWidgetToCenter(m_pGroupDiscussionIn);
             m_pGroupDiscussionIn->showNormal();
             m_pGroupDiscussionIn->raise();

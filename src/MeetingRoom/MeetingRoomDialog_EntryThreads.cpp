@@ -33,7 +33,7 @@ void MeetingRoomDialog::EnterMeeting(const QString& qstrNickName)
 {
     CZelRTCHelper* rtc = RtcHelper::instance();
     CGlobal& settings = CGlobal::Instance();
-    const int iNetType = settings.m_iSessionCloudType;
+    const int iNetType = settings.m_iNetType;
     const std::string strNumber = settings.m_strCurRoomID;
     std::string strUserID;
     int iAudience = 0;

@@ -3,12 +3,14 @@
 // all from one filter on the whole application.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
+#include "CGlobal.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MeetingRoomFrameEdges.h"
 #include "MeetingRoom/MeetingMoreSettingsAudioSettingDlg.h"
 #include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/MeetingMoreSettingsSubtitleSettingDlg.h"
 #include "MeetingRoom/ChatWidget.h"
+#include "MeetingRoom/DlgShareTipBar.h"
 #include "MeetingRoom/MeetingroomRaiseHandWgt.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
 #include "MeetingRoom/ToolBarMoreWidget.h"
@@ -119,6 +121,12 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Resize:
         if (watched == this && !m_bTearingDown) {
+            ui->toolbarWidget->showInvateTip(false);
+            // The bar naming another attendee's share is placed anew.
+            if (CGlobal::Instance().IsOtherShare())
+                emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
+            if (m_bFullScreen || isMaximized())
+                emit QGlobalData::Instance().sigReiseMeetingRoom(false);
             // The strip's content follows the room's new size.
             if (m_pChatWidget && m_pChatWidget->isVisible())
                 m_pChatWidget->setGeometry(ui->chatWidget->rect());

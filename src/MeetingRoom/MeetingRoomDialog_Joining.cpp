@@ -100,6 +100,9 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     ui->toolbarWidget->showInvateTip(false);
     ui->toolbarWidget->showPersonNum();
     ui->toolbarWidget->updateInviteButton();
+    // The devices really in use are known from the start, told when they changed.
+    CheckIsRealMicChanged();
+    CheckIsRealSpeakerChanged();
     qInfo() << "[APP]joinmeeting end";
 }
 
@@ -191,6 +194,9 @@ void MeetingRoomDialog::onScreenModAddPersonFinish()
     toolbar->SetHasDevCamera(bHasCamera);
     QTimer::singleShot(kToolbarDockDelayMs, this, [this] { SetToolBarFloat(false); });
     emit QGlobalData::Instance().sigForbiddenScrShot();
+    // A meeting locked before this user came in shows its lock at once.
+    if (SDKSignal* sdk = SDKSignal::Get())
+        emit sdk->sigMeetingLock(CZelSignalHelper::GetInstance()->IsMeetingLock());
 }
 
 void MeetingRoomDialog::openPartnerCallbackLink()

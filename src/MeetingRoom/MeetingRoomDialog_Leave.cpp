@@ -16,11 +16,14 @@
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/GroupDiscussLoading.h"
+#include "MeetingRoom/MeetingMoreSettingsSubtitleSettingDlg.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
 #include "MeetingRoom/MeetingRoomShareManager.h"
 #include "MeetingRoom/QtVideoHelper.h"
 #include "MeetingRoom/RecordFloatBar.h"
+#include "MeetingRoom/ToolBarWidget.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -235,6 +238,12 @@ void MeetingRoomDialog::OnRtcExitRoom()
     }
     TerminateProcessShareBoard();
     settings.SetOtherShareBoard(false);
+    // Subtitles start switched off in the next meeting.
+    settings.m_bShowLiveSubtitle = false;
+    if (m_pSubtitleSettingDlg)
+        m_pSubtitleSettingDlg->CloseSpeechRecognize();
+    // The module's tiles go with the media room.
+    QtVideoHelper::ExitMeeting();
     m_strMeetingTheme.clear();
     CZelRTCHelper* rtc = RtcHelper::instance();
     rtc->CloseCameraPreviewTest();
@@ -270,6 +279,8 @@ void MeetingRoomDialog::onSdkExitRtcBeforeJoinGroup(void* pRecord)
         releaseJoinGroupMsg();
     }
     m_pJoinGroupMsg = record;
+    // The local share does not follow the user into the other room.
+    ui->toolbarWidget->TestEndLocalShare();
     MeetingRoomShareManager::GetInstance()->ResetData();
     m_bExitHandled = false;
     m_bExitRtcForJoinGroup = true;

@@ -7,6 +7,7 @@
 #include "Controller/MeetingController.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/ToolBarWidget.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -32,6 +33,13 @@ void MeetingRoomDialog::OnRtcEnterRoom()
 {
     qInfo() << "[APP]OnRtcEnterRoom begin";
     QGlobalData& hub = QGlobalData::Instance();
+    // Somebody may have been put in focus before this user came in.
+    const CCustomerInfo focus = CZelSignalHelper::GetInstance()->GetFocusScreenInfo();
+    if (focus.customer_id != 0 || !focus.device_id.empty()) {
+        const std::string strFocus = CZelAccountHelper::GetInstance()->GetMeetingUserId(focus);
+        if (CVideoCtrl* tile = hub.GetVideoCtrPtrByUserID(strFocus))
+            SetAllLookVideoCtrl(tile, true);
+    }
     // After a share-code entry the share starts once the media room is entered.
     if (!m_bExiting && !m_bShareCodeShareStarted && hub.m_bJoinByShareCode) {
         m_bShareCodeShareStarted = true;
@@ -70,5 +78,7 @@ void MeetingRoomDialog::OnRtcEnterRoom()
         else
             rtc->StopLocalAudio();
     }
+    if (ToolBarWidget* toolbar = GetToolbarWidget(); toolbar && !toolbar->GetSpeakerStatus())
+        rtc->StopLocalSpeaker();
     qInfo() << "OnRtcEnterRoom end";
 }

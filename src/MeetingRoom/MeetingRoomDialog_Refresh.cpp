@@ -64,7 +64,7 @@ void MeetingRoomDialog::UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideo
             ui->stackedWidgetAllAttendee->setCurrentIndex(0);
         }
         QtVideoHelper::SetPersonInfo(strUserId, bSelf, pVideoCtrl->GetRole(), qstrName);
-        refreshAttendeeTabLine(ui->stackedWidgetAllAttendee->currentIndex());
+        reposAttendeeTabLine(ui->stackedWidgetAllAttendee->currentIndex());
         break;
     case UIPart_TileMute:
         QtVideoHelper::SetPersonMute(strUserId, !pVideoCtrl->IsOpenMic());
@@ -79,7 +79,8 @@ void MeetingRoomDialog::UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideo
         if (ePart == UIPart_LocalMic)
             ui->toolbarWidget->OpenLocalMic(pVideoCtrl->IsOpenMic());
         else
-            ui->toolbarWidget->OpenLocalCamera(pVideoCtrl->IsOpenCamera());
+            // An open camera whose device is gone shows as closed.
+            ui->toolbarWidget->OpenLocalCamera(pVideoCtrl->IsCanOpenCamera());
         if (m_pQosMonitor && m_pQosMonitor->isVisible())
             m_pQosMonitor->updateAttendeInfo();
         break;
@@ -233,29 +234,7 @@ int MeetingRoomDialog::OnWebrtcWarning(unsigned long ulCode, long long strAddr)
 
 // ---- Pieces the side-panel layout fills ----------------------------------
 
-void MeetingRoomDialog::refreshAttendeeTabLine(int iIndex)
-{
-    // The underline's exact place comes with the side-panel layout.
-    QPushButton* buttons[] = {ui->pushButtonAllAttendee, ui->pushButtonNotMute, ui->pushButtonApply};
-    if (iIndex < 0 || iIndex > 2)
-        return;
-    QPushButton* btn = buttons[iIndex];
-    ui->lineSelAttendee->move(btn->x() + (btn->width() - ui->lineSelAttendee->width()) / 2,
-                              btn->y() + btn->height() - ui->lineSelAttendee->height());
-}
-
 void MeetingRoomDialog::refreshMeetingLockIcon() { qDebug() << "[APP]refreshMeetingLockIcon"; }
-
-void MeetingRoomDialog::orderSidePanel(int iOrderMode, int iSwitchMode, int iRequest, bool bPopup)
-{
-    // The panel's order and style come with the side-panel layout; until
-    // then a hide request hides the panel and a show request shows it.
-    qInfo() << "[APP]orderSidePanel" << iOrderMode << iSwitchMode << iRequest << bPopup;
-    if (iRequest == 4 || iRequest == 5)
-        ui->frameAttendeeAndChat->hide();
-    else if (iRequest == 1 || iRequest == 2)
-        ui->stackedWidgetAttendeeAndChat->setCurrentIndex(iRequest == 2 ? 1 : 0);
-}
 
 void MeetingRoomDialog::alignDropButtonWith(QPushButton* pButton)
 {

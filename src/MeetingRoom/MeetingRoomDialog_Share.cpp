@@ -3,6 +3,7 @@
 
 #include "Common/WindowIds.h"
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/DlgShareOtherTipBar.h"
 #include "MeetingRoom/MeetingRoomShareManager.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
@@ -50,7 +51,9 @@ void MeetingRoomDialog::onSwitchPrimaryAndSecondScreen()
     SetToolBarFloat(false);
     if (!ShareManager::GetInstance()->IsOtherShare())
         return;
-    // The other attendee's share tip bar comes with screen sharing.
+    // The bar naming the other attendee's share follows onto the new screen.
+    if (m_pShareOtherTipBar)
+        m_pShareOtherTipBar->Show(true);
     emit QGlobalData::Instance().sigWBBtnPressHide(true, nullptr);
     MeetingRoomShareManager::GetInstance()->UpdateAnnonatePosForExtScreen();
 }

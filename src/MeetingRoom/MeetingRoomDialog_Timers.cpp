@@ -53,6 +53,8 @@ void MeetingRoomDialog::slot_FreshAttendeeTimer()
         return;
     QGlobalData& hub = QGlobalData::Instance();
     emit hub.sigUpdateVectorSort();
+    // The page shown keeps the search typed into it.
+    on_searchLineEdit_returnPressed();
     const CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
     if (m_emAttendeeStyle == ResizeableWindowStyle_Float) {
         // A host sees the count elsewhere; the title stays short for them.
@@ -70,6 +72,7 @@ void MeetingRoomDialog::slot_FreshAttendeeTimer()
     ui->pushButtonAllAttendee->setText(all);
     if (m_pChatWidget)
         m_pChatWidget->UpdateCustomersList(hub.GetUserVideoMap());
+    setPushButtonNotMuteText();
     ui->toolbarWidget->showPersonNum();
 }
 

@@ -223,6 +223,8 @@ void MeetingRoomDialog::FullScreenUI(bool bFull)
     ui->toolbarWidget->show();
     ShowFullScreenButton();
     emit QGlobalData::Instance().sigReiseMeetingRoom(false);
+    // The invitation tip follows its button to the normal window.
+    ui->toolbarWidget->showInvateTip(false);
 }
 
 void MeetingRoomDialog::on_pushButtonFullScreen_clicked()

@@ -19,6 +19,7 @@
 #include "MeetingRoom/MeetingMoreSettingsAudioSettingDlg.h"
 #include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussion.h"
+#include "MeetingRoom/QtVideoHelper.h"
 #include "MeetingRoom/VideoSettingPopWindow.h"
 #include "MeetingRoom/WidgetFullScreenButton.h"
 #include "MeetingRoom/WindowTitleWidget.h"
@@ -133,6 +134,7 @@ void MeetingRoomDialog::onClickApplyTip()
     slotToolbarAttendeeclicked(true);
     ui->pushButtonApply->setChecked(true);
     ui->stackedWidgetAllAttendee->setCurrentIndex(kApplyPage);
+    reposAttendeeTabLine(kApplyPage);
 }
 
 void MeetingRoomDialog::onComboItemInPopup(QWidget* pDlgPopup)
@@ -190,5 +192,7 @@ void MeetingRoomDialog::onWBDulScreenChange()
             parent = extend->GetExtendScreenWnd();
         qInfo() << "pWBParent:" << parent;
         annotation->SetWBParent(parent);
+        // The shared content is laid out anew under the moved annotation.
+        QtVideoHelper::ReposShareWgtForAnnonate();
     });
 }

@@ -1,5 +1,6 @@
 #include "MeetingRoom/MoreMenuWidget.h"
 
+#include "MeetingRoom/MoreMenuItem.h"
 #include "MeetingRoom/QtVideoHelper.h"
 #include "ZelMeetingDLL.h"
 
@@ -23,7 +24,7 @@ MoreMenuWidget::MoreMenuWidget(QWidget* parent) : QWidget(parent)
     m_pRename = addItem("toolButtonRename", &MoreMenuWidget::sigMenuRenameClicked);
     m_pAllLook = addItem("toolButtonAllLookAtHim", &MoreMenuWidget::sigMenuAllLookAtHimClicked);
     m_pLockLook = addItem("toolButtonLockLookAtHim", &MoreMenuWidget::sigMenuLockLookAtHimClicked);
-    m_pKickOut = addItem("toolButtonExitMeeting", &MoreMenuWidget::sigMenuKickOutAtteneeClicked);
+    m_pKickOut = addItem("toolButtonExitMeeting", &MoreMenuWidget::sigMenuKickOutAtteneeClicked, true);
     m_pSendMessage->setText(tr("发消息"));
     m_pTransferHost->setText(tr("转让主持人"));
     m_pSetAdmin->setText(tr("设为管理员"));
@@ -32,10 +33,12 @@ MoreMenuWidget::MoreMenuWidget(QWidget* parent) : QWidget(parent)
     hide();
 }
 
-QToolButton* MoreMenuWidget::addItem(const char* pszName, void (MoreMenuWidget::*signal)(MORE_MENU_CONTACT_INFO&))
+QToolButton* MoreMenuWidget::addItem(const char* pszName, void (MoreMenuWidget::*signal)(MORE_MENU_CONTACT_INFO&),
+                                     bool bExitStyle)
 {
-    auto* item = new QToolButton(this);
+    auto* item = new MoreMenuItem(this);
     item->setObjectName(QString::fromLatin1(pszName));
+    item->SetButtonParam(QString(), QString(), bExitStyle);
     item->setFixedSize(kWidth, kItemHeight);
     item->setToolButtonStyle(Qt::ToolButtonTextOnly);
     item->hide();

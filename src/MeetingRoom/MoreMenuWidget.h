@@ -70,7 +70,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QToolButton* addItem(const char* pszName, void (MoreMenuWidget::*signal)(MORE_MENU_CONTACT_INFO&));
+    // A painted row; bExitStyle: the text in the exit colour (putting somebody out).
+    QToolButton* addItem(const char* pszName, void (MoreMenuWidget::*signal)(MORE_MENU_CONTACT_INFO&),
+                         bool bExitStyle = false);
     void onItemClicked(QToolButton* pItem);
 
     bool m_bFloat = false;

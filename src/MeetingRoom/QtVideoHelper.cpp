@@ -4,7 +4,9 @@
 #include "MeetingRoom/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ZELScreenMod2.h"
+#include "ZelSignalHelper.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QImage>
 #include <QMutexLocker>
@@ -17,6 +19,11 @@ bool QtVideoHelper::DelOnePerson(const std::string& strUserID)
 {
     qDebug() << "[APP]QtVideoHelper::DelOnePerson";
     QMutexLocker lock(&s_mutexPlay);
+    IsShareVideo(strUserID, nullptr, false);
+    // The local user's view lock on a leaving attendee ends with it.
+    CVideoCtrl* record = QGlobalData::s_pInstance ? QGlobalData::s_pInstance->GetVideoCtrPtrByUserID(strUserID) : nullptr;
+    if (record && record->m_bLockLook)
+        onFocusLocalByUserID(strUserID, false);
     const auto it = s_mapPlay.find(strUserID);
     if (it != s_mapPlay.end()) {
         ZELScreen_DelPerson(CGlobal::Instance().m_hScreenModule, it->second);
@@ -40,7 +47,9 @@ bool QtVideoHelper::AddOnePerson(const std::string& strUserID, const std::string
         return false;
     }
     auto* pVideoCtrl = static_cast<CVideoCtrl*>(pRecord);
-    IsShareVideo(strUserID, pVideoCtrl, true);
+    // A shown share carries the watermark, also when its tile is there already.
+    if (IsShareVideo(strUserID, pVideoCtrl, true))
+        SetShareWatermark(CGlobal::Instance().GetShareWatermark());
     if (s_mapPlay.count(strUserID))
         return true;
     void* pPlay = ZELScreen_AddPerson(CGlobal::Instance().m_hScreenModule, strUserID.c_str(), strOpenID.c_str(),
@@ -57,6 +66,9 @@ bool QtVideoHelper::AddOnePerson(const std::string& strUserID, const std::string
         // The camera may have been reported open before the tile existed.
         if (pVideoCtrl->IsCanOpenCamera())
             ZELScreen_Preview(h, pPlay, true);
+        // Everybody may look at this attendee since before its tile existed.
+        if (pVideoCtrl->m_bAllLook)
+            ZELScreen_AllLook(h, pPlay, true);
     }
     TestReHandleMute(strUserID);
     return true;
@@ -85,8 +97,14 @@ bool QtVideoHelper::s_bSharePaused = false;
 
 void QtVideoHelper::SetSharePause(bool bPause)
 {
-    // The module's share view comes with the video area; the state is kept.
     s_bSharePaused = bPause;
+    ZELScreen_SetSharePaush(CGlobal::Instance().m_hScreenModule, bPause);
+}
+
+void QtVideoHelper::SetMeetingRoomMinimized(bool bMin)
+{
+    s_bRoomMinimized = bMin;
+    ZELScreen_SetMeetingRoomMinimized(CGlobal::Instance().m_hScreenModule, bMin);
 }
 
 namespace {
@@ -103,11 +121,23 @@ void* playOf(const std::string& strUserID, const char* what)
 
 } // namespace
 
-void QtVideoHelper::SetPersonInfo(const std::string& strUserID, bool bSelf, int iRole, const QString& qstrName)
+bool QtVideoHelper::SetPersonInfo(const std::string& strUserID, bool bSelf, int iRole, const QString& qstrName)
 {
     QMutexLocker lock(&s_mutexPlay);
-    if (void* p = playOf(strUserID, "SetPersonInfo"))
-        ZELScreen_SetPersonInfo(CGlobal::Instance().m_hScreenModule, p, bSelf, iRole, qstrName.toUtf8().constData());
+    // A late update for an attendee who left must not touch a tile of the same id.
+    QGlobalData* hub = QGlobalData::s_pInstance;
+    CVideoCtrl* record = hub ? hub->GetVideoCtrPtrByUserID(strUserID) : nullptr;
+    if (!record)
+        return false;
+    if (hub->IsVideoCtrlHadDelete(record, false)) {
+        qDebug() << "IsVideoCtrlHadDelete == true";
+        return false;
+    }
+    void* p = playOf(strUserID, "SetPersonInfo");
+    if (!p)
+        return false;
+    ZELScreen_SetPersonInfo(CGlobal::Instance().m_hScreenModule, p, bSelf, iRole, qstrName.toUtf8().constData());
+    return true;
 }
 
 void QtVideoHelper::SetPersonMute(const std::string& strUserID, bool bMute)
@@ -279,7 +309,17 @@ bool QtVideoHelper::SetShareFocusByShareUID(const std::string& strShareUserID)
 
 bool QtVideoHelper::SetVoiceActivate(const std::string& strUserID)
 {
-    ZELScreen_SetVoiceActivateByUserID(CGlobal::Instance().m_hScreenModule, strUserID.c_str());
+    CGlobal& settings = CGlobal::Instance();
+    ZELScreen_SetVoiceActivateByUserID(settings.m_hScreenModule, strUserID.c_str());
+    // The service hears that the local user speaks, at most once an interval.
+    const CVideoCtrl* local = QGlobalData::s_pInstance ? QGlobalData::s_pInstance->GetLocalVideoCtrlPtr() : nullptr;
+    if (local && !strUserID.empty() && local->GetUserID() == strUserID) {
+        const qint64 llNow = QDateTime::currentSecsSinceEpoch();
+        if (llNow - s_llLastSpeakingReport > settings.m_iSpeakingReportSeconds) {
+            s_llLastSpeakingReport = llNow;
+            CZelSignalHelper::GetInstance()->UpdateSpeaking();
+        }
+    }
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     static void SetPersonHeadImg(const std::string& strUserID, const QImage& img);
     // Per-tile updates; a user without a tile is logged and skipped, except
     // the mute, which is kept and applied when the tile is added.
-    static void SetPersonInfo(const std::string& strUserID, bool bSelf, int iRole, const QString& qstrName);
+    // The tile's self flag, role and name: false without a live record or a tile.
+    static bool SetPersonInfo(const std::string& strUserID, bool bSelf, int iRole, const QString& qstrName);
     static void SetPersonMute(const std::string& strUserID, bool bMute);
     static void SetHasMic(const std::string& strUserID, bool bHas);
     static void SetHasVideoFrame(const std::string& strUserID, bool bHas);
@@ -43,7 +44,8 @@ public:
     // The local user's share starts in the module.
     static void StartLocalShare(int iShareType, bool bExtend);
     static void ReposShareWgtForAnnonate();
-    // Removes the user's tile from the screen module, if there is one. True.
+    // Removes the user's tile from the screen module, if there is one, and
+    // ends the local view lock on the user. True.
     static bool DelOnePerson(const std::string& strUserID);
     // Shows (true) or hides the screen module's subtitle display. True.
     static bool OpenSubtitle(bool bOpen);
@@ -64,6 +66,8 @@ public:
     static bool onFocusLocalByUserID(const std::string& strUserID, bool bLock);
     static bool OnAllLookByUserID(const std::string& strUserID, bool bOn);
     static bool SetShareFocusByShareUID(const std::string& strShareUserID);
+    // Marks the speaker in the module; the local user speaking is also told
+    // to the service, at most once per CGlobal::m_iSpeakingReportSeconds.
     static bool SetVoiceActivate(const std::string& strUserID);
     static bool CancelVoiceActivate();
     static bool SetCurSpeakList(const std::string& strNamesUtf8);
@@ -79,10 +83,12 @@ public:
     static void SetSharePause(bool bPause);
     static bool IsSharePaused() { return s_bSharePaused; }
     // The screen module stops drawing while the room is minimised.
-    static void SetMeetingRoomMinimized(bool bMin) { s_bRoomMinimized = bMin; }
+    static void SetMeetingRoomMinimized(bool bMin);
     static bool IsMeetingRoomMinimized() { return s_bRoomMinimized; }
     static inline bool s_bRoomMinimized = false;
     static bool s_bSharePaused;
+    // When the service last heard that the local user speaks (seconds since the epoch).
+    static inline qint64 s_llLastSpeakingReport = 0;
 
     // Leave: the module's messages, the share watermark and the speakers
     // (QtVideoHelper_Messages.cpp).

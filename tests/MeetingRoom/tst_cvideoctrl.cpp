@@ -18,12 +18,17 @@ namespace {
 
 QGlobalData& hub() { return QGlobalData::Instance(); }
 
-// A remote record with a tile in the screen module.
-std::unique_ptr<CVideoCtrl> remoteWithTile(const std::string& userId)
+// A remote record of the hub (which owns it) with a tile in the screen
+// module, as every attendee with a tile is.
+CVideoCtrl* remoteWithTile(const std::string& userId)
 {
-    auto rec = std::make_unique<CVideoCtrl>();
+    auto* rec = new CVideoCtrl;
     rec->SetUserId(userId);
-    QtVideoHelper::AddOnePerson(userId, "", "name", 0, 0, rec.get(), 1);
+    if (!hub().AddVideoCtrl(userId, rec)) {
+        delete rec;
+        return nullptr;
+    }
+    QtVideoHelper::AddOnePerson(userId, "", "name", 0, 0, rec, 1);
     // The tile's first info came with it; the tests count what follows.
     ZelSim::clearJournal();
     return rec;
@@ -46,6 +51,7 @@ private slots:
     }
     void cleanup()
     {
+        hub().CleanAllUserVideoMap();
         QMutexLocker lock(&QtVideoHelper::s_mutexPlay);
         QtVideoHelper::s_mapPlay.clear();
         QtVideoHelper::s_mapNotHandleMute.clear();
@@ -84,6 +90,7 @@ private slots:
     void roleChangesReachTheTileOnce()
     {
         auto rec = remoteWithTile("u1");
+        QVERIFY(rec);
         rec->SetRole(0);
         ZEL_COMPARE_CALLS("ZELScreen_SetPersonInfo", 0);
         rec->SetRole(2);
@@ -109,6 +116,7 @@ private slots:
     void sameNickNameMakesNoTileUpdate()
     {
         auto rec = remoteWithTile("u1");
+        QVERIFY(rec);
         rec->SetNickName(QStringLiteral("王 小明"));
         ZEL_COMPARE_CALLS("ZELScreen_SetPersonInfo", 1);
         QCOMPARE(lastArgs("ZELScreen_SetPersonInfo").value(4).toString(), QStringLiteral("王 小明"));
@@ -133,6 +141,7 @@ private slots:
     void unchangedNetStateDoesNothing()
     {
         auto rec = remoteWithTile("u1");
+        QVERIFY(rec);
         QVERIFY(!rec->SetNetWeak(6, false));
         ZEL_COMPARE_CALLS("ZELScreen_UpdateNetWeak", 0);
         QVERIFY(rec->SetNetWeak(2, true));
@@ -206,6 +215,7 @@ private slots:
         QFETCH(int, identity);
         QFETCH(int, removed);
         auto rec = remoteWithTile("u9");
+        QVERIFY(rec);
         rec->m_bVideoSubscribed = true;
         rec->m_bAudioSubscribed = true;
         rec->m_bLockLook = true;
@@ -273,6 +283,7 @@ private slots:
     void cameraOpensTheTileAndMarksACamera()
     {
         auto rec = remoteWithTile("u11");
+        QVERIFY(rec);
         rec->SetHasCamera(false);
         QCOMPARE(lastArgs("ZELScreen_Preview").value(2).toBool(), false);
         rec->SetOpenCamera(true);

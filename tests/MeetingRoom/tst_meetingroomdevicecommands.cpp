@@ -329,7 +329,11 @@ private slots:
         const ZelSim::Meeting m = ZelSim::meeting();
         QVERIFY(memberOf(m, "u20001")->invitedToSpeak);
         QCOMPARE(memberOf(m, "u20002")->customer.mic_open, 0);
-        QCOMPARE(toastTexts().size(), 1);
+        // Besides the join's notice of the devices in use, only the invitation's toast.
+        int iToasts = 0;
+        for (const QString& text : toastTexts())
+            iToasts += text.startsWith(QStringLiteral("正在使用")) ? 0 : 1;
+        QCOMPARE(iToasts, 1);
     }
 
     void invitationRefusedByTheServiceToastsNothing()

@@ -161,13 +161,13 @@ private slots:
         CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
         local->SetIdentity(identity);
         CGlobal& settings = CGlobal::Instance();
-        const int savedNetType = settings.m_iSessionCloudType;
-        settings.m_iSessionCloudType = netType;
+        const int savedNetType = settings.m_iNetType;
+        settings.m_iNetType = netType;
         const QString number = QString::fromStdString(settings.m_strCurRoomID);
         r->form()->windowTitleWidget->setMeetingNum(QStringLiteral("placeholder"));
         ZelSim::clearJournal();
         r->EnterMeeting(QStringLiteral("小明"));
-        settings.m_iSessionCloudType = savedNetType;
+        settings.m_iNetType = savedNetType;
         QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")), 1);
         ZEL_COMPARE_CALLS("CZelRTCHelper::SetAudioFrameCallback", 1);
         const ZelSim::Call observer = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetAudioFrameCallback"));

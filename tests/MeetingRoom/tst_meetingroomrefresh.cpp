@@ -351,6 +351,8 @@ private slots:
         room()->ReStartCameraIfNeeded();
         ZEL_COMPARE_CALLS("CZelRTCHelper::StopLocalPreviewEx", 1);
         ZEL_COMPARE_CALLS("CZelRTCHelper::StartLocalPreviewEx", 1);
+        // The preview starts again with the renderer that draws the local tile.
+        QCOMPARE(lastArgs(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx")).value(0), QVariant(true));
     }
 
     void reconnectTimeoutLeavesOnlyWhileReconnecting()

@@ -50,6 +50,7 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
     m.allowSelfUnmute = room.selfUnmute;
     m.allowSelfCamera = room.selfCamera;
     m.hadPassword = !room.password.empty();
+    m.locked = room.locked;
     const bool owner = s.loggedIn && s.loggedIn->userId == room.owner;
     SimMember self{selfCustomer(s, name, owner)};
     self.local = true;
@@ -64,6 +65,11 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
         else
             m.members.push_back(SimMember{toCustomer(s, a, int(i))});
     }
+    // A focus set before the local user came in is already in force.
+    if (!room.focus.empty())
+        for (const SimMember& member : m.members)
+            if (!member.local && member.customer.device_id == room.focus)
+                m.focus = member.customer;
     return later;
 }
 
@@ -324,7 +330,7 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
 {
     checkKeys(v, where,
               {"number", "topic", "password", "owner", "started", "full", "private", "shareCode", "attendees",
-               "selfUnmute", "selfCamera"});
+               "selfUnmute", "selfCamera", "focus", "locked"});
     SimRoom r;
     r.number = str(v, "number", where);
     r.topic = str(v, "topic", where);
@@ -336,6 +342,8 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     r.shareCode = str(v, "shareCode", where);
     r.selfUnmute = boolean(v, "selfUnmute", where, true);
     r.selfCamera = boolean(v, "selfCamera", where, true);
+    r.focus = str(v, "focus", where);
+    r.locked = boolean(v, "locked", where, false);
     const Json::Value& attendees = array(v, "attendees", where);
     for (Json::ArrayIndex i = 0; i < attendees.size(); ++i)
         r.attendees.push_back(parseAttendee(attendees[i], at(where + ".attendees", i)));

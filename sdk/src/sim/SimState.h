@@ -41,6 +41,8 @@ struct SimRoom {
     bool selfCamera = true;   // attendees may open their camera without asking
     qint64 startedAtMs = 0;   // when its meeting began (ms since the epoch); 0: at its first entry
     bool plannedOnly = false; // made for a planned meeting's own number: nobody's personal room
+    std::string focus;        // user id of the attendee everybody looks at when one joins; empty: none
+    bool locked = false;      // its meeting is locked when one joins (the host let the joiner in)
 };
 
 // One person of the organisation's address book.
