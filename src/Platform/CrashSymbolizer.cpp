@@ -164,7 +164,6 @@ QHash<quint64, QVector<Place>> CrashSymbolizer::parseToolOutput(const QString& o
     return places;
 }
 
-
 QString CrashSymbolizer::readable(const QString& rawText)
 {
     static const QRegularExpression frameLine(QStringLiteral("^#(\\d{1,4}) 0x([0-9a-fA-F]{1,16})$"));
