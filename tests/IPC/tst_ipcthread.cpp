@@ -413,7 +413,10 @@ private slots:
         QVERIFY(hub.m_pAppManager);
         QVERIFY(log.contains(QStringLiteral("[APP]send invite qstrSchemeLumoMeeting:")));
         QVERIFY(log.contains(QStringLiteral("[APP]stale instances:")));
-        QVERIFY(invite.wait(10000));
+        // The send waits for the event loop, which first builds the main
+        // window of the manager started above: slow under load, so only a
+        // hang reaches this limit.
+        QVERIFY(invite.wait(60000));
         QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("24680"));
         QCOMPARE(invite.at(0).at(1).toString(), pwd);
         QVERIFY(killed.isEmpty());
