@@ -80,10 +80,7 @@ void clearMeeting()
     hub().CleanAllUserVideoMap();
     QMutexLocker lock(&hub().m_mutexData);
     hub().m_mapDeletedVideoCtrl.clear();
-    hub().m_vecAttendee.clear();
-    hub().m_vecAttendeeOpenMic.clear();
-    hub().m_vecSearchAttendee.clear();
-    hub().m_vecSearchAttendeeOpenMic.clear();
+    hub().SetAttendeeSnapshot({});
 }
 
 struct Figures {

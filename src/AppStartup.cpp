@@ -221,7 +221,20 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
     qInfo().noquote() << "[APP]pid:" << pid << ",bRet:" << (running ? "true" : "false");
     if (running) {
         // The request must have reached the running instance before this one ends.
-        channel->WaitSent(kHandOverMs);
+        const QString request = !schemeUrl.isEmpty()              ? QStringLiteral("the link")
+                                : CGlobal::Instance().m_bIsInvite ? QStringLiteral("the invitation")
+                                                                  : QStringLiteral("the request");
+        if (channel->WaitSent(kHandOverMs)) {
+            AppStartup::tellUser(QStringLiteral("the client is already running; it took %1 and comes to the front. "
+                                                "This start ends here.")
+                                     .arg(request));
+        } else {
+            AppStartup::tellUser(QStringLiteral("the client is already running but did not take %1 within %2 s "
+                                                "(it may be busy or hanging), so it was not brought to the front. "
+                                                "This start ends here.")
+                                     .arg(request)
+                                     .arg(kHandOverMs / 1000));
+        }
         return true;
     }
 

@@ -38,7 +38,9 @@ void stopBySignal(int signalNumber);
 
 } // namespace AppStartup
 
-// True when another instance runs and has been told about this start.
+// True when another instance runs and has been told about this start; this
+// one then says on standard error whether the running one took the request
+// (and comes to the front) or did not answer.
 bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd);
 
 // The program entry. Whichever way it ends, what was logged is in the log

@@ -6,6 +6,7 @@
 #include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
 #include "Controller/MeetingController.h"
+#include "Dialog/QDlgMessageBox.h"
 #include "Login/AppDlgBase.h"
 #include "MainUI/MainUIExperienceInfo.h"
 #include "MainUI/MainUIMeetingExperience.h"
@@ -71,6 +72,8 @@ NorvaneAppManager::~NorvaneAppManager()
     // The media helper is not the manager's: it outlives it.
     ReleaseUpgradeDialogs();
     ReleaseWindows();
+    for (QPointer<QDlgMessageBox>& box : m_permissionBoxes)
+        delete box.data();
 }
 
 void NorvaneAppManager::ReleaseWindows()

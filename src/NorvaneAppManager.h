@@ -5,8 +5,10 @@
 #include "Common/WindowIds.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@ class MainUiDlg;
 class AppDlgBase;
 class MainUIMeetingExperience;
 class MainUIExperienceInfo;
+class QDlgMessageBox;
 class QProcess;
 class QTimer;
 class QWidget;
@@ -100,6 +103,10 @@ public slots:
     void onRequestCameraAccess();
     void onRequestMicphoneAccess();
 
+    // The box of a denied permission (screen recording 27, camera 28,
+    // microphone 29) once one was shown; the manager's, gone with it.
+    QDlgMessageBox* permissionBox(int iMsgTag) const;
+
 private:
     void initializeWindows(bool bMainWindowLater);
     void InitGlobal();
@@ -142,6 +149,10 @@ private:
     // Permission boxes and the process list of chat-application starts.
     void ShowPermissionBox(int iMsgTag);
     void CloseAccessBox(int iMsgTag);
+    // The kind's box, made (hidden, parentless) when there is none yet.
+    QDlgMessageBox* ensurePermissionBox(int iMsgTag);
+    // One box per kind of permission, shown one question at a time.
+    std::array<QPointer<QDlgMessageBox>, 3> m_permissionBoxes;
     void LogProcessList();
     bool m_bPhysicalMemoryStored = false;
 

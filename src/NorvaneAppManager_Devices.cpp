@@ -42,16 +42,16 @@ void rebuildList(std::vector<RtcDeviceRecord>& list, const IZelDeviceCollection&
     }
 }
 
-// Each kind of denied permission has its own shared box.
-QDlgMessageBox*& permissionBox(int iMsgTag)
+// The slot of each kind of denied permission.
+std::size_t permissionSlot(int iMsgTag)
 {
     switch (iMsgTag) {
-    case MsgDlgBox_CameraDenied:
-        return QDlgMessageBox::s_pInst;
     case MsgDlgBox_ScreenRecordDenied:
-        return QDlgMessageBox::s_pInst2;
+        return 0;
+    case MsgDlgBox_CameraDenied:
+        return 1;
     default:
-        return QDlgMessageBox::s_pInst3;
+        return 2;
     }
 }
 
@@ -148,11 +148,7 @@ void NorvaneAppManager::ShowPermissionBox(int iMsgTag)
         qstrMsg = QStringLiteral("点击\"马上授权\"，授权麦克风权限；若已授权，退出程序重新打开后才生效");
         break;
     }
-    QDlgMessageBox*& box = permissionBox(iMsgTag);
-    if (!box)
-        box = new QDlgMessageBox(nullptr);
-    box->m_pParentWgt = nullptr;
-    box->setUIStyle(true);
+    QDlgMessageBox* box = ensurePermissionBox(iMsgTag);
     box->CustomizeDialog(qstrMsg, QStringLiteral("马上授权"), QStringLiteral("取消"), iMsgTag, qstrTitle);
 }
 
@@ -178,19 +174,30 @@ void NorvaneAppManager::onEndDlgMsg(int iEndType, int iMsgTag)
     const QString qstrWhat = page == 1 ? QStringLiteral("摄像头") : page == 2 ? QStringLiteral("麦克风")
                                                                              : QStringLiteral("屏幕录制");
     qWarning() << "[APP]NorvaneAppManager::onEndDlgMsg no privacy settings, page:" << page;
-    QDlgMessageBox*& box = permissionBox(iMsgTag);
-    if (!box)
-        box = new QDlgMessageBox(nullptr);
-    box->m_pParentWgt = nullptr;
-    box->setUIStyle(true);
+    QDlgMessageBox* box = ensurePermissionBox(iMsgTag);
     box->CustomizeDialog2(QStringLiteral("未找到系统隐私设置，请在系统设置的隐私（%1）中授权").arg(qstrWhat),
                           QStringLiteral("我知道了"), MsgDlgBox_Tip, QStringLiteral("提示"));
 }
 
+QDlgMessageBox* NorvaneAppManager::permissionBox(int iMsgTag) const
+{
+    return m_permissionBoxes[permissionSlot(iMsgTag)];
+}
+
+QDlgMessageBox* NorvaneAppManager::ensurePermissionBox(int iMsgTag)
+{
+    QPointer<QDlgMessageBox>& box = m_permissionBoxes[permissionSlot(iMsgTag)];
+    if (!box)
+        box = new QDlgMessageBox(nullptr);
+    box->m_pParentWgt = nullptr;
+    box->setUIStyle(true);
+    return box;
+}
+
 void NorvaneAppManager::CloseAccessBox(int iMsgTag)
 {
-    // The shared box may carry another question by now; only the prompt of
-    // this permission is withdrawn.
+    // The box may carry the notice that followed the answer by now; only the
+    // prompt of this permission is withdrawn.
     QDlgMessageBox* box = permissionBox(iMsgTag);
     if (!box || !box->isVisible() || box->m_iMsgTag != iMsgTag)
         return;

@@ -161,6 +161,9 @@ public:
         bool bHasViewer = false;
     };
     AttendeeSnapshot GetAttendeeSnapshot() const;
+    // Replaces the order, the searches and their flags in one locked step
+    // (tests and benchmarks set a state with it).
+    void SetAttendeeSnapshot(const AttendeeSnapshot& snapshot);
     // Locked reads, any thread.
     bool IsSearchAttendeeList() const;
     bool IsSearchAttendeeMicOnList() const;
@@ -237,13 +240,7 @@ public:
     // ---- Toolbar: the local speaker as the toolbar last set it (read by the audio settings) ----
     bool m_bSpeakerOpen = true;
 
-    // ---- Attendee order and searches ----
-    // Replaced by the worker under m_mutexData; other threads read them only
-    // under that lock or through GetAttendeeSnapshot().
-    std::vector<CVideoCtrl*> m_vecAttendee;
-    std::vector<CVideoCtrl*> m_vecAttendeeOpenMic;
-    std::vector<CVideoCtrl*> m_vecSearchAttendee;
-    std::vector<CVideoCtrl*> m_vecSearchAttendeeOpenMic;
+    // ---- Attendee order and searches (the vectors are private, below) ----
     std::map<CVideoCtrl*, bool> m_mapDeletedVideoCtrl;
     // Guards the tile map, the attendee vectors, the searches and the tile
     // fields they read (CVideoCtrl's setters take it): the worker sorts and
@@ -349,4 +346,12 @@ private:
     void DestroyTiles(const std::vector<std::string>& vecKeys);
     std::vector<std::string> TileKeys() const;
     bool m_bWorkerStarted = false;
+
+    // The attendee order and the searches: replaced by the worker and reset
+    // at a meeting's end, always under m_mutexData; read through
+    // GetAttendeeSnapshot() and the locked counts.
+    std::vector<CVideoCtrl*> m_vecAttendee;
+    std::vector<CVideoCtrl*> m_vecAttendeeOpenMic;
+    std::vector<CVideoCtrl*> m_vecSearchAttendee;
+    std::vector<CVideoCtrl*> m_vecSearchAttendeeOpenMic;
 };

@@ -375,6 +375,18 @@ QGlobalData::AttendeeSnapshot QGlobalData::GetAttendeeSnapshot() const
     return snapshot;
 }
 
+void QGlobalData::SetAttendeeSnapshot(const AttendeeSnapshot& snapshot)
+{
+    QMutexLocker lock(&m_mutexData);
+    m_vecAttendee = snapshot.vecAttendee;
+    m_vecAttendeeOpenMic = snapshot.vecAttendeeOpenMic;
+    m_vecSearchAttendee = snapshot.vecSearchAttendee;
+    m_vecSearchAttendeeOpenMic = snapshot.vecSearchAttendeeOpenMic;
+    m_bSearchAttendeeList = snapshot.bSearchAttendeeList;
+    m_bSearchAttendeeMicOnList = snapshot.bSearchAttendeeMicOnList;
+    m_bHasViewer = snapshot.bHasViewer;
+}
+
 bool QGlobalData::IsSearchAttendeeList() const
 {
     QMutexLocker lock(&m_mutexData);

@@ -6,6 +6,7 @@
 #include <QMutex>
 
 #include <csignal>
+#include <limits>
 #include <unistd.h>
 
 namespace StaleInstances {
@@ -14,35 +15,30 @@ namespace {
 QMutex s_mutex;
 KillHook s_hook;
 
-// The real uid of the process ("Uid:" line of its status).
+// A status file is a few kB; what lies beyond is not read.
+constexpr qint64 kMaxStatusBytes = 64 * 1024;
+
 bool processUid(const QString& dir, uint* uid)
 {
     QFile status(dir + QStringLiteral("/status"));
     if (!status.open(QIODevice::ReadOnly))
         return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith("Uid:"))
-            continue;
-        bool ok = false;
-        *uid = line.mid(4).simplified().split(' ').value(0).toUInt(&ok);
-        return ok;
-    }
-    return false;
+    const std::optional<uint> found = uidFromStatus(status.read(kMaxStatusBytes));
+    if (found)
+        *uid = *found;
+    return found.has_value();
 }
 
 QString exeFileName(const QString& dir)
 {
     const QByteArray link = QFile::encodeName(dir + QStringLiteral("/exe"));
     char target[4096];
-    const ssize_t n = ::readlink(link.constData(), target, sizeof(target) - 1);
-    if (n <= 0)
+    const ssize_t n = ::readlink(link.constData(), target, sizeof(target));
+    // A target that fills the buffer may be cut short: its last part is
+    // then not the file's name.
+    if (n <= 0 || size_t(n) >= sizeof(target))
         return {};
-    QString path = QFile::decodeName(QByteArray(target, int(n)));
-    // A binary replaced by an upgrade still runs from the old file.
-    static const QString deleted = QStringLiteral(" (deleted)");
-    if (path.endsWith(deleted))
-        path.chop(deleted.size());
-    return QFileInfo(path).fileName();
+    return exeNameFromLink(QByteArray(target, int(n)));
 }
 
 bool isInstance(const QString& procRoot, qint64 pid, const QString& exeName, qint64 ownPid)
@@ -55,6 +51,38 @@ bool isInstance(const QString& procRoot, qint64 pid, const QString& exeName, qin
 }
 
 } // namespace
+
+std::optional<uint> uidFromStatus(const QByteArray& status)
+{
+    for (const QByteArray& line : status.split('\n')) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        const QByteArray field = line.mid(4).simplified().split(' ').value(0);
+        // As the kernel writes it: no sign, no leading zero.
+        if (field.isEmpty() || field.size() > 10 || (field.size() > 1 && field.at(0) == '0'))
+            return std::nullopt;
+        quint64 value = 0;
+        for (const char c : field) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            value = value * 10 + quint64(c - '0');
+        }
+        if (value > std::numeric_limits<uint>::max())
+            return std::nullopt;
+        return uint(value);
+    }
+    return std::nullopt;
+}
+
+QString exeNameFromLink(const QByteArray& target)
+{
+    QString path = QFile::decodeName(target);
+    // A binary replaced by an upgrade still runs from the old file.
+    static const QString deleted = QStringLiteral(" (deleted)");
+    if (path.endsWith(deleted))
+        path.chop(deleted.size());
+    return QFileInfo(path).fileName();
+}
 
 QString executableName() { return QStringLiteral("QZelMeeting"); }
 

@@ -14,6 +14,13 @@ const char kDefaultSign[] = "kestrove-meeting-callback";
 namespace {
 const char kSignKey[] = "partnerCallbackSign";
 
+// A query value as it is to be read back: the query takes "%41" in a value
+// for an escape, so a "%" of the text itself is written as one.
+QString literal(QString text)
+{
+    return text.replace(QLatin1Char('%'), QLatin1String("%25"));
+}
+
 QString securityFile()
 {
     return CGlobal::Instance().GetUserDataPath() + QStringLiteral("/user_data/sys_security.ini");
@@ -40,9 +47,9 @@ QUrl build(const QString& qstrMeetingId, const QString& qstrMeetingPwd)
     url.setHost(QStringLiteral("meeting"));
     url.setPath(QStringLiteral("/meetingCreateCallBack"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("meetingId"), qstrMeetingId);
-    query.addQueryItem(QStringLiteral("meetingPwd"), qstrMeetingPwd);
-    query.addQueryItem(QStringLiteral("sign"), sign());
+    query.addQueryItem(QStringLiteral("meetingId"), literal(qstrMeetingId));
+    query.addQueryItem(QStringLiteral("meetingPwd"), literal(qstrMeetingPwd));
+    query.addQueryItem(QStringLiteral("sign"), literal(sign()));
     url.setQuery(query);
     return url;
 }

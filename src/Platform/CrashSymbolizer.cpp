@@ -29,6 +29,13 @@ constexpr int kMaxModules = 32;
 
 QMutex s_toolMutex;
 QString s_toolPath;
+CrashSymbolizer::LookUp s_lookUp;
+
+CrashSymbolizer::LookUp lookUpOverride()
+{
+    QMutexLocker lock(&s_toolMutex);
+    return s_lookUp;
+}
 
 QString toolPath()
 {
@@ -62,11 +69,7 @@ struct Frame {
     quint64 offset = 0; // from the module's load base
 };
 
-// A function and where in the source, as addr2line tells it.
-struct Place {
-    QString function;
-    QString location;
-};
+using Place = CrashSymbolizer::Place;
 
 // The file that is there now is the one that was mapped: same inode, and an
 // ELF file. Position-dependent programs are looked up by their run-time
@@ -91,9 +94,54 @@ bool sameFile(const Module& module, bool* absolute)
     return true;
 }
 
-// "0x..." lines start the answer for one address; then pairs of lines,
-// function and place, the innermost first when calls were inlined.
-QHash<quint64, QVector<Place>> parseToolOutput(const QString& output)
+QHash<quint64, QVector<Place>> lookUp(const QString& tool, const QString& module, const QList<quint64>& addresses,
+                                      const QDeadlineTimer& deadline)
+{
+    QStringList hexAddresses;
+    for (quint64 address : addresses)
+        hexAddresses << QStringLiteral("0x") + QString::number(address, 16);
+    if (const CrashSymbolizer::LookUp replaced = lookUpOverride())
+        return CrashSymbolizer::parseToolOutput(replaced(module, hexAddresses).value_or(QString()));
+    QStringList args{QStringLiteral("-a"), QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-i"),
+                     QStringLiteral("-e"), module};
+    args << hexAddresses;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(tool, args, QIODevice::ReadOnly);
+    const int waitMs = int(qMin<qint64>(CrashSymbolizer::kToolTimeoutMs, qMax<qint64>(0, deadline.remainingTime())));
+    if (!process.waitForFinished(waitMs)) {
+        qWarning().noquote() << "[APP]crash frames not looked up:" << module << process.errorString();
+        process.kill();
+        process.waitForFinished(1000);
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning().noquote() << "[APP]crash frames not looked up:" << module
+                             << QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        return {};
+    }
+    return CrashSymbolizer::parseToolOutput(QString::fromLocal8Bit(process.readAllStandardOutput()));
+}
+
+bool known(const QString& text) { return !text.isEmpty() && !text.startsWith(QLatin1String("??")); }
+
+QString hex(quint64 value) { return QStringLiteral("0x") + QString::number(value, 16); }
+
+} // namespace
+
+void CrashSymbolizer::setToolPath(const QString& path)
+{
+    QMutexLocker lock(&s_toolMutex);
+    s_toolPath = path;
+}
+
+void CrashSymbolizer::setLookUp(LookUp lookUp)
+{
+    QMutexLocker lock(&s_toolMutex);
+    s_lookUp = std::move(lookUp);
+}
+
+QHash<quint64, QVector<Place>> CrashSymbolizer::parseToolOutput(const QString& output)
 {
     QHash<quint64, QVector<Place>> places;
     static const QRegularExpression addressLine(QStringLiteral("^0x([0-9a-fA-F]{1,16})$"));
@@ -114,43 +162,6 @@ QHash<quint64, QVector<Place>> parseToolOutput(const QString& output)
         ++i;
     }
     return places;
-}
-
-QHash<quint64, QVector<Place>> lookUp(const QString& tool, const QString& module, const QList<quint64>& addresses,
-                                      const QDeadlineTimer& deadline)
-{
-    QStringList args{QStringLiteral("-a"), QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-i"),
-                     QStringLiteral("-e"), module};
-    for (quint64 address : addresses)
-        args << QStringLiteral("0x") + QString::number(address, 16);
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(tool, args, QIODevice::ReadOnly);
-    const int waitMs = int(qMin<qint64>(CrashSymbolizer::kToolTimeoutMs, qMax<qint64>(0, deadline.remainingTime())));
-    if (!process.waitForFinished(waitMs)) {
-        qWarning().noquote() << "[APP]crash frames not looked up:" << module << process.errorString();
-        process.kill();
-        process.waitForFinished(1000);
-        return {};
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << "[APP]crash frames not looked up:" << module
-                             << QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        return {};
-    }
-    return parseToolOutput(QString::fromLocal8Bit(process.readAllStandardOutput()));
-}
-
-bool known(const QString& text) { return !text.isEmpty() && !text.startsWith(QLatin1String("??")); }
-
-QString hex(quint64 value) { return QStringLiteral("0x") + QString::number(value, 16); }
-
-} // namespace
-
-void CrashSymbolizer::setToolPath(const QString& path)
-{
-    QMutexLocker lock(&s_toolMutex);
-    s_toolPath = path;
 }
 
 QString CrashSymbolizer::readable(const QString& rawText)
@@ -211,7 +222,7 @@ QString CrashSymbolizer::readable(const QString& rawText)
     if (frames.isEmpty() || modulesHeader < 0)
         return demangleNames(rawText);
     const QString tool = toolPath();
-    if (tool.isEmpty()) {
+    if (tool.isEmpty() && !lookUpOverride()) {
         qWarning("[APP]addr2line not found: crash frames stay raw addresses");
         return demangleNames(rawText);
     }

@@ -250,9 +250,21 @@ void CProcessHelper::OnHandleReceiveData(const QString& text)
         emit hub.sigRaiseMeetingRoom();
         return;
     }
+    // An invitation carries people's names and other free texts: only a
+    // message that is no invitation is read as a command, so that nobody's
+    // name can end the program or stand in for a new token.
+    QString why;
+    const std::optional<std::string> invite = RenameInviteKeys(text, &why);
+    if (invite) {
+        CZelSignalHelper::GetInstance()->ZelchatInviteJoin(*invite);
+        emit hub.sigRaiseMeetingRoom();
+        return;
+    }
     if (text.contains(QLatin1String("ExitKestrove"), Qt::CaseInsensitive)) {
         if (inMeeting)
             emit hub.sigExitMeeting();
+        else if (m_exitAction)
+            m_exitAction();
         else
             QGlobalData::AppHandleExit();
         return;
@@ -266,15 +278,12 @@ void CProcessHelper::OnHandleReceiveData(const QString& text)
         account->LoginWithDatas(g.getLoginDatas());
         return;
     }
+    qWarning().noquote() << "[APP]share memory message dropped:" << why;
+}
 
-    QString why;
-    const std::optional<std::string> invite = RenameInviteKeys(text, &why);
-    if (!invite) {
-        qWarning().noquote() << "[APP]share memory message dropped:" << why;
-        return;
-    }
-    CZelSignalHelper::GetInstance()->ZelchatInviteJoin(*invite);
-    emit hub.sigRaiseMeetingRoom();
+void CProcessHelper::SetExitAction(std::function<void()> action)
+{
+    m_exitAction = std::move(action);
 }
 
 void CProcessHelper::Shutdown()

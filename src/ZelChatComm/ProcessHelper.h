@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ public:
     void ListenShareData();
     // Acts on one received message; main thread.
     void OnHandleReceiveData(const QString& text);
+    // What "ExitKestrove" does outside a meeting; empty: the program's exit.
+    // Fuzzing puts a recorder here. Main thread.
+    void SetExitAction(std::function<void()> action);
 
     // The segment's content as one message; nothing (and *why) when the
     // length prefix is missing, odd, beyond the segment, or the text is null.
@@ -67,4 +71,5 @@ private:
     std::atomic<int> m_iListenSemId{-1};
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bListening{false};
+    std::function<void()> m_exitAction;
 };

@@ -32,6 +32,16 @@ T* fake(quintptr address)
     return reinterpret_cast<T*>(address);
 }
 
+using Snapshot = QGlobalData::AttendeeSnapshot;
+
+// One stored address more in one of the attendee vectors.
+void addToSnapshot(QGlobalData& h, std::vector<CVideoCtrl*> Snapshot::*vec)
+{
+    Snapshot snapshot = h.GetAttendeeSnapshot();
+    (snapshot.*vec).push_back(fake<CVideoCtrl>(0x30));
+    h.SetAttendeeSnapshot(snapshot);
+}
+
 struct MemberCase {
     const char* name;
     std::function<void(QGlobalData&)> change;        // away from the initial value
@@ -49,15 +59,18 @@ const std::vector<MemberCase>& resetMembers()
          [](QGlobalData& h) { return h.m_mapZelChatNetReply.isEmpty(); }, {}},
         {"m_mapDeletedVideoCtrl", [](QGlobalData& h) { h.m_mapDeletedVideoCtrl[fake<CVideoCtrl>(0x20)] = true; },
          [](QGlobalData& h) { return h.m_mapDeletedVideoCtrl.empty(); }, {}},
-        {"m_vecAttendee", [](QGlobalData& h) { h.m_vecAttendee.push_back(fake<CVideoCtrl>(0x30)); },
-         [](QGlobalData& h) { return h.m_vecAttendee.empty(); }, {}},
-        {"m_vecAttendeeOpenMic", [](QGlobalData& h) { h.m_vecAttendeeOpenMic.push_back(fake<CVideoCtrl>(0x30)); },
-         [](QGlobalData& h) { return h.m_vecAttendeeOpenMic.empty(); }, {}},
-        {"m_vecSearchAttendee", [](QGlobalData& h) { h.m_vecSearchAttendee.push_back(fake<CVideoCtrl>(0x30)); },
-         [](QGlobalData& h) { return h.m_vecSearchAttendee.empty(); }, {}},
+        {"m_vecAttendee",
+         [](QGlobalData& h) { addToSnapshot(h, &Snapshot::vecAttendee); },
+         [](QGlobalData& h) { return h.GetAttendeeSnapshot().vecAttendee.empty(); }, {}},
+        {"m_vecAttendeeOpenMic",
+         [](QGlobalData& h) { addToSnapshot(h, &Snapshot::vecAttendeeOpenMic); },
+         [](QGlobalData& h) { return h.GetAttendeeSnapshot().vecAttendeeOpenMic.empty(); }, {}},
+        {"m_vecSearchAttendee",
+         [](QGlobalData& h) { addToSnapshot(h, &Snapshot::vecSearchAttendee); },
+         [](QGlobalData& h) { return h.GetAttendeeSnapshot().vecSearchAttendee.empty(); }, {}},
         {"m_vecSearchAttendeeOpenMic",
-         [](QGlobalData& h) { h.m_vecSearchAttendeeOpenMic.push_back(fake<CVideoCtrl>(0x30)); },
-         [](QGlobalData& h) { return h.m_vecSearchAttendeeOpenMic.empty(); }, {}},
+         [](QGlobalData& h) { addToSnapshot(h, &Snapshot::vecSearchAttendeeOpenMic); },
+         [](QGlobalData& h) { return h.GetAttendeeSnapshot().vecSearchAttendeeOpenMic.empty(); }, {}},
         {"m_bSearchAttendeeList", [](QGlobalData& h) { h.m_bSearchAttendeeList = true; },
          [](QGlobalData& h) { return !h.m_bSearchAttendeeList; }, {}},
         {"m_bSearchAttendeeMicOnList", [](QGlobalData& h) { h.m_bSearchAttendeeMicOnList = true; },

@@ -161,12 +161,7 @@ void TestTileRegistry::cleanup()
     for (const std::string& key : keys)
         h.DeleteVideoCtrlByUserID(key);
     h.m_mapDeletedVideoCtrl.clear();
-    h.m_vecAttendee.clear();
-    h.m_vecAttendeeOpenMic.clear();
-    h.m_vecSearchAttendee.clear();
-    h.m_vecSearchAttendeeOpenMic.clear();
-    h.m_bSearchAttendeeList = false;
-    h.m_bSearchAttendeeMicOnList = false;
+    h.SetAttendeeSnapshot({});
     h.m_strAStartSignInUserID.clear();
 }
 
@@ -308,11 +303,11 @@ void TestTileRegistry::cleanAllMarksTilesDeleted()
     QCOMPARE(hub().GetLocalVideoCtrlPtr()->GetRole(), 0);
     QVERIFY(hub().GetUserVideoMap().empty());
     // The attendee vector still holds both: readers must be able to tell.
-    QCOMPARE(hub().m_vecAttendee.size(), size_t(3));
+    QCOMPARE(hub().GetAttendeeSnapshot().vecAttendee.size(), size_t(3));
     QVERIFY(hub().IsVideoCtrlHadDelete(a));
     QVERIFY(hub().IsVideoCtrlHadDelete(b));
     hub().SearchAttendeeListByText(QStringLiteral("a"));   // must not touch the freed tiles
-    QVERIFY(hub().m_vecSearchAttendee.empty());
+    QVERIFY(hub().GetAttendeeSnapshot().vecSearchAttendee.empty());
 }
 
 // Each tile: "id role identity mic camera joinTime"; sharer: the id whose
@@ -368,7 +363,7 @@ void TestTileRegistry::attendeeOrder()
 
     hub().UpdateUserVectorSort();
 
-    QCOMPARE(ids(hub().m_vecAttendee), expected);
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecAttendee), expected);
     QCOMPARE(hub().m_bHasViewer, hasViewer);
     QCOMPARE(spy.count(), 1);
     QVERIFY(s_logLines.filter(QStringLiteral("[APP]UpdateUserVectorSort m_vecAttendee size:")).size() == 1);
@@ -386,7 +381,7 @@ void TestTileRegistry::orderSkipsShareAndPlaceholderTiles()
 
     hub().UpdateUserVectorSort();
 
-    QCOMPARE(ids(hub().m_vecAttendee), (QStringList{"me", "u1", ""}));
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecAttendee), (QStringList{"me", "u1", ""}));
 }
 
 void TestTileRegistry::openMicOrderIncludesLocal()
@@ -399,8 +394,8 @@ void TestTileRegistry::openMicOrderIncludesLocal()
 
     hub().UpdateUserVectorSort();
 
-    QCOMPARE(ids(hub().m_vecAttendee), (QStringList{"me", "h", "a", "b", "v"}));
-    QCOMPARE(ids(hub().m_vecAttendeeOpenMic), (QStringList{"me", "h", "a", "v"}));
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecAttendee), (QStringList{"me", "h", "a", "b", "v"}));
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecAttendeeOpenMic), (QStringList{"me", "h", "a", "v"}));
     QCOMPARE(hub().GetAttendeeOpenMicNum(), 4);
 }
 
@@ -432,13 +427,15 @@ void TestTileRegistry::search()
     hub().AddVideoCtrl("ax", makeTile("ax", 3, 1, false, false, 4, QStringLiteral("alex")));
     hub().UpdateUserVectorSort();
     // A stale earlier result must not survive.
-    hub().m_vecSearchAttendee.push_back(hub().GetLocalVideoCtrlPtr());
+    QGlobalData::AttendeeSnapshot stale = hub().GetAttendeeSnapshot();
+    stale.vecSearchAttendee.push_back(hub().GetLocalVideoCtrlPtr());
+    hub().SetAttendeeSnapshot(stale);
 
     QSignalSpy spy(&hub(), &QGlobalData::sigUpdateAttendeeWidget);
     hub().SearchAttendeeListByText(text);
 
     QCOMPARE(hub().IsSearchAttendeeList(), searching);
-    QCOMPARE(ids(hub().m_vecSearchAttendee), expected);
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendee), expected);
     QCOMPARE(spy.count(), 1);
 }
 
@@ -450,9 +447,9 @@ void TestTileRegistry::searchSkipsDeletedTiles()
     hub().DeleteVideoCtrlByUserID("a1");   // the order still points at it
 
     hub().SearchAttendeeListByText(QStringLiteral("an"));
-    QCOMPARE(ids(hub().m_vecSearchAttendee), QStringList{"a2"});
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendee), QStringList{"a2"});
     hub().SearchAttendeeMicOnListByText(QStringLiteral("an"));
-    QCOMPARE(ids(hub().m_vecSearchAttendeeOpenMic), QStringList{"a2"});
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendeeOpenMic), QStringList{"a2"});
 }
 
 void TestTileRegistry::micOnSearch()
@@ -463,12 +460,12 @@ void TestTileRegistry::micOnSearch()
 
     hub().SearchAttendeeMicOnListByText(QStringLiteral("wang"));
     QVERIFY(hub().IsSearchAttendeeMicOnList());
-    QCOMPARE(ids(hub().m_vecSearchAttendeeOpenMic), QStringList{"w1"});
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendeeOpenMic), QStringList{"w1"});
     QVERIFY(!hub().IsSearchAttendeeList());
 
     hub().SearchAttendeeMicOnListByText(QString());
     QVERIFY(!hub().IsSearchAttendeeMicOnList());
-    QVERIFY(hub().m_vecSearchAttendeeOpenMic.empty());
+    QVERIFY(hub().GetAttendeeSnapshot().vecSearchAttendeeOpenMic.empty());
 }
 
 void TestTileRegistry::searchLogsOneLine_data()
@@ -647,10 +644,7 @@ void TestTileRegistry::concurrentReadersSurviveDeletes()
     std::thread registryReader([&] {
         while (!stop) {
             std::vector<CVideoCtrl*> seen;
-            {
-                QMutexLocker lock(&hub().m_mutexData);
-                seen = hub().m_vecAttendee;
-            }
+            seen = hub().GetAttendeeSnapshot().vecAttendee;
             for (CVideoCtrl* tile : seen)
                 hub().IsVideoCtrlHadDelete(tile);
         }
@@ -671,7 +665,7 @@ void TestTileRegistry::concurrentReadersSurviveDeletes()
     s_quiet = false;
 
     hub().UpdateUserVectorSort();
-    QCOMPARE(hub().m_vecAttendee.size(), hub().GetUserVideoMap().size() + 1);
+    QCOMPARE(hub().GetAttendeeSnapshot().vecAttendee.size(), hub().GetUserVideoMap().size() + 1);
 }
 
 // The attendee panel reads the order, the searches and the counts on the main

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include "../App/MessageCapture.h"
+#include "../App/StderrCapture.h"
 #include "AppStartup.h"
 #include "Common/IpcEndpoints.h"
 #include "Common/StaleInstances.h"
@@ -412,7 +413,10 @@ private slots:
         QVERIFY(hub.m_pAppManager);
         QVERIFY(log.contains(QStringLiteral("[APP]send invite qstrSchemeLumoMeeting:")));
         QVERIFY(log.contains(QStringLiteral("[APP]stale instances:")));
-        QVERIFY(invite.wait(10000));
+        // The send waits for the event loop, which first builds the main
+        // window of the manager started above: slow under load, so only a
+        // hang reaches this limit.
+        QVERIFY(invite.wait(60000));
         QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("24680"));
         QCOMPARE(invite.at(0).at(1).toString(), pwd);
         QVERIFY(killed.isEmpty());
@@ -420,6 +424,53 @@ private slots:
         StaleInstances::setKillHook({});
         delete hub.m_pIPCThread;
         hub.m_pIPCThread = nullptr;
+    }
+
+    // A later start while an instance runs ends at once and says why on
+    // standard error: whether the running one took the request (and so
+    // comes to the front) or did not answer.
+    void laterStartTellsWhetherTheRunningOneAnswered_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("running one answers") << true;
+        QTest::newRow("running one hangs") << false;
+    }
+    void laterStartTellsWhetherTheRunningOneAnswered()
+    {
+        QFETCH(bool, answers);
+        ZelSim::setResult(QStringLiteral("PlatformOperateMac::IsZelMeetingRuning"), 1);
+        // A hanging instance holds the port and never reads from it.
+        QUdpSocket hung;
+        if (!answers) {
+            m_first.reset();
+            QVERIFY(hung.bind(QHostAddress::LocalHost, IpcEndpoints::udpPort(false), QAbstractSocket::DontShareAddress));
+        }
+        std::unique_ptr<QSignalSpy> raise;
+        if (answers)
+            raise = std::make_unique<QSignalSpy>(m_first.get(), &IPCThread::sigRaiseApp);
+        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
+        delete hub.m_pIPCThread;
+        hub.m_pIPCThread = nullptr;
+        CGlobal::Instance().m_bIsInvite = false;
+
+        StderrCapture err;
+        QVERIFY(IsZelMeetingProcessExist(QString(), QString()));
+        const QString told = err.text();
+        ZelSim::clearSwitches();
+        delete hub.m_pIPCThread;
+        hub.m_pIPCThread = nullptr;
+        if (answers) {
+            QVERIFY2(told.contains(QStringLiteral("QZelMeeting: the client is already running; it took the request "
+                                                  "and comes to the front.")),
+                     qPrintable(told));
+            QTRY_COMPARE(raise->count(), 1);
+        } else {
+            QVERIFY2(told.contains(QStringLiteral("QZelMeeting: the client is already running but did not take the "
+                                                  "request within 3 s")),
+                     qPrintable(told));
+            QVERIFY2(told.contains(QStringLiteral("was not brought to the front")), qPrintable(told));
+            QVERIFY(hung.hasPendingDatagrams());
+        }
     }
 };
 

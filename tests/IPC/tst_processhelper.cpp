@@ -304,6 +304,30 @@ private slots:
         QCOMPARE(o.size(), 5);
     }
 
+    // Names and other texts of an invitation are data, never a command.
+    void invitationNamingACommandIsAnInvitation_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::newRow("named like the exit") << QStringLiteral(R"({"name":"ExitKestrove","openId":"o1"})");
+        QTest::newRow("token in a nickname") << QStringLiteral(R"({"name":"Li","note":"my freshToken pal"})");
+        QTest::newRow("both") << QStringLiteral(R"({"persons":[{"name":"freshToken ExitKestrove"}]})");
+    }
+    void invitationNamingACommandIsAnInvitation()
+    {
+        QFETCH(QString, json);
+        ZelSim::clearJournal();
+        std::atomic<int> signal{0};
+        ProcessExit::setHook([&signal](int s) { signal = s; });
+        QSignalSpy raise(&QGlobalData::Instance(), &QGlobalData::sigRaiseMeetingRoom);
+        QVERIFY(post(json));
+        QVERIFY(raise.wait());
+        release();
+        ProcessExit::setHook({});
+        QCOMPARE(signal.load(), 0);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::ZelchatInviteJoin", 1);
+        ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithDatas", 0);
+    }
+
     void freshTokenLogsInAgainWithoutLeakingData()
     {
         ZelSim::clearJournal();

@@ -25,7 +25,7 @@ std::vector<RtcDeviceRecord>& listOf(int kind)
 
 QDlgMessageBox* boxOf(int tag)
 {
-    return tag == 28 ? QDlgMessageBox::s_pInst : tag == 27 ? QDlgMessageBox::s_pInst2 : QDlgMessageBox::s_pInst3;
+    return QGlobalData::Instance().m_pAppManager->permissionBox(tag);
 }
 
 QString boxMessage(QDlgMessageBox* box)
@@ -36,8 +36,8 @@ QString boxMessage(QDlgMessageBox* box)
 
 void hidePermissionBoxes()
 {
-    for (QDlgMessageBox* box : {QDlgMessageBox::s_pInst, QDlgMessageBox::s_pInst2, QDlgMessageBox::s_pInst3})
-        if (box)
+    for (int tag : {27, 28, 29})
+        if (QDlgMessageBox* box = boxOf(tag))
             box->hide();
 }
 
@@ -68,6 +68,7 @@ private slots:
     void grantedAccessLeavesOtherQuestions();
     void chatEditionAsksTheChatApplication_data();
     void chatEditionAsksTheChatApplication();
+    void permissionBoxesGoWithTheManager();
 
 private:
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
@@ -326,7 +327,7 @@ void TestAppManagerDevices::repeatedDenialAnswersOnce()
         ZelSim::reportPermissionDenied(1);
     QVERIFY(ZelSim::settle());
     ZelSim::clearJournal();
-    QDlgMessageBox::s_pInst->on_pushButtonOK_clicked();
+    boxOf(28)->on_pushButtonOK_clicked();
     ZEL_COMPARE_CALLS("PlatformOperateMac::openMacSecuritySetting", 1);
     // Tags of other questions are not the manager's.
     emit QGlobalData::Instance().sigEndDlgMessage(0, 10);
@@ -410,12 +411,13 @@ void TestAppManagerDevices::grantedAccessClosesThePrompt()
     ZEL_COMPARE_CALLS("PlatformOperateMac::openMacSecuritySetting", 0);
 }
 
-// The camera box is shared: a question of the room on it stays.
+// Another question on the camera's box by now (such as the notice that
+// follows an answer) stays.
 void TestAppManagerDevices::grantedAccessLeavesOtherQuestions()
 {
     ZelSim::reportPermissionDenied(1);
     QVERIFY(ZelSim::settle());
-    QDlgMessageBox* box = QDlgMessageBox::s_pInst;
+    QDlgMessageBox* box = boxOf(28);
     box->CustomizeDialog(QStringLiteral("确定结束会议？"), QStringLiteral("结束"), QStringLiteral("取消"), 10,
                          QStringLiteral("提示"));
     QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
@@ -427,6 +429,33 @@ void TestAppManagerDevices::grantedAccessLeavesOtherQuestions()
     QVERIFY(box->isVisible());
     QCOMPARE(box->m_iMsgTag, 10);
     QCOMPARE(ends.count(), 0);
+}
+
+// A manager's boxes are its own: shown again after a close it is the same
+// box, one per kind, and they go with the manager.
+void TestAppManagerDevices::permissionBoxesGoWithTheManager()
+{
+    auto* manager = new NorvaneAppManager(nullptr);
+    ZelSim::reportPermissionDenied(1);
+    QVERIFY(ZelSim::settle());
+    QPointer<QDlgMessageBox> camera = manager->permissionBox(28);
+    QVERIFY(camera && camera->isVisible());
+    QVERIFY(camera != boxOf(28));
+    QVERIFY(!manager->permissionBox(29));
+
+    QTest::keyClick(camera, Qt::Key_Escape);
+    QVERIFY(!camera->isVisible());
+    ZelSim::reportPermissionDenied(1);
+    ZelSim::reportPermissionDenied(2);
+    QVERIFY(ZelSim::settle());
+    QCOMPARE(manager->permissionBox(28), camera.data());
+    QVERIFY(camera->isVisible());
+    QPointer<QDlgMessageBox> microphone = manager->permissionBox(29);
+    QVERIFY(microphone && microphone != camera && microphone->isVisible());
+
+    delete manager;
+    QVERIFY(!camera);
+    QVERIFY(!microphone);
 }
 
 void TestAppManagerDevices::chatEditionAsksTheChatApplication_data()

@@ -431,20 +431,20 @@ private slots:
         QCOMPARE(widget.count(), 3);
 
         QStringList order;
-        for (CVideoCtrl* tile : h.m_vecAttendee)
+        for (CVideoCtrl* tile : h.GetAttendeeSnapshot().vecAttendee)
             order << (tile == h.GetLocalVideoCtrlPtr() ? QStringLiteral("local") : QString::fromStdString(tile->GetUserID()));
         QCOMPARE(order.join(QLatin1Char(',')), QStringLiteral("local,u1,u3,u2"));
         QVERIFY(h.IsSearchAttendeeList());
-        QCOMPARE(h.m_vecSearchAttendee.size(), size_t(2));
+        QCOMPARE(h.GetAttendeeSnapshot().vecSearchAttendee.size(), size_t(2));
         QVERIFY(h.IsSearchAttendeeMicOnList());
-        QCOMPARE(h.m_vecSearchAttendeeOpenMic.size(), size_t(1));
-        QCOMPARE(h.m_vecSearchAttendeeOpenMic.front()->GetUserID(), std::string("u3"));
+        QCOMPARE(h.GetAttendeeSnapshot().vecSearchAttendeeOpenMic.size(), size_t(1));
+        QCOMPARE(h.GetAttendeeSnapshot().vecSearchAttendeeOpenMic.front()->GetUserID(), std::string("u3"));
 
         // An empty text ends the search.
         emit h.sigSearchAttendeeListByText(QString());
         drain();
         QVERIFY(!h.IsSearchAttendeeList());
-        QVERIFY(h.m_vecSearchAttendee.empty());
+        QVERIFY(h.GetAttendeeSnapshot().vecSearchAttendee.empty());
         h.ResetGlobalData();
     }
 
