@@ -12,6 +12,8 @@
 #include "Component/SelectDateTimeWidget.h"
 #include "Dialog/MainUIMessageBox.h"
 #include "Dialog/MainUi_Blank_AddressBookDlg.h"
+#include "Dialog/MainUIAgreementReaders.h"
+#include "Dialog/MainUIInstallerPages.h"
 #include "Dialog/mainui_ForocedUpgradeDlg.h"
 #include "Dialog/mainui_NonForcedUpgradeDlg.h"
 #include "Dialog/mainui_cancelappointment.h"
@@ -19,6 +21,8 @@
 #include "Dialog/mainui_invitationdlg.h"
 #include "MainUI/DlgMeetingRange.h"
 #include "MainUI/MainUIMeetingJoinPasswordDlg.h"
+#include "MainUI/MainUISettingAbout2Wgt.h"
+#include "MainUI/MainUISettingAboutFrm.h"
 #include "MainUI/MainUISettingUpgradePromptDlg.h"
 #include "MainUI/MainUISettingUpgradeWizardDlg.h"
 #include "MainUI/MainUIUpgradeDownloadingDlg.h"
@@ -169,7 +173,9 @@ private slots:
         QTest::addColumn<QString>("dialog");
         for (const char* name : {"cancel appointment", "join password", "meeting range", "invitation",
                                  "upgrade prompt", "upgrade wizard", "upgrade download", "forced upgrade",
-                                 "optional upgrade", "message box", "address book", "confirm", "date picker",
+                                 "optional upgrade", "downloaded upgrade", "latest version", "about",
+                                 "about new version", "privacy policy", "service agreement",
+                                 "installation complete", "installer", "message box", "address book", "confirm", "date picker",
                                  "contact picker", "meeting cycle"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
@@ -188,6 +194,14 @@ private slots:
             {"upgrade download", [this] { return new MainUIUpgradeDownloadingDlg(main()); }},
             {"forced upgrade", [this] { return new mainui_ForocedUpgradeDlg(main()); }},
             {"optional upgrade", [this] { return new mainui_NonForcedUpgradeDlg(main(), false, false); }},
+            {"downloaded upgrade", [this] { return new mainui_NonForcedUpgradeDlg(main(), false, true); }},
+            {"latest version", [this] { return new mainui_NonForcedUpgradeDlg(main(), true, false); }},
+            {"about", [] { return new MainUISettingAboutFrm(nullptr); }},
+            {"about new version", [] { return new MainUISettingAbout2Wgt(nullptr); }},
+            {"privacy policy", [this] { return new MainUIPrivacyPolicyDlg(main(), true); }},
+            {"service agreement", [this] { return new MainUIServiceAgreementDlg(main(), true); }},
+            {"installation complete", [this] { return new MainUISettingUpgradeCompletedDlg(main()); }},
+            {"installer", [this] { return new MainUISettingUpgradeDlg(main()); }},
             {"message box", [this] { return new MainUIMessageBox(QStringLiteral("确定要退出登录吗？"), main()); }},
             {"address book", [this] { return new MainUi_Blank_AddressBookDlg(main()); }},
             {"confirm", [this] { return new mainui_confirm(main()); }},
