@@ -104,11 +104,16 @@ int MainUIUpgradeDownloadingDlg::progress() const { return m_pProgress->value();
 QString MainUIUpgradeDownloadingDlg::packagePath(const QString& upgradesDir, const QString& serviceFileName,
                                                  const QString& version)
 {
-    // Only the base name of the service's answer: the package stays in the folder.
-    QString fileName = QFileInfo(serviceFileName).fileName();
-    fileName.remove(QChar(0));
-    if (fileName.isEmpty() || fileName == QLatin1String("..") || fileName == QLatin1String("."))
-        fileName = QStringLiteral("QZelMeeting_%1.deb").arg(version);
+    // Only a base name, of the service's answer or of the default: the
+    // package stays in the folder whatever the texts hold.
+    const auto baseName = [](const QString& name) {
+        QString base = QFileInfo(name).fileName();
+        base.remove(QChar(0));
+        return base == QLatin1String("..") || base == QLatin1String(".") ? QString() : base;
+    };
+    QString fileName = baseName(serviceFileName);
+    if (fileName.isEmpty())
+        fileName = baseName(QStringLiteral("QZelMeeting_%1.deb").arg(version));
     return upgradesDir + QLatin1Char('/') + fileName;
 }
 

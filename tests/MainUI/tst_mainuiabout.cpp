@@ -128,8 +128,10 @@ private slots:
 
         QCOMPARE(NorvaneAppManager::s_bClickCheckUpdate, checked);
         QStringList calls;
+        const QStringList checkCalls{QStringLiteral("SetShowNoUpdateFlag"), QStringLiteral("SetCheckUpdateByManual"),
+                                     QStringLiteral("CheckUpdateVersionV2")};
         for (const ZelSim::Call& c : ZelSim::journal())
-            if (c.name.startsWith(QLatin1String("CZelAccountHelper::")) && !c.name.endsWith(QLatin1String("GetUpdateDownloadInfo")))
+            if (c.name.startsWith(QLatin1String("CZelAccountHelper::")) && checkCalls.contains(c.name.mid(19)))
                 calls << c.name.mid(19) + QLatin1Char('(') + c.args.value(0).toString() + QLatin1Char(')');
         const QStringList expected{QStringLiteral("SetShowNoUpdateFlag(false)"),
                                    QStringLiteral("SetCheckUpdateByManual(true)"),

@@ -8,6 +8,7 @@
 #include "WindowChecks.h"
 
 #include "AppInterfaceSetup.h"
+#include "CGlobal.h"
 #include "Component/MainUIContactListFrm.h"
 #include "Component/SelectDateTimeWidget.h"
 #include "Dialog/MainUIMessageBox.h"
@@ -42,6 +43,7 @@
 #include "MainUI/MainUiNavWgtButton.h"
 #include "NorvaneAppManager.h"
 
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,6 +52,18 @@
 #include <map>
 
 namespace {
+
+// A page shown as the settings window shows it: inside a titled window.
+QWidget* pageInWindow(QWidget* page)
+{
+    auto* window = new QWidget;
+    window->setWindowTitle(CGlobal::Instance().GetAppName());
+    window->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    window->resize(page->size());
+    page->setParent(window);
+    page->show();
+    return window;
+}
 
 QByteArray scenario()
 {
@@ -196,8 +210,9 @@ private slots:
             {"optional upgrade", [this] { return new mainui_NonForcedUpgradeDlg(main(), false, false); }},
             {"downloaded upgrade", [this] { return new mainui_NonForcedUpgradeDlg(main(), false, true); }},
             {"latest version", [this] { return new mainui_NonForcedUpgradeDlg(main(), true, false); }},
-            {"about", [] { return new MainUISettingAboutFrm(nullptr); }},
-            {"about new version", [] { return new MainUISettingAbout2Wgt(nullptr); }},
+            // Pages of the settings window, in a window of their own here.
+            {"about", [] { return pageInWindow(new MainUISettingAboutFrm); }},
+            {"about new version", [] { return pageInWindow(new MainUISettingAbout2Wgt); }},
             {"privacy policy", [this] { return new MainUIPrivacyPolicyDlg(main(), true); }},
             {"service agreement", [this] { return new MainUIServiceAgreementDlg(main(), true); }},
             {"installation complete", [this] { return new MainUISettingUpgradeCompletedDlg(main()); }},

@@ -66,6 +66,13 @@ private slots:
         QCOMPARE(MainUIUpgradeDownloadingDlg::packagePath(dir, serviceName, QStringLiteral("9.1.0")),
                  dir + QLatin1Char('/') + fileName);
     }
+    // Also a version unfit for a file name (refused before) cannot lead out.
+    void packagePathOfAnUnfitVersion()
+    {
+        const QString dir = QStringLiteral("/data/upgrades");
+        QCOMPARE(MainUIUpgradeDownloadingDlg::packagePath(dir, QString(), QStringLiteral("../../x/9")),
+                 dir + QStringLiteral("/9.deb"));
+    }
 
     // The sums are taken in 64 bits: a resumed download past 4 GiB does not
     // wrap, and a zero size divides nothing.

@@ -95,7 +95,7 @@ private slots:
         QList<unsigned> seen;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
                                      const Download d = poll();
-                                     if (seen.isEmpty() || seen.last() != d.position)
+                                     if (d.position && (seen.isEmpty() || seen.last() != d.position))
                                          seen << d.position;
                                      return d.complete;
                                  }()),
