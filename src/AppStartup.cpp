@@ -116,6 +116,7 @@ bool ensurePrivacyConsent(int startType)
                      .arg(QLatin1String(kAcceptPrivacyVariable)));
     } else {
         mainui_privacyDlg dlg(nullptr);
+        dlg.setWindowModality(Qt::WindowModal);
         if (ModalRunner::exec(&dlg) == 1) {
             UpdateAcceptedPrivacy(true);
         } else {

@@ -6,6 +6,7 @@
 #include "Common/InstallerLauncher.h"
 #include "Common/ModalRunner.h"
 #include "Controller/MeetingController.h"
+#include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/mainui_ForocedUpgradeDlg.h"
 #include "Dialog/mainui_NonForcedUpgradeDlg.h"
 #include "Login/AppDlgBase.h"
@@ -19,7 +20,7 @@
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
-#include <QFileInfo>
+#include <QFile>
 #include <QIcon>
 #include <QPointer>
 #include <QThread>
@@ -216,13 +217,21 @@ void NorvaneAppManager::TestInstallUpdate(QString qstrPath, QWidget* pParent, bo
             return;
         }
     }
+    // Only the package the service published is opened: a changed, truncated
+    // or vanished file goes, and the user is told to try again.
+    const std::string digest = CZelAccountHelper::GetInstance()->GetUpdateFileSha256();
+    if (qstrPath.isEmpty() || !InstallerLauncher::sha256Matches(qstrPath, QString::fromStdString(digest))) {
+        qWarning().noquote() << "[APP]TestInstallUpdate package does not match the published digest, not opened:"
+                             << qstrPath << (digest.empty() ? "(no digest published)" : "");
+        if (!qstrPath.isEmpty())
+            QFile::remove(qstrPath);
+        DlgLumoMsgBox::ShowDlgNonblockTip(QStringLiteral("升级提示"), QStringLiteral("下载出现问题，请稍后重试"), {}, true,
+                                          QStringLiteral("我知道了"), QString());
+        return;
+    }
     reportUpgradeEvent("08", "");
 
-    bool bRet = false;
-    if (qstrPath.isEmpty() || !QFileInfo(qstrPath).isFile())
-        qWarning().noquote() << "[APP]TestInstallUpdate no package at:" << qstrPath;
-    else
-        bRet = InstallerLauncher::open(qstrPath);
+    const bool bRet = InstallerLauncher::open(qstrPath);
     qInfo().noquote() << "[APP]NorvaneAppManager::TestInstallUpdate qstrPath:" << InstallerLauncher::describe(qstrPath)
                       << ",bRet:" << (bRet ? "true" : "false");
     if (bRet) {

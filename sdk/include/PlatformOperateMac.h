@@ -56,6 +56,9 @@ public:
     // More menu features: opens the address in the default browser; false
     // when no browser took it.
     bool OpenURL(const QString& url);
+    // Opens the application store at the client's page (journalled; a
+    // desktop without a store opens nothing).
+    void OpenAppStore();
 
 private:
     quint64 m_prevTotal = 0;

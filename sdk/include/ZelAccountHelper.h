@@ -4,6 +4,7 @@
 
 #include "ZelMeetingTypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -102,6 +103,15 @@ public:
     void SetUpdateDownloadInfo(unsigned position, unsigned fileSize);
     void ReportUpgradeEvents(const std::string& applicationId, const std::string& code, const std::string& value);
     void CancelDownloadUpgrade();
+    // The check that follows was asked for by the user (About page), not by the timer.
+    void SetCheckUpdateByManual(bool manual);
+    // SHA-256 of the offered package as the service published it with the
+    // offer: 64 lower-case hex digits, "" when it published none.
+    std::string GetUpdateFileSha256() const;
+    // Bytes fetched by earlier transfers of a resumed download; the current
+    // transfer's bytes are GetUpdateDownloadInfo's position. The client resets
+    // it once the package is complete.
+    std::atomic<unsigned> m_nDownloadPart{0};
 
 private:
     CZelAccountHelper() = default;

@@ -47,6 +47,9 @@ public:
     // Tells the meeting whether a local recording runs.
     void UpdateRecordStatus(bool recording);
     void SetFeedConfig(const std::string& utf8);
+    // How this installation came: "2" from the application store (upgrades
+    // go through the store), anything else a package the client downloads.
+    std::string GetMacUpgradeType() const;
 
     // ---- joining and starting ----
     void SetPublicParam(int joinUserType);

@@ -222,13 +222,27 @@ void setSeriesPageSize(int occurrences);
 
 // ---- upgrade -------------------------------------------------------------
 // What CZelAccountHelper::GetUpdateInfomation answers after a check (flag 0
-// none, 1 optional, 2 forced) and how a package download ends: the package
-// name the service gives ("" none) and whether the package fails its check.
-// A download that cannot write its file reports error 1 (cannot start) or 6
-// (no storage space); setResult("CZelAccountHelper::DownloadUpgradeFileV2",
-// code) makes it report that error code instead.
-void setUpgradeOffer(const std::string& version, const std::string& desc, int flag);
+// none, 1 optional, 2 forced) and the package's SHA-256 published with it
+// (GetUpdateFileSha256): unset, that of the package the download writes; ""
+// none published; any other text is published as it is.
+void setUpgradeOffer(const std::string& version, const std::string& desc, int flag,
+                     std::optional<std::string> sha256 = std::nullopt);
+// How a package download ends: the package name the service gives ("" none)
+// and whether the package fails the library's check. A download that cannot
+// write its file reports error 1 (cannot start) or 6 (no storage space);
+// setResult("CZelAccountHelper::DownloadUpgradeFileV2", code) makes it report
+// that error code instead.
 void setUpgradePackage(const std::string& fileName, bool verifyFails = false);
+// The written package differs from the one whose digest was published (the
+// library's own check still passes).
+void corruptUpgradePackage(bool corrupt = true);
+// How the transfer is reported: steps reports stepMs apart (default 4, 150
+// ms), the last one with the package written; partBytes, what earlier
+// transfers of a resumed download fetched (CZelAccountHelper::m_nDownloadPart);
+// transferSize, the size reported for this transfer (0: the package's).
+void setUpgradeProgress(int steps, int stepMs, unsigned partBytes = 0, unsigned transferSize = 0);
+// CZelSignalHelper::GetMacUpgradeType: "2" an installation from the store.
+void setUpgradeType(const std::string& type);
 
 // ---- devices and permissions -----------------------------------------------
 // Kinds: 0 microphone, 1 speaker, 2 camera.

@@ -4,6 +4,7 @@
 #include "SDKSignal.h"
 #include "Singleton.h"
 #include "ZelMeetingMsg.h"
+#include "sim/Calls.h"
 #include "sim/Flows.h"
 
 #include <QSettings>
@@ -225,12 +226,15 @@ void CZelAccountHelper::DownloadUpgradeFileV2(const std::string& applicationId, 
     const QString file = QString::fromLocal8Bit(path.c_str());
     const Switch sw = enter(QStringLiteral("CZelAccountHelper::DownloadUpgradeFileV2"), {qs(applicationId), file});
     const int scripted = sw.result.value_or(0);
-    service().withState([scripted](SimState& s) {
+    const unsigned part = service().withState([scripted](SimState& s) {
         SimUpgrade& u = s.upgrade;
+        ++u.run;
         u.position = u.fileSize = 0;
         u.verifyError = u.complete = false;
         u.error = scripted;
+        return u.part;
     });
+    m_nDownloadPart = part;
     if (scripted != 0)
         return;
     service().submit(sw, [file](SimState& s) { flowDownloadPackage(s, file); });
@@ -261,8 +265,19 @@ void CZelAccountHelper::CancelDownloadUpgrade()
     enter(QStringLiteral("CZelAccountHelper::CancelDownloadUpgrade"));
     service().withState([](SimState& s) {
         SimUpgrade& u = s.upgrade;
+        ++u.run;
         u.position = u.fileSize = 0;
         u.error = 0;
         u.verifyError = u.complete = false;
     });
+}
+
+void CZelAccountHelper::SetCheckUpdateByManual(bool manual)
+{
+    journalOnly(QStringLiteral("CZelAccountHelper::SetCheckUpdateByManual"), {manual});
+}
+
+std::string CZelAccountHelper::GetUpdateFileSha256() const
+{
+    return service().withState([](SimState& s) { return publishedPackageSha256(s.upgrade); });
 }

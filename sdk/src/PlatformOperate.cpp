@@ -206,6 +206,12 @@ bool PlatformOperateMac::openMacSecuritySetting(int kind)
     return openPrivacySettings(kind);
 }
 
+void PlatformOperateMac::OpenAppStore()
+{
+    // Linux desktops have no store page of the client: only recorded.
+    enter(QStringLiteral("PlatformOperateMac::OpenAppStore"));
+}
+
 void PlatformOperateMac::GetCameraAccess(std::function<void(bool)> decision)
 {
     const Switch sw = enter(QStringLiteral("PlatformOperateMac::GetCameraAccess"));

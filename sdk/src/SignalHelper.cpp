@@ -73,6 +73,14 @@ void CZelSignalHelper::SetFeedConfig(const std::string& utf8)
     journalOnly(QStringLiteral("CZelSignalHelper::SetFeedConfig"), {qs(utf8)});
 }
 
+std::string CZelSignalHelper::GetMacUpgradeType() const
+{
+    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::GetMacUpgradeType"));
+    if (failed(sw))
+        return {};
+    return service().withState([](SimState& s) { return s.upgrade.upgradeType; });
+}
+
 void CZelSignalHelper::SetPublicParam(int joinUserType)
 {
     journalOnly(QStringLiteral("CZelSignalHelper::SetPublicParam"), {joinUserType});

@@ -1,10 +1,12 @@
 #include "Common/InstallerLauncher.h"
 
-#include <QRegularExpression>
-
+#include <QCryptographicHash>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace InstallerLauncher {
@@ -47,6 +49,23 @@ bool isPlainVersion(const QString& version)
     static const QRegularExpression plain(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Za-z][0-9A-Za-z._+-]{0,63}")));
     return plain.match(version).hasMatch() && !version.contains(QLatin1String(".."));
+}
+
+bool sha256Matches(const QString& path, const QString& digestHex)
+{
+    static const QRegularExpression hex(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f]{64}")));
+    if (!hex.match(digestHex).hasMatch())
+        return false;
+    // A device or pipe in the package's place is no package (and may never end).
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return false;
+    return hash.result() == QByteArray::fromHex(digestHex.toLatin1());
 }
 
 } // namespace InstallerLauncher

@@ -20,6 +20,9 @@ QString describe(const QString& path);
 // package file: letters, digits and "._+-", at most 64, no "..", nothing
 // after the last character (a trailing line break included).
 bool isPlainVersion(const QString& version);
+// Whether the file's SHA-256 is the published digest (hex, either case).
+// False for an empty or malformed digest and a file that cannot be read.
+bool sha256Matches(const QString& path, const QString& digestHex);
 // Starts the desktop's opener, detached, with the path as its one argument
 // (no shell). True when it was started.
 bool open(const QString& path);

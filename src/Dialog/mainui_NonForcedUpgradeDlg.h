@@ -1,17 +1,71 @@
 #pragma once
-// The optional-upgrade dialog, also the install question after a background
-// download (bFinished). For now without version details. exec(): 1 update
-// now, 3 later (the install-later date is recorded), 0 closed.
+// The optional-upgrade dialog: the step to the new version and its release
+// notes, with "upgrade" and "remind me later". The same dialog asks whether
+// to install a package downloaded in the background (bDownloaded) and, with
+// bLatest, says the running version is the latest.
+//
+// exec(): 1 upgrade by download (or install the downloaded package), 2 skip
+// this version, 3 remind later, 4 acknowledged, 100 the store took the
+// upgrade over, 0 closed. Remind later and the title strip's close record
+// today as the install-later date first.
+
+#include "Dialog/BodyDrag.h"
 
 #include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QWidget;
+class UpgradeNotesView;
 
 class mainui_NonForcedUpgradeDlg : public QDialog {
     Q_OBJECT
 public:
-    mainui_NonForcedUpgradeDlg(QWidget* parent, bool bUnused, bool bFinished);
+    enum Result { Closed = 0, Update = 1, Ignore = 2, RemindLater = 3, Acknowledged = 4, AppStore = 100 };
 
-    bool isFinishedForm() const { return m_bFinished; }
+    mainui_NonForcedUpgradeDlg(QWidget* parent, bool bLatest, bool bDownloaded);
+    ~mainui_NonForcedUpgradeDlg() override;
+
+    bool isFinishedForm() const { return m_bDownloaded; }
+    // The version the user chose to skip, "" when none.
+    static QString GetSkipVersion();
+
+public slots:
+    void on_clickRemindLater();
+    void on_clickUpdate();
+    void on_clickOK();
+    void on_clickIgnore();
+    void on_closeButton_clicked();
+    void on_closeButton_mac_clicked();
+    void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool m_bFinished = false;
+    void buildForm();
+
+    bool m_bDownloaded = false;
+    std::string m_strVersion;   // kept: skipping stores it
+    QLabel* m_pLabelIcon = nullptr;
+    QLabel* m_pTitle = nullptr;
+    QLabel* m_pCheck = nullptr;
+    QScrollArea* m_pNotesArea = nullptr;
+    QLabel* m_pNotes = nullptr;
+    QWidget* m_pUpgrading = nullptr;
+    QPushButton* m_pRemind = nullptr;
+    QPushButton* m_pUpgrade = nullptr;
+    QWidget* m_pUpgraded = nullptr;
+    QPushButton* m_pQuit = nullptr;
+    QPushButton* m_pClose = nullptr;
+    QPushButton* m_pCloseMac = nullptr;
+    std::unique_ptr<UpgradeNotesView> m_notesView;
+    BodyDrag m_drag;
 };

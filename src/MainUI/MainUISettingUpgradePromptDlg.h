@@ -1,5 +1,6 @@
 #pragma once
-// A short upgrade prompt with one OK button.
+// A one-button upgrade notice with a settable message (the installer could
+// not be started). Its result is not used.
 
 #include <QDialog>
 
@@ -12,6 +13,11 @@ public:
     void SetMessage(const QString& qstrText);
     QString message() const;
 
+public slots:
+    void on_pbWell_clicked();
+    void on_pbClose_clicked();
+    void on_pbClose_mac_clicked();
+
 private:
-    QLabel* m_pLabel = nullptr;
+    QLabel* m_pGuide = nullptr;
 };

@@ -8,10 +8,13 @@
 #include "WindowChecks.h"
 
 #include "AppInterfaceSetup.h"
+#include "CGlobal.h"
 #include "Component/MainUIContactListFrm.h"
 #include "Component/SelectDateTimeWidget.h"
 #include "Dialog/MainUIMessageBox.h"
 #include "Dialog/MainUi_Blank_AddressBookDlg.h"
+#include "Dialog/MainUIAgreementReaders.h"
+#include "Dialog/MainUIInstallerPages.h"
 #include "Dialog/mainui_ForocedUpgradeDlg.h"
 #include "Dialog/mainui_NonForcedUpgradeDlg.h"
 #include "Dialog/mainui_cancelappointment.h"
@@ -19,6 +22,8 @@
 #include "Dialog/mainui_invitationdlg.h"
 #include "MainUI/DlgMeetingRange.h"
 #include "MainUI/MainUIMeetingJoinPasswordDlg.h"
+#include "MainUI/MainUISettingAbout2Wgt.h"
+#include "MainUI/MainUISettingAboutFrm.h"
 #include "MainUI/MainUISettingUpgradePromptDlg.h"
 #include "MainUI/MainUISettingUpgradeWizardDlg.h"
 #include "MainUI/MainUIUpgradeDownloadingDlg.h"
@@ -38,6 +43,7 @@
 #include "MainUI/MainUiNavWgtButton.h"
 #include "NorvaneAppManager.h"
 
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +52,18 @@
 #include <map>
 
 namespace {
+
+// A page shown as the settings window shows it: inside a titled window.
+QWidget* pageInWindow(QWidget* page)
+{
+    auto* window = new QWidget;
+    window->setWindowTitle(CGlobal::Instance().GetAppName());
+    window->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    window->resize(page->size());
+    page->setParent(window);
+    page->show();
+    return window;
+}
 
 QByteArray scenario()
 {
@@ -169,7 +187,9 @@ private slots:
         QTest::addColumn<QString>("dialog");
         for (const char* name : {"cancel appointment", "join password", "meeting range", "invitation",
                                  "upgrade prompt", "upgrade wizard", "upgrade download", "forced upgrade",
-                                 "optional upgrade", "message box", "address book", "confirm", "date picker",
+                                 "optional upgrade", "downloaded upgrade", "latest version", "about",
+                                 "about new version", "privacy policy", "service agreement",
+                                 "installation complete", "installer", "message box", "address book", "confirm", "date picker",
                                  "contact picker", "meeting cycle"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
@@ -188,6 +208,15 @@ private slots:
             {"upgrade download", [this] { return new MainUIUpgradeDownloadingDlg(main()); }},
             {"forced upgrade", [this] { return new mainui_ForocedUpgradeDlg(main()); }},
             {"optional upgrade", [this] { return new mainui_NonForcedUpgradeDlg(main(), false, false); }},
+            {"downloaded upgrade", [this] { return new mainui_NonForcedUpgradeDlg(main(), false, true); }},
+            {"latest version", [this] { return new mainui_NonForcedUpgradeDlg(main(), true, false); }},
+            // Pages of the settings window, in a window of their own here.
+            {"about", [] { return pageInWindow(new MainUISettingAboutFrm); }},
+            {"about new version", [] { return pageInWindow(new MainUISettingAbout2Wgt); }},
+            {"privacy policy", [this] { return new MainUIPrivacyPolicyDlg(main(), true); }},
+            {"service agreement", [this] { return new MainUIServiceAgreementDlg(main(), true); }},
+            {"installation complete", [this] { return new MainUISettingUpgradeCompletedDlg(main()); }},
+            {"installer", [this] { return new MainUISettingUpgradeDlg(main()); }},
             {"message box", [this] { return new MainUIMessageBox(QStringLiteral("确定要退出登录吗？"), main()); }},
             {"address book", [this] { return new MainUi_Blank_AddressBookDlg(main()); }},
             {"confirm", [this] { return new mainui_confirm(main()); }},

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <optional>
 #include <utility>
 
 using namespace ControllerTest;
@@ -88,6 +89,8 @@ private slots:
     void offerAnswers();
     void downloadAndInstall_data();
     void downloadAndInstall();
+    void onlyThePublishedPackageIsOpened_data();
+    void onlyThePublishedPackageIsOpened();
     void downloadFailuresAreShownAndLogged_data();
     void downloadFailuresAreShownAndLogged();
     void garbledAnswersAreDropped_data();
@@ -106,7 +109,7 @@ private slots:
 
 private:
     void answer(const QString& dialog, int result) { m_answers[dialog] = result; }
-    void deliverOffer(const std::string& version, int flag);
+    void deliverOffer(const std::string& version, int flag, std::optional<std::string> sha256 = std::nullopt);
     // One look of the download watch, as its timer does.
     void lookForDownload() { QVERIFY(QMetaObject::invokeMethod(m_manager->m_pUpgradeCheckTimer, "timeout")); }
 
@@ -201,9 +204,9 @@ void TestAppManagerUpgrade::cleanup()
 }
 
 // The library says what it offers, then answers the check with 2133.
-void TestAppManagerUpgrade::deliverOffer(const std::string& version, int flag)
+void TestAppManagerUpgrade::deliverOffer(const std::string& version, int flag, std::optional<std::string> sha256)
 {
-    ZelSim::setUpgradeOffer(version, "修复了若干问题", flag);
+    ZelSim::setUpgradeOffer(version, "修复了若干问题", flag, std::move(sha256));
     m_manager->CheckUpdate();
     QTRY_VERIFY(NorvaneAppManager::s_bHandleUpgrade);
 }
@@ -383,6 +386,58 @@ void TestAppManagerUpgrade::downloadAndInstall()
     QCOMPARE(reports(true).count(QStringLiteral("16/2")), 1);
 }
 
+void TestAppManagerUpgrade::onlyThePublishedPackageIsOpened_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("changed package") << 1 << QStringLiteral("corrupt");
+    QTest::newRow("changed package, forced") << 2 << QStringLiteral("corrupt");
+    QTest::newRow("no digest published") << 1 << QStringLiteral("none");
+    QTest::newRow("another digest") << 2 << QStringLiteral("other");
+    QTest::newRow("digest not hex") << 1 << QStringLiteral("garbled");
+    QTest::newRow("vanished package") << 1 << QStringLiteral("vanished");
+}
+
+// Right before the installer starts, the package must be the one the
+// service published: otherwise nothing is opened, the file goes and the
+// user is asked to try again later. The program runs on.
+void TestAppManagerUpgrade::onlyThePublishedPackageIsOpened()
+{
+    QFETCH(int, flag);
+    QFETCH(QString, fault);
+    answer(kOptional, 1);
+    answer(kForced, 1);
+    answer(kDownload, kRun);
+    answer(kWizard, 1);
+    std::optional<std::string> digest;
+    if (fault == QLatin1String("corrupt"))
+        ZelSim::corruptUpgradePackage();
+    else if (fault == QLatin1String("none"))
+        digest = std::string();
+    else if (fault == QLatin1String("other"))
+        digest = std::string(64, 'a');
+    else if (fault == QLatin1String("garbled"))
+        digest = std::string("../../etc/passwd");
+    const QString package = m_data->path() + QStringLiteral("/upgrades/QZelMeeting_2.0.0.deb");
+    bool vanished = false;
+    m_whileShown = [&](QDialog* dialog) {
+        if (fault == QLatin1String("vanished") && dialog->objectName() == kWizard)
+            vanished = QFile::remove(package);
+    };
+    LogCapture log;
+
+    deliverOffer("2.0.0", flag, digest);
+
+    QCOMPARE(vanished, fault == QLatin1String("vanished"));
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(!QFile::exists(package));
+    QVERIFY2(noticeTexts().contains(QStringLiteral("下载出现问题，请稍后重试")), qPrintable(noticeTexts().join('|')));
+    QVERIFY(!reports().contains(QStringLiteral("08/")));
+    QCOMPARE(m_exits.load(), 0);
+    QVERIFY(!m_shown.contains(kPrompt));
+    QVERIFY(log.contains(QStringLiteral("does not match the published digest")));
+}
+
 void TestAppManagerUpgrade::downloadFailuresAreShownAndLogged_data()
 {
     QTest::addColumn<QString>("failure");
@@ -537,7 +592,7 @@ void TestAppManagerUpgrade::backgroundInstallLaterStaysSilent()
 {
     CGlobal::Instance().SetOpenAutoDownloadUpgrade(true);
     m_whileShown = [](QDialog* dialog) {
-        if (auto* later = dialog->findChild<QPushButton*>(QStringLiteral("pbLater")))
+        if (auto* later = dialog->findChild<QPushButton*>(QStringLiteral("remindButton")))
             later->click();
     };
     answer(kOptional, 3);

@@ -32,8 +32,11 @@ void flowSponsorMeeting(SimState& s, const std::string& name, const std::string&
                         const std::string& topic);
 
 void flowAutoLogin(SimState& s);
-// Writes the offered package to the file and records how the download ended.
+// Reports the transfer in steps, then writes the offered package to the file
+// and records how the download ended.
 void flowDownloadPackage(SimState& s, const QString& file);
+// The SHA-256 (hex) the offer publishes for its package.
+std::string publishedPackageSha256(const SimUpgrade& u);
 void flowLogout(SimState& s);
 
 } // namespace ZelSimInternal

@@ -45,6 +45,7 @@ std::vector<Section> sections()
         registerMediaSections();
         registerMoreFeatureSections();
         registerReconnectSections();
+        registerUpgradeSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

@@ -60,6 +60,7 @@ void registerAppointmentSections();   // appointments, appointmentsAskAgain (Flo
 void registerMediaSections();     // media (ZelSimMedia.cpp)
 void registerMoreFeatureSections();   // moreFeatures (RoomMoreFeatures.cpp)
 void registerReconnectSections();   // reconnects, reconnectTimeout (RoomReconnect.cpp)
+void registerUpgradeSections();     // upgrade (FlowsUpgrade.cpp)
 // The scripted answers in force: those of the scenario just loaded (Answers.cpp).
 void replaceAnswers(std::vector<SimAnswer> answers);
 

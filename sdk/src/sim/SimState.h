@@ -74,8 +74,18 @@ struct SimUpgrade {
     std::string version = "1.0.0";
     std::string desc;
     int flag = 0;                 // 0 none, 1 optional, 2 forced
+    std::string upgradeType;      // GetMacUpgradeType: "2" the store's installation
     std::string fileName;         // package name the service gives, "" none
+    // The package's SHA-256 published with the offer: unset, that of the
+    // package the service writes; "" none published.
+    std::optional<std::string> sha256;
     bool verifyFails = false;     // the downloaded package fails its check
+    bool corrupt = false;         // the written package differs from the published one
+    int steps = 4;                // progress reports of one transfer
+    int stepMs = 150;             // between two of them
+    unsigned part = 0;            // bytes of earlier transfers (resumed download)
+    unsigned transferSize = 0;    // reported size of the transfer, 0: the package's
+    int run = 0;                  // the current download; a cancel or new start ends older steps
     unsigned position = 0;
     unsigned fileSize = 0;
     int error = 0;                // 1 could not start, 6 no storage space

@@ -28,12 +28,13 @@ void emitFromService(void (CGlobal::*signal)())
 
 namespace ZelSim {
 
-void setUpgradeOffer(const std::string& version, const std::string& desc, int flag)
+void setUpgradeOffer(const std::string& version, const std::string& desc, int flag, std::optional<std::string> sha256)
 {
     service().withState([&](SimState& s) {
         s.upgrade.version = version;
         s.upgrade.desc = desc;
         s.upgrade.flag = flag;
+        s.upgrade.sha256 = std::move(sha256);
     });
 }
 
@@ -43,6 +44,26 @@ void setUpgradePackage(const std::string& fileName, bool verifyFails)
         s.upgrade.fileName = fileName;
         s.upgrade.verifyFails = verifyFails;
     });
+}
+
+void corruptUpgradePackage(bool corrupt)
+{
+    service().withState([corrupt](SimState& s) { s.upgrade.corrupt = corrupt; });
+}
+
+void setUpgradeProgress(int steps, int stepMs, unsigned partBytes, unsigned transferSize)
+{
+    service().withState([=](SimState& s) {
+        s.upgrade.steps = std::max(1, steps);
+        s.upgrade.stepMs = std::max(0, stepMs);
+        s.upgrade.part = partBytes;
+        s.upgrade.transferSize = transferSize;
+    });
+}
+
+void setUpgradeType(const std::string& type)
+{
+    service().withState([&](SimState& s) { s.upgrade.upgradeType = type; });
 }
 
 void setDevices(int kind, const QList<Device>& devices)

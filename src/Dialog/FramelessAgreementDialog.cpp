@@ -1,0 +1,41 @@
+#include "Dialog/FramelessAgreementDialog.h"
+
+#include "CGlobal.h"
+#include "Common/GenerateResources.h"
+#include "Dialog/UpgradeResources.h"
+
+#include <QIcon>
+
+FramelessAgreementDialog::FramelessAgreementDialog(QWidget* parent, const QString& objectName, const QString& qssPath)
+    : QDialog(parent)
+{
+    initUpgradeResources();
+    setObjectName(objectName);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(CGlobal::Instance().GetAppName());
+    setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    GenerateResources(this, qssPath);
+}
+
+void FramelessAgreementDialog::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.press(this, event);
+    QDialog::mousePressEvent(event);
+}
+
+void FramelessAgreementDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.release();
+    QDialog::mouseReleaseEvent(event);
+}
+
+void FramelessAgreementDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    QPoint to;
+    if (m_drag.move(this, event, &to)) {
+        emit mouseButtonMove(to);
+        emit signalMainWindowMove();
+    }
+    QDialog::mouseMoveEvent(event);
+}

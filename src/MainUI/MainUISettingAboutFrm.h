@@ -1,0 +1,31 @@
+#pragma once
+// The plain About page of the settings window: product icon, name, version
+// and the links to the service agreement and the privacy policy. In use
+// while no new version is known.
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+
+class MainUISettingAboutFrm : public QFrame {
+    Q_OBJECT
+public:
+    explicit MainUISettingAboutFrm(QWidget* parent = nullptr);
+
+public slots:
+    void slotNoUpdate();
+    // The manual check; its button is hidden.
+    void on_updatePushButton_clicked();
+    void on_FuWuXieYi_pushButton_clicked();
+    void on_YinSiZhegnCe_pushButton_clicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_pIcon = nullptr;
+    QLabel* m_pName = nullptr;
+    QLabel* m_pVersion = nullptr;
+    QPushButton* m_pUpdate = nullptr;
+};

@@ -1,0 +1,179 @@
+// The upgrade download dialog: where the package goes, how the progress is
+// counted and shown, what cancelling and closing report, and downloads that
+// fail or never end.
+#include "TestSupport.h"
+
+#include "../App/MessageCapture.h"
+
+#include "CGlobal.h"
+#include "Component/WidgetMacTitle.h"
+#include "MainUI/MainUIUpgradeDownloadingDlg.h"
+#include "NorvaneAppManager.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+
+#include <memory>
+
+namespace {
+
+QStringList reports()
+{
+    QStringList out;
+    for (const ZelSim::Call& c : ZelSim::calls(QStringLiteral("CZelAccountHelper::ReportUpgradeEvents")))
+        out << c.args.value(1).toString() + QLatin1Char('/') + c.args.value(2).toString();
+    return out;
+}
+
+} // namespace
+
+class TstUpgradeDownload : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        CGlobal::Instance().SetOpenAutoDownloadUpgrade(false);
+        ZelSim::setUpgradeOffer("9.1.0", "", 1);
+        ZelSim::clearJournal();
+    }
+    void cleanup() { m_data.reset(); }
+
+    // Only the base name of the service's file name is used, always inside
+    // the folder; an argument-like name stays a file there.
+    void packagePath_data()
+    {
+        QTest::addColumn<QString>("serviceName");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("none") << QString() << QStringLiteral("QZelMeeting_9.1.0.deb");
+        QTest::newRow("plain") << QStringLiteral("pkg 9.1.deb") << QStringLiteral("pkg 9.1.deb");
+        QTest::newRow("folders") << QStringLiteral("../../etc/cron.d/pkg.deb") << QStringLiteral("pkg.deb");
+        QTest::newRow("absolute") << QStringLiteral("/usr/bin/pkg") << QStringLiteral("pkg");
+        QTest::newRow("dot dot") << QStringLiteral("..") << QStringLiteral("QZelMeeting_9.1.0.deb");
+        QTest::newRow("ends in slash") << QStringLiteral("dir/") << QStringLiteral("QZelMeeting_9.1.0.deb");
+        QTest::newRow("option-like") << QStringLiteral("--help") << QStringLiteral("--help");
+    }
+    void packagePath()
+    {
+        QFETCH(QString, serviceName);
+        QFETCH(QString, fileName);
+        const QString dir = QStringLiteral("/data/upgrades");
+        QCOMPARE(MainUIUpgradeDownloadingDlg::packagePath(dir, serviceName, QStringLiteral("9.1.0")),
+                 dir + QLatin1Char('/') + fileName);
+    }
+    // Also a version unfit for a file name (refused before) cannot lead out.
+    void packagePathOfAnUnfitVersion()
+    {
+        const QString dir = QStringLiteral("/data/upgrades");
+        QCOMPARE(MainUIUpgradeDownloadingDlg::packagePath(dir, QString(), QStringLiteral("../../x/9")),
+                 dir + QStringLiteral("/9.deb"));
+    }
+
+    // The sums are taken in 64 bits: a resumed download past 4 GiB does not
+    // wrap, and a zero size divides nothing.
+    void percent_data()
+    {
+        QTest::addColumn<uint>("part");
+        QTest::addColumn<uint>("position");
+        QTest::addColumn<uint>("size");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("half") << 0u << 50u << 100u << 50;
+        QTest::newRow("resumed") << 100u << 50u << 100u << 75;
+        QTest::newRow("sums past 32 bits") << 4000000000u << 500000000u << 1000000000u << 90;
+        QTest::newRow("position beyond size") << 0u << 300u << 100u << 100;
+        QTest::newRow("zero size") << 10u << 5u << 0u << -1;
+        QTest::newRow("zero position") << 10u << 0u << 5u << -1;
+        QTest::newRow("largest") << 0xFFFFFFFFu << 0xFFFFFFFFu << 0xFFFFFFFFu << 100;
+    }
+    void percent()
+    {
+        QFETCH(uint, part);
+        QFETCH(uint, position);
+        QFETCH(uint, size);
+        QFETCH(int, percent);
+        QCOMPARE(MainUIUpgradeDownloadingDlg::percent(part, position, size), percent);
+    }
+
+    // The progress rises in steps as the library reports them, counting the
+    // parts of earlier transfers; the start is reported once.
+    void progressRisesToCompletion()
+    {
+        ZelSim::setUpgradeProgress(4, 700, 4000000000u, 1000000000u);
+        MainUIUpgradeDownloadingDlg dlg;
+        QSignalSpy finished(&dlg, &QDialog::finished);
+        auto* bar = dlg.findChild<QSlider*>(QStringLiteral("hsProgress"));
+        dlg.startDownload("9.1.0");
+        dlg.open();
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 80 && bar->value() < 100, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+        QCOMPARE(finished.first().value(0).toInt(), 1);
+        QCOMPARE(bar->value(), 100);
+        QCOMPARE(reports().count(QStringLiteral("16/2")), 1);
+        QCOMPARE(CZelAccountHelper::GetInstance()->m_nDownloadPart.load(), 0u);
+        QVERIFY(QFile::exists(dlg.GetDownloadPath()));
+        QVERIFY(dlg.GetDownloadPath().startsWith(m_data->path() + QStringLiteral("/upgrades/")));
+    }
+
+    void leavingCancelsOnce_data()
+    {
+        QTest::addColumn<bool>("titleStrip");
+        QTest::newRow("cancel button") << false;
+        QTest::newRow("title strip close") << true;
+    }
+    void leavingCancelsOnce()
+    {
+        QFETCH(bool, titleStrip);
+        ZelSim::setSilent(QStringLiteral("CZelAccountHelper::DownloadUpgradeFileV2"));
+        MainUIUpgradeDownloadingDlg dlg;
+        QSignalSpy finished(&dlg, &QDialog::finished);
+        dlg.startDownload("9.1.0");
+        dlg.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QPushButton* b = titleStrip ? dlg.findChild<WidgetMacTitle*>()->findChild<QPushButton*>(QStringLiteral("pushButton_close"))
+                                    : dlg.findChild<QPushButton*>(QStringLiteral("pbCancelDownload"));
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().value(0).toInt(), 0);
+        QCOMPARE(reports(), QStringList{QStringLiteral("17/2")});
+        ZEL_COMPARE_CALLS("CZelAccountHelper::CancelDownloadUpgrade", 1);
+    }
+
+    // A download that never moves is said in the log after a minute of
+    // polls; the dialog stays usable.
+    void stalledDownloadIsLogged()
+    {
+        ZelSim::setSilent(QStringLiteral("CZelAccountHelper::DownloadUpgradeFileV2"));
+        MainUIUpgradeDownloadingDlg dlg;
+        dlg.startDownload("9.1.0");
+        MessageCapture log;
+        for (int i = 0; i < 60; ++i)
+            dlg.CheckDownloadProcess();
+        QVERIFY(log.contains(QStringLiteral("[APP]download has made no progress for 60 s")));
+        QCOMPARE(dlg.progress(), 0);
+        QVERIFY(dlg.findChild<QPushButton*>(QStringLiteral("pbCancelDownload"))->isEnabled());
+    }
+
+    // A version unfit for a file name downloads nothing and fails at once.
+    void unusableVersionFails()
+    {
+        MainUIUpgradeDownloadingDlg dlg;
+        QSignalSpy finished(&dlg, &QDialog::finished);
+        dlg.startDownload("../../9.1.0");
+        dlg.open();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+        QCOMPARE(finished.first().value(0).toInt(), 2);
+        ZEL_COMPARE_CALLS("CZelAccountHelper::DownloadUpgradeFileV2", 0);
+        QVERIFY(dlg.GetDownloadPath().isEmpty());
+    }
+
+private:
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+};
+
+ZEL_TEST_MAIN(TstUpgradeDownload)
+#include "tst_upgradedownload.moc"
