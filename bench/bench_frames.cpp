@@ -5,18 +5,20 @@
 // The frames are made once beforehand (a moving bar over a few prepared
 // pictures), so what is measured is the client's path, the module's copy and
 // the drawing, not the making of the pictures.
-// Run by hand: bench_frames [seconds] [tiles] [fps] [hidden]
+// Run by hand: bench_frames [seconds] [tiles] [fps] [hidden|nomodule|quiet]
 // ("hidden": the view is not shown, so the module copies but draws nothing;
 // "nomodule": no view at all, the module drops the frames at once: the
-// client's own part of the path.)
+// client's own part of the path; "quiet": the log lines are dropped instead
+// of going through the program's log writer.)
 //
-// Aim in a release build: less than one core.
+// Aim in a release build: less than half a core, with the program's logging.
 
 #include "CGlobal.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/QtVideoHelper.h"
 #include "MeetingRoom/RTCRenderCallback.h"
 #include "QGlobalData.h"
+#include "ThreadAppLog.h"
 #include "ZELScreenMod2.h"
 
 #include <QApplication>
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
     const int fps = argc > 3 ? std::max(1, std::atoi(argv[3])) : 30;
     const bool hidden = argc > 4 && std::strcmp(argv[4], "hidden") == 0;
     const bool noModule = argc > 4 && std::strcmp(argv[4], "nomodule") == 0;
+    const bool quiet = argc > 4 && std::strcmp(argv[4], "quiet") == 0;
     constexpr int kWidth = 640;
     constexpr int kHeight = 360;
 
@@ -81,7 +84,12 @@ int main(int argc, char** argv)
     QTemporaryDir userData;
     qputenv("ZELMEETING_USER_DATA_DIR", userData.path().toUtf8());
     QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    if (quiet) {
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    } else {
+        ThreadAppLog::GetInstance();
+        ThreadAppLog::InstallLogHandle();
+    }
 
     QWidget host;
     host.resize(1600, 900);
@@ -155,11 +163,12 @@ int main(int argc, char** argv)
     stop = true;
     render.join();
 
-    std::printf("bench_frames: %d tiles, %d fps, %dx%d, %.1f s%s\n", tiles, fps, kWidth, kHeight, wallSeconds,
-                hidden ? ", view hidden" : noModule ? ", no module view" : "");
+    std::printf("bench_frames: %d tiles, %d fps, %dx%d, %.1f s%s%s\n", tiles, fps, kWidth, kHeight, wallSeconds,
+                hidden ? ", view hidden" : noModule ? ", no module view" : "",
+                quiet ? ", logging discarded" : ", program's logging");
     std::printf("  frames handed: %ld (%.0f per second, aim %d)\n", frames, double(frames) / wallSeconds,
                 tiles * fps);
-    std::printf("  CPU: %.2f s over %.2f s wall = %.2f cores (aim < 1.00)\n", cpu, wallSeconds, cpu / wallSeconds);
+    std::printf("  CPU: %.2f s over %.2f s wall = %.2f cores (aim < 0.50)\n", cpu, wallSeconds, cpu / wallSeconds);
 
     for (const std::string& id : users)
         QtVideoHelper::DelOnePerson(id);
@@ -167,5 +176,9 @@ int main(int argc, char** argv)
     if (h)
         ZELScreen_Release(h);
     CGlobal::Instance().m_hScreenModule = nullptr;
+    if (!quiet) {
+        ThreadAppLog::UninstallLogHandle();
+        ThreadAppLog::Release();
+    }
     return 0;
 }

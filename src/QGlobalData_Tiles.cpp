@@ -5,6 +5,7 @@
 #include "Common/RtcHelper.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/RTCRenderCallback.h"
+#include "MeetingRoom/ShareTileId.h"
 
 #include "CGlobal.h"
 #include "ZelRTCHelper.h"
@@ -20,7 +21,6 @@
 namespace {
 
 const char kUnjoinedMark[] = "unjoined_";
-const char kShareMark[] = "sharescreen_";
 
 bool containsBytes(const std::string& strText, const char* mark)
 {
@@ -264,7 +264,7 @@ void QGlobalData::UpdateUserVectorSort()
         CVideoCtrl* pVideoCtrl = entry.second;
         if (!pVideoCtrl || containsUnjoinedNoCase(entry.first))
             continue;
-        if (containsBytes(pVideoCtrl->GetUserID(), kShareMark))
+        if (ShareTileId::is(pVideoCtrl->GetUserID()))
             continue;
         const OrderRow row = orderRow(pVideoCtrl);
         const int iRole = pVideoCtrl->GetRole();
@@ -441,7 +441,7 @@ int QGlobalData::GetUserNotMuteCount()
 
 bool QGlobalData::IsVirtualShareUser(const CVideoCtrl* pVideoCtrl) const
 {
-    return pVideoCtrl && containsBytes(pVideoCtrl->GetUserID(), kShareMark);
+    return pVideoCtrl && ShareTileId::is(pVideoCtrl->GetUserID());
 }
 
 void QGlobalData::ResetAllLocalFocus()

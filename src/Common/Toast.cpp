@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QTextDocument>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -420,4 +421,11 @@ void Toast::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (m_bCenterOnShow)
         centreOnReferenceWindow(this);
+}
+
+Toast* roomToast(const QString& qstrText, QWidget* pRef)
+{
+    const QString qstrShown =
+        Qt::mightBeRichText(qstrText) ? Qt::convertFromPlainText(qstrText, Qt::WhiteSpaceNormal) : qstrText;
+    return Toast::showTipMeetingRoom(qstrShown, pRef, nullptr, QString(), 3000, true);
 }

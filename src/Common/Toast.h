@@ -105,3 +105,8 @@ private:
     bool m_bCenterOnShow = false;
     bool m_bRemoveRequested = false;
 };
+
+// The meeting room's notice, the one way every part of the room shows one:
+// over pRef (else the meeting window), no icon, 3000 ms, fading; a text that
+// looks like markup (a name may) is shown as text.
+Toast* roomToast(const QString& qstrText, QWidget* pRef = nullptr);

@@ -3,6 +3,7 @@
 #include "Component/ContactList.h"
 #include "Component/TextFit.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowDragFilter.h"
 #include "QGlobalFunc.h"
 
 #include <QDebug>
@@ -15,6 +16,7 @@
 
 MainUIContactListFrm::MainUIContactListFrm(QWidget* parent) : QDialog(parent)
 {
+    WindowDragFilter::install(this);
     setObjectName(QStringLiteral("MainUIContactListFrm"));
     setWindowTitle(tr("企业通讯录"));
     resize(720, 500);
@@ -103,15 +105,6 @@ void MainUIContactListFrm::mousePressEvent(QMouseEvent* event)
 {
     showNormal();
     raise();
-    m_ptPress = event->globalPos();
     QDialog::mousePressEvent(event);
 }
 
-void MainUIContactListFrm::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() == Qt::LeftButton) {
-        move(pos() + event->globalPos() - m_ptPress);
-        m_ptPress = event->globalPos();
-    }
-    QDialog::mouseMoveEvent(event);
-}

@@ -42,10 +42,8 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    QPoint m_ptPress;
     ContactList* m_pContactList = nullptr;
     QFrame* m_pTitleFrame = nullptr;
     QWidget* m_pTitleWidget = nullptr;

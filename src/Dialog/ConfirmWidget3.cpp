@@ -3,6 +3,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowDragFilter.h"
 #include "Dialog/ConfirmResources.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "HubFont.h"
@@ -30,6 +31,7 @@ int textWidth(const QLabel* pLabel)
 ConfirmWidget3::ConfirmWidget3(bool bDefaultStyle, QWidget* parent)
     : QDialog(parent), ui(new Ui::ConfirmWidget3)
 {
+    WindowDragFilter::install(this);
     initConfirmResources();
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -215,22 +217,6 @@ void ConfirmWidget3::withdrawRestartQuestion()
     QDlgMessageBox* pBox = QDlgMessageBox::s_pInst;
     if (pBox && pBox->isVisible() && pBox->m_iMsgTag == MsgDlgBox_RestartMeeting && pBox->m_pParentWgt == this)
         pBox->hide();
-}
-
-void ConfirmWidget3::mousePressEvent(QMouseEvent* event)
-{
-    m_ptLastPos = event->globalPos();
-    QDialog::mousePressEvent(event);
-}
-
-void ConfirmWidget3::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() == Qt::LeftButton) {
-        const QPoint ptNow = event->globalPos();
-        move(pos() + ptNow - m_ptLastPos);
-        m_ptLastPos = ptNow;
-    }
-    QDialog::mouseMoveEvent(event);
 }
 
 void ConfirmWidget3::showEvent(QShowEvent* event)

@@ -53,8 +53,6 @@ public slots:
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -67,7 +65,6 @@ private:
 
     Ui::ConfirmWidget3* ui = nullptr;
     WidgetMacTitle* m_pMacTitle = nullptr;
-    QPoint m_ptLastPos;
     bool m_bMeetingTip = false;
     std::function<void(int)> m_fnCallback;
     bool m_bHasPopMsgBox = false;

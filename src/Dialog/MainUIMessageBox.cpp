@@ -3,6 +3,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowDragFilter.h"
 #include "Dialog/ConfirmResources.h"
 #include "ZelMeetingDLL.h"
 
@@ -13,6 +14,7 @@
 MainUIMessageBox::MainUIMessageBox(const QString& qstrMessage, QWidget* parent)
     : QDialog(parent), ui(new Ui::MainUIMessageBox)
 {
+    WindowDragFilter::install(this, WindowDragFilter::Buttons::AnyButton);
     initConfirmResources();
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -70,25 +72,3 @@ void MainUIMessageBox::onClickMacButton(int iBtnType, QPushButton*)
     reject();
 }
 
-void MainUIMessageBox::mousePressEvent(QMouseEvent* event)
-{
-    m_bPressed = true;
-    m_ptLastPos = QCursor::pos();
-    QDialog::mousePressEvent(event);
-}
-
-void MainUIMessageBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_bPressed = false;
-    QDialog::mouseReleaseEvent(event);
-}
-
-void MainUIMessageBox::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_bPressed) {
-        const QPoint ptNow = QCursor::pos();
-        move(x() + ptNow.x() - m_ptLastPos.x(), y() + ptNow.y() - m_ptLastPos.y());
-        m_ptLastPos = ptNow;
-    }
-    QDialog::mouseMoveEvent(event);
-}

@@ -31,15 +31,10 @@ public:
     void on_pbOk_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void onClickMacButton(int iBtnType, QPushButton* pBtn);
 
     Ui::MainUIMessageBox* ui = nullptr;
     WidgetMacTitle* m_pMacTitle = nullptr;
-    bool m_bPressed = false;
-    QPoint m_ptLastPos;
 };

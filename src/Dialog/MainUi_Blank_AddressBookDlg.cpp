@@ -3,6 +3,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowDragFilter.h"
 #include "Dialog/MainUiPromptFrame.h"
 
 #include <QMouseEvent>
@@ -10,6 +11,10 @@
 MainUi_Blank_AddressBookDlg::MainUi_Blank_AddressBookDlg(QWidget* parent)
     : QDialog(parent), ui(new Ui::MainUi_Blank_AddressBookDlg)
 {
+    connect(WindowDragFilter::install(this), &WindowDragFilter::moved, this, [this](const QPoint& ptPos) {
+        emit mouseButtonMove(ptPos);
+        emit signalMainWindowMove();
+    });
     MainUiPromptFrame::initResources();
     ui->setupUi(this);
     MainUiPromptFrame::apply(this);
@@ -33,20 +38,3 @@ void MainUi_Blank_AddressBookDlg::onClickMacBtn(int iBtnType, QPushButton*)
         close();
 }
 
-void MainUi_Blank_AddressBookDlg::mousePressEvent(QMouseEvent* event)
-{
-    m_ptLastPos = event->globalPos();
-    QDialog::mousePressEvent(event);
-}
-
-void MainUi_Blank_AddressBookDlg::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() == Qt::LeftButton) {
-        const QPoint ptNow = event->globalPos();
-        move(pos() + (ptNow - m_ptLastPos));
-        m_ptLastPos = ptNow;
-        emit mouseButtonMove(pos());
-        emit signalMainWindowMove();
-    }
-    QDialog::mouseMoveEvent(event);
-}

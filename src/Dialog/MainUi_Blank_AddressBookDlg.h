@@ -25,11 +25,8 @@ public slots:
     void onClickMacBtn(int iBtnType, QPushButton* pBtn);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     Ui::MainUi_Blank_AddressBookDlg* ui;
     WidgetMacTitle* m_pMacTitle = nullptr;
-    QPoint m_ptLastPos;
 };

@@ -5,6 +5,7 @@
 #include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowDragFilter.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/MsgBoxPlacement.h"
 #include "QGlobalDataScreen.h"
@@ -24,6 +25,7 @@ QDlgMessageBox* QDlgMessageBox::s_pInst4 = nullptr;
 
 QDlgMessageBox::QDlgMessageBox(QWidget* parent) : QDialog(parent), ui(new Ui::QDlgMessageBox)
 {
+    WindowDragFilter::install(this);
     initCommonResources();   // the tip picture of the form
     initDialogResources();
     ui->setupUi(this);
@@ -236,6 +238,8 @@ void QDlgMessageBox::dropRaiserConnections()
     }
 }
 
+QPushButton* QDlgMessageBox::okButton() const { return ui->pushButtonOK; }
+
 void QDlgMessageBox::on_pushButtonOK_clicked()
 {
     qInfo("[APP]QDlgMessageBox::on_pushButtonOK_clicked");
@@ -267,22 +271,6 @@ void QDlgMessageBox::reject()
         on_pushButtonClose_clicked();
     else
         QDialog::reject();
-}
-
-void QDlgMessageBox::mousePressEvent(QMouseEvent* event)
-{
-    m_ptLastPos = event->globalPos();
-    QDialog::mousePressEvent(event);
-}
-
-void QDlgMessageBox::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() == Qt::LeftButton) {
-        const QPoint ptGlobal = event->globalPos();
-        move(pos() + (ptGlobal - m_ptLastPos));
-        m_ptLastPos = ptGlobal;
-    }
-    QDialog::mouseMoveEvent(event);
 }
 
 void QDlgMessageBox::showEvent(QShowEvent* event)

@@ -82,6 +82,8 @@ public:
     void CustomizeDialog2(QString qstrMsg, QString qstrOK, int iMsgTag, QString qstrTitle);
     void showInParentCenter();
     void reposBtn();
+    // The OK button the user presses.
+    QPushButton* okButton() const;
 
     // The answers. Plain functions, not slots: they are connected explicitly,
     // so the form's connection by name must not find them. The application
@@ -95,7 +97,6 @@ public:
     void* m_pUserData = nullptr;      // raiser's record; its handler deletes it
     CCustomerInfo m_customerInfo;     // attendee of a host's request
     QPointer<QWidget> m_pParentWgt;   // the window to centre on; may die while the box lives
-    QPoint m_ptLastPos;
 
     static QDlgMessageBox* s_pInst;
     static QDlgMessageBox* s_pInst2;
@@ -111,8 +112,6 @@ public slots:
     void reject() override;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -3,6 +3,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowDragFilter.h"
 #include "Dialog/MainUiPromptFrame.h"
 #include "QGlobalFunc.h"
 
@@ -11,6 +12,7 @@
 mainui_cancelappointment::mainui_cancelappointment(QWidget* parent)
     : QDialog(parent), ui(new Ui::mainui_cancelappointment)
 {
+    WindowDragFilter::install(this);
     MainUiPromptFrame::initResources();
     ui->setupUi(this);
     MainUiPromptFrame::apply(this);
@@ -56,18 +58,3 @@ void mainui_cancelappointment::onClickMacBtn(int iBtnType, QPushButton*)
         reject();
 }
 
-void mainui_cancelappointment::mousePressEvent(QMouseEvent* event)
-{
-    m_ptLastPos = event->globalPos();
-    QDialog::mousePressEvent(event);
-}
-
-void mainui_cancelappointment::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() == Qt::LeftButton) {
-        const QPoint ptNow = event->globalPos();
-        move(pos() + (ptNow - m_ptLastPos));
-        m_ptLastPos = ptNow;
-    }
-    QDialog::mouseMoveEvent(event);
-}

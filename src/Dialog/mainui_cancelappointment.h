@@ -25,13 +25,10 @@ public slots:
     void onClickMacBtn(int iBtnType, QPushButton* pBtn);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void placeButtons();
 
     Ui::mainui_cancelappointment* ui;
     WidgetMacTitle* m_pMacTitle = nullptr;
-    QPoint m_ptLastPos;
 };

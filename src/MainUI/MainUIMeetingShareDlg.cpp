@@ -2,6 +2,7 @@
 
 #include "MainUI/MainUiResources.h"
 #include "Common/GenerateResources.h"
+#include "Component/WindowDragFilter.h"
 #include "Dialog/LinkOpener.h"
 #include "Common/LogMask.h"
 #include "Common/Toast.h"
@@ -32,6 +33,7 @@ QString esc(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Ch
 MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
 {
     MainUiResources::init();
+    WindowDragFilter::install(this);
     setObjectName(QStringLiteral("MainUIMeetingShareDlg2"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -272,22 +274,6 @@ void MainUIMeetingShareDlg::mousePressEvent(QMouseEvent* event)
 {
     showNormal();
     raise();
-    m_bDragging = true;
-    m_ptLast = event->globalPos();
     QDialog::mousePressEvent(event);
 }
 
-void MainUIMeetingShareDlg::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_bDragging && event->buttons() == Qt::LeftButton) {
-        move(pos() + event->globalPos() - m_ptLast);
-        m_ptLast = event->globalPos();
-    }
-    QDialog::mouseMoveEvent(event);
-}
-
-void MainUIMeetingShareDlg::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_bDragging = false;
-    QDialog::mouseReleaseEvent(event);
-}

@@ -52,8 +52,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString linkParagraph(const QString& qstrStyle) const;
@@ -75,7 +73,5 @@ private:
     QString m_qstrEnd;
     QString m_qstrCycle;
     bool m_IsInMeeting = false;
-    bool m_bDragging = false;
-    QPoint m_ptLast;
     bool m_bSized = false;
 };

@@ -4,6 +4,7 @@
 #include "Common/RtcHelper.h"
 #include "MeetingRoom/QtVideoHelper.h"
 #include "MeetingRoom/RTCRenderCallback.h"
+#include "MeetingRoom/ShareTileId.h"
 #include "MeetingRoom/VideoFrameCheck.h"
 #include "QGlobalData.h"
 #include "ZelRTCHelper.h"
@@ -22,9 +23,6 @@ QRecursiveMutex* hubLock()
 }
 
 const char* yesNo(bool b) { return b ? "true" : "false"; }
-
-// Remote subscription: bit 0 audio, bit 1 video.
-int streamType(bool bCamera, bool bMic) { return (bCamera ? 2 : 0) | (bMic ? 1 : 0); }
 
 // Tiles are added one by one only after the room has put the join's tiles on
 // the screen module together.
@@ -119,7 +117,7 @@ void CVideoCtrl::SetIdentity(int iIdentity)
         QMutexLocker lock(hubLock());
         m_stCustomerInfo.identity = iIdentity;
     }
-    if (m_strUserID.find("sharescreen_") != std::string::npos) {
+    if (ShareTileId::is(m_strUserID)) {
         qDebug() << "[APP]sharescreen SetIdentify";
         return;
     }
@@ -134,7 +132,7 @@ void CVideoCtrl::SetIdentity(int iIdentity)
     if (iIdentity == 1) {
         const bool bCamera = m_bIsCameraOn;
         const bool bMic = m_bIsMicOn;
-        rtc->StartRemoteStream(m_strUserID, streamType(bCamera, bMic));
+        rtc->StartRemoteStream(m_strUserID, RemoteStreamType(bMic, bCamera));
         if (!m_bVideoSubscribed && bCamera) {
             rtc->SetRemoteVideoRenderCallback(m_strUserID, CRTCRenderCallback::GetInstPtr());
             rtc->MuteRemoteVideoStream(m_strUserID, false);

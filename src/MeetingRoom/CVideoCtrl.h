@@ -20,6 +20,9 @@
 #include <cstdint>
 #include <string>
 
+// The media library's remote subscription: bit 0 audio, bit 1 video.
+inline int RemoteStreamType(bool bAudio, bool bVideo) { return (bVideo ? 2 : 0) | (bAudio ? 1 : 0); }
+
 class CVideoCtrl {
 public:
     CVideoCtrl();

@@ -12,4 +12,8 @@ public:
     ~MeetingRoomCheckInDialog() override;
 
     static MeetingRoomCheckInDialog* s_pInst;
+
+    // The attendee who has not checked in yet is asked to; "签到" checks in
+    // with the running check-in's code.
+    static void remindToCheckIn();
 };

@@ -165,8 +165,6 @@ public:
     std::function<void(int, void*)> answerOpenCameraRequest(const CCustomerInfo& asker);
     std::function<void(int, void*)> answerCameraSelfOpenRequest();
     std::function<void(int, void*)> answerOpenAllCamera();
-    std::function<void(int, void*)> answerMemberHelpRequest(const QString& qstrGroupId, const std::string& strUserId,
-                                                            const std::string& strRequestId);
     std::function<void(int, void*)> answerGroupHelpRequest(const QString& qstrGroupId);
     std::function<void(int, QString&)> answerRename(const CCustomerInfo& target);
     std::function<void(int, void*)> answerLeaveGroupAsGroupHost();
@@ -176,12 +174,10 @@ public:
     std::function<void(int, void*)> answerEndWhiteboardShare();
     // Back from a breakout group to the main meeting.
     void ReturnToMainMeeting();
-    // Shows (bLost) or ends the reconnecting toast, 2 ms later.
-    void ScheduleReconnectToast(bool bLost);
     // After a share-code entry: the share starts 600 ms (1000 ms on a
     // private deployment) after the media room was entered.
     void ScheduleShareCodeShare();
-    QMap<QString, QWidget*> m_mapHelpMsgBox;   // the host's open help prompts by group id
+    QMap<QString, QPointer<QWidget>> m_mapHelpMsgBox;   // the host's open help prompts by group id
     QPointer<Toast> m_pToastRTCConnectionLost;   // forgotten when the hub deletes it
     bool m_bModifyingNickName = false;
 
@@ -825,13 +821,13 @@ private:
     bool m_bQuitAfterLeaving = false;
     bool m_bShareCodeShareStarted = false;   // once per room
     // Shares: helpers of the share events and panels.
-    void shareToast(const QString& qstrText);
     bool shareCodeDesktopStart();
     void desktopShareRuleChanged(uintptr_t wParam, bool bForbidden);
     void stopOwnShare(int iRole, bool bScreen);
     void addOtherShareTile(const std::string& strUserID, const QString& qstrName);
     void removeOtherShareTile(const std::string& strUserID);
     void showOnTop(QWidget* pWindow, bool bCentre);
+    void showSettingsWindow(QWidget* pWindow);
     void askGroupHelp(const QString& qstrGroupId, const std::string& strUserID, const std::string& strApplyId);
     bool m_bIsShareScreen = false;   // another attendee's share is shown
 

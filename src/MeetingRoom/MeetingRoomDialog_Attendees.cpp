@@ -2,6 +2,7 @@
 // vanish, the people the meeting's reminder setting names see a notice, and
 // stream reports that came before a joiner's tile are replayed.
 #include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/ShareTileId.h"
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const char kSharePrefix[] = "sharescreen_";
 const char kUnjoinedPrefix[] = "unjoined_";
 
 // The local tile's role; the join record's until the tile has one.
@@ -26,14 +26,6 @@ int localRole(int iJoinRole)
 {
     CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
     return local && local->GetRole() != 0 ? local->GetRole() : iJoinRole;
-}
-
-void attendeeNotice(const QString& qstrText, QWidget* pRoom)
-{
-    // Names come from other people: shown as plain text, never as markup.
-    const QString qstrShown =
-        Qt::mightBeRichText(qstrText) ? Qt::convertFromPlainText(qstrText, Qt::WhiteSpaceNormal) : qstrText;
-    Toast::showTipMeetingRoom(qstrShown, pRoom, nullptr, QString(), 3000, true);
 }
 
 } // namespace
@@ -68,7 +60,7 @@ void MeetingRoomDialog::OnJoinedMeetingBroadcast(FullCustomerInfo info)
     if (!hub.GetVideoCtrPtrByUserID(strUserID)) {
         const QString qstrName = QString::fromStdString(info.nick_name);
         if (ShowsAttendeeNotice(localRole(m_iLocalRole)))
-            attendeeNotice(qstrName + tr(" 加入会议"), this);
+            roomToast(qstrName + tr(" 加入会议"), this);
         auto* tile = new CVideoCtrl;
         tile->SetUserId(strUserID);
         tile->SetNickName(qstrName);
@@ -115,16 +107,16 @@ void MeetingRoomDialog::OnLeftMTGBroadcast(CCustomerInfo second)
     }
     const QString qstrName = tile->GetNickName();
     if (ShowsAttendeeNotice(localRole(m_iLocalRole)))
-        attendeeNotice(qstrName + tr(" 离开会议"), this);
+        roomToast(qstrName + tr(" 离开会议"), this);
     CZelRTCHelper* rtc = RtcHelper::instance();
     rtc->StopRemoteViewEx(strUserID);
     QtVideoHelper::DelOnePerson(strUserID);
     hub.DeleteVideoCtrlByUserID(strUserID);
     m_lstAttendees.removeOne(qstrName);
     updateLabels();
-    const std::string strShare = kSharePrefix + strUserID;
+    const std::string strShare = ShareTileId::of(strUserID);
     if (hub.GetVideoCtrPtrByUserID(strShare)) {
-        rtc->StopRemoteSubStreamView(strShare);
+        rtc->StopRemoteSubStreamView(strUserID);
         QtVideoHelper::DelOnePerson(strShare);
         hub.DeleteVideoCtrlByUserID(strShare);
     }

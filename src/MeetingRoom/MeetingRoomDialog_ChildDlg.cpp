@@ -163,16 +163,7 @@ void MeetingRoomDialog::InitChildDlg()
     connect(m_pScreenTag, &MeetingRoomScreenTag::sigClickSignInTag, this, [this] {
         QGlobalData& data = QGlobalData::Instance();
         if (!data.m_bSignedIn) {
-            DlgLumoMsgBox::ShowDlgNonblockTip(
-                QStringLiteral("签到提醒"), QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到"),
-                [](int iType, void*) {
-                    qInfo() << "[APP]MeetingRoomDialog::InitSlotMap ShowLumoMsgBox, iType:" << iType;
-                    if (iType != 1)
-                        return;
-                    CZelSignalHelper::GetInstance()->UpdateCheckIn(
-                        QGlobalData::Instance().m_strASignCode, QGlobalFunc::GetJoinMeetingName().toStdString());
-                },
-                true, QStringLiteral("签到"), QStringLiteral("取消"));
+            MeetingRoomCheckInDialog::remindToCheckIn();
             return;
         }
         if (m_iLocalRole < 3 || data.IsLocalStartSignIn())
@@ -251,10 +242,17 @@ void MeetingRoomDialog::ReleaseChildDlg()
     deleteAndClear(m_pDlgSelectShareSource);
 }
 
-void MeetingRoomDialog::onMoreAudioSetting() { m_pAudioSettingDlg->showNormal(); }
-void MeetingRoomDialog::onMoreVideoSetting()
+void MeetingRoomDialog::onMoreAudioSetting() { showSettingsWindow(m_pAudioSettingDlg); }
+void MeetingRoomDialog::onMoreVideoSetting() { showSettingsWindow(m_pVideoSettingWnd); }
+
+// Over the own share and in front of the room, in the middle of the screen.
+void MeetingRoomDialog::showSettingsWindow(QWidget* pWindow)
 {
-    if (m_pVideoSettingWnd)
-        m_pVideoSettingWnd->showNormal();
+    if (!pWindow)
+        return;
+    TestRaiseTop(pWindow);
+    pWindow->showNormal();
+    pWindow->raise();
+    QGlobalFunc::MakeWidgetToCenter(pWindow);
 }
 

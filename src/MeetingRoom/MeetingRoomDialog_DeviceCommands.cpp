@@ -22,12 +22,6 @@
 #include <QPointer>
 
 namespace {
-constexpr int kToastMs = 3000;
-
-void roomToast(const QString& qstrText, QWidget* pAnchor)
-{
-    Toast::showTipMeetingRoom(qstrText, pAnchor, nullptr, QString(), kToastMs, true);
-}
 
 const char* trueFalse(bool b) { return b ? "true" : "false"; }
 

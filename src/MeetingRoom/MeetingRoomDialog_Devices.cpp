@@ -38,11 +38,6 @@ QString plainForLabel(const QString& qstrText)
     return Qt::mightBeRichText(qstrText) ? Qt::convertFromPlainText(qstrText, Qt::WhiteSpaceNormal) : qstrText;
 }
 
-void roomToast(const QString& qstrText, QWidget* pRoom)
-{
-    Toast::showTipMeetingRoom(plainForLabel(qstrText), pRoom, nullptr, QString(), 3000, true);
-}
-
 void plainToast(const QString& qstrText)
 {
     Toast::showTip(plainForLabel(qstrText), nullptr, QStringLiteral(":/Image/video/tishi_2x.png"), 3000);

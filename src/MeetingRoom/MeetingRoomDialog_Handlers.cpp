@@ -5,6 +5,7 @@
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/MeetingRoomShareManager.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
@@ -29,6 +30,11 @@ void MeetingRoomDialog::share_AdminCloseShareScreenOrWindowBroadcast(stMsgConten
 void MeetingRoomDialog::share_CloseShareBoardBroadcast(stMsgContent* pRecord, int iParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_CloseShareBoardBroadcast, user:" << (pRecord ? userOf(pRecord->customer) : QString()) << ", param:" << iParam;
+    // The shown whiteboard is no longer there to keep on a rejoin.
+    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
+    if (pRecord && shares->GetOtherShareType() == MeetingRoomShareManager::ShownBoard &&
+        shares->IsOhterShareUserID(userOf(pRecord->customer).toStdString()))
+        shares->ResetData();
 }
 
 void MeetingRoomDialog::share_CloseSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam)

@@ -91,7 +91,7 @@ void MeetingRoomDialog::OnRecordInMeet(uintptr_t wParam, uintptr_t lParam)
         text = tr("本地录制仅录制主屏，请保持在主屏使用") + CGlobal::Instance().GetAppName();
     if (bRefused) {
         m_bRecordPermit = false;
-        RoomRoles::roomToast(ApplicationAnswerText(WM_RECORD_IN_MEETING_ANSWER, iRole, true), this);
+        roomToast(ApplicationAnswerText(WM_RECORD_IN_MEETING_ANSWER, iRole, true), this);
         return;
     }
     // An agreement from a replier of no known role keeps the recording notice.
@@ -108,7 +108,7 @@ void MeetingRoomDialog::OnRecordInMeet(uintptr_t wParam, uintptr_t lParam)
         m_bRecording = false;
         return;
     }
-    RoomRoles::roomToast(text, this);
+    roomToast(text, this);
     m_pRecordFloatBar->show();
     if (!m_pRecordFloatBar->StartRecord()) {
         // Refused for lack of space: the bar told the user; nothing records.
@@ -139,7 +139,7 @@ void MeetingRoomDialog::OnSpeechInMeet(uintptr_t wParam, uintptr_t lParam)
         Toast::showTip(text, nullptr, QString::fromLatin1(kTipIcon), kToastMs);
     } else {
         devicePopupSweep();
-        RoomRoles::roomToast(text, this);
+        roomToast(text, this);
         if (CVideoCtrl* local = hub.GetLocalVideoCtrlPtr()) {
             local->SetOpenMic(true);
             UpdateUIPart(UIPart_LocalMic, local);
@@ -159,7 +159,7 @@ void MeetingRoomDialog::OnSingalModifyMeetingPwd(const CCustomerInfo& first, std
         const QString word = RoomRoles::roleWord(op->GetRole());
         const QString text = CZelSignalHelper::GetInstance()->IsMeetingHasPwd() ? tr("%1修改了入会密码")
                                                                                  : tr("%1设置了入会密码");
-        RoomRoles::roomToast(text.arg(word), this);
+        roomToast(text.arg(word), this);
     }
     const QString qstrPwd = QString::fromUtf8(strPwd.data(), int(strPwd.size()));
     CGlobal::Instance().m_qstrMeetingPwd = qstrPwd;
@@ -175,7 +175,7 @@ void MeetingRoomDialog::OnSingalDeleteMeetingPwd(const CCustomerInfo& first)
     if (const CVideoCtrl* op = RoomRoles::remoteRecordOf(first)) {
         if (m_pBasicSettingDlg)
             m_pBasicSettingDlg->refreshPassWord();
-        RoomRoles::roomToast(tr("%1取消入会密码").arg(RoomRoles::roleWord(op->GetRole())), this);
+        roomToast(tr("%1取消入会密码").arg(RoomRoles::roleWord(op->GetRole())), this);
     }
     CGlobal::Instance().m_qstrMeetingPwd.clear();
     refreshInvation(QString());

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kRenameWatchdogMs = 3000;
-constexpr int kReconnectToastDelayMs = 2;
 constexpr int kShareCodeDelayMs = 600;
 constexpr int kShareCodeDelayPrivateMs = 1000;
 constexpr int kShareCodeJoinEndMs = 100;
@@ -37,11 +36,6 @@ MeetingRoomDialog* roomFor(const QPointer<MeetingRoomDialog>& room, const char* 
         return nullptr;
     }
     return room.data();
-}
-
-void toast(const QString& qstrText, QWidget* pRef = nullptr, int iMs = 3000, bool bFade = true)
-{
-    Toast::showTipMeetingRoom(qstrText, pRef, nullptr, QString(), iMs, bFade);
 }
 
 } // namespace
@@ -105,22 +99,6 @@ std::function<void(int, void*)> MeetingRoomDialog::answerOpenAllCamera()
     };
 }
 
-std::function<void(int, void*)> MeetingRoomDialog::answerMemberHelpRequest(const QString& qstrGroupId,
-                                                                           const std::string& strUserId,
-                                                                           const std::string& strRequestId)
-{
-    QPointer<MeetingRoomDialog> room(this);
-    return [room, qstrGroupId, strUserId, strRequestId](int iAnswer, void*) {
-        qInfo() << "[APP]help request answer:" << iAnswer;
-        if (!roomFor(room, "help request", iAnswer) || iAnswer == 0)
-            return;
-        const int iResult = CZelSignalHelper::GetInstance()->ApplyDisGroupHelp(qstrGroupId.toStdString(), strUserId,
-                                                                               strRequestId, true);
-        toast(iResult != 0 ? tr("请求帮助接口失败") : tr("已发送请求帮助"));
-        QGlobalData::Instance().SaveClickHelpInfo(qstrGroupId, QString::fromStdString(strRequestId));
-    };
-}
-
 std::function<void(int, void*)> MeetingRoomDialog::answerGroupHelpRequest(const QString& qstrGroupId)
 {
     QPointer<MeetingRoomDialog> room(this);
@@ -151,7 +129,7 @@ std::function<void(int, QString&)> MeetingRoomDialog::answerRename(const CCustom
         // Only the nickname broadcast clears the flag.
         QTimer::singleShot(kRenameWatchdogMs, self, [self] {
             if (self->m_bModifyingNickName)
-                toast(tr("修改昵称失败，请稍后重试"));
+                roomToast(tr("修改昵称失败，请稍后重试"));
         });
         const std::string strName = qstrName.toStdString();
         CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
@@ -263,22 +241,6 @@ std::function<void(int, void*)> MeetingRoomDialog::answerEndWhiteboardShare()
         if (self && iAnswer == 1)
             QTimer::singleShot(kEndBoardShareDelayMs, self, [self] { self->closeShareFromPrompt(); });
     };
-}
-
-void MeetingRoomDialog::ScheduleReconnectToast(bool bLost)
-{
-    const int iTimeoutMs = ReconnectToastMs();
-    QTimer::singleShot(kReconnectToastDelayMs, this, [this, bLost, iTimeoutMs] {
-        if (bLost && !m_pToastRTCConnectionLost) {
-            m_pToastRTCConnectionLost =
-                Toast::showTipMeetingRoom(tr("网络异常，重连中..."), this, nullptr, QString(), iTimeoutMs, false);
-        } else if (!bLost && m_pToastRTCConnectionLost) {
-            emit QGlobalData::Instance().sigToastRemove(m_pToastRTCConnectionLost);
-            m_pToastRTCConnectionLost = nullptr;
-            toast(tr("网络连接成功"), this);
-            m_bRtcConnectionLost = false;
-        }
-    });
 }
 
 void MeetingRoomDialog::ScheduleShareCodeShare()

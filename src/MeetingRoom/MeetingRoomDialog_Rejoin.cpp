@@ -4,6 +4,7 @@
 // room a fresh join record (after a signalling reconnect, or a move between
 // the main meeting and a breakout group).
 #include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/ShareTileId.h"
 
 #include "CGlobal.h"
 #include "Common/RtcHelper.h"
@@ -33,15 +34,13 @@
 
 namespace {
 
-const char kSharePrefix[] = "sharescreen_";
 const char kUnjoinedPrefix[] = "unjoined_";
 // The 2 ms single shots put the toast work on the next turn of the event loop.
 constexpr int kToastDeferMs = 2;
 constexpr int kConnectedToastMs = 3000;
-// Shown share types of MeetingRoomShareManager.
-constexpr int kShownScreen = 2;
-constexpr int kShownWindow = 3;
-constexpr int kShownBoard = 4;
+constexpr int kShownScreen = MeetingRoomShareManager::ShownScreen;
+constexpr int kShownWindow = MeetingRoomShareManager::ShownWindow;
+constexpr int kShownBoard = MeetingRoomShareManager::ShownBoard;
 
 bool hasHolder(const CCustomerInfo& c) { return c.customer_id != 0; }
 
@@ -291,7 +290,7 @@ void MeetingRoomDialog::rejoinResync(const std::set<std::string>& seen)
     std::vector<std::string> gone;
     for (const auto& entry : hub.GetUserVideoMap()) {
         const std::string& strUserID = entry.first;
-        if (strUserID.find(kSharePrefix) != std::string::npos) {
+        if (ShareTileId::is(strUserID)) {
             strShareTile = strUserID;
             continue;
         }
@@ -312,7 +311,7 @@ void MeetingRoomDialog::rejoinResync(const std::set<std::string>& seen)
             rtc->StopRemoteViewEx(strUserID);
         QtVideoHelper::DelOnePerson(strUserID);
         hub.DeleteVideoCtrlByUserID(strUserID);
-        const std::string strShare = kSharePrefix + strUserID;
+        const std::string strShare = ShareTileId::of(strUserID);
         if (hub.GetVideoCtrPtrByUserID(strShare)) {
             rtc->StopRemoteSubStreamView(strUserID);
             QtVideoHelper::DelOnePerson(strShare);
@@ -375,8 +374,7 @@ void MeetingRoomDialog::removeShareTile(const std::string& strShareTile)
     if (strShareTile.empty() || !hub.GetVideoCtrPtrByUserID(strShareTile))
         return;
     // The share stream stops with its tile, as when the sharer leaves.
-    const size_t iAt = strShareTile.find(kSharePrefix);
-    RtcHelper::instance()->StopRemoteSubStreamView(strShareTile.substr(iAt + sizeof(kSharePrefix) - 1));
+    RtcHelper::instance()->StopRemoteSubStreamView(ShareTileId::sharerOf(strShareTile));
     QtVideoHelper::DelOnePerson(strShareTile);
     hub.DeleteVideoCtrlByUserID(strShareTile);
 }

@@ -25,9 +25,6 @@ const char* trueFalse(bool b) { return b ? "true" : "false"; }
 // Video polls whose time has not run out, for the whole process.
 int g_iRefPoolVideoCount = 0;
 
-// Remote subscription: bit 0 audio, bit 1 video.
-int streamType(bool bAudio, bool bVideo) { return (bVideo ? 2 : 0) | (bAudio ? 1 : 0); }
-
 // A combined report kept for later: 3 audio and video, 2 audio, 1 video, 0 none.
 int pendingValue(bool bAudio, bool bVideo) { return bAudio && bVideo ? 3 : bAudio ? 2 : bVideo ? 1 : 0; }
 
@@ -67,7 +64,7 @@ void MeetingRoomDialog::OnUserStreamAvailable(const std::string& strUserID, bool
     qInfo() << "iIdentity:" << pVideoCtrl->GetIdentity();
     if (pVideoCtrl->GetIdentity() == 0)
         return;
-    RtcHelper::instance()->StartRemoteStream(strUserID, streamType(bAudio, bVideo));
+    RtcHelper::instance()->StartRemoteStream(strUserID, RemoteStreamType(bAudio, bVideo));
     OnUserVideoAvailable(strUserID, bVideo);
     OnUserAudioAvailable(strUserID, bAudio);
 }

@@ -3,6 +3,7 @@
 // audience, an attendee removed, a nickname changed. Each keeps the records
 // and the signalling helper's view of the local user in step.
 #include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/ShareTileId.h"
 
 #include "Common/WindowIds.h"
 #include "Common/RtcHelper.h"
@@ -20,7 +21,6 @@ using namespace RoomRoles;
 
 namespace {
 
-const char kSharePrefix[] = "sharescreen_";
 
 } // namespace
 
@@ -237,9 +237,9 @@ void MeetingRoomDialog::OnKickoutBroadcast(const CCustomerInfo& first, CCustomer
     m_timerFreshAttendee.stop();
     m_timerFreshAttendee.start(kFreshAttendeeMs);
     refreshMeetingLockIcon();
-    const std::string strShare = kSharePrefix + strUser;
+    const std::string strShare = ShareTileId::of(strUser);
     if (map.find(strShare) != map.end()) {
-        rtc->StopRemoteSubStreamView(strShare);
+        rtc->StopRemoteSubStreamView(strUser);
         QtVideoHelper::DelOnePerson(strShare);
         hub.DeleteVideoCtrlByUserID(strShare);
     }

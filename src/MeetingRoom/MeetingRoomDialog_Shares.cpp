@@ -3,6 +3,7 @@
 // desktop-share restriction, shares ended by an administrator, ending the
 // current share, and other attendees' share streams.
 #include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/ShareTileId.h"
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
@@ -38,7 +39,6 @@ constexpr int kStatusWindowShare = 2;
 constexpr int kStatusBoardShare = 3;
 constexpr int kStatusDesktopShare = 6;
 constexpr int kEnterByShareCode = 3;
-const char kSharePrefix[] = "sharescreen_";
 const char kTipIcon[] = ":/Image/video/tishi_2x.png";
 
 } // namespace
@@ -52,11 +52,6 @@ int MeetingRoomDialog::GetMeetingRoleByMeetingUserInfo(const CCustomerInfo& cust
     return tile ? tile->GetRole() : 0;
 }
 
-void MeetingRoomDialog::shareToast(const QString& qstrText)
-{
-    Toast::showTipMeetingRoom(qstrText, this, nullptr, QString(), kToastMs, true);
-}
-
 bool MeetingRoomDialog::shareCodeDesktopStart()
 {
     const std::vector<ZelShareSource> displays = RtcHelper::instance()->GetDisplaySourceCollection();
@@ -66,7 +61,7 @@ bool MeetingRoomDialog::shareCodeDesktopStart()
     }
     if (RtcHelper::instance()->StartDisplayShare(0, nullptr))
         return true;
-    shareToast(tr("启动共享桌面失败"));
+    roomToast(tr("启动共享桌面失败"), this);
     return false;
 }
 
@@ -91,7 +86,7 @@ bool MeetingRoomDialog::share_ShareScreenApply()
     // The picker confirms its choice only for a share that started: a failed
     // start leaves the room as it was.
     if (!RtcHelper::instance()->StartDisplayShare(display->id, nullptr)) {
-        shareToast(tr("启动共享桌面失败"));
+        roomToast(tr("启动共享桌面失败"), this);
         OnShareUpdateRoomUi(false);
         return false;
     }
@@ -108,7 +103,7 @@ bool MeetingRoomDialog::share_ShareWindowApply()
     }
     if (!RtcHelper::instance()->StartWindowShare(window->winId, nullptr)) {
         qWarning() << "[APP]share_ShareWindowApply: the window share did not start";
-        shareToast(tr("启动共享窗口失败"));
+        roomToast(tr("启动共享窗口失败"), this);
         OnShareUpdateRoomUi(false);
         return false;
     }
@@ -130,13 +125,13 @@ void MeetingRoomDialog::share_ShareBoardApply()
 
 void MeetingRoomDialog::share_ShareScreenRefuse()
 {
-    shareToast(tr("共享请求被拒绝"));
+    roomToast(tr("共享请求被拒绝"), this);
     OnShareUpdateRoomUi(false);
 }
 
 void MeetingRoomDialog::share_ShareWindowRefuse()
 {
-    shareToast(tr("共享请求被拒绝"));
+    roomToast(tr("共享请求被拒绝"), this);
     OnShareUpdateRoomUi(false);
 }
 
@@ -158,7 +153,7 @@ void MeetingRoomDialog::share_ApplyShareAgree(uintptr_t wParam, uintptr_t lParam
         return;
     }
     if (bAgree)
-        shareToast(iRole == 2 ? tr("管理员同意您的共享申请") : tr("主持人同意您的共享申请"));
+        roomToast(iRole == 2 ? tr("管理员同意您的共享申请") : tr("主持人同意您的共享申请"), this);
     else
         Toast::showTip(iRole == 2 ? tr("管理员未同意您的共享申请") : tr("主持人未同意您的共享申请"), nullptr,
                        QString::fromLatin1(kTipIcon), kToastMs);
@@ -177,9 +172,10 @@ void MeetingRoomDialog::share_OpenShareBoardBroadcast(uintptr_t wParam, uintptr_
     if (bLocal) {
         CGlobal::Instance().SetOtherShareBoard(false);
     } else if (tile) {
-        shareToast(tr("%1 正在共享白板").arg(tile->GetNickName()));
+        roomToast(tr("%1 正在共享白板").arg(tile->GetNickName()), this);
         ShareManager::GetInstance()->SetShareStatus(kStatusBoardShare);
         CGlobal::Instance().SetOtherShareBoard(true);
+        MeetingRoomShareManager::GetInstance()->SetOtherShare(strUserID, MeetingRoomShareManager::ShownBoard);
     } else {
         qWarning() << "[APP]share_OpenShareBoardBroadcast from a sharer the room does not know:" << strUserID.c_str();
     }
@@ -232,7 +228,7 @@ void MeetingRoomDialog::desktopShareRuleChanged(uintptr_t wParam, bool bForbidde
     if (m_pBasicSettingDlg)
         m_pBasicSettingDlg->refreshShareMode();
     const QString qstrRole = RoomRoles::roleWord(tile->GetRole());
-    shareToast((bForbidden ? tr("%1 %2 禁止共享桌面") : tr("%1 %2 取消共享桌面限制")).arg(qstrRole, tile->GetNickName()));
+    roomToast((bForbidden ? tr("%1 %2 禁止共享桌面") : tr("%1 %2 取消共享桌面限制")).arg(qstrRole, tile->GetNickName()), this);
 }
 
 void MeetingRoomDialog::OnSingalCloseMeetingScnShare(uintptr_t wParam, uintptr_t)
@@ -281,7 +277,7 @@ void MeetingRoomDialog::stopOwnShare(int iRole, bool bScreen)
         m_pShareDesktopFrame->hide();
     OnShareUpdateRoomUi(false);
     if (iRole == 1 || iRole == 2)
-        shareToast(tr("%1结束了您的共享").arg(RoomRoles::roleWord(iRole)));
+        roomToast(tr("%1结束了您的共享").arg(RoomRoles::roleWord(iRole)), this);
 }
 
 void MeetingRoomDialog::share_closeMyShareScreen(int iRole, int)
@@ -385,8 +381,13 @@ void MeetingRoomDialog::OnUserShareAvaliable(const std::string& strUserID, bool 
 void MeetingRoomDialog::addOtherShareTile(const std::string& strUserID, const QString& qstrName)
 {
     QGlobalData& hub = QGlobalData::Instance();
-    const std::string strShare = kSharePrefix + strUserID;
-    MeetingRoomShareManager::GetInstance()->SetOtherShare(strUserID, 2);
+    const std::string strShare = ShareTileId::of(strUserID);
+    // The stream does not say what is shared: signalling's holders do.
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    const bool bWindow = signal->m_stShareWindowCustomer.customer_id != 0 &&
+                         CZelAccountHelper::GetInstance()->GetMeetingUserId(signal->m_stShareWindowCustomer) == strUserID;
+    MeetingRoomShareManager::GetInstance()->SetOtherShare(
+        strUserID, bWindow ? MeetingRoomShareManager::ShownWindow : MeetingRoomShareManager::ShownScreen);
     CGlobal::Instance().SetOtherShareScreen(true);
     ShareManager::GetInstance()->SetOtherShare(true, false);
     if (hub.GetVideoCtrPtrByUserID(strShare))
@@ -412,7 +413,7 @@ void MeetingRoomDialog::addOtherShareTile(const std::string& strUserID, const QS
 void MeetingRoomDialog::removeOtherShareTile(const std::string& strUserID)
 {
     QGlobalData& hub = QGlobalData::Instance();
-    const std::string strShare = kSharePrefix + strUserID;
+    const std::string strShare = ShareTileId::of(strUserID);
     MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
     if (shares->IsOhterShareUserID(strUserID))
         shares->ResetData();

@@ -1,6 +1,7 @@
 #include "MeetingRoom/MeetingRoomMinDialog.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/WindowDragFilter.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "MeetingRoom/MeetingRoomResources.h"
 #include "QGlobalDataSignals.h"
@@ -17,6 +18,7 @@ const QString kUnactive = QStringLiteral("unactive");
 
 MeetingRoomMinDialog::MeetingRoomMinDialog(QWidget* parent) : QWidget(nullptr), m_pMeetingRoom(parent)
 {
+    WindowDragFilter::install(this);
     MeetingRoomResources::init();
     buildForm();
     setWindowTitle(CGlobal::Instance().GetAppName());
@@ -120,27 +122,8 @@ void MeetingRoomMinDialog::on_pushButton_max_clicked()
         room->maxFromMinDialog();
 }
 
-void MeetingRoomMinDialog::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_bPressed = true;
-        m_ptDragOffset = event->globalPos() - pos();
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void MeetingRoomMinDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_bPressed) {
-        move(event->globalPos() - m_ptDragOffset);
-        m_ptDragOffset = event->globalPos() - pos();
-    }
-    QWidget::mouseMoveEvent(event);
-}
-
 void MeetingRoomMinDialog::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_bPressed = false;
     emit QGlobalDataSignals::Instance().sigMainWndClicked();
     QWidget::mouseReleaseEvent(event);
 }

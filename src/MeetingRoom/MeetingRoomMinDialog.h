@@ -38,8 +38,6 @@ public slots:
     void on_pushButton_max_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -57,6 +55,4 @@ private:
     bool m_bFold = false;
     bool m_bMicrophone = true;
     bool m_bCamera = true;
-    bool m_bPressed = false;
-    QPoint m_ptDragOffset;
 };

@@ -14,6 +14,7 @@ public:
 
     // Another attendee's share: user id and type (2 screen, 3 window,
     // 4 whiteboard, 5 screen with audio, 0 none).
+    enum ShownType { ShownNone = 0, ShownScreen = 2, ShownWindow = 3, ShownBoard = 4, ShownScreenAudio = 5 };
     void SetOtherShare(const std::string& userId, int type);
     int GetOtherShareType() const { return m_iOtherShareType; }
     std::string GetOtherShareUserID() const { return m_strOtherShareUserID; }

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/ShareTileId.h"
 #include "QGlobalData.h"
 #include "ZELScreenMod2.h"
 #include "ZelSignalHelper.h"
@@ -339,7 +340,7 @@ bool QtVideoHelper::IsShareVideo(const std::string& strUserID, CVideoCtrl* pReco
 {
     Q_UNUSED(pRecord);
     qDebug() << "[APP]IsShareVideo qstrUserID:" << strUserID.c_str() << ",bAdd:" << bAdd;
-    return strUserID.find("sharescreen_") != std::string::npos;
+    return ShareTileId::is(strUserID);
 }
 
 bool QtVideoHelper::IsUserShare()

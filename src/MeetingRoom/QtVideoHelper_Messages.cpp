@@ -18,8 +18,6 @@ namespace {
 
 const char kUnjoinedPrefix[] = "unjoined_";
 
-void roomToast(const QString& qstrText) { Toast::showTipMeetingRoom(qstrText, nullptr, nullptr, QString(), 3000, true); }
-
 // The record the module names, null for none or one the hub no longer
 // holds: the module's messages are queued, and the tile may be gone by then.
 CVideoCtrl* validRecord(unsigned long ulRecord)

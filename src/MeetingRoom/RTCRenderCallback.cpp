@@ -1,6 +1,7 @@
 #include "MeetingRoom/RTCRenderCallback.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/ShareTileId.h"
 #include "MeetingRoom/VideoFrameCheck.h"
 #include "QGlobalData.h"
 
@@ -8,11 +9,6 @@
 #include <QMutexLocker>
 
 #include <string>
-
-namespace {
-const char kShareMark[] = "sharescreen_";
-
-} // namespace
 
 CRTCRenderCallback* CRTCRenderCallback::GetInstPtr()
 {
@@ -45,7 +41,7 @@ void CRTCRenderCallback::OnRenderVideoFrame(const char* userId, TagZelCloudRTCVi
             strUserID = local->GetUserID();
         }
     }
-    const std::string strKey = type == ZelCloudRTCVideoStreamTypeSub ? kShareMark + strUserID : strUserID;
+    const std::string strKey = type == ZelCloudRTCVideoStreamTypeSub ? ShareTileId::of(strUserID) : strUserID;
     CVideoCtrl* pVideoCtrl = hub.GetVideoCtrPtrByUserID(strKey);
     if (!pVideoCtrl) {
         // A user who left keeps sending until its callback is unhooked.

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 #include <QTime>
 
 namespace {
@@ -90,11 +92,17 @@ bool RecordFloatBar::StartRecord()
     RtcHelper::instance()->WriteLog("User Click CRecordCtrl::Play");
     m_qstrRecordFolder = CGlobal::Instance().GetStoreDirectory();
     const QStorageInfo storage(m_qstrRecordFolder);
+    // Space the client cannot write to holds no recording: a directory that
+    // exists but refuses a file counts as full.
+    const bool bRefusesFiles =
+        QFileInfo(m_qstrRecordFolder).isDir() &&
+        !QTemporaryFile(m_qstrRecordFolder + QStringLiteral("/.record-probe-XXXXXX")).open();
     const qint64 bytes = storage.isValid() ? storage.bytesAvailable() : 0;
     const qint64 freeMiB = bytes > 0 ? bytes / kBytesPerMiB : 0;
     const int minMiB = CGlobal::Instance().GetMinFreeSpaceMB();
-    if (minMiB > freeMiB) {
-        qInfo() << "[APP]RecordFloatBar::StartRecord refused, free MiB:" << freeMiB << ", needed:" << minMiB;
+    if (bRefusesFiles || minMiB > freeMiB) {
+        qInfo() << "[APP]RecordFloatBar::StartRecord refused, free MiB:" << freeMiB << ", needed:" << minMiB
+                << ", writable:" << !bRefusesFiles;
         QDlgMessageBox* box = QDlgMessageBox::GetInstance(this, true);
         box->CustomizeDialog(tr("存储空间已满，请删除其他文件后再试。"), tr("确定"), QString(), MsgDlgBox_RecordDiskFull,
                              tr("提示"));

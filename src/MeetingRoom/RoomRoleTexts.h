@@ -51,11 +51,4 @@ inline QString operatorPrefix(const CVideoCtrl* pOperator)
     return pOperator->GetRole() == 1 ? tr("主持人") : tr("管理员");
 }
 
-// The room's toast, placed over the room (or over the meeting window when
-// pRoom is null).
-inline void roomToast(const QString& qstrText, QWidget* pRoom = nullptr)
-{
-    Toast::showTipMeetingRoom(qstrText, pRoom, nullptr, QString(), 3000, true);
-}
-
 } // namespace RoomRoles

@@ -5,6 +5,7 @@
 #include "Common/LogMask.h"
 #include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/ToolbarMoreButton.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -15,12 +16,9 @@
 #include <QUrl>
 
 namespace {
-constexpr int kToastMs = 3000;
 constexpr int kSubtitleOffToastMs = 200;
 constexpr int kRoomStarting = 100147;
 constexpr int kSubtitlesNeeded = 100149;
-
-void roomToast(const QString& text) { Toast::showTipMeetingRoom(text, nullptr, nullptr, QString(), kToastMs, true); }
 
 // Library texts are Latin-1 up to their first NUL.
 QString latin1(const std::string& s) { return QString::fromLatin1(s.c_str()); }
@@ -39,16 +37,7 @@ void ToolBarMoreWidget::OnClickCheckIn()
     } else if (hub.m_bSignedIn) {
         emit sigMoreCheckIn(false);
     } else {
-        DlgLumoMsgBox::ShowDlgNonblockTip(
-            tr("签到提醒"), tr("会议主持人发起签到流程，请点击下方按钮完成签到"),
-            [](int iType, void*) {
-                qInfo() << "[APP]ToolBarMoreWidget::InitSlotMap ShowLumoMsgBox, iType:" << iType;
-                if (iType != 1)
-                    return;
-                CZelSignalHelper::GetInstance()->UpdateCheckIn(QGlobalData::Instance().m_strASignCode,
-                                                               QGlobalFunc::GetJoinMeetingName().toStdString());
-            },
-            true, tr("签到"), tr("取消"));
+        MeetingRoomCheckInDialog::remindToCheckIn();
     }
     hide();
 }

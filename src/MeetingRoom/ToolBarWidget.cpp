@@ -30,7 +30,6 @@ namespace {
 constexpr int kHideTickMs = 500;
 constexpr qint64 kIdleMs = 5001;
 constexpr int kCursorSlack = 4;
-constexpr int kToastMs = 3000;
 constexpr int kCentreWidth = 601;
 constexpr int kCentreHeight = 60;
 constexpr int kStep = 73;
@@ -39,8 +38,6 @@ int deviceCount(IZelDeviceCollection* list) { return list ? list->GetCount() : 0
 bool hasMicListed() { return deviceCount(RtcHelper::instance()->GetMicDevicesList()) > 0; }
 bool hasSpeakerListed() { return deviceCount(RtcHelper::instance()->GetSpeakerDevicesList()) > 0; }
 bool hasCameraListed() { return deviceCount(RtcHelper::instance()->GetCameraDevicesList()) > 0; }
-
-void roomToast(const QString& qstrText) { Toast::showTipMeetingRoom(qstrText, nullptr, nullptr, QString(), kToastMs, true); }
 
 QString img(const char* path) { return ImagePath() + QLatin1String(path); }
 

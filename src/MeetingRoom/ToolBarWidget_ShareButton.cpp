@@ -17,13 +17,7 @@
 #include <QDebug>
 
 namespace {
-constexpr int kToastMs = 3000;
 constexpr int kPrivateDeployment = 2;
-
-void shareToast(const QString& qstrText)
-{
-    Toast::showTipMeetingRoom(qstrText, nullptr, nullptr, QString(), kToastMs, true);
-}
 
 int localRole()
 {
@@ -84,7 +78,7 @@ bool ToolBarWidget::IsAllowToShare()
     const bool bAllowed = CZelSignalHelper::GetInstance()->IsShareScreenDirectly() || iRole == 1 || iRole == 2;
     CGlobal& settings = CGlobal::Instance();
     if (settings.IsOtherShare() && settings.m_iNetType != kPrivateDeployment) {
-        shareToast(tr("他人正在共享时您无法发起共享"));
+        roomToast(tr("他人正在共享时您无法发起共享"));
         return false;
     }
     if (m_bAgreeShare || bAllowed)
@@ -97,7 +91,7 @@ void ToolBarWidget::on_toolButtonShareScreen_clicked()
 {
     QGlobalData& hub = QGlobalData::Instance();
     if (hub.m_bJoinByShareCode) {
-        shareToast(tr("正在发起屏幕共享请稍候..."));
+        roomToast(tr("正在发起屏幕共享请稍候..."));
         return;
     }
     closeInviteTip();
@@ -115,7 +109,7 @@ void ToolBarWidget::on_toolButtonShareScreen_clicked()
         return;
     }
     if (bOtherShare && iNetType != kPrivateDeployment) {
-        shareToast(tr("他人正在共享时您无法发起共享"));
+        roomToast(tr("他人正在共享时您无法发起共享"));
         return;
     }
     const bool bSelfShare = hub.IsSelfShare();
@@ -153,7 +147,7 @@ void ToolBarWidget::on_toolButtonShareScreen_clicked()
     }
     if (m_bSharing) {
         if (bOtherShare && !bHostOrAdmin) {
-            shareToast(tr("他人正在共享时您无法发起共享"));
+            roomToast(tr("他人正在共享时您无法发起共享"));
             m_pBtnShare->setChecked(false);
         } else {
             emit sigToolbarClickShareScreen(false, false);
@@ -171,5 +165,5 @@ void ToolBarWidget::onEndDlgMsg(int iEndType, int iMsgTag)
     if (iEndType != MsgBoxEnd_Accept)
         return;
     const int iRet = CZelSignalHelper::GetInstance()->RequestpermissionShare();
-    shareToast(iRet != 0 ? tr("请求共享接口失败") : tr("已发送共享申请"));
+    roomToast(iRet != 0 ? tr("请求共享接口失败") : tr("已发送共享申请"));
 }

@@ -193,6 +193,33 @@ private slots:
         QVERIFY(room()->m_mapHelpMsgBox.isEmpty());
     }
 
+    // A group's help prompt that went away by other means than its answer
+    // is not used again: the group's next request asks anew.
+    void helpPromptGoneIsAskedAgain()
+    {
+        joinAsHost();
+        QVERIFY(room()->GetGroupDiscussionInPtr());
+        const auto ask = [](const char* applyId) {
+            stMsgContent* rec = ZelSim::makeRecord();
+            rec->customer.device_id = "u20001";
+            rec->apply_code = "050101";
+            rec->json = std::string("{\"gr_id\":\"g9\",\"gr_name\":\"第一组\",\"apply_id\":\"") + applyId + "\"}";
+            ZelSim::postRecord(WM_PRIVILEGE_BROADCAST, rec, 0);
+            QVERIFY(ZelSim::settle());
+        };
+        ask("a1");
+        QTRY_VERIFY(room()->m_mapHelpMsgBox.value(QStringLiteral("g9")));
+        QPointer<QWidget> first = room()->m_mapHelpMsgBox.value(QStringLiteral("g9"));
+        QVERIFY(first->isVisible());
+        delete first.data();
+        ask("a2");
+        QTRY_VERIFY(room()->m_mapHelpMsgBox.value(QStringLiteral("g9")));
+        QWidget* second = room()->m_mapHelpMsgBox.value(QStringLiteral("g9"));
+        QVERIFY(second->isVisible());
+        QVERIFY(qobject_cast<DlgLumoMsgBox*>(second)->messageText().contains(QStringLiteral("第一组")));
+        delete second;
+    }
+
     // Only a host or administrator opens the local camera on an answer.
     void cameraAnswerFromWhom_data()
     {

@@ -5,11 +5,14 @@
 #include "../Controller/ControllerTestSupport.h"
 
 #include "CGlobal.h"
+#include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 #include "MeetingRoom/MeetingRoomTileFiller.h"
 #include "MeetingRoom/QtVideoHelper.h"
+#include "MeetingRoom/VideoSettingPopWindow.h"
+#include "MeetingRoom/MeetingMoreSettingsAudioSettingDlg.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -86,6 +89,57 @@ private slots:
     {
         closeRoom();
         QTRY_VERIFY(!room());
+    }
+
+    // Entering the media room without a device the user meant to use asks to
+    // look at the settings; "去设置" opens them. A speaker is always meant.
+    void missingDeviceAtEntryIsAsked_data()
+    {
+        QTest::addColumn<int>("kind");      // 0 microphone, 1 speaker, 2 camera
+        QTest::addColumn<bool>("chosen");   // the join opens it
+        QTest::addColumn<QString>("text");  // "" no question
+        QTest::newRow("microphone chosen") << 0 << true << QStringLiteral("未检测到麦克风，请确认设备是否正常");
+        QTest::newRow("microphone not chosen") << 0 << false << QString();
+        QTest::newRow("speaker") << 1 << false << QStringLiteral("未检测到扬声器，请确认设备是否正常");
+        QTest::newRow("camera chosen") << 2 << true << QStringLiteral("未检测到摄像头，请确认设备是否正常");
+        QTest::newRow("camera not chosen") << 2 << false << QString();
+    }
+    void missingDeviceAtEntryIsAsked()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, chosen);
+        QFETCH(QString, text);
+        const auto boxOf = [kind] {
+            return kind == 0 ? QDlgMessageBox::s_pInst : kind == 1 ? QDlgMessageBox::s_pInst2 : QDlgMessageBox::s_pInst3;
+        };
+        for (QDlgMessageBox* open : {QDlgMessageBox::s_pInst, QDlgMessageBox::s_pInst2, QDlgMessageBox::s_pInst3})
+            if (open)
+                open->hide();
+        freshState("demo", true);
+        ZelSim::setDevices(kind, {});
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), kind == 0 && chosen,
+                                           kind == 2 && chosen, nullptr),
+                 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(room());
+        QVERIFY(waitForRoomReady());
+        // The library hears of a missing microphone whether or not it was chosen.
+        bool toldNoMic = false;
+        for (const ZelSim::Call& c : ZelSim::calls(QStringLiteral("CZelSignalHelper::UpdateHasMic")))
+            toldNoMic = toldNoMic || !c.args.value(0).toBool();
+        QCOMPARE(toldNoMic, kind == 0);
+        if (text.isEmpty()) {
+            QVERIFY(!boxOf() || !boxOf()->isVisible());
+            return;
+        }
+        QTRY_VERIFY(boxOf() && boxOf()->isVisible());
+        QDlgMessageBox* box = boxOf();
+        QVERIFY(box->findChild<QLabel*>(QStringLiteral("labelMsg"))->text().contains(text));
+        QTest::mouseClick(box->okButton(), Qt::LeftButton);
+        QWidget* settings = kind == 2 ? static_cast<QWidget*>(VideoSettingPopWindow::s_pInst)
+                                      : static_cast<QWidget*>(room()->GetAudioSettingDlgPtr());
+        QTRY_VERIFY(settings && settings->isVisible());
+        settings->hide();
     }
 
     void localFirstThenGuestsByJoinTime_data()

@@ -3,12 +3,14 @@
 // local user's own share.
 #include "../Controller/ControllerTestSupport.h"
 
+#include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/DlgSelectShareSource.h"
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/ShareDesktopScreenFrame.h"
 #include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/ToolbarButton.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 #include "ZelChatUnJoinPerson.h"
 
@@ -141,6 +143,41 @@ private slots:
             QVERIFY2(!line.contains(QStringLiteral("73%208%26291")), qPrintable(line));
             QVERIFY2(!line.contains(QStringLiteral("8&291")), qPrintable(line));
         }
+    }
+
+    // A new password gives a new short link: the room keeps it, and the
+    // invitation window shows it when it is open (else at its next opening).
+    void newShortLinkReachesTheOpenInvitation_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("invitation open") << true;
+        QTest::newRow("invitation closed") << false;
+    }
+    void newShortLinkReachesTheOpenInvitation()
+    {
+        QFETCH(bool, open);
+        joinRoom();
+        const QString before = room()->meetingLink();
+        MainUIMeetingShareDlg* invitation = room()->GetMeetingShareDlgPtr();
+        QVERIFY(invitation);
+        if (open) {
+            room()->form()->toolbarWidget->button(QStringLiteral("toolButtonInvite"))->click();
+            QTRY_VERIFY(invitation->isVisible());
+        }
+        const QString shownBefore = invitation->invitationText();
+        QVERIFY(ZelSim::changeMeetingPassword("5566"));
+        QVERIFY(ZelSim::settle());
+        const QString link = QString::fromStdString(CZelSignalHelper::GetInstance()->GetShortURLText());
+        QVERIFY(!link.isEmpty());
+        QVERIFY(link != before);
+        QTRY_COMPARE(room()->meetingLink(), link);
+        if (open) {
+            QTRY_VERIFY(invitation->invitationText().contains(link));
+        } else {
+            QVERIFY(!invitation->invitationText().contains(link));
+            QVERIFY(shownBefore.isEmpty() || !shownBefore.contains(link));
+        }
+        invitation->hide();
     }
 
     void emptyNicknameUsesTheAccountName()
@@ -281,16 +318,23 @@ private slots:
             QTRY_VERIFY(toastTexts().contains(toast));
     }
 
+    // The user picks a window in the share picker and presses "share": the
+    // share frame follows that window.
     void windowShareFollowsTheChosenWindow()
     {
         joinRoom();
-        auto* picker = room()->findChild<DlgSelectShareSource*>();
-        if (!picker)
-            QSKIP("the picker is made with the share");
-        ShareWinInfo info;
-        info.winId = 0x4711;
-        picker->SetShareWinInfo(info);
-        room()->share_showShareFrame(2, false);
+        ZelSim::setShareWindows({ZelSim::ShareSource{7, 0x4711, "文档"}});
+        room()->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen"))->click();
+        DlgSelectShareSource* picker = room()->GetSelectShareSourcePtr();
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->isVisible());
+        picker->RefreshSources();
+        // Screens first, then the one window, the whiteboard last.
+        QVERIFY(picker->selectSource(picker->sourceCount() - 2));
+        picker->shareButton()->click();
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartWindowShare")), 1);
+        QVERIFY(room()->GetShareDesktopFramePtr());
         QCOMPARE(room()->GetShareDesktopFramePtr()->shareWindow(), quintptr(0x4711));
     }
 };

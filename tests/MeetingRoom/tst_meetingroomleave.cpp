@@ -15,7 +15,9 @@
 #include "MeetingRoom/ToolbarButton.h"
 #include "QGlobalDataSignals.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/QtVideoHelper.h"
+#include "MeetingRoom/ToolBarWidget.h"
 #include "ZelRTCReports.h"
 
 #include <QListWidget>
@@ -315,16 +317,19 @@ private slots:
         QVERIFY(tile);
         QCOMPARE(tile->GetNickName(), QStringLiteral("新来的"));
         QTRY_COMPARE(toastCount(QStringLiteral("新来的 加入会议")), 1);
-        auto* share = new CVideoCtrl;
-        share->SetUserId("sharescreen_u777");
-        QVERIFY(hub.AddVideoCtrl("sharescreen_u777", share));
+        QVERIFY(ZelSim::startAttendeeShare("u777", 1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(hub.GetVideoCtrPtrByUserID("sharescreen_u777"));
         ZelSim::leaveAttendee("u777");
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(!hub.GetVideoCtrPtrByUserID("u777"));
         QVERIFY(!hub.GetVideoCtrPtrByUserID("sharescreen_u777"));
         QTRY_COMPARE(toastCount(QStringLiteral("新来的 离开会议")), 1);
+        // The share stream stops under the id it was started with.
+        QCOMPARE(lastArgs(QStringLiteral("CZelRTCHelper::StartRemoteSubStreamViewEx")).value(0).toString(),
+                 QStringLiteral("u777"));
         QCOMPARE(lastArgs(QStringLiteral("CZelRTCHelper::StopRemoteSubStreamView")).value(0).toString(),
-                 QStringLiteral("sharescreen_u777"));
+                 QStringLiteral("u777"));
         QCOMPARE(ZelSim::calls(QStringLiteral("CZelRTCHelper::StopRemoteViewEx")).value(0).args.value(0).toString(),
                  QStringLiteral("u777"));
     }
@@ -598,6 +603,40 @@ private slots:
         QTRY_COMPARE(toastCount(QStringLiteral("正在使用USB 麦克风作为麦克风")), 1);
         QCOMPARE(CGlobal::Instance().GetAudioRealInputID(), std::string("usb-7"));
         QVERIFY(!nonblockBoxShows(QStringLiteral("是否切换麦克风")));
+        // The closed microphone stays closed on the toolbar.
+        QVERIFY(!room()->form()->toolbarWidget->isMicOn());
+    }
+
+    // The open camera unplugged with no other left closes, on the toolbar
+    // too; a camera plugged in while it is open takes over, and the toolbar
+    // keeps it open.
+    void cameraChangesReachTheToolbar_data()
+    {
+        QTest::addColumn<bool>("unplugLast");
+        QTest::newRow("last camera unplugged") << true;
+        QTest::newRow("another camera plugged") << false;
+    }
+    void cameraChangesReachTheToolbar()
+    {
+        QFETCH(bool, unplugLast);
+        joinRoom();
+        ZelSim::setDevices(2, {{"内置摄像头", "cam-1"}});
+        ToolBarWidget* toolbar = room()->form()->toolbarWidget;
+        room()->on_ClickCamera(true, false);
+        QVERIFY(toolbar->isCameraOn());
+        ZelSim::clearJournal();
+        if (unplugLast) {
+            ZelSim::setDevices(2, {});
+            ZelSim::postDeviceChange(2, "cam-1", 1);
+        } else {
+            ZelSim::setDevices(2, {{"内置摄像头", "cam-1"}, {"USB 摄像头", "cam-2"}});
+            ZelSim::postDeviceChange(2, "cam-2", 0);
+        }
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(toolbar->isCameraOn(), !unplugLast);
+        QCOMPARE(QGlobalData::Instance().GetLocalVideoCtrlPtr()->IsOpenCamera(), !unplugLast);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalPreviewEx")), 1);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx")), unplugLast ? 0 : 1);
     }
 
     // With a device configured, a new one is offered, except a phone's

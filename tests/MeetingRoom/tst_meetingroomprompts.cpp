@@ -4,9 +4,11 @@
 // the room window closed by the system.
 #include "../Controller/ControllerTestSupport.h"
 
+#include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/ToolbarButton.h"
 
 #include <QCloseEvent>
 #include <QSignalSpy>
@@ -87,7 +89,7 @@ private slots:
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<bool>("deleted");
-        for (int which = 0; which < 6; ++which) {
+        for (int which = 0; which < 5; ++which) {
             QTest::addRow("answer %d, room deleted", which) << which << true;
             QTest::addRow("answer %d, room leaving", which) << which << false;
         }
@@ -104,9 +106,8 @@ private slots:
         switch (which) {
         case 0: answer = r->answerOpenMicRequest(asker()); break;
         case 1: answer = r->answerOpenCameraRequest(asker()); break;
-        case 2: answer = r->answerMemberHelpRequest(QStringLiteral("g1"), "u10001", "u100011700000000"); break;
-        case 3: answer = r->answerGroupHelpRequest(QStringLiteral("g1")); break;
-        case 4: choice = r->answerHostLeaving(); break;
+        case 2: answer = r->answerGroupHelpRequest(QStringLiteral("g1")); break;
+        case 3: choice = r->answerHostLeaving(); break;
         default: rename = r->answerRename(asker()); break;
         }
         if (deleted) {
@@ -145,21 +146,37 @@ private slots:
         QTest::newRow("sent") << 0 << QStringLiteral("已发送请求帮助");
         QTest::newRow("failed") << 7 << QStringLiteral("请求帮助接口失败");
     }
+    // The toolbar's help button asks; the box's "邀请主持人" sends the
+    // request, named by the user id and the seconds. Only a request that went
+    // out is kept for a withdrawal.
     void memberHelpRequestReportsTheResult()
     {
         QFETCH(int, result);
         QFETCH(QString, toast);
         joinRoom();
+        QGlobalData::Instance().ClearClickHelpInfo();
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::ApplyDisGroupHelp"), result);
-        room()->answerMemberHelpRequest(QStringLiteral("g7"), "u10001", "u100011700000000")(1, nullptr);
+        QString boxText;
+        ModalRunner::setAnswerer([&boxText](QDialog* dlg) {
+            auto* box = qobject_cast<DlgLumoMsgBox*>(dlg);
+            if (!box)
+                return 0;
+            boxText = box->messageText();
+            box->okButton()->click();
+            return 1;
+        });
+        room()->form()->toolbarWidget->button(QStringLiteral("toolButtonHelp"))->click();
+        ModalRunner::clearAnswerer();
+        QVERIFY(boxText.contains(QStringLiteral("您可邀请主持人加入讨论组为您提供帮助")));
         ZEL_COMPARE_CALLS("CZelSignalHelper::ApplyDisGroupHelp", 1);
         const QVariantList args = lastArgs(QStringLiteral("CZelSignalHelper::ApplyDisGroupHelp"));
-        QCOMPARE(args.value(0).toString(), QStringLiteral("g7"));
-        QCOMPARE(args.value(2).toString(), QStringLiteral("u100011700000000"));
+        QCOMPARE(args.value(1).toString(), QStringLiteral("u10001"));
+        const QString requestId = args.value(2).toString();
+        QVERIFY(requestId.startsWith(QLatin1String("u10001")));
+        bool digits = false;
+        QVERIFY(requestId.mid(6).toLongLong(&digits) > 0 && digits);
         QTRY_VERIFY(toastTexts().contains(toast));
-        // The click is kept whatever the result.
-        QCOMPARE(QGlobalData::Instance().m_qstrClickHelp1, QStringLiteral("g7"));
-        QCOMPARE(QGlobalData::Instance().m_qstrClickHelp2, QStringLiteral("u100011700000000"));
+        QCOMPARE(QGlobalData::Instance().m_qstrClickHelp2, result == 0 ? requestId : QString());
     }
 
     void groupHelpAnswerForgetsThePrompt()
@@ -225,10 +242,12 @@ private slots:
     void reconnectToasts()
     {
         joinRoom();
-        room()->ScheduleReconnectToast(true);
+        QVERIFY(ZelSim::dropMediaConnection());
+        QVERIFY(ZelSim::settle());
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("网络异常，重连中...")));
         QVERIFY(room()->m_pToastRTCConnectionLost);
-        room()->ScheduleReconnectToast(false);
+        QVERIFY(ZelSim::restoreMediaConnection());
+        QVERIFY(ZelSim::settle());
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("网络连接成功")));
         QVERIFY(!room()->m_pToastRTCConnectionLost);
         QTRY_VERIFY(!toastTexts().contains(QStringLiteral("网络异常，重连中...")));

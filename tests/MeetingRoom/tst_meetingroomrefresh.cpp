@@ -361,7 +361,8 @@ private slots:
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         room()->slot_RtcReconnectTimeout();
         QCOMPARE(shown.count(), 0);
-        room()->ScheduleReconnectToast(true);
+        QVERIFY(ZelSim::dropMediaConnection());
+        QVERIFY(ZelSim::settle());
         QTRY_VERIFY(room()->m_pToastRTCConnectionLost);
         room()->slot_RtcReconnectTimeout();
         QCOMPARE(shown.count(), 1);

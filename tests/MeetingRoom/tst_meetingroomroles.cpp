@@ -200,8 +200,17 @@ private slots:
     void otherAttendeeRemoved()
     {
         joinRoom();
+        // A sharer is removed: the share stream stops under the id it was started with.
+        QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(record("sharescreen_u20001"));
+        ZelSim::clearJournal();
         post(WM_KICKOUT_BROADCAST, "u10009", "u20001");
         QVERIFY(!record("u20001"));
+        QVERIFY(!record("sharescreen_u20001"));
+        const QList<ZelSim::Call> stops = ZelSim::calls(QStringLiteral("CZelRTCHelper::StopRemoteSubStreamView"));
+        QCOMPARE(stops.size(), 1);
+        QCOMPARE(stops.at(0).args.value(0).toString(), QStringLiteral("u20001"));
         QVERIFY(room()->isFreshAttendeeTimerActive());
         QVERIFY(room());
     }

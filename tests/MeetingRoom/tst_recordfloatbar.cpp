@@ -13,6 +13,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace ControllerTest;
 
 namespace {
@@ -28,6 +32,26 @@ inline void removeToasts()
 }
 
 stMsgContent* answerRecord() { return ZelSim::makeRecord(); }
+
+// Root writes into a read-only directory all the same: while it lives, this
+// thread checks file rights as a user without that override.
+class WithoutRightsOverride {
+public:
+    WithoutRightsOverride()
+    {
+        syscall(SYS_capget, &m_header, m_saved);
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        syscall(SYS_capset, &m_header, reduced);
+    }
+    ~WithoutRightsOverride() { syscall(SYS_capset, &m_header, m_saved); }
+    WithoutRightsOverride(const WithoutRightsOverride&) = delete;
+    WithoutRightsOverride& operator=(const WithoutRightsOverride&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+};
 } // namespace
 
 class TstRecordFloatBar : public QObject {
@@ -222,6 +246,31 @@ private slots:
         QVERIFY(!bar.isRecording());
         QVERIFY(!bar.isVisible());
         QVERIFY(boxShows(2, QStringLiteral("存储空间已满")));
+        ZelSim::setStoreDirectory(QString());
+        hideBox();
+    }
+
+    // A store directory that exists, on a volume with space, but refuses
+    // files: nothing can be recorded there.
+    void readOnlyStoreDirectoryRefusesTheStart()
+    {
+        QTemporaryDir store;
+        QVERIFY(store.isValid());
+        QVERIFY(QFile::setPermissions(store.path(), QFile::ReadOwner | QFile::ExeOwner));
+        ZelSim::setStoreDirectory(store.path());
+        ZelSim::setMinFreeSpace(0);
+        QCOMPARE(CGlobal::Instance().GetStoreDirectory(), store.path());
+        RecordFloatBar bar;
+        bar.show();
+        {
+            const WithoutRightsOverride asUser;
+            QVERIFY(!bar.StartRecord());
+        }
+        QVERIFY(!bar.isRecording());
+        QVERIFY(!bar.isVisible());
+        QVERIFY(boxShows(2, QStringLiteral("存储空间已满")));
+        QVERIFY(QDir(store.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(QFile::setPermissions(store.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         ZelSim::setStoreDirectory(QString());
         hideBox();
     }

@@ -238,13 +238,33 @@ private slots:
         QVERIFY(added);
     }
 
+    // Back in the same meeting, the camera and the microphone are published
+    // again as the local tile has them.
+    void rejoinWithTheSameGroupRepublishesLocalMedia_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("camera and microphone on") << true;
+        QTest::newRow("camera and microphone off") << false;
+    }
     void rejoinWithTheSameGroupRepublishesLocalMedia()
     {
+        QFETCH(bool, on);
         joinRoom();
-        RejoinLog log;
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        room()->on_ClickCamera(on, false);
+        room()->slotToolbarClickMic(on, false);
+        QCOMPARE(local->IsOpenCamera(), on);
+        QCOMPARE(local->IsOpenMic(), on);
+        QSignalSpy finished(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigReJoinMeetingFinish);
+        ZelSim::clearJournal();
         reconnect({});
-        QTRY_VERIFY(log.finished());
-        QVERIFY(log.during(QStringLiteral("[APP]on_ClickCamera")));
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx")), on ? 1 : 0);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalPreviewEx")), on ? 0 : 1);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), on ? 1 : 0);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalAudio")), on ? 0 : 1);
+        QCOMPARE(local->IsOpenCamera(), on);
+        QCOMPARE(local->IsOpenMic(), on);
     }
 
     void rejoinIntoAGroupOnlyRefreshesTheRoleInterface()
@@ -357,6 +377,45 @@ private slots:
             QVERIFY(!log.contains(QStringLiteral("share_slotCloseShare")));
         } else {
             QCOMPARE(shown, (QStringList{"u10009", QStringLiteral("赵主持")}));
+        }
+    }
+
+    // Another attendee's window share or whiteboard, shown before a
+    // reconnect that does not change it, stays as it is.
+    void unchangedShareOfAnotherAttendeeIsKept_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("window") << 2;
+        QTest::newRow("whiteboard") << 3;
+    }
+    void unchangedShareOfAnotherAttendeeIsKept()
+    {
+        QFETCH(int, kind);
+        joinRoom();
+        MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
+        shares->HideLumoWBAndAnnonate();
+        QVERIFY(ZelSim::startAttendeeShare("u20001", kind));
+        QVERIFY(ZelSim::settle());
+        if (kind == 2)
+            QTRY_VERIFY(tileOf("sharescreen_u20001"));
+        else
+            QTRY_COMPARE(shares->boardsShown(), 1);
+        const CVideoCtrl* shareTile = tileOf("sharescreen_u20001");
+        int shownAgain = 0;
+        QMetaObject::Connection c = connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBShowForJoinMeeting,
+                                            this, [&shownAgain] { ++shownAgain; });
+        QSignalSpy finished(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigReJoinMeetingFinish);
+        ZelSim::clearJournal();
+        reconnect({});
+        QTRY_COMPARE(finished.count(), 1);
+        disconnect(c);
+        QCOMPARE(shownAgain, 0);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopRemoteSubStreamView")), 0);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartRemoteSubStreamViewEx")), 0);
+        QCOMPARE(tileOf("sharescreen_u20001"), shareTile);
+        if (kind == 3) {
+            QCOMPARE(shares->boardsShown(), 1);
+            QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 3);
         }
     }
 

@@ -310,6 +310,44 @@ private slots:
         keepRoom();
     }
 
+    // While the own share covers the whole desktop the settings windows come
+    // up frameless and on top of it, in the middle of the room.
+    void settingsOpenOnTopOfAWholeDesktopShare_data()
+    {
+        QTest::addColumn<QString>("rowName");
+        QTest::addColumn<bool>("desktopShare");
+        QTest::newRow("audio, desktop share") << "toolButtonAudioSetting" << true;
+        QTest::newRow("video, desktop share") << "toolButtonVideoSetting" << true;
+        QTest::newRow("audio, no share") << "toolButtonAudioSetting" << false;
+    }
+    void settingsOpenOnTopOfAWholeDesktopShare()
+    {
+        QFETCH(QString, rowName);
+        QFETCH(bool, desktopShare);
+        joinRoom(true);
+        const bool audio = rowName == QLatin1String("toolButtonAudioSetting");
+        QWidget* shown = audio ? static_cast<QWidget*>(room()->GetAudioSettingDlgPtr())
+                               : static_cast<QWidget*>(VideoSettingPopWindow::s_pInst);
+        const Qt::WindowFlags before = shown->windowFlags();
+        shown->move(0, 0);
+        ShareManager::GetInstance()->SetShareStatus(desktopShare ? 1 : 0);
+        clickRow(rowName.toLatin1().constData());
+        ShareManager::GetInstance()->SetShareStatus(0);
+        QTRY_VERIFY(shown->isVisible());
+        if (desktopShare) {
+            QVERIFY(shown->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            QVERIFY(shown->windowFlags().testFlag(Qt::FramelessWindowHint));
+        } else {
+            QCOMPARE(shown->windowFlags(), before);
+        }
+        const QRect around = room()->geometry();
+        QCOMPARE(shown->pos(), QPoint(around.x() + (around.width() - shown->width()) / 2,
+                                      around.y() + (around.height() - shown->height()) / 2));
+        shown->hide();
+        shown->setWindowFlags(before);
+        keepRoom();
+    }
+
     void shareToolbarMenuReachesTheSameActions()
     {
         joinRoom(true);

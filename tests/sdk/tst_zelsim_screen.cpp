@@ -336,6 +336,57 @@ private slots:
         QVERIFY2(middle.red() > 200 && middle.green() < 60 && middle.blue() < 60, qPrintable(middle.name()));
     }
 
+    // A frame shown smaller or larger than its size keeps its picture: the
+    // left half red, the right half blue, each where it belongs.
+    void frameKeepsItsPictureAtTheTilesSize_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("larger than the tile") << 1280 << 720;
+        QTest::newRow("smaller than the tile") << 64 << 36;
+    }
+    void frameKeepsItsPictureAtTheTilesSize()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        void* p = add(0, "u1", "甲");
+        QTRY_VERIFY(tileOf(m_h, "u1"));
+        QWidget* tile = tileOf(m_h, "u1");
+        // Red (81, 90, 240) left, blue (41, 240, 110) right, in I420.
+        std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 3 / 2);
+        uint8_t* u = pixels.data() + size_t(width) * size_t(height);
+        uint8_t* v = u + size_t(width / 2) * size_t(height / 2);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool left = x < width / 2;
+                pixels[size_t(y) * size_t(width) + size_t(x)] = left ? 81 : 41;
+                if (x % 2 == 0 && y % 2 == 0) {
+                    const size_t c = size_t(y / 2) * size_t(width / 2) + size_t(x / 2);
+                    u[c] = left ? 90 : 240;
+                    v[c] = left ? 240 : 110;
+                }
+            }
+        ZelCloudRTCVideoFrame frame;
+        frame.width = width;
+        frame.height = height;
+        frame.data = pixels.data();
+        frame.length = uint32_t(pixels.size());
+        ZELScreen_Preview(m_h, p, true);
+        ZELScreen_PlayFrame(m_h, p, &frame);
+        QTRY_VERIFY(tile->property("showsVideo").toBool());
+        const QImage shot = tile->grab().toImage();
+        const QSize shown = QSize(width, height).scaled(tile->size(), Qt::KeepAspectRatio);
+        const QRect video(QPoint((tile->width() - shown.width()) / 2, (tile->height() - shown.height()) / 2), shown);
+        const int row = video.top() + video.height() / 3;
+        const QColor red(shot.pixel(video.left() + video.width() / 4, row));
+        const QColor blue(shot.pixel(video.left() + video.width() * 3 / 4, row));
+        QVERIFY2(red.red() > 200 && red.green() < 60 && red.blue() < 60, qPrintable(red.name()));
+        QVERIFY2(blue.blue() > 200 && blue.red() < 60 && blue.green() < 60, qPrintable(blue.name()));
+        // The picture reaches the edges of where it is shown.
+        QVERIFY(QColor(shot.pixel(video.left() + 1, row)).red() > 200);
+        QVERIFY(QColor(shot.pixel(video.right() - 1, row)).blue() > 200);
+    }
+
     // A tile without video: its initials inside the circle, its name bar
     // inside the tile with the name's text inside the bar, the badges and the
     // more button's three dots inside the tile, in every tile size.

@@ -134,7 +134,10 @@ void destroyView(Module& module);
 // characters, others the first two.
 QString shortNameOf(const QString& name);
 
-// Converts an I420 frame to an image (GUI thread, when painting).
-QImage toImage(const Frame& frame);
+// Converts an I420 frame to an image of the size it is shown (GUI thread,
+// when painting): every shown pixel takes the frame's nearest one, as an
+// unsmoothed scale would, so a frame shown at half size costs a quarter of
+// a full conversion. An empty size converts at the frame's own size.
+QImage toImage(const Frame& frame, QSize shown = QSize());
 
 } // namespace ZelScreen

@@ -14,6 +14,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 struct ZelScreenViewAccess {
     static void setRelayout(QDlgScreen* screen, std::function<void()> fn) { screen->m_relayout = std::move(fn); }
@@ -115,6 +117,8 @@ public:
     {
         setObjectName(name);
         setMouseTracking(true);
+        // The paint covers the whole tile: the view under it is not painted first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setProperty("playHandle", quintptr(handle));
     }
 
@@ -133,8 +137,10 @@ public:
     }
     void setFrame(std::shared_ptr<const Frame> frame)
     {
+        const bool bShowedVideo = showsVideo();
         m_state.frame = std::move(frame);
-        setProperty("showsVideo", showsVideo());
+        if (showsVideo() != bShowedVideo)
+            setProperty("showsVideo", showsVideo());
         update();
     }
     void* handle() const { return m_handle; }
@@ -186,6 +192,7 @@ private:
     bool m_main = false;
     bool m_voice = false;
     uint64_t m_imageSequence = 0;
+    QSize m_imageShown;
     QImage m_image;
 };
 
@@ -195,11 +202,13 @@ void TileWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), m_view.newSkin ? QColor(0xdd, 0xe1, 0xe6) : QColor(0x26, 0x2a, 0x30));
     if (showsVideo()) {
-        if (m_state.frame->sequence != m_imageSequence || m_image.isNull()) {
-            m_image = toImage(*m_state.frame);
+        // Converted at the size shown: the painter then only copies it.
+        const QSize scaled = QSize(m_state.frame->width, m_state.frame->height).scaled(size(), Qt::KeepAspectRatio);
+        if (m_state.frame->sequence != m_imageSequence || m_image.isNull() || m_imageShown != scaled) {
+            m_image = toImage(*m_state.frame, scaled);
             m_imageSequence = m_state.frame->sequence;
+            m_imageShown = scaled;
         }
-        const QSize scaled = m_image.size().scaled(size(), Qt::KeepAspectRatio);
         painter.drawImage(QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled),
                           m_image);
     } else {
@@ -510,28 +519,62 @@ QString shortNameOf(const QString& raw)
     return out;
 }
 
-QImage toImage(const Frame& frame)
+namespace {
+// The BT.601 studio-range terms of each byte value, made once.
+struct YuvTables {
+    int luma[256];
+    int redV[256];
+    int greenU[256];
+    int greenV[256];
+    int blueU[256];
+    YuvTables()
+    {
+        for (int i = 0; i < 256; ++i) {
+            luma[i] = 298 * (i - 16) + 128;
+            redV[i] = 409 * (i - 128);
+            greenU[i] = -100 * (i - 128);
+            greenV[i] = -208 * (i - 128);
+            blueU[i] = 516 * (i - 128);
+        }
+    }
+};
+
+inline uint32_t clip8(int v) { return v < 0 ? 0u : v > 255 * 256 ? 255u : uint32_t(v >> 8); }
+} // namespace
+
+QImage toImage(const Frame& frame, QSize shown)
 {
+    static const YuvTables t;
     const int w = frame.width;
     const int h = frame.height;
     const size_t luma = size_t(w) * size_t(h);
     const size_t chroma = size_t(w / 2) * size_t(h / 2);
     if (w <= 0 || h <= 0 || frame.data.size() < luma + 2 * chroma)
         return QImage();
-    QImage image(w, h, QImage::Format_RGB32);
+    const int dw = shown.isEmpty() ? w : std::min(shown.width(), w);
+    const int dh = shown.isEmpty() ? h : std::min(shown.height(), h);
+    QImage image(dw, dh, QImage::Format_RGB32);
     const uint8_t* yPlane = frame.data.data();
     const uint8_t* uPlane = yPlane + luma;
     const uint8_t* vPlane = uPlane + chroma;
-    const auto clip = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int c = int(yPlane[size_t(y) * size_t(w) + size_t(x)]) - 16;
-            const size_t ci = size_t(y / 2) * size_t(w / 2) + size_t(x / 2);
-            const int d = int(uPlane[ci]) - 128;
-            const int e = int(vPlane[ci]) - 128;
-            line[x] = qRgb(clip((298 * c + 409 * e + 128) >> 8), clip((298 * c - 100 * d - 208 * e + 128) >> 8),
-                           clip((298 * c + 516 * d + 128) >> 8));
+    // The frame's column of every shown column, once per conversion.
+    std::vector<int> columns(static_cast<size_t>(dw));
+    for (int x = 0; x < dw; ++x)
+        columns[size_t(x)] = int((int64_t(x) * w + w / 2) / dw);
+    const int chromaWidth = w / 2;
+    for (int y = 0; y < dh; ++y) {
+        const int sy = int((int64_t(y) * h + h / 2) / dh);
+        const uint8_t* yRow = yPlane + size_t(sy) * size_t(w);
+        const uint8_t* uRow = uPlane + size_t(sy / 2) * size_t(chromaWidth);
+        const uint8_t* vRow = vPlane + size_t(sy / 2) * size_t(chromaWidth);
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < dw; ++x) {
+            const int sx = columns[size_t(x)];
+            const int c = t.luma[yRow[sx]];
+            const uint8_t u = uRow[sx >> 1];
+            const uint8_t v = vRow[sx >> 1];
+            line[x] = 0xff000000u | (clip8(c + t.redV[v]) << 16) | (clip8(c + t.greenU[u] + t.greenV[v]) << 8)
+                      | clip8(c + t.blueU[u]);
         }
     }
     return image;

@@ -1,0 +1,50 @@
+#include "Component/WindowDragFilter.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+WindowDragFilter* WindowDragFilter::install(QWidget* pWindow, Buttons eButtons)
+{
+    auto* filter = new WindowDragFilter(pWindow, eButtons);
+    pWindow->installEventFilter(filter);
+    return filter;
+}
+
+WindowDragFilter::WindowDragFilter(QWidget* pWindow, Buttons eButtons)
+    : QObject(pWindow), m_pWindow(pWindow), m_eButtons(eButtons)
+{
+}
+
+bool WindowDragFilter::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched != m_pWindow)
+        return false;
+    switch (pEvent->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(pEvent);
+        if (m_eButtons == Buttons::AnyButton || mouse->button() == Qt::LeftButton) {
+            m_bDragging = true;
+            m_ptLast = mouse->globalPos();
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(pEvent);
+        if (!m_bDragging || (m_eButtons == Buttons::LeftOnly && mouse->buttons() != Qt::LeftButton))
+            break;
+        const QPoint ptNow = mouse->globalPos();
+        m_pWindow->move(m_pWindow->pos() + ptNow - m_ptLast);
+        m_ptLast = ptNow;
+        emit moved(m_pWindow->pos());
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (m_eButtons == Buttons::AnyButton || static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton)
+            m_bDragging = false;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
