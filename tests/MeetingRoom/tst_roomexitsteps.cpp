@@ -14,6 +14,7 @@
 #include "ShareManager.h"
 #include "ZelMeetingMsg.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace ControllerTest;
@@ -81,11 +82,13 @@ private slots:
         QVERIFY(r);
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         QSignalSpy exited(&QGlobalData::Instance(), &QGlobalData::sigExitMeetingRoom);
+        // The exit may finish, and the controller delete the room, before the check.
+        const QPointer<MeetingRoomDialog> room(r);
         ZelSim::post(WM_RTC_EXIT_ROOM, 0, 0);
         QTRY_COMPARE(shown.count(), 1);
         QCOMPARE(shown.at(0).at(0).toInt(), int(MEETING_END_NETWORK));
         ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 1);
-        QVERIFY(!r->isVisible());
+        QVERIFY(!room || !room->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(exited.count(), 1, 60000);
         QCOMPARE(exited.at(0).at(0).toInt(), int(MEETING_END_NETWORK));
     }
