@@ -111,6 +111,10 @@ public:
     explicit MeetingRoomDialog(QWidget* parent = nullptr);
     ~MeetingRoomDialog() override;
 
+    // How long a leave waits after leaving the media room before the exit
+    // finishes; the hidden room ignores the library's 2084 meanwhile.
+    static inline int s_iRtcExitWatchdogMs = 2000;
+
     // Completes the room: takes over the joined record (a stMsgContent*, may
     // be null) and deletes it; bDualMode is the user's dual-display choice.
     void Init(void* pJoinRecord, bool bDualMode);

@@ -209,9 +209,10 @@ void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr
             qWarning() << "[APP]MeetingRoomDialog: unknown message id" << msg << "ignored";
         return;
     }
-    // The media room left on the room's own way out: the room is hidden by
-    // then, and the exit need not wait for its watchdog.
-    if (msg == WM_RTC_EXIT_ROOM && (m_bExiting || m_bExitRtcForJoinGroup)) {
+    // A breakout move from a hidden room re-enters as soon as the media room
+    // is left. A leave hides the room first and its watchdog finishes the
+    // exit, whenever the library's 2084 comes.
+    if (msg == WM_RTC_EXIT_ROOM && m_bExitRtcForJoinGroup && !m_bExiting) {
         OnRtcExitRoom();
         return;
     }

@@ -32,7 +32,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int kRtcExitWatchdogMs = 2000;
 constexpr int kRtcExitForGroupMs = 5000;
 // A room in full screen first returns to its normal window.
 constexpr int kFullScreenExitDelayMs = 500;
@@ -174,7 +173,7 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
         // The library may never report the exit: the room closes all the same.
         m_timerRtcExit.stop();
         m_timerRtcExit.setSingleShot(true);
-        m_timerRtcExit.start(kRtcExitWatchdogMs);
+        m_timerRtcExit.start(s_iRtcExitWatchdogMs);
     });
 
     settings.ResetLocalVideoSelectCamera();

@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace ControllerTest {
 
 // Rooms: open (with a later joiner), with password, not started, full,
@@ -181,16 +183,6 @@ inline void freshState(const char* account, bool logIn)
     ZelSim::clearJournal();
 }
 
-// The room enters the media room a moment after it opens (a short timer of
-// its own, which settle() may see start only later): waits for that entry
-// and what it brings (remote streams, device toasts). False on a hang.
-inline bool waitForMediaEntry()
-{
-    return QTest::qWaitFor([] { return ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")) > 0; },
-                           60000) &&
-           ZelSim::settle();
-}
-
 // Waits until the room's own opening steps are all done: held events
 // taken, media room entered, every tile on the screen module. A test that
 // acts on the room after that sees no later step undo what it did. False
@@ -221,10 +213,16 @@ inline void waitForDetachedWriters()
 // writers the meeting started before the user-data directory goes.
 class ControllerTestRun {
 public:
-    void begin() { m_data = startControllerTests(&m_exits); }
+    // A leave finishes 50 ms after the media room was left, not two seconds.
+    void begin()
+    {
+        m_data = startControllerTests(&m_exits);
+        m_exitWatchdogMs = std::exchange(MeetingRoomDialog::s_iRtcExitWatchdogMs, 50);
+    }
     void end()
     {
         closeRoom();
+        MeetingRoomDialog::s_iRtcExitWatchdogMs = m_exitWatchdogMs;
         waitForDetachedWriters();
         ProcessExit::setHook({});
         m_data.reset();
@@ -235,6 +233,7 @@ public:
 private:
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     int m_exits = 0;
+    int m_exitWatchdogMs = 0;
 };
 
 // While it lives, a new room takes the events held for it after a few

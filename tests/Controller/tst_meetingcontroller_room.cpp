@@ -42,12 +42,15 @@ class TstMeetingControllerRoom : public QObject {
     {
         room()->on_ExitMeeting(endCode);
         QVERIFY(ZelSim::settle());
+        // The exit finishes on the leave's watchdog, the room then goes.
+        QTRY_VERIFY(!room());
     }
 
 private slots:
     void initTestCase()
     {
         m_data = startControllerTests(&m_exits);
+        m_exitWatchdogMs = std::exchange(MeetingRoomDialog::s_iRtcExitWatchdogMs, 50);
         // Sets under this process's keys can only be left by an earlier
         // process that crashed; the channel tests need them absent.
         for (const int key : {IpcEndpoints::semaphoreKeySend(), IpcEndpoints::semaphoreKeyListen()}) {
@@ -64,6 +67,7 @@ private slots:
             CProcessHelper::Instance()->Shutdown();
         ProcessExit::setHook({});
         m_data.reset();
+        MeetingRoomDialog::s_iRtcExitWatchdogMs = m_exitWatchdogMs;
     }
     void init() { m_exits = 0; }
 
@@ -97,9 +101,9 @@ private slots:
         // The media room is left from the event loop, once the window is down.
         QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::ExitMeeting")), 1);
         QVERIFY(ZelSim::settle());   // 2084: the media room is left
-
         QCOMPARE(canJoin.count(), 1);
-        QCOMPARE(endCode, int(MEETING_END_LEAVE));
+        // The hidden room leaves the end to its watchdog.
+        QTRY_COMPARE(endCode, int(MEETING_END_LEAVE));
         QCOMPARE(endText, QStringLiteral("您已离开会议"));
         QVERIFY(roomAliveAtEnd);
         QVERIFY(roomAliveAfterClose);
@@ -627,6 +631,7 @@ private slots:
 
 private:
     int m_exits = 0;
+    int m_exitWatchdogMs = 0;
     bool m_usedChatChannel = false;
 };
 

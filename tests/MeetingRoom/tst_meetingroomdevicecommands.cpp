@@ -86,7 +86,7 @@ class TstMeetingRoomDeviceCommands : public QObject {
             return nullptr;
         if (controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(number), false, false, nullptr) != 0)
             return nullptr;
-        if (!ZelSim::settle() || !room() || !waitForMediaEntry())
+        if (!ZelSim::settle() || !room() || !waitForRoomReady())
             return nullptr;
         QGlobalData& hub = QGlobalData::Instance();
         hub.InitLocalVideoCtrl();

@@ -100,7 +100,7 @@ class TstMeetingRoomLeave : public QObject {
         // The room enters the media room on a short timer of its own and
         // applies the join's camera choice once its tiles are on the screen
         // module: both done before the journal starts anew.
-        QVERIFY(waitForMediaEntry());
+        QVERIFY(waitForRoomReady());
         QVERIFY(QTest::qWaitFor(
             [] { return ZelSim::callCount(QStringLiteral("ZELScreen_JoinMeetingFinish")) > 0; }, 60000));
         QVERIFY(ZelSim::settle());

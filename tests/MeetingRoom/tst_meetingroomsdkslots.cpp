@@ -29,7 +29,7 @@ class TstMeetingRoomSdkSlots : public QObject {
         QVERIFY(room());
         // The camera and microphone open as the room enters the media room,
         // on a short timer of its own.
-        QVERIFY(waitForMediaEntry());
+        QVERIFY(waitForRoomReady());
     }
     static bool tipShown()
     {

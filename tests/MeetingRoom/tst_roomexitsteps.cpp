@@ -15,6 +15,7 @@
 #include "ZelMeetingMsg.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSignalSpy>
 
 using namespace ControllerTest;
@@ -74,6 +75,25 @@ private slots:
         QTRY_COMPARE(exited.count(), 1);
         QCOMPARE(size_t(ZelSim::callCount(QStringLiteral("ZELScreen_DelPerson"))), tiles);
         QVERIFY(!CGlobal::Instance().m_bShowLiveSubtitle);
+    }
+
+    // The hidden room ignores the library's report that the media room was
+    // left; the leave's watchdog finishes the exit.
+    void leaveFinishesOnItsWatchdog()
+    {
+        const QScopedValueRollback<int> watchdog(MeetingRoomDialog::s_iRtcExitWatchdogMs, 1500);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        const QPointer<MeetingRoomDialog> room(r);
+        QSignalSpy exited(&QGlobalData::Instance(), &QGlobalData::sigExitMeetingRoom);
+        r->on_ExitMeeting(MEETING_END_LEAVE);
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::ExitMeeting")), 1);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(exited.count(), 0);
+        QVERIFY(room);
+        QVERIFY(!room->isVisible());
+        QTRY_COMPARE(exited.count(), 1);
+        QCOMPARE(exited.at(0).at(0).toInt(), int(MEETING_END_LEAVE));
     }
 
     void mediaRoomLostOutsideALeaveEndsTheMeeting()
