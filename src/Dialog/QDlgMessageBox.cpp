@@ -239,6 +239,7 @@ void QDlgMessageBox::dropRaiserConnections()
 }
 
 QPushButton* QDlgMessageBox::okButton() const { return ui->pushButtonOK; }
+QPushButton* QDlgMessageBox::cancelButton() const { return ui->pushButtonCancel; }
 
 void QDlgMessageBox::on_pushButtonOK_clicked()
 {

@@ -84,6 +84,7 @@ public:
     void reposBtn();
     // The OK button the user presses.
     QPushButton* okButton() const;
+    QPushButton* cancelButton() const;
 
     // The answers. Plain functions, not slots: they are connected explicitly,
     // so the form's connection by name must not find them. The application

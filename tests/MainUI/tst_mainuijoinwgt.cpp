@@ -170,7 +170,7 @@ private slots:
         } else {
             box->CustomizeDialog(QStringLiteral("别的问题"), QStringLiteral("确定"), QString(), MsgDlgBox_Tip,
                                  QStringLiteral("提示"));
-            box->on_pushButtonOK_clicked();
+            QTest::mouseClick(box->okButton(), Qt::LeftButton);
         }
         QCOMPARE(items(panel.numberBox()), after);
         QCOMPARE(panel.numberBox()->currentIndex(), current);

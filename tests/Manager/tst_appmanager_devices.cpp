@@ -297,7 +297,7 @@ void TestAppManagerDevices::permissionPrompts()
     QCOMPARE(box->m_iMsgTag, tag);
     QCOMPARE(boxMessage(box), message);
     QCOMPARE(box->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->text(), QStringLiteral("马上授权"));
-    QCOMPARE(box->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->text(), QStringLiteral("取消"));
+    QCOMPARE(box->cancelButton()->text(), QStringLiteral("取消"));
     // Each kind has its own box.
     for (int other : {27, 28, 29})
         if (other != tag && boxOf(other))
@@ -305,7 +305,7 @@ void TestAppManagerDevices::permissionPrompts()
     ZelSim::clearJournal();
 
     LogCapture log;
-    accept ? box->on_pushButtonOK_clicked() : box->on_pushButtonCancel_clicked();
+    QTest::mouseClick(accept ? box->okButton() : box->cancelButton(), Qt::LeftButton);
 
     QVERIFY(!box->isVisible());
     QCOMPARE(log.contains(QStringLiteral("[APP]NorvaneAppManager::onEndDlgMsg iEndType:")), true);
@@ -327,7 +327,7 @@ void TestAppManagerDevices::repeatedDenialAnswersOnce()
         ZelSim::reportPermissionDenied(1);
     QVERIFY(ZelSim::settle());
     ZelSim::clearJournal();
-    boxOf(28)->on_pushButtonOK_clicked();
+    QTest::mouseClick(boxOf(28)->okButton(), Qt::LeftButton);
     ZEL_COMPARE_CALLS("PlatformOperateMac::openMacSecuritySetting", 1);
     // Tags of other questions are not the manager's.
     emit QGlobalData::Instance().sigEndDlgMessage(0, 10);
@@ -357,7 +357,7 @@ void TestAppManagerDevices::missingPrivacySettingsSaysWhere()
     ZelSim::clearJournal();
     QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigEndDlgMessage);
 
-    box->on_pushButtonOK_clicked();
+    QTest::mouseClick(box->okButton(), Qt::LeftButton);
 
     ZEL_COMPARE_CALLS("PlatformOperateMac::openMacSecuritySetting", 1);
     QVERIFY(box->isVisible());
@@ -367,7 +367,7 @@ void TestAppManagerDevices::missingPrivacySettingsSaysWhere()
     QVERIFY(!box->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->isVisible());
 
     // Taking note of it opens nothing more.
-    box->on_pushButtonOK_clicked();
+    QTest::mouseClick(box->okButton(), Qt::LeftButton);
     QVERIFY(!box->isVisible());
     ZEL_COMPARE_CALLS("PlatformOperateMac::openMacSecuritySetting", 1);
     QCOMPARE(ends.count(), 2);
