@@ -458,9 +458,8 @@ MeetingRoomDialog::~MeetingRoomDialog()
     qApp->removeEventFilter(this);
     if (m_bOverrideCursor)
         QGuiApplication::restoreOverrideCursor();
-    m_mapVideoAvailable.clear();
-    m_mapAudioAvailable.clear();
-    m_bExitRtcForJoinGroup = false;
+    m_tiles->forgetPending();
+    m_leaving->cancelGroupSwitch();
     releaseJoinGroupMsg();
     releasePendingInviter("the room closed");
     DeInitChildDlg();
@@ -486,13 +485,7 @@ WindowTitleWidget* MeetingRoomDialog::GetMeetingRoomTitlePtr() const { return ui
 QString MeetingRoomDialog::GetRightAuth() const
 {
     // The breakout rights message names it; until one came, the meeting role.
-    if (!m_qstrGroupAuth.isEmpty())
-        return m_qstrGroupAuth;
-    if (m_iLocalRole == 1)
-        return QStringLiteral("HOST");
-    if (m_iLocalRole == 2)
-        return QStringLiteral("ADMIN");
-    return QStringLiteral("VIEWER");
+    return m_roles->rightAuth();
 }
 
 // ---- Wiring the later areas complete ---------------------------------------

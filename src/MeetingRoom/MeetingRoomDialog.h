@@ -22,6 +22,10 @@
 //   MeetingRoomDialog_Invite.cpp    the invitation link
 //   MeetingRoomDialog_Accessors.cpp accessors and small forwarding operations
 
+#include "MeetingRoom/Session/RoomLeaving.h"
+#include "MeetingRoom/Session/RoomRoleState.h"
+#include "MeetingRoom/Session/RoomShares.h"
+#include "MeetingRoom/Session/RoomTiles.h"
 #include "ZelMeetingState.h"
 #include "ZelMeetingTypes.h"
 
@@ -37,6 +41,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -217,7 +222,7 @@ public:
     void showHideAttendeeChat(bool bShow);
     // Set once the system closed the window: the program ends when the room
     // has left the meeting.
-    bool isQuitAfterLeaving() const { return m_bQuitAfterLeaving; }
+    bool isQuitAfterLeaving() const { return m_leaving->isQuitAfterLeaving(); }
 
     // ---- the library's messages (MeetingRoomDialog_Dispatch.cpp) ----
     // What a message of an id the room acts on carries, and who frees it.
@@ -335,7 +340,7 @@ public:
     // Leaves the meeting with an end code: the leave request, the media room
     // left, then the main window shown through the hub.
     void on_ExitMeeting(int iEndCode);
-    bool isExiting() const { return m_bExiting; }
+    bool isExiting() const { return m_leaving->isExiting(); }
     void setMicroPhoneStatus(bool bOpen);
     void setCameraStatus(bool bOpen);
     void maxFromMinDialog();
@@ -417,7 +422,6 @@ public:
     int m_iMinWidth = 860;
     int m_iMinHeight = 526;
     bool m_bRecording = false;
-    bool m_bRecordPermit = false;   // the host granted the local user's application to record
 
     // The rectangle of a device picker w x h opened from the docked toolbar's
     // arrow at ixPos, in global coordinates.
@@ -445,7 +449,7 @@ public:
     MeetingRoomGroupDiscussion* GetGroupDiscussionPtr() const { return m_pGroupDiscussion; }
     // Deletes the invitation dialog and the share-source picker.
     void ReleaseChildDlg();
-    bool isExitingRtcForJoinGroup() const { return m_bExitRtcForJoinGroup; }
+    bool isExitingRtcForJoinGroup() const { return m_leaving->isSwitchingGroup(); }
     Ui::MeetingRoomDialog* form() const { return ui; }
     QRect normalRect() const { return m_rcNormal; }
     // The side panel's drop-down menu and its pop-out entry.
@@ -459,7 +463,7 @@ public:
     // What the room shows (topic, number and attendee names).
     QString meetingTopic() const { return m_qstrTopic; }
     QString meetingNumber() const { return m_qstrNumber; }
-    QStringList attendeeNames() const { return m_lstAttendees; }
+    QStringList attendeeNames() const { return m_tiles->attendeeNames(); }
 
     QString m_qstrExitMsg;      // why the meeting ended
     QString m_qstrExitNotice;   // shown by the application manager when set
@@ -468,9 +472,6 @@ public:
 
     int m_emAttendeeStyle = 0;
     int m_iChatWidgetStyle = 0;
-    int m_iMaxGroups = 5;
-    int m_iDiscussStatus = 0;
-    QString m_qstrGroupAuth;
     QRect m_rcNormal;
     MeetingRoomSideWnd* m_pSideWnd = nullptr;
     Caption_Right_Wgt* m_pCaptionRightWgt = nullptr;   // child of the right-hand strip, made on first use
@@ -485,9 +486,9 @@ public:
     void ApplyPendingStreams(const std::string& strUserID, const char* pszLogPrefix);
     void slotTimeoutPoolVideo();
     // Availability kept for users without a record (tests read them).
-    const std::map<std::string, bool>& pendingVideo() const { return m_mapVideoAvailable; }
-    const std::map<std::string, bool>& pendingAudio() const { return m_mapAudioAvailable; }
-    const std::map<std::string, int>& pendingStreams() const { return m_mapStreamAvailable; }
+    const std::map<std::string, bool>& pendingVideo() const { return m_tiles->pendingVideo(); }
+    const std::map<std::string, bool>& pendingAudio() const { return m_tiles->pendingAudio(); }
+    const std::map<std::string, int>& pendingStreams() const { return m_tiles->pendingStreams(); }
     static int PollVideoCount();
     int micNumAtEntry() const { return m_iMicNumAtEntry; }
 
@@ -525,7 +526,7 @@ public:
     static QString WebRtcErrorText(int iCode);
     // The user's leave (65561) from the leave prompts.
     void leaveFromPrompt(int iEndType, int iMsgTag);
-    int exitCode() const { return m_iEndCode; }
+    int exitCode() const { return m_leaving->endCode(); }
 
     // Tips: the local recording (MeetingRoomDialog_RecordingBar.cpp): the
     // record command and a host's grant start the bar, or end a running one.
@@ -541,7 +542,7 @@ public:
     void share_localCloseOtherShareScreen();
     void on_shareFullScreen();
     void SetIsShareScreen(bool bShare);
-    bool isShareScreen() const { return m_bIsShareScreen; }
+    bool isShareScreen() const { return m_shares->isOtherShareShown(); }
     void extscreen_AfterCloneToExtendTargetUpdate();
     // The subtitle panel shows only in the layouts below 4 (and above 9).
     void applySubtitleRule();
@@ -590,8 +591,8 @@ public:
     // True while the local user or any attendee is looked at by everybody.
     bool IsInFocusOnly() const;
     // The local user's breakout rights as the last rights message left them.
-    CUSTOMER_GROUP_RIGHT customerGroupRight() const { return {m_qstrGroupAuth, m_iDiscussStatus, m_iMaxGroups}; }
-    bool isRecordPermitted() const { return m_bRecordPermit; }
+    CUSTOMER_GROUP_RIGHT customerGroupRight() const { return m_roles->groupRight(); }
+    bool isRecordPermitted() const { return m_roles->isRecordPermitted(); }
     bool isLocalRecording() const { return m_bRecording; }
     QString exitText() const { return m_qstrExitMsg; }
     // The answer's text for a replier of that role (2161 or 2163); a replier
@@ -822,8 +823,6 @@ private:
     // Asks for the main screen's share after a share-code entry.
     void requestShareCodeShare();
     QString m_qstrPageSearchText[3];
-    bool m_bQuitAfterLeaving = false;
-    bool m_bShareCodeShareStarted = false;   // once per room
     // Shares: helpers of the share events and panels.
     bool shareCodeDesktopStart();
     void desktopShareRuleChanged(uintptr_t wParam, bool bForbidden);
@@ -833,7 +832,6 @@ private:
     void showOnTop(QWidget* pWindow, bool bCentre);
     void showSettingsWindow(QWidget* pWindow);
     void askGroupHelp(const QString& qstrGroupId, const std::string& strUserID, const std::string& strApplyId);
-    bool m_bIsShareScreen = false;   // another attendee's share is shown
 
     Ui::MeetingRoomDialog* ui = nullptr;
     AttendeeWidget* m_pAttendeeWidget = nullptr;
@@ -874,14 +872,10 @@ private:
     ShareDesktopScreenFrame* m_pShareDesktopFrame = nullptr;
     MeetingRoomGroupDiscussionIn* m_pGroupDiscussionIn = nullptr;
     GroupDiscussLoading* m_pGroupLoading = nullptr;
-    stMsgContent* m_pJoinGroupMsg = nullptr;   // owned while the media room is left for a group
-    bool m_bExitRtcForJoinGroup = false;
-    bool m_bReturningToMain = false;           // a group's end is being handled
     QTimer m_timerFreshAttendee;
     QTimer* m_pRaiseHandTimer = nullptr;
     QTimer m_timerWaterMarker;
     QTimer m_timerHandUp;
-    QTimer m_timerRtcExit;
     QTimer* m_pDiscussTimer = nullptr;
     bool m_bToolBarFloat = false;
     bool m_bFullScreen = false;
@@ -894,29 +888,27 @@ private:
     bool m_bExtendWidgetForAttendeeOrChat = false;
     WidgetFullScreenButton* m_pWidgetFullScreenButton = nullptr;
 
-    // Stream availability that arrived before the attendee's tile existed.
-    std::map<std::string, bool> m_mapVideoAvailable;
-    std::map<std::string, bool> m_mapAudioAvailable;
-
     QString m_qstrTopic;
     QString m_qstrNumber;
     QString m_qstrMeetingLink;
-    QStringList m_lstAttendees;
-    int m_iLocalRole = 0;
     bool m_bInitComplete = false;
     bool m_bInited = false;
-    bool m_bExiting = false;
     bool m_bTearingDown = false;   // the destructor runs
-    bool m_bExitHandled = false;
+    // The leave, a group move and a program end waiting for them.
+    const std::unique_ptr<RoomLeaving> m_leaving = std::make_unique<RoomLeaving>();
+    // The attendees' names and stream reports waiting for their tiles.
+    const std::unique_ptr<RoomTiles> m_tiles = std::make_unique<RoomTiles>();
+    // The local user's join role, breakout rights and recording grant.
+    const std::unique_ptr<RoomRoleState> m_roles = std::make_unique<RoomRoleState>();
+    // Another's share shown, the rejoin's share decisions, the share-code share.
+    const std::unique_ptr<RoomShares> m_shares = std::make_unique<RoomShares>();
     bool m_bCameraOpen = false;
-    int m_iEndCode = 0;
 
     // Tiles: join bookkeeping and combined stream reports kept for later records.
     void createJoinTile(const FullCustomerInfo& info, const std::string& strUserID, int iFaceColor);
     void updateLocalJoinTile(const FullCustomerInfo& info, const std::string& strUserID, int iFaceColor);
     void requestHeadImage(CVideoCtrl* pVideoCtrl, const std::string& strUrl);
     void openPartnerCallbackLink();
-    std::map<std::string, int> m_mapStreamAvailable;   // 3 audio+video, 2 audio, 1 video, 0 none
     int m_iMicNumAtEntry = 0;
 
     // Refresh: the attendee search runs again once per burst of changes.

@@ -135,7 +135,7 @@ void MeetingRoomDialog::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t)
 void MeetingRoomDialog::OnSigRecreateGroup()
 {
     qInfo() << "[APP]OnSigRecreateGroup";
-    m_iDiscussStatus = 0;
+    m_roles->resetDiscussStatus();
     if (!m_pGroupDiscussion)
         return;
     ShareManager* share = ShareManager::GetInstance();
@@ -221,13 +221,15 @@ void MeetingRoomDialog::closeEvent(QCloseEvent* event)
     // the end comes once the media room was left or its watchdog fired.
     event->ignore();
     qInfo() << "[APP]MeetingRoomDialog::closeEvent";
-    if (m_bQuitAfterLeaving)
+    switch (m_leaving->requestQuit()) {
+    case RoomLeaving::QuitStep::AlreadyQuitting:
+    case RoomLeaving::QuitStep::QuitAfterExit:
         return;
-    m_bQuitAfterLeaving = true;
-    if (m_bExiting) {
-        if (m_bExitHandled)
-            QGlobalData::AppHandleExit();
+    case RoomLeaving::QuitStep::QuitNow:
+        QGlobalData::AppHandleExit();
+        return;
+    case RoomLeaving::QuitStep::LeaveFirst:
+        on_ExitMeeting(MEETING_END_LEAVE);
         return;
     }
-    on_ExitMeeting(MEETING_END_LEAVE);
 }

@@ -22,10 +22,10 @@ namespace {
 const char kUnjoinedPrefix[] = "unjoined_";
 
 // The local tile's role; the join record's until the tile has one.
-int localRole(int iJoinRole)
+int recordRole()
 {
-    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-    return local && local->GetRole() != 0 ? local->GetRole() : iJoinRole;
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    return local ? local->GetRole() : 0;
 }
 
 } // namespace
@@ -59,7 +59,7 @@ void MeetingRoomDialog::OnJoinedMeetingBroadcast(FullCustomerInfo info)
     }
     if (!hub.GetVideoCtrPtrByUserID(strUserID)) {
         const QString qstrName = QString::fromStdString(info.nick_name);
-        if (ShowsAttendeeNotice(localRole(m_iLocalRole)))
+        if (ShowsAttendeeNotice(m_roles->localRole(recordRole())))
             roomToast(qstrName + tr(" 加入会议"), this);
         auto* tile = new CVideoCtrl;
         tile->SetUserId(strUserID);
@@ -77,7 +77,7 @@ void MeetingRoomDialog::OnJoinedMeetingBroadcast(FullCustomerInfo info)
             tile->SetIdentity(info.identity);
             if (!info.avatar_url.empty())
                 requestHeadImage(tile, info.avatar_url);
-            m_lstAttendees << qstrName;
+            m_tiles->attendeeJoined(qstrName);
             updateLabels();
         }
     } else {
@@ -106,13 +106,13 @@ void MeetingRoomDialog::OnLeftMTGBroadcast(CCustomerInfo second)
         return;
     }
     const QString qstrName = tile->GetNickName();
-    if (ShowsAttendeeNotice(localRole(m_iLocalRole)))
+    if (ShowsAttendeeNotice(m_roles->localRole(recordRole())))
         roomToast(qstrName + tr(" 离开会议"), this);
     CZelRTCHelper* rtc = RtcHelper::instance();
     rtc->StopRemoteViewEx(strUserID);
     QtVideoHelper::DelOnePerson(strUserID);
     hub.DeleteVideoCtrlByUserID(strUserID);
-    m_lstAttendees.removeOne(qstrName);
+    m_tiles->attendeeLeft(qstrName);
     updateLabels();
     const std::string strShare = ShareTileId::of(strUserID);
     if (hub.GetVideoCtrPtrByUserID(strShare)) {

@@ -77,7 +77,7 @@ void MeetingRoomDialog::InitChildDlg()
     m_pDlgSelectShareSource = new DlgSelectShareSource(nullptr);
     m_pDlgSelectShareSource->hide();
 
-    m_pToolBarMore = new ToolBarMoreWidget(m_iLocalRole, nullptr);
+    m_pToolBarMore = new ToolBarMoreWidget(m_roles->joinRole(), nullptr);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreSubtitleSettings, this, &MeetingRoomDialog::onMoreSubtitleSettings);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreRecordClicked, this, &MeetingRoomDialog::onMoreRecordInMeeting);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigHideToolbarMoreMenu, ui->toolbarWidget, &ToolBarWidget::UncheckMore);
@@ -92,7 +92,7 @@ void MeetingRoomDialog::InitChildDlg()
     });
     InitMoreMenuSlotMap();
 
-    m_pBasicSettingDlg = new MeetingMoreSettingsBasicSettingDlg(m_iLocalRole, nullptr);
+    m_pBasicSettingDlg = new MeetingMoreSettingsBasicSettingDlg(m_roles->joinRole(), nullptr);
     m_pBasicSettingDlg->hide();
     m_pAudioSettingDlg = new MeetingMoreSettingsAudioSettingDlg(nullptr);
     m_pAudioSettingDlg->setWindowFlags(dialogFlags);
@@ -166,7 +166,7 @@ void MeetingRoomDialog::InitChildDlg()
             MeetingRoomCheckInDialog::remindToCheckIn();
             return;
         }
-        if (m_iLocalRole < 3 || data.IsLocalStartSignIn())
+        if (m_roles->joinRole() < 3 || data.IsLocalStartSignIn())
             showCheckInDialog();
     });
     connect(&hub, &QGlobalData::sigLocalShareStatusChange, this, &MeetingRoomDialog::ShowScreenTagForLocalShare);

@@ -36,7 +36,7 @@ void MeetingRoomDialog::keyPressEvent(QKeyEvent* event)
 void MeetingRoomDialog::onTrayShowMeetingRoom()
 {
     qInfo() << "[APP]MeetingRoomDialog tray: to the front";
-    if (m_bExiting)
+    if (m_leaving->isExiting())
         return;
     restoreFromMinimized();
     show();

@@ -212,7 +212,7 @@ void MeetingRoomDialog::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr
     // A breakout move from a hidden room re-enters as soon as the media room
     // is left. A leave hides the room first and its watchdog finishes the
     // exit, whenever the library's 2084 comes.
-    if (msg == WM_RTC_EXIT_ROOM && m_bExitRtcForJoinGroup && !m_bExiting) {
+    if (msg == WM_RTC_EXIT_ROOM && m_leaving->reportEndsGroupSwitch()) {
         OnRtcExitRoom();
         return;
     }
@@ -300,7 +300,7 @@ void MeetingRoomDialog::dispatchMsg(int msg, uintptr_t wParam, uintptr_t lParam)
         OnRtcEnterRoom();
         break;
     case WM_RTC_EXIT_ROOM:
-        if (!m_bExiting && !m_bExitRtcForJoinGroup && !m_bExitHandled) {
+        if (m_leaving->isUnexpectedMediaRoomLoss()) {
             // Without its media room the meeting cannot go on: it ends the
             // way every failure does, and the exit finishes on the watchdog.
             qWarning() << "[APP]MeetingRoomDialog media room left while not leaving: the meeting ends";

@@ -59,7 +59,7 @@ void MeetingRoomDialog::onMoreRecordInMeeting()
     RtcHelper::instance()->WriteLog("User Click CMoreDlg::OnBnClickedButtonRecord");
     if (m_bRecording)
         return;
-    if (!CZelSignalHelper::GetInstance()->IsHostOrAdmin() && !m_bRecordPermit) {
+    if (!m_roles->mayRecord(CZelSignalHelper::GetInstance()->IsHostOrAdmin())) {
         QDlgMessageBox* box = QDlgMessageBox::GetInstance(this, true);
         box->CustomizeDialog(tr("您没有录制权限，是否申请录制权限？"), tr("申请"), tr("取消"), kTagApplyRecord,
                              QStringLiteral("提示"));

@@ -64,7 +64,7 @@ void MeetingRoomDialog::EnterMeeting(const QString& qstrNickName)
     // A moment later, on the room: a room closed meanwhile enters nothing, so
     // no report of the media room arrives for a room that is gone.
     QTimer::singleShot(kMediaEntryDelayMs, this, [this, rtc, iNetType, strNumber, strUserID, strName, iAudience] {
-        if (m_bExiting || m_bTearingDown || !isVisible()) {
+        if (m_leaving->isExiting() || m_bTearingDown || !isVisible()) {
             qInfo() << "[APP]MeetingRoomDialog::EnterMeeting dropped: the room is closing";
             return;
         }

@@ -20,6 +20,6 @@
 // change must not replace it.
 void MeetingRoomDialog::updateLabels()
 {
-    ui->pushButtonAllAttendee->setText(QStringLiteral("全部(%1人)").arg(qMax(1, m_lstAttendees.size())));
+    ui->pushButtonAllAttendee->setText(QStringLiteral("全部(%1人)").arg(m_tiles->shownAttendeeCount()));
 }
 

@@ -42,11 +42,11 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     CGlobal::Instance().m_strJoinedMeetingInfo = info.meetingId;
     CGlobal::Instance().SetCurGroupText(pRecord->group);
     if (info.hasLocalRole)
-        m_iLocalRole = info.localRole;
-    m_lstAttendees = std::move(info.attendees);
+        m_roles->setJoinRole(info.localRole);
+    m_tiles->setAttendeeNames(std::move(info.attendees));
     // The password only tells whether there is one: it is a secret.
     qInfo().noquote() << "[APP]MeetingRoomDialog::JoinMeeting, number:" << m_qstrNumber
-                      << ", attendees:" << m_lstAttendees.size()
+                      << ", attendees:" << m_tiles->attendeeNames().size()
                       << ", pwd:" << LogMask::secret(CZelSignalHelper::GetInstance()->GetMeetingPwd());
 
     QGlobalData& hub = QGlobalData::Instance();

@@ -92,7 +92,7 @@ int MeetingRoomDialog::LayoutModeOrDefault(int mode)
 
 bool MeetingRoomDialog::ignoredInTeardown(const char* what) const
 {
-    if (!m_bTearingDown && !m_bExiting && ui)
+    if (!m_bTearingDown && !m_leaving->isExiting() && ui)
         return false;
     qWarning() << "[APP]" << what << "ignored, the room is closing";
     return true;

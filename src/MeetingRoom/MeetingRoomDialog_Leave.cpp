@@ -65,7 +65,7 @@ void closeEndPrompt()
 void MeetingRoomDialog::slotToolbarMeetingClose()
 {
     qInfo() << "[APP]ExitRoom: slotToolbarMeetingClose";
-    if (m_bExiting) {
+    if (m_leaving->isExiting()) {
         qInfo() << "[APP]slotToolbarMeetingClose while leaving, ignored";
         return;
     }
@@ -89,7 +89,7 @@ void MeetingRoomDialog::slotToolbarMeetingClose()
         return;
     }
     CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-    const int iRole = local && local->GetRole() != 0 ? local->GetRole() : m_iLocalRole;
+    const int iRole = m_roles->localRole(local ? local->GetRole() : 0);
     if (iRole == 1) {
         showEndPrompt(tr("如果您不想中断会议，请在离开前指定一个主持人"), tr("结束会议"), tr("离开会议"),
                       answerHostLeaving());
@@ -102,7 +102,7 @@ void MeetingRoomDialog::slotToolbarMeetingClose()
 void MeetingRoomDialog::leaveFromPrompt(int iEndType, int iMsgTag)
 {
     // Only OK leaves; cancel and close keep the room.
-    if (iEndType != 0 || !isVisible() || m_bExiting)
+    if (iEndType != 0 || !isVisible() || m_leaving->isExiting())
         return;
     if (iMsgTag == MsgDlgBox_MeetingRoomDlg_HostEndMeeting)
         CZelSignalHelper::GetInstance()->OverMeetingReq();
@@ -111,11 +111,9 @@ void MeetingRoomDialog::leaveFromPrompt(int iEndType, int iMsgTag)
 
 void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
 {
-    if (m_bExiting) {
-        // The code reported is the last one given before the exit ends.
+    if (m_leaving->isExiting()) {
         qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting already leaving, iEndCode:" << iEndCode;
-        if (!m_bExitHandled)
-            m_iEndCode = iEndCode;
+        m_leaving->begin(iEndCode);
         return;
     }
     const bool bWasFullScreen = m_bFullScreen;
@@ -123,12 +121,8 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
         slotShowNormal();
         raise();
     }
-    m_bExiting = true;
-    m_bExitHandled = false;
-    // A group switch under way ends with the meeting.
-    m_bExitRtcForJoinGroup = false;
+    m_leaving->begin(iEndCode);
     releaseJoinGroupMsg();
-    m_iEndCode = iEndCode;
     qInfo() << "[APP]MeetingRoomDialog::on_ExitMeeting, iEndCode:" << iEndCode;
     closeEndPrompt();
     CZelSignalHelper::GetInstance()->LeaveMeetingReq();
@@ -171,9 +165,7 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
         RtcHelper::instance()->ExitMeeting();
         m_bRtcConnectionLost = false;
         // The library may never report the exit: the room closes all the same.
-        m_timerRtcExit.stop();
-        m_timerRtcExit.setSingleShot(true);
-        m_timerRtcExit.start(s_iRtcExitWatchdogMs);
+        m_leaving->startWatchdog(s_iRtcExitWatchdogMs);
     });
 
     settings.ResetLocalVideoSelectCamera();
@@ -197,7 +189,7 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
 
 void MeetingRoomDialog::OnTimeOutRtcExit()
 {
-    if (m_bExitHandled)
+    if (!m_leaving->watchdogFinishes())
         return;
     qInfo() << "OnTimeOutRtcExit";
     OnRtcExitRoom();
@@ -206,14 +198,15 @@ void MeetingRoomDialog::OnTimeOutRtcExit()
 void MeetingRoomDialog::OnRtcExitRoom()
 {
     DlgLumoMsgBox::ReleaseAllSinglePopupMsgBox();
-    m_timerRtcExit.stop();
-    if (m_bExitRtcForJoinGroup && !m_bExiting) {
+    switch (m_leaving->mediaRoomLeft()) {
+    case RoomLeaving::MediaRoomLeft::FinishGroupSwitch:
         finishExitRtcForJoinGroup();
         return;
-    }
-    if (m_bExitHandled)
+    case RoomLeaving::MediaRoomLeft::AlreadyFinished:
         return;
-    m_bExitHandled = true;
+    case RoomLeaving::MediaRoomLeft::FinishExit:
+        break;
+    }
     m_bRtcConnectionLost = false;
     qInfo() << "[APP]OnRtcExitRoom";
     QGlobalData& hub = QGlobalData::Instance();
@@ -249,9 +242,9 @@ void MeetingRoomDialog::OnRtcExitRoom()
     rtc->SetLocalPreviewCallback(nullptr);
     // Once: the controller closes the room on this signal.
     LibraryMessages::unsubscribe(this);
-    const bool bQuit = m_bQuitAfterLeaving;
+    const bool bQuit = m_leaving->isQuitAfterLeaving();
     // The receivers may delete the room: nothing of it is touched afterwards.
-    emit hub.sigExitMeetingRoom(m_iEndCode);
+    emit hub.sigExitMeetingRoom(m_leaving->endCode());
     // The controller may have ended the program itself already.
     if (bQuit && !QGlobalDataProcess::Instance().m_bExitAPP) {
         qInfo() << "[APP]the room window was closed: the program ends";
@@ -267,40 +260,35 @@ void MeetingRoomDialog::onSdkExitRtcBeforeJoinGroup(void* pRecord)
         qWarning() << "[APP]sigExitRTCBeforeJoinGroup without a group meeting record, ignored";
         return;
     }
-    if (m_bExiting) {
+    stMsgContent* older = nullptr;
+    if (!m_leaving->beginGroupSwitch(record, &older)) {
         qInfo() << "[APP]sigExitRTCBeforeJoinGroup ignored, the room is leaving the meeting";
         ZelReleaseMsgContent(record);
         return;
     }
-    if (m_pJoinGroupMsg && m_pJoinGroupMsg != record) {
+    if (older) {
         // A newer group wins; the older record is given back.
         qInfo() << "[APP]sigExitRTCBeforeJoinGroup again, the older group record is released";
-        releaseJoinGroupMsg();
+        ZelReleaseMsgContent(older);
     }
-    m_pJoinGroupMsg = record;
     // The local share does not follow the user into the other room.
     ui->toolbarWidget->TestEndLocalShare();
     MeetingRoomShareManager::GetInstance()->ResetData();
-    m_bExitHandled = false;
-    m_bExitRtcForJoinGroup = true;
     RtcHelper::instance()->ExitMeeting();
-    m_timerRtcExit.stop();
-    m_timerRtcExit.setSingleShot(true);
-    m_timerRtcExit.start(kRtcExitForGroupMs);
+    m_leaving->startWatchdog(kRtcExitForGroupMs);
 }
 
 void MeetingRoomDialog::finishExitRtcForJoinGroup()
 {
     qInfo() << "[APP]OnRtcExitRoom,and ReEnterRtcRoom";
-    m_bExitRtcForJoinGroup = false;
-    m_bExitHandled = true;
     if (SDKSignal* sdk = SDKSignal::Get())
         emit sdk->sigShowOrHideDiscussLoading(false, tr("正在加入讨论"));
     else if (m_pGroupLoading)
         m_pGroupLoading->hide();
-    if (m_pJoinGroupMsg)
-        ReJoinMeeting(m_pJoinGroupMsg);
-    releaseJoinGroupMsg();
+    stMsgContent* record = m_leaving->takeGroupRecord();
+    if (record)
+        ReJoinMeeting(record);
+    ZelReleaseMsgContent(record);
     if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr()) {
         const FullCustomerInfo* info = local->GetFullCustomerInfo();
         on_ClickCamera(info->camera_open != 0, true);
@@ -316,7 +304,5 @@ void MeetingRoomDialog::finishExitRtcForJoinGroup()
 
 void MeetingRoomDialog::releaseJoinGroupMsg()
 {
-    stMsgContent* record = m_pJoinGroupMsg;
-    m_pJoinGroupMsg = nullptr;
-    ZelReleaseMsgContent(record);
+    ZelReleaseMsgContent(m_leaving->takeGroupRecord());
 }

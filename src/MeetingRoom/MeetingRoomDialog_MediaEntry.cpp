@@ -41,10 +41,8 @@ void MeetingRoomDialog::OnRtcEnterRoom()
             SetAllLookVideoCtrl(tile, true);
     }
     // After a share-code entry the share starts once the media room is entered.
-    if (!m_bExiting && !m_bShareCodeShareStarted && hub.m_bJoinByShareCode) {
-        m_bShareCodeShareStarted = true;
+    if (m_shares->startsShareCodeShare(hub.m_bJoinByShareCode, m_leaving->isExiting()))
         ScheduleShareCodeShare();
-    }
     qInfo() << "[APP]OnRtcEnterRoom 4";
 
     CZelRTCHelper* rtc = RtcHelper::instance();

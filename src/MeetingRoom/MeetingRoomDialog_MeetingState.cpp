@@ -90,14 +90,14 @@ void MeetingRoomDialog::OnRecordInMeet(uintptr_t wParam, uintptr_t lParam)
     if (QGuiApplication::screens().size() > 1)
         text = tr("本地录制仅录制主屏，请保持在主屏使用") + CGlobal::Instance().GetAppName();
     if (bRefused) {
-        m_bRecordPermit = false;
+        m_roles->setRecordPermitted(false);
         roomToast(ApplicationAnswerText(WM_RECORD_IN_MEETING_ANSWER, iRole, true), this);
         return;
     }
     // An agreement from a replier of no known role keeps the recording notice.
     if (iRole == kRoleHost || iRole == kRoleAdmin)
         text = ApplicationAnswerText(WM_RECORD_IN_MEETING_ANSWER, iRole, false);
-    m_bRecordPermit = true;
+    m_roles->setRecordPermitted(true);
     changeRecordBarWindowState();
     if (!m_pRecordFloatBar)
         return;

@@ -38,9 +38,9 @@ const char kUnjoinedPrefix[] = "unjoined_";
 // The 2 ms single shots put the toast work on the next turn of the event loop.
 constexpr int kToastDeferMs = 2;
 constexpr int kConnectedToastMs = 3000;
-constexpr int kShownScreen = MeetingRoomShareManager::ShownScreen;
-constexpr int kShownWindow = MeetingRoomShareManager::ShownWindow;
-constexpr int kShownBoard = MeetingRoomShareManager::ShownBoard;
+static_assert(int(RoomShares::KindScreen) == MeetingRoomShareManager::ShownScreen
+              && int(RoomShares::KindWindow) == MeetingRoomShareManager::ShownWindow
+              && int(RoomShares::KindBoard) == MeetingRoomShareManager::ShownBoard);
 
 bool hasHolder(const CCustomerInfo& c) { return c.customer_id != 0; }
 
@@ -99,13 +99,13 @@ void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
         qWarning() << "[APP]ReJoinMeeting without a record, ignored";
         return;
     }
-    m_bReturningToMain = false;
+    m_leaving->rejoined();
     RoomJoinRecord::Info info = RoomJoinRecord::read(*pRecord);
     if (!info.topic.isEmpty())
         m_qstrTopic = info.topic;
     if (info.hasLocalRole)
-        m_iLocalRole = info.localRole;
-    m_lstAttendees = std::move(info.attendees);
+        m_roles->setJoinRole(info.localRole);
+    m_tiles->setAttendeeNames(std::move(info.attendees));
     updateLabels();
 
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
@@ -325,47 +325,46 @@ void MeetingRoomDialog::rejoinShares(const std::string& strShareTile)
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
     struct Holder {
         CCustomerInfo customer;
-        int iShownType;
+        RoomShares::Kind kind;
         void (CZelSignalHelper::*close)();
     };
     const Holder holders[] = {
-        {signal->m_stShareBoardCustomer, kShownBoard, &CZelSignalHelper::CloseShareBroad},
-        {signal->m_stShareScreenCustomer, kShownScreen, &CZelSignalHelper::CloseShareScreen},
-        {signal->m_stShareWindowCustomer, kShownWindow, &CZelSignalHelper::CloseShareWindow},
+        {signal->m_stShareBoardCustomer, RoomShares::KindBoard, &CZelSignalHelper::CloseShareBroad},
+        {signal->m_stShareScreenCustomer, RoomShares::KindScreen, &CZelSignalHelper::CloseShareScreen},
+        {signal->m_stShareWindowCustomer, RoomShares::KindWindow, &CZelSignalHelper::CloseShareWindow},
     };
-    QGlobalData& hub = QGlobalData::Instance();
+    std::vector<RoomShares::Holder> held;
     for (const Holder& holder : holders) {
-        if (!hasHolder(holder.customer))
-            continue;
-        if (signal->IsTargetCustomer(holder.customer)) {
-            // Signalling still counts the local user as sharing, the room no longer does.
-            if (!hub.IsSelfShare())
-                (signal->*holder.close)();
-            return;
-        }
-        const std::string strUserID = CZelAccountHelper::GetInstance()->GetMeetingUserId(holder.customer);
-        MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
-        const bool bDiffers = shares->GetOtherShareType() != holder.iShownType || !shares->IsOhterShareUserID(strUserID);
-        if (bDiffers || hub.IsSelfShare()) {
-            closeLocalShareView();
-            removeShareTile(strShareTile);
-        }
-        CVideoCtrl* sharer = hub.GetVideoCtrPtrByUserID(strUserID);
-        if (!bDiffers || !sharer)
-            return;
-        if (holder.iShownType == kShownBoard) {
-            QString qstrUserID = QString::fromStdString(strUserID);
-            QString qstrName = sharer->GetNickName();
-            emit hub.sigWBShowForJoinMeeting(qstrUserID, qstrName);
-        } else {
-            addOtherShareTile(strUserID, sharer->GetNickName());
-            shares->SetOtherShare(strUserID, holder.iShownType);
-        }
-        return;
+        const bool bHeld = hasHolder(holder.customer);
+        held.push_back({holder.kind, bHeld, bHeld && signal->IsTargetCustomer(holder.customer),
+                        bHeld ? CZelAccountHelper::GetInstance()->GetMeetingUserId(holder.customer) : std::string()});
     }
-    qInfo() << "all customer_id==0";
-    closeLocalShareView();
-    removeShareTile(strShareTile);
+    QGlobalData& hub = QGlobalData::Instance();
+    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
+    const RoomShares::Resync step =
+        RoomShares::resync(held, shares->GetOtherShareType(), shares->GetOtherShareUserID(), hub.IsSelfShare());
+    if (step.iHolder < 0)
+        qInfo() << "all customer_id==0";
+    if (step.bCloseSignalling)
+        (signal->*holders[step.iHolder].close)();
+    if (step.bDropShown) {
+        closeLocalShareView();
+        removeShareTile(strShareTile);
+    }
+    if (!step.bShowHolder)
+        return;
+    const RoomShares::Holder& holder = held[size_t(step.iHolder)];
+    CVideoCtrl* sharer = hub.GetVideoCtrPtrByUserID(holder.strUserID);
+    if (!sharer)
+        return;
+    if (holder.kind == RoomShares::KindBoard) {
+        QString qstrUserID = QString::fromStdString(holder.strUserID);
+        QString qstrName = sharer->GetNickName();
+        emit hub.sigWBShowForJoinMeeting(qstrUserID, qstrName);
+    } else {
+        addOtherShareTile(holder.strUserID, sharer->GetNickName());
+        shares->SetOtherShare(holder.strUserID, holder.kind);
+    }
 }
 
 void MeetingRoomDialog::removeShareTile(const std::string& strShareTile)

@@ -25,9 +25,6 @@ const char* trueFalse(bool b) { return b ? "true" : "false"; }
 // Video polls whose time has not run out, for the whole process.
 int g_iRefPoolVideoCount = 0;
 
-// A combined report kept for later: 3 audio and video, 2 audio, 1 video, 0 none.
-int pendingValue(bool bAudio, bool bVideo) { return bAudio && bVideo ? 3 : bAudio ? 2 : bVideo ? 1 : 0; }
-
 // Looks the user up; *pbKnown tells whether the map has an entry at all (an
 // entry may hold no record).
 CVideoCtrl* lookUp(const std::string& strUserID, bool* pbKnown)
@@ -56,7 +53,7 @@ void MeetingRoomDialog::OnUserStreamAvailable(const std::string& strUserID, bool
     CVideoCtrl* pVideoCtrl = QGlobalData::Instance().GetVideoCtrPtrByUserID(strUserID);
     if (!pVideoCtrl) {
         qInfo() << "OnUserStreamAvailable pVidCtl==nullptr";
-        m_mapStreamAvailable[strUserID] = pendingValue(bAudio, bVideo);
+        m_tiles->streamsReported(strUserID, bAudio, bVideo);
         return;
     }
     pVideoCtrl->SetOpenCamera(bVideo);
@@ -78,14 +75,13 @@ void MeetingRoomDialog::OnUserVideoAvailable(const std::string& strUserID, bool 
     }
     bool bKnown = false;
     CVideoCtrl* pVideoCtrl = lookUp(strUserID, &bKnown);
-    if (!bKnown) {
+    const RoomTiles::Tile tile =
+        pVideoCtrl ? RoomTiles::Tile::Shown : bKnown ? RoomTiles::Tile::Placeholder : RoomTiles::Tile::None;
+    const bool bReceive =
+        m_tiles->videoReported(strUserID, tile, bVideoOpen, pVideoCtrl ? pVideoCtrl->GetIdentity() : 0);
+    if (tile == RoomTiles::Tile::None) {
         qInfo() << "[APP] failed userID:" << strUserID.c_str();
-        if (bVideoOpen)
-            m_mapVideoAvailable[strUserID] = true;
-        else
-            m_mapVideoAvailable.erase(strUserID);
-    } else if (!pVideoCtrl) {
-        m_mapVideoAvailable.erase(strUserID);
+    } else if (tile == RoomTiles::Tile::Placeholder) {
         qInfo() << "[APP] nullptr==vcp";
         return;
     } else {
@@ -94,18 +90,16 @@ void MeetingRoomDialog::OnUserVideoAvailable(const std::string& strUserID, bool 
         qInfo() << "[APP]OnUserVideoAvailable userid:" << strUserID.c_str()
                 << ",nIdentfy:" << pVideoCtrl->GetIdentity() << ",userName:" << pVideoCtrl->GetNickName();
         CZelRTCHelper* rtc = RtcHelper::instance();
-        if (bVideoOpen && pVideoCtrl->GetIdentity() == 1) {
+        if (bReceive) {
             if (EnterMeetingManager::GetInstance()->GetEnterMeetingType() == 3)
                 qInfo() << "[APP]EnterMeetingManager::EnterWithShareCode userID:" << strUserID.c_str();
             rtc->SetRemoteVideoRenderCallback(strUserID, CRTCRenderCallback::GetInstPtr());
             rtc->MuteRemoteVideoStream(strUserID, false);
             pVideoCtrl->m_bVideoSubscribed = true;
-            m_mapVideoAvailable[strUserID] = true;
         } else {
             rtc->MuteRemoteVideoStream(strUserID, true);
             pVideoCtrl->SetHasVideoFrame2(false);
             pVideoCtrl->m_bVideoSubscribed = false;
-            m_mapVideoAvailable.erase(strUserID);
         }
     }
     QGlobalData::Instance().UpdateRTCStatisticByVideoAvailable(strUserID, bVideoOpen);
@@ -135,8 +129,11 @@ void MeetingRoomDialog::OnUserAudioAvailable(const std::string& strUserID, bool 
         bKnown = it != map->end();
         pVideoCtrl = bKnown ? it->second : nullptr;
     }
-    if (bKnown && !pVideoCtrl) {
-        m_mapAudioAvailable.erase(strUserID);
+    const RoomTiles::Tile tile =
+        pVideoCtrl ? RoomTiles::Tile::Shown : bKnown ? RoomTiles::Tile::Placeholder : RoomTiles::Tile::None;
+    const bool bReceive =
+        m_tiles->audioReported(strUserID, tile, bOpenMic, pVideoCtrl ? pVideoCtrl->GetIdentity() : 0);
+    if (tile == RoomTiles::Tile::Placeholder) {
         qInfo() << "[APP] nullptr==vcp";
         return;
     }
@@ -144,34 +141,24 @@ void MeetingRoomDialog::OnUserAudioAvailable(const std::string& strUserID, bool 
         UpdateUIPart(UIPart_AttendeeList, pVideoCtrl);
         UpdateUIPart(UIPart_TileMute, pVideoCtrl);
         pVideoCtrl->SetOpenMic(bOpenMic);
-        const bool bReceive = bOpenMic && pVideoCtrl->GetIdentity() == 1;
         RtcHelper::instance()->MuteRemoteAudio(strUserID, !bReceive);
         pVideoCtrl->m_bAudioSubscribed = bReceive;
     }
-    if (bOpenMic && (!pVideoCtrl || pVideoCtrl->GetIdentity() == 1))
-        m_mapAudioAvailable[strUserID] = true;
-    else
-        m_mapAudioAvailable.erase(strUserID);
     hub.UpdateRTCStatisticByAudioAvailable(strUserID, bOpenMic);
 }
 
 void MeetingRoomDialog::ApplyPendingStreams(const std::string& strUserID, const char* pszLogPrefix)
 {
-    const auto itVideo = m_mapVideoAvailable.find(strUserID);
-    if (itVideo != m_mapVideoAvailable.end() && itVideo->second) {
+    const RoomTiles::Pending pending = m_tiles->takePending(strUserID);
+    if (pending.bVideo) {
         qInfo().noquote() << QLatin1String(pszLogPrefix) + QLatin1String("--OnUserVideoAvailable,userID:")
                           << strUserID.c_str();
         OnUserVideoAvailable(strUserID, true);
     }
-    const auto itAudio = m_mapAudioAvailable.find(strUserID);
-    if (itAudio != m_mapAudioAvailable.end() && itAudio->second)
+    if (pending.bAudio)
         OnUserAudioAvailable(strUserID, true);
-    const auto itStream = m_mapStreamAvailable.find(strUserID);
-    if (itStream != m_mapStreamAvailable.end()) {
-        const int v = itStream->second;
-        m_mapStreamAvailable.erase(itStream);
-        OnUserStreamAvailable(strUserID, v == 2 || v == 3, v == 1 || v == 3);
-    }
+    if (pending.bCombined)
+        OnUserStreamAvailable(strUserID, pending.bCombinedAudio, pending.bCombinedVideo);
 }
 
 void MeetingRoomDialog::OnSignalSetPublisher(stMsgContent* pRecord)

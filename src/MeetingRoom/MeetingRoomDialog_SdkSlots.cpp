@@ -80,7 +80,7 @@ void MeetingRoomDialog::InitSDKSlotMap()
 
 bool MeetingRoomDialog::ignoredWhileLeaving(const char* what)
 {
-    if (!m_bExiting)
+    if (!m_leaving->isExiting())
         return false;
     qInfo() << "[APP]" << what << "ignored, the room is leaving the meeting";
     return true;
@@ -207,11 +207,10 @@ void MeetingRoomDialog::onSdkMeetingNotStartOrEnd(bool)
         on_ExitMeeting(kEndMeetingOver);
         return;
     }
-    if (m_bReturningToMain) {
+    if (!m_leaving->beginReturnToMain()) {
         qInfo() << "[APP]sigMeetingNotStartOrEnd again while returning to the main meeting, ignored";
         return;
     }
-    m_bReturningToMain = true;
     DlgLumoMsgBox::ShowDlgNonblockTip(QStringLiteral("提示"), QStringLiteral("分组讨论已结束"), nullptr, true,
                                       QStringLiteral("我知道了"), QString());
     const QString qstrGlobalId = signal->GetMainGlobalMeetingId();

@@ -117,7 +117,7 @@ void MeetingRoomDialog::OnShareUpdateRoomUi(bool bSharing)
     }
     CloseShareUI();
     // A room on its way out stays hidden.
-    if (m_bExiting || (!isVisible() && !isMinimized()))
+    if (m_leaving->isExiting() || (!isVisible() && !isMinimized()))
         return;
     const bool bWasMinimized = isMinimized();
     restoreFromMinimized();

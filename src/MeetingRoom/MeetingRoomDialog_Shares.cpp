@@ -334,7 +334,7 @@ void MeetingRoomDialog::share_slotCloseShare(bool bCloseOtherShare)
         if (bCloseOtherShare)
             share_localCloseOtherShareScreen();
         ui->toolbarWidget->OffShare(0);
-        m_bIsShareScreen = false;
+        m_shares->setOtherShareShown(false);
     }
     if (m_bFullScreen) {
         qInfo() << "[APP]share_slotCloseShare m_bFullScreen:" << m_bFullScreen;
@@ -384,10 +384,10 @@ void MeetingRoomDialog::addOtherShareTile(const std::string& strUserID, const QS
     const std::string strShare = ShareTileId::of(strUserID);
     // The stream does not say what is shared: signalling's holders do.
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    const bool bWindow = signal->m_stShareWindowCustomer.customer_id != 0 &&
-                         CZelAccountHelper::GetInstance()->GetMeetingUserId(signal->m_stShareWindowCustomer) == strUserID;
-    MeetingRoomShareManager::GetInstance()->SetOtherShare(
-        strUserID, bWindow ? MeetingRoomShareManager::ShownWindow : MeetingRoomShareManager::ShownScreen);
+    const std::string strWindowHolder = signal->m_stShareWindowCustomer.customer_id != 0
+                                            ? CZelAccountHelper::GetInstance()->GetMeetingUserId(signal->m_stShareWindowCustomer)
+                                            : std::string();
+    MeetingRoomShareManager::GetInstance()->SetOtherShare(strUserID, RoomShares::streamKind(strWindowHolder, strUserID));
     CGlobal::Instance().SetOtherShareScreen(true);
     ShareManager::GetInstance()->SetOtherShare(true, false);
     if (hub.GetVideoCtrPtrByUserID(strShare))
@@ -406,7 +406,7 @@ void MeetingRoomDialog::addOtherShareTile(const std::string& strUserID, const QS
     }
     QtVideoHelper::AddOnePerson(strShare, std::string(), qstrName.toStdString(), 0, 0, tile, 1);
     RtcHelper::instance()->StartRemoteSubStreamViewEx(strUserID, CRTCRenderCallback::GetInstPtr());
-    m_bIsShareScreen = true;
+    m_shares->setOtherShareShown(true);
     ui->toolbarWidget->OnToolbarShareStatus(true);
 }
 
@@ -424,7 +424,7 @@ void MeetingRoomDialog::removeOtherShareTile(const std::string& strUserID)
     RtcHelper::instance()->StopRemoteSubStreamView(strUserID);
     QtVideoHelper::DelOnePerson(strShare);
     hub.DeleteVideoCtrlByUserID(strShare);
-    m_bIsShareScreen = false;
+    m_shares->setOtherShareShown(false);
     ui->toolbarWidget->OffShare(0);
 }
 
@@ -437,7 +437,7 @@ void MeetingRoomDialog::on_shareFullScreen()
 
 void MeetingRoomDialog::SetIsShareScreen(bool bShare)
 {
-    m_bIsShareScreen = bShare;
+    m_shares->setOtherShareShown(bShare);
     if (!bShare)
         ui->toolbarWidget->OffShare(0);
 }

@@ -109,10 +109,7 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
     connect(ExtendScreenManager::GetInstance(), &ExtendScreenManager::sgScreenChanged, this,
             &MeetingRoomDialog::onScreenChanged);
     connect(&hub, &QGlobalDataSignals::sigWBDulScreenChange, this, &MeetingRoomDialog::onWBDulScreenChange);
-    connect(&m_timerRtcExit, &QTimer::timeout, this, [this] {
-        m_timerRtcExit.stop();
-        OnTimeOutRtcExit();
-    });
+    connect(m_leaving.get(), &RoomLeaving::watchdogFired, this, &MeetingRoomDialog::OnTimeOutRtcExit);
     connect(&hub, &QGlobalDataSignals::sigTrayIconHideMeetingRoom, this, &MeetingRoomDialog::onTrayShowMeetingRoom);
     connect(&hub, &QGlobalDataSignals::sigTrayIconExitMeeting, this, &MeetingRoomDialog::onTrayQuitMeeting);
 }
