@@ -4,23 +4,57 @@
 // controller builds it on the join, completes it with Init and deletes it
 // once the room has left the meeting.
 //
-// One class over several areas, one source file each:
-//   MeetingRoomDialog.cpp           construction, Init and teardown
-//   MeetingRoomDialog_Events.cpp    joining and the library's messages
-//   MeetingRoomDialog_Commands.cpp  the user's commands (leave, mic, camera)
-//   MeetingRoomDialog_Share.cpp     whiteboard and screen-switch reactions
-//   MeetingRoomDialog_SdkSlots.cpp  the library's signals
-//   MeetingRoomDialog_Dispatch.cpp  the library's numbered messages
-//   MeetingRoomDialog_Handlers.cpp  the handlers of those messages
-//   MeetingRoomDialog_Layout.cpp    side panels, subtitle strip, re-layout, screen tags
-//   MeetingRoomDialog_Timers.cpp    the room's timers and small slots
-//   MeetingRoomDialog_Entries.cpp   settings, recording and custom-layout entries
-//   MeetingRoomDialog_Refresh.cpp   refreshing parts of the room, attendee search
-//   MeetingRoomDialog_Prompts.cpp   answers to the room's prompts, deferred actions
-//   MeetingRoomDialog_ZelChat.cpp   placeholder tiles of invited chat contacts
-//   MeetingRoomDialog_ShareFrame.cpp the local share's frame, share-code sharing
-//   MeetingRoomDialog_Invite.cpp    the invitation link
-//   MeetingRoomDialog_Accessors.cpp accessors and small forwarding operations
+// One class over several areas; each source file MeetingRoomDialog<name>.cpp
+// in this folder has one job, and the room holds plain state objects
+// (Session/) for what is no widget's:
+//   (none)                 construction, Init, teardown, the right word
+//   Form                   the room's form: its widgets built and named
+//   _Accessors             what other windows reach of the room, window events
+//   _Applications          applications and the host's invitations to speak
+//   _AttendeeActions       the per-attendee menu and mute-all
+//   _Attendees             attendees joining and leaving, the attendee count
+//   _Breakout              breakout rights, settings, members, help list
+//   _CheckInState          the check-in state the more menu shows
+//   _ChildWindows          the child windows: built, wired, deleted
+//   _DeviceCommands        switching the local devices; a host's device requests
+//   _Devices               devices plugged in or out, devices in use, media errors
+//   _Dispatch              the library's numbered messages: one switch, payload owners
+//   _EnterMediaRoom        tiles handed over, the media room entered off the window's way
+//   _Frameless             resize cursors, resizing and moving the frameless window
+//   _Hands                 raised hands and applications to speak
+//   _HostControls          a host's or administrator's microphone and camera controls
+//   _InvitedContacts       placeholder tiles of chat contacts called in
+//   _Invite                the invitation link, long and short
+//   _Joining               filling the room from the join record
+//   _Layout                side-panel styles, subtitle strip, re-layout, screen tags
+//   _Leave                 the leave prompt, the exit steps, the media room left for a group
+//   _LibrarySignals        the library's signal object: locks, pauses, check-in, group steps
+//   _LocalShareLook        the room's look during the local share, share-code sharing
+//   _MediaReports          volumes and voice activation, statistics, network, sentences
+//   _MediaRoomEntered      the media room entered: missing devices, local media started
+//   _MeetingState          chat, application answers, password, the meeting's end
+//   _MessageBoxAnswers     answers given in the shared message box, by its tag
+//   _MoreMenuEntries       the more menu's settings, recording and layout-editor entries
+//   _Popups                pop-ups opened for the toolbar, end-of-share questions
+//   _PromptAnswers         answers to the room's own prompts, deferred actions
+//   _RecordingBar          the local recording bar started or ended
+//   _Refresh               refreshing what depends on one attendee, attendee search
+//   _Rejoin                reconnecting notice, resynchronisation after a rejoin
+//   _RemoteStreams         which remote audio and video the room receives
+//   _RoleChanges           host, administrator and guest changes, removals, renames
+//   _ShareBroadcasts       others' share broadcasts, screenshot and whiteboard rights
+//   _ShareEvents           share requests and answers, ending shares, others' share streams
+//   _SpotlightAndLayouts   the spotlight, the layout picker and the layout button
+//   _Timers                the room's timers and small slots
+//   _Toolbar               the toolbar's clicks and its device pickers
+//   _WhiteboardReactions   whiteboard start failures and the screen switch
+//   _WindowCommands        keyboard, tray and hub ways out and back, panel toggles
+//   _WindowStates          normal, maximised, full screen, minimised, widened
+//   _Wiring                connections to the application, hub, title bar and timers
+//   Session/RoomLeaving    the leave: end code, watchdog, group move, quit after it
+//   Session/RoomTiles      attendee names, stream reports waiting for their tiles
+//   Session/RoomShares     another's share shown, share kinds, the rejoin's share step
+//   Session/RoomRoleState  join role, breakout rights, recording grant
 
 #include "MeetingRoom/Session/RoomLeaving.h"
 #include "MeetingRoom/Session/RoomRoleState.h"
@@ -129,7 +163,7 @@ public:
     // The local user's right in the meeting: "HOST", "ADMIN" or "VIEWER".
     QString GetRightAuth() const;
 
-    // ---- meeting-room event handling (MeetingRoomDialog_Events.cpp) ----
+    // ---- joining and the room's events ----
     // Fills the room from a joined-meeting record; the caller keeps it.
     void JoinMeeting(stMsgContent* pRecord);
     // Re-synchronises the room after a signalling reconnection; the caller
@@ -158,7 +192,7 @@ public:
     // Media warning; takes over the heap QString whose address is strAddr.
     int OnWebrtcWarning(unsigned long ulCode, long long strAddr);
 
-    // ---- refreshing parts of the room (MeetingRoomDialog_Refresh.cpp) ----
+    // ---- refreshing parts of the room ----
     void UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideoCtrl);
     void setPushButtonNotMuteText();
     void DelayFreshAttendeeList(int iMs);
@@ -167,7 +201,7 @@ public:
     // The search text last typed on list page iPage (0 to 2).
     QString searchTextOfPage(int iPage) const;
 
-    // ---- answers to prompts and deferred actions (MeetingRoomDialog_Prompts.cpp) ----
+    // ---- answers to prompts and deferred actions ----
     // Each answer holds the room weakly: an answer that comes after the room
     // closed only logs.
     std::function<void(int, void*)> answerOpenMicRequest(const CCustomerInfo& asker);
@@ -190,10 +224,10 @@ public:
     QPointer<Toast> m_pToastRTCConnectionLost;   // forgotten when the hub deletes it
     bool m_bModifyingNickName = false;
 
-    // ---- invited chat contacts (MeetingRoomDialog_ZelChat.cpp) ----
+    // ---- invited chat contacts ----
     void InitZelChatSlotMap();
 
-    // ---- invitation link (MeetingRoomDialog_Invite.cpp) ----
+    // ---- invitation link ----
     void GetShortInviteUrl();
     static QString UrlEncode(const std::string& strText);
     static unsigned char ToHexMy(unsigned char n);
@@ -201,13 +235,13 @@ public:
     QString m_qstrShortInviteUrl;
     std::string m_strMeetingTheme;   // UTF-8; empty until the theme changes in the meeting
 
-    // ---- share frame (MeetingRoomDialog_ShareFrame.cpp) ----
+    // ---- the local share's look ----
     void share_showShareFrame(int iShareType, bool bUnused);
     void TestShowToolbarForWhiteBoard(bool bShowWB);
     void OnBoardNoteSelfClosed();
     void TerminateProcessShareBoard();
 
-    // ---- accessors and small operations (MeetingRoomDialog_Accessors.cpp) ----
+    // ---- accessors and small operations ----
     ToolBarWidget* GetRoomToolbarPtr() const;
     ToolBarWidget* GetToolbarWidget() const;
     bool IsFullScreen() const { return m_bFullScreen; }
@@ -224,7 +258,7 @@ public:
     // has left the meeting.
     bool isQuitAfterLeaving() const { return m_leaving->isQuitAfterLeaving(); }
 
-    // ---- the library's messages (MeetingRoomDialog_Dispatch.cpp) ----
+    // ---- the library's messages ----
     // What a message of an id the room acts on carries, and who frees it.
     enum class MsgPayload {
         NotRoomMsg,    // not an id of the room: left to the other receivers
@@ -245,7 +279,7 @@ public:
     // handling it (a hidden room, a record the room cannot read).
     static void ReleaseMsgPayload(int msg, uintptr_t wParam, uintptr_t lParam);
 
-    // ---- handlers of the library's messages (MeetingRoomDialog_Handlers.cpp) ----
+    // ---- handlers of the library's messages ----
     // Those taking customers or a record get them from the dispatch, which
     // frees the record afterwards; those taking (wParam, lParam) own what
     // the parameters point to.
@@ -331,12 +365,12 @@ public:
     // The short invitation link the signalling helper holds.
     QString meetingLink() const { return m_qstrMeetingLink; }
 
-    // ---- sharing (MeetingRoomDialog_Share.cpp) ----
+    // ---- whiteboard ----
     void share_ShowLumoWhiteBoard(const QString& qstrShareUserID, const QString& qstrShareUserName, bool bLocalShare,
                                   bool bAnnotation);
     void share_HideLumoWhiteBoard();
 
-    // ---- user commands (MeetingRoomDialog_Commands.cpp) ----
+    // ---- user commands ----
     // Leaves the meeting with an end code: the leave request, the media room
     // left, then the main window shown through the hub.
     void on_ExitMeeting(int iEndCode);
@@ -347,7 +381,7 @@ public:
     void slotToolbarClickMic(bool bOpenMic, bool bNeedRequest);
     void on_ClickCamera(bool bOpen, bool bForJoinMeeting);
 
-    // ---- window states (MeetingRoomDialog_WindowStates.cpp) ----
+    // ---- window states ----
     // The room's own maximised flag lives in its title bar.
     bool isMaximized() const;
     bool isFullScreenOn() const { return m_bFullScreen; }
@@ -363,7 +397,7 @@ public:
     // The normal geometry kept below the top of the screen it is on.
     static QRect PullNormalBelowTop(const QRect& rcNormal, const QRect& rcScreen, int iMinHeight);
 
-    // ---- layout and side panels (MeetingRoomDialog_Layout.cpp) ----
+    // ---- layout and side panels ----
     // Panel styles: orderMode 2 asks for one panel (requestWindows 1 attendee,
     // 2 chat, 3 show subtitles, 4 hide attendee, 5 hide chat, 6 hide
     // subtitles); orderMode 1 follows full screen (switchMode 1 entering, 2
@@ -397,7 +431,7 @@ public:
     bool isDiscussTimerActive() const { return m_pDiscussTimer && m_pDiscussTimer->isActive(); }
     bool isFreshAttendeeTimerActive() const { return m_timerFreshAttendee.isActive(); }
 
-    // ---- frameless frame (MeetingRoomDialog_Frameless.cpp) ----
+    // ---- frameless frame ----
     bool IsMeetingResizing() const { return m_bResizing; }
     bool IsMeetingMoving() const { return m_bMoving; }
     int resizeArea() const { return m_iResizeArea; }
@@ -477,8 +511,7 @@ public:
     Caption_Right_Wgt* m_pCaptionRightWgt = nullptr;   // child of the right-hand strip, made on first use
     DlgAISummary* m_pDlgAISummary = nullptr;
 
-    // Tiles: joining, media entry and remote streams (MeetingRoomDialog_Joining.cpp,
-    // _MediaEntry.cpp, _RemoteStreams.cpp).
+    // Tiles: joining, media entry and remote streams.
     // A combined stream report (the library's signal, or a pending one).
     void OnUserStreamAvailable(const std::string& strUserID, bool bAudio, bool bVideo);
     // Replays what arrived for a user before its record existed; the joining
@@ -492,12 +525,11 @@ public:
     static int PollVideoCount();
     int micNumAtEntry() const { return m_iMicNumAtEntry; }
 
-    // Toolbar: the unconditional switch of the local camera (MeetingRoomDialog_DeviceCommands.cpp).
+    // Toolbar: the unconditional switch of the local camera.
     void OpenCloseCamera(bool bOpen);
 
     // Leave: leaving, attendees coming and going, volumes and statistics,
-    // devices and media errors (MeetingRoomDialog_Leave.cpp, _Attendees.cpp,
-    // _Volumes.cpp, _Devices.cpp).
+    // devices and media errors.
     // Whether the local user of that role gets join and leave notices under
     // the meeting's reminder setting.
     static bool ShowsAttendeeNotice(int iLocalRole);
@@ -528,13 +560,13 @@ public:
     void leaveFromPrompt(int iEndType, int iMsgTag);
     int exitCode() const { return m_leaving->endCode(); }
 
-    // Tips: the local recording (MeetingRoomDialog_RecordingBar.cpp): the
+    // Tips: the local recording: the
     // record command and a host's grant start the bar, or end a running one.
     void toggleLocalRecording();
     RecordFloatBar* recordFloatBar() const { return m_pRecordFloatBar; }
     MyBlueToolTip* blueToolTip() const { return m_pBlueToolTip; }
-    // Shares: share events, ending shares, others' share streams (MeetingRoomDialog_Shares.cpp);
-    // spotlight and views (MeetingRoomDialog_Views.cpp); panels (MeetingRoomDialog_Panels.cpp).
+    // Shares: share events, ending shares, others' share streams; spotlight
+    // and layouts; pop-ups.
     int GetMeetingRoleByMeetingUserInfo(const CCustomerInfo& customer);
     int share_GetCloseSharescreenRole(stMsgContent* pRecord, QString& qstrName);
     void share_closeMyShareScreen(int iRole, int iParam);
@@ -551,9 +583,7 @@ public:
     DlgSelectShareSource* GetSelectShareSourcePtr() const { return m_pDlgSelectShareSource; }
     DlgLayoutSelection* GetLayoutSelectionPtr() const { return m_pDlgLayoutSelection; }
     // Roles: role changes, host media controls received, answers to the
-    // room's questions, applications, hands and the per-attendee menu
-    // (MeetingRoomDialog_Roles.cpp, _HostControls.cpp, _Confirmations.cpp,
-    // _Applications.cpp, _Hands.cpp, _AttendeeActions.cpp).
+    // room's questions, applications, hands and the per-attendee menu.
     void InitRolesSlotMap();
     std::string GetMeetingNicknameByMeetingUserInfo(const CCustomerInfo& info) const;
     bool CheckHasHandsUp() const;
@@ -586,8 +616,7 @@ public:
     void slotMoreIdentityClicked(MORE_MENU_CONTACT_INFO& info);
     void slotMoreMenuHide(MORE_MENU_CONTACT_INFO& info);
     // Meeting state: chat, answers to the local applications, password,
-    // meeting end and breakout rights (MeetingRoomDialog_MeetingState.cpp,
-    // _Breakout.cpp).
+    // meeting end and breakout rights.
     // True while the local user or any attendee is looked at by everybody.
     bool IsInFocusOnly() const;
     // The local user's breakout rights as the last rights message left them.
@@ -599,7 +628,7 @@ public:
     // the room cannot place answers with the host's texts.
     static QString ApplicationAnswerText(int iAnswerId, int iRole, bool bRefused);
     // Rejoin: the reconnecting notice and the resynchronisation after a fresh
-    // join record (MeetingRoomDialog_Rejoin.cpp).
+    // join record.
     // How long the reconnecting toast stays: the reconnect time-out setting,
     // held to kReconnectTimeoutMinSec..kReconnectTimeoutMaxSec, plus 5 s.
     static int ReconnectToastMs();
@@ -636,7 +665,7 @@ public slots:
     void floatChat();
     void slotShowMeetingRoom();
     void slot_RtcReconnectTimeout();
-    // Toolbar commands (MeetingRoomDialog_Commands.cpp).
+    // Toolbar commands.
     void slotToolBarMoreClicked();
     void slotToolbarInviteClicked(bool bSelectPerson);
     void slotToolbarHelpClicked(bool bAskHelp);
@@ -786,14 +815,14 @@ private:
     void onTrayQuitMeeting();
     // Back from the taskbar as it was: maximised or full screen stays so.
     void restoreFromMinimized();
-    // Reactions wired by InitMeetingRoomSlotMap (MeetingRoomDialog_Wiring.cpp).
+    // Reactions wired by InitMeetingRoomSlotMap.
     void onApplicationStateChanged(Qt::ApplicationState state);
     void onClickApplyTip();
     void onComboItemInPopup(QWidget* pDlgPopup);
     void onScreenChanged();
     void onWBDulScreenChange();
     void updateLabels();
-    // The library's signals (MeetingRoomDialog_SdkSlots.cpp).
+    // The library's signals.
     bool ignoredWhileLeaving(const char* what);
     void onSdkMeetingLockError();
     void onSdkShareWndPause();
@@ -918,6 +947,6 @@ private:
     // invitation to speak, until that question is answered or replaced.
     void releasePendingInviter(const char* pszWhy);
     void* m_pPendingInviter = nullptr;
-    // More menu: what the room keeps up to date for it (MeetingRoomDialog_MoreMenu.cpp).
+    // More menu: the check-in state the room keeps up to date for it.
     void InitMoreMenuSlotMap();
 };

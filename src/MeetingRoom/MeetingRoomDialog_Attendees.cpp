@@ -1,12 +1,14 @@
 // Attendees who join or leave while the room is open: their tiles appear and
 // vanish, the people the meeting's reminder setting names see a notice, and
-// stream reports that came before a joiner's tile are replayed.
+// stream reports that came before a joiner's tile are replayed; the attendee
+// count on the list's "all" page.
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "MeetingRoom/ShareTileId.h"
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/QtVideoHelper.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
@@ -121,4 +123,11 @@ void MeetingRoomDialog::OnLeftMTGBroadcast(CCustomerInfo second)
         hub.DeleteVideoCtrlByUserID(strShare);
     }
     DelayFreshAttendeeList(kFreshAttendeeMs);
+}
+
+// The title's number (or breakout group name) is the media entry's: a count
+// change must not replace it.
+void MeetingRoomDialog::updateLabels()
+{
+    ui->pushButtonAllAttendee->setText(QStringLiteral("全部(%1人)").arg(m_tiles->shownAttendeeCount()));
 }

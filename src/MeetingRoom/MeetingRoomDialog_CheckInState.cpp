@@ -1,5 +1,5 @@
-// The room's side of the toolbar's more menu: what the room keeps up to date
-// for it.
+// The check-in state the toolbar's more menu shows: the local user's own
+// check-in answered, and a check-in ended.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "MeetingRoom/CVideoCtrl.h"

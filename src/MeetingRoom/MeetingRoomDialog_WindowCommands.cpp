@@ -1,5 +1,6 @@
-// The user's commands in the room: leaving, microphone and camera, and the
-// ways out of the meeting by the window and the tray, and back to it.
+// The user's commands to the room's window: the keyboard, the ways out of
+// the meeting by the tray and the hub and back to it, and the toolbar's
+// attendee and chat panel toggles.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "CGlobal.h"

@@ -1,7 +1,8 @@
-// Handlers of the library's messages inside the room. Most only log what
-// arrived so far: their reactions come with the room's areas (media, roles,
-// host controls, sharing, hands, statistics). Those that take the message's
-// parameters own what they point to and free it by the id's owner rule.
+// Broadcasts of others' shares that the room only logs so far (screen and
+// window shares opened or closed, an administrator's close), a closed
+// whiteboard no longer kept for a rejoin, and the screenshot and whiteboard
+// right reactions. Those that take the message's parameters own what they
+// point to and free it by the id's owner rule.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-QString userOf(const CCustomerInfo& customer)
+QString userIdText(const CCustomerInfo& customer)
 {
     return QString::fromStdString(CZelAccountHelper::GetInstance()->GetMeetingUserId(customer));
 }
@@ -24,16 +25,16 @@ QString userOf(const CCustomerInfo& customer)
 
 void MeetingRoomDialog::share_AdminCloseShareScreenOrWindowBroadcast(stMsgContent* pRecord)
 {
-    qInfo() << "[APP]MeetingRoomDialog::share_AdminCloseShareScreenOrWindowBroadcast, user:" << (pRecord ? userOf(pRecord->customer) : QString());
+    qInfo() << "[APP]MeetingRoomDialog::share_AdminCloseShareScreenOrWindowBroadcast, user:" << (pRecord ? userIdText(pRecord->customer) : QString());
 }
 
 void MeetingRoomDialog::share_CloseShareBoardBroadcast(stMsgContent* pRecord, int iParam)
 {
-    qInfo() << "[APP]MeetingRoomDialog::share_CloseShareBoardBroadcast, user:" << (pRecord ? userOf(pRecord->customer) : QString()) << ", param:" << iParam;
+    qInfo() << "[APP]MeetingRoomDialog::share_CloseShareBoardBroadcast, user:" << (pRecord ? userIdText(pRecord->customer) : QString()) << ", param:" << iParam;
     // The shown whiteboard is no longer there to keep on a rejoin.
     MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
     if (pRecord && shares->GetOtherShareType() == MeetingRoomShareManager::ShownBoard &&
-        shares->IsOhterShareUserID(userOf(pRecord->customer).toStdString()))
+        shares->IsOhterShareUserID(userIdText(pRecord->customer).toStdString()))
         shares->ResetData();
 }
 

@@ -25,7 +25,7 @@ namespace {
 constexpr int kEndMeetingOver = 65567;
 constexpr int kEndMeetingLeave = 65561;
 
-const char* yesNo(bool b) { return b ? "true" : "false"; }
+const char* flagText(bool b) { return b ? "true" : "false"; }
 } // namespace
 
 void MeetingRoomDialog::InitSDKSlotMap()
@@ -116,7 +116,7 @@ void MeetingRoomDialog::onSdkShareWndResume()
 void MeetingRoomDialog::onSdkDevicePresence(bool bCamera, bool bHas, void* pCustomer)
 {
     if (!pCustomer) {
-        qInfo() << "[APP]device presence without a customer record ignored, camera:" << yesNo(bCamera);
+        qInfo() << "[APP]device presence without a customer record ignored, camera:" << flagText(bCamera);
         return;
     }
     const CCustomerInfo customer = *static_cast<const CCustomerInfo*>(pCustomer);
