@@ -392,7 +392,7 @@ private slots:
         QVERIFY(r);
         ZelSim::postRecord(WM_RECORD_IN_MEETING_ANSWER, answerRecord(), uintptr_t(refused));
         QVERIFY(ZelSim::settle());
-        QCOMPARE(r->m_bRecordPermit, records);
+        QCOMPARE(r->isRecordPermitted(), records);
         QCOMPARE(r->m_bRecording, records);
         QCOMPARE(r->recordFloatBar()->isVisible(), records);
         QCOMPARE(ZelSim::recorder().running, records);
