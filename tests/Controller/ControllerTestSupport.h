@@ -117,6 +117,7 @@ inline std::unique_ptr<TestSupport::ScopedUserData> startControllerTests(int* ex
 }
 inline MeetingRoomDialog* room() { return controller()->GetMeetingRoomDialogPtr(); }
 
+using ToastProbe::clearToasts;
 using ToastProbe::toastCount;
 using ToastProbe::toastTexts;
 

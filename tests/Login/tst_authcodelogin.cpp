@@ -1,7 +1,7 @@
 // The SMS code log-in frame and page: code requests and the countdown,
 // log-in, reset, the back action, switching to the QR page and the key filter.
 #include "TestSupport.h"
-#include "ToastProbe.h"
+#include "LoginPageFixture.h"
 
 #include "CGlobal.h"
 #include "Common/ProcessExit.h"
@@ -44,8 +44,7 @@ const char kLogin[] = "CZelAccountHelper::LoginWithPhoneV2";
 class TstAuthCodeLogin : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    std::unique_ptr<AppAuthCodeLoginDlg> m_dlg;
+    LoginTest::LoginPage<AppAuthCodeLoginDlg> m_dlg;
 
     AppAuthCodeWgt* page() const { return m_dlg->authCodeWgt(); }
     template <typename T>
@@ -69,24 +68,12 @@ class TstAuthCodeLogin : public QObject {
 private slots:
     void init()
     {
-        m_data = std::make_unique<TestSupport::ScopedUserData>();
         // The tests post the service's answers themselves.
-        ZelSim::setSilent(QLatin1String(kAuthCode));
-        ZelSim::setSilent(QLatin1String(kLogin));
-        ZelSim::setSilent(QStringLiteral("CZelAccountHelper::QueryShortUrlV2"));
-        CGlobal::Instance().m_iLoginPurpose = 0;
-        CGlobal::Instance().m_iSessionCloudType = 0;
-        m_dlg = std::make_unique<AppAuthCodeLoginDlg>();
-        m_dlg->show();
-        ZelSim::clearJournal();
+        m_dlg.start({kAuthCode, kLogin, QStringLiteral("CZelAccountHelper::QueryShortUrlV2")});
+        m_dlg.open();
     }
 
-    void cleanup()
-    {
-        m_dlg.reset();
-        ToastProbe::clearToasts();
-        m_data.reset();
-    }
+    void cleanup() { m_dlg.finish(); }
 
     void frameForm()
     {

@@ -2,7 +2,7 @@
 // checks and the entry kind of the request, one request at a time, the
 // stored account and the way back.
 #include "TestSupport.h"
-#include "ToastProbe.h"
+#include "LoginPageFixture.h"
 
 #include "CGlobal.h"
 #include "Common/Toast.h"
@@ -30,8 +30,7 @@ const char kLogin[] = "CZelAccountHelper::LoginV2";
 class TstEnterpriseDlg : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    std::unique_ptr<AppEnterpriseDlg> m_dlg;
+    LoginTest::LoginPage<AppEnterpriseDlg> m_dlg;
 
     template <typename T>
     T* child(const char* name) const
@@ -54,20 +53,11 @@ class TstEnterpriseDlg : public QObject {
 private slots:
     void init()
     {
-        m_data = std::make_unique<TestSupport::ScopedUserData>();
-        ZelSim::setSilent(QLatin1String(kLogin));
-        CGlobal::Instance().m_iSessionCloudType = 0;
-        m_dlg = std::make_unique<AppEnterpriseDlg>();
-        m_dlg->show();
-        ZelSim::clearJournal();
+        m_dlg.start({kLogin});
+        m_dlg.open();
     }
 
-    void cleanup()
-    {
-        m_dlg.reset();
-        ToastProbe::clearToasts();
-        m_data.reset();
-    }
+    void cleanup() { m_dlg.finish(); }
 
     void form()
     {

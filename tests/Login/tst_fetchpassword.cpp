@@ -2,7 +2,7 @@
 // order of the checks, one request per submit, the code button and the
 // answers of the service.
 #include "TestSupport.h"
-#include "ToastProbe.h"
+#include "LoginPageFixture.h"
 
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
@@ -26,8 +26,7 @@ const char kCode[] = "CZelAccountHelper::GetAuthCodeV2";
 class TstFetchPassword : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    std::unique_ptr<AppFetchPasswordDlg> m_dlg;
+    LoginTest::LoginPage<AppFetchPasswordDlg> m_dlg;
 
     QLineEdit* edit(const char* name) const { return m_dlg->findChild<QLineEdit*>(QLatin1String(name)); }
     QPushButton* button(const char* name) const { return m_dlg->findChild<QPushButton*>(QLatin1String(name)); }
@@ -43,20 +42,11 @@ class TstFetchPassword : public QObject {
 private slots:
     void init()
     {
-        m_data = std::make_unique<TestSupport::ScopedUserData>();
-        ZelSim::setSilent(QLatin1String(kReset));
-        ZelSim::setSilent(QLatin1String(kCode));
-        m_dlg = std::make_unique<AppFetchPasswordDlg>();
-        m_dlg->show();
-        ZelSim::clearJournal();
+        m_dlg.start({kReset, kCode});
+        m_dlg.open();
     }
 
-    void cleanup()
-    {
-        m_dlg.reset();
-        ToastProbe::clearToasts();
-        m_data.reset();
-    }
+    void cleanup() { m_dlg.finish(); }
 
     void form()
     {

@@ -72,10 +72,7 @@ private slots:
     {
         QVERIFY(ZelSim::settle());
         m_host.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<Toast*>(w))
-                w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clearToasts();
         CGlobal::Instance().m_iLoginPurpose = 0;
     }
 

@@ -2,7 +2,7 @@
 // name and number fields against any input, the join with its locked page,
 // the kept choices and the way back.
 #include "TestSupport.h"
-#include "ToastProbe.h"
+#include "LoginPageFixture.h"
 
 #include "CGlobal.h"
 #include "Common/Toast.h"
@@ -53,8 +53,7 @@ void storeJoinName(const QString& name)
 class TstJoinMeetingDlg : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    std::unique_ptr<AppJoinMeetingDlg> m_dlg;
+    LoginTest::LoginPage<AppJoinMeetingDlg> m_dlg;
 
     template <typename T>
     T* child(const char* name) const
@@ -75,29 +74,18 @@ class TstJoinMeetingDlg : public QObject {
         return out;
     }
 
-    void makeDialog()
-    {
-        m_dlg = std::make_unique<AppJoinMeetingDlg>();
-        m_dlg->show();
-        ZelSim::clearJournal();
-    }
+    void makeDialog() { m_dlg.open(); }
 
 private slots:
     void init()
     {
-        m_data = std::make_unique<TestSupport::ScopedUserData>();
         // No such meeting: the join request goes out and nothing answers.
-        ZelSim::setSilent(QStringLiteral("CZelSignalHelper::EnterMeetingReg"));
+        m_dlg.start({QStringLiteral("CZelSignalHelper::EnterMeetingReg")});
         QString error;
         QVERIFY2(ZelSim::loadScenario(R"({"rooms": []})", &error), qPrintable(error));
     }
 
-    void cleanup()
-    {
-        m_dlg.reset();
-        ToastProbe::clearToasts();
-        m_data.reset();
-    }
+    void cleanup() { m_dlg.finish(); }
 
     void form()
     {

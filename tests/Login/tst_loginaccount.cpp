@@ -2,7 +2,7 @@
 // password filter, the checks before a request, one request per click, the
 // stored account after a success and the too-many-attempts box.
 #include "TestSupport.h"
-#include "ToastProbe.h"
+#include "LoginPageFixture.h"
 
 #include "CGlobal.h"
 #include "Common/ModalRunner.h"
@@ -65,8 +65,7 @@ Q_DECLARE_METATYPE(QList<Slot>)
 class TstLoginAccount : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    std::unique_ptr<AppLoginDlg> m_dlg;
+    LoginTest::LoginPage<AppLoginDlg> m_dlg;
 
     AppLoginWgt* page() const { return m_dlg->loginWgt(); }
     template <typename T>
@@ -81,12 +80,7 @@ class TstLoginAccount : public QObject {
     QPushButton* loginButton() const { return child<QPushButton>("loginButton"); }
     QComboBox* combo() const { return child<QComboBox>("accountComboBox"); }
 
-    void makeDialog()
-    {
-        m_dlg = std::make_unique<AppLoginDlg>();
-        m_dlg->show();
-        ZelSim::clearJournal();
-    }
+    void makeDialog() { m_dlg.open(); }
 
     void fillAndLogIn(const QString& name, const QString& pwd)
     {
@@ -99,20 +93,12 @@ class TstLoginAccount : public QObject {
 private slots:
     void init()
     {
-        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        m_dlg.start();
         QString error;
         QVERIFY2(ZelSim::loadScenario(kScenario, &error), qPrintable(error));
-        CGlobal::Instance().m_iLoginPurpose = 0;
-        CGlobal::Instance().m_iSessionCloudType = 0;
     }
 
-    void cleanup()
-    {
-        ModalRunner::clearAnswerer();
-        m_dlg.reset();
-        ToastProbe::clearToasts();
-        m_data.reset();
-    }
+    void cleanup() { m_dlg.finish(); }
 
     void form()
     {

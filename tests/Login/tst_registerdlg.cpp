@@ -2,7 +2,7 @@
 // register request (one per click), the countdown, the set-up button and
 // the way back.
 #include "TestSupport.h"
-#include "ToastProbe.h"
+#include "LoginPageFixture.h"
 
 #include "CGlobal.h"
 #include "Common/Toast.h"
@@ -30,8 +30,7 @@ const QString kAgreement = QStringLiteral("请先阅读并同意《服务协议�
 class TstRegisterDlg : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    std::unique_ptr<AppRegisterDlg> m_dlg;
+    LoginTest::LoginPage<AppRegisterDlg> m_dlg;
 
     template <typename T>
     T* child(const char* name) const
@@ -47,22 +46,11 @@ class TstRegisterDlg : public QObject {
 private slots:
     void init()
     {
-        m_data = std::make_unique<TestSupport::ScopedUserData>();
-        ZelSim::setSilent(QLatin1String(kCode));
-        ZelSim::setSilent(QLatin1String(kLogin));
-        CGlobal::Instance().m_iLoginPurpose = 0;
-        m_dlg = std::make_unique<AppRegisterDlg>();
-        m_dlg->resetDefault();
-        m_dlg->show();
-        ZelSim::clearJournal();
+        m_dlg.start({kCode, kLogin});
+        m_dlg.open([](AppRegisterDlg& dlg) { dlg.resetDefault(); });
     }
 
-    void cleanup()
-    {
-        m_dlg.reset();
-        ToastProbe::clearToasts();
-        m_data.reset();
-    }
+    void cleanup() { m_dlg.finish(); }
 
     void form()
     {

@@ -2,6 +2,7 @@
 // notes as text, and which page the settings window shows after the
 // library's upgrade information.
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "CGlobal.h"
 #include "Common/Toast.h"
@@ -22,24 +23,7 @@
 
 namespace {
 
-QStringList toastTexts()
-{
-    QStringList out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<Toast*>(w) && w->isVisible())
-            for (QLabel* label : w->findChildren<QLabel*>())
-                if (!label->text().isEmpty())
-                    out << label->text();
-    return out;
-}
-
-void closeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<Toast*>(w))
-            w->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using ToastProbe::toastTexts;
 
 } // namespace
 
@@ -58,7 +42,7 @@ private slots:
     }
     void cleanup()
     {
-        closeToasts();
+        ToastProbe::clearToasts();
         m_data.reset();
     }
 

@@ -4,7 +4,7 @@
 // the meeting's number, and the devices really in use are told at the join
 // when they changed since the last meeting, and a meeting locked before the
 // join shows its lock at once.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "CGlobal.h"
 #include "MeetingRoom/CVideoCtrl.h"
@@ -22,22 +22,19 @@ class TstMediaRoomEntry : public QObject {
 
     // The demo account joins the weekly meeting; focus names the attendee in
     // focus before the join (empty: nobody).
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinWeekly(const QByteArray& focus, bool locked = false)
     {
-        freshState("demo", true);
         QByteArray json = scenario("demo");
         if (!focus.isEmpty())
             json.replace(R"("topic": "产品周会",)", R"("topic": "产品周会", "focus": ")" + focus + R"(",)");
         if (locked)
             json.replace(R"("topic": "产品周会",)", R"("topic": "产品周会", "locked": true,)");
-        if (!ZelSim::loadScenario(json))
-            return nullptr;
-        CZelAccountHelper::GetInstance()->ProcessLogin(0);
-        if (!ZelSim::settle())
-            return nullptr;
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        return waitForRoomReady() ? room() : nullptr;
+        RoomTest::Join how;
+        how.scenario = json;
+        how.clearJournal = false;
+        return m_room.join(how) ? m_room.room() : nullptr;
     }
 
     static CVideoCtrl* tileOf(const std::string& id) { return QGlobalData::Instance().GetVideoCtrPtrByUserID(id); }
@@ -47,8 +44,7 @@ private slots:
     void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void lateJoinerSeesTheFocus_data()

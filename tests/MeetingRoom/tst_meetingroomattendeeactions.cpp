@@ -1,7 +1,7 @@
 // Applications, hands and the per-attendee menu: a host answers applications
 // and acts on an attendee from the attendee list's more button; the meeting
 // (the stand-in) answers each request by its broadcast.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/ApplyListWidget.h"
@@ -23,14 +23,6 @@
 using namespace ControllerTest;
 
 namespace {
-
-void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 CVideoCtrl* record(const char* userId) { return QGlobalData::Instance().GetVideoCtrPtrByUserID(userId); }
 
@@ -70,26 +62,26 @@ class TstMeetingRoomAttendeeActions : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
     QuickRoomInit m_quickInit;
+    RoomTest::RoomFixture m_room;
 
     // The "owner" account hosts its own room; two attendees join it.
-    void joinAsHost()
+    [[nodiscard]] bool joinAsHost()
     {
-        freshState("owner", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("王主持"), QStringLiteral("400000001"), true, true, nullptr), 0);
-        QVERIFY(waitForRoomReady());
+        RoomTest::Join how = RoomTest::Join::asHost();
+        how.name = QStringLiteral("王主持");
+        if (!m_room.join(how))
+            return false;
         ZelSim::joinAttendee("u20001", "李四", 3, 1, true, true);
         ZelSim::joinAttendee("u20003", "王五", 3, 1, false, false);
-        QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(record("u20001") && record("u20003"));
-        QCOMPARE(local()->GetRole(), 1);
+        if (!ZelSim::settle() || !QTest::qWaitFor([] { return record("u20001") && record("u20003"); }, 60000)
+            || local()->GetRole() != 1)
+            return false;
         ZelSim::clearJournal();
+        return true;
     }
-    void joinAsAttendee()
+    [[nodiscard]] bool joinAsAttendee()
     {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(waitForRoomReady());
-        ZelSim::clearJournal();
+        return m_room.join();
     }
     // Opens the per-attendee menu from the attendee row's more button.
     MoreMenuWidget* openMenuFromRow(const char* userId)
@@ -116,16 +108,15 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             if ((qobject_cast<DlgLumoMsgBox*>(w) || qobject_cast<MeetingModifyNameDlg*>(w)) && w->isVisible())
                 w->close();
-        closeRoom();
-        QTRY_VERIFY(!room());
-        removeToasts();
+        QVERIFY(m_room.close());
+        clearToasts();
     }
 
     // ---- applications ------------------------------------------------------
 
     void applicationsListedOncePerKind()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         QVERIFY(ZelSim::applyFor("u20001", "040400"));
         QVERIFY(ZelSim::applyFor("u20001", "040400"));
         QVERIFY(ZelSim::applyFor("u20001", "040200"));
@@ -142,7 +133,7 @@ private slots:
     // Agreeing on the application row answers the meeting, which tells everybody.
     void agreeFromTheRow()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         QVERIFY(ZelSim::applyFor("u20003", "040400"));
         QVERIFY(ZelSim::settle());
         ApplyListWidget* list = room()->GetApplyListPtr();
@@ -158,7 +149,7 @@ private slots:
 
     void handUpButtonOpensTheApplicationPage()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         QVERIFY(ZelSim::applyFor("u20001", "040500"));
         QVERIFY(ZelSim::settle());
         room()->GetHandUpButtonPtr()->click();
@@ -169,7 +160,7 @@ private slots:
 
     void unknownApplicationCodeLogged()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         LogCapture log;
         QVERIFY(ZelSim::applyFor("u20001", "999999"));
         QVERIFY(ZelSim::settle());
@@ -180,7 +171,7 @@ private slots:
     // A help record that does not parse is logged; nothing is asked.
     void unparsableHelpRecordLogged()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         QVERIFY(room()->GetGroupDiscussionInPtr());
         LogCapture log;
         stMsgContent* rec = ZelSim::makeRecord();
@@ -197,7 +188,7 @@ private slots:
     // is not used again: the group's next request asks anew.
     void helpPromptGoneIsAskedAgain()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         QVERIFY(room()->GetGroupDiscussionInPtr());
         const auto ask = [](const char* applyId) {
             stMsgContent* rec = ZelSim::makeRecord();
@@ -232,7 +223,7 @@ private slots:
     {
         QFETCH(int, role);
         QFETCH(bool, opens);
-        joinAsAttendee();
+        QVERIFY(joinAsAttendee());
         record("u10009")->SetRole(role);
         local()->SetOpenCamera(false);
         ZelSim::Message m;
@@ -260,7 +251,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, result);
         QFETCH(QString, text);
-        joinAsHost();
+        QVERIFY(joinAsHost());
         QVERIFY(ZelSim::answerHostRequest("u20001", id, result));
         QVERIFY(ZelSim::settle());
         QCOMPARE(toastCount(text), 1);
@@ -270,7 +261,7 @@ private slots:
 
     void handHintFollowsTheHands()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         QVERIFY(ZelSim::raiseHand("u20001", true));
         QVERIFY(ZelSim::raiseHand("u20003", true));
         QVERIFY(ZelSim::settle());
@@ -287,7 +278,7 @@ private slots:
 
     void hostLowersLocalHand()
     {
-        joinAsAttendee();
+        QVERIFY(joinAsAttendee());
         CZelSignalHelper::GetInstance()->PutUpHand();
         QVERIFY(ZelSim::settle());
         QVERIFY(local()->m_bHandUp);
@@ -300,7 +291,7 @@ private slots:
 
     void menuItemsForTheHost()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         MoreMenuWidget* menu = openMenuFromRow("u20001");
         QVERIFY(menu);
         const QStringList items = menu->visibleItems();
@@ -311,7 +302,7 @@ private slots:
 
     void menuItemsForAnAttendee()
     {
-        joinAsAttendee();
+        QVERIFY(joinAsAttendee());
         MoreMenuWidget* menu = openMenuFromRow("u20001");
         QVERIFY(menu);
         const QStringList items = menu->visibleItems();
@@ -333,9 +324,9 @@ private slots:
     {
         QFETCH(bool, host);
         if (host)
-            joinAsHost();
+            QVERIFY(joinAsHost());
         else
-            joinAsAttendee();
+            QVERIFY(joinAsAttendee());
         room()->refreshAttendeeRows();
         AttendeeWidget* panel = room()->GetAttendeeWidgetPtr();
         AttendeeMyWidget* other = panel->rowOf("u20001");
@@ -392,7 +383,7 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QString, call);
-        joinAsHost();
+        QVERIFY(joinAsHost());
         MoreMenuWidget* menu = openMenuFromRow("u20001");
         QVERIFY(menu);
         QToolButton* button = menu->itemByText(item);
@@ -416,7 +407,7 @@ private slots:
     // Without the right the meeting refuses: nothing changes.
     void requestsWithoutTheRightRefused()
     {
-        joinAsAttendee();
+        QVERIFY(joinAsAttendee());
         CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
         QVERIFY(!signal->AssignmentHost(*record("u20001")->GetCustomerInfo()));
         QVERIFY(!signal->Kickout(*record("u20001")->GetCustomerInfo()));
@@ -427,7 +418,7 @@ private slots:
 
     void renameFromTheMenu()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         MoreMenuWidget* menu = openMenuFromRow("u20003");
         QVERIFY(menu);
         menu->itemByText(QStringLiteral("改名"))->click();
@@ -444,7 +435,7 @@ private slots:
 
     void renameNeverConfirmed()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         ZelSim::setSilent("CZelSignalHelper::ModifyOtherNickName");
         MoreMenuWidget* menu = openMenuFromRow("u20003");
         QVERIFY(menu);
@@ -457,7 +448,7 @@ private slots:
 
     void lockLookMovesToTheNewAttendee()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         MORE_MENU_CONTACT_INFO info;
         info.qstrUserID = QStringLiteral("u20001");
         room()->slotMoreMenuLockLookAtHimClicked(info);
@@ -471,7 +462,7 @@ private slots:
 
     void transferRefusedInRunningGroups()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         MeetingRoomGroupDiscussionIn* groups = room()->GetGroupDiscussionInPtr();
         QVERIFY(groups);
         groups->SetDiscussionGroupStatus(2);
@@ -491,7 +482,7 @@ private slots:
 
     void muteAllFromThePanel()
     {
-        joinAsHost();
+        QVERIFY(joinAsHost());
         AttendeeWidget* panel = room()->GetAttendeeWidgetPtr();
         panel->updateMyRole();
         QVERIFY(!panel->muteAllButton()->isHidden());
@@ -514,7 +505,7 @@ private slots:
     void muteAllWithoutTheRight()
     {
         QFETCH(bool, cancel);
-        joinAsAttendee();
+        QVERIFY(joinAsAttendee());
         if (cancel)
             room()->attendeeCancelMuteAll();
         else

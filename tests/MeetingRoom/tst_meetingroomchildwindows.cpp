@@ -1,7 +1,7 @@
 // The room's child windows: how they are built, the reactions wired with
 // them (the "more" menu's check-in, the share tip, the device pickers'
 // settings buttons, the dual display, combo choices in settings pop-ups).
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/AttendeeVideoLayout.h"
@@ -30,14 +30,13 @@ class TstMeetingRoomChildWindows : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
 
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinRoom()
     {
-        freshState("demo", true);
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        if (!ZelSim::settle())
-            return nullptr;
-        return room();
+        RoomTest::Join how;
+        how.settledOnly().clearJournal = false;
+        return m_room.join(how) ? m_room.room() : nullptr;
     }
 
 private slots:
@@ -45,8 +44,7 @@ private slots:
     void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void childWindowsAsBuilt()

@@ -2,7 +2,7 @@
 // reaches in a meeting that allows self-service and in one that does not,
 // the camera without a device, and a host's requests to other attendees,
 // with records from the hub's signals checked against the hub.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
@@ -37,14 +37,6 @@ const char* kScenario = R"({
   ]
 })";
 
-void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 DlgLumoMsgBox* tipShowing(const QString& text)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -71,22 +63,17 @@ class TstMeetingRoomDeviceCommands : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
     std::vector<std::string> m_added;
+    RoomTest::RoomFixture m_room;
 
     // Joins the room as the account; the hub holds a record for every member
     // (the local one as the local record).
     MeetingRoomDialog* joinRoom(const char* account, const char* number)
     {
-        freshState(account, false);
-        QByteArray json(kScenario);
-        json.replace("SAVED", account);
-        if (!ZelSim::loadScenario(json))
-            return nullptr;
-        CZelAccountHelper::GetInstance()->ProcessLogin(0);
-        if (!ZelSim::settle())
-            return nullptr;
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(number), false, false, nullptr) != 0)
-            return nullptr;
-        if (!ZelSim::settle() || !room() || !waitForRoomReady())
+        RoomTest::Join how;
+        how.account = account;
+        how.number = number;
+        how.scenario = QByteArray(kScenario).replace("SAVED", account);
+        if (!m_room.join(how.withDevices(false, false)))
             return nullptr;
         QGlobalData& hub = QGlobalData::Instance();
         hub.InitLocalVideoCtrl();
@@ -110,7 +97,7 @@ class TstMeetingRoomDeviceCommands : public QObject {
                 delete record;
         }
         ZelSim::clearJournal();
-        removeToasts();
+        clearToasts();
         return room();
     }
     static CVideoCtrl* local() { return QGlobalData::Instance().GetLocalVideoCtrlPtr(); }
@@ -129,9 +116,8 @@ private slots:
             if (qobject_cast<DlgLumoMsgBox*>(w))
                 w->hide();
         hideBox();
-        removeToasts();
-        closeRoom();
-        QTRY_VERIFY(!room());
+        clearToasts();
+        QVERIFY(m_room.close());
     }
 
     void micOpensWhereSelfUnmuteIsAllowed()

@@ -1,7 +1,7 @@
 // The meeting-room window: what it is built of, its normal geometry, the
 // whiteboard reactions and its teardown; and the
 // controller opening it once, or not at all, for odd join answers.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Component/WidgetMacTitle.h"
 #include "MeetingRoom/AttendeeWidget.h"
@@ -26,13 +26,14 @@ Q_DECLARE_METATYPE(QList<QRect>)
 class TstMeetingRoomDialog : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
 
-    void joinRoom(const char* number = "100000001")
+    [[nodiscard]] bool joinRoom(const char* number = "100000001")
     {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(number), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(room());
+        RoomTest::Join how;
+        how.number = number;
+        how.settledOnly().clearJournal = false;
+        return m_room.join(how);
     }
 
 private slots:
@@ -42,7 +43,7 @@ private slots:
 
     void joinedRoomShowsItsParts()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         MeetingRoomDialog* r = room();
         Ui::MeetingRoomDialog* ui = r->form();
         QVERIFY(r->isVisible());
@@ -112,7 +113,7 @@ private slots:
     {
         QFETCH(int, cameras);
         QFETCH(int, mics);
-        joinRoom();
+        QVERIFY(joinRoom());
         QList<ZelSim::Device> cams, mic;
         for (int i = 0; i < cameras; ++i)
             cams << ZelSim::Device{"摄像头", "cam-1"};
@@ -151,7 +152,7 @@ private slots:
 
     void normalGeometryOfTheJoinedRoomIsOnScreen()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         const QRect normal = room()->normalRect();
         QCOMPARE(normal.size(), room()->size());
         bool onScreen = false;
@@ -162,7 +163,7 @@ private slots:
 
     void roomClosesWhenTheMediaRoomNeverAnswers()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setResult(QStringLiteral("CZelRTCHelper::ExitMeeting"), 1);
         QSignalSpy ended(controller(), &MeetingController::sigEndMeeting);
         room()->on_ExitMeeting(MEETING_END_LEAVE);
@@ -195,7 +196,7 @@ private slots:
     // A join answer for the meeting whose room has just closed opens nothing.
     void lateAnswerForAClosedRoom()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         const std::string meetingId = CGlobal::Instance().m_strCurMeetingID;
         QVERIFY(!meetingId.empty());
         room()->on_ExitMeeting(MEETING_END_LEAVE);
@@ -265,7 +266,7 @@ private slots:
     {
         QFETCH(bool, retry);
         QFETCH(bool, leaves);
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         QSignalSpy ended(controller(), &MeetingController::sigEndMeeting);
         emit QGlobalData::Instance().sigWBInitFailedRetry(false, retry);
@@ -283,7 +284,7 @@ private slots:
 
     void semaphoreFailureLeaves()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QSignalSpy ended(controller(), &MeetingController::sigEndMeeting);
         emit QGlobalData::Instance().sigWBWaitSemFailed();
         QTRY_VERIFY(!room());
@@ -292,7 +293,7 @@ private slots:
 
     void microphoneAndCameraReachTheMinimisedWindow()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         MeetingRoomMinDialog* min = room()->GetMinDialogPtr();
         QVERIFY(!min->isVisible());
         room()->slotToolbarClickMic(false, false);

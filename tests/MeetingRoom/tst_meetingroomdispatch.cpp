@@ -3,7 +3,7 @@
 // out, and bad input (unknown ids, missing records, unknown users) logged,
 // never a crash or a leak. Heap texts the room frees are checked by the leak
 // sanitizer at exit.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
@@ -54,15 +54,13 @@ void addRecordIds()
 class TstMeetingRoomDispatch : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
 
-    void joinRoom()
+    [[nodiscard]] bool joinRoom()
     {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(room());
-        QTRY_VERIFY(room()->isVisible());
-        QTRY_COMPARE(ZelSim::liveRecords(), 0);
+        RoomTest::Join how;
+        how.settledOnly().clearJournal = false;
+        return m_room.join(how) && QTest::qWaitFor([] { return room()->isVisible() && ZelSim::liveRecords() == 0; });
     }
 
 private slots:
@@ -73,15 +71,14 @@ private slots:
         ShareManager::GetInstance()->SetShareStatus(0);
         QGlobalData::Instance().SetMySelfShare(false);
         hideBox();
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void recordsAreFreedByTheirRow_data() { addRecordIds(); }
     void recordsAreFreedByTheirRow()
     {
         QFETCH(int, msg);
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::postRecord(msg, recordFrom("u20001"), 1);
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
@@ -99,7 +96,7 @@ private slots:
     void hiddenRoomFreesWithoutHandling()
     {
         QFETCH(bool, leaving);
-        joinRoom();
+        QVERIFY(joinRoom());
         if (leaving) {
             ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
             room()->on_ExitMeeting(MEETING_END_LEAVE);
@@ -136,7 +133,7 @@ private slots:
     {
         QFETCH(bool, hadRoom);
         if (hadRoom) {
-            joinRoom();
+            QVERIFY(joinRoom());
             closeRoom();
             QTRY_VERIFY(!room());
         } else {
@@ -158,7 +155,7 @@ private slots:
     // freed there (the leak sanitizer checks).
     void ownedPayloadsReachTheirHandlers()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         ZelSim::post(WM_USER_AUDIO_AVAILABLE, heapText("u20001"), 1);
         ZelSim::post(WM_USER_VIDEO_AVAILABLE, heapText("u20002"), 0);
@@ -199,7 +196,7 @@ private slots:
     {
         QFETCH(int, msg);
         QFETCH(QString, logged);
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         ZelSim::post(msg, 0, 1);
         QVERIFY(ZelSim::settle());
@@ -227,7 +224,7 @@ private slots:
     // the controller knows stays its receiver's.
     void recordOfAnotherReceiverIsNotReleased()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         stMsgContent* record = recordFrom("u20001");
         ZelSim::postRecord(2062, record, 0);
         QVERIFY(ZelSim::settle());
@@ -249,7 +246,7 @@ private slots:
     {
         QFETCH(int, reason);
         QFETCH(int, code);
-        joinRoom();
+        QVERIFY(joinRoom());
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         ZelSim::post(WM_KICKOUT_OR_OVER, uintptr_t(reason), 0);
         QVERIFY(ZelSim::settle());
@@ -259,7 +256,7 @@ private slots:
 
     void whiteboardRightForUnknownUserIsFreed()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         ZelSim::postRecord(2198, recordFrom("nobody-here"), 1);
         ZelSim::postRecord(2198, recordFrom("u20001"), 1);
@@ -279,7 +276,7 @@ private slots:
     {
         QFETCH(int, lParam);
         QFETCH(bool, on);
-        joinRoom();
+        QVERIFY(joinRoom());
         CGlobal::Instance().m_bShareWatermark = !on;
         QSignalSpy hub(&QGlobalData::Instance(), &QGlobalData::sigOpenShareWatermark);
         QSignalSpy timer(room(), &MeetingRoomDialog::sigStartChangeWaterMarker);
@@ -298,7 +295,7 @@ private slots:
     {
         QFETCH(int, lParam);
         QFETCH(bool, on);
-        joinRoom();
+        QVERIFY(joinRoom());
         CGlobal::Instance().m_bForbidScreenShot = !on;
         CZelSignalHelper::GetInstance()->SetForbidSceenShot(!on);
         QSignalSpy hub(&QGlobalData::Instance(), &QGlobalData::sigOpenForbidScreenShot);
@@ -315,14 +312,13 @@ private slots:
     // The host's switches of one meeting do not carry over into the next one.
     void hostSwitchesEndWithTheMeeting()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::postRecord(WM_OPEN_SHARE_WATERMARK, recordFrom("u10009"), 1);
         ZelSim::postRecord(WM_OPEN_FORBID_SCREENSHOT, recordFrom("u10009"), 1);
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(CGlobal::Instance().GetShareWatermark() && CGlobal::Instance().GetForbidScreenShot());
-        closeRoom();
-        QTRY_VERIFY(!room());
-        joinRoom();
+        QVERIFY(m_room.close());
+        QVERIFY(joinRoom());
         QVERIFY(!CGlobal::Instance().GetShareWatermark());
         QVERIFY(!CGlobal::Instance().GetForbidScreenShot());
     }
@@ -336,7 +332,7 @@ private slots:
     void screenShareClosedKeepsTheLocalShareStatus()
     {
         QFETCH(bool, selfShares);
-        joinRoom();
+        QVERIFY(joinRoom());
         ShareManager* share = ShareManager::GetInstance();
         share->SetShareStatus(2);
         share->SetShareDisplayStatus(1);
@@ -351,7 +347,7 @@ private slots:
 
     void breakoutChangesReachThePanelAndAreFreed()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         MeetingRoomGroupDiscussionIn* panel = room()->GetGroupDiscussionInPtr();
         QVERIFY(panel);
         const int before = panel->groupChanges();

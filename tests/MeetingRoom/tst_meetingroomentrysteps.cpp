@@ -2,7 +2,7 @@
 // a time: the local attendee first, then guests by join time; audience
 // members wait; an attendee who leaves while the tiles are added is skipped.
 // The media room is entered with the audio observer set first.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "CGlobal.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -49,22 +49,23 @@ class TstMeetingRoomEntrySteps : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
 
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinRoom()
     {
-        freshState("demo", true);
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
+        RoomTest::Join how;
+        how.settledOnly().clearJournal = false;
+        if (!m_room.join(how))
             return nullptr;
-        if (!ZelSim::settle())
-            return nullptr;
-        MeetingRoomDialog* r = room();
+        MeetingRoomDialog* r = m_room.room();
         // The join handling gives the local record its id.
-        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-        if (local && local->GetUserID().empty())
+        CVideoCtrl* local = m_room.local();
+        if (local->GetUserID().empty())
             local->SetUserId("local-user");
         // The room's later joiner has a tile of its own; the fills here are the tests' tiles alone.
         QGlobalData::Instance().DeleteVideoCtrlByUserID("u20002");
         // The join's own fill is done before a test starts its own.
-        if (r && r->GetTileFillerPtr() && !QTest::qWaitFor([r] { return !r->GetTileFillerPtr()->isRunning(); }))
+        if (r->GetTileFillerPtr() && !QTest::qWaitFor([r] { return !r->GetTileFillerPtr()->isRunning(); }))
             return nullptr;
         return r;
     }
@@ -87,8 +88,7 @@ private slots:
     void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     // Entering the media room without a device the user meant to use asks to

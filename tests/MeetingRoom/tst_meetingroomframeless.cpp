@@ -1,7 +1,7 @@
 // The frameless room: resizing from an edge, dragging by the title area,
 // restoring a maximised room by dragging it, the drop-down menu closing on
 // outside clicks. The cursor comes from a seam: offscreen has no pointer.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
@@ -20,14 +20,13 @@ class TstMeetingRoomFrameless : public QObject {
     ControllerTestRun m_run;
     QPoint m_ptCursor;
 
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinRoom()
     {
-        freshState("demo", true);
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        if (!ZelSim::settle())
-            return nullptr;
-        return room();
+        RoomTest::Join how;
+        how.settledOnly().clearJournal = false;
+        return m_room.join(how) ? m_room.room() : nullptr;
     }
     static void send(QWidget* w, QEvent::Type type, const QPoint& ptGlobal, Qt::MouseButton button,
                      Qt::MouseButtons buttons)
@@ -61,8 +60,7 @@ private slots:
     }
     void cleanup()
     {
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
         // Closing the room leaves an arrow override of the controller's.
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();

@@ -1,7 +1,7 @@
 // The invitation link the room builds (never logging the password), the
 // placeholder tiles of invited chat contacts, and the room's look for the
 // local user's own share.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/CVideoCtrl.h"
@@ -23,31 +23,22 @@
 
 using namespace ControllerTest;
 
-// Toasts of one test must not be read by the next.
-inline void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class TstMeetingRoomInvite : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
 
-    void joinRoom(const char* number = "100000001", bool chat = false)
+    [[nodiscard]] bool joinRoom(const char* number = "100000001", bool chat = false)
     {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(number), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(room());
-        QVERIFY(ZelSim::settle());
+        RoomTest::Join how;
+        how.number = number;
+        if (!m_room.join(how.settledOnly()))
+            return false;
         if (chat) {
             CGlobal::m_startType = 1;
             CGlobal::Instance().m_bIsZelChatMeeting = true;
         }
-        ZelSim::clearJournal();
+        return true;
     }
     static void emitChat(void (SDKSignal::*signal)(QString), const QString& json)
     {
@@ -82,9 +73,8 @@ private slots:
         CGlobal::Instance().m_bIsZelChatMeeting = false;
         ShareManager::GetInstance()->SetShareStatus(0);
         ExtendScreenManager::GetInstance()->SetUserDualMode(false);
-        closeRoom();
-        QTRY_VERIFY(!room());
-        removeToasts();
+        QVERIFY(m_room.close());
+        clearToasts();
     }
 
     // ---- invitation link ----
@@ -133,7 +123,7 @@ private slots:
 
     void passwordIsNeverLogged()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         QVERIFY(ZelSim::changeMeetingPassword("73 8&291"));
         QVERIFY(ZelSim::settle());
@@ -156,7 +146,7 @@ private slots:
     void newShortLinkReachesTheOpenInvitation()
     {
         QFETCH(bool, open);
-        joinRoom();
+        QVERIFY(joinRoom());
         const QString before = room()->meetingLink();
         MainUIMeetingShareDlg* invitation = room()->GetMeetingShareDlgPtr();
         QVERIFY(invitation);
@@ -182,7 +172,7 @@ private slots:
 
     void emptyNicknameUsesTheAccountName()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QGlobalData::Instance().GetLocalVideoCtrlPtr()->SetNickName(QString());
         room()->GetShortInviteUrl();
         const QString account = QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName());
@@ -193,7 +183,7 @@ private slots:
 
     void longThemeWithMarkupStaysOneAddress()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         const std::string theme = "<script>alert(1)</script>&pwd=x " + std::string(10000, 'a');
         stMsgContent* record = ZelSim::makeRecord("{}");
         record->meeting_topic = theme;
@@ -211,7 +201,7 @@ private slots:
 
     void placeholderPerInvitedContact()
     {
-        joinRoom("100000001", true);
+        QVERIFY(joinRoom("100000001", true));
         const int attendees = QGlobalData::Instance().GetAttendeeNum();
         emitChat(&SDKSignal::sigZelChatInViteJoinRep, invite(QStringLiteral("<b>王五</b>"), QStringLiteral("o-1")));
         CVideoCtrl* tile = tileOf("unjoined_o-1");
@@ -256,7 +246,7 @@ private slots:
     void badInvitationTextsChangeNothing()
     {
         QFETCH(QString, json);
-        joinRoom("100000001", true);
+        QVERIFY(joinRoom("100000001", true));
         emitChat(&SDKSignal::sigZelChatInViteJoinRep, invite(QStringLiteral("赵六"), QStringLiteral("o-2")));
         QVERIFY(tileOf("unjoined_o-2"));
         for (auto signal : {&SDKSignal::sigZelChatJoined, &SDKSignal::sigZelChatDelUnjoin,
@@ -268,7 +258,7 @@ private slots:
 
     void longNameOfAContact()
     {
-        joinRoom("100000001", true);
+        QVERIFY(joinRoom("100000001", true));
         const QString name(10000, QChar(0x738B));
         emitChat(&SDKSignal::sigZelChatInViteJoinRep, invite(name, QStringLiteral("o-3")));
         QVERIFY(tileOf("unjoined_o-3"));
@@ -277,7 +267,7 @@ private slots:
 
     void noPlaceholderOutsideChatMeetings()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         emitChat(&SDKSignal::sigZelChatInViteJoinRep, invite(QStringLiteral("孙七"), QStringLiteral("o-4")));
         QVERIFY(!tileOf("unjoined_o-4"));
         QCOMPARE(placeholderAdds(), 0);
@@ -298,7 +288,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(QString, toast);
-        joinRoom();
+        QVERIFY(joinRoom());
         ShareManager::GetInstance()->SetShareStatus(type == 3 ? 3 : 0);
         room()->share_showShareFrame(type, false);
         ShareDesktopScreenFrame* frame = room()->GetShareDesktopFramePtr();
@@ -322,7 +312,7 @@ private slots:
     // share frame follows that window.
     void windowShareFollowsTheChosenWindow()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setShareWindows({ZelSim::ShareSource{7, 0x4711, "文档"}});
         room()->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen"))->click();
         DlgSelectShareSource* picker = room()->GetSelectShareSourcePtr();

@@ -1,7 +1,7 @@
 // The room's side panels and subtitle strip, its timers and small slots, its
 // entries to settings, recording and the custom-layout editor, and what
 // happens to bad layout input and to panels toggled while the room closes.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Component/WidgetMacTitle.h"
 #include "Component/WidgetNoApply.h"
@@ -33,19 +33,16 @@ class TstMeetingRoomLayout : public QObject {
 
     // The local role is set on the tile record; the host's own room makes
     // the library see a host too.
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinRoom(int localRole = 3)
     {
-        const bool host = localRole == 1;
-        freshState(host ? "owner" : "demo", true);
-        const QString number = host ? QStringLiteral("400000001") : QStringLiteral("100000001");
-        if (controller()->JoinMeeting(QStringLiteral("小明"), number, true, true, nullptr) != 0)
+        RoomTest::Join how = localRole == 1 ? RoomTest::Join::asHost() : RoomTest::Join();
+        how.settledOnly().clearJournal = false;
+        if (!m_room.join(how))
             return nullptr;
-        if (!ZelSim::settle())
-            return nullptr;
-        MeetingRoomDialog* r = room();
-        if (r)
-            QGlobalData::Instance().GetLocalVideoCtrlPtr()->SetRole(localRole);
-        return r;
+        m_room.local()->SetRole(localRole);
+        return m_room.room();
     }
 
     static void resetShares()
@@ -65,8 +62,7 @@ private slots:
     {
         resetShares();
         ZelSim::settle();
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     // ---- sizes and times -------------------------------------------------------

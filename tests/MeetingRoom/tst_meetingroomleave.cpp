@@ -4,7 +4,7 @@
 // notices, the screen module's messages act, and shares carry the
 // watermark. Bad input (null records, unknown users, ids without their end,
 // texts that are not UTF-8, names with markup) is logged, never a crash.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Dialog/ConfirmWidget3.h"
 #include "Dialog/DlgLumoMsgBox.h"
@@ -82,29 +82,22 @@ int visibleBoxes(const QString& textPart)
 class TstMeetingRoomLeave : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
     qint64 m_now = 1'000'000;
 
     // The open room as an attendee ("demo") or as its host ("owner"), with
-    // the devices the machine has then.
-    void joinRoom(bool host = false, const std::function<void()>& devices = {})
+    // the devices the machine has then. The room enters the media room on a short timer of its own and
+    // applies the join's camera choice once its tiles are on the screen
+    // module: both done (Join::Ready) before the journal starts anew.
+    [[nodiscard]] bool joinRoom(bool host = false, const std::function<void()>& devices = {})
     {
-        freshState(host ? "owner" : "demo", true);
+        RoomTest::Join how = host ? RoomTest::Join::asHost() : RoomTest::Join();
         if (devices)
-            devices();
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(host ? "400000001" : "100000001"),
-                                           false, false, nullptr),
-                 0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(room());
-        QTRY_VERIFY(room()->isVisible());
-        // The room enters the media room on a short timer of its own and
-        // applies the join's camera choice once its tiles are on the screen
-        // module: both done before the journal starts anew.
-        QVERIFY(waitForRoomReady());
-        QVERIFY(QTest::qWaitFor(
-            [] { return ZelSim::callCount(QStringLiteral("ZELScreen_JoinMeetingFinish")) > 0; }, 60000));
-        QVERIFY(ZelSim::settle());
-        ZelSim::clearJournal();
+            how.before = [devices] {
+                devices();
+                return true;
+            };
+        return m_room.join(how.withDevices(false, false)) && room()->isVisible();
     }
 
     CVideoCtrl* joinAttendee(const char* userId, const char* name)
@@ -147,8 +140,7 @@ private slots:
         ZelSim::setDevices(0, {{"内置麦克风", "1"}});
         ZelSim::setDevices(1, {{"内置扬声器", "1"}});
         ZelSim::setDevices(2, {{"内置摄像头", "cam-0"}});
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     // ---- leaving ----------------------------------------------------------
@@ -166,7 +158,7 @@ private slots:
     {
         QFETCH(int, endType);
         QFETCH(bool, leaves);
-        joinRoom();
+        QVERIFY(joinRoom());
         QSignalSpy exited(&QGlobalData::Instance(), &QGlobalData::sigExitMeetingRoom);
         room()->slotToolbarMeetingClose();
         QVERIFY(boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting, QStringLiteral("确认离开此次会议？")));
@@ -195,7 +187,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(int, overRequests);
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         QSignalSpy exited(&QGlobalData::Instance(), &QGlobalData::sigExitMeetingRoom);
         room()->slotToolbarMeetingClose();
         QPointer<ConfirmWidget3> prompt = qobject_cast<ConfirmWidget3*>(g_pDlgEndMeeting);
@@ -213,7 +205,7 @@ private slots:
     // only in case), the shared box asks.
     void groupMemberIsAskedInTheSharedBox()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::setLocalGroup("g1"));
         MeetingRoomGroupDiscussionIn* group = room()->GetGroupDiscussionInPtr();
         QVERIFY(group);
@@ -237,7 +229,7 @@ private slots:
     {
         QFETCH(int, reason);
         QFETCH(int, code);
-        joinRoom();
+        QVERIFY(joinRoom());
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         QSignalSpy exited(&QGlobalData::Instance(), &QGlobalData::sigExitMeetingRoom);
         ZelSim::endMeetingForLocal(reason);
@@ -253,7 +245,7 @@ private slots:
     // room is left half a second later.
     void leavingFromFullScreenDelaysTheMediaExit()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->FullScreenUI(true);
         QVERIFY(room()->isFullScreenOn());
         room()->on_ExitMeeting(MEETING_END_LEAVE);
@@ -268,13 +260,12 @@ private slots:
     // A pending breakout record goes with the room that closes meanwhile.
     void pendingGroupRecordIsFreedWithTheRoom()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
         ZelSim::exitRtcBeforeJoinGroup("grp-1", "第一组");
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(room()->isExitingRtcForJoinGroup());
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
     }
 
@@ -311,7 +302,7 @@ private slots:
     // the tile and the share tile away with a notice.
     void joinerAppearsAndLeaverVanishes()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         QGlobalData& hub = QGlobalData::Instance();
         CVideoCtrl* tile = joinAttendee("u777", "新来的");
         QVERIFY(tile);
@@ -338,7 +329,7 @@ private slots:
     // a departure of nobody known changes nothing.
     void namesAreTextAndUnknownLeaversAreLogged()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         QVERIFY(joinAttendee("u778", "<b>粗</b>"));
         QTRY_VERIFY(toastTexts().join(QLatin1Char('|')).contains(QStringLiteral("&lt;b&gt;粗&lt;/b&gt; 加入会议")));
         LogCapture log;
@@ -350,7 +341,7 @@ private slots:
 
     void attendeeSeesNoNotice()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(joinAttendee("u779", "安静"));
         QVERIFY(ZelSim::settle());
         QCOMPARE(toastCount(QStringLiteral("安静 加入会议")), 0);
@@ -363,7 +354,7 @@ private slots:
     // id are skipped; a record without entries changes nothing.
     void volumeIdsAreReadWithinTheirField()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(joinAttendee("u780", "说话人"));
         m_now += 5000;
         ZelUsersVolumeInfo* info = volumes({{QByteArray(), 90}, {QByteArray("u780"), 30}, {QByteArray(256, 'z'), 70}});
@@ -381,7 +372,7 @@ private slots:
     // Volume 9 is never listed, 10 is; the list is rebuilt at most once a second.
     void speakersAreListedFromVolumeTen()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(joinAttendee("u781", "甲"));
         QVERIFY(joinAttendee("u782", "乙"));
         m_now += 5000;
@@ -399,7 +390,7 @@ private slots:
     // 3001 ms, and not again until an attempt.
     void activatedSpeakerIsClearedOnce()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::clearJournal();
         room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({}, QStringLiteral("u10009"))), 0);
         ZEL_COMPARE_CALLS("ZELScreen_SetVoiceActivateByUserID", 0);
@@ -416,7 +407,7 @@ private slots:
     // A tile chosen by hand holds until 3001 ms after the last activation.
     void manualFocusBlocksActivationUntilReleased()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(joinAttendee("u783", "丙"));
         QVERIFY(room()->TestVoiceActivate(QStringLiteral("u783")));
         room()->slotDlgScreenSwitchFocus(nullptr);
@@ -434,7 +425,7 @@ private slots:
     // read within its field; an entry without an id is skipped.
     void statisticsAreStoredPerUser()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QGlobalData& hub = QGlobalData::Instance();
         ZelCloudRTCRemoteStatistics remote;
         std::strcpy(remote.userId, "u20001");
@@ -465,7 +456,7 @@ private slots:
 
     void networkFiguresAreKeptAndReported()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         stNetStats figures;
         figures.rtt = 77;
         ZelSim::postNetStats(figures);
@@ -478,7 +469,7 @@ private slots:
     // frees every record it hands over.
     void speakingSimulationMarksTheSpeaker()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(joinAttendee("u784", "丁"));
         m_now += 5000;
         ZelSim::startSpeaking("u784", 50);
@@ -493,7 +484,7 @@ private slots:
     // while the microphone is on; a sentence that grows keeps its line.
     void ownSentencesShowWhileTheMicrophoneIsOn()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         MeetingRoomDialog* r = room();
         r->ShowSubtitle(true, false);
         QListWidget* lines = r->GetCaptionRightPtr()->captionList();
@@ -539,7 +530,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, none);
         QFETCH(QString, back);
-        joinRoom();
+        QVERIFY(joinRoom());
         ToolBarWidget* toolbar = room()->form()->toolbarWidget;
         ToolbarButton* btn = toolbar->button(button);
         CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
@@ -577,11 +568,11 @@ private slots:
     // pictures once the tiles are in.
     void missingDevicesAtTheJoinShowOnTheToolbar()
     {
-        joinRoom(false, [] {
+        QVERIFY(joinRoom(false, [] {
             ZelSim::setDevices(0, {});
             ZelSim::setDevices(1, {});
             ZelSim::setDevices(2, {});
-        });
+        }));
         ToolBarWidget* toolbar = room()->form()->toolbarWidget;
         QTRY_VERIFY(toolbar->button(QStringLiteral("toolButtonMic"))->iconPath().endsWith(
             QLatin1String("VideoSvg/tool_button_audionone.svg")));
@@ -595,7 +586,7 @@ private slots:
     // prompt; the toast names the new default when it changed.
     void pluggedMicrophoneUnderTheDefault()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         CGlobal::Instance().SetAudioRealInputID("1");
         ZelSim::setDevices(0, {{"USB 麦克风", "usb-7"}, {"内置麦克风", "1"}});
         ZelSim::postDeviceChange(0, "usb-7", 0);
@@ -619,7 +610,7 @@ private slots:
     void cameraChangesReachTheToolbar()
     {
         QFETCH(bool, unplugLast);
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setDevices(2, {{"内置摄像头", "cam-1"}});
         ToolBarWidget* toolbar = room()->form()->toolbarWidget;
         room()->on_ClickCamera(true, false);
@@ -660,7 +651,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, id);
         QFETCH(QString, offer);
-        joinRoom();
+        QVERIFY(joinRoom());
         CGlobal& settings = CGlobal::Instance();
         (kind == 0 ? settings.m_qstrMicName : settings.m_qstrSpeakerName) = QStringLiteral("内置设备");
         if (!name.isEmpty())
@@ -700,7 +691,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QByteArray, text);
         QFETCH(QString, toast);
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         ZelSim::postMediaError(code, text.isNull() ? std::nullopt : std::optional<std::string>(text.toStdString()));
         QVERIFY(ZelSim::settle());
@@ -713,7 +704,7 @@ private slots:
     // A failing call's box comes once, however often the error does.
     void repeatedCallErrorShowsOneBox()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::postMediaError(3020, std::nullopt);
         ZelSim::postMediaError(3020, std::nullopt);
         QVERIFY(ZelSim::settle());
@@ -727,10 +718,7 @@ private slots:
         // The room applies the camera chosen off once all tiles are shown:
         // that comes first, the failure after it.
         QuickRoomInit quick;
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), false, false, nullptr), 0);
-        QVERIFY(waitForRoomReady());
-        ZelSim::clearJournal();
+        QVERIFY(joinRoom());
         ZelSim::setDevices(2, {});
         ZelSim::postMediaError(3000, std::nullopt);
         QVERIFY(ZelSim::settle());
@@ -753,7 +741,7 @@ private slots:
     {
         QFETCH(int, records);
         QFETCH(bool, muted);
-        joinRoom();
+        QVERIFY(joinRoom());
         QGlobalData& hub = QGlobalData::Instance();
         for (int i = int(hub.GetUserVideoMapPtr()->size()); i < records; ++i) {
             const std::string id = "pad-" + std::to_string(i);
@@ -773,7 +761,7 @@ private slots:
     // tile and deleted records change nothing.
     void hiddenAndShownTiles()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         CVideoCtrl* tile = joinAttendee("u785", "戊");
         QVERIFY(tile);
         ZelSim::clearJournal();
@@ -806,7 +794,7 @@ private slots:
     // deleted; a message the module queued for one before then changes nothing.
     void messageForTileGoneAtMeetingEnd()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         CVideoCtrl* gone = joinAttendee("u786", "己");
         QVERIFY(gone);
         QGlobalData::Instance().ResetGlobalData();
@@ -819,7 +807,7 @@ private slots:
 
     void layoutNoticesAndRefusals()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QSignalSpy mode(&QGlobalData::Instance(), &QGlobalData::ScreenMod_NotifyCurMode);
         QtVideoHelper::ZELScreenMsg_Callback(8, 7, 0);
         QtVideoHelper::ZELScreenMsg_Callback(8, 8, 0);
@@ -885,7 +873,7 @@ private slots:
 
     void watermarkOffSendsNoTextAndNameChangesWaitForAShare()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QGlobalData::Instance().GetLocalVideoCtrlPtr()->SetNickName(QStringLiteral("小明"));
         QtVideoHelper::SetShareWatermark(false);
         QCOMPARE(lastArgs(QStringLiteral("ZELScreen_SetShareWatermark")).value(1).toString(), QString());

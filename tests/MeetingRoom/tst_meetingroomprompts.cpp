@@ -2,7 +2,7 @@
 // asks of the library, answers that come after the room closed, the share
 // started after a share-code entry (also when the request is refused), and
 // the room window closed by the system.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
@@ -15,27 +15,12 @@
 
 using namespace ControllerTest;
 
-// Toasts of one test must not be read by the next.
-inline void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class TstMeetingRoomPrompts : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
 
-    void joinRoom()
-    {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(room());
-        ZelSim::clearJournal();
-    }
+    [[nodiscard]] bool joinRoom() { return m_room.join(RoomTest::Join().settledOnly()); }
     static CCustomerInfo asker()
     {
         CCustomerInfo info;
@@ -53,9 +38,8 @@ private slots:
         CGlobal::Instance().SetOtherShareScreen(false);
         CGlobal::Instance().m_iNetType = 1;
         ShareManager::GetInstance()->SetShareStatus(0);
-        closeRoom();
-        QTRY_VERIFY(!room());
-        removeToasts();
+        QVERIFY(m_room.close());
+        clearToasts();
     }
 
     void hostRequestAnswers_data()
@@ -73,7 +57,7 @@ private slots:
         QFETCH(bool, camera);
         QFETCH(int, answer);
         QFETCH(QString, call);
-        joinRoom();
+        QVERIFY(joinRoom());
         CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
         local->SetOpenMic(false);
         local->SetOpenCamera(false);
@@ -98,7 +82,7 @@ private slots:
     {
         QFETCH(int, which);
         QFETCH(bool, deleted);
-        joinRoom();
+        QVERIFY(joinRoom());
         MeetingRoomDialog* r = room();
         std::function<void(int, void*)> answer;
         std::function<void(int)> choice;
@@ -153,7 +137,7 @@ private slots:
     {
         QFETCH(int, result);
         QFETCH(QString, toast);
-        joinRoom();
+        QVERIFY(joinRoom());
         QGlobalData::Instance().ClearClickHelpInfo();
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::ApplyDisGroupHelp"), result);
         QString boxText;
@@ -181,7 +165,7 @@ private slots:
 
     void groupHelpAnswerForgetsThePrompt()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->m_mapHelpMsgBox.insert(QStringLiteral("g2"), nullptr);
         room()->answerGroupHelpRequest(QStringLiteral("g2"))(0, nullptr);
         QVERIFY(!room()->m_mapHelpMsgBox.contains(QStringLiteral("g2")));
@@ -190,7 +174,7 @@ private slots:
 
     void renameOfAnotherAttendeeAndItsWatchdog()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QString name = QStringLiteral("新名字");
         room()->answerRename(asker())(1, name);
         QVERIFY(room()->m_bModifyingNickName);
@@ -210,7 +194,7 @@ private slots:
     {
         QFETCH(int, attendees);
         QFETCH(bool, asksAgain);
-        joinRoom();
+        QVERIFY(joinRoom());
         QGlobalData& hub = QGlobalData::Instance();
         QVERIFY(hub.GetAttendeeNum() <= 4);
         for (int i = 0; hub.GetAttendeeNum() < attendees; ++i) {
@@ -228,7 +212,7 @@ private slots:
 
     void endShareAnswer()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ShareManager::GetInstance()->SetShareStatus(1);
         QGlobalData::Instance().SetMySelfShare(true);
         room()->form()->toolbarWidget->OnToolbarShareStatus(true);
@@ -241,7 +225,7 @@ private slots:
 
     void reconnectToasts()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::dropMediaConnection());
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("网络异常，重连中...")));
@@ -275,7 +259,7 @@ private slots:
 
     void shareCodeShareGranted()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->share_slotShareScreenForShareCode();
         ZEL_COMPARE_CALLS("CZelSignalHelper::RequestpermissionShareScreen", 1);
         const QVariantList args = lastArgs(QStringLiteral("CZelSignalHelper::RequestpermissionShareScreen"));
@@ -289,7 +273,7 @@ private slots:
 
     void shareCodeShareRefusedLeavesNoShare()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::RequestpermissionShareScreen"), 3);
         LogCapture log;
         room()->share_slotShareScreenForShareCode();
@@ -303,7 +287,7 @@ private slots:
 
     void shareCodeShareSwitchedOff()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::IsShareScreenDirectly"), 1);
         room()->share_slotShareScreenForShareCode();
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("当前会议已关闭共享功能，如需共享请联系主持人")));
@@ -313,7 +297,7 @@ private slots:
 
     void shareCodeShareWhileAnotherSharesLeaves()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         CGlobal::Instance().SetOtherShareScreen(true);
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         room()->share_slotShareScreenForShareCode();
@@ -349,7 +333,7 @@ private slots:
     void systemCloseLeavesTheMeetingThenQuits()
     {
         QFETCH(bool, mediaAnswers);
-        joinRoom();
+        QVERIFY(joinRoom());
         if (!mediaAnswers)
             ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
         const int exitsBefore = m_run.exits();

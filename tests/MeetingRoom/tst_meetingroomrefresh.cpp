@@ -1,7 +1,7 @@
 // Refreshing the room's parts for one attendee, the attendee panel's search,
 // media warnings during a local recording, and the room's accessors and
 // small operations.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Component/WidgetNoApply.h"
 #include "MeetingRoom/ApplyListWidget.h"
@@ -14,6 +14,7 @@
 #include "MeetingRoom/RecordFloatBar.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/ToolbarButton.h"
 #include "MeetingRoom/WidgetForAttendeeBtnDrop.h"
 
 #include <QLineEdit>
@@ -23,26 +24,14 @@
 
 using namespace ControllerTest;
 
-// Toasts of one test must not be read by the next.
-inline void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class TstMeetingRoomRefresh : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
 
-    void joinRoom()
+    [[nodiscard]] bool joinRoom()
     {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(room());
-        ZelSim::clearJournal();
+        return m_room.join(RoomTest::Join().settledOnly());
     }
     static CVideoCtrl* local() { return QGlobalData::Instance().GetLocalVideoCtrlPtr(); }
     // Another attendee's tile (the video area adds them; here the test does).
@@ -68,9 +57,8 @@ private slots:
     void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
-        closeRoom();
-        QTRY_VERIFY(!room());
-        removeToasts();
+        QVERIFY(m_room.close());
+        clearToasts();
     }
 
     void updateUIPartTouchesTheInviteButton_data()
@@ -90,7 +78,7 @@ private slots:
         QFETCH(int, part);
         QFETCH(bool, self);
         QFETCH(int, inviteUpdates);
-        joinRoom();
+        QVERIFY(joinRoom());
         QTRY_VERIFY(remote());
         CVideoCtrl* who = self ? local() : remote();
         const int before = toolbar()->inviteUpdates();
@@ -103,7 +91,7 @@ private slots:
 
     void localMicAndCameraReachTheToolbar()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         local()->SetOpenMic(true);
         room()->UpdateUIPart(UIPart_LocalMic, local());
         QVERIFY(toolbar()->isMicOn());
@@ -130,7 +118,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QPoint, close);
         QFETCH(bool, countInTitle);
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->m_emAttendeeStyle = ResizeableWindowStyle_Float;
         local()->SetRole(role);
         room()->UpdateUIPart(UIPart_AttendeeTitle, local());
@@ -149,7 +137,7 @@ private slots:
 
     void dockedPanelTitleKeepsTheGeometry()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->m_emAttendeeStyle = 2;
         QWidget* container = room()->form()->WidgetAttendeeAndChat;
         const QSize before = container->size();
@@ -176,7 +164,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, listShown);
         QFETCH(QString, caption);
-        joinRoom();
+        QVERIFY(joinRoom());
         Ui::MeetingRoomDialog* f = room()->form();
         f->frameAttendeeAndChat->show();
         room()->show();
@@ -205,7 +193,7 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(int, startType);
-        joinRoom();
+        QVERIFY(joinRoom());
         QGlobalData& hub = QGlobalData::Instance();
         QSignalSpy all(&hub, &QGlobalData::sigSearchAttendeeListByText);
         QSignalSpy micOn(&hub, &QGlobalData::sigSearchAttendeeMicOnListByText);
@@ -229,7 +217,7 @@ private slots:
 
     void notMutedButtonText()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         local()->SetOpenMic(true);
         room()->setPushButtonNotMuteText();
         QCOMPARE(room()->form()->pushButtonNotMute->text(),
@@ -254,7 +242,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, toast);
         QFETCH(bool, ends);
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->m_bRecording = true;
         auto* bar = room()->findChild<RecordFloatBar*>();
         QVERIFY(bar);
@@ -283,7 +271,7 @@ private slots:
         QFETCH(QString, group);
         QFETCH(QString, right);
         QFETCH(bool, shown);
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setLocalGroup(group.toStdString());
         QVERIFY(room()->GetGroupDiscussionInPtr());
         room()->GetGroupDiscussionInPtr()->SetRightAuth(right);
@@ -293,7 +281,7 @@ private slots:
 
     void lookupsOfUnknownUsers()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QCOMPARE(room()->GetMeetingNicknameByMeetingUserId("nobody"), std::string());
         QVERIFY(!room()->GetMeetingUserInfoById("nobody"));
         QTRY_VERIFY(remote());
@@ -305,23 +293,29 @@ private slots:
 
     void tabButtonOfTheShownPageDoesNothing()
     {
-        joinRoom();
-        auto* drop = static_cast<QWidget*>(room()->form()->pushButtonDrop);
+        QVERIFY(joinRoom());
+        Ui::MeetingRoomDialog* ui = room()->form();
+        // The attendee page, opened from the toolbar.
+        QTest::mouseClick(toolbar()->button(QStringLiteral("toolButtonAttendee")), Qt::LeftButton);
+        QTRY_VERIFY(ui->pushButtonDrop->isVisible());
+        QCOMPARE(ui->stackedWidgetAttendeeAndChat->currentIndex(), 0);
+        auto* drop = static_cast<QWidget*>(ui->pushButtonDrop);
         const QPoint before = drop->pos();
-        room()->form()->stackedWidgetAttendeeAndChat->setCurrentIndex(0);
-        LogCapture log;
-        room()->slotAttendeeAndChatTabBtnClick(0);
-        QVERIFY(!log.contains(QStringLiteral("slotToolbarAttendeeclicked")));
+        // The side panel is shown anew only for the other page's tab.
+        QSignalSpy panelShown(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBDialogShow);
+        QTest::mouseClick(ui->pushButtonAttendee, Qt::LeftButton);
+        QCOMPARE(panelShown.count(), 0);
         QCOMPARE(drop->pos(), before);
-        room()->slotAttendeeAndChatTabBtnClick(1);
-        QVERIFY(log.contains(QStringLiteral("slotToolbarChatClicked")));
-        QPushButton* chat = room()->form()->pushButtonChat;
-        QCOMPARE(drop->x() + drop->width(), chat->x() + chat->width());
+        QTest::mouseClick(ui->pushButtonChat, Qt::LeftButton);
+        QTRY_COMPARE(panelShown.count(), 1);
+        QVERIFY(panelShown.first().at(1).toBool());
+        QPushButton* chat = ui->pushButtonChat;
+        QTRY_COMPARE(drop->x() + drop->width(), chat->x() + chat->width());
     }
 
     void themeMessage()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->OnModifyMeetingTheme(0, 0);
         QCOMPARE(room()->m_strMeetingTheme, std::string());
         stMsgContent* record = ZelSim::makeRecord("{}");
@@ -337,7 +331,7 @@ private slots:
 
     void speechRecognitionAndCamera()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(room()->GetSubtitleSettingDlgPtr());
         room()->OnOpenSpeechRecognition();
         QVERIFY(room()->GetSubtitleSettingDlgPtr()->isRecognizing());
@@ -357,7 +351,7 @@ private slots:
 
     void reconnectTimeoutLeavesOnlyWhileReconnecting()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         room()->slot_RtcReconnectTimeout();
         QCOMPARE(shown.count(), 0);
@@ -372,7 +366,7 @@ private slots:
 
     void groupDiscussTipOnlyWithoutShare()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         const int before = toolbar()->groupDiscussTips();
         ShareManager::GetInstance()->SetShareStatus(1);
         room()->OnSigGroupDiscussTip();

@@ -1,7 +1,7 @@
 // Role changes, host controls received and the answers to the room's
 // questions: what the local user sees and what the room asks of the library
 // when the meeting's host acts, through the stand-in's broadcasts.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/AttendeeWidget.h"
@@ -14,14 +14,6 @@
 using namespace ControllerTest;
 
 namespace {
-
-void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // Visible non-blocking boxes whose text holds the part.
 DlgLumoMsgBox* lumoBox(const QString& textPart)
@@ -76,14 +68,9 @@ class TstMeetingRoomRoles : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
     QuickRoomInit m_quickInit;
+    RoomTest::RoomFixture m_room;
 
-    void joinRoom()
-    {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(waitForRoomReady());
-        ZelSim::clearJournal();
-    }
+    [[nodiscard]] bool joinRoom() { return m_room.join(); }
 
 private slots:
     void initTestCase() { m_run.begin(); }
@@ -94,9 +81,8 @@ private slots:
         if (QDlgMessageBox::s_pInst3)
             QDlgMessageBox::s_pInst3->hide();
         closeLumoBoxes();
-        closeRoom();
-        QTRY_VERIFY(!room());
-        removeToasts();
+        QVERIFY(m_room.close());
+        clearToasts();
     }
 
     // ---- role changes -------------------------------------------------------
@@ -121,7 +107,7 @@ private slots:
         QFETCH(bool, retrieve);
         QFETCH(QString, toast);
         QFETCH(QString, box);
-        joinRoom();
+        QVERIFY(joinRoom());
         if (CVideoCtrl* op = record(operatorUser.toUtf8().constData()))
             op->SetRole(operatorRole);
         room()->OnSetHost(customer(operatorUser.toStdString()), customer("u10001"), retrieve);
@@ -139,7 +125,7 @@ private slots:
     // The host moves between two remote attendees through the meeting.
     void hostMovesBetweenRemotes()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         post(WM_SET_HOST, "u10009", "u20001");
         QTRY_COMPARE(record("u20001")->GetRole(), 1);
         QCOMPARE(record("u10009")->GetRole(), 3);
@@ -149,9 +135,9 @@ private slots:
 
     void hostTakenBackFromLocal()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->OnSetHost(customer("u10009"), customer("u10001"), false);
-        removeToasts();
+        clearToasts();
         room()->OnSetHost(customer("u10009"), customer("u10009"), true);
         QCOMPARE(local()->GetRole(), 3);
         QCOMPARE(record("u10009")->GetRole(), 1);
@@ -160,7 +146,7 @@ private slots:
 
     void adminAppointed()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         post(WM_SET_ADMIN, "u10009", "u20001");
         QCOMPARE(record("u20001")->GetRole(), 2);
         QCOMPARE(record("u20001")->GetIdentity(), 1);
@@ -174,7 +160,7 @@ private slots:
 
     void localPutBackIntoAudience()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         local()->SetOpenMic(true);
         ToolBarWidget* toolbar = room()->findChild<ToolBarWidget*>();
         QVERIFY(toolbar);
@@ -190,7 +176,7 @@ private slots:
 
     void remoteMadeGuestKeepsLocalIdentity()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         record("u20001")->SetIdentity(0);
         post(WM_SET_GUEST, "u10009", "u20001");
         QCOMPARE(record("u20001")->GetIdentity(), 1);
@@ -199,7 +185,7 @@ private slots:
 
     void otherAttendeeRemoved()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         // A sharer is removed: the share stream stops under the id it was started with.
         QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
         QVERIFY(ZelSim::settle());
@@ -217,7 +203,7 @@ private slots:
 
     void localRemovedEndsTheMeeting()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QSignalSpy ended(&QGlobalData::Instance(), &QGlobalDataSignals::sigShowMainWidget);
         post(WM_KICKOUT_BROADCAST, "u10009", "u10001");
         QTRY_COMPARE(ended.count(), 1);
@@ -228,7 +214,7 @@ private slots:
     // Renames through the meeting controller's delivery.
     void selfRenameNoToast()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QSignalSpy renamed(&QGlobalData::Instance(), &QGlobalDataSignals::sigUpdateLocalNickname);
         CZelSignalHelper::GetInstance()->ModifyNicknameInMeet(local()->GetCustomerInfo()->customer_id, "新小明");
         QTRY_COMPARE(local()->GetNickName(), QStringLiteral("新小明"));
@@ -238,7 +224,7 @@ private slots:
 
     void renamedByHost()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         post(WM_MODIFY_OTHER_NICKNAME, "u10009", "u10001", false, std::string("阿明"));
         QTRY_COMPARE(local()->GetNickName(), QStringLiteral("阿明"));
         QTRY_COMPARE(toastCount(QStringLiteral("主持人将您改名为 阿明 ")), 1);
@@ -254,7 +240,7 @@ private slots:
     void badNicknamesIgnored()
     {
         QFETCH(QByteArray, name);
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         room()->OnModifyOtherNickName(customer("u10009"), customer("u20001"), name.toStdString(), false);
         QCOMPARE(record("u20001")->GetNickName(), QStringLiteral("李四"));
@@ -264,7 +250,7 @@ private slots:
     // Unknown operators and targets only take the fallbacks.
     void unknownUsersChangeNothing()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         room()->OnSetAdmin(customer("u10009"), customer("u55555"));
         room()->OnSetGuest(customer("u55555"));
@@ -292,7 +278,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(int, role);
         QFETCH(QString, text);
-        joinRoom();
+        QVERIFY(joinRoom());
         record("u10009")->SetRole(role);
         local()->SetOpenMic(true);
         post(WM_OPEN_USER_MIC_BROADCAST, from.toStdString(), "u10001", false);
@@ -302,7 +288,7 @@ private slots:
 
     void hostAsksToOpenMicRefused()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         local()->SetOpenMic(false);
         QVERIFY(ZelSim::hostActsOnLocal(WM_OPEN_USER_MIC_BROADCAST, true));
         QVERIFY(ZelSim::settle());
@@ -315,7 +301,7 @@ private slots:
 
     void hostClosesLocalCameraKeepsItOff()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::hostActsOnLocal(WM_CLOSE_CAMERA_BROADCAST, false));
         QVERIFY(ZelSim::settle());
         QVERIFY(CGlobal::Instance().IsCurKeepCameraOff());
@@ -334,7 +320,7 @@ private slots:
     {
         QFETCH(int, localRole);
         QFETCH(bool, muted);
-        joinRoom();
+        QVERIFY(joinRoom());
         local()->SetRole(localRole);
         local()->SetOpenMic(true);
         CGlobal::Instance().m_iMeetingJoinMute = 0;
@@ -348,12 +334,12 @@ private slots:
     // Unmute-all asks in the third shared box; an open microphone is not asked.
     void unmuteAllAsks()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         local()->SetOpenMic(false);
         post(WM_OPEN_ALL_USER_MIC, "u10009", "");
         QVERIFY(QDlgMessageBox::s_pInst3 && QDlgMessageBox::s_pInst3->isVisible());
         QCOMPARE(QDlgMessageBox::s_pInst3->m_iMsgTag, int(MsgDlgBox_HostOpenMic));
-        emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, MsgDlgBox_HostOpenMic);
+        QTest::mouseClick(QDlgMessageBox::s_pInst3->okButton(), Qt::LeftButton);
         QVERIFY(local()->IsOpenMic());
         QDlgMessageBox::s_pInst3->hide();
         post(WM_OPEN_ALL_USER_MIC, "u10009", "");
@@ -375,7 +361,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(QString, from);
         QFETCH(int, mode);
-        joinRoom();
+        QVERIFY(joinRoom());
         CGlobal::Instance().m_iMeetingJoinMute = 7;
         post(id, from.toStdString(), "");
         QCOMPARE(CGlobal::Instance().m_iMeetingJoinMute, mode);
@@ -383,7 +369,7 @@ private slots:
 
     void selfUnmuteForbidden()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         post(WM_SINGAL_CLOSE_MEETING_AUDIO_MUTE, "u10009", "");
         QVERIFY(!room()->GetAttendeeWidgetPtr()->isAllowMute());
         QCOMPARE(toastCount(QStringLiteral("主持人 赵主持 关闭了允许参会者自己解除静音")), 1);
@@ -393,20 +379,21 @@ private slots:
 
     void invitationToSpeakAnswered_data()
     {
-        QTest::addColumn<int>("endType");
+        QTest::addColumn<bool>("agree");
         QTest::addColumn<QString>("call");
-        QTest::newRow("agree") << int(MsgBoxEnd_Accept) << "CZelSignalHelper::AgreeOpenMic";
-        QTest::newRow("refuse") << int(MsgBoxEnd_Cancel) << "CZelSignalHelper::RefuseOpenMic";
+        QTest::newRow("agree") << true << "CZelSignalHelper::AgreeOpenMic";
+        QTest::newRow("refuse") << false << "CZelSignalHelper::RefuseOpenMic";
     }
     void invitationToSpeakAnswered()
     {
-        QFETCH(int, endType);
+        QFETCH(bool, agree);
         QFETCH(QString, call);
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::hostActsOnLocal(WM_INVITE_SPEAK));
         QVERIFY(ZelSim::settle());
         QVERIFY(boxShows(MsgDlgBox_InviteSpeak, QStringLiteral("主持人 邀请您发言")));
-        emit QGlobalData::Instance().sigEndDlgMessage(endType, MsgDlgBox_InviteSpeak);
+        QDlgMessageBox* box = QDlgMessageBox::s_pInst;
+        QTest::mouseClick(agree ? box->okButton() : box->cancelButton(), Qt::LeftButton);
         QCOMPARE(ZelSim::callCount(call), 1);
         QCOMPARE(lastArgs(call).value(0).toString(), QStringLiteral("req-1"));
         QCOMPARE(lastArgs(call).value(2).toString(), QStringLiteral("u10009"));
@@ -416,7 +403,7 @@ private slots:
     // An invitation replaced by another question gives its record back.
     void replacedInvitationReleasesItsRecord()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::hostActsOnLocal(WM_INVITE_SPEAK));
         QVERIFY(ZelSim::settle());
         QDlgMessageBox* box = QDlgMessageBox::s_pInst;
@@ -432,7 +419,7 @@ private slots:
 
     void applySpeakAccepted()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, MsgDlgBox_ApplySpeak);
         QCOMPARE(ZelSim::callCount("CZelSignalHelper::RequestpermissionSpeech"), 1);
         QCOMPARE(toastCount(QStringLiteral("已发送发言申请")), 1);
@@ -443,7 +430,7 @@ private slots:
     // A refused share request after a share-code entry leaves no share status.
     void failedShareRequestResetsStatus()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setResult("CZelSignalHelper::RequestpermissionShareScreen", 5);
         emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, MsgDlgBox_IsEndOtherShare);
         QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 0);
@@ -453,7 +440,7 @@ private slots:
 
     void hostOpenMicRefusedClosesIt()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         local()->SetOpenMic(true);
         emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Cancel, MsgDlgBox_HostOpenMic);
         QVERIFY(!local()->IsOpenMic());

@@ -2,7 +2,7 @@
 // or of a breakout group (delivered blocking from the library's thread), the
 // password change, the group switch, and signals that come late, twice or
 // without their record.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/GroupDiscussLoading.h"
@@ -20,16 +20,15 @@ using namespace ControllerTest;
 class TstMeetingRoomSdkSlots : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
 
-    void joinRoom()
+    // The camera and microphone open as the room enters the media room,
+    // on a short timer of its own: the whole opening is awaited.
+    [[nodiscard]] bool joinRoom()
     {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QVERIFY(room());
-        // The camera and microphone open as the room enters the media room,
-        // on a short timer of its own.
-        QVERIFY(waitForRoomReady());
+        RoomTest::Join how;
+        how.clearJournal = false;
+        return m_room.join(how);
     }
     static bool tipShown()
     {
@@ -49,15 +48,14 @@ private slots:
     void cleanup()
     {
         hideBox();
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     // The library's thread waits for the room, which asks the library again
     // while it leaves: nothing may be locked across the emission.
     void meetingEndDeliveredBlockingLeavesOnce()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         endSignal();
         endSignal();
@@ -70,7 +68,7 @@ private slots:
 
     void groupEndReturnsToTheMainMeetingOnce()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         const QString mainId = QString::fromStdString(CGlobal::Instance().m_strCurMeetingID);
         QVERIFY(!mainId.isEmpty());
         CGlobal::Instance().m_strCurMeetingID = "group-meeting-1";
@@ -97,7 +95,7 @@ private slots:
 
     void passwordChangeIsLoggedMasked()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         QVERIFY(ZelSim::changeMeetingPassword("738291"));
         QVERIFY(ZelSim::settle());
@@ -109,7 +107,7 @@ private slots:
 
     void groupSwitchRejoinsWithTheNewestRecord()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::clearJournal();
         // The media room answers the first exit late: the second group wins.
         ZelSim::setDelay(QStringLiteral("CZelRTCHelper::ExitMeeting"), 300);
@@ -125,7 +123,7 @@ private slots:
 
     void signalsForALeavingRoomChangeNothing()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         room()->on_ExitMeeting(65561);
@@ -153,7 +151,7 @@ private slots:
     {
         QFETCH(QString, signal);
         QFETCH(QString, logged);
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         ZelSim::clearJournal();
         ZelSim::emitSignal([signal](SDKSignal* sdk) {
@@ -185,7 +183,7 @@ private slots:
     {
         QFETCH(int, level);
         QFETCH(int, stored);
-        joinRoom();
+        QVERIFY(joinRoom());
         const QString userId = QStringLiteral("weak-net-user");
         auto* local = new CVideoCtrl;   // the hub owns it
         QVERIFY(QGlobalData::Instance().AddVideoCtrl(userId.toStdString(), local));
@@ -199,7 +197,7 @@ private slots:
 
     void checkInSignalShowsTheTag()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(room()->GetScreenTagPtr());
         QVERIFY(!room()->GetScreenTagPtr()->isVisible());
         ZelSim::emitSignal([](SDKSignal* sdk) { emit sdk->sigLaunchSignIn(QStringLiteral("{}")); });
@@ -223,7 +221,7 @@ private slots:
         QFETCH(bool, host);
         QFETCH(bool, dialog);
         QFETCH(bool, prompt);
-        joinRoom();
+        QVERIFY(joinRoom());
         QGlobalData& hub = QGlobalData::Instance();
         stMsgContent rec;
         rec.meeting_topic = "产品周会";
@@ -243,7 +241,7 @@ private slots:
 
     void teardownClearsTheSharedWindows()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(VideoSettingPopWindow::s_pInst);
         emit QGlobalData::Instance().sigExitMeeting();
         QTRY_VERIFY(!room());

@@ -4,7 +4,7 @@
 // attendee's record; frames then reach the tiles. The partner's callback
 // link keeps the meeting password out of the log and takes its sign from a
 // setting.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "CGlobal.h"
 #include "MeetingRoom/CVideoCtrl.h"
@@ -103,21 +103,17 @@ class TstMeetingRoomTiles : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
 
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinRoom()
     {
-        freshState("demo", false);
-        if (!ZelSim::loadScenario(kScenario))
+        RoomTest::Join how;
+        how.scenario = kScenario;
+        how.settledOnly().clearJournal = false;
+        if (!m_room.join(how))
             return nullptr;
-        CZelAccountHelper::GetInstance()->ProcessLogin(0);
-        if (!ZelSim::settle())
-            return nullptr;
-        ZelSim::clearJournal();
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        if (!ZelSim::settle())
-            return nullptr;
-        MeetingRoomDialog* r = room();
-        if (r && r->GetTileFillerPtr() && !QTest::qWaitFor([r] { return !r->GetTileFillerPtr()->isRunning(); }))
+        MeetingRoomDialog* r = m_room.room();
+        if (r->GetTileFillerPtr() && !QTest::qWaitFor([r] { return !r->GetTileFillerPtr()->isRunning(); }))
             return nullptr;
         // The media room is entered and the reports of the remote streams are in.
         if (!QTest::qWaitFor([] { return ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")) == 1; }))
@@ -134,8 +130,7 @@ private slots:
     {
         ZelSim::setFrameRate(0);
         CGlobal::Instance().m_bThirdLaunch = false;
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void joinShowsEveryAttendeeWithMovingVideo()

@@ -1,7 +1,7 @@
 // The toolbar's wiring in the room: device pickers opened from the docked
 // toolbar and from the share toolbar, pickers that close themselves, and the
 // microphone button asking with a request.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "MeetingRoom/AttendeeVideoLayout.h"
 #include "MeetingRoom/CVideoCtrl.h"
@@ -12,6 +12,7 @@
 #include "MeetingRoom/PopMenuMicList.h"
 #include "MeetingRoom/PopMenuSpeakList.h"
 #include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/ToolbarButton.h"
 #include "ZelSignalListener.h"
 
 using namespace ControllerTest;
@@ -20,14 +21,13 @@ class TstMeetingRoomToolbarWiring : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
 
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinRoom()
     {
-        freshState("demo", true);
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        if (!ZelSim::settle())
-            return nullptr;
-        return room();
+        RoomTest::Join how;
+        how.settledOnly().clearJournal = false;
+        return m_room.join(how) ? m_room.room() : nullptr;
     }
     static QWidget* picker(MeetingRoomDialog* r, const QString& kind)
     {
@@ -43,8 +43,7 @@ private slots:
     void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void pickerOverTheDockedToolbar_data()
@@ -158,11 +157,11 @@ private slots:
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         ZelSim::clearJournal();
-        emit r->form()->toolbarWidget->sigExitMeetingClicked();
+        QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonExitMeeting")), Qt::LeftButton);
         // An attendee is asked first; OK leaves.
-        QVERIFY(boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting));
+        QTRY_VERIFY(boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting));
         QVERIFY(ZelSim::callCount(QStringLiteral("CZelSignalHelper::LeaveMeetingReq")) == 0);
-        emit QGlobalData::Instance().sigEndDlgMessage(0, MsgDlgBox_MeetingRoomDlg_EndMeeting);
+        QTest::mouseClick(QDlgMessageBox::s_pInst->okButton(), Qt::LeftButton);
         hideBox();
         QTRY_VERIFY(!room());
         ZEL_COMPARE_CALLS("CZelSignalHelper::LeaveMeetingReq", 1);

@@ -2,7 +2,7 @@
 // whose filter sees every key and click first: each way the user has leaves
 // the meeting properly, and Escape, which that filter keeps from every
 // widget, only ends full screen.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Component/WidgetMacTitle.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
@@ -20,12 +20,13 @@ class TstMeetingRoomWaysOut : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
 
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinRoom()
     {
-        freshState("demo", true);
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        if (!ZelSim::settle() || !room())
+        RoomTest::Join how;
+        how.settledOnly().clearJournal = false;
+        if (!m_room.join(how))
             return nullptr;
         room()->show();
         room()->activateWindow();
@@ -47,8 +48,7 @@ private slots:
     void cleanup()
     {
         hideBox();
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     // Every way out leaves the meeting: the request, the media room left,

@@ -1,7 +1,7 @@
 // The room's window states: maximised by its own flag, full screen with the
 // floating toolbar and back to the normal geometry, the Esc key, the
 // full-screen button and the widening for a docked side panel.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "MeetingRoom/AttendeeVideoLayout.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
@@ -72,14 +72,13 @@ class TstMeetingRoomWindowStates : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
 
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinRoom()
     {
-        freshState("demo", true);
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        if (!ZelSim::settle())
-            return nullptr;
-        return room();
+        RoomTest::Join how;
+        how.settledOnly().clearJournal = false;
+        return m_room.join(how) ? m_room.room() : nullptr;
     }
 
 private slots:
@@ -87,8 +86,7 @@ private slots:
     void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void floatToolbarWidth_data()

@@ -2,7 +2,7 @@
 // screens: combo lists closed when the application goes inactive, the
 // application tip opening the application page, settings pop-ups kept in
 // front, raise requests, and screen changes.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/ApplyListWidget.h"
@@ -24,14 +24,13 @@ class TstMeetingRoomWiring : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
 
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinRoom()
     {
-        freshState("demo", true);
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        if (!ZelSim::settle())
-            return nullptr;
-        return room();
+        RoomTest::Join how;
+        how.settledOnly().clearJournal = false;
+        return m_room.join(how) ? m_room.room() : nullptr;
     }
     static bool tipShows(const QString& text)
     {
@@ -50,8 +49,7 @@ private slots:
     void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void applicationStates_data()

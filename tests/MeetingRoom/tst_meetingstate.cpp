@@ -3,8 +3,10 @@
 // reach the invitation and the settings, a meeting ended by an operator or
 // its initiator closes with its end text, and the breakout rights and data
 // reach their dialogs. Driven end to end through the stand-in where it can.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
+#include "MeetingRoom/AttendeeMyWidget.h"
+#include "MeetingRoom/AttendeeWidget.h"
 #include "MeetingRoom/ChatWidget.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
@@ -12,26 +14,16 @@
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/MoreMenuWidget.h"
 #include "MeetingRoom/RecordFloatBar.h"
-#include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/ToolbarButton.h"
 #include "QGlobalDataSignals.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 
 using namespace ControllerTest;
 
 namespace {
-
-void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-CVideoCtrl* record(const char* userId) { return QGlobalData::Instance().GetVideoCtrPtrByUserID(userId); }
-CVideoCtrl* local() { return QGlobalData::Instance().GetLocalVideoCtrlPtr(); }
 
 std::optional<std::string> replierOf(const QString& user)
 {
@@ -42,47 +34,53 @@ std::optional<std::string> replierOf(const QString& user)
 
 class TstMeetingState : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    int m_exits = 0;
+    ControllerTestRun m_run;
     QuickRoomInit m_quickInit;
+    RoomTest::RoomFixture m_room;
 
-    void joinRoom()
+    [[nodiscard]] bool joinRoom()
     {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), false, false, nullptr),
-                 0);
-        QVERIFY(waitForRoomReady());
+        if (!m_room.join(RoomTest::Join().withDevices(false, false)))
+            return false;
         // An administrator beside the host.
-        record("u20001")->SetRole(2);
+        CVideoCtrl* admin = m_room.record("u20001");
+        if (!admin)
+            return false;
+        admin->SetRole(2);
         // The settings object lives on from the meeting before.
         CGlobal::Instance().SetDiscussNotRunning(true);
-        ZelSim::clearJournal();
+        return true;
     }
+    CVideoCtrl* local() const { return m_room.local(); }
     ChatWidget* chat() { return room()->GetChatWidgetPtr(); }
-    bool chatDot() { return room()->GetToolbarWidget()->isChatDotShown(); }
+    bool chatDot() { return m_room.toolbar()->isChatDotShown(); }
+    // The user opens the attendee's menu from its row's more button.
+    [[nodiscard]] bool pressAttendeeMore(const char* userId)
+    {
+        room()->GetMoreMenuPtr()->hide();
+        room()->refreshAttendeeRows();
+        AttendeeMyWidget* row = room()->GetAttendeeWidgetPtr()->rowOf(userId);
+        if (!row)
+            return false;
+        QTest::mouseClick(row->moreButton(), Qt::LeftButton);
+        return room()->GetMoreMenuPtr()->isVisible();
+    }
 
 private slots:
-    void initTestCase() { m_data = startControllerTests(&m_exits); }
-    void cleanupTestCase()
-    {
-        closeRoom();
-        waitForDetachedWriters();
-        ProcessExit::setHook({});
-        m_data.reset();
-    }
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         hideBox();
-        closeRoom();
-        QTRY_VERIFY(!room());
-        removeToasts();
+        QVERIFY(m_room.close());
+        clearToasts();
     }
 
     // ---- chat -----------------------------------------------------------------
 
     void chatLineRaisesTheDot()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(!chatDot());
         QVERIFY(ZelSim::postChatMessage(ZelSim::ChatLine{QStringLiteral("大家好"), QStringLiteral("u10009"),
                                                          QStringLiteral("all"), 1}));
@@ -100,22 +98,22 @@ private slots:
     void emptyChatRecordsAddNothing_data()
     {
         QTest::addColumn<bool>("withRecord");
-        QTest::addColumn<QString>("logLine");
-        QTest::newRow("no record") << false << "UpdateChatMessage without a chat record";
-        QTest::newRow("empty texts") << true << "empty chat message, ignored";
+        QTest::newRow("no record") << false;
+        QTest::newRow("empty texts") << true;
     }
     void emptyChatRecordsAddNothing()
     {
         QFETCH(bool, withRecord);
-        QFETCH(QString, logLine);
-        joinRoom();
-        LogCapture log;
+        QVERIFY(joinRoom());
+        MsgIds received;
         QVERIFY(ZelSim::postChatMessage(withRecord ? std::optional<ZelSim::ChatLine>(ZelSim::ChatLine{})
                                                    : std::nullopt));
         QVERIFY(ZelSim::settle());
+        // The message reached the room, which took its record and added nothing.
+        QTRY_VERIFY(received.ids.contains(WM_CHAT_MESSAGE));
+        QTRY_COMPARE(ZelSim::livePayloads(QStringLiteral("chatRecord")), 0);
         QVERIFY(chat()->lines().isEmpty());
         QVERIFY(!chatDot());
-        QVERIFY(log.contains(logLine));
     }
 
     void allGroupsChat_data()
@@ -127,7 +125,7 @@ private slots:
     void allGroupsChat()
     {
         QFETCH(bool, own);
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->UpdateChatMessage(
             reinterpret_cast<uintptr_t>(new MeetingChatRecord{QStringLiteral("各组注意"), QStringLiteral("我"),
                                                               QStringLiteral("全体讨论组"), 2}),
@@ -158,11 +156,12 @@ private slots:
         QFETCH(bool, agree);
         QFETCH(QString, replier);
         QFETCH(QString, toast);
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::setApplicationAnswer(ZelSim::Application::Record, agree, replierOf(replier)));
+        // The more menu's record row, which the menu never shows for now.
         room()->onMoreRecordInMeeting();
-        QVERIFY(boxShows(MsgDlgBox_ApplyRecord, QStringLiteral("您没有录制权限")));
-        emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, MsgDlgBox_ApplyRecord);
+        QTRY_VERIFY(boxShows(MsgDlgBox_ApplyRecord, QStringLiteral("您没有录制权限")));
+        QTest::mouseClick(QDlgMessageBox::s_pInst->okButton(), Qt::LeftButton);
         QVERIFY(ZelSim::settle());
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::RequestpermissionRecord")), 1);
         QTRY_COMPARE(toastCount(toast), 1);
@@ -176,12 +175,12 @@ private slots:
 
     void agreementWhileRecordingStopsIt()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::postRecord(WM_RECORD_IN_MEETING_ANSWER, ZelSim::makeRecord(), 0);
         QVERIFY(ZelSim::settle());
         QVERIFY(room()->recordFloatBar()->isVisible());
         QVERIFY(room()->recordFloatBar()->isRecording());
-        removeToasts();
+        clearToasts();
         CZelSignalHelper::GetInstance()->RequestpermissionRecord();
         QVERIFY(ZelSim::settle());
         QVERIFY(!room()->recordFloatBar()->isVisible());
@@ -200,13 +199,13 @@ private slots:
     void answerWithoutRecordChangesNothing()
     {
         QFETCH(int, id);
-        joinRoom();
-        removeToasts();
-        LogCapture log;
+        QVERIFY(joinRoom());
+        clearToasts();
         QSignalSpy applied(&QGlobalData::Instance(), &QGlobalData::sigApplySpeechVisible);
+        MsgIds received;
         ZelSim::post(id, 0, 0);
         QVERIFY(ZelSim::settle());
-        QVERIFY(log.contains(QStringLiteral("without its record, ignored")));
+        QTRY_VERIFY(received.ids.contains(id));
         QVERIFY(!room()->isRecordPermitted());
         QVERIFY(!room()->recordFloatBar()->isVisible());
         QCOMPARE(applied.count(), 0);
@@ -232,11 +231,17 @@ private slots:
         QFETCH(bool, agree);
         QFETCH(QString, replier);
         QFETCH(QString, toast);
-        joinRoom();
+        QVERIFY(joinRoom());
         local()->SetOpenMic(false);
         QVERIFY(ZelSim::setApplicationAnswer(ZelSim::Application::Speech, agree, replierOf(replier)));
         QSignalSpy applied(&QGlobalData::Instance(), &QGlobalData::sigApplySpeechVisible);
-        room()->attendeeApplySpeech();   // the attendee panel's apply-to-speak button
+        // The host holds the microphones: the attendee panel offers to apply.
+        AttendeeWidget* panel = room()->GetAttendeeWidgetPtr();
+        panel->setAllowMute(false, 0);
+        QTest::mouseClick(m_room.toolbar()->button(QStringLiteral("toolButtonAttendee")), Qt::LeftButton);
+        QPushButton* apply = panel->applySpeechButton();
+        QTRY_VERIFY(apply->isVisible() && apply->height() > 0);   // laid out
+        QTest::mouseClick(apply, Qt::LeftButton);
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(toastCount(toast), 1);
         QCOMPARE(applied.count(), 1);
@@ -247,7 +252,7 @@ private slots:
 
     void passwordChanges()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->onMoreBasicMeetingSetting();
         MeetingMoreSettingsBasicSettingDlg* settings = room()->GetBasicSettingDlgPtr();
         QVERIFY(settings);
@@ -275,8 +280,8 @@ private slots:
     // An operator the room cannot place: no notice, the password still follows.
     void passwordByStranger()
     {
-        joinRoom();
-        removeToasts();
+        QVERIFY(joinRoom());
+        clearToasts();
         QVERIFY(ZelSim::changePasswordBy("u77777", "2468"));
         QVERIFY(ZelSim::settle());
         QCOMPARE(CGlobal::Instance().m_qstrMeetingPwd, QStringLiteral("2468"));
@@ -311,7 +316,7 @@ private slots:
         QFETCH(QString, group);
         QFETCH(int, code);
         QFETCH(QString, text);
-        joinRoom();
+        QVERIFY(joinRoom());
         if (!group.isEmpty())
             ZelSim::setLocalGroup(group.toStdString());
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
@@ -335,22 +340,23 @@ private slots:
 
     void focusOnlyHidesLockLook()
     {
-        joinRoom();
-        CVideoCtrl* other = record("u20001");
+        QVERIFY(joinRoom());
+        CVideoCtrl* other = m_room.record("u20001");
+        CVideoCtrl* host = m_room.record("u10009");
+        QVERIFY(other && host);
         other->SetHasCamera(true);
         other->SetOpenCamera(true);
         QVERIFY(other->IsCanOpenCamera());
         QVERIFY(!room()->IsInFocusOnly());
-        room()->slotClickAttendeeMore(other);
+        QVERIFY(pressAttendeeMore("u20001"));
         auto* lockItem = room()->GetMoreMenuPtr()->findChild<QToolButton*>(QStringLiteral("toolButtonLockLookAtHim"));
         QVERIFY(lockItem);
         QVERIFY(!lockItem->isHidden());
-        room()->GetMoreMenuPtr()->hide();
-        record("u10009")->m_bAllLook = true;
+        host->m_bAllLook = true;
         QVERIFY(room()->IsInFocusOnly());
-        room()->slotClickAttendeeMore(other);
+        QVERIFY(pressAttendeeMore("u20001"));
         QVERIFY(lockItem->isHidden());
-        record("u10009")->m_bAllLook = false;
+        host->m_bAllLook = false;
         local()->m_bAllLook = true;
         QVERIFY(room()->IsInFocusOnly());
         local()->m_bAllLook = false;
@@ -387,16 +393,16 @@ private slots:
         QFETCH(bool, dialogsTold);
         QFETCH(bool, dialogsHidden);
         QFETCH(bool, notRunning);
-        joinRoom();
+        QVERIFY(joinRoom());
         MeetingRoomGroupDiscussion* setup = room()->GetGroupDiscussionPtr();
         MeetingRoomGroupDiscussionIn* panel = room()->GetGroupDiscussionInPtr();
         QVERIFY(setup && panel);
         setup->show();
         panel->show();
-        LogCapture log;
         QVERIFY(ZelSim::postBreakout(WM_SET_CUSTOMER_GROUP_RIGHT, json.toStdString()));
         QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(log.contains(QStringLiteral("MeetingRoomDialog::OnSetCustomerGroupRiht")));
+        // The message's record is released once the room handled it.
+        QTRY_COMPARE(ZelSim::liveRecords(), 0);
         const CUSTOMER_GROUP_RIGHT right = room()->customerGroupRight();
         QCOMPARE(right.qstrAuth, auth);
         QCOMPARE(right.iDiscussStatus, status);
@@ -408,26 +414,24 @@ private slots:
         QCOMPARE(CGlobal::Instance().IsDiscussNotRunning(), notRunning);
         if (!auth.isEmpty())
             QCOMPARE(room()->GetRightAuth(), auth);
-        if (json.startsWith(QLatin1Char('{')) && auth.isEmpty() && json != QLatin1String("{not json"))
-            QVERIFY(log.contains(QStringLiteral("ignored")));
     }
 
     // The per-attendee menu offers "设为管理员" only while no discussion runs.
     void runningDiscussionHidesSetAdmin()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         local()->SetRole(1);
-        CVideoCtrl* other = record("u20001");
+        CVideoCtrl* other = m_room.record("u20001");
+        QVERIFY(other);
         other->SetRole(3);
         auto* setAdmin = room()->GetMoreMenuPtr()->findChild<QToolButton*>(QStringLiteral("toolButtonSetAdminstrator"));
         QVERIFY(setAdmin);
-        room()->slotClickAttendeeMore(other);
+        QVERIFY(pressAttendeeMore("u20001"));
         QVERIFY(!setAdmin->isHidden());
-        room()->GetMoreMenuPtr()->hide();
         QVERIFY(ZelSim::postBreakout(WM_SET_CUSTOMER_GROUP_RIGHT, R"({"discuss_status":2})"));
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(!CGlobal::Instance().IsDiscussNotRunning());
-        room()->slotClickAttendeeMore(other);
+        QVERIFY(pressAttendeeMore("u20001"));
         QVERIFY(setAdmin->isHidden());
     }
 
@@ -442,7 +446,7 @@ private slots:
     void breakoutDataReachThePanel()
     {
         QFETCH(int, id);
-        joinRoom();
+        QVERIFY(joinRoom());
         MeetingRoomGroupDiscussionIn* panel = room()->GetGroupDiscussionInPtr();
         auto stored = [panel, id] {
             switch (id) {
@@ -457,10 +461,9 @@ private slots:
         QTRY_COMPARE(stored(), QStringLiteral(R"({"gr_id":"g1"})"));
         QCOMPARE(CGlobal::Instance().IsDiscussNotRunning(), id != WM_START_DISCUSS);
         // A text that is no JSON object keeps what the panel had.
-        LogCapture log;
         QVERIFY(ZelSim::postBreakout(id, "{broken"));
         QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(log.contains(QStringLiteral("no JSON object, ignored")));
+        QTRY_COMPARE(ZelSim::liveRecords(), 0);   // handled: its record released
         QCOMPARE(stored(), QStringLiteral(R"({"gr_id":"g1"})"));
     }
 };

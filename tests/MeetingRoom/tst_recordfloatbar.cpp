@@ -1,7 +1,7 @@
 // The local-recording bar: counting, pausing, the stop button's minimum,
 // forced ends, the free-space check, dragging, and how the room's record
 // command and a host's grant drive it and the library's recorder.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/RecordFloatBar.h"
@@ -22,14 +22,6 @@ using namespace ControllerTest;
 namespace {
 const QString kStopRecord = QStringLiteral("CZelRTCHelper::StopRecord");
 const QString kStatus = QStringLiteral("CZelSignalHelper::UpdateRecordStatus");
-
-inline void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 stMsgContent* answerRecord() { return ZelSim::makeRecord(); }
 
@@ -58,21 +50,16 @@ class TstRecordFloatBar : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
     qint64 m_now = 1000000;
+    RoomTest::RoomFixture m_room;
 
     MeetingRoomDialog* joinRoom(int localRole)
     {
-        const bool host = localRole == 1;
-        freshState(host ? "owner" : "demo", true);
-        const QString number = host ? QStringLiteral("400000001") : QStringLiteral("100000001");
-        if (controller()->JoinMeeting(QStringLiteral("小明"), number, true, true, nullptr) != 0)
+        RoomTest::Join how = localRole == 1 ? RoomTest::Join::asHost() : RoomTest::Join();
+        if (!m_room.join(how.settledOnly()))
             return nullptr;
-        if (!ZelSim::settle())
-            return nullptr;
-        MeetingRoomDialog* r = room();
-        if (r) {
-            QGlobalData::Instance().GetLocalVideoCtrlPtr()->SetRole(localRole);
-            r->recordFloatBar()->setClock([this] { return m_now; });
-        }
+        MeetingRoomDialog* r = m_room.room();
+        m_room.local()->SetRole(localRole);
+        r->recordFloatBar()->setClock([this] { return m_now; });
         ZelSim::setMinFreeSpace(0);
         ZelSim::clearJournal();
         return r;
@@ -87,9 +74,8 @@ private slots:
     void cleanup()
     {
         ZelSim::settle();
-        closeRoom();
-        QTRY_VERIFY(!room());
-        removeToasts();
+        QVERIFY(m_room.close());
+        clearToasts();
         hideBox();
     }
 
@@ -171,7 +157,7 @@ private slots:
             QCOMPARE(QGlobalData::Instance().GetRecordSavePath(),
                      CGlobal::Instance().GetStoreDirectory() + QStringLiteral("/video/"));
         }
-        removeToasts();
+        clearToasts();
     }
 
     // A forced end within the first 5 s stops the recorder too.

@@ -2,7 +2,7 @@
 // notices of the media connection, and the fresh join record after a
 // signalling reconnect (tiles, local media, the shown share), end to end
 // through the stand-in.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
@@ -17,14 +17,6 @@ using namespace ControllerTest;
 namespace {
 const QString kReconnecting = QStringLiteral("网络异常，重连中...");
 const QString kConnected = QStringLiteral("网络连接成功");
-
-void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 CVideoCtrl* tileOf(const std::string& id) { return QGlobalData::Instance().GetVideoCtrPtrByUserID(id); }
 
@@ -78,19 +70,21 @@ class TstRejoin : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     int m_exits = 0;
+    RoomTest::RoomFixture m_room;
 
-    void joinRoom()
+    [[nodiscard]] bool joinRoom()
     {
-        freshState("demo", true);
         // The screen module holds the tiles and the join choices are applied.
         QSignalSpy filled(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigScreenModAddPersonFinish);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(room());
-        QTRY_VERIFY(tileOf("u20002"));   // the later joiner
-        QTRY_VERIFY(filled.count() > 0);
-        QVERIFY(ZelSim::settle());
+        RoomTest::Join how;
+        how.clearJournal = false;
+        if (!m_room.join(how.settledOnly()))
+            return false;
+        if (!QTest::qWaitFor([&] { return tileOf("u20002") && filled.count() > 0; }, 60000)   // the later joiner
+            || !ZelSim::settle())
+            return false;
         ZelSim::clearJournal();
+        return true;
     }
 
     void reconnect(const ZelSim::ReconnectChange& change)
@@ -122,9 +116,8 @@ private slots:
         signal->m_stShareWindowCustomer = CCustomerInfo{};
         signal->m_stShareBoardCustomer = CCustomerInfo{};
         hideBox();
-        closeRoom();
-        QTRY_VERIFY(!room());
-        removeToasts();
+        QVERIFY(m_room.close());
+        clearToasts();
     }
 
     // ---- the media connection ----
@@ -154,7 +147,7 @@ private slots:
 
     void mediaWaverShowsReconnectingThenConnected()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setReconnectTimeout(10);
         LogCapture log;
         QVERIFY(ZelSim::dropMediaConnection());
@@ -179,7 +172,7 @@ private slots:
 
     void returnWithoutLossShowsNothing()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::restoreMediaConnection());
         QVERIFY(ZelSim::settle());
         QTest::qWait(20);
@@ -190,7 +183,7 @@ private slots:
 
     void lossAndReturnInOneTurnLeaveNoReconnectingToast()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->OnRtcConnectionLost(0, 0);
         room()->OnRtcConnectionLost(1, 0);
         QTest::qWait(30);
@@ -201,7 +194,7 @@ private slots:
 
     void roomForgetsTheToastTheHubDeletes()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->OnRtcConnectionLost(0, 0);
         QTRY_VERIFY(room()->m_pToastRTCConnectionLost);
         emit QGlobalData::Instance().sigToastRemove(room()->m_pToastRTCConnectionLost);
@@ -216,7 +209,7 @@ private slots:
 
     void reconnectCreatesUpdatesAndRemovesTiles()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QSignalSpy finished(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigReJoinMeetingFinish);
         ZelSim::ReconnectChange change;
         change.gone = {"u20001"};
@@ -249,7 +242,7 @@ private slots:
     void rejoinWithTheSameGroupRepublishesLocalMedia()
     {
         QFETCH(bool, on);
-        joinRoom();
+        QVERIFY(joinRoom());
         CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
         room()->on_ClickCamera(on, false);
         room()->slotToolbarClickMic(on, false);
@@ -269,7 +262,7 @@ private slots:
 
     void rejoinIntoAGroupOnlyRefreshesTheRoleInterface()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         RejoinLog log;
         ZelSim::ReconnectChange change;
         change.group = std::string("g-7");
@@ -308,7 +301,7 @@ private slots:
         QFETCH(QString, holder);
         QFETCH(QString, shareTileAfter);
         QFETCH(bool, closed);
-        joinRoom();
+        QVERIFY(joinRoom());
         if (!sharerBefore.isEmpty()) {
             QVERIFY(ZelSim::startAttendeeShare(sharerBefore.toStdString(), 1));
             QVERIFY(ZelSim::settle());
@@ -337,7 +330,7 @@ private slots:
 
     void goneSharerLosesBothTiles()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(tileOf("sharescreen_u20001"));
@@ -360,7 +353,7 @@ private slots:
     void whiteboardOfAnotherAttendeeIsShown()
     {
         QFETCH(bool, alreadyShown);
-        joinRoom();
+        QVERIFY(joinRoom());
         if (alreadyShown)
             MeetingRoomShareManager::GetInstance()->SetOtherShare("u10009", 4);
         QStringList shown;
@@ -391,7 +384,7 @@ private slots:
     void unchangedShareOfAnotherAttendeeIsKept()
     {
         QFETCH(int, kind);
-        joinRoom();
+        QVERIFY(joinRoom());
         MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
         shares->HideLumoWBAndAnnonate();
         QVERIFY(ZelSim::startAttendeeShare("u20001", kind));
@@ -431,7 +424,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QString, call);
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::ReconnectChange change;
         (kind == 1 ? change.screenHolder : kind == 2 ? change.windowHolder : change.boardHolder) = std::string("u10001");
         reconnect(change);
@@ -443,7 +436,7 @@ private slots:
 
     void nullRecordIsLogged()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         room()->ReJoinMeeting(nullptr);
         QVERIFY(log.contains(QStringLiteral("ReJoinMeeting without a record")));
@@ -452,7 +445,7 @@ private slots:
 
     void recordWithoutAttendeesKeepsTheTiles()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         stMsgContent rec;
         rec.meeting_id = CGlobal::Instance().m_strJoinedMeetingInfo;
@@ -465,7 +458,7 @@ private slots:
 
     void repeatedAttendeeIsHandledOnce()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         stMsgContent rec = recordOfMeeting();
         FullCustomerInfo twice;
         for (const FullCustomerInfo& c : rec.customers)

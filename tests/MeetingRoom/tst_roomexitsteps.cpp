@@ -3,7 +3,7 @@
 // media room left (2084) ends a meeting that lost its media room, and a
 // local share ends before a move into a breakout group, whose panel stays
 // above a shared desktop.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "CGlobal.h"
 #include "MeetingRoom/DlgSelectShareSource.h"
@@ -24,16 +24,9 @@ class TstRoomExitSteps : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
 
-    MeetingRoomDialog* joinRoom()
-    {
-        freshState("demo", true);
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        if (!waitForRoomReady())
-            return nullptr;
-        ZelSim::clearJournal();
-        return room();
-    }
+    RoomTest::RoomFixture m_room;
+
+    MeetingRoomDialog* joinRoom() { return m_room.join() ? m_room.room() : nullptr; }
 
     // The user shares the first screen the room's picker offers.
     static void shareScreen(MeetingRoomDialog* r)
@@ -55,8 +48,7 @@ private slots:
         ShareManager::GetInstance()->SetShareStatus(0);
         QGlobalData::Instance().SetMySelfShare(false);
         hideBox();
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void leavingRemovesTheTilesAndSwitchesSubtitlesOff()

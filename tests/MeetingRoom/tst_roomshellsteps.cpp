@@ -9,7 +9,7 @@
 // broke off in the media library ends; the delayed attendee refresh counts
 // the open microphones again, and a resized room places the bar naming
 // another attendee's share anew.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "CGlobal.h"
 #include "MeetingRoom/CVideoCtrl.h"
@@ -35,12 +35,13 @@ class TstRoomShellSteps : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
 
+    RoomTest::RoomFixture m_room;
+
     MeetingRoomDialog* joinRoom()
     {
-        freshState("demo", true);
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        return waitForRoomReady() ? room() : nullptr;
+        RoomTest::Join how;
+        how.clearJournal = false;
+        return m_room.join(how) ? m_room.room() : nullptr;
     }
 
 private slots:
@@ -55,8 +56,7 @@ private slots:
         DlgLumoMsgBox::ReleaseAllSinglePopupMsgBox();
         ZelSim::setDevices(0, {{"内置麦克风", "1"}});
         ZelSim::setDevices(1, {{"内置扬声器", "1"}});
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void screenSwitchShowsTheBarOfAnotherShare_data()

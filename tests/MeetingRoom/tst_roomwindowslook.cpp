@@ -2,7 +2,7 @@
 // starts with: the room with its panels, the toolbar's menus and pickers,
 // the settings dialogs, the leave question and a toast. No text is cut off
 // by its widget, and every window a task bar lists has a title and the icon.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "WindowChecks.h"
 
@@ -37,28 +37,25 @@ class TstRoomWindowsLook : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
     QuickRoomInit m_quick;
+    RoomTest::RoomFixture m_room;
 
     // The room joined as an attendee, or by its owner, who hosts it.
     MeetingRoomDialog* joinRoom(bool host)
     {
-        freshState(host ? "owner" : "demo", true);
-        const QString number = host ? QStringLiteral("400000001") : QStringLiteral("100000001");
-        if (controller()->JoinMeeting(QStringLiteral("小明"), number, true, true, nullptr) != 0)
-            return nullptr;
-        if (!ZelSim::settle() || !room())
-            return nullptr;
+        RoomTest::Join how = host ? RoomTest::Join::asHost() : RoomTest::Join();
+        how.clearJournal = false;
         // Checked once the room is done opening and the roles are known.
-        if (!waitForRoomReady())
+        if (!m_room.join(how))
             return nullptr;
         if (!QTest::qWaitFor(
-                [host] {
-                    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+                [this, host] {
+                    const CVideoCtrl* local = m_room.local();
                     return local && (host ? local->GetRole() == 1 : local->GetRole() >= 3);
                 },
                 60000))
             return nullptr;
-        room()->show();
-        return room();
+        m_room.room()->show();
+        return m_room.room();
     }
 
     static QStringList checkWindow(QWidget* w)
@@ -82,8 +79,7 @@ private slots:
     void cleanup()
     {
         hideBox();
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void roomTextsFit_data()

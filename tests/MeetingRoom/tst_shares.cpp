@@ -1,7 +1,7 @@
 // Shares in the room: the answers to the user's share requests, the share
 // right, whiteboards and others' shares, the spotlight, the layout picker and
 // the panels the toolbar opens.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/DlgLayoutSelection.h"
@@ -24,14 +24,6 @@
 using namespace ControllerTest;
 
 namespace {
-void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 CVideoCtrl* tileOf(const std::string& id) { return QGlobalData::Instance().GetVideoCtrPtrByUserID(id); }
 
 // Picks the first source of the kind in the room's picker and asks to share it.
@@ -53,16 +45,9 @@ void shareFromPicker(MeetingRoomDialog* r, int iType)
 class TstShares : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
 
-    void joinRoom()
-    {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(room());
-        QVERIFY(ZelSim::settle());
-        ZelSim::clearJournal();
-    }
+    [[nodiscard]] bool joinRoom() { return m_room.join(RoomTest::Join().settledOnly()); }
 
 private slots:
     void initTestCase() { m_run.begin(); }
@@ -74,9 +59,8 @@ private slots:
         CGlobal::Instance().SetOtherShareBoard(false);
         CGlobal::Instance().SetOtherShareScreen(false);
         hideBox();
-        closeRoom();
-        QTRY_VERIFY(!room());
-        removeToasts();
+        QVERIFY(m_room.close());
+        clearToasts();
     }
 
     // ---- the user's own share requests ----
@@ -96,7 +80,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, startCall);
         QFETCH(bool, startFails);
-        joinRoom();
+        QVERIFY(joinRoom());
         if (startFails)
             ZelSim::setResult(startCall, 1);
         QSignalSpy confirms(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigShareSelectConfirm);
@@ -112,7 +96,7 @@ private slots:
 
     void refusedShareLeavesTheRoomAsItWas()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::setShareDirectly(false));
         shareFromPicker(room(), 1);
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("共享请求被拒绝")));
@@ -122,7 +106,7 @@ private slots:
 
     void whiteboardShareAndItsEnd()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         shareFromPicker(room(), 3);
         QVERIFY(QGlobalData::Instance().IsSelfShare());
         QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 3);
@@ -136,7 +120,7 @@ private slots:
 
     void screenShareEndsOnTheUsersWord()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         shareFromPicker(room(), 1);
         QVERIFY(QGlobalData::Instance().IsSelfShare());
         room()->share_slotToolbarClickShareScreen(false, true);
@@ -147,7 +131,7 @@ private slots:
 
     void administratorEndsTheUsersShare()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         shareFromPicker(room(), 1);
         QVERIFY(QGlobalData::Instance().IsSelfShare());
         QVERIFY(ZelSim::adminCloseLocalShare("u10009"));
@@ -172,7 +156,7 @@ private slots:
         QFETCH(QString, sender);
         QFETCH(bool, agreed);
         QFETCH(QString, toast);
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::Message answer;
         answer.id = WM_APPLY_SHARE_ANSWER;
         answer.from = sender.toStdString();
@@ -190,7 +174,7 @@ private slots:
 
     void attendeeAppliesForTheShareRight()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::setShareDirectly(false));
         ToolBarWidget* toolbar = room()->form()->toolbarWidget;
         toolbar->on_toolButtonShareScreen_clicked();
@@ -212,7 +196,7 @@ private slots:
 
     void anotherAttendeesScreenShareShowsAndGoes()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(tileOf("sharescreen_u20001"));
@@ -226,7 +210,7 @@ private slots:
 
     void whiteboardOfAnotherAttendee()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::startAttendeeShare("u20001", 3));
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("李四 正在共享白板")));
@@ -236,7 +220,7 @@ private slots:
 
     void shareReportsOfUnknownSharersAreLogged()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         room()->OnUserShareAvaliable("nobody", true);
         room()->OnUserShareAvaliable(std::string(), true);
@@ -246,7 +230,7 @@ private slots:
 
     void desktopShareRestriction()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         QVERIFY(ZelSim::setDesktopShareForbidden("u10009", true));
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("主持人 赵主持 禁止共享桌面")));
@@ -259,7 +243,7 @@ private slots:
 
     void spotlightFromTheHost()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::Message on;
         on.id = WM_SET_ALL_LOOK_BROADCAST;
         on.from = "u10009";
@@ -280,7 +264,7 @@ private slots:
 
     void spotlightOnTheLocalUserAndOnStrangers()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         CZelSignalHelper::GetInstance()->SetFocusUserMeeting(ZelSim::meeting().members.front().customer);
         QVERIFY(ZelSim::settle());
         ZelSim::Message on;
@@ -301,7 +285,7 @@ private slots:
 
     void screenModeNoticesOutOfRangeAreLogged()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         LogCapture log;
         room()->onScreenCurMode(42, nullptr);
         room()->onScreenCurMode(-1, nullptr);
@@ -312,7 +296,7 @@ private slots:
 
     void pickerMarksTheModulesMode()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         ZelSim::setResult(QStringLiteral("ZELScreen_GetCurMode"), 6);
         DlgLayoutSelection* picker = room()->GetLayoutSelectionPtr();
         emit QGlobalDataSignals::Instance().sigLayoutSelectionClick();
@@ -340,7 +324,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, selfShare);
         QFETCH(bool, applied);
-        joinRoom();
+        QVERIFY(joinRoom());
         DlgLayoutSelection* picker = room()->GetLayoutSelectionPtr();
         emit QGlobalDataSignals::Instance().sigLayoutSelectionClick();
         QTRY_VERIFY(picker->isVisible());
@@ -394,7 +378,7 @@ private slots:
     {
         QFETCH(int, result);
         QFETCH(QString, toast);
-        joinRoom();
+        QVERIFY(joinRoom());
         QGlobalData::Instance().ClearClickHelpInfo();
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::ApplyDisGroupHelp"), result);
         ModalRunner::setAnswerer([](QDialog* dlg) {
@@ -413,7 +397,7 @@ private slots:
 
     void blueTipPlacement()
     {
-        joinRoom();
+        QVERIFY(joinRoom());
         room()->showToolTip(QStringLiteral("提示文字"), 120);
         MyBlueToolTip* tip = room()->blueToolTip();
         QCOMPARE(tip->pos(), QPoint(120, 600));
@@ -433,7 +417,7 @@ private slots:
     {
         QFETCH(QString, pointerOn);
         QFETCH(bool, menuStays);
-        joinRoom();
+        QVERIFY(joinRoom());
         ToolBarWidget* toolbar = room()->findChild<ToolBarWidget*>();
         QWidget* menu = room()->GetToolBarMorePtr();
         QVERIFY(toolbar && menu);

@@ -1,7 +1,7 @@
 // The toolbar's more menu in a joined room: the rows it offers by role,
 // rights and state, where it sits, its plain rows, and the check-in, live
 // subtitle, AI summary and control assistant flows through the stand-in.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
@@ -25,14 +25,6 @@ using namespace ControllerTest;
 namespace {
 const char kOwnRoom[] = "400000001";     // the "owner" account's room: the local user hosts
 const char kOtherRoom[] = "100000001";   // 赵主持 (u10009) hosts, the local user attends
-
-void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 DlgLumoMsgBox* lumoBox(const QString& textPart)
 {
@@ -108,11 +100,12 @@ class TstToolbarMore : public QObject {
 
     bool m_reuse = false;    // the next join may take the room as it is
     bool m_lastHost = false;
+    RoomTest::RoomFixture m_room;
 
     // Joins as host of the own room or as attendee of the other one, with
     // the meeting's rights as given. A room the previous test left as it
     // found it (keepRoom) is taken again: joins are slow under sanitizers.
-    void joinRoom(bool host, const ZelSim::MoreFeatureRights& rights = {})
+    [[nodiscard]] bool joinRoom(bool host, const ZelSim::MoreFeatureRights& rights = {})
     {
         const bool reuse = m_reuse && room() && m_lastHost == host && local()->GetRole() == (host ? 1 : 3);
         m_reuse = false;
@@ -121,19 +114,18 @@ class TstToolbarMore : public QObject {
             ModalRunner::clearAnswerer();
             ZelSim::setMoreFeatureRights(rights);
             ZelSim::clearJournal();
-            return;
+            return true;
         }
-        closeRoom();
-        QTRY_VERIFY(!room());
-        freshState(host ? "owner" : "demo", true);
-        ZelSim::setMoreFeatureRights(rights);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QString::fromLatin1(host ? kOwnRoom : kOtherRoom),
-                                           true, true, nullptr),
-                 0);
-        QVERIFY(waitForRoomReady());
-        QCOMPARE(local()->GetRole(), host ? 1 : 3);
+        RoomTest::Join how = host ? RoomTest::Join::asHost() : RoomTest::Join();
+        how.number = host ? kOwnRoom : kOtherRoom;
+        how.before = [rights] {
+            ZelSim::setMoreFeatureRights(rights);
+            return true;
+        };
+        if (!m_room.join(how) || local()->GetRole() != (host ? 1 : 3))
+            return false;
         m_lastHost = host;
-        ZelSim::clearJournal();
+        return true;
     }
     // The test changed nothing in the meeting the next one could trip over.
     void keepRoom() { m_reuse = true; }
@@ -162,12 +154,11 @@ private slots:
         ZelSim::setLocalGroup("");
         if (room())
             menu()->hide();
-        removeToasts();
+        clearToasts();
         if (m_reuse && !QTest::currentTestFailed())
             return;
         m_reuse = false;
-        closeRoom();
-        QTRY_VERIFY(!room());
+        QVERIFY(m_room.close());
     }
 
     void checkInRowText_data()
@@ -185,7 +176,7 @@ private slots:
         QFETCH(bool, startCheckIn);
         QFETCH(bool, signedIn);
         QFETCH(QString, text);
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         QGlobalData::Instance().m_bStartCheckIn = startCheckIn;
         QGlobalData::Instance().m_bSignedIn = signedIn;
         openMenu();
@@ -246,7 +237,7 @@ private slots:
         rights.translation = translation;
         rights.v2Subtitle = v2;
         rights.discussCapacity = capacity;
-        joinRoom(host, rights);
+        QVERIFY(joinRoom(host, rights));
         if (role == 2) {
             QVERIFY(ZelSim::hostActsOnLocal(2068));
             QVERIFY(ZelSim::settle());
@@ -268,7 +259,7 @@ private slots:
 
     void reanchorsOnARoleChange()
     {
-        joinRoom(false);
+        QVERIFY(joinRoom(false));
         openMenu();
         const int before = menu()->height();
         menu()->move(0, 0);
@@ -297,7 +288,7 @@ private slots:
     {
         QFETCH(QString, rowName);
         QFETCH(QString, window);
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         clickRow(rowName.toLatin1().constData());
         QWidget* shown = window == "basic"    ? static_cast<QWidget*>(room()->GetBasicSettingDlgPtr())
                          : window == "audio"  ? static_cast<QWidget*>(room()->GetAudioSettingDlgPtr())
@@ -324,7 +315,7 @@ private slots:
     {
         QFETCH(QString, rowName);
         QFETCH(bool, desktopShare);
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         const bool audio = rowName == QLatin1String("toolButtonAudioSetting");
         QWidget* shown = audio ? static_cast<QWidget*>(room()->GetAudioSettingDlgPtr())
                                : static_cast<QWidget*>(VideoSettingPopWindow::s_pInst);
@@ -350,7 +341,7 @@ private slots:
 
     void shareToolbarMenuReachesTheSameActions()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         DlgShareToolMoreMenu* share = DlgShareToolMoreMenu::GetInstance();
         emit share->sigShareToolMoreMenuClickLocalRecord();
         QTRY_COMPARE(toastCount(QStringLiteral("MAC端暂未支持本功能，敬请期待")), 1);
@@ -371,7 +362,7 @@ private slots:
 
     void clicksElsewhereHideIt()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         for (auto sig : {&QGlobalData::sigToolbarClicked, &QGlobalData::sigMainWndClicked,
                          &QGlobalData::sigExtendWndClicked}) {
             openMenu();
@@ -384,7 +375,7 @@ private slots:
 
     void hostStartsViewsAndEndsACheckIn()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         QSignalSpy asked(menu(), &ToolBarMoreWidget::sigMoreCheckIn);
         clickRow("toolButtonCheckIn");
         QCOMPARE(asked.size(), 1);
@@ -421,7 +412,7 @@ private slots:
 
     void administratorChecksInThroughTheReminder()
     {
-        joinRoom(false);
+        QVERIFY(joinRoom(false));
         QVERIFY(ZelSim::hostActsOnLocal(2068));
         QVERIFY(ZelSim::startCheckInBy("u10009"));
         QVERIFY(ZelSim::settle());
@@ -448,7 +439,7 @@ private slots:
 
     void cancellingTheReminderSendsNothing()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         QGlobalData::Instance().m_bStartCheckIn = false;
         QGlobalData::Instance().m_strAStartSignInUserID = "u10009";
         clickRow("toolButtonCheckIn");
@@ -460,7 +451,7 @@ private slots:
 
     void cancellingTheSubtitlePromptSendsNothing()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         clickRow("toolButton_openV2Subtitle");
         QVERIFY(answer(QStringLiteral("确定开启字幕？"), false));
         QVERIFY(!CGlobalSubtitleData::bOpenV2Subtitle);
@@ -470,7 +461,7 @@ private slots:
 
     void aReplacedSubtitlePromptLeavesThemOff()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         clickRow("toolButton_openV2Subtitle");
         QVERIFY(lumoBox(QStringLiteral("确定开启字幕？")));
         DlgLumoMsgBox::ShowDlgNonblockTip(QStringLiteral("提示"), QStringLiteral("另一个问题"), {}, true,
@@ -485,7 +476,7 @@ private slots:
 
     void subtitleWindowsReachTheSameFlow()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         QSignalSpy settings(menu(), &ToolBarMoreWidget::sigMoreBasicMeetingSetting);
         emit QGlobalData::Instance().sigClickSubtitleItemBtn(1);
         QCOMPARE(settings.size(), 1);
@@ -513,7 +504,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, toast);
         QFETCH(bool, on);
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus"), code);
         QSignalSpy told(&QGlobalData::Instance(), &QGlobalData::sigOpenV2Subtitle);
         LogCapture log;
@@ -544,19 +535,19 @@ private slots:
 
     void subtitlesOffTellsTheUser()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         clickRow("toolButton_openV2Subtitle");
         QVERIFY(answer(QStringLiteral("确定开启字幕？"), true));
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(CGlobalSubtitleData::bOpenV2Subtitle);
-        removeToasts();
-        LogCapture log;
+        clearToasts();
+        ToastProbe::ShownToasts shown;
         clickRow("toolButton_openV2Subtitle");   // off at once, no prompt
         QVERIFY(!lumoBox(QStringLiteral("确定开启字幕？")));
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus")).args,
                  QVariantList{false});
         QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(log.contains(QStringLiteral("toastText: \"字幕已关闭\"")));
+        QTRY_VERIFY(shown.count(QStringLiteral("字幕已关闭")) > 0);
         QVERIFY(!ZelSim::subtitlesOn());
     }
 
@@ -575,12 +566,12 @@ private slots:
         QFETCH(bool, subtitles);
         QFETCH(int, scripted);
         QFETCH(QString, notice);
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         if (subtitles) {
             CGlobalSubtitleData::bOpenV2Subtitle = true;
             CZelSignalHelper::GetInstance()->UpdateSetTranslateStatus();
             QVERIFY(ZelSim::settle());
-            removeToasts();
+            clearToasts();
         }
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::UpdateGetAISummary"), scripted);
         QSignalSpy clicked(&QGlobalData::Instance(), &QGlobalData::sigClickAISummary);
@@ -608,7 +599,7 @@ private slots:
 
     void cancellingTheSummaryPromptLeavesItOff()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         clickRow("toolButton_aiSummary");
         QVERIFY(answer(QStringLiteral("确定使用AI将会议内容进行总结？"), false));
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 0);
@@ -653,7 +644,7 @@ private slots:
 
     void assistantPageOpensWithoutLoggingTheToken()
     {
-        joinRoom(true);
+        QVERIFY(joinRoom(true));
         const QString token = QString::fromStdString(CZelAccountHelper::GetInstance()->GetAppToken());
         QVERIFY(token.contains(QLatin1Char('+')) || token.contains(QLatin1Char('/')));
         LogCapture log;
@@ -681,7 +672,7 @@ private slots:
 
     void aiSummaryOffByClickCloseAndRoleLoss()
     {
-        joinRoom(false);
+        QVERIFY(joinRoom(false));
         QVERIFY(ZelSim::hostActsOnLocal(2069));   // the local user becomes host
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(local()->GetRole(), 1);

@@ -2,6 +2,7 @@
 // auto-hide and its return on pointer movement, the device buttons with the
 // platform's access answers, the meeting lock and the small setters.
 #include "TestSupport.h"
+#include "ToastProbe.h"
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
@@ -22,24 +23,7 @@
 #include <QThread>
 
 namespace {
-QStringList toastTexts()
-{
-    QStringList out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<Toast*>(w))
-            for (QLabel* label : w->findChildren<QLabel*>())
-                if (!label->text().isEmpty())
-                    out << label->text();
-    return out;
-}
-
-void removeToasts()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<Toast*>(w))
-            emit QGlobalData::Instance().sigToastRemove(t);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using ToastProbe::toastTexts;
 
 // The log lines written while it lives.
 class LogLines {
@@ -93,7 +77,7 @@ private slots:
     {
         m_toolbar.reset();
         QGlobalFunc::m_bIsNewSkin = false;
-        removeToasts();
+        ToastProbe::clearToasts();
         ZelSim::settle();
         m_data.reset();
     }
@@ -363,7 +347,7 @@ private slots:
         QCOMPARE(toastTexts(), QStringList{toast});
         QCOMPARE(mic.count() + speaker.count() + camera.count(), 0);
         // Refused lists count as empty too.
-        removeToasts();
+        ToastProbe::clearToasts();
         ZelSim::setDevices(kind, {{"Dev", "d1"}});
         const char* lists[] = {"CZelRTCHelper::GetMicDevicesList", "CZelRTCHelper::GetSpeakerDevicesList",
                                "CZelRTCHelper::GetCameraDevicesList"};

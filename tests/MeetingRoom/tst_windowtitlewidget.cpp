@@ -1,6 +1,6 @@
 // The room's title bar: the number label, the duration, the network level
 // and its polls, the maximise toggle and its relays.
-#include "../Controller/ControllerTestSupport.h"
+#include "RoomFixture.h"
 
 #include "Component/LoadingWgt.h"
 #include "MeetingRoom/PopNetInfoDlg.h"
@@ -16,12 +16,11 @@ class TstWindowTitleWidget : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
 
+    RoomTest::RoomFixture m_room;
+
     WindowTitleWidget* joinedTitle()
     {
-        freshState("demo", true);
-        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0)
-            return nullptr;
-        if (!ZelSim::settle() || !room())
+        if (!m_room.join(RoomTest::Join().settledOnly()))
             return nullptr;
         WindowTitleWidget::ResetNetStatusTime();
         ZelSim::clearJournal();

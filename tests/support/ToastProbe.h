@@ -8,10 +8,21 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QObject>
 #include <QStringList>
 #include <QVector>
 
 namespace ToastProbe {
+
+// The texts a toast shows.
+inline QStringList textsOf(const QWidget* toast)
+{
+    QStringList out;
+    for (QLabel* label : toast->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            out << label->text();
+    return out;
+}
 
 // Texts of the toasts on screen, in no particular order.
 inline QStringList toastTexts()
@@ -19,15 +30,30 @@ inline QStringList toastTexts()
     QStringList out;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<Toast*>(w))
-            for (QLabel* label : w->findChildren<QLabel*>())
-                if (!label->text().isEmpty())
-                    out << label->text();
+            out << textsOf(w);
     return out;
 }
 
 inline int toastCount(const QString& text) { return toastTexts().count(text); }
 
 inline bool toastShows(const QString& text) { return toastCount(text) > 0; }
+
+// The texts of every toast put on the screen while it lives, in order, also
+// of those gone again: the hub takes all toasts away when one ends, so a
+// toast may be gone before a test looks at the screen.
+class ShownToasts : public QObject {
+public:
+    ShownToasts()
+    {
+        connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigToastAdd, this,
+                [this](Toast* toast) { m_texts << textsOf(toast); });
+    }
+    QStringList texts() const { return m_texts; }
+    int count(const QString& text) const { return m_texts.count(text); }
+
+private:
+    QStringList m_texts;
+};
 
 // Takes every toast off the screen at once, as the hub does when one ends.
 inline void clearToasts()
