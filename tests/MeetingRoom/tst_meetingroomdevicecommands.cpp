@@ -215,6 +215,26 @@ private slots:
         QCOMPARE(toastTexts(), QStringList{QStringLiteral("麦克风已关闭")});
     }
 
+    // In a meeting started from the chat application the first wish to
+    // speak is granted whatever the meeting says, once; asked once per press.
+    void chatMeetingsFirstMicPressOpensWithoutApplying()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000005");
+        QVERIFY(r);
+        QVERIFY(startWithMic(r, false));
+        CGlobal::Instance().m_bIsZelChatMeeting = true;
+        press(r, "toolButtonMic");
+        QVERIFY(!boxShows(MsgDlgBox_ApplySpeak));
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 1);
+        QVERIFY(micShownEverywhere(r, true));
+        press(r, "toolButtonMic");
+        QVERIFY(micShownEverywhere(r, false));
+        press(r, "toolButtonMic");
+        QVERIFY(boxShows(MsgDlgBox_ApplySpeak, QStringLiteral("当前会议不允许自主解除静音，是否申请发言？")));
+        QVERIFY(micShownEverywhere(r, false));
+        CGlobal::Instance().m_bIsZelChatMeeting = false;
+    }
+
     // The host closes the microphone by message: every view follows.
     void hostsMuteMessageReachesEveryView()
     {
@@ -461,12 +481,16 @@ private slots:
     {
         MeetingRoomDialog* r = joinRoom("demo", "100000005");
         QVERIFY(r);
-        ToolBarWidget* toolbar = r->form()->toolbarWidget;
-        toolbar->OpenLocalCamera(false);
-        toolbar->button(QStringLiteral("toolButtonCamera"))->click();
+        QTRY_VERIFY(!r->GetTileFillerPtr()->isRunning());
+        r->on_ClickCamera(false, false);
+        press(r, "toolButtonCamera");
         DlgLumoMsgBox* prompt = tipShowing(QStringLiteral("当前会议不允许自主打开摄像头，是否申请打开？"));
         QVERIFY(prompt);
         QVERIFY(!local()->IsOpenCamera());
+        // Asking the host opens nothing: no view shows the camera open.
+        QVERIFY(!r->GetMinDialogPtr()->getCamera());
+        QCOMPARE(r->GetMinDialogPtr()->cameraButton()->property("css").toString(), QStringLiteral("unactive"));
+        QVERIFY(!r->form()->toolbarWidget->GetCameraStatus());
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx")), 0);
         QVERIFY(toastTexts().isEmpty());
         prompt->handleCallback(1);
