@@ -24,6 +24,7 @@
 #include "MeetingRoom/PopMenuCameraList.h"
 #include "MeetingRoom/PopMenuMicList.h"
 #include "MeetingRoom/PopMenuSpeakList.h"
+#include "MeetingRoom/Session/MeetingSession.h"
 #include "MeetingRoom/QtVideoHelper.h"
 #include "MeetingRoom/RecordFloatBar.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
@@ -108,9 +109,15 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
 
     hub.SetMySelfShare(false);
 
+    m_pSession = std::make_unique<MeetingSession>();
+    LocalMedia* media = m_pSession->localMedia();
+    ui->toolbarWidget->setLocalMedia(media);
     m_pMinDialog = new MeetingRoomMinDialog(nullptr);
     m_pMinDialog->setParent(this);
+    m_pMinDialog->setLocalMedia(media);
     m_pMinDialog->hide();
+    connect(m_pMinDialog, &MeetingRoomMinDialog::sigMicrophoneClicked, this, &MeetingRoomDialog::setMicroPhoneStatus);
+    connect(m_pMinDialog, &MeetingRoomMinDialog::sigCameraClicked, this, &MeetingRoomDialog::setCameraStatus);
 
     m_emAttendeeStyle = 0;
     ui->widgetAttendee->setWindowFlags(Qt::FramelessWindowHint);

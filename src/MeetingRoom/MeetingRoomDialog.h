@@ -112,6 +112,7 @@ class MeetingRoomGroupDiscussionIn;
 class MeetingRoomScreenTag;
 class ShareDesktopScreenFrame;
 class MeetingRoomMinDialog;
+class MeetingSession;
 class MeetingRoomScreenTimeTag;
 class MeetingRoomSideWnd;
 class MeetingroomRaiseHandWgt;
@@ -380,6 +381,9 @@ public:
     void maxFromMinDialog();
     void slotToolbarClickMic(bool bOpenMic, bool bNeedRequest);
     void on_ClickCamera(bool bOpen, bool bForJoinMeeting);
+    // What the room knows of the meeting apart from its widgets (the local
+    // media state the toolbar and the minimised window show).
+    MeetingSession* session() const { return m_pSession.get(); }
 
     // ---- window states ----
     // The room's own maximised flag lives in its title bar.
@@ -527,6 +531,22 @@ public:
 
     // Toolbar: the unconditional switch of the local camera.
     void OpenCloseCamera(bool bOpen);
+    // A user's wish from the toolbar: the device present, the platform's
+    // access (asked when missing), the command, then a toast of the state
+    // reached (none when the wish became an application to the host).
+    void requestLocalMic(bool bOpen);
+    void requestLocalCamera(bool bOpen);
+    void requestLocalSpeaker(bool bOpen);
+private:
+    // The platform's access asked; on yes the wish goes on (continue*).
+    void askDeviceAccess(bool bCamera, bool bOpen);
+    void continueLocalMic(bool bOpen);
+    void continueLocalCamera(bool bOpen);
+    // The commands behind slotToolbarClickMic and on_ClickCamera; false
+    // when the wish became an application to the host (or had no record).
+    bool switchLocalMic(bool bOpenMic, bool bNeedRequest);
+    bool switchLocalCamera(bool bOpen, bool bForJoinMeeting);
+public:
 
     // Leave: leaving, attendees coming and going, volumes and statistics,
     // devices and media errors.
@@ -868,6 +888,7 @@ private:
     ApplyListWidget* m_pApplyListWidget = nullptr;
     ChatWidget* m_pChatWidget = nullptr;
     MyBlueToolTip* m_pBlueToolTip = nullptr;
+    std::unique_ptr<MeetingSession> m_pSession;
     MeetingRoomMinDialog* m_pMinDialog = nullptr;
     MeetingRoomTileFiller* m_pTileFiller = nullptr;   // child of the room
     QPushButton* m_pBtnHandUp = nullptr;

@@ -1,5 +1,7 @@
 // The one place where the room switches the local microphone, camera and
-// speaker, and where a host's click on another attendee's microphone or
+// speaker (the user's wishes from the toolbar and the minimised window, the
+// rule of the local media state, the library, then the state every view
+// shows), and where a host's click on another attendee's microphone or
 // camera becomes a request to the service.
 #include "MeetingRoom/MeetingRoomDialog.h"
 
@@ -12,12 +14,15 @@
 #include "MeetingRoom/MeetingRoomMinDialog.h"
 #include "MeetingRoom/RTCRenderCallback.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
+#include "MeetingRoom/Session/MeetingSession.h"
 #include "MeetingRoom/ToolBarMoreWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
+#include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
 
@@ -25,11 +30,10 @@ namespace {
 
 const char* trueFalse(bool b) { return b ? "true" : "false"; }
 
-bool micPresent()
-{
-    IZelDeviceCollection* mics = RtcHelper::instance()->GetMicDevicesList();
-    return mics && mics->GetCount() > 0;
-}
+bool listed(IZelDeviceCollection* list) { return list && list->GetCount() > 0; }
+bool micPresent() { return listed(RtcHelper::instance()->GetMicDevicesList()); }
+bool speakerPresent() { return listed(RtcHelper::instance()->GetSpeakerDevicesList()); }
+bool cameraPresent() { return listed(RtcHelper::instance()->GetCameraDevicesList()); }
 } // namespace
 
 void MeetingRoomDialog::devicePopupSweep()
@@ -60,25 +64,107 @@ CVideoCtrl* MeetingRoomDialog::liveRecord(CVideoCtrl* pVideoCtrl, const char* ps
     return pVideoCtrl;
 }
 
-void MeetingRoomDialog::slotToolbarClickMic(bool bOpenMic, bool bNeedRequest)
+void MeetingRoomDialog::askDeviceAccess(bool bCamera, bool bOpen)
+{
+    // The platform answers on a thread of its own: the answer is queued to
+    // the main thread and dropped with the room.
+    QPointer<MeetingRoomDialog> self(this);
+    auto onAnswer = [self, bCamera, bOpen](bool bGranted) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, bCamera, bOpen, bGranted] {
+                if (!self) {
+                    qInfo() << "[APP]device access answer after the room was gone, dropped";
+                    return;
+                }
+                if (!bGranted) {
+                    qInfo() << "[APP]device access refused, bCamera:" << bCamera;
+                    return;
+                }
+                bCamera ? self->continueLocalCamera(bOpen) : self->continueLocalMic(bOpen);
+            },
+            Qt::QueuedConnection);
+    };
+    if (bCamera)
+        PlatformOperateMac::Get()->GetCameraAccess(onAnswer);
+    else
+        PlatformOperateMac::Get()->GetMicAccess(onAnswer);
+}
+
+void MeetingRoomDialog::requestLocalMic(bool bOpen)
+{
+    if (!CGlobal::Instance().CanOpenMic()) {
+        qInfo() << "[APP]没有打开麦克风权限";
+        askDeviceAccess(false, bOpen);
+        return;
+    }
+    continueLocalMic(bOpen);
+}
+
+void MeetingRoomDialog::continueLocalMic(bool bOpen)
+{
+    if (!micPresent()) {
+        roomToast(tr("未检测到可用麦克风，请插入设备后重试"));
+        return;
+    }
+    qInfo() << (bOpen ? "unMute................................................."
+                      : "Mute.................................................");
+    QGlobalFunc::InitCfgDevMic(bOpen);
+    // An application to speak changes nothing yet: no toast.
+    if (switchLocalMic(bOpen, true))
+        roomToast(m_pSession->localMedia()->microphone() ? tr("麦克风已打开") : tr("麦克风已关闭"));
+}
+
+void MeetingRoomDialog::requestLocalCamera(bool bOpen)
+{
+    if (!cameraPresent()) {
+        roomToast(tr("未检测到可用摄像头，请插入设备后重试"));
+        return;
+    }
+    if (!CGlobal::Instance().CanOpenCamera()) {
+        qInfo() << "[APP]没有打开摄像头权限";
+        askDeviceAccess(true, bOpen);
+        return;
+    }
+    continueLocalCamera(bOpen);
+}
+
+void MeetingRoomDialog::continueLocalCamera(bool bOpen)
+{
+    // A wish that became a prompt to ask the host changes nothing yet: no toast.
+    if (switchLocalCamera(bOpen, false))
+        roomToast(m_pSession->localMedia()->camera() ? tr("摄像头已打开") : tr("摄像头已关闭"));
+}
+
+void MeetingRoomDialog::requestLocalSpeaker(bool bOpen)
+{
+    if (!speakerPresent()) {
+        roomToast(tr("未检测到可用扬声器，请插入设备后重试"));
+        return;
+    }
+    slotToolbarClickSpeakerBtn(bOpen);
+    roomToast(m_pSession->localMedia()->speaker() ? tr("扬声器已打开") : tr("扬声器已关闭"));
+}
+
+void MeetingRoomDialog::slotToolbarClickMic(bool bOpenMic, bool bNeedRequest) { switchLocalMic(bOpenMic, bNeedRequest); }
+
+bool MeetingRoomDialog::switchLocalMic(bool bOpenMic, bool bNeedRequest)
 {
     qInfo() << "[APP]slotToolbarClickMic bOpenMic:" << trueFalse(bOpenMic) << "bNeedRequest:" << trueFalse(bNeedRequest);
-    m_pMinDialog->setMicrophone(bOpenMic);
     devicePopupSweep();
-    QGlobalData& hub = QGlobalData::Instance();
-    if (bOpenMic && bNeedRequest && hub.IsNeedRequestpermissionSpeech()) {
+    if (bOpenMic && bNeedRequest &&
+        m_pSession->localMedia()->requestMicrophone() == LocalMedia::Access::MustApply) {
         RtcHelper::instance()->StopLocalAudio();
         QDlgMessageBox* box = QDlgMessageBox::GetInstance(this, true);
         box->setUIStyle(true);
         box->CustomizeDialog(tr("当前会议不允许自主解除静音，是否申请发言？"), tr("申请"), tr("取消"), MsgDlgBox_ApplySpeak,
                              tr("提示"));
-        m_pMinDialog->setMicrophone(false);
-        return;
+        return false;
     }
-    CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
     if (!local) {
         qWarning() << "[APP]slotToolbarClickMic without a local attendee, ignored";
-        return;
+        return false;
     }
     local->SetOpenMic(bOpenMic);
     UpdateUIPart(UIPart_LocalMic, local);
@@ -86,16 +172,15 @@ void MeetingRoomDialog::slotToolbarClickMic(bool bOpenMic, bool bNeedRequest)
     UpdateUIPart(UIPart_TileMute, local);
     if (!bOpenMic)
         emit QGlobalDataSignals::Instance().sigApplySpeechVisible();
+    return true;
 }
 
-void MeetingRoomDialog::on_ClickCamera(bool bOpen, bool bForJoinMeeting)
+void MeetingRoomDialog::on_ClickCamera(bool bOpen, bool bForJoinMeeting) { switchLocalCamera(bOpen, bForJoinMeeting); }
+
+bool MeetingRoomDialog::switchLocalCamera(bool bOpen, bool bForJoinMeeting)
 {
     qInfo() << "[APP]on_ClickCamera bOpen:" << bOpen << "bForJoinMeeting:" << bForJoinMeeting;
-    m_pMinDialog->setCamera(bOpen);
-    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-    const int iRole = local ? local->GetRole() : 3;
-    if (bOpen && !bForJoinMeeting && iRole != 1 && iRole != 2 &&
-        !CZelSignalHelper::GetInstance()->IsAllowOpenLocalCamera()) {
+    if (bOpen && !bForJoinMeeting && m_pSession->localMedia()->requestCamera() == LocalMedia::Access::MustApply) {
         DlgLumoMsgBox::ShowDlgNonblockTip(
             tr("提示"), tr("当前会议不允许自主打开摄像头，是否申请打开？"),
             [](int iResult, void*) {
@@ -103,10 +188,11 @@ void MeetingRoomDialog::on_ClickCamera(bool bOpen, bool bForJoinMeeting)
                     CZelSignalHelper::GetInstance()->RequestpermissionOpenComera();
             },
             true, tr("申请"), tr("取消"));
-        return;
+        return false;
     }
     devicePopupSweep();
     OpenCloseCamera(bOpen);
+    return true;
 }
 
 void MeetingRoomDialog::OpenCloseCamera(bool bOpen)
@@ -151,7 +237,7 @@ void MeetingRoomDialog::slotToolbarClickSpeakerBtn(bool bOpen)
         rtc->StartLocalSpeaker();
     else
         rtc->StopLocalSpeaker();
-    ui->toolbarWidget->OpenLocalSpeaker(bOpen);
+    m_pSession->adoptSpeaker(bOpen);
     if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr())
         UpdateUIPart(UIPart_LocalMic, local);
 }
@@ -169,9 +255,8 @@ void MeetingRoomDialog::slotClickAttendeeMic(CVideoCtrl* pVideoCtrl, bool bOpenM
             roomToast(tr("未检测到可用麦克风，请插入设备后重试"), nullptr);
             return;
         }
-        slotToolbarClickMic(bOpenMic, true);
         // Only a state reached is reported: an application to speak changes nothing.
-        if (local->IsOpenMic() == bOpenMic)
+        if (switchLocalMic(bOpenMic, true) && m_pSession->localMedia()->microphone() == bOpenMic)
             roomToast(bOpenMic ? tr("麦克风已打开") : tr("麦克风已关闭"), this);
         return;
     }
@@ -195,9 +280,8 @@ void MeetingRoomDialog::slotClickAttendeeCamera(CVideoCtrl* pVideoCtrl, bool bOp
             << ",userID:" << QString::fromStdString(target->GetUserID()) << ",bOpenCamera:" << bOpenCamera;
     CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
     if (target == local) {
-        on_ClickCamera(bOpenCamera, false);
         // Only a state reached is reported: a camera prompt changes nothing.
-        if (local->IsOpenCamera() == bOpenCamera)
+        if (switchLocalCamera(bOpenCamera, false) && m_pSession->localMedia()->camera() == bOpenCamera)
             roomToast(bOpenCamera ? tr("摄像头已打开") : tr("摄像头已关闭"), this);
         return;
     }

@@ -93,10 +93,13 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
         CZelRTCHelper* rtc = RtcHelper::instance();
         CGlobal& settings = CGlobal::Instance();
         const bool bMic = iKind == DeviceMic;
-        // The toolbar shows the no-device picture and tells the record.
-        if (bMic)
-            ui->toolbarWidget->SetHasDevMic(listed(rtc->GetMicDevicesList()));
-        else
+        // The toolbar shows the no-device picture; the record learns it too.
+        if (bMic) {
+            const bool bHasMic = listed(rtc->GetMicDevicesList());
+            ui->toolbarWidget->SetHasDevMic(bHasMic);
+            if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr())
+                local->SetHasMic(bHasMic);
+        } else
             ui->toolbarWidget->SetHasDevSpeaker(listed(rtc->GetSpeakerDevicesList()));
         if (iState == 0 || iState == 4)
             bMic ? CheckIsRealMicChanged() : CheckIsRealSpeakerChanged();

@@ -192,6 +192,10 @@ void MeetingRoomDialog::onScreenModAddPersonFinish()
     toolbar->SetHasDevMic(bHasMic);
     toolbar->SetHasDevSpeaker(bHasSpeaker);
     toolbar->SetHasDevCamera(bHasCamera);
+    if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr()) {
+        local->SetHasMic(bHasMic);
+        local->SetHasCamera(bHasCamera);
+    }
     QTimer::singleShot(kToolbarDockDelayMs, this, [this] { SetToolBarFloat(false); });
     emit QGlobalData::Instance().sigForbiddenScrShot();
     // A meeting locked before this user came in shows its lock at once.

@@ -8,7 +8,7 @@
 #include "MeetingRoom/Caption_Right_Wgt.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/QtVideoHelper.h"
-#include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/Session/MeetingSession.h"
 #include "MeetingRoom/WindowTitleWidget.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
@@ -213,8 +213,8 @@ void MeetingRoomDialog::NewLocalSentence(uintptr_t wParam, uintptr_t lParam)
     }
     RtcHelper::instance()->WriteLog(
         ("NewLocalSentence: " + caption.qstrNickName + " " + caption.qstrText).toUtf8().toStdString());
-    // Own sentences show while the microphone the toolbar shows is on.
-    if (!m_pCaptionRightWgt || !ui->toolbarWidget->GetMicStatus())
+    // Own sentences show while the local microphone is on.
+    if (!m_pCaptionRightWgt || !m_pSession->localMedia()->microphone())
         return;
     m_pCaptionRightWgt->addCaption(caption, static_cast<int>(lParam));
 }

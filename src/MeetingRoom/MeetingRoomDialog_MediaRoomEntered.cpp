@@ -7,7 +7,7 @@
 #include "Controller/MeetingController.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/Session/MeetingSession.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -76,7 +76,7 @@ void MeetingRoomDialog::OnRtcEnterRoom()
         else
             rtc->StopLocalAudio();
     }
-    if (ToolBarWidget* toolbar = GetToolbarWidget(); toolbar && !toolbar->GetSpeakerStatus())
+    if (!m_pSession->localMedia()->speaker())
         rtc->StopLocalSpeaker();
     qInfo() << "OnRtcEnterRoom end";
 }

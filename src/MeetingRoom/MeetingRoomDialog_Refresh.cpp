@@ -14,6 +14,7 @@
 #include "MeetingRoom/QtVideoHelper.h"
 #include "MeetingRoom/RecordFloatBar.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
+#include "MeetingRoom/Session/MeetingSession.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/WidgetForAttendeeBtnDrop.h"
 #include "QGlobalData.h"
@@ -76,11 +77,11 @@ void MeetingRoomDialog::UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideo
         // Another attendee's devices change nothing here, not even the invitation button.
         if (!bSelf)
             return;
+        // The local media state follows the record; every view follows the state.
         if (ePart == UIPart_LocalMic)
-            ui->toolbarWidget->OpenLocalMic(pVideoCtrl->IsOpenMic());
+            m_pSession->adoptLocalMicrophone(pVideoCtrl);
         else
-            // An open camera whose device is gone shows as closed.
-            ui->toolbarWidget->OpenLocalCamera(pVideoCtrl->IsCanOpenCamera());
+            m_pSession->adoptLocalCamera(pVideoCtrl);
         if (m_pQosMonitor && m_pQosMonitor->isVisible())
             m_pQosMonitor->updateAttendeInfo();
         break;

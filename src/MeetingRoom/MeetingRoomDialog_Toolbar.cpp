@@ -81,20 +81,19 @@ void MeetingRoomDialog::InitToolbarSlotMap()
     connect(toolbar, &ToolBarWidget::sigAttendeeBtnClicked, this, &MeetingRoomDialog::slotToolbarAttendeeclicked);
     connect(toolbar, &ToolBarWidget::sigChatClicked, this, &MeetingRoomDialog::slotToolbarChatClicked);
     connect(toolbar, &ToolBarWidget::sigExitMeetingClicked, this, &MeetingRoomDialog::slotToolbarMeetingClose);
-    connect(toolbar, &ToolBarWidget::sigSpeakerClicked, this, &MeetingRoomDialog::slotToolbarClickSpeakerBtn);
+    connect(toolbar, &ToolBarWidget::sigSpeakerClicked, this, &MeetingRoomDialog::requestLocalSpeaker);
     connect(toolbar, &ToolBarWidget::sigGrouDiscussClicked, this, &MeetingRoomDialog::onMoreGroupDiscussion);
     connect(toolbar, &ToolBarWidget::sigToolSpeakerMoreClicked, this,
             [this](int ixPos, bool bShow) { openFromToolbar(this, m_pPopMenuSpeakList, ixPos, bShow); });
     connect(shareBar, &DlgShareToolBar::sigToolSpeakerMoreClicked, this,
             [this](int ixPos, bool bShow) { openFromShareToolbar(this, m_pPopMenuSpeakList, ixPos, bShow); });
     // The toolbar's microphone asks to speak when self-unmuting is not allowed.
-    connect(toolbar, &ToolBarWidget::sigToolbarMicClicked, this,
-            [this](bool bOpen) { slotToolbarClickMic(bOpen, true); });
+    connect(toolbar, &ToolBarWidget::sigToolbarMicClicked, this, &MeetingRoomDialog::requestLocalMic);
     connect(toolbar, &ToolBarWidget::sigToolMicMoreClicked, this,
             [this](int ixPos, bool bShow) { openFromToolbar(this, m_pPopMenuMicList, ixPos, bShow); });
     connect(shareBar, &DlgShareToolBar::sigToolMicMoreClicked, this,
             [this](int ixPos, bool bShow) { openFromShareToolbar(this, m_pPopMenuMicList, ixPos, bShow); });
-    connect(toolbar, &ToolBarWidget::cameraClicked, this, &MeetingRoomDialog::on_ClickCamera);
+    connect(toolbar, &ToolBarWidget::cameraClicked, this, &MeetingRoomDialog::requestLocalCamera);
     connect(toolbar, &ToolBarWidget::sigToolCameraMoreClicked, this,
             [this](int ixPos, bool bShow) { openFromToolbar(this, m_pPopMenuCameraList, ixPos, bShow); });
     connect(shareBar, &DlgShareToolBar::sigToolCameraMoreClicked, this,

@@ -4,6 +4,7 @@
 #include "Component/WindowDragFilter.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "MeetingRoom/MeetingRoomResources.h"
+#include "MeetingRoom/Session/LocalMedia.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
@@ -65,9 +66,25 @@ void MeetingRoomMinDialog::buildForm()
     connect(m_pBtnMax, &QPushButton::clicked, this, &MeetingRoomMinDialog::on_pushButton_max_clicked);
 }
 
+void MeetingRoomMinDialog::setLocalMedia(LocalMedia* pMedia)
+{
+    if (m_pMedia)
+        m_pMedia->disconnect(this);
+    m_pMedia = pMedia;
+    if (pMedia) {
+        connect(pMedia, &LocalMedia::microphoneChanged, this, &MeetingRoomMinDialog::setMicrophone);
+        connect(pMedia, &LocalMedia::cameraChanged, this, &MeetingRoomMinDialog::setCamera);
+    }
+    setMicrophone(getMicrophone());
+    setCamera(getCamera());
+}
+
+bool MeetingRoomMinDialog::getMicrophone() const { return m_pMedia && m_pMedia->microphone(); }
+
+bool MeetingRoomMinDialog::getCamera() const { return m_pMedia && m_pMedia->camera(); }
+
 void MeetingRoomMinDialog::setMicrophone(bool bOn)
 {
-    m_bMicrophone = bOn;
     if (bOn)
         GenerateResources::ClearNamedQss(m_pBtnMicrophone);
     else
@@ -76,7 +93,6 @@ void MeetingRoomMinDialog::setMicrophone(bool bOn)
 
 void MeetingRoomMinDialog::setCamera(bool bOn)
 {
-    m_bCamera = bOn;
     if (bOn)
         GenerateResources::ClearNamedQss(m_pBtnCamera);
     else
@@ -97,19 +113,9 @@ void MeetingRoomMinDialog::on_pushButton_fold_clicked()
     }
 }
 
-void MeetingRoomMinDialog::on_pushButton_microphone_clicked()
-{
-    setMicrophone(!m_bMicrophone);
-    if (auto* room = qobject_cast<MeetingRoomDialog*>(m_pMeetingRoom))
-        room->setMicroPhoneStatus(m_bMicrophone);
-}
+void MeetingRoomMinDialog::on_pushButton_microphone_clicked() { emit sigMicrophoneClicked(!getMicrophone()); }
 
-void MeetingRoomMinDialog::on_pushButton_camera_clicked()
-{
-    setCamera(!m_bCamera);
-    if (auto* room = qobject_cast<MeetingRoomDialog*>(m_pMeetingRoom))
-        room->setCameraStatus(m_bCamera);
-}
+void MeetingRoomMinDialog::on_pushButton_camera_clicked() { emit sigCameraClicked(!getCamera()); }
 
 void MeetingRoomMinDialog::on_pushButton_max_clicked()
 {

@@ -2,13 +2,13 @@
 
 #include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
-#include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/DlgShareTipBar.h"
 #include "MeetingRoom/DlgShareToolBar.h"
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Session/LocalMedia.h"
 #include "MeetingRoom/ToolbarButton.h"
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
@@ -33,11 +33,6 @@ constexpr int kCursorSlack = 4;
 constexpr int kCentreWidth = 601;
 constexpr int kCentreHeight = 60;
 constexpr int kStep = 73;
-
-int deviceCount(IZelDeviceCollection* list) { return list ? list->GetCount() : 0; }
-bool hasMicListed() { return deviceCount(RtcHelper::instance()->GetMicDevicesList()) > 0; }
-bool hasSpeakerListed() { return deviceCount(RtcHelper::instance()->GetSpeakerDevicesList()) > 0; }
-bool hasCameraListed() { return deviceCount(RtcHelper::instance()->GetCameraDevicesList()) > 0; }
 
 QString img(const char* path) { return ImagePath() + QLatin1String(path); }
 
@@ -418,34 +413,64 @@ void ToolBarWidget::refreshCameraIcon(bool bOpen)
     emit QGlobalDataSignals::Instance().sigLcoalCameraStatus(bOpen ? 1 : 0);
 }
 
+void ToolBarWidget::setLocalMedia(LocalMedia* pMedia)
+{
+    if (m_pMedia)
+        m_pMedia->disconnect(this);
+    m_pMedia = pMedia;
+    if (!pMedia)
+        return;
+    connect(pMedia, &LocalMedia::microphoneChanged, this, [this](bool bOn) {
+        if (m_bHasMic)
+            refreshMicIcon(bOn);
+    });
+    connect(pMedia, &LocalMedia::cameraChanged, this, [this](bool bOn) {
+        if (m_bHasCamera)
+            refreshCameraIcon(bOn);
+    });
+    connect(pMedia, &LocalMedia::speakerChanged, this, [this](bool bOn) {
+        if (m_bHasSpeaker)
+            refreshSpeakerIcon(bOn);
+    });
+    if (m_bHasMic)
+        refreshMicIcon(pMedia->microphone());
+    if (m_bHasCamera)
+        refreshCameraIcon(pMedia->camera());
+    if (m_bHasSpeaker)
+        refreshSpeakerIcon(pMedia->speaker());
+}
+
+bool ToolBarWidget::GetMicStatus() const { return m_pMedia && m_pMedia->microphone(); }
+bool ToolBarWidget::GetSpeakerStatus() const { return m_pMedia && m_pMedia->speaker(); }
+bool ToolBarWidget::GetCameraStatus() const { return m_pMedia && m_pMedia->camera(); }
+
 void ToolBarWidget::SetHasDevMic(bool bHas)
 {
+    m_bHasMic = bHas;
     if (bHas) {
-        refreshMicIcon(m_bMicOpen);
+        refreshMicIcon(GetMicStatus());
     } else {
         m_pBtnMic->SetButtonParam(img("VideoSvg/tool_button_audionone.svg"), tr("麦克风"));
         emit QGlobalDataSignals::Instance().sigLocalMicStatus(2);
     }
-    if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr())
-        local->SetHasMic(bHas);
 }
 
 void ToolBarWidget::SetHasDevCamera(bool bHas)
 {
+    m_bHasCamera = bHas;
     if (bHas) {
-        refreshCameraIcon(m_bCameraOpen);
+        refreshCameraIcon(GetCameraStatus());
     } else {
         m_pBtnCamera->SetButtonParam(img("VideoSvg/tool_button_cameranone.svg"), tr("摄像头"));
         emit QGlobalDataSignals::Instance().sigLcoalCameraStatus(2);
     }
-    if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr())
-        local->SetHasCamera(bHas);
 }
 
 void ToolBarWidget::SetHasDevSpeaker(bool bHas)
 {
+    m_bHasSpeaker = bHas;
     if (bHas) {
-        refreshSpeakerIcon(m_bSpeakerOpen);
+        refreshSpeakerIcon(GetSpeakerStatus());
     } else {
         m_pBtnSpeaker->SetButtonParam(img("mainUiSvg/NoDev_Speaker3.svg"), tr("扬声器"));
         emit QGlobalDataSignals::Instance().sigLocalSpeakerStatus(2);
@@ -454,36 +479,20 @@ void ToolBarWidget::SetHasDevSpeaker(bool bHas)
 
 void ToolBarWidget::OpenLocalMic(bool bOpen)
 {
-    qInfo() << "[APP]bOpenMic:" << bOpen;
-    m_bMicOpen = bOpen;
-    const bool bEffective = bOpen && PlatformOperateMac::Get()->CanOpenMic();
-    if (!bEffective)
-        m_bMicOpen = false;
-    CGlobal::Instance().SetLocalMicClosed(!bEffective);
-    if (hasMicListed())
-        refreshMicIcon(bEffective);
+    if (m_pMedia)
+        m_pMedia->setMicrophone(bOpen && LocalMedia::platformAllowsMicrophone());
 }
 
 void ToolBarWidget::OpenLocalCamera(bool bOpen)
 {
-    qInfo() << "[APP]ToolBarWidget::OpenLocalCamera bOpenCamera:" << bOpen;
-    m_bCameraOpen = bOpen;
-    const bool bEffective = bOpen && PlatformOperateMac::Get()->CanOpenCamera();
-    if (!bEffective)
-        m_bCameraOpen = false;
-    if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr())
-        local->SetOpenCamera(bEffective);
-    if (RtcHelper::instance()->HasCamera())
-        refreshCameraIcon(bEffective);
+    if (m_pMedia)
+        m_pMedia->setCamera(bOpen && LocalMedia::platformAllowsCamera());
 }
 
 void ToolBarWidget::OpenLocalSpeaker(bool bOpen)
 {
-    qInfo() << "[APP]OpenLocalSpeaker bOpenSpeak:" << bOpen;
-    m_bSpeakerOpen = bOpen;
-    QGlobalData::Instance().m_bSpeakerOpen = bOpen;
-    if (hasSpeakerListed())
-        refreshSpeakerIcon(bOpen);
+    if (m_pMedia)
+        m_pMedia->setSpeaker(bOpen);
 }
 
 void ToolBarWidget::SetBtnMicArrowDown() { m_pBtnMic->resetArrowState(); }
@@ -500,108 +509,29 @@ bool ToolBarWidget::isMicArrowUp() const { return m_pBtnMic->isArrowUp(); }
 bool ToolBarWidget::isSpeakArrowUp() const { return m_pBtnSpeaker->isArrowUp(); }
 bool ToolBarWidget::isCameraArrowUp() const { return m_pBtnCamera->isArrowUp(); }
 
-void ToolBarWidget::askAccess(bool bCamera)
-{
-    // The platform answers on a thread of its own: the answer is queued to
-    // this object's thread and dropped with the toolbar.
-    QPointer<ToolBarWidget> self(this);
-    auto onAnswer = [self, bCamera](bool bGranted) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, bCamera, bGranted] {
-                if (!self) {
-                    qInfo() << "[APP]device access answer after the toolbar was gone, dropped";
-                    return;
-                }
-                if (!bGranted) {
-                    qInfo() << "[APP]device access refused, bCamera:" << bCamera;
-                    return;
-                }
-                bCamera ? self->OnOpenCamera() : self->OnOpenMic();
-            },
-            Qt::QueuedConnection);
-    };
-    if (bCamera)
-        PlatformOperateMac::Get()->GetCameraAccess(onAnswer);
-    else
-        PlatformOperateMac::Get()->GetMicAccess(onAnswer);
-}
-
 void ToolBarWidget::on_toolButtonMic_clicked()
 {
     closeInviteTip();
-    if (CGlobal::Instance().CanOpenMic()) {
-        OnOpenMic();
-        return;
-    }
-    qInfo() << "[APP]没有打开麦克风权限";
-    askAccess(false);
+    OnOpenMic();
 }
 
-void ToolBarWidget::OnOpenMic()
-{
-    if (!hasMicListed()) {
-        roomToast(tr("未检测到可用麦克风，请插入设备后重试"));
-        return;
-    }
-    const bool bWasOpen = m_bMicOpen;
-    qInfo() << (bWasOpen ? "Mute................................................."
-                         : "unMute.................................................");
-    QGlobalFunc::InitCfgDevMic(!bWasOpen);
-    if (QGlobalData::Instance().IsNeedRequestpermissionSpeech()) {
-        if (bWasOpen) {
-            roomToast(tr("麦克风已关闭"));
-            emit sigToolbarMicClicked(!m_bMicOpen);
-        } else {
-            // Turned into an application to speak by the room: no toast.
-            emit sigToolbarMicClicked(true);
-        }
-        return;
-    }
-    emit sigToolbarMicClicked(!bWasOpen);
-    // Only the state the room reached is reported.
-    roomToast(m_bMicOpen ? tr("麦克风已打开") : tr("麦克风已关闭"));
-}
+void ToolBarWidget::OnOpenMic() { emit sigToolbarMicClicked(!GetMicStatus()); }
 
 void ToolBarWidget::on_toolButtonSpeaker_clicked()
 {
     closeInviteTip();
     qInfo() << "[APP]toolbar speaker clicked";
-    if (!hasSpeakerListed()) {
-        roomToast(tr("未检测到可用扬声器，请插入设备后重试"));
-        return;
-    }
-    emit sigSpeakerClicked(!m_bSpeakerOpen);
-    roomToast(m_bSpeakerOpen ? tr("扬声器已打开") : tr("扬声器已关闭"));
+    emit sigSpeakerClicked(!GetSpeakerStatus());
 }
 
 void ToolBarWidget::on_toolButtonCamera_clicked()
 {
     closeInviteTip();
-    if (!hasCameraListed()) {
-        roomToast(tr("未检测到可用摄像头，请插入设备后重试"));
-        return;
-    }
-    qInfo() << "[APP]toolbar camera clicked m_bCameraOpen:" << m_bCameraOpen;
-    if (CGlobal::Instance().CanOpenCamera()) {
-        OnOpenCamera();
-        return;
-    }
-    qInfo() << "[APP]没有打开摄像头权限";
-    askAccess(true);
+    qInfo() << "[APP]toolbar camera clicked, shown open:" << GetCameraStatus();
+    OnOpenCamera();
 }
 
-void ToolBarWidget::OnOpenCamera()
-{
-    const bool bWasOpen = m_bCameraOpen;
-    emit cameraClicked(!bWasOpen, false);
-    qInfo() << "[APP]on_toolButtonCamera_clicked m_bCameraOpen:" << m_bCameraOpen;
-    const int iRole = localRole();
-    if (!bWasOpen && iRole != 1 && iRole != 2 && !CZelSignalHelper::GetInstance()->IsAllowOpenLocalCamera())
-        return;   // the room asked the host instead
-    // Only the state the room reached is reported.
-    roomToast(m_bCameraOpen ? tr("摄像头已打开") : tr("摄像头已关闭"));
-}
+void ToolBarWidget::OnOpenCamera() { emit cameraClicked(!GetCameraStatus(), false); }
 
 // ---- the other buttons ------------------------------------------------------------------
 
@@ -778,13 +708,13 @@ void ToolBarWidget::InitShareToolbarSlotMap()
             on_toolButtonShareScreen_clicked();
     });
     connect(shareBar, &DlgShareToolBar::sigShareToolClickMic, this, [this](bool bForRTCError) {
-        if (!inMeeting() || (bForRTCError && !m_bMicOpen))
+        if (!inMeeting() || (bForRTCError && !GetMicStatus()))
             return;
         on_toolButtonMic_clicked();
     });
     connect(shareBar, &DlgShareToolBar::sigShareToolClickSpeaker, this, &ToolBarWidget::on_toolButtonSpeaker_clicked);
     connect(shareBar, &DlgShareToolBar::sigShareToolClickCamera, this, [this](bool bForRTCError) {
-        if (bForRTCError && !m_bCameraOpen)
+        if (bForRTCError && !GetCameraStatus())
             return;
         on_toolButtonCamera_clicked();
     });

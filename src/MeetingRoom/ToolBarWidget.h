@@ -3,7 +3,8 @@
 // their arrows at the left, the centre group (invite, attendees, share, chat,
 // layout, help, dual screen, more) and the leave button at the right. It
 // never switches a device or sends a meeting command itself: it emits, the
-// room acts and tells it the new state. An idle toolbar hides itself.
+// room acts and the device buttons follow the local media state the room
+// hands it (setLocalMedia). An idle toolbar hides itself.
 
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +12,7 @@
 
 #include <functional>
 
+class LocalMedia;
 class QFrame;
 class QLabel;
 class ToolbarButton;
@@ -44,20 +46,26 @@ public:
     QPoint attendeeOffset() const;
 
     // ---- device buttons ----
+    // The state the device buttons show; the toolbar keeps no copy of it.
+    void setLocalMedia(LocalMedia* pMedia);
     void refreshMicIcon(bool bOpen);
     void refreshSpeakerIcon(bool bOpen);
     void refreshCameraIcon(bool bOpen);
+    // Whether the room found the device: without one the button shows its
+    // no-device picture whatever the state.
     void SetHasDevMic(bool bHas);
     void SetHasDevCamera(bool bHas);
     void SetHasDevSpeaker(bool bHas);
+    // What the room tells: into the local media state, as far as the
+    // platform allows the device (the speaker has no such check).
     void OpenLocalMic(bool bOpen);
     void OpenLocalCamera(bool bOpen);
     void OpenLocalSpeaker(bool bOpen);
-    bool GetMicStatus() const { return m_bMicOpen; }
-    bool GetSpeakerStatus() const { return m_bSpeakerOpen; }
-    bool GetCameraStatus() const { return m_bCameraOpen; }
-    bool isMicOn() const { return m_bMicOpen; }
-    bool isCameraOn() const { return m_bCameraOpen; }
+    bool GetMicStatus() const;
+    bool GetSpeakerStatus() const;
+    bool GetCameraStatus() const;
+    bool isMicOn() const { return GetMicStatus(); }
+    bool isCameraOn() const { return GetCameraStatus(); }
     void SetBtnMicArrowDown();
     void SetBtnSpeakArrowDown();
     void SetBtnCameraArrowDown();
@@ -163,6 +171,8 @@ public slots:
     void UncheckMore();
     // Shares: the answer to the share application box.
     void onEndDlgMsg(int iEndType, int iMsgTag);
+    // The user's wish for the microphone or the camera, the opposite of what
+    // is shown; the room checks, acts and reports.
     void OnOpenMic();
     void OnOpenCamera();
     // The meeting library's lock signal: the attendee button's picture.
@@ -188,9 +198,6 @@ private:
     void closeInviteTip();
     void InitShareToolbarSlotMap();
     void InitSlogMap();
-    // Asks the platform for access; the answer is carried to this thread and
-    // dropped when the toolbar is gone.
-    void askAccess(bool bCamera);
     qint64 now() const;
 
     QFrame* m_pFrame = nullptr;
@@ -212,10 +219,11 @@ private:
     QPointer<QWidget> m_pGroupDiscussTip;
     QPointer<QWidget> m_pHelpTip;
     QPointer<QWidget> m_pReshowArea;
+    QPointer<LocalMedia> m_pMedia;
 
-    bool m_bMicOpen = true;
-    bool m_bSpeakerOpen = true;
-    bool m_bCameraOpen = true;
+    bool m_bHasMic = true;
+    bool m_bHasSpeaker = true;
+    bool m_bHasCamera = true;
     bool m_bFloat = false;
     QString m_qstrNamedState;
     bool m_bSharing = false;

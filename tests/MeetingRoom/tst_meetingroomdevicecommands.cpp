@@ -1,14 +1,18 @@
 // The room's microphone, camera and speaker commands: what the local user
 // reaches in a meeting that allows self-service and in one that does not,
-// the camera without a device, and a host's requests to other attendees,
-// with records from the hub's signals checked against the hub.
+// the camera without a device, the platform's access answers, every view of
+// the local microphone following one state, and a host's requests to other
+// attendees, with records from the hub's signals checked against the hub.
 #include "RoomFixture.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/AttendeeMyWidget.h"
+#include "MeetingRoom/AttendeeWidget.h"
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
 #include "MeetingRoom/MeetingRoomTileFiller.h"
+#include "MeetingRoom/Session/MeetingSession.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/ToolbarButton.h"
 #include "QGlobalDataSignals.h"
@@ -103,6 +107,41 @@ class TstMeetingRoomDeviceCommands : public QObject {
     static CVideoCtrl* local() { return QGlobalData::Instance().GetLocalVideoCtrlPtr(); }
     static CVideoCtrl* record(const char* userId) { return QGlobalData::Instance().GetVideoCtrPtrByUserID(userId); }
 
+    // Presses a device button of the room's toolbar where the user does (not on its arrow).
+    static void press(MeetingRoomDialog* r, const char* button)
+    {
+        QTest::mouseClick(r->form()->toolbarWidget->button(QLatin1String(button)), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(20, 30));
+    }
+    // What the own attendee row offers for its microphone: "静音" while it is open.
+    static QString ownRowMicTip(MeetingRoomDialog* r)
+    {
+        AttendeeMyWidget* row = r->GetAttendeeWidgetPtr()->rowOf(local()->GetUserID());
+        return row ? row->micButton()->toolTip() : QStringLiteral("<no row>");
+    }
+    static QString rowTipFor(bool bOn) { return bOn ? QStringLiteral("静音") : QStringLiteral("解除静音"); }
+    // The toolbar's picture, the minimised window's mark, the local record
+    // and the session's state all show the microphone as bOn.
+    static bool micShownEverywhere(MeetingRoomDialog* r, bool bOn)
+    {
+        const bool bToolbar = r->form()->toolbarWidget->button(QStringLiteral("toolButtonMic"))->iconPath().endsWith(
+            QLatin1String("tool_button_audioon2.svg"));
+        const bool bMinWindow = r->GetMinDialogPtr()->microphoneButton()->property("css").toString().isEmpty();
+        return bToolbar == bOn && bMinWindow == bOn && local()->IsOpenMic() == bOn &&
+               r->session()->localMedia()->microphone() == bOn;
+    }
+    // Starts with the microphone in the state given, every view showing it.
+    static bool startWithMic(MeetingRoomDialog* r, bool bOn)
+    {
+        r->slotToolbarClickMic(bOn, false);
+        r->refreshAttendeeRows();
+        if (!QTest::qWaitFor([r, bOn] { return ownRowMicTip(r) == rowTipFor(bOn); }) || !micShownEverywhere(r, bOn))
+            return false;
+        ZelSim::clearJournal();
+        removeToasts();
+        return true;
+    }
+
 private slots:
     void initTestCase() { m_run.begin(); }
     void cleanupTestCase() { m_run.end(); }
@@ -139,6 +178,214 @@ private slots:
         QVERIFY(!local()->IsOpenMic());
         QCOMPARE(applyVisible.count(), 1);
         QCOMPARE(toastCount(QStringLiteral("麦克风已关闭")), 1);
+    }
+
+    // One press: one switch of the library's audio, and every view follows.
+    void toolbarMicPressReachesTheLibraryOnceAndEveryView()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        QVERIFY(startWithMic(r, false));
+        press(r, "toolButtonMic");
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 1);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalAudio")), 0);
+        QVERIFY(micShownEverywhere(r, true));
+        QTRY_COMPARE(ownRowMicTip(r), rowTipFor(true));
+        QCOMPARE(toastTexts(), QStringList{QStringLiteral("麦克风已打开")});
+        removeToasts();
+        press(r, "toolButtonMic");
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalAudio")), 1);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 1);
+        QVERIFY(micShownEverywhere(r, false));
+        QTRY_COMPARE(ownRowMicTip(r), rowTipFor(false));
+        QCOMPARE(toastTexts(), QStringList{QStringLiteral("麦克风已关闭")});
+    }
+
+    // In a meeting started from the chat application the first wish to
+    // speak is granted whatever the meeting says, once; asked once per press.
+    void chatMeetingsFirstMicPressOpensWithoutApplying()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000005");
+        QVERIFY(r);
+        QVERIFY(startWithMic(r, false));
+        CGlobal::Instance().m_bIsZelChatMeeting = true;
+        press(r, "toolButtonMic");
+        QVERIFY(!boxShows(MsgDlgBox_ApplySpeak));
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 1);
+        QVERIFY(micShownEverywhere(r, true));
+        press(r, "toolButtonMic");
+        QVERIFY(micShownEverywhere(r, false));
+        press(r, "toolButtonMic");
+        QVERIFY(boxShows(MsgDlgBox_ApplySpeak, QStringLiteral("当前会议不允许自主解除静音，是否申请发言？")));
+        QVERIFY(micShownEverywhere(r, false));
+        CGlobal::Instance().m_bIsZelChatMeeting = false;
+    }
+
+    // The host closes the microphone by message: every view follows.
+    void hostsMuteMessageReachesEveryView()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        QVERIFY(startWithMic(r, true));
+        stMsgContent* mute = ZelSim::makeRecord();
+        mute->customer = *record("u10009")->GetCustomerInfo();
+        mute->target = *local()->GetCustomerInfo();
+        mute->flag = false;
+        ZelSim::postRecord(WM_OPEN_USER_MIC_BROADCAST, mute);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(micShownEverywhere(r, false));
+        QTRY_COMPARE(ownRowMicTip(r), rowTipFor(false));
+        QVERIFY(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalAudio")) >= 1);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 0);
+        QCOMPARE(toastCount(QStringLiteral("赵主持关闭您的麦克风 ")) + toastCount(QStringLiteral("主持人关闭您的麦克风 ")), 1);
+    }
+
+    // A press the user has no right to, no device for or no access for
+    // opens nothing: every view stays closed, and the user sees why.
+    void refusedMicPressLeavesEveryViewClosed_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("applyBox");
+        QTest::newRow("self-unmute forbidden") << "100000005" << 0 << QString() << true;
+        QTest::newRow("no microphone") << "100000001" << 1 << "未检测到可用麦克风，请插入设备后重试" << false;
+        QTest::newRow("platform access refused") << "100000001" << 2 << QString() << false;
+    }
+    void refusedMicPressLeavesEveryViewClosed()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, refusal);
+        QFETCH(QString, toast);
+        QFETCH(bool, applyBox);
+        MeetingRoomDialog* r = joinRoom("demo", number.toLatin1().constData());
+        QVERIFY(r);
+        QVERIFY(startWithMic(r, false));
+        if (refusal == 1)
+            ZelSim::setDevices(0, {});
+        if (refusal == 2) {
+            ZelSim::setAccessAuthorised(2, false);
+            ZelSim::setAccessGranted(2, false);
+        }
+        press(r, "toolButtonMic");
+        QVERIFY(ZelSim::settle());
+        QCoreApplication::processEvents();
+        QCOMPARE(boxShows(MsgDlgBox_ApplySpeak, QStringLiteral("当前会议不允许自主解除静音，是否申请发言？")), applyBox);
+        QCOMPARE(toastTexts(), toast.isEmpty() ? QStringList() : QStringList{toast});
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 0);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("PlatformOperateMac::GetMicAccess")), refusal == 2 ? 1 : 0);
+        QVERIFY(micShownEverywhere(r, false));
+        QCOMPARE(ownRowMicTip(r), rowTipFor(false));
+        ZelSim::setAccessAuthorised(2, true);
+    }
+
+    // The platform's yes comes on its own thread: the room goes on on its
+    // own thread with the wish of the press.
+    void grantedAccessGoesOnWithThePress_data()
+    {
+        QTest::addColumn<bool>("camera");
+        QTest::newRow("mic") << false;
+        QTest::newRow("camera") << true;
+    }
+    void grantedAccessGoesOnWithThePress()
+    {
+        QFETCH(bool, camera);
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        QVERIFY(startWithMic(r, false));
+        QTRY_VERIFY(!r->GetTileFillerPtr()->isRunning());
+        r->on_ClickCamera(false, false);
+        ZelSim::clearJournal();
+        removeToasts();
+        ZelSim::setAccessAuthorised(camera ? 1 : 2, false);
+        ZelSim::setAccessGranted(camera ? 1 : 2, true);
+        press(r, camera ? "toolButtonCamera" : "toolButtonMic");
+        QCOMPARE(ZelSim::callCount(camera ? QStringLiteral("PlatformOperateMac::GetCameraAccess")
+                                          : QStringLiteral("PlatformOperateMac::GetMicAccess")),
+                 1);
+        QVERIFY(ZelSim::settle());
+        const QString started = camera ? QStringLiteral("CZelRTCHelper::StartLocalPreviewEx")
+                                       : QStringLiteral("CZelRTCHelper::StartLocalAudio");
+        QTRY_COMPARE(ZelSim::callCount(started), 1);
+        QVERIFY(camera ? local()->IsOpenCamera() : local()->IsOpenMic());
+        QCOMPARE(toastTexts(), QStringList{camera ? QStringLiteral("摄像头已打开") : QStringLiteral("麦克风已打开")});
+        ZelSim::setAccessAuthorised(camera ? 1 : 2, true);
+    }
+
+    void accessAnswerAfterTheRoomIsGoneIsDropped()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        ZelSim::setAccessAuthorised(2, false);
+        ZelSim::setAccessGranted(2, true);
+        ZelSim::setDelay(QStringLiteral("PlatformOperateMac::GetMicAccess"), 50);
+        press(r, "toolButtonMic");
+        closeRoom();
+        QTRY_VERIFY(!room());
+        QVERIFY(ZelSim::settle());
+        QCoreApplication::processEvents();
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 0);
+        QCOMPARE(toastCount(QStringLiteral("麦克风已打开")), 0);
+        ZelSim::setAccessAuthorised(2, true);
+        ZelSim::clearSwitches();
+    }
+
+    // Without the platform's access the microphone shows closed everywhere:
+    // the record closes too, and the library's settings learn it is closed.
+    void microphoneThePlatformRefusesIsClosedEverywhere()
+    {
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        QVERIFY(startWithMic(r, false));
+        ZelSim::setAccessAuthorised(2, false);
+        r->slotToolbarClickMic(true, false);
+        QVERIFY(micShownEverywhere(r, false));
+        QVERIFY(CGlobal::Instance().IsLocalMicClosed());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalAudio")), 1);
+        QTRY_COMPARE(ownRowMicTip(r), rowTipFor(false));
+        ZelSim::setAccessAuthorised(2, true);
+        r->slotToolbarClickMic(true, false);
+        QVERIFY(micShownEverywhere(r, true));
+        QVERIFY(!CGlobal::Instance().IsLocalMicClosed());
+    }
+
+    // A press without the device toasts and switches nothing, a refused
+    // device list counting as empty.
+    void devicePressWithoutDevice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("switchCall");
+        QTest::newRow("mic") << 0 << "toolButtonMic" << "未检测到可用麦克风，请插入设备后重试"
+                             << "CZelRTCHelper::StartLocalAudio";
+        QTest::newRow("speaker") << 1 << "toolButtonSpeaker" << "未检测到可用扬声器，请插入设备后重试"
+                                 << "CZelRTCHelper::StopLocalSpeaker";
+        QTest::newRow("camera") << 2 << "toolButtonCamera" << "未检测到可用摄像头，请插入设备后重试"
+                                << "CZelRTCHelper::StartLocalPreviewEx";
+    }
+    void devicePressWithoutDevice()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, button);
+        QFETCH(QString, toast);
+        QFETCH(QString, switchCall);
+        MeetingRoomDialog* r = joinRoom("demo", "100000001");
+        QVERIFY(r);
+        QVERIFY(startWithMic(r, false));
+        ZelSim::setDevices(kind, {});
+        press(r, button.toLatin1().constData());
+        QCOMPARE(toastTexts(), QStringList{toast});
+        QCOMPARE(ZelSim::callCount(switchCall), 0);
+        removeToasts();
+        ZelSim::setDevices(kind, {{"Dev", "d1"}});
+        const char* lists[] = {"CZelRTCHelper::GetMicDevicesList", "CZelRTCHelper::GetSpeakerDevicesList",
+                               "CZelRTCHelper::GetCameraDevicesList"};
+        ZelSim::setResult(QLatin1String(lists[kind]), 1);
+        press(r, button.toLatin1().constData());
+        QCOMPARE(toastTexts(), QStringList{toast});
+        QCOMPARE(ZelSim::callCount(switchCall), 0);
+        ZelSim::clearSwitches();
     }
 
     void micButtonAsksToSpeakWhereSelfUnmuteIsForbidden()
@@ -220,12 +467,16 @@ private slots:
     {
         MeetingRoomDialog* r = joinRoom("demo", "100000005");
         QVERIFY(r);
-        ToolBarWidget* toolbar = r->form()->toolbarWidget;
-        toolbar->OpenLocalCamera(false);
-        toolbar->button(QStringLiteral("toolButtonCamera"))->click();
+        QTRY_VERIFY(!r->GetTileFillerPtr()->isRunning());
+        r->on_ClickCamera(false, false);
+        press(r, "toolButtonCamera");
         DlgLumoMsgBox* prompt = tipShowing(QStringLiteral("当前会议不允许自主打开摄像头，是否申请打开？"));
         QVERIFY(prompt);
         QVERIFY(!local()->IsOpenCamera());
+        // Asking the host opens nothing: no view shows the camera open.
+        QVERIFY(!r->GetMinDialogPtr()->getCamera());
+        QCOMPARE(r->GetMinDialogPtr()->cameraButton()->property("css").toString(), QStringLiteral("unactive"));
+        QVERIFY(!r->form()->toolbarWidget->GetCameraStatus());
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalPreviewEx")), 0);
         QVERIFY(toastTexts().isEmpty());
         prompt->handleCallback(1);

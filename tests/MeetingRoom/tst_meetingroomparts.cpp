@@ -5,6 +5,7 @@
 #include "CGlobal.h"
 #include "MeetingRoom/MeetingRoomMinDialog.h"
 #include "MeetingRoom/MeetingRoomScreenTimeTag.h"
+#include "MeetingRoom/Session/LocalMedia.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
 #include "QGlobalData.h"
 
@@ -140,12 +141,25 @@ private slots:
         MeetingRoomMinDialog min(nullptr);
         QCOMPARE(min.size(), QSize(240, 179));
         QVERIFY(!min.parentWidget());
+        // The buttons show the local media state it is given.
+        LocalMedia media;
+        media.setMicrophone(true);
+        media.setCamera(true);
+        min.setLocalMedia(&media);
         QVERIFY(min.getMicrophone());
         QVERIFY(min.getCamera());
-        min.setMicrophone(false);
+        QVERIFY(min.microphoneButton()->property("css").toString().isEmpty());
+        media.setMicrophone(false);
+        QVERIFY(!min.getMicrophone());
         QCOMPARE(min.microphoneButton()->property("css").toString(), QStringLiteral("unactive"));
-        min.setCamera(false);
+        media.setCamera(false);
         QCOMPARE(min.cameraButton()->property("css").toString(), QStringLiteral("unactive"));
+        // Its buttons only ask for the opposite.
+        QSignalSpy micAsked(&min, &MeetingRoomMinDialog::sigMicrophoneClicked);
+        QTest::mouseClick(min.microphoneButton(), Qt::LeftButton);
+        QCOMPARE(micAsked.count(), 1);
+        QCOMPARE(micAsked.at(0).at(0).toBool(), true);
+        QVERIFY(!media.microphone());
         // Folding twice returns to the first look.
         min.on_pushButton_fold_clicked();
         QVERIFY(min.isFold());

@@ -1,12 +1,14 @@
 // The room's toolbar on its own: its painted buttons, placement, the idle
-// auto-hide and its return on pointer movement, the device buttons with the
-// platform's access answers, the meeting lock and the small setters.
+// auto-hide and its return on pointer movement, the device buttons showing
+// the local media state and asking for its opposite, the meeting lock and
+// the small setters.
 #include "TestSupport.h"
 #include "ToastProbe.h"
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
 #include "MeetingRoom/DlgShareToolBar.h"
+#include "MeetingRoom/Session/LocalMedia.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/ToolbarButton.h"
 #include "QGlobalData.h"
@@ -52,14 +54,23 @@ void pressAt(QWidget* w, QPoint pos)
 class TstToolBarWidget : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    std::unique_ptr<LocalMedia> m_media;
     std::unique_ptr<ToolBarWidget> m_toolbar;
     qint64 m_now = 1000000;
 
     ToolBarWidget* makeToolbar()
     {
+        m_media = std::make_unique<LocalMedia>();
         m_toolbar = std::make_unique<ToolBarWidget>();
         m_toolbar->setClock([this] { return m_now; });
         m_toolbar->resize(1159, 83);
+        return m_toolbar.get();
+    }
+    // The toolbar showing a local media state, as in the room.
+    ToolBarWidget* makeBoundToolbar()
+    {
+        makeToolbar();
+        m_toolbar->setLocalMedia(m_media.get());
         return m_toolbar.get();
     }
     ToolbarButton* btn(const char* name) { return m_toolbar->button(QLatin1String(name)); }
@@ -76,6 +87,7 @@ private slots:
     void cleanup()
     {
         m_toolbar.reset();
+        m_media.reset();
         QGlobalFunc::m_bIsNewSkin = false;
         ToastProbe::clearToasts();
         ZelSim::settle();
@@ -145,7 +157,7 @@ private slots:
     {
         QFETCH(bool, light);
         QGlobalFunc::m_bIsNewSkin = light;
-        makeToolbar();
+        makeBoundToolbar();
         QSignalSpy mic(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigLocalMicStatus);
         QSignalSpy speaker(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigLocalSpeakerStatus);
         QSignalSpy camera(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigLcoalCameraStatus);
@@ -170,7 +182,9 @@ private slots:
         QCOMPARE(mic.at(1).at(0).toInt(), 2);
         QCOMPARE(speaker.last().at(0).toInt(), 2);
         QCOMPARE(camera.last().at(0).toInt(), 2);
-        // With a device again the picture follows the flag (open).
+        // With a device again the picture follows the state (open meanwhile).
+        m_media->setCamera(true);
+        QVERIFY(btn("toolButtonCamera")->iconPath().endsWith("tool_button_cameranone.svg"));
         m_toolbar->SetHasDevCamera(true);
         QVERIFY(btn("toolButtonCamera")->iconPath().endsWith("tool_button_cameraon.svg"));
         m_toolbar->SetHasDevSpeaker(true);
@@ -302,157 +316,85 @@ private slots:
         QVERIFY(!m_toolbar->isVisible());
     }
 
-    void micClickReportsTheStateTheRoomReached_data()
+    // A click asks for the opposite of what the button shows and nothing
+    // else: no library call, no toast; the picture follows the state the
+    // owner sets, whatever it is.
+    void deviceClickAsksAndShowsWhatItIsTold_data()
     {
-        QTest::addColumn<bool>("roomOpens");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("room opens") << true << "麦克风已打开";
-        QTest::newRow("room keeps it closed") << false << "麦克风已关闭";
-    }
-    void micClickReportsTheStateTheRoomReached()
-    {
-        QFETCH(bool, roomOpens);
-        QFETCH(QString, toast);
-        makeToolbar();
-        m_toolbar->OpenLocalMic(false);
-        QSignalSpy clicks(m_toolbar.get(), &ToolBarWidget::sigToolbarMicClicked);
-        connect(m_toolbar.get(), &ToolBarWidget::sigToolbarMicClicked, m_toolbar.get(),
-                [this, roomOpens](bool) { m_toolbar->OpenLocalMic(roomOpens); });
-        btn("toolButtonMic")->click();
-        QCOMPARE(clicks.count(), 1);
-        QCOMPARE(clicks.at(0).at(0).toBool(), true);
-        QCOMPARE(toastTexts(), QStringList{toast});
-    }
-
-    void deviceClickWithoutDevice_data()
-    {
-        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("toast");
-        QTest::newRow("mic") << 0 << "toolButtonMic" << "未检测到可用麦克风，请插入设备后重试";
-        QTest::newRow("speaker") << 1 << "toolButtonSpeaker" << "未检测到可用扬声器，请插入设备后重试";
-        QTest::newRow("camera") << 2 << "toolButtonCamera" << "未检测到可用摄像头，请插入设备后重试";
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QString>("onPicture");
+        QTest::addColumn<QString>("offPicture");
+        QTest::newRow("mic") << "toolButtonMic" << QByteArray("microphone") << "tool_button_audioon2.svg"
+                             << "tool_button_audiooff2.svg";
+        QTest::newRow("speaker") << "toolButtonSpeaker" << QByteArray("speaker") << "tool_button_speakon.svg"
+                                 << "tool_button_speakoff.svg";
+        QTest::newRow("camera") << "toolButtonCamera" << QByteArray("camera") << "tool_button_cameraon.svg"
+                                << "tool_button_cameraoff.svg";
     }
-    void deviceClickWithoutDevice()
+    void deviceClickAsksAndShowsWhatItIsTold()
     {
-        QFETCH(int, kind);
         QFETCH(QString, button);
-        QFETCH(QString, toast);
-        ZelSim::setDevices(kind, {});
-        makeToolbar();
-        QSignalSpy mic(m_toolbar.get(), &ToolBarWidget::sigToolbarMicClicked);
-        QSignalSpy speaker(m_toolbar.get(), &ToolBarWidget::sigSpeakerClicked);
-        QSignalSpy camera(m_toolbar.get(), &ToolBarWidget::cameraClicked);
-        m_toolbar->button(button)->click();
-        QCOMPARE(toastTexts(), QStringList{toast});
-        QCOMPARE(mic.count() + speaker.count() + camera.count(), 0);
-        // Refused lists count as empty too.
-        ToastProbe::clearToasts();
-        ZelSim::setDevices(kind, {{"Dev", "d1"}});
-        const char* lists[] = {"CZelRTCHelper::GetMicDevicesList", "CZelRTCHelper::GetSpeakerDevicesList",
-                               "CZelRTCHelper::GetCameraDevicesList"};
-        ZelSim::setResult(QLatin1String(lists[kind]), 1);
-        m_toolbar->button(button)->click();
-        QCOMPARE(toastTexts(), QStringList{toast});
-        QCOMPARE(mic.count() + speaker.count() + camera.count(), 0);
-        ZelSim::clearSwitches();
+        QFETCH(QByteArray, property);
+        QFETCH(QString, onPicture);
+        QFETCH(QString, offPicture);
+        makeBoundToolbar();
+        m_toolbar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_toolbar.get()));
+        ToolbarButton* device = m_toolbar->button(button);
+        QList<bool> asked;
+        const auto ask = [&asked](bool bOpen, bool = false) { asked << bOpen; };
+        connect(m_toolbar.get(), &ToolBarWidget::sigToolbarMicClicked, m_toolbar.get(), ask);
+        connect(m_toolbar.get(), &ToolBarWidget::sigSpeakerClicked, m_toolbar.get(), ask);
+        connect(m_toolbar.get(), &ToolBarWidget::cameraClicked, m_toolbar.get(), ask);
+        const bool bShown = m_media->property(property.constData()).toBool();
+        ZelSim::clearJournal();
+        QTest::mouseClick(device, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+        QCOMPARE(asked, QList<bool>{!bShown});
+        QVERIFY(ZelSim::journal().isEmpty());
+        QVERIFY(toastTexts().isEmpty());
+        // Nobody acted: still the old state. Then the owner sets it.
+        QVERIFY(device->iconPath().endsWith(bShown ? onPicture : offPicture));
+        m_media->setProperty(property.constData(), !bShown);
+        QVERIFY(device->iconPath().endsWith(bShown ? offPicture : onPicture));
+        QTest::mouseClick(device, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+        QCOMPARE(asked, (QList<bool>{!bShown, bShown}));
     }
 
-    void platformRefusalKeepsTheFlagsClosed()
+    void platformRefusalShowsTheDeviceClosed()
     {
-        makeToolbar();
+        makeBoundToolbar();
         ZelSim::setAccessAuthorised(2, false);
         ZelSim::setAccessAuthorised(1, false);
         QSignalSpy mic(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigLocalMicStatus);
         m_toolbar->OpenLocalMic(true);
         QVERIFY(!m_toolbar->GetMicStatus());
-        QVERIFY(CGlobal::Instance().IsLocalMicClosed());
-        QCOMPARE(mic.last().at(0).toInt(), 0);
+        QVERIFY(!m_media->microphone());
         m_toolbar->OpenLocalCamera(true);
         QVERIFY(!m_toolbar->GetCameraStatus());
         // The speaker has no platform check.
         m_toolbar->OpenLocalSpeaker(false);
         m_toolbar->OpenLocalSpeaker(true);
         QVERIFY(m_toolbar->GetSpeakerStatus());
-        QVERIFY(QGlobalData::Instance().m_bSpeakerOpen);
+        // Allowed again, the room's word shows.
+        ZelSim::setAccessAuthorised(2, true);
+        m_toolbar->OpenLocalMic(true);
+        QVERIFY(m_media->microphone());
+        QCOMPARE(mic.last().at(0).toInt(), 1);
     }
 
-    void accessAnswerIsCarriedToTheMainThread_data()
+    // Without a device the button keeps its no-device picture whatever the state.
+    void noDevicePictureStaysWhileTheStateChanges()
     {
-        QTest::addColumn<bool>("camera");
-        QTest::newRow("mic") << false;
-        QTest::newRow("camera") << true;
-    }
-    void accessAnswerIsCarriedToTheMainThread()
-    {
-        QFETCH(bool, camera);
-        makeToolbar();
-        m_toolbar->OpenLocalMic(false);
-        m_toolbar->OpenLocalCamera(false);
-        ZelSim::setAccessAuthorised(camera ? 1 : 2, false);
-        ZelSim::setAccessGranted(camera ? 1 : 2, true);
-        QThread* seenOn = nullptr;
-        int seen = 0;
-        const auto record = [&seenOn, &seen] {
-            seenOn = QThread::currentThread();
-            ++seen;
-        };
-        connect(m_toolbar.get(), &ToolBarWidget::sigToolbarMicClicked, m_toolbar.get(), record, Qt::DirectConnection);
-        connect(m_toolbar.get(), &ToolBarWidget::cameraClicked, m_toolbar.get(), record, Qt::DirectConnection);
-        btn(camera ? "toolButtonCamera" : "toolButtonMic")->click();
-        QCOMPARE(ZelSim::callCount(camera ? QStringLiteral("PlatformOperateMac::GetCameraAccess")
-                                          : QStringLiteral("PlatformOperateMac::GetMicAccess")),
-                 1);
-        QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(seen, 1);
-        QCOMPARE(seenOn, qApp->thread());
-    }
-
-    void refusedOrUnansweredAccessDoesNothing_data()
-    {
-        QTest::addColumn<bool>("silent");
-        QTest::newRow("refused") << false;
-        QTest::newRow("never answered") << true;
-    }
-    void refusedOrUnansweredAccessDoesNothing()
-    {
-        QFETCH(bool, silent);
-        makeToolbar();
-        ZelSim::setAccessAuthorised(2, false);
-        ZelSim::setAccessGranted(2, silent);
-        if (silent)
-            ZelSim::setSilent(QStringLiteral("PlatformOperateMac::GetMicAccess"));
-        QSignalSpy mic(m_toolbar.get(), &ToolBarWidget::sigToolbarMicClicked);
-        btn("toolButtonMic")->click();
-        QVERIFY(ZelSim::settle());
-        QCoreApplication::processEvents();
-        QCOMPARE(mic.count(), 0);
-        QVERIFY(toastTexts().isEmpty());
-    }
-
-    void accessAnswerAfterTheToolbarIsGoneIsDropped()
-    {
-        makeToolbar();
-        ZelSim::setAccessAuthorised(2, false);
-        ZelSim::setAccessGranted(2, true);
-        ZelSim::setDelay(QStringLiteral("PlatformOperateMac::GetMicAccess"), 50);
-        btn("toolButtonMic")->click();
-        m_toolbar.reset();
-        QVERIFY(ZelSim::settle());
-        QCoreApplication::processEvents();
-        QVERIFY(toastTexts().isEmpty());
-    }
-
-    void speakerClickReportsTheNewState()
-    {
-        makeToolbar();
-        QSignalSpy speaker(m_toolbar.get(), &ToolBarWidget::sigSpeakerClicked);
-        connect(m_toolbar.get(), &ToolBarWidget::sigSpeakerClicked, m_toolbar.get(),
-                [this](bool b) { m_toolbar->OpenLocalSpeaker(b); });
-        btn("toolButtonSpeaker")->click();
-        QCOMPARE(speaker.at(0).at(0).toBool(), false);
-        QCOMPARE(toastTexts(), QStringList{QStringLiteral("扬声器已关闭")});
-        QVERIFY(btn("toolButtonSpeaker")->iconPath().endsWith("tool_button_speakoff.svg"));
+        makeBoundToolbar();
+        QSignalSpy mic(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigLocalMicStatus);
+        m_toolbar->SetHasDevMic(false);
+        m_media->setMicrophone(true);
+        QVERIFY(btn("toolButtonMic")->iconPath().endsWith("tool_button_audionone.svg"));
+        QCOMPARE(mic.last().at(0).toInt(), 2);
+        m_toolbar->SetHasDevMic(true);
+        QVERIFY(btn("toolButtonMic")->iconPath().endsWith("tool_button_audioon2.svg"));
+        QCOMPARE(mic.last().at(0).toInt(), 1);
     }
 
     void arrowPressTogglesAndNeverClicks()
