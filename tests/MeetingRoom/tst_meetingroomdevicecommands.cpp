@@ -138,7 +138,7 @@ class TstMeetingRoomDeviceCommands : public QObject {
         if (!QTest::qWaitFor([r, bOn] { return ownRowMicTip(r) == rowTipFor(bOn); }) || !micShownEverywhere(r, bOn))
             return false;
         ZelSim::clearJournal();
-        removeToasts();
+        ToastProbe::clearToasts();
         return true;
     }
 
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(micShownEverywhere(r, true));
         QTRY_COMPARE(ownRowMicTip(r), rowTipFor(true));
         QCOMPARE(toastTexts(), QStringList{QStringLiteral("麦克风已打开")});
-        removeToasts();
+        ToastProbe::clearToasts();
         press(r, "toolButtonMic");
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopLocalAudio")), 1);
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartLocalAudio")), 1);
@@ -296,7 +296,7 @@ private slots:
         QTRY_VERIFY(!r->GetTileFillerPtr()->isRunning());
         r->on_ClickCamera(false, false);
         ZelSim::clearJournal();
-        removeToasts();
+        ToastProbe::clearToasts();
         ZelSim::setAccessAuthorised(camera ? 1 : 2, false);
         ZelSim::setAccessGranted(camera ? 1 : 2, true);
         press(r, camera ? "toolButtonCamera" : "toolButtonMic");
@@ -377,7 +377,7 @@ private slots:
         press(r, button.toLatin1().constData());
         QCOMPARE(toastTexts(), QStringList{toast});
         QCOMPARE(ZelSim::callCount(switchCall), 0);
-        removeToasts();
+        ToastProbe::clearToasts();
         ZelSim::setDevices(kind, {{"Dev", "d1"}});
         const char* lists[] = {"CZelRTCHelper::GetMicDevicesList", "CZelRTCHelper::GetSpeakerDevicesList",
                                "CZelRTCHelper::GetCameraDevicesList"};
