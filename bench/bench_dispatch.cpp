@@ -85,30 +85,30 @@ void postOne(int i)
 void callOne(MeetingRoomDialog* room, int i)
 {
     switch (i % 8) {
-    case 0: room->on_middleLayerPostMsg(WM_USER_VIDEO_AVAILABLE, heapText("u20002"), 1); break;
+    case 0: room->on_middleLayerPostMsg(LibraryMessage(WM_USER_VIDEO_AVAILABLE, heapText("u20002"), 1)); break;
     case 1: {
         stMsgContent rec;
         rec.customer.device_id = "u20001";
-        room->on_middleLayerPostMsg(WM_HANDS_UP_BROADCAST, reinterpret_cast<uintptr_t>(&rec), 0);
+        room->on_middleLayerPostMsg(LibraryMessage(WM_HANDS_UP_BROADCAST, reinterpret_cast<uintptr_t>(&rec), 0));
         break;
     }
     case 2: {
         stMsgContent rec;
         rec.customer.device_id = "u10009";
         rec.target.device_id = "u20001";
-        room->on_middleLayerPostMsg(WM_OPEN_USER_MIC_BROADCAST, reinterpret_cast<uintptr_t>(&rec), 0);
+        room->on_middleLayerPostMsg(LibraryMessage(WM_OPEN_USER_MIC_BROADCAST, reinterpret_cast<uintptr_t>(&rec), 0));
         break;
     }
-    case 3: room->on_middleLayerPostMsg(WM_RTC_NET_STATS, reinterpret_cast<uintptr_t>(new stNetStats), 0); break;
-    case 4: room->on_middleLayerPostMsg(WM_USERS_AUDIO_VOLUME, 0, 0); break;
+    case 3: room->on_middleLayerPostMsg(LibraryMessage(WM_RTC_NET_STATS, reinterpret_cast<uintptr_t>(new stNetStats), 0)); break;
+    case 4: room->on_middleLayerPostMsg(LibraryMessage(WM_USERS_AUDIO_VOLUME, 0, 0)); break;
     case 5: {
         stMsgContent rec;
         rec.customer.device_id = "u10009";
-        room->on_middleLayerPostMsg(WM_CLOSE_CAMERA_BROADCAST, reinterpret_cast<uintptr_t>(&rec), 0);
+        room->on_middleLayerPostMsg(LibraryMessage(WM_CLOSE_CAMERA_BROADCAST, reinterpret_cast<uintptr_t>(&rec), 0));
         break;
     }
-    case 6: room->on_middleLayerPostMsg(WM_USER_AUDIO_AVAILABLE, heapText("u20001"), 1); break;
-    default: room->on_middleLayerPostMsg(WM_SYNC_MEETING_TIME, 0, 0); break;
+    case 6: room->on_middleLayerPostMsg(LibraryMessage(WM_USER_AUDIO_AVAILABLE, heapText("u20001"), 1)); break;
+    default: room->on_middleLayerPostMsg(LibraryMessage(WM_SYNC_MEETING_TIME, 0, 0)); break;
     }
 }
 

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,6 +124,9 @@ int main(int argc, char* argv[])
             }
             const double us = timer.nsecsElapsed() / 1e3 / perRound;
             (pass == 0 ? rebuildUs : levelsUs).push_back(us);
+            // The handler only reads a report; the relay releases it afterwards.
+            for (ZelUsersVolumeInfo*& info : batch)
+                ZelReleaseUsersVolume(std::exchange(info, nullptr));
         }
     }
 

@@ -6,6 +6,8 @@
 // heap payloads the room owns are checked by the leak sanitizer.
 #include "FuzzRoom.h"
 
+#include "Common/LibraryMessageTable.h"
+#include "Controller/LibraryMessageRoutes.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelRTCReports.h"
@@ -74,12 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string to = in.until('\n').toStdString();
     const QByteArray text = in.rest();
 
-    using Payload = MeetingRoomDialog::MsgPayload;
-    const Payload payload = MeetingRoomDialog::PayloadOf(msg);
+    using Payload = LibraryPayload;
+    using Owner = LibraryMessageRoutes::Owner;
+    const Owner owner = LibraryMessageRoutes::ownerOf(msg);
     // The room's ids and ids no receiver knows; those of other receivers
     // would drive them instead (a join opens a room). The two ids that end
     // the meeting end this room, which the next input needs.
-    if (payload == Payload::NotRoomMsg && msg >= 2024 && msg <= 2233)
+    if (owner != Owner::Room && owner != Owner::Both && msg >= 2024 && msg <= 2233)
         msg = 9999;
     if (msg == WM_KICKOUT_OR_OVER || msg == WM_RTC_EXIT_ROOM)
         msg = WM_RTC_ENTER_ROOM;
@@ -92,9 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         room->show();
 
     const bool none = flags.contains('n');
-    switch (MeetingRoomDialog::PayloadOf(msg)) {
-    case Payload::Record:
-    case Payload::HandlerRecord: {
+    switch (LibraryMessageTable::payloadOf(msg)) {
+    case Payload::Record: {
         if (none) {
             ZelSim::post(msg, 0, lParam);
             break;
@@ -149,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     case Payload::None:
-    case Payload::NotRoomMsg:
+    case Payload::OwnerMeetingText:
+    case Payload::ShortUrl:
     case Payload::LibraryOwned:
         // Numbers only: the library's own records are not the room's to read here.
         ZelSim::post(msg, 0, lParam);

@@ -3,9 +3,10 @@
 // any count, a main speaker), stream statistics (2180: one local and one
 // remote entry of any bytes) and media errors (2049: any code, a text that
 // need not be UTF-8 and may carry markup). The handlers are called as the
-// dispatch calls them; nothing may read outside what was handed over.
+// message routes call them; nothing may read outside what was handed over.
 #include "FuzzRoom.h"
 
+#include "Common/LibraryMessage.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelRTCReports.h"
@@ -65,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         info->entries = info->count ? new ZelUserVolumeEntry[info->count] : nullptr;
         if (info->count)
             std::memcpy(static_cast<void*>(info->entries), rest.constData(), info->count * sizeof(ZelUserVolumeEntry));
-        room->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(info), 0);
+        // Owned as the relay owns it: the handler only reads it.
+        const LibraryMessage message(WM_USERS_AUDIO_VOLUME, reinterpret_cast<uintptr_t>(info), 0);
+        room->OnGetUsersAudioVolum(message.wParam(), 0);
     } else if (kind == "s") {
         auto local = std::make_unique<ZelCloudRTCLocalStatistics>();
         auto remote = std::make_unique<ZelCloudRTCRemoteStatistics>();
@@ -84,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::memcpy(text, rest.constData(), size_t(rest.size()));
             text[rest.size()] = '\0';
         }
-        room->OnWebRtcError(uintptr_t(uint32_t(second.trimmed().toInt())), reinterpret_cast<uintptr_t>(text));
+        const LibraryMessage message(WM_WEBRTC_ERROR, uintptr_t(uint32_t(second.trimmed().toInt())),
+                                     reinterpret_cast<uintptr_t>(text));
+        room->OnWebRtcError(message.wParam(), message.lParam());
     }
     QCoreApplication::processEvents();
     return 0;

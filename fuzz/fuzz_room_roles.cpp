@@ -5,6 +5,7 @@
 // record must be released once delivered.
 #include "FuzzRoom.h"
 
+#include "Common/LibraryMessageTable.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "QGlobalDataSignals.h"
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
     FUZZ_CHECK(room == g_pRoom);
-    if (MeetingRoomDialog::PayloadOf(msg) == MeetingRoomDialog::MsgPayload::None) {
+    if (LibraryMessageTable::payloadOf(msg) == LibraryPayload::None) {
         ZelSim::post(msg, 0, lParam);
     } else {
         stMsgContent* rec = ZelSim::makeRecord(text.toStdString());

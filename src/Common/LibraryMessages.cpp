@@ -59,7 +59,7 @@ void LibraryMessages::onPosted(int msg, uintptr_t wParam, uintptr_t lParam)
 {
     if (QThread::currentThread() == thread()) {
         // The program posts a few itself: delivered at once, as a direct call would be.
-        m_pending.push_back({{msg, wParam, lParam}, 0, kNotStarted});
+        m_pending.push_back({std::make_shared<const LibraryMessage>(msg, wParam, lParam), 0, kNotStarted});
         drain();
         return;
     }
@@ -85,7 +85,7 @@ void LibraryMessages::takeInbox()
         m_wakePosted = false;
     }
     for (const Posted& p : m_taken)
-        m_pending.push_back({p, 0, kNotStarted});
+        m_pending.push_back({std::make_shared<const LibraryMessage>(p.msg, p.wParam, p.lParam), 0, kNotStarted});
     m_taken.clear();
     // Also when nested in a slot's event loop: the subscribers after it get
     // the earlier message first, then everyone gets these.
@@ -104,12 +104,13 @@ void LibraryMessages::drain()
             continue;
         }
         const size_t i = front.next++;
-        const Posted posted = front.posted;
-        // The front may be gone once the slot returns; the subscriber stays
-        // where it is while anything is being delivered.
+        // The front may be gone once the slot returns (a nested delivery, a
+        // reset): the message stays until this slot is done with it. The
+        // subscriber stays where it is while anything is being delivered.
+        const std::shared_ptr<const LibraryMessage> message = front.message;
         Subscriber& subscriber = m_subscribers[i];
         if (subscriber.receiver)
-            subscriber.call(posted.msg, posted.wParam, posted.lParam);
+            subscriber.call(*message);
     }
     if (--m_depth == 0)
         compact();
@@ -120,6 +121,8 @@ void LibraryMessages::dropAll()
     // As connections to the old listener would have gone with it.
     for (Subscriber& s : m_subscribers)
         s.receiver.clear();
+    // Taken messages are ours: released here, or by the slot still running
+    // one. Those never taken are still the library's, which frees them itself.
     m_pending.clear();
     {
         QMutexLocker lock(&m_inboxMutex);

@@ -10,16 +10,23 @@
 // Each subscriber still sees the messages on the main thread in posting
 // order, and one that runs a nested event loop in its slot does not hold
 // later messages back, nor the message from the subscribers after it.
+//
+// The relay owns what a message carries (LibraryMessage): it is released
+// once, when the last subscriber has seen the message and every slot that
+// got it has returned, also when nobody handles it and when the listener
+// goes mid-delivery. Subscribers only borrow it.
 
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
 
+#include "Common/LibraryMessage.h"
 #include "ZelSignalListener.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -28,21 +35,30 @@ class LibraryMessages : public QObject {
     Q_OBJECT
 public:
     // Subscribes a main-thread receiver; it gets every message posted from
-    // now on until it is destroyed or unsubscribed. A listener of the library
-    // made anew (a reset of the stand-in) starts with no subscribers.
+    // now on until it is destroyed or unsubscribed, and borrows what the
+    // message carries for the call. A listener of the library made anew (a
+    // reset of the stand-in) starts with no subscribers.
     template <class R, class T>
     static void subscribe(R* receiver, void (T::*slot)(int, uintptr_t, uintptr_t))
     {
         static_assert(std::is_base_of<T, R>::value, "the slot must be the receiver's");
         T* target = receiver;
-        instance()->add(receiver, [target, slot](int msg, uintptr_t w, uintptr_t l) { (target->*slot)(msg, w, l); });
+        instance()->add(receiver,
+                        [target, slot](const LibraryMessage& m) { (target->*slot)(m.id(), m.wParam(), m.lParam()); });
+    }
+    // The same with the message and its typed payload.
+    template <class R, class T> static void subscribe(R* receiver, void (T::*slot)(const LibraryMessage&))
+    {
+        static_assert(std::is_base_of<T, R>::value, "the slot must be the receiver's");
+        T* target = receiver;
+        instance()->add(receiver, [target, slot](const LibraryMessage& m) { (target->*slot)(m); });
     }
     // No further message reaches receiver, also not the one being delivered.
     static void unsubscribe(QObject* receiver);
     static int subscriberCount();
 
 private:
-    using Call = std::function<void(int, uintptr_t, uintptr_t)>;
+    using Call = std::function<void(const LibraryMessage&)>;
     struct Subscriber {
         QPointer<QObject> receiver;
         Call call;
@@ -54,7 +70,8 @@ private:
     };
     static constexpr size_t kNotStarted = size_t(-1);
     struct Pending {
-        Posted posted;
+        // Shared with the slots running it: released once the last of them returned.
+        std::shared_ptr<const LibraryMessage> message;
         size_t next;   // the next subscriber to call
         size_t end;    // subscribers when its delivery began: later ones do not get it
     };

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+class LibraryMessage;
 class MeetingRoomDialog;
 class QosReportScheduler;
 class QTimer;
@@ -143,19 +144,29 @@ signals:
     void MeetingStarted();
     void sigEndMeeting(int endCode, QString endText);
 
+public:
+    // A library message, handed to its row's handler (LibraryMessageRoutes).
+    void on_middleLayerPostMsg(const LibraryMessage& message);
+
 public slots:
-    void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     void onEndDlgMsg(int iEndType, int iMsgTag);
     void slotCloseMeetingRoom(int iExitCode);
     void slTimer();
 
 private:
+    friend struct LibraryMessageRouteTable;
     MeetingController();
     void InitSDKSlotMap();
     void EnsureCheckInDialog();
 
-    // One library message each.
+    // One library message each (rows of Common/LibraryMessageTable.h); the
+    // payload is borrowed for the call.
     void OnJoinedMeetingMsg(uintptr_t wParam);
+    void OnJoinedMeetingBroadcastMsg(uintptr_t wParam);
+    void OnRtcExitRoomMsg();
+    void OnSpeechRecognitionClose();
+    void OnSpeechRecognitionOpen();
+    void OnAssistantConnectFailed();
     void OnOwnerMeetingExistMsg(uintptr_t wParam, uintptr_t lParam);
     void OnOnlyInternalMemberAllowed();
     void OnOrganizationChanged();

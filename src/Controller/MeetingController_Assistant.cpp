@@ -68,7 +68,6 @@ void MeetingController::OnReceiveQualityGroup(uintptr_t wParam, uintptr_t)
         return;
     }
     const std::string content = record->content;
-    ZelReleaseMsgContent(record);
 
     Json::Value root;
     if (!JsonText::parse(content, root)) {
@@ -94,7 +93,6 @@ void MeetingController::OnReceiveTranslationGroup(uintptr_t wParam, uintptr_t)
         return;
     }
     const std::string content = record->content;
-    ZelReleaseMsgContent(record);
 
     Json::Value root;
     if (!JsonText::parse(content, root)) {

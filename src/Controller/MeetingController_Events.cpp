@@ -1,6 +1,6 @@
 // Meeting-level messages handed on to the meeting-room window, the password
-// request, the full meeting and the meeting clock. Each handler owns the
-// record it receives and releases it.
+// request, the full meeting and the meeting clock. The records are borrowed:
+// what is handed on later is copied first.
 #include "MeetingController.h"
 
 #include "Common/LogMask.h"
@@ -19,33 +19,29 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
-stMsgContent* recordOf(uintptr_t wParam) { return reinterpret_cast<stMsgContent*>(wParam); }
-
-void release(stMsgContent* record) { ZelReleaseMsgContent(record); }
+const stMsgContent* recordOf(uintptr_t wParam) { return reinterpret_cast<const stMsgContent*>(wParam); }
 
 // The text payload of breakout messages.
 std::string payloadOf(const stMsgContent& record) { return record.content.empty() ? record.json : record.content; }
 
 // Calls apply on the room at once when it is ready; otherwise once more after
-// delayMs on whatever room exists then. done runs on every path.
-void forwardToRoom(MeetingController* self, int delayMs, std::function<void(MeetingRoomDialog*)> apply,
-                   std::function<void()> done)
+// delayMs on whatever room exists then. apply keeps what it reads.
+void forwardToRoom(MeetingController* self, int delayMs, std::function<void(MeetingRoomDialog*)> apply)
 {
     MeetingRoomDialog* room = self->GetMeetingRoomDialogPtr();
     if (room && room->isInitComplete()) {
         apply(room);
-        done();
         return;
     }
-    QTimer::singleShot(delayMs, self, [self, apply = std::move(apply), done = std::move(done)] {
+    QTimer::singleShot(delayMs, self, [self, apply = std::move(apply)] {
         if (MeetingRoomDialog* later = self->GetMeetingRoomDialogPtr())
             apply(later);
         else
             qInfo() << "[APP]MeetingController no meeting room, message dropped";
-        done();
     });
 }
 
@@ -54,7 +50,6 @@ void forwardToRoom(MeetingController* self, int delayMs, std::function<void(Meet
 void MeetingController::OnSignalNeedpwd(uintptr_t wParam, uintptr_t)
 {
     qInfo() << "MeetingController OnSignalNeedpwd";
-    release(recordOf(wParam));
     CGlobal& settings = CGlobal::Instance();
     GrayProvider* gray = settings.GetGrayProvider();
     if (gray)
@@ -100,7 +95,6 @@ void MeetingController::OnSignalNeedpwd(uintptr_t wParam, uintptr_t)
 void MeetingController::OnSignalRightInsufficient(uintptr_t wParam, uintptr_t)
 {
     qInfo() << "MeetingController OnSignalRightInsufficient";
-    release(recordOf(wParam));
     const int type = EnterMeetingManager::GetInstance()->GetEnterMeetingType();
     const bool shareText = type == 0 || type == 1;
     const QString text = shareText ? QStringLiteral("加入会议失败，已达到最大共享会议容量")
@@ -126,14 +120,13 @@ void MeetingController::OnSignalRightInsufficient(uintptr_t wParam, uintptr_t)
 
 void MeetingController::OnSyncMeetingTime(uintptr_t wParam, uintptr_t)
 {
-    stMsgContent* record = recordOf(wParam);
+    const stMsgContent* record = recordOf(wParam);
     if (!record) {
         qWarning() << "[APP]OnSyncMeetingTime without a record, ignored";
         return;
     }
     int64_t elapsed = 0;
     const bool parsed = RoomSignalJson::readMeetingElapsed(record->content, elapsed);
-    release(record);
     if (!parsed) {
         qWarning() << "[APP]OnSyncMeetingTime parse json error";
         return;
@@ -146,7 +139,7 @@ void MeetingController::OnSyncMeetingTime(uintptr_t wParam, uintptr_t)
 void MeetingController::OnModifyOtherNickname(uintptr_t wParam, uintptr_t)
 {
     qInfo() << "MeetingController OnModifyOtherNickname";
-    stMsgContent* record = recordOf(wParam);
+    const stMsgContent* record = recordOf(wParam);
     if (!record) {
         qWarning() << "[APP]OnModifyOtherNickname without a record, ignored";
         return;
@@ -157,9 +150,7 @@ void MeetingController::OnModifyOtherNickname(uintptr_t wParam, uintptr_t)
     const bool flag = record->flag;
     MeetingRoomDialog* room = m_pMeetingRoomDialog;
     const bool ready = room && room->isInitComplete();
-    forwardToRoom(
-        this, 2000, [=](MeetingRoomDialog* r) { r->OnModifyOtherNickName(first, second, name, flag); },
-        [record] { release(record); });
+    forwardToRoom(this, 2000, [=](MeetingRoomDialog* r) { r->OnModifyOtherNickName(first, second, name, flag); });
     if (ready)
         QGlobalFunc::ReconnectAudioNmai();
 }
@@ -167,24 +158,20 @@ void MeetingController::OnModifyOtherNickname(uintptr_t wParam, uintptr_t)
 void MeetingController::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "MeetingController OnModifyMeetingTheme";
-    // The room takes the record over; only a record no room received is released here.
-    auto handed = std::make_shared<bool>(false);
-    forwardToRoom(
-        this, 1000,
-        [wParam, lParam, handed](MeetingRoomDialog* r) {
-            *handed = true;
-            r->OnModifyMeetingTheme(wParam, lParam);
-        },
-        [wParam, handed] {
-            if (!*handed)
-                release(recordOf(wParam));
-        });
+    const stMsgContent* record = recordOf(wParam);
+    if (!record)
+        return;
+    // The room may get it later than the message lives: a copy of the record.
+    auto copy = std::make_shared<stMsgContent>(*record);
+    forwardToRoom(this, 1000, [copy, lParam](MeetingRoomDialog* r) {
+        r->OnModifyMeetingTheme(reinterpret_cast<uintptr_t>(copy.get()), lParam);
+    });
 }
 
 void MeetingController::OnSetHost(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "MeetingController OnSetHost";
-    stMsgContent* record = recordOf(wParam);
+    const stMsgContent* record = recordOf(wParam);
     if (!record) {
         qWarning() << "[APP]OnSetHost without a record, ignored";
         return;
@@ -192,8 +179,7 @@ void MeetingController::OnSetHost(uintptr_t wParam, uintptr_t lParam)
     const CCustomerInfo first = record->customer;
     const CCustomerInfo second = record->target;
     const bool set = lParam != 0;
-    forwardToRoom(
-        this, 1000, [=](MeetingRoomDialog* r) { r->OnSetHost(first, second, set); }, [record] { release(record); });
+    forwardToRoom(this, 1000, [=](MeetingRoomDialog* r) { r->OnSetHost(first, second, set); });
 }
 
 namespace {
@@ -202,15 +188,13 @@ namespace {
 void forwardPayload(MeetingController* self, const char* handler, uintptr_t wParam, int delayMs,
                     void (MeetingRoomDialog::*method)(const std::string&))
 {
-    stMsgContent* record = recordOf(wParam);
+    const stMsgContent* record = recordOf(wParam);
     if (!record) {
         qWarning() << "[APP]MeetingController" << handler << "without a record, ignored";
         return;
     }
     const std::string payload = payloadOf(*record);
-    forwardToRoom(
-        self, delayMs, [method, payload](MeetingRoomDialog* r) { (r->*method)(payload); },
-        [record] { release(record); });
+    forwardToRoom(self, delayMs, [method, payload](MeetingRoomDialog* r) { (r->*method)(payload); });
 }
 
 } // namespace

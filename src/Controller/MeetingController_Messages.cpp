@@ -10,12 +10,14 @@
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomDialog.h"
 #include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingApi.h"
 #include "ZelChatComm/ProcessHelper.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
+#include <QTimer>
 
 #include <json/json.h>
 
@@ -53,6 +55,35 @@ void MeetingController::OnJoinedMeetingMsg(uintptr_t wParam)
         CZelSignalHelper::GetInstance()->SetShareCustomerInfo();
     OnJoinedMeeting(wParam);
 }
+
+void MeetingController::OnJoinedMeetingBroadcastMsg(uintptr_t wParam)
+{
+    const auto* record = reinterpret_cast<const stMsgContent*>(wParam);
+    if (!record) {
+        qWarning() << "[APP]WM_JOINED_MEETING_BROADCAST without a record, ignored";
+        return;
+    }
+    // The retries outlive the message: they keep copies.
+    DelayToJoinMeeting(record->full_customer, 0, record->meeting_id);
+}
+
+void MeetingController::OnRtcExitRoomMsg() { emit QGlobalDataSignals::Instance().sigCanJoinMeeting(); }
+
+void MeetingController::OnSpeechRecognitionClose()
+{
+    if (m_pMeetingRoomDialog && !CGlobalSubtitleData::bOpenLocalSubtitle)
+        m_pMeetingRoomDialog->OnCloseSpeechRecognition();
+}
+
+void MeetingController::OnSpeechRecognitionOpen()
+{
+    QTimer::singleShot(2000, Qt::CoarseTimer, this, [this] {
+        if (m_pMeetingRoomDialog)
+            m_pMeetingRoomDialog->OnOpenSpeechRecognition();
+    });
+}
+
+void MeetingController::OnAssistantConnectFailed() { qInfo() << "质量IM群组连接失败 IM_CONNECT_FAIL "; }
 
 void MeetingController::OnOnlyInternalMemberAllowed()
 {
@@ -124,11 +155,10 @@ void MeetingController::OnNoRightToSetAll()
 
 void MeetingController::OnOwnerMeetingExistMsg(uintptr_t wParam, uintptr_t lParam)
 {
-    // Both texts are the library's arrays; they are ours to free.
-    std::unique_ptr<char[]> number(reinterpret_cast<char*>(wParam));
-    std::unique_ptr<char[]> topic(reinterpret_cast<char*>(lParam));
-    const QString qstrNumber = number ? QString::fromUtf8(number.get()) : QString();
-    const QString qstrTopic = topic ? QString::fromUtf8(topic.get()) : QString();
+    const auto* number = reinterpret_cast<const char*>(wParam);
+    const auto* topic = reinterpret_cast<const char*>(lParam);
+    const QString qstrNumber = number ? QString::fromUtf8(number) : QString();
+    const QString qstrTopic = topic ? QString::fromUtf8(topic) : QString();
     if (qstrNumber.isEmpty()) {
         qWarning() << "[APP]WM_OWNER_MEETING_EXIST without a meeting number, ignored";
         return;
@@ -205,7 +235,6 @@ void MeetingController::OnDiscussAllChat(uintptr_t wParam)
     const bool hasSender = record->customer.customer_id != 0 || !record->customer.device_id.empty();
     const std::string senderId =
         hasSender ? CZelAccountHelper::GetInstance()->GetMeetingUserId(record->customer) : std::string();
-    ZelReleaseMsgContent(record);
 
     const std::optional<AllChatText> text = parseAllChatText(content);
     if (!text) {
@@ -222,8 +251,8 @@ void MeetingController::OnDiscussAllChat(uintptr_t wParam)
         sender = QStringLiteral("我");
         self = true;
     }
-    auto* chat = new MeetingChatRecord{message, sender, QStringLiteral("全体讨论组"), 2};
-    m_pMeetingRoomDialog->UpdateChatMessage(reinterpret_cast<uintptr_t>(chat), true, self);
+    MeetingChatRecord chat{message, sender, QStringLiteral("全体讨论组"), 2};
+    m_pMeetingRoomDialog->UpdateChatMessage(reinterpret_cast<uintptr_t>(&chat), true, self);
 }
 
 void MeetingController::OnAssistantRoom(uintptr_t wParam)
@@ -234,7 +263,6 @@ void MeetingController::OnAssistantRoom(uintptr_t wParam)
         return;
     }
     const std::string content = record->content;
-    ZelReleaseMsgContent(record);
 
     Json::Value root;
     if (!JsonText::parseObject(content, root)) {
@@ -267,7 +295,6 @@ void MeetingController::OnMeetingAutoEnd(uintptr_t wParam)
     }
     bool ok = false;
     const qlonglong seconds = QString::fromStdString(record->content).trimmed().toLongLong(&ok);
-    ZelReleaseMsgContent(record);
     if (!ok || seconds < 0) {
         qWarning() << "[APP]WM_MEETING_AUTO_END without a number of seconds, ignored";
         return;

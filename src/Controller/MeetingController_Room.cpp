@@ -36,7 +36,6 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
         // The room is still being built from the first answer: it opens once.
         const bool other = RoomJoinRecord::isOtherMeeting(*record, CGlobal::Instance().m_strJoinedMeetingInfo);
         qWarning() << "[APP]OnJoinedMeeting while the room opens, ignored, other meeting:" << other;
-        ZelReleaseMsgContent(record);
         if (other)
             ControllerUi::sharedBox()->setMessage(QStringLiteral("已在会议中，不能加入其它会议或重复进会！"), 0,
                                                   QStringLiteral("确定"), QString(), QStringLiteral("提示"));
@@ -47,7 +46,6 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
         // A late answer for the meeting whose room has just closed: the user
         // left it, nothing is to open.
         qWarning() << "[APP]OnJoinedMeeting for a meeting already left, ignored";
-        ZelReleaseMsgContent(record);
         ControllerUi::toast(QStringLiteral("会议已经结束"));
         return;
     }
@@ -64,7 +62,6 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
     if (m_pMeetingRoomDialog) {
         qInfo() << "[APP]signal reconnect trigger OnJoinedMeeting";
         m_pMeetingRoomDialog->ReJoinMeeting(record);
-        ZelReleaseMsgContent(record);
         return;
     }
 

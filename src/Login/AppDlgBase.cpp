@@ -431,12 +431,10 @@ AppQRCodeWgt* AppDlgBase::visibleQrPage() const
 
 void AppDlgBase::handOverShortUrl(uintptr_t wParam)
 {
-    // The library hands the short address over on the heap, and this window
-    // alone takes it: freed here, once, whoever shows it. At most one QR
+    // The relay releases the address after the message; at most one QR
     // page gets the text, a copy.
-    std::unique_ptr<std::string> pShortUrl(reinterpret_cast<std::string*>(wParam));
+    const auto* pShortUrl = reinterpret_cast<const std::string*>(wParam);
     const QString qstrShortUrl = pShortUrl ? QString::fromStdString(*pShortUrl) : QString();
-    pShortUrl.reset();
 
     if (AppQRCodeWgt* page = visibleQrPage()) {
         page->showShortUrl(qstrShortUrl);

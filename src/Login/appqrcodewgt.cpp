@@ -161,8 +161,8 @@ void AppQRCodeWgt::stopSpinner()
 
 void AppQRCodeWgt::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t)
 {
-    // The short address is the log-in window's to take; it hands the text
-    // to the visible page (showShortUrl).
+    // The short address comes through the log-in window, which hands the
+    // text to the visible page (showShortUrl).
     if (msg != WM_QRCODE_LONG_URL)
         return;
     // Only the visible page handles it.

@@ -352,7 +352,6 @@ void MeetingRoomDialog::Init(void* pJoinRecord, bool bDualMode)
     auto* record = static_cast<stMsgContent*>(pJoinRecord);
     if (m_bInited) {
         qWarning() << "[APP]MeetingRoomDialog::Init called twice, record ignored";
-        ZelReleaseMsgContent(record);
         return;
     }
     m_bInited = true;
@@ -387,10 +386,8 @@ void MeetingRoomDialog::Init(void* pJoinRecord, bool bDualMode)
 
     // Tiles of the join record reach the screen module together, afterwards.
     hub.m_bAddTileToScreen = false;
-    if (record) {
+    if (record)
         JoinMeeting(record);
-        ZelReleaseMsgContent(record);
-    }
     hub.m_bAddTileToScreen = true;
 
     NotifyLocalIsHasCameraAndMic();

@@ -18,7 +18,9 @@
 //   _ChildWindows          the child windows: built, wired, deleted
 //   _DeviceCommands        switching the local devices; a host's device requests
 //   _Devices               devices plugged in or out, devices in use, media errors
-//   _Dispatch              the library's numbered messages: one switch, payload owners
+//   _Messages              the room's entry for the library's messages, handlers with no
+//                          other home (rows: Common/LibraryMessageTable.h, routes:
+//                          Controller/LibraryMessageRoutes.cpp)
 //   _EnterMediaRoom        tiles handed over, the media room entered off the window's way
 //   _Frameless             resize cursors, resizing and moving the frameless window
 //   _Hands                 raised hands and applications to speak
@@ -80,6 +82,7 @@
 #include <string>
 
 class IZelCloudRTCVideoRenderCallback;
+class LibraryMessage;
 class QButtonGroup;
 class QTime;
 class QFrame;
@@ -147,6 +150,9 @@ extern QWidget* g_pDlgEndMeeting;
 
 class MeetingRoomDialog : public QDialog {
     Q_OBJECT
+    // The routes of the library's messages call the handlers, private ones too.
+    friend struct LibraryMessageRouteTable;
+
 public:
     explicit MeetingRoomDialog(QWidget* parent = nullptr);
     ~MeetingRoomDialog() override;
@@ -155,8 +161,8 @@ public:
     // finishes; the hidden room ignores the library's 2084 meanwhile.
     static inline int s_iRtcExitWatchdogMs = 2000;
 
-    // Completes the room: takes over the joined record (a stMsgContent*, may
-    // be null) and deletes it; bDualMode is the user's dual-display choice.
+    // Completes the room from the joined record (a stMsgContent*, may be
+    // null; the caller keeps it); bDualMode is the user's dual-display choice.
     void Init(void* pJoinRecord, bool bDualMode);
     int NotifyLocalIsHasCameraAndMic();
     bool isInitComplete() const { return m_bInitComplete; }
@@ -176,7 +182,7 @@ public:
     // time the room enters it; nickname: the local display name.
     void EnterMeeting(const QString& qstrNickName);
     void OnJoinedMeetingBroadcast(FullCustomerInfo info);
-    // Takes over the chat record (a MeetingChatRecord*).
+    // Reads the chat record (a MeetingChatRecord*); the caller keeps it.
     void UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, bool bSelf);
     void OnSetHost(const CCustomerInfo& first, CCustomerInfo second, bool bSet);
     void OnModifyOtherNickName(const CCustomerInfo& first, CCustomerInfo second, const std::string& name, bool flag);
@@ -190,7 +196,7 @@ public:
     void OnCloseSpeechRecognition();
     void OnRtcExitRoom();
     void OnTimeOutRtcExit();
-    // Media warning; takes over the heap QString whose address is strAddr.
+    // Media warning; reads the QString whose address is strAddr (or 0).
     int OnWebrtcWarning(unsigned long ulCode, long long strAddr);
 
     // ---- refreshing parts of the room ----
@@ -259,31 +265,17 @@ public:
     // has left the meeting.
     bool isQuitAfterLeaving() const { return m_leaving->isQuitAfterLeaving(); }
 
-    // ---- the library's messages ----
-    // What a message of an id the room acts on carries, and who frees it.
-    enum class MsgPayload {
-        NotRoomMsg,    // not an id of the room: left to the other receivers
-        None,          // nothing to free (no pointer, or a number)
-        Record,        // stMsgContent* in wParam, released by the dispatch after the handler
-        HandlerRecord, // stMsgContent* in wParam, released by the handler
-        UserIdText,    // new[] char user id in wParam
-        ErrorText,     // new[] char text in lParam, or null
-        WarningText,   // heap QString* in lParam, or null
-        SentenceText,  // new[] char32_t text in wParam
-        NetStats,      // heap stNetStats* in wParam
-        ChatRecord,    // heap MeetingChatRecord* in wParam
-        VolumeRecord,  // new ZelUsersVolumeInfo* (entries new[]) in wParam
-        LibraryOwned,  // the library's; never freed by the room
-    };
-    static MsgPayload PayloadOf(int msg);
-    // Frees what the message carries by its id's owner rule, without
-    // handling it (a hidden room, a record the room cannot read).
-    static void ReleaseMsgPayload(int msg, uintptr_t wParam, uintptr_t lParam);
+    // ---- the library's messages (MeetingRoomDialog_Messages.cpp) ----
+    // A library message while the room is subscribed: handed to its row's
+    // handler (LibraryMessageRoutes) once the room is shown; a hidden room
+    // handles none but the media room left for a breakout move.
+    void on_middleLayerPostMsg(const LibraryMessage& message);
 
-    // ---- handlers of the library's messages ----
-    // Those taking customers or a record get them from the dispatch, which
-    // frees the record afterwards; those taking (wParam, lParam) own what
-    // the parameters point to.
+    // ---- handlers of the library's messages (_ShareBroadcasts and
+    // the other files of the map) ----
+    // Each is called by the row of its id in Common/LibraryMessageTable.h.
+    // What they get (customers, a record, wParam/lParam and what they point
+    // to) is borrowed for the call: the relay releases it afterwards.
     int OnWebRtcError(uintptr_t wParam, uintptr_t lParam);
     void OnLeftMTGBroadcast(CCustomerInfo second);
     void OnPrivilegeApply(stMsgContent* pRecord);
@@ -363,6 +355,38 @@ public:
     // A member's whiteboard editing right (the whiteboard kit's side).
     void OnSetWBEnable(CVideoCtrl* pVideoCtrl, int iEnable);
     void ForbiddenScreenShot();
+    // Rows without a handler of their own elsewhere (MeetingRoomDialog_Messages.cpp).
+    void OnKickoutOrOver(uintptr_t wParam);
+    void OnRtcExitRoomMsg();
+    void OnMeetingRangeChanged();
+    void OnApplyOpenLocalCameraMsg(stMsgContent* pRecord);
+    void OnApplyCloseLocalCameraMsg(stMsgContent* pRecord);
+    void OnChatMessage(uintptr_t wParam);
+    void OnShortUrlReady();
+    void OnWhiteboardRight(stMsgContent* pRecord, int iEnable);
+    void OnOpenShareWatermark(stMsgContent* pRecord, int iOn);
+    void OnOpenForbidScreenShot(stMsgContent* pRecord, int iOn);
+    void OnShareWindowApply();
+    void OnShareWindowRefuse();
+    void OnShareScreenApply();
+    void OnShareScreenRefuse();
+    void OnShareBoardApply();
+    void OnShareBoardRefuse();
+    void OnCloseShareBoardBroadcast(stMsgContent* pRecord, int iParam);
+    void OnCloseShareScreenBroadcast(uintptr_t wParam, uintptr_t lParam);
+    void OnCloseShareWindowBroadcast(uintptr_t wParam, uintptr_t lParam);
+    void OnOpenShareScreenBroadcast(uintptr_t wParam, uintptr_t lParam);
+    void OnAdminCloseShareBroadcast(stMsgContent* pRecord);
+    void OnAdminCloseMyScreenShare(uintptr_t wParam, uintptr_t lParam);
+    void OnAdminCloseMyWindowShare(uintptr_t wParam, uintptr_t lParam);
+    void OnDiscussGroupsSetUp();
+    void OnDiscussAddGroup(const QString& qstrJson);
+    void OnDiscussDeleteGroup(const QString& qstrJson);
+    void OnDiscussRenameGroup(const QString& qstrJson);
+    void OnDiscussDeleteMember(const QString& qstrJson);
+    void OnDiscussMemberStatus(const QString& qstrJson);
+    void OnDiscussEnd(const QString& qstrJson);
+    void OnDiscussCountdown(const QString& qstrJson);
     // The short invitation link the signalling helper holds.
     QString meetingLink() const { return m_qstrMeetingLink; }
 
@@ -729,7 +753,6 @@ public slots:
     void timeoutForHandUp();
     void hideAttendee();
     void floatAttendee();
-    void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     void slotToolbarMeetingClose();
     void slotMinimizeClicked();
     void slotShowMaximized();
@@ -858,10 +881,6 @@ private:
     // Rejoins with the group meeting's record once the media room is left.
     void finishExitRtcForJoinGroup();
     void releaseJoinGroupMsg();
-    // The room's dispatch of the library's messages, once visible.
-    void dispatchMsg(int msg, uintptr_t wParam, uintptr_t lParam);
-    void dispatchShareMsg(int msg, uintptr_t wParam, uintptr_t lParam);
-    void dispatchInlineMsg(int msg, uintptr_t wParam, uintptr_t lParam);
     // Pieces of the layout and panels, the toolbar and the attendee panel
     // that the refresh and the answers call; the side-panel layout fills them.
     void refreshMeetingLockIcon();

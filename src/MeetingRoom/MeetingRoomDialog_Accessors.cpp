@@ -129,7 +129,6 @@ void MeetingRoomDialog::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t)
     }
     GetShortInviteUrl();
     qInfo() << "MeetingRoomDialog::OnModifyMeetingTheme: " << QString::fromStdString(m_strMeetingTheme);
-    ZelReleaseMsgContent(record);
 }
 
 void MeetingRoomDialog::OnSigRecreateGroup()

@@ -9,7 +9,6 @@
 #include "MeetingRoom/DlgShareTipBar.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
-#include "MeetingRoom/RecordRelease.h"
 #include "MeetingRoom/RoomRoleTexts.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "Common/RtcHelper.h"
@@ -98,8 +97,7 @@ void MeetingRoomDialog::OnPrivilegeApply(stMsgContent* pRecord)
 
 void MeetingRoomDialog::OnprivilegeBroadCast(uintptr_t wParam, long)
 {
-    // The dispatch hands the record over: it is freed here, whatever happens.
-    const RecordRelease record(wParam);
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
     if (!record)
         return;
     const std::string& strCode = record->apply_code;

@@ -275,9 +275,9 @@ QString MeetingRoomDialog::WebRtcErrorText(int iCode)
 
 int MeetingRoomDialog::OnWebRtcError(uintptr_t wParam, uintptr_t lParam)
 {
-    std::unique_ptr<char[]> text(reinterpret_cast<char*>(lParam));
+    const auto* text = reinterpret_cast<const char*>(lParam);
     // A text that is not UTF-8 is logged with replacement characters.
-    const QString qstrText = text ? QString::fromUtf8(text.get()) : QString();
+    const QString qstrText = text ? QString::fromUtf8(text) : QString();
     const int iCode = static_cast<int>(wParam);
     qInfo() << "[APP]iCode:" << iCode << ",msg:" << qstrText;
     CZelRTCHelper* rtc = RtcHelper::instance();

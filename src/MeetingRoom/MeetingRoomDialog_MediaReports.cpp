@@ -33,10 +33,6 @@ std::function<qint64()>& volumeClock()
     return fn;
 }
 
-struct VolumeRelease {
-    void operator()(ZelUsersVolumeInfo* p) const { ZelReleaseUsersVolume(p); }
-};
-
 } // namespace
 
 MeetingRoomDialog::VoiceActivation& MeetingRoomDialog::voiceActivation()
@@ -61,7 +57,7 @@ QString MeetingRoomDialog::VolumeEntryUserId(const char* pField, size_t iFieldSi
 
 void MeetingRoomDialog::OnGetUsersAudioVolum(uintptr_t wParam, uintptr_t)
 {
-    std::unique_ptr<ZelUsersVolumeInfo, VolumeRelease> info(reinterpret_cast<ZelUsersVolumeInfo*>(wParam));
+    const auto* info = reinterpret_cast<const ZelUsersVolumeInfo*>(wParam);
     if (!info)
         return;
     VoiceActivation& va = voiceActivation();
@@ -183,7 +179,7 @@ void MeetingRoomDialog::OnRTCStatistics(uintptr_t wParam)
 
 void MeetingRoomDialog::OnRTCNetStats(uintptr_t wParam)
 {
-    std::unique_ptr<stNetStats> stats(reinterpret_cast<stNetStats*>(wParam));
+    const auto* stats = reinterpret_cast<const stNetStats*>(wParam);
     if (!stats)
         return;
     QGlobalData& hub = QGlobalData::Instance();
@@ -200,11 +196,11 @@ void MeetingRoomDialog::NewSentence()
 
 void MeetingRoomDialog::NewLocalSentence(uintptr_t wParam, uintptr_t lParam)
 {
-    std::unique_ptr<char32_t[]> text(reinterpret_cast<char32_t*>(wParam));
+    const auto* text = reinterpret_cast<const char32_t*>(wParam);
     if (!text)
         return;
     captionInfor caption;
-    caption.qstrText = QString::fromUcs4(text.get());
+    caption.qstrText = QString::fromUcs4(text);
     caption.bIsSelf = true;
     if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr()) {
         caption.qstrNickName = local->GetNickName();

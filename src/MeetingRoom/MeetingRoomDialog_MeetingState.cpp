@@ -49,7 +49,7 @@ QString MeetingRoomDialog::ApplicationAnswerText(int iAnswerId, int iRole, bool 
 
 void MeetingRoomDialog::UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, bool bSelf)
 {
-    std::unique_ptr<MeetingChatRecord> record(reinterpret_cast<MeetingChatRecord*>(pRecord));
+    auto* record = reinterpret_cast<MeetingChatRecord*>(pRecord);
     if (!record) {
         qWarning() << "[APP]MeetingRoomDialog::UpdateChatMessage without a chat record, ignored";
         return;
@@ -83,7 +83,6 @@ void MeetingRoomDialog::OnRecordInMeet(uintptr_t wParam, uintptr_t lParam)
         return;
     }
     const int iRole = GetMeetingRoleByMeetingUserInfo(record->customer);
-    ZelReleaseMsgContent(record);
     qInfo() << "[APP]MeetingRoomDialog::OnRecordInMeet, refused:" << bRefused << ", role:" << iRole;
 
     QString text = tr("正在录制整个屏幕");
@@ -130,7 +129,6 @@ void MeetingRoomDialog::OnSpeechInMeet(uintptr_t wParam, uintptr_t lParam)
         return;
     }
     const int iRole = GetMeetingRoleByMeetingUserInfo(record->customer);
-    ZelReleaseMsgContent(record);
     qInfo() << "[APP]MeetingRoomDialog::OnSpeechInMeet, refused:" << bRefused << ", role:" << iRole;
 
     const QString text = ApplicationAnswerText(WM_SPEECH_IN_MEETING_ANSWER, iRole, bRefused);

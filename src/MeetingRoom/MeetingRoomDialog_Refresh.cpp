@@ -218,10 +218,8 @@ bool MeetingRoomDialog::IsWidgetAttendeeListVisable() const { return ui->widgetA
 
 int MeetingRoomDialog::OnWebrtcWarning(unsigned long ulCode, long long strAddr)
 {
-    // The poster made the string on the heap and hands it over.
-    std::unique_ptr<QString> owned(reinterpret_cast<QString*>(static_cast<uintptr_t>(strAddr)));
-    const QString qstrText = owned ? *owned : QString();
-    owned.reset();
+    const auto* text = reinterpret_cast<const QString*>(static_cast<uintptr_t>(strAddr));
+    const QString qstrText = text ? *text : QString();
     if (ulCode == kWarnRecordStartFailed)
         Toast::showTipMeetingRoom(tr("启动录制失败，请重新再试"), this, nullptr, QString(), 3000, true);
     if (ulCode == kWarnRecordStartFailed || ulCode == kWarnRecordStopped) {

@@ -41,25 +41,21 @@ void MeetingRoomDialog::share_CloseShareBoardBroadcast(stMsgContent* pRecord, in
 void MeetingRoomDialog::share_CloseSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_CloseSharescreenBroadcast";
-    ReleaseMsgPayload(WM_CLOSE_SHARE_SCREEN_BROADCAST, wParam, lParam);
 }
 
 void MeetingRoomDialog::share_CloseSharewindowBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_CloseSharewindowBroadcast";
-    ReleaseMsgPayload(WM_CLOSE_SHARE_WINDOW_BROADCAST, wParam, lParam);
 }
 
 void MeetingRoomDialog::share_OpenSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_OpenSharescreenBroadcast";
-    ReleaseMsgPayload(WM_OPEN_SHARE_SCREEN_BROADCAST, wParam, lParam);
 }
 
 void MeetingRoomDialog::share_OpenSharewindowBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_OpenSharewindowBroadcast";
-    ReleaseMsgPayload(WM_OPEN_SHARE_WINDOW_BROADCAST, wParam, lParam);
 }
 
 void MeetingRoomDialog::ForbiddenScreenShot()

@@ -18,7 +18,6 @@
 #include "MeetingRoom/MeetingRoomShareManager.h"
 #include "MeetingRoom/QtVideoHelper.h"
 #include "MeetingRoom/RTCRenderCallback.h"
-#include "MeetingRoom/RecordRelease.h"
 #include "MeetingRoom/RoomRoleTexts.h"
 #include "MeetingRoom/ShareDesktopScreenFrame.h"
 #include "MeetingRoom/ToolBarWidget.h"
@@ -137,7 +136,7 @@ void MeetingRoomDialog::share_ShareWindowRefuse()
 
 void MeetingRoomDialog::share_ApplyShareAgree(uintptr_t wParam, uintptr_t lParam)
 {
-    const RecordRelease record(wParam);
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
     if (!record) {
         qWarning() << "[APP]share_ApplyShareAgree without its record, ignored";
         return;
@@ -162,7 +161,7 @@ void MeetingRoomDialog::share_ApplyShareAgree(uintptr_t wParam, uintptr_t lParam
 
 void MeetingRoomDialog::share_OpenShareBoardBroadcast(uintptr_t wParam, uintptr_t)
 {
-    const RecordRelease record(wParam);
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
     if (!record)
         return;
     const std::string strUserID = RoomRoles::userOf(record->customer);
@@ -217,7 +216,7 @@ void MeetingRoomDialog::share_ShowLumoWhiteBoard(const QString& qstrShareUserID,
 
 void MeetingRoomDialog::desktopShareRuleChanged(uintptr_t wParam, bool bForbidden)
 {
-    const RecordRelease record(wParam);
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
     if (!record)
         return;
     const CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(RoomRoles::userOf(record->customer));

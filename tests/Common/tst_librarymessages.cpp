@@ -1,16 +1,23 @@
 // The relay of the library's messages: every subscriber sees every message on
 // the main thread in posting order, in subscription order per message, also
 // when one of them runs a nested event loop, and subscribers coming and going
-// during a delivery neither crash nor get what was posted before them.
+// during a delivery neither crash nor get what was posted before them. What a
+// message carries is released once, after the last subscriber and the last
+// slot still holding it: records are counted by the stand-in, the heap
+// payloads by the address sanitizer (read after free, second free) and the
+// leak sanitizer (never freed) at exit.
 #include "KitTestSupport.h"
 
 #include "Common/LibraryMessages.h"
+#include "ZelMeetingDLL.h"
+#include "ZelRTCReports.h"
 #include "ZelSignalListener.h"
 
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -41,6 +48,106 @@ private:
     QString m_name;
 };
 
+// Reads a payload through the relay's subscriber interface.
+class Reader : public QObject {
+    Q_OBJECT
+public:
+    Reader() { LibraryMessages::subscribe(this, &Reader::onMessage); }
+    std::function<void(const LibraryMessage&)> hook;
+    void onMessage(const LibraryMessage& m)
+    {
+        if (hook)
+            hook(m);
+    }
+};
+
+char* heapText(const char* text)
+{
+    const size_t n = std::strlen(text) + 1;
+    char* p = new char[n];
+    std::memcpy(p, text, n);
+    return p;
+}
+
+// What the payload of a message says, read through its typed view; reading
+// a payload already freed fails under the address sanitizer.
+QString textOf(const LibraryMessage& m)
+{
+    switch (m.payload()) {
+    case LibraryPayload::Record: return QString::fromStdString(m.record()->content);
+    case LibraryPayload::UserIdText: return QString::fromStdString(m.userId());
+    case LibraryPayload::ErrorText: return QString::fromUtf8(m.errorText());
+    case LibraryPayload::WarningText: return *m.warningText();
+    case LibraryPayload::SentenceText: return QString::fromUcs4(m.sentence());
+    case LibraryPayload::NetStats: return QStringLiteral("x%1").arg(m.netStats()->rtt);
+    case LibraryPayload::ChatRecord: return m.chatRecord()->qstrMessage;
+    case LibraryPayload::VolumeRecord: return QString::fromLatin1(m.volumes()->entries[0].userId);
+    case LibraryPayload::OwnerMeetingText:
+        return QString::fromUtf8(reinterpret_cast<const char*>(m.wParam())) +
+               QString::fromUtf8(reinterpret_cast<const char*>(m.lParam()));
+    case LibraryPayload::ShortUrl: return QString::fromStdString(*m.shortUrl());
+    case LibraryPayload::None:
+    case LibraryPayload::LibraryOwned: break;
+    }
+    return QString();
+}
+
+// Posts a message of the id with a payload of its kind saying "x1".
+const stMsgContent* postWithPayload(int id)
+{
+    switch (LibraryMessageTable::payloadOf(id)) {
+    case LibraryPayload::Record: {
+        stMsgContent* record = ZelSim::makeRecord("x1");
+        ZelSim::postRecord(id, record);
+        return record;
+    }
+    case LibraryPayload::UserIdText: ZelSim::post(id, reinterpret_cast<uintptr_t>(heapText("x1")), 1); break;
+    case LibraryPayload::ErrorText: ZelSim::post(id, 3003, reinterpret_cast<uintptr_t>(heapText("x1"))); break;
+    case LibraryPayload::WarningText:
+        ZelSim::post(id, 2108, reinterpret_cast<uintptr_t>(new QString(QStringLiteral("x1"))));
+        break;
+    case LibraryPayload::SentenceText:
+        ZelSim::post(id, reinterpret_cast<uintptr_t>(new char32_t[3]{U'x', U'1', 0}), 7);
+        break;
+    case LibraryPayload::NetStats: {
+        auto* stats = new stNetStats;
+        stats->rtt = 1;
+        ZelSim::post(id, reinterpret_cast<uintptr_t>(stats), 0);
+        break;
+    }
+    case LibraryPayload::ChatRecord: {
+        auto* chat = new MeetingChatRecord;
+        chat->qstrMessage = QStringLiteral("x1");
+        ZelSim::post(id, reinterpret_cast<uintptr_t>(chat), 0);
+        break;
+    }
+    case LibraryPayload::VolumeRecord: {
+        auto* info = new ZelUsersVolumeInfo;
+        info->count = 1;
+        info->entries = new ZelUserVolumeEntry[1];
+        std::strcpy(info->entries[0].userId, "x1");
+        ZelSim::post(id, reinterpret_cast<uintptr_t>(info), 0);
+        break;
+    }
+    case LibraryPayload::OwnerMeetingText:
+        ZelSim::post(id, reinterpret_cast<uintptr_t>(heapText("x")), reinterpret_cast<uintptr_t>(heapText("1")));
+        break;
+    case LibraryPayload::ShortUrl: ZelSim::post(id, reinterpret_cast<uintptr_t>(new std::string("x1")), 0); break;
+    case LibraryPayload::None:
+    case LibraryPayload::LibraryOwned: break;
+    }
+    return nullptr;
+}
+
+int releasesOf(const stMsgContent* record)
+{
+    int n = 0;
+    for (const ZelSim::Call& call : ZelSim::calls(QStringLiteral("ZelReleaseMsgContent")))
+        if (call.args.value(0).value<quintptr>() == reinterpret_cast<quintptr>(record))
+            ++n;
+    return n;
+}
+
 QStringList seenAll(const QStringList& names, const QList<int>& msgs)
 {
     QStringList out;
@@ -64,6 +171,9 @@ private slots:
     void subscribedDuringDeliveryGetsOnlyLaterMessages();
     void mainThreadPostIsDeliveredAtOnce();
     void newListenerStartsWithoutSubscribers();
+    void payloadIsReleasedOnceAfterTheLastSubscriber_data();
+    void payloadIsReleasedOnceAfterTheLastSubscriber();
+    void idsOutsideTheTableCarryNothingReleased();
 
 private:
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
@@ -191,6 +301,86 @@ void TstLibraryMessages::newListenerStartsWithoutSubscribers()
     QVERIFY(ZelSim::settle());
     QCOMPARE(g_seen, QStringList({"new:9001"}));
     QCOMPARE(LibraryMessages::subscriberCount(), 1);
+}
+
+void TstLibraryMessages::payloadIsReleasedOnceAfterTheLastSubscriber_data()
+{
+    QTest::addColumn<int>("msg");
+    QTest::addColumn<QString>("way");
+    // One id of every kind the client releases.
+    const int ids[] = {WM_LEFT_MEETING_BROADCAST, WM_USER_VIDEO_AVAILABLE, WM_WEBRTC_ERROR,     WM_WEBRTC_WARNING,
+                       WM_NEW_LOCAL_SENTENCE,     WM_RTC_NET_STATS,        WM_CHAT_MESSAGE,     WM_USERS_AUDIO_VOLUME,
+                       WM_OWNER_MEETING_EXIST,    WM_QRCODE_SHORT_URL};
+    for (int id : ids)
+        for (const char* way : {"read by all", "read by none", "nested loop", "listener reset"})
+            QTest::addRow("%d %s", id, way) << id << QString::fromLatin1(way);
+}
+
+void TstLibraryMessages::payloadIsReleasedOnceAfterTheLastSubscriber()
+{
+    QFETCH(int, msg);
+    QFETCH(QString, way);
+    Reader first, last;
+    QEventLoop loop;
+    bool lastSawIt = false;
+    QStringList read;
+    first.hook = [&](const LibraryMessage& m) {
+        if (m.id() != msg || way == QLatin1String("read by none"))
+            return;
+        read << textOf(m);
+        if (way == QLatin1String("nested loop")) {
+            // A prompt's loop while the library posts on: the last subscriber
+            // gets this message meanwhile, and this slot still holds it.
+            ZelSim::post(kSecond);
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);   // guard only
+            loop.exec();
+            QVERIFY(lastSawIt);
+            read << textOf(m);
+        } else if (way == QLatin1String("listener reset")) {
+            ZelSim::reset();
+            // A record is the library's again once it is gone; the heap
+            // payloads stay the relay's until this slot returns.
+            if (m.payload() != LibraryPayload::Record)
+                read << textOf(m);
+        }
+    };
+    last.hook = [&](const LibraryMessage& m) {
+        if (m.id() == msg) {
+            lastSawIt = true;
+            if (way != QLatin1String("read by none"))
+                read << textOf(m);
+        } else if (m.id() == kSecond) {
+            loop.quit();
+        }
+    };
+    const stMsgContent* record = postWithPayload(msg);
+    QVERIFY(ZelSim::settle());
+    if (way == QLatin1String("listener reset")) {
+        QVERIFY(!lastSawIt);
+        QTRY_COMPARE(read.size(), record ? 1 : 2);
+    } else {
+        QVERIFY(lastSawIt);
+        QCOMPARE(read.size(), way == QLatin1String("read by none") ? 0 : way == QLatin1String("nested loop") ? 3 : 2);
+    }
+    for (const QString& text : read)
+        QCOMPARE(text, QStringLiteral("x1"));
+    if (record) {
+        QTRY_COMPARE(ZelSim::liveRecords(), 0);
+        QCOMPARE(releasesOf(record), 1);
+    }
+}
+
+void TstLibraryMessages::idsOutsideTheTableCarryNothingReleased()
+{
+    // A record under an id no row names stays its receiver's.
+    Reader reader;
+    stMsgContent* record = ZelSim::makeRecord("x1");
+    ZelSim::postRecord(2062, record);
+    QVERIFY(ZelSim::settle());
+    QCOMPARE(ZelSim::liveRecords(), 1);
+    QCOMPARE(releasesOf(record), 0);
+    ZelReleaseMsgContent(record);
+    QTRY_COMPARE(ZelSim::liveRecords(), 0);
 }
 
 ZEL_KIT_TEST_MAIN(TstLibraryMessages)

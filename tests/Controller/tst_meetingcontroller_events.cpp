@@ -299,12 +299,12 @@ private slots:
         ZelSim::postRecord(msg, record, 1);
         QVERIFY(ZelSim::settle());
         QCOMPARE(applied(log), ready);
+        // The record goes with the message; a retry works on what was copied.
+        QTRY_COMPARE(ZelSim::liveRecords(), 0);
         if (!ready) {
             // Not marked ready: the one retry applies it whatever the flag says.
-            QVERIFY(ZelSim::liveRecords() > 0);
             QTRY_VERIFY_WITH_TIMEOUT(applied(log), 10000);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(ZelSim::liveRecords(), 0, 10000);
     }
 
     // A message for a room that closes before the retry is dropped, its record released.

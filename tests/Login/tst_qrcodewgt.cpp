@@ -187,16 +187,13 @@ private slots:
         QVERIFY(refresh()->isHidden());
     }
 
-    // The library's short-address message belongs to the log-in window: even
-    // a visible page leaves the heap text alone (ASan reports a use after
-    // free otherwise, and the window's free a double free).
+    // The library's short-address message reaches a page through the log-in
+    // window only: even a visible page leaves it alone. The relay releases
+    // the heap text once (ASan reports a second free, LSan none).
     void postedShortUrlIsLeftToTheWindow()
     {
         m_page->show();
-        auto* pShort = new std::string("https://x/s/11");
-        post(WM_QRCODE_SHORT_URL, reinterpret_cast<uintptr_t>(pShort));
-        QCOMPARE(*pShort, std::string("https://x/s/11"));
-        delete pShort;   // as the log-in window does
+        post(WM_QRCODE_SHORT_URL, reinterpret_cast<uintptr_t>(new std::string("https://x/s/11")));
         ZEL_COMPARE_CALLS("CQRCodeHelper::GenerateQR", 0);
         QVERIFY(spinner()->isVisible());
         QVERIFY(m_page->spinnerTimer()->isActive());

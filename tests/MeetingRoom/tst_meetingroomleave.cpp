@@ -25,12 +25,17 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 using namespace ControllerTest;
 
 namespace {
 
-ZelUsersVolumeInfo* volumes(const QList<QPair<QByteArray, int>>& entries, const QString& speaker = {})
+// A volume record as the library hands it over; the handler only reads it,
+// and it is released as the relay does once the call is over.
+using Volumes = std::unique_ptr<ZelUsersVolumeInfo, void (*)(ZelUsersVolumeInfo*)>;
+
+Volumes volumes(const QList<QPair<QByteArray, int>>& entries, const QString& speaker = {})
 {
     auto* info = new ZelUsersVolumeInfo;
     info->count = uint32_t(entries.size());
@@ -41,7 +46,7 @@ ZelUsersVolumeInfo* volumes(const QList<QPair<QByteArray, int>>& entries, const 
         info->entries[i].volume = uint32_t(entries[i].second);
     }
     info->speaker = speaker;
-    return info;
+    return Volumes(info, &ZelReleaseUsersVolume);
 }
 
 uintptr_t heapText(const QByteArray& text)
@@ -357,14 +362,14 @@ private slots:
         QVERIFY(joinRoom());
         QVERIFY(joinAttendee("u780", "说话人"));
         m_now += 5000;
-        ZelUsersVolumeInfo* info = volumes({{QByteArray(), 90}, {QByteArray("u780"), 30}, {QByteArray(256, 'z'), 70}});
+        const Volumes info = volumes({{QByteArray(), 90}, {QByteArray("u780"), 30}, {QByteArray(256, 'z'), 70}});
         std::memset(&info->entries[2].volume, 0x7f, sizeof(info->entries[2].volume));
-        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(info), 0);
+        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(info.get()), 0);
         QCOMPARE(QGlobalData::Instance().GetVideoCtrPtrByUserID("u780")->m_iVolume, 30);
         QVERIFY(lastSpeakList().contains(QStringLiteral("说话人；")));
-        auto* none = new ZelUsersVolumeInfo;
-        none->count = 3;
-        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(none), 0);
+        ZelUsersVolumeInfo none;
+        none.count = 3;
+        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(&none), 0);
         room()->OnGetUsersAudioVolum(0, 0);
         QVERIFY(room());
     }
@@ -376,13 +381,13 @@ private slots:
         QVERIFY(joinAttendee("u781", "甲"));
         QVERIFY(joinAttendee("u782", "乙"));
         m_now += 5000;
-        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({{"u781", 10}, {"u782", 9}})), 0);
+        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({{"u781", 10}, {"u782", 9}}).get()), 0);
         QCOMPARE(lastSpeakList(), QStringLiteral("甲；"));
         m_now += 400;
-        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({{"u781", 0}, {"u782", 60}})), 0);
+        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({{"u781", 0}, {"u782", 60}}).get()), 0);
         QCOMPARE(lastSpeakList(), QStringLiteral("甲；"));
         m_now += 700;
-        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({{"u781", 0}, {"u782", 60}})), 0);
+        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({{"u781", 0}, {"u782", 60}}).get()), 0);
         QCOMPARE(lastSpeakList(), QStringLiteral("乙；"));
     }
 
@@ -392,14 +397,14 @@ private slots:
     {
         QVERIFY(joinRoom());
         ZelSim::clearJournal();
-        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({}, QStringLiteral("u10009"))), 0);
+        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({}, QStringLiteral("u10009")).get()), 0);
         ZEL_COMPARE_CALLS("ZELScreen_SetVoiceActivateByUserID", 0);
         m_now += 3001;
-        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({}, QStringLiteral("u10009"))), 0);
+        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({}, QStringLiteral("u10009")).get()), 0);
         ZEL_COMPARE_CALLS("ZELScreen_SetVoiceActivateByUserID", 1);
         QCOMPARE(lastArgs(QStringLiteral("ZELScreen_SetVoiceActivateByUserID")).value(1).toString(), QString());
         m_now += 5000;
-        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({}, QStringLiteral("u10009"))), 0);
+        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({}, QStringLiteral("u10009")).get()), 0);
         ZEL_COMPARE_CALLS("ZELScreen_SetVoiceActivateByUserID", 1);
         QCOMPARE(MeetingRoomDialog::voiceActivation().iState, 2);
     }
@@ -415,7 +420,7 @@ private slots:
         QVERIFY(!room()->TestVoiceActivate(QStringLiteral("u-nobody")));
         m_now += 3001;
         ZelSim::clearJournal();
-        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({})), 0);
+        room()->OnGetUsersAudioVolum(reinterpret_cast<uintptr_t>(volumes({}).get()), 0);
         ZEL_COMPARE_CALLS("ZELScreen_CancelVoiceActivate", 1);
         QVERIFY(!MeetingRoomDialog::voiceActivation().bManualFocus);
         QVERIFY(room()->TestVoiceActivate(QStringLiteral("u783")));

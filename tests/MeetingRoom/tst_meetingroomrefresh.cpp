@@ -247,8 +247,8 @@ private slots:
         auto* bar = room()->findChild<RecordFloatBar*>();
         QVERIFY(bar);
         const int before = bar->finishedCount();
-        auto* text = new QString(QStringLiteral("warning"));
-        QCOMPARE(room()->OnWebrtcWarning(code, static_cast<long long>(reinterpret_cast<uintptr_t>(text))), 0);
+        const QString text = QStringLiteral("warning");   // the handler only reads it
+        QCOMPARE(room()->OnWebrtcWarning(code, static_cast<long long>(reinterpret_cast<uintptr_t>(&text))), 0);
         QCOMPARE(bar->finishedCount() - before, ends ? 1 : 0);
         QCOMPARE(room()->m_bRecording, !ends);
         QCOMPARE(toastTexts().contains(QStringLiteral("启动录制失败，请重新再试")), toast);

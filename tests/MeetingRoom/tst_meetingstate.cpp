@@ -126,10 +126,8 @@ private slots:
     {
         QFETCH(bool, own);
         QVERIFY(joinRoom());
-        room()->UpdateChatMessage(
-            reinterpret_cast<uintptr_t>(new MeetingChatRecord{QStringLiteral("各组注意"), QStringLiteral("我"),
-                                                              QStringLiteral("全体讨论组"), 2}),
-            true, own);
+        MeetingChatRecord line{QStringLiteral("各组注意"), QStringLiteral("我"), QStringLiteral("全体讨论组"), 2};
+        room()->UpdateChatMessage(reinterpret_cast<uintptr_t>(&line), true, own);
         QCOMPARE(chat()->lines().size(), 1);
         QVERIFY(chat()->lines().first().bAllGroups);
         QCOMPARE(chat()->lines().first().qstrReceiver, QStringLiteral("全体讨论组"));

@@ -1,9 +1,13 @@
-// The room's dispatch of the library's numbered messages: every record freed
-// by the owner rule of its id, also while the room is hidden or on its way
-// out, and bad input (unknown ids, missing records, unknown users) logged,
-// never a crash or a leak. Heap texts the room frees are checked by the leak
-// sanitizer at exit.
+// The room's share of the library's numbered messages: every payload
+// released once by the rule of its id, after the room handled it, while the
+// room is hidden or on its way out and when there is no room at all; bad
+// input (unknown ids, missing records, unknown users) logged, never a crash
+// or a leak. Records are counted by the stand-in; heap texts and figures are
+// checked by the address sanitizer (a second free) and the leak sanitizer
+// (none) at exit.
 #include "RoomFixture.h"
+
+#include "Controller/LibraryMessageRoutes.h"
 
 #include "MeetingRoom/CVideoCtrl.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
@@ -26,6 +30,16 @@ stMsgContent* recordFrom(const std::string& userId)
     rec->json = R"({"group":"g1"})";
     rec->password = "8866";
     return rec;
+}
+
+// How often the client gave this record back to the library.
+int releasesOf(const stMsgContent* record)
+{
+    int n = 0;
+    for (const ZelSim::Call& call : ZelSim::calls(QStringLiteral("ZelReleaseMsgContent")))
+        if (call.args.value(0).value<quintptr>() == reinterpret_cast<quintptr>(record))
+            ++n;
+    return n;
 }
 
 uintptr_t heapText(const char* text)
@@ -51,7 +65,7 @@ void addRecordIds()
 
 } // namespace
 
-class TstMeetingRoomDispatch : public QObject {
+class TstMeetingRoomMessages : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
     RoomTest::RoomFixture m_room;
@@ -79,9 +93,11 @@ private slots:
     {
         QFETCH(int, msg);
         QVERIFY(joinRoom());
-        ZelSim::postRecord(msg, recordFrom("u20001"), 1);
+        stMsgContent* record = recordFrom("u20001");
+        ZelSim::postRecord(msg, record, 1);
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
+        QCOMPARE(releasesOf(record), 1);
         QVERIFY(room());
     }
 
@@ -106,8 +122,11 @@ private slots:
         QVERIFY(!room()->isVisible());
         LogCapture log;
         const int ids[] = {2061, 2064, 2089, 2117, 2119, 2125, 2136, 2199, 2218};
-        for (int id : ids)
-            ZelSim::postRecord(id, recordFrom("u20001"), 1);
+        QList<stMsgContent*> records;
+        for (int id : ids) {
+            records << recordFrom("u20001");
+            ZelSim::postRecord(id, records.last(), 1);
+        }
         ZelSim::post(WM_USER_VIDEO_AVAILABLE, heapText("u20001"), 1);
         ZelSim::post(WM_WEBRTC_ERROR, 3003, heapText("camera failed"));
         ZelSim::post(WM_RTC_NET_STATS, reinterpret_cast<uintptr_t>(new stNetStats), 0);
@@ -115,14 +134,15 @@ private slots:
         ZelSim::post(WM_NEW_LOCAL_SENTENCE, reinterpret_cast<uintptr_t>(new char32_t[2]{U'好', 0}), 7);
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
+        for (const stMsgContent* record : records)
+            QCOMPARE(releasesOf(record), 1);
         QVERIFY(log.contains(QStringLiteral("[APP]MeetingRoomDialog hidden, message 2089 dropped")));
-        QVERIFY(!log.contains(QStringLiteral("[APP]msg == WM_SINGAL_MODIFY_MEETING_PWD")));
         QVERIFY(!log.contains(QStringLiteral("OnUserVideoAvailable")));
         QVERIFY(room());
     }
 
-    // Before the room is made and once it has closed, the controller frees
-    // what the room would have.
+    // Before the room is made and once it has closed, what the room would
+    // have handled is released all the same, once.
     void roomMessagesWithoutARoomAreFreed_data()
     {
         QTest::addColumn<bool>("hadRoom");
@@ -139,20 +159,25 @@ private slots:
         } else {
             freshState("demo", true);
         }
-        LogCapture log;
         const int ids[] = {2061, 2064, 2089, 2119, 2218};
-        for (int id : ids)
-            ZelSim::postRecord(id, recordFrom("u20001"), 1);
+        QList<stMsgContent*> records;
+        for (int id : ids) {
+            records << recordFrom("u20001");
+            ZelSim::postRecord(id, records.last(), 1);
+        }
         ZelSim::post(WM_USER_VIDEO_AVAILABLE, heapText("u20001"), 1);
         ZelSim::post(WM_WEBRTC_ERROR, 3003, heapText("camera failed"));
+        ZelSim::post(WM_RTC_NET_STATS, reinterpret_cast<uintptr_t>(new stNetStats), 0);
+        ZelSim::post(WM_NEW_LOCAL_SENTENCE, reinterpret_cast<uintptr_t>(new char32_t[2]{U'好', 0}), 7);
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
-        QVERIFY(log.contains(QStringLiteral("[APP]MeetingController: room message 2089 without a room, released")));
+        for (const stMsgContent* record : records)
+            QCOMPARE(releasesOf(record), 1);
         QVERIFY(!room());
     }
 
-    // The texts and figures the room owns reach their handlers and are
-    // freed there (the leak sanitizer checks).
+    // The texts and figures reach their handlers, which only read them (the
+    // sanitizers check that they are freed once, afterwards).
     void ownedPayloadsReachTheirHandlers()
     {
         QVERIFY(joinRoom());
@@ -205,7 +230,7 @@ private slots:
         QVERIFY(room()->isVisible());
     }
 
-    // Ids of the meeting controller and of other receivers are not the room's.
+    // Ids of the meeting controller are not the room's.
     void idsOfOtherReceiversAreLeftAlone_data()
     {
         QTest::addColumn<int>("msg");
@@ -217,7 +242,7 @@ private slots:
     void idsOfOtherReceiversAreLeftAlone()
     {
         QFETCH(int, msg);
-        QCOMPARE(MeetingRoomDialog::PayloadOf(msg), MeetingRoomDialog::MsgPayload::NotRoomMsg);
+        QCOMPARE(LibraryMessageRoutes::ownerOf(msg), LibraryMessageRoutes::Owner::Controller);
     }
 
     // A record of an id in the library's range that neither the room nor
@@ -359,5 +384,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstMeetingRoomDispatch)
-#include "tst_meetingroomdispatch.moc"
+ZEL_TEST_MAIN(TstMeetingRoomMessages)
+#include "tst_meetingroommessages.moc"
