@@ -40,8 +40,8 @@
 #include <QDebug>
 
 namespace {
-constexpr int kTagX = 20;
-constexpr int kTagY = 12;
+constexpr int kInitialTagX = 20;
+constexpr int kInitialTagY = 12;
 
 // The one check-in dialog, made when first needed, brought to the front.
 void showCheckInDialog()
@@ -135,7 +135,7 @@ void MeetingRoomDialog::InitChildDlg()
 
     QGlobalData& hub = QGlobalData::Instance();
     m_pScreenTimeTag = new MeetingRoomScreenTimeTag(ui->widgetAttendeeVideoLayout);
-    m_pScreenTimeTag->move(RealSize(kTagX), RealSize(kTagY));
+    m_pScreenTimeTag->move(RealSize(kInitialTagX), RealSize(kInitialTagY));
     if (hub.m_bTimingRunning)
         emit hub.sigMeetingTimeStart();
     connect(m_pScreenTimeTag, &MeetingRoomScreenTimeTag::sigScreenTimeTagWidthChange, this, [this] {
@@ -146,7 +146,7 @@ void MeetingRoomDialog::InitChildDlg()
     });
 
     m_pScreenTag = new MeetingRoomScreenTag(ui->widgetAttendeeVideoLayout);
-    m_pScreenTag->move(RealSize(kTagX), RealSize(kTagY));
+    m_pScreenTag->move(RealSize(kInitialTagX), RealSize(kInitialTagY));
     qInfo() << "[APP]MeetingRoomDialog QGlobalData::Instance().m_bStartCheckIn:"
             << (hub.m_bStartCheckIn ? "true" : "false") << ",m_pWidgetFullScreenButton->pos():"
             << m_pWidgetFullScreenButton->pos();
