@@ -49,14 +49,6 @@ Volumes volumes(const QList<QPair<QByteArray, int>>& entries, const QString& spe
     return Volumes(info, &ZelReleaseUsersVolume);
 }
 
-uintptr_t heapText(const QByteArray& text)
-{
-    char* p = new char[size_t(text.size()) + 1];
-    std::memcpy(p, text.constData(), size_t(text.size()));
-    p[text.size()] = '\0';
-    return reinterpret_cast<uintptr_t>(p);
-}
-
 QString lastSpeakList() { return lastArgs(QStringLiteral("ZELScreen_SetCurSpeakPerson")).value(1).toString(); }
 
 bool nonblockBoxShows(const QString& textPart)
@@ -105,13 +97,16 @@ class TstMeetingRoomLeave : public QObject {
         return m_room.join(how.withDevices(false, false)) && room()->isVisible();
     }
 
+    // Null when the attendee's record did not come.
     CVideoCtrl* joinAttendee(const char* userId, const char* name)
     {
         ZelSim::joinAttendee(userId, name);
-        [&] { QVERIFY(ZelSim::settle()); }();
+        if (!ZelSim::settle())
+            return nullptr;
         CVideoCtrl* tile = nullptr;
-        QTest::qWaitFor([&] { return (tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(userId)) != nullptr; });
-        return tile;
+        return QTest::qWaitFor([&] { return (tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(userId)) != nullptr; })
+                   ? tile
+                   : nullptr;
     }
 
 private slots:
