@@ -6,7 +6,7 @@
 // under 2 ms.
 
 #include "AppWindowsSetup.h"
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "BenchLogWriter.h"
 #include "ThreadAppLog.h"

@@ -14,7 +14,7 @@
 #include "BenchLogWriter.h"
 #include "Common/LibraryMessages.h"
 #include "Controller/MeetingController.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"

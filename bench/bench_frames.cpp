@@ -14,9 +14,9 @@
 // Aim in a release build: less than half a core, with the program's logging.
 
 #include "CGlobal.h"
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/QtVideoHelper.h"
-#include "MeetingRoom/RTCRenderCallback.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
+#include "MeetingRoom/Video/RTCRenderCallback.h"
 #include "QGlobalData.h"
 #include "ThreadAppLog.h"
 #include "ZELScreenMod2.h"

@@ -6,9 +6,9 @@
 // Run by hand in a release build: bench_volumes [calls per round] [rounds]
 
 #include "Controller/MeetingController.h"
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
-#include "MeetingRoom/QtVideoHelper.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 

@@ -7,7 +7,7 @@
 #include "Controller/MeetingController.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
 

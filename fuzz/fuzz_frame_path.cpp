@@ -7,9 +7,9 @@
 #include "FuzzSupport.h"
 
 #include "CGlobal.h"
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/QtVideoHelper.h"
-#include "MeetingRoom/RTCRenderCallback.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
+#include "MeetingRoom/Video/RTCRenderCallback.h"
 #include "QGlobalData.h"
 #include "ZELScreenMod2.h"
 

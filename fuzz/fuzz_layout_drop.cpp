@@ -3,8 +3,8 @@
 // pointer; anything else fills nothing.
 #include "FuzzSupport.h"
 
-#include "MeetingRoom/DlgLayoutAddAttendee.h"
-#include "MeetingRoom/DlgLayoutWindow.h"
+#include "MeetingRoom/Video/DlgLayoutAddAttendee.h"
+#include "MeetingRoom/Video/DlgLayoutWindow.h"
 
 namespace {
 DlgLayoutAddAttendee* s_editor = nullptr;

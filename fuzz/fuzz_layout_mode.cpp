@@ -3,7 +3,7 @@
 // with one of the modes it knows.
 #include "FuzzSupport.h"
 
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

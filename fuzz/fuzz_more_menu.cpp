@@ -5,8 +5,8 @@
 // line: address, token, customer id, subscriber id, meeting number.
 #include "FuzzSupport.h"
 
-#include "MeetingRoom/CheckInAnswer.h"
-#include "MeetingRoom/ToolBarMoreWidget.h"
+#include "MeetingRoom/Attendees/CheckInAnswer.h"
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

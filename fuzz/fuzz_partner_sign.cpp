@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "CGlobal.h"
-#include "MeetingRoom/PartnerCallbackLink.h"
+#include "MeetingRoom/Video/PartnerCallbackLink.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 
 #include "Common/LibraryMessageTable.h"
 #include "Controller/LibraryMessageRoutes.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelRTCReports.h"
 #include "ZelSim.h"

@@ -5,8 +5,8 @@
 #include "FuzzHub.h"
 #include "FuzzSupport.h"
 
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "QGlobalData.h"
 #include "ZelChatUnJoinPerson.h"
 #include "ZelMeetingDLL.h"

@@ -3,7 +3,7 @@
 // the ids the controller compares it with.
 #include "FuzzSupport.h"
 
-#include "MeetingRoom/RoomJoinRecord.h"
+#include "MeetingRoom/Room/RoomJoinRecord.h"
 #include "ZelMeetingTypes.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "FuzzRoom.h"
 
 #include "CGlobal.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
 

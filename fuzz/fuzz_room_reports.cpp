@@ -7,7 +7,7 @@
 #include "FuzzRoom.h"
 
 #include "Common/LibraryMessage.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelRTCReports.h"
 #include "ZelSim.h"

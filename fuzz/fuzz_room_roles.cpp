@@ -7,7 +7,7 @@
 
 #include "Common/LibraryMessageTable.h"
 #include "Dialog/QDlgMessageBox.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"

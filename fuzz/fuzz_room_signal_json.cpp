@@ -7,7 +7,7 @@
 #include "Common/JsonText.h"
 #include "Common/LogMask.h"
 #include "Controller/RoomSignalJson.h"
-#include "MeetingRoom/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 
 #include <json/reader.h>
 #include <json/value.h>

@@ -6,7 +6,7 @@
 // delivered and the room must stay in its meeting.
 #include "FuzzRoom.h"
 
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
 

@@ -4,9 +4,9 @@
 // picker asks to share what was picked; the layout grid marks what it can.
 #include "FuzzSupport.h"
 
-#include "MeetingRoom/DlgLayoutSelectionItem.h"
-#include "MeetingRoom/DlgLayoutSelectionItemList.h"
-#include "MeetingRoom/DlgSelectShareSource.h"
+#include "MeetingRoom/Video/DlgLayoutSelectionItem.h"
+#include "MeetingRoom/Video/DlgLayoutSelectionItemList.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
 

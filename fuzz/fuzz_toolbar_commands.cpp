@@ -6,11 +6,11 @@
 // command per line: a letter and an optional decimal argument.
 #include "FuzzRoom.h"
 
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
-#include "MeetingRoom/MeetingRoomDialogForm.h"
-#include "MeetingRoom/ToolBarWidget.h"
-#include "MeetingRoom/ToolbarButton.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"

@@ -11,7 +11,7 @@
 #include "Common/utility.h"
 #include "Controller/MeetingController.h"
 #include "Controller/ReportIniWriter.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "Platform/StopSignals.h"
 #include "CrashCatch.h"
 #include "Dialog/MainUIMessageBox.h"

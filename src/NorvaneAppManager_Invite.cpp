@@ -6,7 +6,7 @@
 #include "Dialog/QDlgMessageBox.h"
 #include "Login/AppDlgBase.h"
 #include "MainUI/MainUiDlg.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 

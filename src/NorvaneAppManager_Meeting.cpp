@@ -12,7 +12,7 @@
 #include "MainUI/MainUIExperienceInfo.h"
 #include "MainUI/MainUIMeetingExperience.h"
 #include "MainUI/MainUiDlg.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "ZelChatComm/ProcessHelper.h"

@@ -8,8 +8,8 @@
 #include "Common/mycontact.h"
 #include "Component/MainUIContactListFrm.h"
 #include "Dialog/QDlgMessageBox.h"
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/QtVideoHelper.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 
 #include "CGlobal.h"
 #include "ShareManager.h"

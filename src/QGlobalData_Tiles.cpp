@@ -3,9 +3,9 @@
 #include "QGlobalData.h"
 
 #include "Common/RtcHelper.h"
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/RTCRenderCallback.h"
-#include "MeetingRoom/ShareTileId.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/RTCRenderCallback.h"
+#include "MeetingRoom/Video/ShareTileId.h"
 
 #include "CGlobal.h"
 #include "ZelRTCHelper.h"

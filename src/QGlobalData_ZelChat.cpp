@@ -5,8 +5,8 @@
 #include "Common/JsonText.h"
 #include "Common/LogMask.h"
 
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/QtVideoHelper.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "QGlobalFunc.h"
 #include "ZelChatUnJoinPerson.h"
 

@@ -6,7 +6,7 @@
 #include "Common/LatestByKey.h"
 #include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 

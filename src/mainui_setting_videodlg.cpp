@@ -1,8 +1,8 @@
 #include "mainui_setting_videodlg.h"
 
 #include "Common/RtcHelper.h"
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/RTCRenderCallback.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/RTCRenderCallback.h"
 #include "QGlobalData.h"
 
 #include <QDateTime>

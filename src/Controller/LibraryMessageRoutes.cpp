@@ -1,7 +1,7 @@
 #include "Controller/LibraryMessageRoutes.h"
 
 #include "Controller/MeetingController.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "ZelMeetingTypes.h"
 
 #include <QDebug>

@@ -3,7 +3,7 @@
 
 #include "Common/JsonText.h"
 #include "Common/LogMask.h"
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"

@@ -9,7 +9,7 @@
 #include "Dialog/MainUIMessageBox.h"
 #include "MainUI/GrayProvider.h"
 #include "MainUI/MainUIMeetingJoinPasswordDlg.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelChatComm/ProcessHelper.h"

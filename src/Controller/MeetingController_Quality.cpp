@@ -2,7 +2,7 @@
 #include "MeetingController.h"
 
 #include "Controller/QosReportScheduler.h"
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 

@@ -1,7 +1,7 @@
 #include "Controller/QosReportScheduler.h"
 
 #include "Controller/MeetingController.h"
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 
 #include "ZelAssistantHelper.h"

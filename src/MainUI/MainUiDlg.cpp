@@ -10,7 +10,7 @@
 #include "MainUI/MainUiNavWgt.h"
 #include "MainUI/MainUiProfileFrm.h"
 #include "MainUI/MeetingInviteInfo.h"
-#include "MeetingRoom/ExtendScreenManager.h"
+#include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "Common/ModalRunner.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalDataProcess.h"

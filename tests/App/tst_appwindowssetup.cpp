@@ -4,7 +4,7 @@
 
 #include "AppWindowsSetup.h"
 #include "Common/AppWindows.h"
-#include "MeetingRoom/ExtendScreenManager.h"
+#include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalDataProcess.h"
 

@@ -5,7 +5,7 @@
 // context can be made (the offscreen platform usually has none).
 #include "TestSupport.h"
 
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "PreviewFrameBuffer.h"
 #include "QGlobalData.h"
 #include "ZelRTCHelper.h"

@@ -12,7 +12,7 @@
 #include "Login/LoginHostResources.h"
 #include "Login/LoginResources.h"
 #include "MainUI/MainUiResources.h"
-#include "MeetingRoom/MeetingRoomResources.h"
+#include "MeetingRoom/Shell/MeetingRoomResources.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -16,7 +16,7 @@
 #include "Controller/MeetingController.h"
 #include "Controller/ReportIniWriter.h"
 #include "Dialog/QDlgMessageBox.h"
-#include "MeetingRoom/MeetingRoomDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"

@@ -4,7 +4,7 @@
 #include "ControllerTestSupport.h"
 
 #include "Controller/QosReportScheduler.h"
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 
 #include "GlobalSubtitleData.h"
 #include "ZelSim.h"

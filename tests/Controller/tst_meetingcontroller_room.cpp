@@ -4,7 +4,7 @@
 
 #include "Common/IpcEndpoints.h"
 #include "Dialog/DlgLumoMsgBox.h"
-#include "MeetingRoom/MeetingRoomShareManager.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "ThreadCallSignalSDK.h"
 #include "ZelChatComm/MySem.h"
 #include "ZelChatComm/ProcessHelper.h"

@@ -2,8 +2,8 @@
 #include "ControllerTestSupport.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
-#include "MeetingRoom/DlgWhiteBoard.h"
-#include "MeetingRoom/MeetingRoomShareManager.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "SDKSignal.h"
 #include "ShareManager.h"
 

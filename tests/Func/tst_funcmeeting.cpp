@@ -2,7 +2,7 @@
 // random values and upgrade chores.
 #include "TestSupport.h"
 
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"

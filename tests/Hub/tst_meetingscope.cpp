@@ -4,8 +4,8 @@
 
 #include "Common/mycontact.h"
 #include "Dialog/QDlgMessageBox.h"
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/QtVideoHelper.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "QGlobalData.h"
 
 #include "CGlobal.h"

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 
 #include "Common/RtcHelper.h"
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
 

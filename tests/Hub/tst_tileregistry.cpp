@@ -3,7 +3,7 @@
 // that keeps the worker's sort and searches away from tiles being deleted.
 #include "TestSupport.h"
 
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 
 #include "CGlobal.h"

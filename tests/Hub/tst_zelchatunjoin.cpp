@@ -3,7 +3,7 @@
 // the re-call and withdraw requests and the reset at meeting end.
 #include "KitTestSupport.h"
 
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ZelChatUnJoinPerson.h"
 

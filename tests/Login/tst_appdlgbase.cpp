@@ -17,7 +17,7 @@
 #include "Login/dlgmenusetup.h"
 #include "MainUI/MainUiDlg.h"
 #include "MainUI/MainUiMeetingWgt.h"
-#include "MeetingRoom/DlgNetCheck.h"
+#include "MeetingRoom/Settings/DlgNetCheck.h"
 #include "NorvaneAppManager.h"
 #include "ZelChatComm/MySem.h"
 #include "ZelChatComm/ProcessHelper.h"

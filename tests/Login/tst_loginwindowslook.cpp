@@ -11,7 +11,7 @@
 #include "Login/AppDlgBase.h"
 #include "Login/dlgenvselect.h"
 #include "Login/dlgmenusetup.h"
-#include "MeetingRoom/DlgNetCheck.h"
+#include "MeetingRoom/Settings/DlgNetCheck.h"
 #include "QGlobalDataSignals.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "MainUI/MainUiMyMeetingManagerFrm.h"
 #include "MainUI/MainUi_Meeting_ScheduleMeetingWgt.h"
 #include "MainUI/SelectButton.h"
-#include "MeetingRoom/WindowTitleWidget.h"
+#include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "ZelMeetingApi.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 
 #include "Common/PinYinTable.h"
 
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ThreadCallSignalSDK.h"
 #include "ThreadUploadLog.h"

@@ -11,8 +11,8 @@
 
 #include "../Controller/ControllerTestSupport.h"
 
-#include "MeetingRoom/CVideoCtrl.h"
-#include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
 
 #include <QByteArray>
 #include <QDebug>

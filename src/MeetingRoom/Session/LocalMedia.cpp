@@ -1,7 +1,7 @@
 #include "MeetingRoom/Session/LocalMedia.h"
 
 #include "Common/RtcHelper.h"
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 

@@ -1,6 +1,6 @@
 #include "MeetingRoom/Session/MeetingSession.h"
 
-#include "MeetingRoom/CVideoCtrl.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 

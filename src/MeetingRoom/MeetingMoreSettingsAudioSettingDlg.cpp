@@ -1,7 +1,0 @@
-#include "MeetingRoom/MeetingMoreSettingsAudioSettingDlg.h"
-
-MeetingMoreSettingsAudioSettingDlg::MeetingMoreSettingsAudioSettingDlg(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("MeetingMoreSettingsAudioSettingDlg"));
-    setWindowTitle(tr("音频设置"));
-}

@@ -1,6 +1,0 @@
-#include "MeetingRoom/MultiDisplayConfigDlg.h"
-
-MultiDisplayConfigDlg::MultiDisplayConfigDlg(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("MultiDisplayConfigDlg"));
-}

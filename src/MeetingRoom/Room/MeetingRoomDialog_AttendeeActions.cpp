@@ -1,0 +1,319 @@
+// The per-attendee menu (from an attendee row's or a tile's more button) and
+// mute-all: the room fills the menu with the attendee's record, shows it at
+// the cursor and carries out its items.
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Attendees/AttendeeWidget.h"
+#include "MeetingRoom/Attendees/ChatWidget.h"
+#include "MeetingRoom/Attendees/MeetingModifyNameDlg.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "MeetingRoom/Toolbar/MoreMenuWidget.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
+#include "MeetingRoom/Room/RoomRoleTexts.h"
+#include "Common/RtcHelper.h"
+
+#include <QDebug>
+#include <QStackedWidget>
+
+using namespace RoomRoles;
+
+namespace {
+
+constexpr int kRenameMaxLength = 16;
+constexpr int kMenuLeft = 16;
+constexpr int kMenuFlipRight = 15;
+
+// The record of the menu's attendee, looked up by user id.
+CVideoCtrl* menuRecord(const MORE_MENU_CONTACT_INFO& info)
+{
+    const std::string strUser = info.qstrUserID.toStdString();
+    return strUser.empty() ? nullptr : QGlobalData::Instance().GetVideoCtrPtrByUserID(strUser);
+}
+
+// The first remote record with the menu's user id (map walk), or null.
+CVideoCtrl* menuRecordInMap(const MORE_MENU_CONTACT_INFO& info)
+{
+    const std::string strUser = info.qstrUserID.toStdString();
+    for (const auto& entry : QGlobalData::Instance().GetUserVideoMap())
+        if (entry.second && entry.second->GetUserID() == strUser)
+            return entry.second;
+    return nullptr;
+}
+
+} // namespace
+
+void MeetingRoomDialog::InitRolesSlotMap()
+{
+    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuOpenMicClicked, this, &MeetingRoomDialog::slotMoreMenuOpenMicClicked);
+    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuCloseCameraClicked, this,
+            &MeetingRoomDialog::slotMoreMenuCloseCameraClicked);
+    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuSendMessageClicked, this,
+            &MeetingRoomDialog::slotMoreMenuSendMessageClicked);
+    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuTransferHostClicked, this,
+            &MeetingRoomDialog::slotMoreMenuTransferModeratorClicked);
+    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuSetAdministratorClicked, this,
+            &MeetingRoomDialog::slotMoreMenuSetAdministratorClicked);
+    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuRenameClicked, this, &MeetingRoomDialog::slotMoreMenuRenameClicked);
+    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuAllLookAtHimClicked, this,
+            &MeetingRoomDialog::slotMoreMenuAllLookAtHimClicked);
+    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuLockLookAtHimClicked, this,
+            &MeetingRoomDialog::slotMoreMenuLockLookAtHimClicked);
+    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuKickOutAtteneeClicked, this,
+            &MeetingRoomDialog::slotMoreMenuKickOutClicked);
+    connect(m_pMoreMenu, &MoreMenuWidget::sigIdentityClicked, this, &MeetingRoomDialog::slotMoreIdentityClicked);
+    connect(m_pMoreMenu, &MoreMenuWidget::sigMoreMenuHide, this, &MeetingRoomDialog::slotMoreMenuHide);
+    // The attendee rows follow the room's attendee refresh.
+    connect(&m_timerFreshAttendee, &QTimer::timeout, this, &MeetingRoomDialog::refreshAttendeeRows);
+    refreshAttendeeRows();
+}
+
+void MeetingRoomDialog::refreshAttendeeRows()
+{
+    if (m_bTearingDown)
+        return;
+    m_pAttendeeWidget->refreshRows();
+    m_pMuteAttendeeWidget->refreshRows();
+}
+
+void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl* pVideoCtrl)
+{
+    CVideoCtrl* record = liveRecord(pVideoCtrl, "slotClickAttendeeMore");
+    if (!record)
+        return;
+    qInfo() << "[APP]slotClickAttendeeMore userName:" << record->GetNickName()
+            << ",userID:" << QString::fromStdString(record->GetUserID());
+    QGlobalData& hub = QGlobalData::Instance();
+    const CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+    MORE_MENU_CONTACT_INFO info;
+    info.iCustomerID = record->GetCustomerInfo()->customer_id;
+    info.qstrUserID = QString::fromStdString(record->GetUserID());
+    info.bMic = record->GetIdentity() == 1 && record->IsOpenMic();
+    info.bCamera = record->IsCanOpenCamera();
+    info.bHand = record->m_bHandUp;
+    info.bLockLook = record->m_bLockLook;
+    info.bAllLook = record->m_bAllLook;
+    info.iLocalRole = local ? local->GetRole() : 3;
+    info.iTargetRole = record->GetRole();
+    info.bSelf = record == local;
+    info.bFocusOnly = IsInFocusOnly();
+    info.iIdentity = record->GetIdentity();
+    const bool bSomebodyShares =
+        CGlobal::Instance().IsOtherShare() || ShareManager::GetInstance()->GetShareStatus() != 0;
+    if ((bSomebodyShares && MeetingRoomShareManager::GetInstance()->IsOhterShareUserID(record->GetUserID()))
+        || record->m_bAllLook)
+        info.bIdentityChangeable = false;
+    info.pVideoCtrl = record;
+
+    m_pMoreMenu->setVisible(true);
+    m_pMoreMenu->setHasViewer(hub.m_bHasViewer);
+    m_pMoreMenu->setCurrentContactAndStatus(info);
+    const QPoint pt = CursorPos();
+    const QRect rcDesk = QGlobalData::GetCurDesktopRect(this);
+    int x = pt.x() - kMenuLeft;
+    if (x + m_pMoreMenu->width() > rcDesk.right())
+        x = pt.x() - m_pMoreMenu->width() + kMenuFlipRight;
+    int y = pt.y();
+    if (pt.y() + m_pMoreMenu->height() > rcDesk.bottom())
+        y = pt.y() - m_pMoreMenu->height();
+    m_pMoreMenu->move(x, y);
+    m_pMoreMenu->show();
+    m_pMoreMenu->activateWindow();
+    m_pMoreMenu->raise();
+    m_pMoreMenu->setFocus();
+}
+
+void MeetingRoomDialog::slotMoreMenuOpenMicClicked(MORE_MENU_CONTACT_INFO& info)
+{
+    if (CVideoCtrl* record = menuRecord(info))
+        slotClickAttendeeMic(record, info.bMic);
+}
+
+void MeetingRoomDialog::slotMoreMenuCloseCameraClicked(MORE_MENU_CONTACT_INFO& info)
+{
+    if (CVideoCtrl* record = menuRecord(info))
+        slotClickAttendeeCamera(record, info.bCamera);
+}
+
+void MeetingRoomDialog::slotMoreMenuSendMessageClicked(MORE_MENU_CONTACT_INFO& info)
+{
+    CVideoCtrl* record = menuRecord(info);
+    if (m_pChatWidget && m_pChatWidget->isVisible()) {
+        ui->stackedWidgetAttendeeAndChat->setCurrentWidget(ui->chatWidget);
+        ui->chatWidget->setFocus();
+    } else {
+        slotToolbarChatClicked(true);
+    }
+    if (record && m_pChatWidget)
+        m_pChatWidget->setPrivatePerson(record);
+}
+
+void MeetingRoomDialog::slotMoreMenuTransferModeratorClicked(MORE_MENU_CONTACT_INFO& info)
+{
+    qInfo() << "[APP]slotMoreMenuTransferModeratorClicked, userID:" << info.qstrUserID;
+    CVideoCtrl* record = menuRecord(info);
+    if (!record) {
+        qInfo() << "[APP]slotMoreMenuTransferModeratorClicked nullptr==pVideoCtrl";
+        return;
+    }
+    MeetingRoomGroupDiscussionIn* groups = m_pGroupDiscussionIn;
+    if (groups && groups->GetDiscussionGroupStatus() == 2 && groups->GetMemberStatusByUserId(info.qstrUserID) == 2) {
+        DlgLumoMsgBox::ShowLumoMsgBox(
+            tr("提示"), record->GetNickName() + tr("不支持控制分组讨论，请先结束分组讨论后再转让主持人"),
+            [](int iType, void*) {
+                qInfo() << "[APP]MeetingRoomDialog::slotMoreMenuTransferModeratorClicked ShowLumoMsgBox, iType:"
+                        << iType;
+            },
+            this, true, tr("确定"), QString());
+        return;
+    }
+    CZelSignalHelper::GetInstance()->AssignmentHost(*record->GetCustomerInfo());
+    if (CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr()) {
+        UpdateUIPart(UIPart_PersonInfo, local);
+        UpdateUIPart(UIPart_AttendeeTitle, local);
+    }
+}
+
+void MeetingRoomDialog::slotMoreMenuSetAdministratorClicked(MORE_MENU_CONTACT_INFO& info)
+{
+    RtcHelper::instance()->WriteLog("User Click CMoreInVideoCtrlDlg::OnBnClickedButtonAssignmentAdmin");
+    if (CVideoCtrl* record = menuRecordInMap(info))
+        CZelSignalHelper::GetInstance()->AssignmentAdmin(*record->GetCustomerInfo());
+}
+
+void MeetingRoomDialog::slotMoreMenuRenameClicked(MORE_MENU_CONTACT_INFO& info)
+{
+    qInfo() << "[APP]MeetingRoomDialog::slotMoreMenuRenameClicked";
+    CVideoCtrl* record = menuRecord(info);
+    if (!record)
+        return;
+    auto* dlg = new MeetingModifyNameDlg(this, answerRename(*record->GetCustomerInfo()), record->GetNickName(),
+                                         kRenameMaxLength);
+    ShareManager* share = ShareManager::GetInstance();
+    const bool bOnTop = dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if ((share->IsShareSameToDesktop() && !bOnTop) || share->IsShareWhiteboard())
+        dlg->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    dlg->showNormal();
+    dlg->raise();
+}
+
+void MeetingRoomDialog::slotMoreMenuAllLookAtHimClicked(MORE_MENU_CONTACT_INFO& info)
+{
+    qInfo() << "[APP]User Click CMoreInVideoCtrlDlg::OnBnClickedButtonFocusOther";
+    CVideoCtrl* record = menuRecord(info);
+    if (!record)
+        return;
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    if (record->m_bAllLook) {
+        signal->CloseFocusUserMeeting(*record->GetCustomerInfo());
+        roomToast(tr("已关闭全员看TA功能"));
+    } else {
+        signal->SetFocusUserMeeting(*record->GetCustomerInfo());
+        roomToast(tr("已开启全员看TA，可在参会者页面关闭"));
+    }
+}
+
+bool MeetingRoomDialog::OnSetLockLook(int, bool bLargeToSee)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+    if (!local)
+        return false;
+    if (bLargeToSee && CGlobal::Instance().IsOtherShareScreen()) {
+        roomToast(tr("用户正在共享，不允许切换布局"), this);
+        return false;
+    }
+    const auto map = hub.GetUserVideoMap();
+    bool bAllLook = local->m_bAllLook;
+    for (const auto& entry : map)
+        bAllLook = bAllLook || (entry.second && entry.second->m_bAllLook);
+    if (bAllLook && local->GetRole() > 2)
+        return false;
+    if (bLargeToSee) {
+        // At most one record carries the lock.
+        local->m_bLockLook = false;
+        for (const auto& entry : map)
+            if (entry.second)
+                entry.second->m_bLockLook = false;
+        roomToast(tr("已开启锁定看TA，可在参会者页面关闭"));
+    } else {
+        roomToast(tr("已关闭锁定看TA功能"));
+    }
+    return true;
+}
+
+void MeetingRoomDialog::slotMoreMenuLockLookAtHimClicked(MORE_MENU_CONTACT_INFO& info)
+{
+    qInfo() << "[APP]User Click CMoreInVideoCtrlDlg::OnBnClickedButtonFocusLocal";
+    CVideoCtrl* record = menuRecord(info);
+    if (!record || !OnSetLockLook(0, !record->m_bLockLook))
+        return;
+    record->m_bLockLook = !record->m_bLockLook;
+    QtVideoHelper::onFocusLocalByUserID(record->GetUserID(), record->m_bLockLook);
+    const int iMode = CurLayoutMode();
+    ShowSubtitle(CGlobal::Instance().m_bShowLiveSubtitle && (iMode < 4 || iMode > 9), false);
+}
+
+void MeetingRoomDialog::slotMoreMenuKickOutClicked(MORE_MENU_CONTACT_INFO& info)
+{
+    qInfo() << "[APP]User Click CMoreInVideoCtrlDlg::OnBnClickedButtonKickout";
+    if (CVideoCtrl* record = menuRecord(info))
+        CZelSignalHelper::GetInstance()->Kickout(*record->GetCustomerInfo());
+}
+
+void MeetingRoomDialog::slotMoreIdentityClicked(MORE_MENU_CONTACT_INFO& info)
+{
+    qInfo() << "[APP]User Click MeetingRoomDialog::slotMoreIdentityClicked";
+    CVideoCtrl* record = menuRecordInMap(info);
+    if (!record)
+        return;
+    if (info.iIdentity == 1)
+        CZelSignalHelper::GetInstance()->RemoveGuest(*record->GetCustomerInfo());
+    else if (info.iIdentity == 0)
+        CZelSignalHelper::GetInstance()->NameGuest(*record->GetCustomerInfo());
+}
+
+void MeetingRoomDialog::slotMoreMenuHide(MORE_MENU_CONTACT_INFO& info)
+{
+    qInfo() << "[APP]slotMoreMenuHide";
+    if (CVideoCtrl* record = menuRecord(info))
+        QtVideoHelper::SetPersonMoreInHide(record->GetUserID());
+}
+
+bool MeetingRoomDialog::MuteAll(bool bMute, bool bAllowAttendeeCancel)
+{
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    if (!signal->CanMuteAll()) {
+        roomToast(tr("您没有权限执行此操作"), this);
+        return false;
+    }
+    if (bMute)
+        signal->OpenAllMuteMeeting(bAllowAttendeeCancel);
+    else
+        signal->CloseAllMuteMeeting();
+    return true;
+}
+
+void MeetingRoomDialog::attendeeMuteAll(bool bAllowAttendeeCancel)
+{
+    qInfo() << "[APP]attendeeMuteAll" << bAllowAttendeeCancel;
+    // Without the right nothing more is asked and nothing claims success.
+    if (!MuteAll(true, bAllowAttendeeCancel))
+        return;
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    if (bAllowAttendeeCancel)
+        signal->OpenAudioMuteMeeting();
+    else
+        signal->CloseAudioMuteMeeting();
+    roomToast(tr("已全体静音"));
+}
+
+void MeetingRoomDialog::attendeeCancelMuteAll()
+{
+    qInfo() << "[APP]attendeeCancelMuteAll";
+    if (!MuteAll(false, true))
+        return;
+    roomToast(tr("已发送解除全体静音请求"));
+}

@@ -1,0 +1,258 @@
+// The room's child windows: built when the room is completed, wired to the
+// room, deleted at its teardown.
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+
+#include "Dialog/DlgLumoMsgBox.h"
+#include "HubFont.h"
+#include "MeetingRoom/Video/AttendeeVideoLayout.h"
+#include "MeetingRoom/Attendees/ChatWidget.h"
+#include "MeetingRoom/Video/DlgLayoutAddAttendee.h"
+#include "MeetingRoom/Video/DlgLayoutSelection.h"
+#include "MeetingRoom/Settings/DlgQosMonitor.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareOtherTipBar.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsSubtitleSettingDlg.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
+#include "MeetingRoom/Toolbar/MoreMenuWidget.h"
+#include "MeetingRoom/Share/MultiDisplayConfigDlg.h"
+#include "MeetingRoom/Settings/PopMenuCameraList.h"
+#include "MeetingRoom/Settings/PopMenuMicList.h"
+#include "MeetingRoom/Settings/PopMenuSpeakList.h"
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MainUI/MainUIMeetingShareDlg.h"
+#include "MeetingRoom/Breakout/GroupDiscussLoading.h"
+#include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
+#include "MeetingRoom/Shell/MeetingRoomScreenTimeTag.h"
+#include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
+#include "MeetingRoom/Settings/VideoSettingPopWindow.h"
+#include "MeetingRoom/Shell/WidgetFullScreenButton.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+
+namespace {
+constexpr int kInitialTagX = 20;
+constexpr int kInitialTagY = 12;
+
+// The one check-in dialog, made when first needed, brought to the front.
+void showCheckInDialog()
+{
+    if (!MeetingRoomCheckInDialog::s_pInst)
+        new MeetingRoomCheckInDialog(nullptr);
+    MeetingRoomCheckInDialog* dlg = MeetingRoomCheckInDialog::s_pInst;
+    dlg->hide();
+    dlg->showNormal();
+    dlg->raise();
+}
+} // namespace
+
+void MeetingRoomDialog::InitChildDlg()
+{
+    const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::FramelessWindowHint;
+    m_pShareDesktopFrame = new ShareDesktopScreenFrame(nullptr);
+    m_pMoreMenu = new MoreMenuWidget(this);
+
+    m_pDlgLayoutSelection = new DlgLayoutSelection(this);
+    m_pDlgLayoutSelection->setWindowFlags(dialogFlags);
+    m_pDlgLayoutSelection->hide();
+    connect(m_pDlgLayoutSelection, &DlgLayoutSelection::sendMessageOpenLayout, this,
+            &MeetingRoomDialog::onDlgLayoutSelectionOpenLayout);
+    m_pDlgLayoutAddAttendee = new DlgLayoutAddAttendee(this);
+    m_pDlgLayoutAddAttendee->setWindowFlags(dialogFlags);
+    m_pDlgLayoutAddAttendee->hide();
+
+    m_pMeetingShareDlg = new MainUIMeetingShareDlg(nullptr);
+    m_pMeetingShareDlg->SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg-meeting.qss"), true);
+    m_pMeetingShareDlg->setWindowFlags(dialogFlags);
+    m_pMeetingShareDlg->hide();
+    m_pDlgSelectShareSource = new DlgSelectShareSource(nullptr);
+    m_pDlgSelectShareSource->hide();
+
+    m_pToolBarMore = new ToolBarMoreWidget(m_roles->joinRole(), nullptr);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreSubtitleSettings, this, &MeetingRoomDialog::onMoreSubtitleSettings);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreRecordClicked, this, &MeetingRoomDialog::onMoreRecordInMeeting);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigHideToolbarMoreMenu, ui->toolbarWidget, &ToolBarWidget::UncheckMore);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreAudioSetting, this, &MeetingRoomDialog::onMoreAudioSetting);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreBasicMeetingSetting, this,
+            &MeetingRoomDialog::onMoreBasicMeetingSetting);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreVideoSetting, this, &MeetingRoomDialog::onMoreVideoSetting);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreGroupDiscussion, this, &MeetingRoomDialog::onMoreGroupDiscussion);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreCheckIn, this, [](bool bStartCheckIn) {
+        qInfo() << "[APP]sigMoreCheckIn bStartCheckIn:" << (bStartCheckIn ? "true" : "false");
+        showCheckInDialog();
+    });
+    InitMoreMenuSlotMap();
+
+    m_pBasicSettingDlg = new MeetingMoreSettingsBasicSettingDlg(m_roles->joinRole(), nullptr);
+    m_pBasicSettingDlg->hide();
+    m_pAudioSettingDlg = new MeetingMoreSettingsAudioSettingDlg(nullptr);
+    m_pAudioSettingDlg->setWindowFlags(dialogFlags);
+    m_pAudioSettingDlg->hide();
+    m_pMultiDisplayDlg = new MultiDisplayConfigDlg(nullptr);
+    m_pMultiDisplayDlg->setWindowFlags(dialogFlags);
+    m_pMultiDisplayDlg->hide();
+
+    m_pGroupDiscussion = new MeetingRoomGroupDiscussion(nullptr);
+    m_pGroupDiscussionIn = new MeetingRoomGroupDiscussionIn(nullptr);
+    m_pGroupLoading = new GroupDiscussLoading(nullptr);
+    m_pQosMonitor = new DlgQosMonitor(nullptr);
+    m_pGroupDiscussion->setWindowFlags(dialogFlags);
+    m_pGroupDiscussion->hide();
+    m_pGroupDiscussionIn->hide();
+    connect(m_pGroupDiscussionIn, &MeetingRoomGroupDiscussionIn::sigRecreateGroup, this,
+            &MeetingRoomDialog::OnSigRecreateGroup);
+    connect(m_pGroupDiscussionIn, &MeetingRoomGroupDiscussionIn::sigGroupDiscussTip, this,
+            &MeetingRoomDialog::OnSigGroupDiscussTip);
+    m_pGroupLoading->hide();
+    m_pQosMonitor->hide();
+
+    if (!VideoSettingPopWindow::s_pInst)
+        new VideoSettingPopWindow(nullptr);
+    m_pVideoSettingWnd = VideoSettingPopWindow::s_pInst;
+    m_pVideoSettingWnd->setWindowFlags(dialogFlags);
+    m_pVideoSettingWnd->hide();
+
+    m_pShareOtherTipBar = new DlgShareOtherTipBar(ui->widgetAttendeeVideoLayout);
+    connect(DlgShareTipBar::GetInstance(nullptr), &DlgShareTipBar::sigShowShareTipBar, this, [this](bool bShow) {
+        qInfo() << "[APP]sigShowShareTipBar bShow:" << (bShow ? "true" : "false");
+        m_pShareOtherTipBar->Show(bShow);
+    });
+
+    m_pWidgetFullScreenButton = new WidgetFullScreenButton(ui->widgetAttendeeVideoLayout);
+    m_pWidgetFullScreenButton->showNormal();
+    m_pWidgetFullScreenButton->raise();
+    connect(m_pWidgetFullScreenButton, &WidgetFullScreenButton::sigFullScreen, this,
+            &MeetingRoomDialog::onFullScreenButton);
+
+    QGlobalData& hub = QGlobalData::Instance();
+    m_pScreenTimeTag = new MeetingRoomScreenTimeTag(ui->widgetAttendeeVideoLayout);
+    m_pScreenTimeTag->move(RealSize(kInitialTagX), RealSize(kInitialTagY));
+    if (hub.m_bTimingRunning)
+        emit hub.sigMeetingTimeStart();
+    connect(m_pScreenTimeTag, &MeetingRoomScreenTimeTag::sigScreenTimeTagWidthChange, this, [this] {
+        if (QGlobalData::Instance().IsSelfShare())
+            ShowScreenTagForLocalShare();
+        else
+            ShowScreenTag();
+    });
+
+    m_pScreenTag = new MeetingRoomScreenTag(ui->widgetAttendeeVideoLayout);
+    m_pScreenTag->move(RealSize(kInitialTagX), RealSize(kInitialTagY));
+    qInfo() << "[APP]MeetingRoomDialog QGlobalData::Instance().m_bStartCheckIn:"
+            << (hub.m_bStartCheckIn ? "true" : "false") << ",m_pWidgetFullScreenButton->pos():"
+            << m_pWidgetFullScreenButton->pos();
+    if (!hub.m_bStartCheckIn) {
+        m_pScreenTag->showNormal();
+        m_pScreenTag->raise();
+    }
+    connect(&hub, &QGlobalData::sigSignInTagWidthChange, this, [this] {
+        if (QGlobalData::Instance().IsSelfShare())
+            ShowScreenTagForLocalShare();
+        else
+            ShowScreenTag();
+    });
+    connect(m_pScreenTag, &MeetingRoomScreenTag::sigClickSignInTag, this, [this] {
+        QGlobalData& data = QGlobalData::Instance();
+        if (!data.m_bSignedIn) {
+            MeetingRoomCheckInDialog::remindToCheckIn();
+            return;
+        }
+        if (m_roles->joinRole() < 3 || data.IsLocalStartSignIn())
+            showCheckInDialog();
+    });
+    connect(&hub, &QGlobalData::sigLocalShareStatusChange, this, &MeetingRoomDialog::ShowScreenTagForLocalShare);
+    connect(&hub, &QGlobalData::sigSwitchDualMode, this, [this](bool bOpenDualScreen) {
+        qInfo() << "[APP]bDualMode:" << (bOpenDualScreen ? "true" : "false");
+        SetToolBarFloat(false);
+        ShowScreenTagForLocalShare();
+        if (m_bFullScreen) {
+            setGeometry(QGlobalData::GetCurDesktopRect(this).adjusted(-1, -1, 1, 1));
+            raise();
+        }
+        m_pShareOtherTipBar->Show(true);
+        changeRecordBarWindowState();
+    });
+
+    m_pSubtitleSettingDlg = new MeetingMoreSettingsSubtitleSettingDlg(nullptr);
+    m_pSubtitleSettingDlg->hide();
+    for (QWidget* w : {static_cast<QWidget*>(m_pDlgLayoutSelection), static_cast<QWidget*>(m_pDlgLayoutAddAttendee),
+                       static_cast<QWidget*>(m_pMeetingShareDlg), static_cast<QWidget*>(m_pBasicSettingDlg),
+                       static_cast<QWidget*>(m_pAudioSettingDlg), static_cast<QWidget*>(m_pMultiDisplayDlg),
+                       static_cast<QWidget*>(m_pVideoSettingWnd), static_cast<QWidget*>(m_pSubtitleSettingDlg),
+                       static_cast<QWidget*>(m_pDlgSelectShareSource), static_cast<QWidget*>(m_pGroupDiscussion),
+                       static_cast<QWidget*>(m_pQosMonitor)})
+        w->setWindowFlags(dialogFlags);
+
+    connect(m_pPopMenuSpeakList, &PopMenuSpeakList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);
+    connect(m_pPopMenuMicList, &PopMenuMicList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);
+    connect(m_pPopMenuCameraList, &PopMenuCameraList::sigBtnSettingsClicked, this,
+            &MeetingRoomDialog::onMoreVideoSetting);
+
+    connect(&hub, &QGlobalData::sigPressKeyEsc, this, [this] {
+        if (m_bFullScreen && m_pWidgetFullScreenButton)
+            emit m_pWidgetFullScreenButton->sigFullScreen(true);
+    });
+}
+
+namespace {
+template <typename T> void deleteAndClear(T*& p)
+{
+    delete p;
+    p = nullptr;
+}
+} // namespace
+
+void MeetingRoomDialog::DeInitChildDlg()
+{
+    deleteAndClear(m_pMoreMenu);
+    deleteAndClear(m_pChatWidget);
+    deleteAndClear(m_pSideMenu);
+    deleteAndClear(m_pDlgSelectShareSource);
+    deleteAndClear(m_pQosMonitor);
+    deleteAndClear(m_pMeetingShareDlg);
+    deleteAndClear(m_pBasicSettingDlg);
+    deleteAndClear(m_pAudioSettingDlg);
+    deleteAndClear(m_pSubtitleSettingDlg);
+    deleteAndClear(m_pMultiDisplayDlg);
+    deleteAndClear(m_pGroupDiscussion);
+    deleteAndClear(m_pGroupDiscussionIn);
+    deleteAndClear(m_pGroupLoading);
+    deleteAndClear(MeetingRoomCheckInDialog::s_pInst);
+    deleteAndClear(VideoSettingPopWindow::s_pInst);
+    m_pVideoSettingWnd = nullptr;
+    // The tags, the button and the tip bar are children of the video area
+    // and go with the form.
+    m_pScreenTimeTag = nullptr;
+    m_pScreenTag = nullptr;
+    m_pWidgetFullScreenButton = nullptr;
+}
+
+void MeetingRoomDialog::ReleaseChildDlg()
+{
+    deleteAndClear(m_pMeetingShareDlg);
+    deleteAndClear(m_pDlgSelectShareSource);
+}
+
+void MeetingRoomDialog::onMoreAudioSetting() { showSettingsWindow(m_pAudioSettingDlg); }
+void MeetingRoomDialog::onMoreVideoSetting() { showSettingsWindow(m_pVideoSettingWnd); }
+
+// Over the own share and in front of the room, in the middle of the screen.
+void MeetingRoomDialog::showSettingsWindow(QWidget* pWindow)
+{
+    if (!pWindow)
+        return;
+    TestRaiseTop(pWindow);
+    pWindow->showNormal();
+    pWindow->raise();
+    QGlobalFunc::MakeWidgetToCenter(pWindow);
+}
+

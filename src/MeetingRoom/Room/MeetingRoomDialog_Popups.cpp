@@ -1,0 +1,310 @@
+// Panels and pop-ups the room opens for the toolbar: the more pop-up, the
+// device pop-ups, the blue tip, the breakout window, the invitation, the
+// breakout help request, the share source picker and the end-of-share
+// questions.
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+
+#include "Common/Toast.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MainUI/MainUIMeetingShareDlg.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/ExtendScreenManager.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/Share/MultiDisplayConfigDlg.h"
+#include "MeetingRoom/Shell/MyBlueToolTip.h"
+#include "MeetingRoom/Settings/PopMenuCameraList.h"
+#include "MeetingRoom/Settings/PopMenuMicList.h"
+#include "MeetingRoom/Settings/PopMenuSpeakList.h"
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+#include "ZelChatComm/ProcessHelper.h"
+#include "ZelMeetingDLL.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+
+#include <ctime>
+
+namespace {
+constexpr int kToastMs = 3000;
+constexpr int kPickerShowMs = 30;
+constexpr int kPickerReplaceMs = 200;
+constexpr int kTipY = 600;
+constexpr int kTipWidth = 178;
+constexpr int kTipHeight = 38;
+const char kSelectPersonsPrefix[] = "kestrove_select_persons;";
+
+QPoint toolbarGlobalPos(QWidget* toolbar)
+{
+    return toolbar->parentWidget() ? toolbar->parentWidget()->mapToGlobal(toolbar->pos()) : toolbar->pos();
+}
+} // namespace
+
+QString MeetingRoomDialog::SelectPersonsText(const std::string& strLocalOpenId, const std::vector<std::string>& vecOpenIds)
+{
+    // Open ids come from other people: written as a JSON array, so a quote or
+    // a backslash in one stays inside its own string.
+    QJsonArray ids;
+    ids.append(QString::fromStdString(strLocalOpenId));
+    for (const std::string& strId : vecOpenIds)
+        ids.append(QString::fromStdString(strId));
+    return QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+}
+
+void MeetingRoomDialog::slotToolBarMoreClicked()
+{
+    qInfo() << "slotToolBarMoreClicked";
+    if (!m_pToolBarMore)
+        return;
+    ToolBarWidget* toolbar = ui->toolbarWidget;
+    const int x = toolbar->GetMoreMenuPos();
+    const QPoint tb = toolbarGlobalPos(toolbar);
+    m_pToolBarMore->showNormal();
+    m_pToolBarMore->raise();
+    m_pToolBarMore->move(x + tb.x() - m_pToolBarMore->width() / 2, tb.y() - m_pToolBarMore->height() - 4);
+}
+
+void MeetingRoomDialog::slotHideAllPopMenus()
+{
+    if (m_pToolBarMore && m_pToolBarMore->isVisible()) {
+        m_pToolBarMore->hide();
+        ui->toolbarWidget->UncheckMore();
+    }
+    for (QWidget* pop : {static_cast<QWidget*>(m_pPopMenuMicList), static_cast<QWidget*>(m_pPopMenuSpeakList),
+                         static_cast<QWidget*>(m_pPopMenuCameraList)})
+        if (pop && pop->isVisible())
+            pop->hide();
+}
+
+void MeetingRoomDialog::showToolTip(QString qstrTip, int x)
+{
+    if (!m_pBlueToolTip)
+        return;
+    m_pBlueToolTip->setText(qstrTip);
+    m_pBlueToolTip->move(x, kTipY);
+    m_pBlueToolTip->resize(kTipWidth, kTipHeight);
+    m_pBlueToolTip->setVisible(true);
+    m_pBlueToolTip->raise();
+}
+
+void MeetingRoomDialog::hideToolTip()
+{
+    // The frame also gets a leave when a pop-up opens over it, and when the
+    // pointer moves onto the open more menu: closing the menu then would
+    // leave it impossible to use.
+    const QPoint pos = QCursor::pos();
+    auto under = [&pos](QWidget* pWidget) {
+        return pWidget && pWidget->isVisible() && pWidget->rect().contains(pWidget->mapFromGlobal(pos));
+    };
+    if (under(ui->toolbarWidget) || under(m_pToolBarMore))
+        return;
+    devicePopupSweep();
+}
+
+void MeetingRoomDialog::slotDoubleScreenModeClicked()
+{
+    qInfo() << "[APP]slotDoubleScreenModeClicked";
+    if (!m_pMultiDisplayDlg)
+        return;
+    m_pMultiDisplayDlg->showNormal();
+    m_pMultiDisplayDlg->raise();
+    QGlobalFunc::MakeWidgetToCenter(m_pMultiDisplayDlg);
+}
+
+void MeetingRoomDialog::showOnTop(QWidget* pWindow, bool bCentre)
+{
+    TestRaiseTop(pWindow);
+    if (bCentre)
+        QGlobalFunc::MakeWidgetToCenter(pWindow);
+    pWindow->showNormal();
+    pWindow->raise();
+}
+
+void MeetingRoomDialog::onMoreGroupDiscussion()
+{
+    const int iStatus = m_pGroupDiscussionIn ? m_pGroupDiscussionIn->GetDiscussionGroupStatus() : 0;
+    qInfo() << "[APP]onMoreGroupDiscussion status:" << iStatus;
+    switch (iStatus) {
+    case 0:
+        if (m_pGroupDiscussion)
+            showOnTop(m_pGroupDiscussion, true);
+        break;
+    case 1:
+        if (m_pGroupDiscussionIn)
+            showOnTop(m_pGroupDiscussionIn, true);
+        break;
+    case 2: {
+        // The running panel is for hosts and administrators.
+        const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        if (!m_pGroupDiscussionIn || !local || !local->IsAdminOrHost())
+            break;
+        TestRaiseTop(m_pGroupDiscussionIn);
+        QGlobalFunc::MakeWidgetToCenter(m_pGroupDiscussionIn);
+        emit QGlobalData::Instance().sigStartSecondClock();
+        m_pGroupDiscussionIn->showNormal();
+        m_pGroupDiscussionIn->raise();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MeetingRoomDialog::slotToolbarInviteClicked(bool bSelectPerson)
+{
+    qInfo() << "[APP]slotToolbarInviteClicked=" << bSelectPerson;
+    QGlobalData& hub = QGlobalData::Instance();
+    if (bSelectPerson) {
+        if (hub.GetAttendeeNum() >= CZelSignalHelper::GetInstance()->GetRightCapacity()) {
+            Toast::showTipMeetingRoom(tr("当前会议已达到最大会议容量"), nullptr, nullptr, QString(), kToastMs, true);
+            return;
+        }
+        std::vector<std::string> vecOpenIds;
+        for (const auto& entry : hub.GetUserVideoMap())
+            if (entry.second)
+                vecOpenIds.push_back(entry.second->m_strOpenID);
+        const QString qstrList = SelectPersonsText(CGlobal::Instance().m_strZelChatOpenID, vecOpenIds);
+        CProcessHelper::Instance()->SendShareData(QLatin1String(kSelectPersonsPrefix) + qstrList);
+        if (!m_bFullScreen)
+            showNormal();
+        clearFocus();
+        return;
+    }
+    devicePopupSweep();
+    if (!m_pMeetingShareDlg)
+        return;
+    if (m_pMeetingShareDlg->isVisible()) {
+        showOnTop(m_pMeetingShareDlg, false);
+        ui->toolbarWidget->UncheckInvite();
+        return;
+    }
+    const CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+    QString qstrInviter = local ? local->GetNickName() : QString();
+    if (qstrInviter.isEmpty())
+        qstrInviter = QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName());
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    m_pMeetingShareDlg->SetInvitation(qstrInviter);
+    m_pMeetingShareDlg->SetMeetingPassword(QString::fromStdString(signal->GetMeetingPwd()));
+    m_pMeetingShareDlg->SetMeetingNumber(
+        QString::fromStdString(QGlobalFunc::GetFormatMeetingID(meetingNumber().toStdString())));
+    m_pMeetingShareDlg->SetMeetingTheme(QString::fromStdString(signal->GetCurrentMeetingTheme()));
+    m_pMeetingShareDlg->SetMeetingUrl(m_qstrShortInviteUrl.isEmpty() ? m_qstrMeetingLink : m_qstrShortInviteUrl,
+                                      QStringLiteral("#E0E0E0"));
+    TestRaiseTop(m_pMeetingShareDlg);
+    m_pMeetingShareDlg->InitDlg();
+    m_pMeetingShareDlg->showNormal();
+    m_pMeetingShareDlg->raise();
+    ui->toolbarWidget->UncheckInvite();
+}
+
+void MeetingRoomDialog::slotToolbarHelpClicked(bool bAskHelp)
+{
+    const QString qstrGroupId =
+        m_pGroupDiscussionIn ? m_pGroupDiscussionIn->GetJoinedDiscussGroupInfo().qstrGroupId : QString();
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    const std::string strUserID = local ? local->GetUserID() : std::string();
+    qInfo() << "[APP]slotToolbarHelpClicked bAskHelp:" << bAskHelp << ",group:" << qstrGroupId;
+    if (!bAskHelp) {
+        const std::string strApplyId = QGlobalData::Instance().m_qstrClickHelp2.toStdString();
+        const int iRet = CZelSignalHelper::GetInstance()->ApplyDisGroupHelp(qstrGroupId.toStdString(), strUserID,
+                                                                            strApplyId, false);
+        Toast::showTipMeetingRoom(iRet != 0 ? tr("取消帮助接口失败") : tr("已发送取消请求"), nullptr, nullptr, QString(),
+                                  kToastMs, true);
+        return;
+    }
+    const std::string strApplyId = strUserID + std::to_string(static_cast<long long>(std::time(nullptr)));
+    QPointer<MeetingRoomDialog> room(this);
+    DlgLumoMsgBox::ShowLumoMsgBoxWithEvents(
+        {MSB_EVENT_GROUP_END}, tr("请求帮助"), tr("您可邀请主持人加入讨论组为您提供帮助"),
+        [room, qstrGroupId, strUserID, strApplyId](int iType, void*) {
+            qInfo() << "[APP]OnprivilegeBroadCast ask help, iType:" << iType;
+            if (iType != 1 || !room)
+                return;
+            room->askGroupHelp(qstrGroupId, strUserID, strApplyId);
+        },
+        this, true, tr("邀请主持人"), tr("取消"));
+}
+
+void MeetingRoomDialog::askGroupHelp(const QString& qstrGroupId, const std::string& strUserID,
+                                     const std::string& strApplyId)
+{
+    const int iRet =
+        CZelSignalHelper::GetInstance()->ApplyDisGroupHelp(qstrGroupId.toStdString(), strUserID, strApplyId, true);
+    Toast::showTipMeetingRoom(iRet != 0 ? tr("请求帮助接口失败") : tr("已发送请求帮助"), nullptr, nullptr, QString(),
+                              kToastMs, true);
+    // Only a request that went out is pending: a failed one has nothing to withdraw.
+    if (iRet == 0)
+        QGlobalData::Instance().SaveClickHelpInfo(qstrGroupId, QString::fromStdString(strApplyId));
+}
+
+void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDirectEnd)
+{
+    qInfo() << "shareScreen, bShare:" << bShare;
+    if (bShare) {
+        devicePopupSweep();
+        if (!m_pDlgSelectShareSource)
+            return;
+        DlgSelectShareSource* picker = m_pDlgSelectShareSource;
+        picker->hide();
+        picker->RefreshSources();
+        const QPoint centre(x() + (width() - picker->width()) / 2, y() + (height() - picker->height()) / 2);
+        picker->move(centre);
+        QPointer<DlgSelectShareSource> guard(picker);
+        QTimer::singleShot(kPickerShowMs, this, [guard] {
+            if (guard) {
+                guard->show();
+                guard->raise();
+            }
+        });
+        QTimer::singleShot(kPickerReplaceMs, this, [guard, centre] {
+            if (guard)
+                guard->move(centre);
+        });
+        ui->toolbarWidget->UncheckShare();
+        return;
+    }
+    if (bDirectEnd) {
+        closeShareFromPrompt();
+        return;
+    }
+    DlgLumoMsgBox::ShowDlgNonblockTip(tr("提示"), tr("确认结束共享？"), answerEndShare(), true, tr("确定"), tr("取消"));
+}
+
+void MeetingRoomDialog::share_slotSelectShareSourceConfirm(int iShareType, int iSelIdx)
+{
+    qInfo() << "[APP]iShareType:" << iShareType << ", iSelIdx:" << iSelIdx;
+    ShareManager::GetInstance()->SetShareTypeAndIndex(iShareType, iSelIdx);
+    QGlobalData::Instance().SetMySelfShare(true);
+    share_showShareFrame(iShareType, false);
+}
+
+void MeetingRoomDialog::slotWBBtnPressExit(QWidget* pWB)
+{
+    qInfo() << "[APP]slotWBBtnPressExit";
+    DlgLumoMsgBox::ShowLumoNonblockMsgBox(tr("提示"), tr("是否要结束白板共享?"), answerEndWhiteboardShare(), pWB, true,
+                                          tr("确定"), tr("取消"));
+}
+
+void MeetingRoomDialog::slotWBBtnEndShare()
+{
+    qInfo() << "[APP]slotWBBtnEndShare";
+    DlgLumoMsgBox::ShowLumoNonblockMsgBox(tr("提示"), tr("是否要结束白板共享?"), answerEndWhiteboardShare(), this, true,
+                                          tr("确定"), tr("取消"));
+}
+
+void MeetingRoomDialog::slotToastDelete(Toast* pToast)
+{
+    if (pToast && pToast == m_pToastRTCConnectionLost) {
+        qInfo() << "[APP]slotToastDelete, pToast == m_pToastRTCConnectionLost";
+        m_pToastRTCConnectionLost = nullptr;
+    }
+}

@@ -1,0 +1,442 @@
+// Shares in the room: the answers to the local user's share requests, the
+// host's answer to a share application, whiteboards opened by others, the
+// desktop-share restriction, shares ended by an administrator, ending the
+// current share, and other attendees' share streams.
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+#include "MeetingRoom/Video/ShareTileId.h"
+
+#include "Common/RtcHelper.h"
+#include "Common/Toast.h"
+#include "Common/WindowIds.h"
+#include "MeetingRoom/Video/AttendeeVideoLayout.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/ExtendScreenManager.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
+#include "MeetingRoom/Video/RTCRenderCallback.h"
+#include "MeetingRoom/Room/RoomRoleTexts.h"
+#include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Shell/WidgetFullScreenButton.h"
+#include "MeetingRoom/Shell/WindowTitleWidget.h"
+#include "QGlobalData.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+#include <QTimer>
+
+namespace {
+
+constexpr int kToastMs = 3000;
+constexpr int kKickOtherShareDelayMs = 2500;
+constexpr int kForbidScreenShotDelayMs = 1000;
+constexpr int kStatusWindowShare = 2;
+constexpr int kStatusBoardShare = 3;
+constexpr int kStatusDesktopShare = 6;
+constexpr int kEnterByShareCode = 3;
+const char kTipIcon[] = ":/Image/video/tishi_2x.png";
+
+} // namespace
+
+int MeetingRoomDialog::GetMeetingRoleByMeetingUserInfo(const CCustomerInfo& customer)
+{
+    const std::string strUserID = RoomRoles::userOf(customer);
+    if (strUserID.empty())
+        return 0;
+    const CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(strUserID);
+    return tile ? tile->GetRole() : 0;
+}
+
+bool MeetingRoomDialog::shareCodeDesktopStart()
+{
+    const std::vector<ZelShareSource> displays = RtcHelper::instance()->GetDisplaySourceCollection();
+    if (displays.empty()) {
+        qWarning() << "[APP]share_ShareScreenApply: no display to share";
+        return false;
+    }
+    if (RtcHelper::instance()->StartDisplayShare(0, nullptr))
+        return true;
+    roomToast(tr("启动共享桌面失败"), this);
+    return false;
+}
+
+bool MeetingRoomDialog::share_ShareScreenApply()
+{
+    const int iStatus = ShareManager::GetInstance()->GetShareStatus();
+    const int iEnterType = EnterMeetingManager::GetInstance()->GetEnterMeetingType();
+    qInfo() << "[APP]MeetingRoomDialog::share_ShareScreenApply iShareStatus:" << iStatus << ",iEnterType:" << iEnterType;
+    if (iEnterType == kEnterByShareCode)
+        return shareCodeDesktopStart();
+    if (iStatus == kStatusDesktopShare) {
+        if (!shareCodeDesktopStart())
+            return false;
+        on_shareFullScreen();
+        return true;
+    }
+    const ZelShareSource* display = m_pDlgSelectShareSource ? m_pDlgSelectShareSource->GetShareScreenInfoPtr() : nullptr;
+    if (!display) {
+        qWarning() << "[APP]share_ShareScreenApply: the picker has no display chosen";
+        return false;
+    }
+    // The picker confirms its choice only for a share that started: a failed
+    // start leaves the room as it was.
+    if (!RtcHelper::instance()->StartDisplayShare(display->id, nullptr)) {
+        roomToast(tr("启动共享桌面失败"), this);
+        OnShareUpdateRoomUi(false);
+        return false;
+    }
+    m_pDlgSelectShareSource->TestShareType();
+    return true;
+}
+
+bool MeetingRoomDialog::share_ShareWindowApply()
+{
+    const ShareWinInfo* window = m_pDlgSelectShareSource ? m_pDlgSelectShareSource->GetShareWinInfoPtr() : nullptr;
+    if (!window) {
+        qWarning() << "[APP]share_ShareWindowApply: the picker has no window chosen";
+        return false;
+    }
+    if (!RtcHelper::instance()->StartWindowShare(window->winId, nullptr)) {
+        qWarning() << "[APP]share_ShareWindowApply: the window share did not start";
+        roomToast(tr("启动共享窗口失败"), this);
+        OnShareUpdateRoomUi(false);
+        return false;
+    }
+    m_pDlgSelectShareSource->TestShareType();
+    if (m_pShareDesktopFrame) {
+        m_pShareDesktopFrame->hide();
+        m_pShareDesktopFrame->showNormal();
+        m_pShareDesktopFrame->raise();
+    }
+    return true;
+}
+
+void MeetingRoomDialog::share_ShareBoardApply()
+{
+    qInfo() << "[APP]MeetingRoomDialog::share_ShareBoardApply";
+    if (m_pDlgSelectShareSource)
+        m_pDlgSelectShareSource->TestShareType();
+}
+
+void MeetingRoomDialog::share_ShareScreenRefuse()
+{
+    roomToast(tr("共享请求被拒绝"), this);
+    OnShareUpdateRoomUi(false);
+}
+
+void MeetingRoomDialog::share_ShareWindowRefuse()
+{
+    roomToast(tr("共享请求被拒绝"), this);
+    OnShareUpdateRoomUi(false);
+}
+
+void MeetingRoomDialog::share_ApplyShareAgree(uintptr_t wParam, uintptr_t lParam)
+{
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
+    if (!record) {
+        qWarning() << "[APP]share_ApplyShareAgree without its record, ignored";
+        return;
+    }
+    const bool bAgree = lParam != 0;
+    const int iRole = GetMeetingRoleByMeetingUserInfo(record->customer);
+    qInfo() << "[APP]share_ApplyShareAgree bAgreeShare:" << (bAgree ? "true" : "false") << ",role:" << iRole;
+    // Only a host or an administrator decides on sharing; an answer from
+    // anybody else grants nothing.
+    if (iRole != 1 && iRole != 2) {
+        qWarning() << "[APP]share_ApplyShareAgree from" << RoomRoles::userOf(record->customer).c_str()
+                   << "who is neither host nor administrator, ignored";
+        return;
+    }
+    if (bAgree)
+        roomToast(iRole == 2 ? tr("管理员同意您的共享申请") : tr("主持人同意您的共享申请"), this);
+    else
+        Toast::showTip(iRole == 2 ? tr("管理员未同意您的共享申请") : tr("主持人未同意您的共享申请"), nullptr,
+                       QString::fromLatin1(kTipIcon), kToastMs);
+    ui->toolbarWidget->SetAgreeShare(bAgree);
+}
+
+void MeetingRoomDialog::share_OpenShareBoardBroadcast(uintptr_t wParam, uintptr_t)
+{
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
+    if (!record)
+        return;
+    const std::string strUserID = RoomRoles::userOf(record->customer);
+    QGlobalData& hub = QGlobalData::Instance();
+    CVideoCtrl* tile = strUserID.empty() ? nullptr : hub.GetVideoCtrPtrByUserID(strUserID);
+    const bool bLocal = CZelSignalHelper::GetInstance()->IsTargetCustomer(record->customer);
+    if (bLocal) {
+        CGlobal::Instance().SetOtherShareBoard(false);
+    } else if (tile) {
+        roomToast(tr("%1 正在共享白板").arg(tile->GetNickName()), this);
+        ShareManager::GetInstance()->SetShareStatus(kStatusBoardShare);
+        CGlobal::Instance().SetOtherShareBoard(true);
+        MeetingRoomShareManager::GetInstance()->SetOtherShare(strUserID, MeetingRoomShareManager::ShownBoard);
+    } else {
+        qWarning() << "[APP]share_OpenShareBoardBroadcast from a sharer the room does not know:" << strUserID.c_str();
+    }
+    qInfo() << "share_OpenShareBoardBroadcast";
+    share_ShowLumoWhiteBoard(QString::fromStdString(strUserID), tile ? tile->GetNickName() : QString(), bLocal, false);
+}
+
+void MeetingRoomDialog::share_ShowLumoWhiteBoard(const QString& qstrShareUserID, const QString& qstrShareUserName,
+                                                 bool bLocalShare, bool bComment)
+{
+    qInfo() << "[APP]MeetingRoomDialog::share_ShowLumoWhiteBoard, qstrShareUserName:" << qstrShareUserName
+            << ", userID:" << qstrShareUserID << ",bLocalShare:" << bLocalShare << ", bComment:" << bComment;
+    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
+    const bool bExtended =
+        screens->GetUserDualMode() && screens->GetDisplayMode() == ExtendScreenManager::DisplayExtend;
+    if (!bComment && !bExtended)
+        emit ui->windowTitleWidget->sigMeetingRoomMinimize();
+    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
+    if (bComment) {
+        QWidget* parent = nullptr;
+        if (!bLocalShare)
+            parent = bExtended && screens->GetExtendScreenWnd() ? screens->GetExtendScreenWnd()
+                                                                 : static_cast<QWidget*>(ui->widgetAttendeeVideoLayout);
+        shares->ShowLumoAnnonate(bLocalShare, qstrShareUserID, qstrShareUserName, parent);
+    } else {
+        const bool bDelay = bLocalShare && shares->IsKickOtherShare();
+        QTimer::singleShot(bDelay ? kKickOtherShareDelayMs : 0, this,
+                           [this, bDelay, bLocalShare, qstrShareUserID, qstrShareUserName] {
+                               qInfo() << "bDelayWB:" << bDelay;
+                               MeetingRoomShareManager* manager = MeetingRoomShareManager::GetInstance();
+                               manager->ShowLumoWB(bLocalShare, qstrShareUserName, qstrShareUserID);
+                               ui->toolbarWidget->OnToolbarShareStatus(true);
+                               emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
+                               manager->SetKickOtherShare(false);
+                           });
+    }
+    emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
+}
+
+void MeetingRoomDialog::desktopShareRuleChanged(uintptr_t wParam, bool bForbidden)
+{
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
+    if (!record)
+        return;
+    const CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(RoomRoles::userOf(record->customer));
+    if (!tile) {
+        qInfo() << "[APP]desktop share rule changed by a user without a tile:" << RoomRoles::userOf(record->customer).c_str();
+        return;
+    }
+    if (m_pBasicSettingDlg)
+        m_pBasicSettingDlg->refreshShareMode();
+    const QString qstrRole = RoomRoles::roleWord(tile->GetRole());
+    roomToast((bForbidden ? tr("%1 %2 禁止共享桌面") : tr("%1 %2 取消共享桌面限制")).arg(qstrRole, tile->GetNickName()), this);
+}
+
+void MeetingRoomDialog::OnSingalCloseMeetingScnShare(uintptr_t wParam, uintptr_t)
+{
+    desktopShareRuleChanged(wParam, true);
+}
+
+void MeetingRoomDialog::OnOpenMeetingScreenShareBroadcast(uintptr_t wParam, uintptr_t)
+{
+    desktopShareRuleChanged(wParam, false);
+}
+
+int MeetingRoomDialog::share_GetCloseSharescreenRole(stMsgContent* pRecord, QString& qstrName)
+{
+    if (!pRecord)
+        return 0;
+    const CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(RoomRoles::userOf(pRecord->customer));
+    qstrName = tile ? tile->GetNickName() : QString();
+    qInfo() << "[APP]" << qstrName << " 结束共享";
+    return tile ? tile->GetRole() : 0;
+}
+
+void MeetingRoomDialog::share_AdminCloseMyShare(stMsgContent* pRecord, int iParam)
+{
+    QString qstrName;
+    const int iRole = share_GetCloseSharescreenRole(pRecord, qstrName);
+    ShareManager* share = ShareManager::GetInstance();
+    if (share->IsShareSameToDesktop())
+        share_closeMyShareScreen(iRole, iParam);
+    else if (share->GetShareStatus() == kStatusWindowShare)
+        share_closeMyShareWindow(iRole, iParam);
+}
+
+void MeetingRoomDialog::stopOwnShare(int iRole, bool bScreen)
+{
+    if (bScreen)
+        RtcHelper::instance()->StopDisplayShare();
+    else
+        RtcHelper::instance()->StopWindowShare();
+    QtVideoHelper::StopLocalShare();
+    ShareManager::GetInstance()->SetShareStatus(0);
+    QGlobalData::Instance().SetMySelfShare(false);
+    ui->toolbarWidget->OnToolbarShareStatus(false);
+    emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(false);
+    if (m_pShareDesktopFrame)
+        m_pShareDesktopFrame->hide();
+    OnShareUpdateRoomUi(false);
+    if (iRole == 1 || iRole == 2)
+        roomToast(tr("%1结束了您的共享").arg(RoomRoles::roleWord(iRole)), this);
+}
+
+void MeetingRoomDialog::share_closeMyShareScreen(int iRole, int)
+{
+    qInfo() << "[APP]share_closeMyShareScreen role:" << iRole;
+    stopOwnShare(iRole, true);
+}
+
+void MeetingRoomDialog::share_closeMyShareWindow(int iRole, int)
+{
+    qInfo() << "[APP]share_closeMyShareWindow role:" << iRole;
+    stopOwnShare(iRole, false);
+}
+
+void MeetingRoomDialog::share_localCloseOtherShareScreen()
+{
+    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
+    const std::string strSharer = shares->GetOtherShareUserID();
+    qInfo() << "[APP]share_localCloseOtherShareScreen sharer:" << strSharer.c_str();
+    if (!strSharer.empty())
+        removeOtherShareTile(strSharer);
+}
+
+void MeetingRoomDialog::share_slotCloseShare(bool bCloseOtherShare)
+{
+    ShareManager* share = ShareManager::GetInstance();
+    const int iStatus = share->GetShareStatus();
+    QGlobalData& hub = QGlobalData::Instance();
+    const bool bSelf = hub.IsSelfShare();
+    const bool bOther = CGlobal::Instance().IsOtherShare();
+    qInfo() << "[APP]MeetingRoomDialog::share_slotCloseShare";
+    qInfo() << "[APP]MeetingRoomDialog::share_slotCloseShare iShareStatus:" << iStatus << ",bSelfShare:" << bSelf
+            << ",bOtherShare:" << bOther;
+    if (bSelf) {
+        if (share->IsShareSameToDesktop()) {
+            share_closeMyShareScreen(0, 0);
+        } else if (iStatus == kStatusBoardShare) {
+            CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+            if (signal->IsTargetCustomer(signal->m_stShareBoardCustomer))
+                signal->CloseShareBroad();
+            share->SetShareStatus(0);
+            QtVideoHelper::StopLocalShare();
+            hub.SetMySelfShare(false);
+            CGlobal::Instance().SetOtherShareBoard(false);
+            OnShareUpdateRoomUi(false);
+            TerminateProcessShareBoard();
+            emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(false);
+        } else if (iStatus == kStatusWindowShare) {
+            share_closeMyShareWindow(0, 0);
+        }
+        QtVideoHelper::StopLocalShare();
+        hub.SetMySelfShare(false);
+    } else if (bOther) {
+        if (bCloseOtherShare)
+            share_localCloseOtherShareScreen();
+        ui->toolbarWidget->OffShare(0);
+        m_shares->setOtherShareShown(false);
+    }
+    if (m_bFullScreen) {
+        qInfo() << "[APP]share_slotCloseShare m_bFullScreen:" << m_bFullScreen;
+        if (m_pWidgetFullScreenButton)
+            emit m_pWidgetFullScreenButton->sigFullScreen(m_bFullScreen);
+    }
+}
+
+void MeetingRoomDialog::onScreenCurMode(int iMode, void*)
+{
+    if (iMode < 1 || iMode > 9) {
+        qWarning() << "[APP]onScreenCurMode: the screen module named an unknown mode" << iMode;
+        return;
+    }
+    if (iMode == 9 && CGlobal::Instance().IsOpenVoiceActivate())
+        Toast::showTipMeetingRoom(tr("全屏状态下语音激励失效"), nullptr, nullptr, QString(), kToastMs, true);
+    applySubtitleRule();
+}
+
+void MeetingRoomDialog::OnForbiddenScreenShot()
+{
+    QTimer::singleShot(kForbidScreenShotDelayMs, this, [this] { ForbiddenScreenShot(); });
+}
+
+// ---- other attendees' share streams ---------------------------------------------------
+
+void MeetingRoomDialog::OnUserShareAvaliable(const std::string& strUserID, bool bSubStreamAvail)
+{
+    qInfo() << "OnUserShareAvaliable pszAUserID:" << strUserID.c_str()
+            << ", bSubStreamAvail:" << (bSubStreamAvail ? "true" : "false");
+    QGlobalData& hub = QGlobalData::Instance();
+    const CVideoCtrl* sharer = strUserID.empty() ? nullptr : hub.GetVideoCtrPtrByUserID(strUserID);
+    if (!sharer || sharer == hub.GetLocalVideoCtrlPtr()) {
+        qWarning() << "[APP]OnUserShareAvaliable for a sharer the room does not know:" << strUserID.c_str();
+        return;
+    }
+    if (bSubStreamAvail)
+        addOtherShareTile(strUserID, sharer->GetNickName());
+    else
+        removeOtherShareTile(strUserID);
+    emit sigStartChangeWaterMarker();
+}
+
+void MeetingRoomDialog::addOtherShareTile(const std::string& strUserID, const QString& qstrName)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    const std::string strShare = ShareTileId::of(strUserID);
+    // The stream does not say what is shared: signalling's holders do.
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    const std::string strWindowHolder = signal->m_stShareWindowCustomer.customer_id != 0
+                                            ? CZelAccountHelper::GetInstance()->GetMeetingUserId(signal->m_stShareWindowCustomer)
+                                            : std::string();
+    MeetingRoomShareManager::GetInstance()->SetOtherShare(strUserID, RoomShares::streamKind(strWindowHolder, strUserID));
+    CGlobal::Instance().SetOtherShareScreen(true);
+    ShareManager::GetInstance()->SetOtherShare(true, false);
+    if (hub.GetVideoCtrPtrByUserID(strShare))
+        return;
+    auto* tile = new CVideoCtrl;
+    tile->SetUserId(strShare);
+    tile->SetNickName(qstrName);
+    tile->SetRole(3);
+    tile->SetSelf(false);
+    tile->m_llJoinTime = 0;
+    tile->m_iStatus = 1;
+    if (!hub.AddVideoCtrl(strShare, tile)) {
+        qWarning() << "[APP]the hub refused the share tile of" << strUserID.c_str();
+        delete tile;
+        return;
+    }
+    QtVideoHelper::AddOnePerson(strShare, std::string(), qstrName.toStdString(), 0, 0, tile, 1);
+    RtcHelper::instance()->StartRemoteSubStreamViewEx(strUserID, CRTCRenderCallback::GetInstPtr());
+    m_shares->setOtherShareShown(true);
+    ui->toolbarWidget->OnToolbarShareStatus(true);
+}
+
+void MeetingRoomDialog::removeOtherShareTile(const std::string& strUserID)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    const std::string strShare = ShareTileId::of(strUserID);
+    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
+    if (shares->IsOhterShareUserID(strUserID))
+        shares->ResetData();
+    CGlobal::Instance().SetOtherShareScreen(false);
+    ShareManager::GetInstance()->SetOtherShare(false, false);
+    if (!hub.GetVideoCtrPtrByUserID(strShare))
+        return;
+    RtcHelper::instance()->StopRemoteSubStreamView(strUserID);
+    QtVideoHelper::DelOnePerson(strShare);
+    hub.DeleteVideoCtrlByUserID(strShare);
+    m_shares->setOtherShareShown(false);
+    ui->toolbarWidget->OffShare(0);
+}
+
+void MeetingRoomDialog::on_shareFullScreen()
+{
+    // The room's whole-desktop layout is the local share's frame.
+    qInfo() << "[APP]on_shareFullScreen";
+    share_showShareFrame(kStatusDesktopShare, false);
+}
+
+void MeetingRoomDialog::SetIsShareScreen(bool bShare)
+{
+    m_shares->setOtherShareShown(bShare);
+    if (!bShare)
+        ui->toolbarWidget->OffShare(0);
+}

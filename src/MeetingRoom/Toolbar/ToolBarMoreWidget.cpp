@@ -1,0 +1,353 @@
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+
+#include "Common/GenerateResources.h"
+#include "Common/Toast.h"
+#include "Controller/MeetingController.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+#include <QEasingCurve>
+#include <QPropertyAnimation>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+constexpr int kWidth = 152;
+constexpr int kFormHeight = 300;
+constexpr int kRowHeight = 35;
+constexpr int kMargin = 12;
+constexpr int kGapAboveToolbar = 4;
+constexpr int kAnchorMs = 100;
+constexpr int kToastMs = 3000;
+
+struct ItemDef {
+    const char* name;
+    const char* icon;
+    const char* text;
+};
+
+// In the order the form declares them.
+const ItemDef kItems[] = {
+    {"toolButtonMeetingSetting", "VideoSvg/menumore_meetingset.svg", "会议设置"},
+    {"toolButtonRecord", "VideoSvg/menumore_record.svg", "本地录制"},
+    {"toolButtonSubtitles", "VideoSvg/menumore_zimu2.svg", "字幕"},
+    {"toolButtonCheckIn", "VideoSvg/menu_checkin.svg", "发起签到"},
+    {"toolButtonAudioSetting", "VideoSvg/audio_settings.svg", "音频设置"},
+    {"toolButtonVideoSetting", "VideoSvg/menu_camera_open2.svg", "视频设置"},
+    {"toolButtonControlAssistant", "VideoSvg/menu_controlassistant.svg", "会控助手"},
+    {"toolButtonGroupDiscussion", "VideoSvg/menu_groupdiscussion.svg", "分组讨论"},
+    {"toolButton_aiSummary", "VideoSvg/ico_more_ai.svg", "AI总结"},
+    {"toolButton_openV2Subtitle", "VideoSvg/ico_more_zimu.svg", "开启字幕"},
+};
+
+int localRole()
+{
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    return local ? local->GetRole() : 0;
+}
+
+void notSupported()
+{
+    Toast::showTipMeetingRoom(ToolBarMoreWidget::tr("MAC端暂未支持本功能，敬请期待"), nullptr, nullptr, QString(),
+                              kToastMs, true);
+}
+} // namespace
+
+ToolBarMoreWidget::ToolBarMoreWidget(int iRole, QWidget* parent) : QDialog(parent)
+{
+    Q_UNUSED(iRole)
+    setObjectName(QStringLiteral("ToolBarMoreWidget"));
+    InitUI();
+    InitSlotMap();
+    InitShareToolMoreMenuSlotMap();
+}
+
+ToolBarMoreWidget::~ToolBarMoreWidget() = default;
+
+void ToolBarMoreWidget::InitUI()
+{
+    // A pop-up menu: a tool window, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    resize(kWidth, kFormHeight);
+    setMaximumSize(kWidth, kFormHeight);
+    m_pContainer = new QWidget(this);
+    m_pContainer->setObjectName(QStringLiteral("widget"));
+    m_pContainer->setGeometry(0, 0, kWidth, kFormHeight);
+    ToolbarMoreButton** targets[] = {&m_pBtnMeetingSetting, &m_pBtnRecord,           &m_pBtnSubtitles,
+                                   &m_pBtnCheckIn,        &m_pBtnAudioSetting,     &m_pBtnVideoSetting,
+                                   &m_pBtnControlAssistant, &m_pBtnGroupDiscussion, &m_pBtnAISummary,
+                                   &m_pBtnOpenV2Subtitle};
+    const QString prefix = ImagePath();
+    for (size_t i = 0; i < std::size(kItems); ++i) {
+        auto* btn = new ToolbarMoreButton(m_pContainer);
+        btn->setObjectName(QString::fromLatin1(kItems[i].name));
+        btn->setMinimumSize(kWidth, kRowHeight);
+        btn->resize(kWidth, kRowHeight);
+        btn->setFocusPolicy(Qt::NoFocus);
+        btn->SetButtonParam(prefix + QString::fromLatin1(kItems[i].icon), tr(kItems[i].text));
+        *targets[i] = btn;
+    }
+    m_pBtnAISummary->setCheckable(true);
+    GenerateResources(this, QStringLiteral(":/qss/meetingroom/toolbarmorewgt.qss"));
+    QMetaObject::connectSlotsByName(this);
+}
+
+ToolbarMoreButton* ToolBarMoreWidget::item(const char* objectName) const
+{
+    return m_pContainer->findChild<ToolbarMoreButton*>(QString::fromLatin1(objectName));
+}
+
+QStringList ToolBarMoreWidget::shownItems() const
+{
+    QList<ToolbarMoreButton*> rows;
+    for (ToolbarMoreButton* btn : m_pContainer->findChildren<ToolbarMoreButton*>())
+        if (!btn->isHidden())
+            rows << btn;
+    std::sort(rows.begin(), rows.end(), [](ToolbarMoreButton* a, ToolbarMoreButton* b) { return a->y() < b->y(); });
+    QStringList names;
+    for (ToolbarMoreButton* btn : rows)
+        names << btn->objectName();
+    return names;
+}
+
+void ToolBarMoreWidget::InitSlotMap()
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    connect(&hub, &QGlobalData::sigLocalRoleChange, this, &ToolBarMoreWidget::onLocalRoleChange);
+    connect(m_pBtnCheckIn, &QAbstractButton::clicked, this, [this] {
+        qInfo() << "[APP]toolButtonCheckIn clicked, m_bStartCheckIn:"
+                << (QGlobalData::Instance().m_bStartCheckIn ? "true" : "false");
+        OnClickCheckIn();
+    });
+    connect(m_pBtnAISummary, &QAbstractButton::clicked, this, &ToolBarMoreWidget::onAISummaryClicked);
+    connect(&hub, &QGlobalData::sigCloseAISummary, this, &ToolBarMoreWidget::onCloseAISummary);
+    connect(&hub, &QGlobalData::sigClickSubtitleItemBtn, this, &ToolBarMoreWidget::onSubtitleItemBtn);
+    connect(&hub, &QGlobalData::sigClickTabMenuItem, this, &ToolBarMoreWidget::onTabMenuItem);
+    connect(m_pBtnOpenV2Subtitle, &QAbstractButton::clicked, this, [this] {
+        qInfo() << "toolButton_openV2Subtitle, bOpenV2Subtitle:"
+                << (CGlobalSubtitleData::bOpenV2Subtitle ? "true" : "false");
+        m_bUserClickV2Subtitle = true;
+        OnClickOpenV2Subtitle();
+    });
+    SDKSignal* sdk = SDKSignal::Get();
+    connect(sdk, &SDKSignal::sigUpdateSelfTranslateStatus, this, &ToolBarMoreWidget::onTranslateStatus);
+    connect(sdk, &SDKSignal::sigGetAISummaryError, this, &ToolBarMoreWidget::onAISummaryResult);
+    connect(sdk, &SDKSignal::sigLaunchSignIn, this, &ToolBarMoreWidget::onLaunchSignIn);
+    connect(sdk, &SDKSignal::sigFinishSignIn, this, &ToolBarMoreWidget::onFinishSignIn);
+    connect(sdk, &SDKSignal::sigFinishSignInBroadcast, this, &ToolBarMoreWidget::onFinishSignInBroadcast);
+    connect(&hub, &QGlobalData::sigToolbarClicked, this, &QWidget::hide);
+    connect(&hub, &QGlobalData::sigMainWndClicked, this, &QWidget::hide);
+    connect(&hub, &QGlobalData::sigExtendWndClicked, this, &QWidget::hide);
+}
+
+void ToolBarMoreWidget::InitShareToolMoreMenuSlotMap()
+{
+    DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickMeetingSet, this,
+            &ToolBarMoreWidget::on_toolButtonMeetingSetting_clicked);
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickCheckIn, this, &ToolBarMoreWidget::OnClickCheckIn);
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickLocalRecord, this,
+            &ToolBarMoreWidget::on_toolButtonRecord_clicked);
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickSubtitle, this,
+            &ToolBarMoreWidget::on_toolButtonSubtitles_clicked);
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickAudioSet, this,
+            &ToolBarMoreWidget::on_toolButtonAudioSetting_clicked);
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickVideoSet, this,
+            &ToolBarMoreWidget::on_toolButtonVideoSetting_clicked);
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickGroupDiscuss, this,
+            &ToolBarMoreWidget::on_toolButtonGroupDiscussion_clicked);
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickAssist, this,
+            &ToolBarMoreWidget::on_toolButtonControlAssistant_clicked);
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickHelp, this, [this] {
+        qInfo() << "更多-请求帮助被点击";
+        hide();
+        emit QGlobalData::Instance().sigToolbarClickHelp(true);
+    });
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickV2Subtitle, this,
+            [this] { emit m_pBtnOpenV2Subtitle->clicked(false); });
+    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickAISummary, this,
+            [this] { emit m_pBtnAISummary->clicked(false); });
+}
+
+void ToolBarMoreWidget::showEvent(QShowEvent* event)
+{
+    reposBtn();
+    QDialog::showEvent(event);
+}
+
+void ToolBarMoreWidget::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    emit sigHideToolbarMoreMenu();
+}
+
+void ToolBarMoreWidget::setCheckInText(const QString& qstrText)
+{
+    m_pBtnCheckIn->SetButtonParam(ImagePath() + QStringLiteral("VideoSvg/menu_checkin.svg"), qstrText);
+}
+
+void ToolBarMoreWidget::setAISummaryText(const QString& qstrText)
+{
+    m_pBtnAISummary->SetButtonParam(ImagePath() + QStringLiteral("VideoSvg/ico_more_ai.svg"), qstrText);
+}
+
+void ToolBarMoreWidget::reposBtn()
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    const int iRole = localRole();
+    if (hub.IsLocalStartSignIn())
+        hub.m_bStartCheckIn = false;
+    for (ToolbarMoreButton* btn : m_pContainer->findChildren<ToolbarMoreButton*>())
+        if (btn != m_pBtnMeetingSetting)
+            btn->hide();
+    if (hub.m_bStartCheckIn)
+        setCheckInText(tr("发起签到"));
+    else
+        setCheckInText(hub.m_bSignedIn ? tr("查看签到") : tr("开始签到"));
+    m_pBtnOpenV2Subtitle->SetButtonParam(m_pBtnOpenV2Subtitle->iconPath(),
+                                         CGlobalSubtitleData::bOpenV2Subtitle ? tr("关闭字幕") : tr("开启字幕"));
+    const int iHeight = iRole <= 1 ? reposHostBtn() : reposViewBtn(iRole);
+    setFixedHeight(iHeight);
+    m_pContainer->setGeometry(0, 0, width(), iHeight);
+}
+
+int ToolBarMoreWidget::placeRows(const QList<ToolbarMoreButton*>& rows)
+{
+    int y = kMargin;
+    for (ToolbarMoreButton* btn : rows) {
+        btn->move(0, y);
+        btn->show();
+        y += btn->height();
+    }
+    for (ToolbarMoreButton* btn : m_pContainer->findChildren<ToolbarMoreButton*>())
+        if (!rows.contains(btn))
+            btn->hide();
+    return y + kMargin;
+}
+
+int ToolBarMoreWidget::reposHostBtn()
+{
+    CZelSignalHelper* sig = CZelSignalHelper::GetInstance();
+    const bool inGroup = sig->IsInGroupDiscussion();
+    const bool v2 = CGlobalSubtitleData::IsSportV2Subtitle();
+    QList<ToolbarMoreButton*> rows;
+    if (sig->GetDiscussCapacity() > 0)
+        rows << m_pBtnGroupDiscussion;
+    rows << m_pBtnMeetingSetting;
+    if (!inGroup)
+        rows << m_pBtnCheckIn;
+    if (!inGroup && v2 && sig->IsMeetingTranslationRight())
+        rows << m_pBtnOpenV2Subtitle;
+    if (!inGroup && v2 && sig->IsMeetingSummaryRight())
+        rows << m_pBtnAISummary;
+    rows << m_pBtnAudioSetting << m_pBtnVideoSetting;
+    if (!inGroup && sig->IsCreaterSameAccount())
+        rows << m_pBtnControlAssistant;
+    return placeRows(rows);
+}
+
+int ToolBarMoreWidget::reposViewBtn(int iRole)
+{
+    CZelSignalHelper* sig = CZelSignalHelper::GetInstance();
+    const bool inGroup = sig->IsInGroupDiscussion();
+    QList<ToolbarMoreButton*> rows;
+    MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
+    if (room && room->IsShowGroupDiscussBtn())
+        rows << m_pBtnGroupDiscussion;
+    rows << m_pBtnMeetingSetting;
+    if (!inGroup && (iRole < 3 || QGlobalData::Instance().IsLocalStartSignIn()))
+        rows << m_pBtnCheckIn;
+    if (!inGroup && CGlobalSubtitleData::IsSportV2Subtitle() && sig->IsMeetingTranslationRight())
+        rows << m_pBtnOpenV2Subtitle;
+    rows << m_pBtnAudioSetting << m_pBtnVideoSetting;
+    if (!inGroup && sig->IsCreaterSameAccount())
+        rows << m_pBtnControlAssistant;
+    return placeRows(rows);
+}
+
+bool ToolBarMoreWidget::anchorTarget(QPoint& target) const
+{
+    MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
+    ToolBarWidget* toolbar = room ? room->GetToolbarWidget() : nullptr;
+    if (!toolbar)
+        return false;
+    QPoint tb = toolbar->pos();
+    if (toolbar->parentWidget())
+        tb = room->mapToGlobal(tb);
+    target = QPoint(tb.x() + toolbar->GetMoreMenuPos() - width() / 2, tb.y() - height() - kGapAboveToolbar);
+    return true;
+}
+
+void ToolBarMoreWidget::reanchor()
+{
+    QPoint target;
+    if (!anchorTarget(target))
+        return;
+    if (m_pAnimation)
+        m_pAnimation->stop();
+    m_pAnimation = new QPropertyAnimation(this, "pos", this);
+    m_pAnimation->setDuration(kAnchorMs);
+    m_pAnimation->setStartValue(pos());
+    m_pAnimation->setEndValue(target);
+    m_pAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    m_pAnimation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ToolBarMoreWidget::onLocalRoleChange(int iRole)
+{
+    reposBtn();
+    reanchor();
+    if (iRole >= 2 && CGlobalSubtitleData::bOpenAISummary)
+        emit m_pBtnAISummary->clicked(false);
+}
+
+void ToolBarMoreWidget::on_toolButtonMeetingSetting_clicked()
+{
+    qInfo() << "更多-会议设置被点击";
+    hide();
+    emit sigMoreBasicMeetingSetting();
+}
+
+void ToolBarMoreWidget::on_toolButtonRecord_clicked()
+{
+    qInfo() << "更多-录制被点击";
+    hide();
+    notSupported();
+}
+
+void ToolBarMoreWidget::on_toolButtonSubtitles_clicked()
+{
+    qInfo() << "更多-字幕被点击";
+    close();
+    notSupported();
+}
+
+void ToolBarMoreWidget::on_toolButtonAudioSetting_clicked()
+{
+    qInfo() << "更多-音频设置被点击";
+    hide();
+    emit sigMoreAudioSetting();
+}
+
+void ToolBarMoreWidget::on_toolButtonVideoSetting_clicked()
+{
+    qInfo() << "更多-视频设置被点击";
+    hide();
+    emit sigMoreVideoSetting();
+}
+
+void ToolBarMoreWidget::on_toolButtonGroupDiscussion_clicked()
+{
+    qInfo() << "更多-分组讨论被点击";
+    emit sigMoreGroupDiscussion();
+    hide();
+}

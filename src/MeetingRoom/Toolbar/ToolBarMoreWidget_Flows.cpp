@@ -1,0 +1,241 @@
+// The more menu's flows: check-in, live subtitles, the AI summary and the
+// control assistant's page.
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+
+#include "Common/LogMask.h"
+#include "Common/Toast.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
+#include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+constexpr int kSubtitleOffToastMs = 200;
+constexpr int kRoomStarting = 100147;
+constexpr int kSubtitlesNeeded = 100149;
+
+// Library texts are Latin-1 up to their first NUL.
+QString latin1(const std::string& s) { return QString::fromLatin1(s.c_str()); }
+
+QString encoded(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+} // namespace
+
+// ---- check-in -----------------------------------------------------------------
+
+void ToolBarMoreWidget::OnClickCheckIn()
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    if (hub.m_bStartCheckIn) {
+        emit sigMoreCheckIn(true);
+        CZelSignalHelper::GetInstance()->LaunchCheckIn(true, QGlobalFunc::GetJoinMeetingName().toStdString());
+    } else if (hub.m_bSignedIn) {
+        emit sigMoreCheckIn(false);
+    } else {
+        MeetingRoomCheckInDialog::remindToCheckIn();
+    }
+    hide();
+}
+
+void ToolBarMoreWidget::onLaunchSignIn(const QString&)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    hub.m_bStartCheckIn = false;
+    setCheckInText(hub.m_bSignedIn ? tr("查看签到") : tr("开始签到"));
+}
+
+void ToolBarMoreWidget::onFinishSignIn(int iRet)
+{
+    qInfo() << "[APP]sigFinishSignIn, iRet:" << iRet;
+    if (iRet != 0)
+        return;
+    QGlobalData::Instance().m_bStartCheckIn = true;
+    setCheckInText(tr("发起签到"));
+}
+
+void ToolBarMoreWidget::onFinishSignInBroadcast(void*)
+{
+    qInfo() << "[APP]sigFinishSignInBroadcast";
+    QGlobalData::Instance().m_bStartCheckIn = true;
+    setCheckInText(tr("发起签到"));
+}
+
+// ---- live subtitles -------------------------------------------------------------
+
+void ToolBarMoreWidget::OnClickOpenV2Subtitle()
+{
+    hide();
+    if (CGlobalSubtitleData::bOpenV2Subtitle) {
+        CGlobalSubtitleData::bOpenV2Subtitle = false;
+        CZelSignalHelper::GetInstance()->UpdateSetTranslateStatus();
+        return;
+    }
+    // Switched on only once the user agrees: a prompt that is replaced by
+    // another one never answers, and must not leave the subtitles marked on.
+    QPointer<ToolBarMoreWidget> self(this);
+    DlgLumoMsgBox::ShowDlgNonblockTip(
+        tr("提示"), tr("确定开启字幕？"),
+        [self](int iType, void*) {
+            if (iType != 1 || !self) {
+                CGlobalSubtitleData::bOpenV2Subtitle = false;
+                return;
+            }
+            CGlobalSubtitleData::bOpenV2Subtitle = true;
+            CZelSignalHelper::GetInstance()->UpdateSetTranslateStatus();
+        },
+        true, tr("确定"), tr("取消"));
+}
+
+void ToolBarMoreWidget::onSubtitleItemBtn(int iBtnType)
+{
+    qInfo() << "sigClickSubtitleItemBtn, iBtnType:" << iBtnType;
+    if (iBtnType == 1)
+        emit sigMoreBasicMeetingSetting();
+    else if (iBtnType == 0)
+        OnClickOpenV2Subtitle();
+}
+
+void ToolBarMoreWidget::onTabMenuItem(int iTabBtnType, int iMenuID)
+{
+    if (iMenuID != 2)
+        return;
+    if (iTabBtnType == 0)
+        emit m_pBtnOpenV2Subtitle->clicked(false);
+    else if (iTabBtnType == 1)
+        emit m_pBtnAISummary->clicked(false);
+}
+
+void ToolBarMoreWidget::onTranslateStatus(int iCode)
+{
+    const char* byUser = m_bUserClickV2Subtitle ? "true" : "false";
+    if (iCode == 0)
+        qInfo() << "[APP]subtitle state set, open:" << CGlobalSubtitleData::bOpenV2Subtitle
+                << ", m_bUserClickV2Subtitle:" << byUser;
+    else
+        qInfo() << "[APP]sigFailToOpenSubtitle, m_bUserClickV2Subtitle:" << byUser << "code:" << iCode;
+    const bool bUserClick = m_bUserClickV2Subtitle;
+    m_bUserClickV2Subtitle = false;
+    QGlobalData& hub = QGlobalData::Instance();
+    if (iCode == 0) {
+        if (CGlobalSubtitleData::bCheckLangChange) {
+            emit hub.sigOpenV2Subtitle(CGlobalSubtitleData::bOpenV2Subtitle, false);
+        } else {
+            if (CGlobalSubtitleData::bOpenV2Subtitle)
+                roomToast(tr("当前字幕仅自己可见"));
+            emit hub.sigOpenV2Subtitle(CGlobalSubtitleData::bOpenV2Subtitle, true);
+            QTimer::singleShot(kSubtitleOffToastMs, this, [bUserClick] {
+                if (!CGlobalSubtitleData::bOpenV2Subtitle && bUserClick)
+                    roomToast(tr("字幕已关闭"));
+            });
+        }
+        CGlobalSubtitleData::bCheckLangChange = false;
+        if (!CGlobalSubtitleData::bOpenV2Subtitle) {
+            CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
+            QGlobalFunc::AssistLeaveGroup(assistant->m_strZhGroupId);
+            QGlobalFunc::AssistLeaveGroup(assistant->m_strEnGroupId);
+        }
+        return;
+    }
+    if (iCode == kRoomStarting)
+        roomToast(tr("转写转译房间正在初始化"));
+    else if (iCode != kSubtitlesNeeded)
+        roomToast(tr("字幕开启失败，请重试"));
+    revertV2Subtitle();
+}
+
+void ToolBarMoreWidget::revertV2Subtitle()
+{
+    CGlobalSubtitleData::bOpenV2Subtitle = !CGlobalSubtitleData::bOpenV2Subtitle;
+    emit QGlobalData::Instance().sigOpenV2Subtitle(CGlobalSubtitleData::bOpenV2Subtitle, false);
+    CGlobalSubtitleData::bCheckLangChange = false;
+}
+
+// ---- AI summary -----------------------------------------------------------------
+
+void ToolBarMoreWidget::onAISummaryClicked(bool bChecked)
+{
+    qInfo() << "toolButton_aiSummary, bChecked:" << (bChecked ? "true" : "false");
+    if (CGlobalSubtitleData::bOpenAISummary) {
+        emit QGlobalData::Instance().sigClickAISummary(false);
+        CGlobalSubtitleData::bOpenAISummary = false;
+        setAISummaryText(tr("AI总结"));
+    } else {
+        // The prompt may outlive the menu (the room closes under it).
+        QPointer<ToolBarMoreWidget> self(this);
+        DlgLumoMsgBox::ShowDlgNonblockTip(
+            tr("提示"), tr("确定使用AI将会议内容进行总结？"),
+            [self](int iType, void*) {
+                if (!self) {
+                    qInfo() << "[APP]AI summary prompt answered after the meeting, ignored";
+                    return;
+                }
+                if (iType == 1) {
+                    CZelSignalHelper::GetInstance()->UpdateGetAISummary();
+                    return;
+                }
+                self->setAISummaryText(tr("AI总结"));
+                CGlobalSubtitleData::bOpenAISummary = false;
+            },
+            true, tr("确定"), tr("取消"));
+    }
+    hide();
+}
+
+void ToolBarMoreWidget::onAISummaryResult(int iCode)
+{
+    if (iCode == 0) {
+        qInfo() << "[APP]AI summary started";
+        emit QGlobalData::Instance().sigClickAISummary(true);
+        setAISummaryText(tr("关闭AI总结"));
+        CGlobalSubtitleData::bOpenAISummary = true;
+        return;
+    }
+    qInfo() << "[APP]sigFailToOpenSubtitle in ToolBarMoreWidget" << iCode;
+    const QString text = iCode == kSubtitlesNeeded ? tr("请先开启字幕，再使用AI总结") : tr("获取总结失败，请重新操作");
+    DlgLumoMsgBox::ShowDlgNonblockTip(tr("提示"), text, {}, true, tr("知道了"), QString());
+    setAISummaryText(tr("AI总结"));
+    CGlobalSubtitleData::bOpenAISummary = false;
+}
+
+void ToolBarMoreWidget::onCloseAISummary()
+{
+    CGlobalSubtitleData::bOpenAISummary = false;
+    setAISummaryText(tr("AI总结"));
+    CGlobalSubtitleData::bAISummaryFlowEnd = true;
+    CGlobalSubtitleData::nAISummaryRoundId = 0;
+}
+
+// ---- control assistant ------------------------------------------------------------
+
+QString ToolBarMoreWidget::BuildControlAssistantUrl(const QString& qstrAddress, const QString& qstrToken,
+                                                    const QString& qstrCustomerId, const QString& qstrSubscribeId,
+                                                    const QString& qstrMeetingId)
+{
+    return QStringLiteral("%1?accessToken=%2&customerId=%3&subscribeId=%4&control_customer_id=%5&meetingId=%6")
+        .arg(qstrAddress, encoded(qstrToken), encoded(qstrCustomerId), encoded(qstrSubscribeId),
+             encoded(qstrCustomerId), encoded(qstrMeetingId));
+}
+
+void ToolBarMoreWidget::on_toolButtonControlAssistant_clicked()
+{
+    qInfo() << "更多-会控助手被点击";
+    hide();
+    CZelAccountHelper* account = CZelAccountHelper::GetInstance();
+    const QString address = CZelSignalHelper::GetInstance()->GetAssiatantUrl();
+    const QString token = latin1(account->GetAppToken());
+    const QString url = BuildControlAssistantUrl(address, token, latin1(account->GetLoginUserCustomerID()),
+                                                 latin1(account->GetSubscriberId()),
+                                                 latin1(CGlobal::Instance().m_strCurRoomID));
+    // The token signs the user in: masked in the log, also in its encoded form.
+    qInfo().noquote() << "[APP]on_toolButtonControlAssistant_clicked, qstrAssUrl:"
+                      << LogMask::maskText(url, {token, encoded(token)});
+    if (!PlatformOperateMac::Get()->OpenURL(url)) {
+        qWarning() << "[APP]on_toolButtonControlAssistant_clicked, no browser opened the page";
+        roomToast(tr("无法打开会控助手页面，请稍后重试"));
+    }
+}

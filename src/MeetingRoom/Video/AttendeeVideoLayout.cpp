@@ -1,0 +1,82 @@
+#include "MeetingRoom/Video/AttendeeVideoLayout.h"
+
+#include "CGlobal.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
+#include "QGlobalDataSignals.h"
+#include "ZELScreenMod2.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QResizeEvent>
+
+namespace {
+QDlgScreen* tileView(void* h)
+{
+    auto* handle = static_cast<ZELScreenHandle*>(h);
+    return handle && handle->pDlgMain ? handle->pDlgMain->GetDlgScreenPtr() : nullptr;
+}
+} // namespace
+
+AttendeeVideoLayout::AttendeeVideoLayout(QWidget* parent) : QWidget(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("AttendeeVideoLayout"));
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+AttendeeVideoLayout::~AttendeeVideoLayout()
+{
+    if (!m_hScreen)
+        return;
+    {
+        // The render thread reads the handle under the facade's mutex.
+        QMutexLocker lock(&QtVideoHelper::s_mutexPlay);
+        if (CGlobal::Instance().m_hScreenModule == m_hScreen)
+            CGlobal::Instance().m_hScreenModule = nullptr;
+        // The module's play handles end with its view.
+        QtVideoHelper::s_mapPlay.clear();
+    }
+    ZELScreen_Release(m_hScreen);
+    m_hScreen = nullptr;
+}
+
+void AttendeeVideoLayout::InitGL()
+{
+    if (m_hScreen)
+        return;
+    const QByteArray path = CGlobal::Instance().GetUserDataPath().toUtf8();
+    m_hScreen = ZELScreen_Init(this, path.constData(), &QtVideoHelper::ZELScreenMsg_Callback);
+    if (!m_hScreen) {
+        qWarning() << "[APP]InitGL: the screen module opened no view";
+        return;
+    }
+    {
+        QMutexLocker lock(&QtVideoHelper::s_mutexPlay);
+        CGlobal::Instance().m_hScreenModule = m_hScreen;
+    }
+    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+    if (QDlgScreen* view = tileView(m_hScreen)) {
+        connect(view, &QDlgScreen::dlgScreenMicClick, this,
+                [this](void* record) { emit layoutMicClick(static_cast<CVideoCtrl*>(record)); });
+        connect(view, &QDlgScreen::dlgScreenMoreClick, this, [this](void* record, int ixPos) {
+            emit layoutMoreClick(static_cast<CVideoCtrl*>(record), ixPos);
+        });
+        connect(view, &QDlgScreen::dlgScreenSwitFocus, this,
+                [&hub](void* record) { emit hub.sigDlgScreenSwitchFocus(record); });
+        connect(view, &QDlgScreen::sigShareWgtGeometry, this,
+                [&hub](QRect& rect) { emit hub.sigRemoteShareWgtGeometry(rect); });
+        connect(&hub, &QGlobalDataSignals::sigMeetingRoomHadMove, view, &QDlgScreen::sigMeetingRoomHadMove);
+    }
+    qInfo() << "[APP]InitGL rect:" << rect();
+    ZELScreen_MoveWindow(m_hScreen, QRect(0, 0, width(), height()), 1);
+}
+
+void AttendeeVideoLayout::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // One pixel in from the left and right edges.
+    if (m_hScreen)
+        ZELScreen_MoveWindow(m_hScreen, QRect(1, 0, width() - 2, height()), 1);
+    emit sigVideoLayoutResize();
+}

@@ -1,0 +1,65 @@
+#include "MeetingRoom/Video/PartnerCallbackLink.h"
+
+#include "CGlobal.h"
+#include "Common/LogMask.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrlQuery>
+
+namespace PartnerCallbackLink {
+
+const char kDefaultSign[] = "kestrove-meeting-callback";
+
+namespace {
+const char kSignKey[] = "partnerCallbackSign";
+
+// A query value as it is to be read back: the query takes "%41" in a value
+// for an escape, so a "%" of the text itself is written as one.
+QString literal(QString text)
+{
+    return text.replace(QLatin1Char('%'), QLatin1String("%25"));
+}
+
+QString securityFile()
+{
+    return CGlobal::Instance().GetUserDataPath() + QStringLiteral("/user_data/sys_security.ini");
+}
+} // namespace
+
+QString sign()
+{
+    const QString path = securityFile();
+    if (QFileInfo::exists(path)) {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        const QString value = ini.value(QLatin1String(kSignKey)).toString().trimmed();
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString::fromLatin1(kDefaultSign);
+}
+
+QUrl build(const QString& qstrMeetingId, const QString& qstrMeetingPwd)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("kestrove"));
+    url.setHost(QStringLiteral("meeting"));
+    url.setPath(QStringLiteral("/meetingCreateCallBack"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("meetingId"), literal(qstrMeetingId));
+    query.addQueryItem(QStringLiteral("meetingPwd"), literal(qstrMeetingPwd));
+    query.addQueryItem(QStringLiteral("sign"), literal(sign()));
+    url.setQuery(query);
+    return url;
+}
+
+QString forLog(const QUrl& url)
+{
+    const QUrlQuery query(url);
+    return LogMask::maskText(url.toString(),
+                             {query.queryItemValue(QStringLiteral("meetingPwd"), QUrl::FullyDecoded),
+                              query.queryItemValue(QStringLiteral("sign"), QUrl::FullyDecoded)});
+}
+
+} // namespace PartnerCallbackLink

@@ -1,0 +1,169 @@
+// The room's child windows: how they are built, the reactions wired with
+// them (the "more" menu's check-in, the share tip, the device pickers'
+// settings buttons, the dual display, combo choices in settings pop-ups).
+#include "RoomFixture.h"
+
+#include "MainUI/MainUIMeetingShareDlg.h"
+#include "MeetingRoom/Video/AttendeeVideoLayout.h"
+#include "MeetingRoom/Share/DlgShareOtherTipBar.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsSubtitleSettingDlg.h"
+#include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
+#include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
+#include "MeetingRoom/Settings/PopMenuCameraList.h"
+#include "MeetingRoom/Settings/PopMenuMicList.h"
+#include "MeetingRoom/Settings/PopMenuSpeakList.h"
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Settings/VideoSettingPopWindow.h"
+#include "MeetingRoom/Shell/WidgetFullScreenButton.h"
+
+#include <QApplication>
+
+using namespace ControllerTest;
+
+class TstMeetingRoomChildWindows : public QObject {
+    Q_OBJECT
+    ControllerTestRun m_run;
+
+    RoomTest::RoomFixture m_room;
+
+    MeetingRoomDialog* joinRoom()
+    {
+        RoomTest::Join how;
+        how.settledOnly().clearJournal = false;
+        return m_room.join(how) ? m_room.room() : nullptr;
+    }
+
+private slots:
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
+    void cleanup()
+    {
+        QVERIFY(m_room.close());
+    }
+
+    void childWindowsAsBuilt()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        const Qt::WindowFlags dialog = Qt::Dialog | Qt::FramelessWindowHint;
+        QWidget* windows[] = {r->GetMeetingShareDlgPtr(), r->GetBasicSettingDlgPtr(), r->GetAudioSettingDlgPtr(),
+                              r->GetSubtitleSettingDlgPtr(), r->GetGroupDiscussionPtr(), VideoSettingPopWindow::s_pInst};
+        for (QWidget* w : windows) {
+            QVERIFY(w);
+            QVERIFY2((w->windowFlags() & dialog) == dialog, w->metaObject()->className());
+            QVERIFY2(!w->isVisible(), w->metaObject()->className());
+            QVERIFY(!w->parentWidget());
+        }
+        QVERIFY(r->GetToolBarMorePtr());
+        QVERIFY(!r->GetToolBarMorePtr()->parentWidget());
+        QCOMPARE(r->GetShareOtherTipBarPtr()->parentWidget(), r->form()->widgetAttendeeVideoLayout);
+        QVERIFY(r->GetFullScreenButtonPtr()->isVisible());
+        // No check-in runs: the tag waits hidden.
+        QVERIFY(!r->GetScreenTagPtr()->isVisible());
+    }
+
+    void moreMenuCheckInShowsTheDialog_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::newRow("start") << true;
+        QTest::newRow("not start") << false;
+    }
+    void moreMenuCheckInShowsTheDialog()
+    {
+        QFETCH(bool, start);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        if (MeetingRoomCheckInDialog::s_pInst)
+            MeetingRoomCheckInDialog::s_pInst->hide();
+        emit r->GetToolBarMorePtr()->sigMoreCheckIn(start);
+        QVERIFY(MeetingRoomCheckInDialog::s_pInst);
+        QVERIFY(MeetingRoomCheckInDialog::s_pInst->isVisible());
+        emit r->GetToolBarMorePtr()->sigMoreCheckIn(start);   // still one dialog
+        QCOMPARE(QApplication::topLevelWidgets().count(MeetingRoomCheckInDialog::s_pInst), 1);
+    }
+
+    void shareTipShowsTheOtherShareBar()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
+        QVERIFY(r->GetShareOtherTipBarPtr()->isVisible());
+        emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(false);
+        QVERIFY(!r->GetShareOtherTipBarPtr()->isVisible());
+    }
+
+    void pickerSettingsButtons_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("microphone") << QStringLiteral("mic");
+        QTest::newRow("speaker") << QStringLiteral("speaker");
+        QTest::newRow("camera") << QStringLiteral("camera");
+    }
+    void pickerSettingsButtons()
+    {
+        QFETCH(QString, kind);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        if (kind == QLatin1String("mic"))
+            emit r->GetPopMenuMicPtr()->sigBtnSettingsClicked();
+        else if (kind == QLatin1String("speaker"))
+            emit r->GetPopMenuSpeakPtr()->sigBtnSettingsClicked();
+        else
+            emit r->GetPopMenuCameraPtr()->sigBtnSettingsClicked();
+        const bool camera = kind == QLatin1String("camera");
+        QCOMPARE(r->GetAudioSettingDlgPtr()->isVisible(), !camera);
+        QCOMPARE(VideoSettingPopWindow::s_pInst->isVisible(), camera);
+    }
+
+    void comboChoiceKeepsSettingsInFront_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("basic settings") << 0 << true;
+        QTest::newRow("audio settings") << 1 << true;
+        QTest::newRow("video settings") << 2 << true;
+        QTest::newRow("breakout groups") << 3 << true;
+        QTest::newRow("subtitle settings") << 4 << false;
+    }
+    void comboChoiceKeepsSettingsInFront()
+    {
+        QFETCH(int, which);
+        QFETCH(bool, shown);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        QWidget* popups[] = {r->GetBasicSettingDlgPtr(), r->GetAudioSettingDlgPtr(), VideoSettingPopWindow::s_pInst,
+                             r->GetGroupDiscussionPtr(), r->GetSubtitleSettingDlgPtr()};
+        QWidget* popup = popups[which];
+        emit QGlobalData::Instance().sigMeetingRoomComboxItemClick(popup, nullptr, QStringLiteral("项"), 1);
+        QCOMPARE(popup->isVisible(), shown);
+    }
+
+    void dualDisplayDocksTheToolbar()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->SetToolBarFloat(true);
+        QVERIFY(!r->form()->toolbarWidget->isFullBottomStyle());
+        emit QGlobalData::Instance().sigSwitchDualMode(true);
+        QVERIFY(r->form()->toolbarWidget->isFullBottomStyle());
+        QVERIFY(r->GetShareOtherTipBarPtr()->isVisible());
+    }
+
+    void passwordReachesTheInvitation()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        QVERIFY(ZelSim::changeMeetingPassword("5566"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(r->GetMeetingShareDlgPtr()->invitationText().contains(QStringLiteral("5566")));
+    }
+};
+
+ZEL_TEST_MAIN(TstMeetingRoomChildWindows)
+#include "tst_meetingroomchildwindows.moc"

@@ -1,0 +1,318 @@
+// The room's window states: maximised by its own flag, full screen with the
+// floating toolbar and back to the normal geometry, the Esc key, the
+// full-screen button and the widening for a docked side panel.
+#include "RoomFixture.h"
+
+#include "MeetingRoom/Video/AttendeeVideoLayout.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Shell/WidgetFullScreenButton.h"
+#include "MeetingRoom/Shell/WindowTitleWidget.h"
+#include "HubFont.h"
+
+#include <QSignalSpy>
+
+using namespace ControllerTest;
+
+namespace {
+
+QList<QWidget*> visibleTiles(QWidget* room)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : room->findChildren<QWidget*>(QStringLiteral("zelScreenTile")))
+        if (w->isVisible())
+            out << w;
+    return out;
+}
+
+// count tiles are shown, inside the room.
+bool tilesShown(QWidget* room, int count)
+{
+    const QList<QWidget*> tiles = visibleTiles(room);
+    if (tiles.size() != count)
+        return false;
+    for (QWidget* tile : tiles)
+        if (!room->rect().contains(QRect(tile->mapTo(room, QPoint(0, 0)), tile->size())))
+            return false;
+    return true;
+}
+
+// No shown tile reaches into rc (room coordinates).
+bool tilesClearOf(QWidget* room, const QRect& rc)
+{
+    const QList<QWidget*> tiles = visibleTiles(room);
+    if (tiles.isEmpty())
+        return false;
+    for (QWidget* tile : tiles)
+        if (QRect(tile->mapTo(room, QPoint(0, 0)), tile->size()).intersects(rc))
+            return false;
+    return true;
+}
+
+// The caption reads text, fits where it is drawn, and something is painted.
+void checkCaption(WidgetFullScreenButton* button, const QString& text)
+{
+    QCOMPARE(button->text(), text);
+    QFont font;
+    SetDefaultFontFamily(font);
+    font.setPixelSize(14);
+    QVERIFY(QFontMetrics(font).horizontalAdvance(text) <= button->textRect().width());
+    QVERIFY(button->rect().contains(button->textRect()));
+    const QImage shot = button->grab().toImage();
+    int light = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            light += QColor(shot.pixel(x, y)).lightness() > 200;
+    QVERIFY2(light > 40, qPrintable(QStringLiteral("%1 light pixels").arg(light)));
+}
+
+} // namespace
+
+class TstMeetingRoomWindowStates : public QObject {
+    Q_OBJECT
+    ControllerTestRun m_run;
+
+    RoomTest::RoomFixture m_room;
+
+    MeetingRoomDialog* joinRoom()
+    {
+        RoomTest::Join how;
+        how.settledOnly().clearJournal = false;
+        return m_room.join(how) ? m_room.room() : nullptr;
+    }
+
+private slots:
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
+    void cleanup()
+    {
+        QVERIFY(m_room.close());
+    }
+
+    void floatToolbarWidth_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow screen") << 800 << 800;
+        QTest::newRow("just below 914") << 913 << 913;
+        QTest::newRow("914") << 914 << 914;
+        QTest::newRow("1429") << 1429 << 914;
+        QTest::newRow("1430") << 1430 << 915;
+        QTest::newRow("1920") << 1920 << 1228;
+    }
+    void floatToolbarWidth()
+    {
+        QFETCH(int, screen);
+        QFETCH(int, width);
+        QCOMPARE(MeetingRoomDialog::FloatToolbarWidth(screen), width);
+    }
+
+    void normalGeometryBelowTheScreenTop_data()
+    {
+        QTest::addColumn<QRect>("normal");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("result");
+        QTest::newRow("above the top") << QRect(100, -40, 900, 600) << QRect(0, 0, 1920, 1080)
+                                       << QRect(100, 0, 900, 527);
+        QTest::newRow("inside") << QRect(100, 40, 900, 600) << QRect(0, 0, 1920, 1080) << QRect(100, 40, 900, 600);
+        QTest::newRow("second screen") << QRect(2000, 10, 900, 600) << QRect(1920, 100, 1920, 1080)
+                                       << QRect(2000, 100, 900, 527);
+    }
+    void normalGeometryBelowTheScreenTop()
+    {
+        QFETCH(QRect, normal);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, result);
+        QCOMPARE(MeetingRoomDialog::PullNormalBelowTop(normal, screen, 526), result);
+    }
+
+    void fullScreenReturnsToTheNormalGeometry()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        WindowTitleWidget* title = r->GetMeetingRoomTitlePtr();
+        const QRect normal = r->geometry();
+        title->m_bMaximized = true;
+        emit title->sigMeetingRoomMaximize();
+        QCOMPARE(r->normalRect(), normal);
+        QVERIFY(r->isMaximized());
+        ZelSim::clearJournal();
+        emit title->sigMeetingRoomFullScreen();
+        QVERIFY(r->isFullScreenOn());
+        QVERIFY(r->GetFullScreenButtonPtr()->isFullScreenState());
+        QCOMPARE(title->parentWidget(), static_cast<QWidget*>(r));
+        QVERIFY(!r->form()->toolbarWidget->isFullBottomStyle());
+        QCOMPARE(lastArgs(QStringLiteral("PlatformOperateMac::HideMacMenuAndDock")), QVariantList{true});
+        // Docking the toolbar is refused while full screen lasts.
+        r->SetToolBarFloat(false);
+        QVERIFY(!r->form()->toolbarWidget->isFullBottomStyle());
+
+        title->m_bMaximized = false;
+        emit title->sigMeetingRoomFullScreen();
+        QVERIFY(!r->isFullScreenOn());
+        QCOMPARE(r->geometry(), normal);
+        QVERIFY(r->form()->toolbarWidget->isFullBottomStyle());
+        QCOMPARE(title->parentWidget(), r->form()->widgetMeetingRoom);
+        QCOMPARE(lastArgs(QStringLiteral("PlatformOperateMac::HideMacMenuAndDock")), QVariantList{false});
+    }
+
+    // Back from maximised or full screen, the room is where the user had
+    // moved it, not at its first centred place.
+    void leavingReturnsWhereTheUserPutTheRoom_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("maximised by the title bar") << false;
+        QTest::newRow("full screen by its button") << true;
+    }
+    void leavingReturnsWhereTheUserPutTheRoom()
+    {
+        QFETCH(bool, fullScreen);
+        QuickRoomInit quick;
+        freshState("demo", true);
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(waitForRoomReady());
+        MeetingRoomDialog* r = room();
+        QVERIFY(r);
+        WindowTitleWidget* title = r->GetMeetingRoomTitlePtr();
+        WidgetFullScreenButton* button = r->GetFullScreenButtonPtr();
+        r->move(r->pos() + QPoint(-37, 23));
+        const QRect moved = r->geometry();
+        QVERIFY(moved != r->normalRect());
+        if (fullScreen) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(r->isFullScreenOn());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(!r->isFullScreenOn());
+        } else {
+            QTest::mouseDClick(title->frame(), Qt::LeftButton);
+            QVERIFY(r->isMaximized());
+            QTest::mouseDClick(title->frame(), Qt::LeftButton);
+            QVERIFY(!r->isMaximized());
+        }
+        QCOMPARE(r->geometry(), moved);
+    }
+
+    // The button sits at the video area's top right with its icon and
+    // caption; a click gives a full-screen room with its title as a bar over
+    // the tiles, a second click the normal room with everything in place. The
+    // docked toolbar never covers a tile.
+    void fullScreenButtonTogglesFullScreen()
+    {
+        QuickRoomInit quick;
+        freshState("demo", true);
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(waitForRoomReady());
+        MeetingRoomDialog* r = room();
+        QVERIFY(r);
+        const QRect normal = r->geometry();
+        WidgetFullScreenButton* button = r->GetFullScreenButtonPtr();
+        QWidget* area = r->form()->widgetAttendeeVideoLayout;
+        WindowTitleWidget* title = r->GetMeetingRoomTitlePtr();
+        QWidget* toolbar = r->form()->toolbarWidget;
+        QTRY_VERIFY(button->isVisible());
+        QTRY_COMPARE(button->pos(), QPoint(area->width() - button->width() - 12, 12));
+        QCOMPARE(button->size(), QSize(98, 32));
+        checkCaption(button, QStringLiteral("进入全屏"));
+        QTRY_VERIFY(tilesClearOf(r, toolbar->geometry()));
+        const int tiles = visibleTiles(r).size();
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(r->isFullScreenOn());
+        QCOMPARE(title->parentWidget(), static_cast<QWidget*>(r));
+        QVERIFY(title->isVisible());
+        QCOMPARE(title->pos(), QPoint(0, 0));
+        QCOMPARE(title->height(), WindowTitleWidget::kBarHeight);
+        QTRY_COMPARE(area->size(), r->size());
+        QTRY_VERIFY(tilesShown(r, tiles));
+        QTRY_COMPARE(button->pos(), QPoint(area->width() - button->width() - 12, title->height() + 12));
+        checkCaption(button, QStringLiteral("退出全屏"));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!r->isFullScreenOn());
+        QCOMPARE(r->geometry(), normal);
+        QCOMPARE(title->parentWidget(), r->form()->widgetMeetingRoom);
+        QCOMPARE(title->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(title->height(), WindowTitleWidget::kBarHeight);
+        QTRY_VERIFY(tilesShown(r, tiles));
+        QVERIFY(toolbar->isVisible());
+        QTRY_VERIFY(tilesClearOf(r, toolbar->geometry()));
+        checkCaption(button, QStringLiteral("进入全屏"));
+    }
+
+    void tvEditionOnlyShowsTheToolbar()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->SetToolBarFloat(true);
+        r->form()->toolbarWidget->hide();
+        ZelSim::setTvEdition(true);
+        r->SetToolBarFloat(false);
+        ZelSim::setTvEdition(false);
+        QVERIFY(!r->form()->toolbarWidget->isFullBottomStyle());
+        QVERIFY(r->form()->toolbarWidget->isVisible());
+        r->SetToolBarFloat(false);
+        QVERIFY(r->form()->toolbarWidget->isFullBottomStyle());
+    }
+
+    void escapeLeavesFullScreenOnly()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        WidgetFullScreenButton* button = r->GetFullScreenButtonPtr();
+        QVERIFY(button);
+        QSignalSpy clicks(button, &WidgetFullScreenButton::sigFullScreen);
+        emit QGlobalData::Instance().sigPressKeyEsc();   // not in full screen: nothing
+        QCOMPARE(clicks.count(), 0);
+        QVERIFY(!r->isFullScreenOn());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(r->isFullScreenOn());
+        QVERIFY(button->isFullScreenState());
+        emit QGlobalData::Instance().sigPressKeyEsc();
+        QCOMPARE(clicks.count(), 2);
+        QVERIFY(!r->isFullScreenOn());
+        QVERIFY(!button->isFullScreenState());
+        QVERIFY(r->isVisible());
+    }
+
+    void sidePanelWidensTheNormalRoom_data()
+    {
+        QTest::addColumn<int>("attendeeStyle");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<int>("added");
+        QTest::newRow("docked") << 0 << false << 319;
+        QTest::newRow("popup panel") << 4 << false << 0;
+        QTest::newRow("maximised room") << 0 << true << 0;
+    }
+    void sidePanelWidensTheNormalRoom()
+    {
+        QFETCH(int, attendeeStyle);
+        QFETCH(bool, maximised);
+        QFETCH(int, added);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->m_emAttendeeStyle = attendeeStyle;
+        r->GetMeetingRoomTitlePtr()->m_bMaximized = maximised;
+        // A room wider than the screen's available width gets exactly that width.
+        const int avail = QGlobalData::GetCurAvailableRect(r).width();
+        r->m_iMinWidth = 300;   // the test screen is small
+        for (int start : {400, avail + 10}) {
+            r->setMinimumWidth(0);
+            r->resize(start, r->height());
+            const int before = r->width();
+            const int widened = added == 0 ? before : (before <= avail ? before + added : avail);
+            int calls = 0;
+            r->TestResizeRoomForShowAttendeeAndChat(true, [&calls] { ++calls; }, false, true);
+            QCOMPARE(calls, 1);
+            QCOMPARE(r->width(), widened);
+            QCOMPARE(r->isExtendedForSidePanel(), added > 0);
+            r->TestResizeRoomForShowAttendeeAndChat(false, nullptr, false, true);
+            QCOMPARE(r->width(), added == 0 ? before : widened - added);
+        }
+        QVERIFY(!r->isExtendedForSidePanel());
+        QVERIFY(!r->form()->toolbarWidget->isAttendChecked());
+        r->GetMeetingRoomTitlePtr()->m_bMaximized = false;
+    }
+};
+
+ZEL_TEST_MAIN(TstMeetingRoomWindowStates)
+#include "tst_meetingroomwindowstates.moc"

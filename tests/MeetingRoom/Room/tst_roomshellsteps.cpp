@@ -1,0 +1,252 @@
+// The room's reactions around its side panel and shares: the bar naming
+// another attendee's share follows a screen switch, a chat application's
+// meeting counts the invited contacts not yet in, the application tip opens
+// the application page with its underline, the chat panel pops out and hides,
+// a camera whose device is gone shows as closed, a device plugged in again
+// ends the toolbar's no-device picture, the invitation tip follows its
+// button out of full screen, and another attendee's shared content is laid
+// out anew under its annotation after a screen change, and a share that
+// broke off in the media library ends; the delayed attendee refresh counts
+// the open microphones again, and a resized room places the bar naming
+// another attendee's share anew.
+#include "RoomFixture.h"
+
+#include "CGlobal.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Share/DlgShareOtherTipBar.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Video/AttendeeVideoLayout.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Shell/ResizeableWindowWidget.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
+#include "QGlobalDataSignals.h"
+#include "QGlobalFunc.h"
+#include "ShareManager.h"
+#include "Dialog/DlgLumoMsgBox.h"
+
+#include <QScopedValueRollback>
+
+using namespace ControllerTest;
+
+class TstRoomShellSteps : public QObject {
+    Q_OBJECT
+    ControllerTestRun m_run;
+
+    RoomTest::RoomFixture m_room;
+
+    MeetingRoomDialog* joinRoom()
+    {
+        RoomTest::Join how;
+        how.clearJournal = false;
+        return m_room.join(how) ? m_room.room() : nullptr;
+    }
+
+private slots:
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
+    void cleanup()
+    {
+        ShareManager::GetInstance()->SetOtherShare(false, false);
+        CGlobal::Instance().SetOtherShareScreen(false);
+        ShareManager::GetInstance()->SetShareStatus(0);
+        QGlobalData::Instance().SetMySelfShare(false);
+        DlgLumoMsgBox::ReleaseAllSinglePopupMsgBox();
+        ZelSim::setDevices(0, {{"内置麦克风", "1"}});
+        ZelSim::setDevices(1, {{"内置扬声器", "1"}});
+        QVERIFY(m_room.close());
+    }
+
+    void screenSwitchShowsTheBarOfAnotherShare_data()
+    {
+        QTest::addColumn<bool>("otherShares");
+        QTest::newRow("another attendee shares") << true;
+        QTest::newRow("nobody shares") << false;
+    }
+    void screenSwitchShowsTheBarOfAnotherShare()
+    {
+        QFETCH(bool, otherShares);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        DlgShareOtherTipBar* bar = r->GetShareOtherTipBarPtr();
+        QVERIFY(bar);
+        bar->Show(false);
+        ShareManager::GetInstance()->SetOtherShare(otherShares, false);
+        emit QGlobalData::Instance().sigSwitchPrimaryAndSecondScreen();
+        QCOMPARE(bar->isVisible(), otherShares);
+    }
+
+    void chatMeetingCountsTheContactsNotYetIn()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        QGlobalData& hub = QGlobalData::Instance();
+        {
+            const QScopedValueRollback<int> chatStart(CGlobal::m_startType, 1);
+            QVERIFY(hub.parseZelChatUnJoinList(QStringLiteral(
+                R"([{"zel_open_id":"o1","zel_name":"甲","status":10},{"zel_open_id":"o2","zel_name":"乙","status":10}])")));
+            QCOMPARE(r->form()->pushButtonNotMute->text(), QStringLiteral("未入会(2人)"));
+        }
+        // Outside such a meeting the button keeps counting unmuted attendees.
+        const QString unmuted = r->form()->pushButtonNotMute->text();
+        QVERIFY(hub.parseZelChatUnJoinList(QStringLiteral("[]")));
+        QCOMPARE(r->form()->pushButtonNotMute->text(), unmuted);
+    }
+
+    void applicationTipOpensTheApplicationPage()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        Ui::MeetingRoomDialog* ui = r->form();
+        emit DlgShareTipBar::GetInstance(nullptr)->sigClickApplyTip();
+        QTRY_VERIFY(ui->stackedWidgetAllAttendee->isVisible());
+        QCOMPARE(ui->stackedWidgetAllAttendee->currentIndex(), 2);
+        QVERIFY(ui->pushButtonApply->isChecked());
+        const QRect apply = ui->pushButtonApply->geometry();
+        const int lineCentre = ui->lineSelAttendee->geometry().center().x();
+        QVERIFY2(lineCentre > apply.left() && lineCentre < apply.right(),
+                 qPrintable(QStringLiteral("%1 outside %2..%3").arg(lineCentre).arg(apply.left()).arg(apply.right())));
+    }
+
+    void chatPanelPopsOutAndHides()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->floatChat();
+        QCOMPARE(r->m_iChatWidgetStyle, int(ResizeableWindowStyle_Float));
+        r->hideChat();
+        QCOMPARE(r->m_iChatWidgetStyle, int(ResizeableWindowStyle_Hide));
+    }
+
+    void cameraWithoutItsDeviceShowsClosed()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        local->SetOpenCamera(true);
+        local->SetHasCamera(false);
+        r->UpdateUIPart(UIPart_LocalCamera, local);
+        QVERIFY(!r->form()->toolbarWidget->GetCameraStatus());
+        local->SetHasCamera(true);
+        local->SetOpenCamera(true);
+        r->UpdateUIPart(UIPart_LocalCamera, local);
+        QVERIFY(r->form()->toolbarWidget->GetCameraStatus());
+    }
+
+    void pluggedDeviceEndsTheNoDevicePicture_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("noDevice");
+        QTest::newRow("microphone") << 0 << "toolButtonMic" << "tool_button_audionone.svg";
+        QTest::newRow("speaker") << 1 << "toolButtonSpeaker" << "NoDev_Speaker3.svg";
+    }
+    void pluggedDeviceEndsTheNoDevicePicture()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, button);
+        QFETCH(QString, noDevice);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        ToolBarWidget* toolbar = r->form()->toolbarWidget;
+        // The state the unplugging left.
+        kind == 0 ? toolbar->SetHasDevMic(false) : toolbar->SetHasDevSpeaker(false);
+        QVERIFY(toolbar->button(button)->iconPath().endsWith(noDevice));
+        ZelSim::setDevices(kind, {{"USB 设备", "usb-1"}});
+        ZelSim::postDeviceChange(kind, "usb-1", 0);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!toolbar->button(button)->iconPath().endsWith(noDevice));
+    }
+
+    void inviteTipFollowsItsButtonOutOfFullScreen()
+    {
+        const QScopedValueRollback<bool> light(QGlobalFunc::m_bIsNewSkin, true);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        ToolBarWidget* toolbar = r->form()->toolbarWidget;
+        r->FullScreenUI(true);
+        toolbar->showInvateTip(true);
+        QVERIFY(toolbar->inviteTip());
+        r->FullScreenUI(false);
+        QWidget* tip = toolbar->inviteTip();
+        QVERIFY(tip && tip->isVisible());
+        const QWidget* invite = toolbar->button(QStringLiteral("toolButtonInvite"));
+        const QPoint button = invite->mapToGlobal(QPoint(0, 0));
+        const QRect bubble(tip->mapToGlobal(QPoint(0, 0)), tip->size());
+        // Just above the button, and over it.
+        QVERIFY2(qAbs(bubble.bottom() + 1 + 16 - button.y()) <= 2,
+                 qPrintable(QStringLiteral("bubble bottom %1, button top %2").arg(bubble.bottom()).arg(button.y())));
+        QVERIFY(bubble.left() < button.x() + invite->width() && bubble.right() > button.x());
+    }
+
+    void screenChangeLaysTheAnnotatedShareOutAgain()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        DlgWhiteBoard annotation(nullptr, true, false);
+        QCOMPARE(DlgWhiteBoard::GetAnnonateInstOtherSharePtr(), &annotation);
+        ZelSim::clearJournal();
+        emit QGlobalDataSignals::Instance().sigWBDulScreenChange();
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("ZELScreen_ReposShareWgtForAnnonate")), 1);
+        QCOMPARE(annotation.parentWidget(), static_cast<QWidget*>(r->form()->widgetAttendeeVideoLayout));
+        annotation.setParent(nullptr);
+    }
+
+    void brokenShareEnds_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("3022") << 3022;
+        QTest::newRow("3023") << 3023;
+    }
+    void brokenShareEnds()
+    {
+        QFETCH(int, code);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
+        picker->RefreshSources();
+        QVERIFY(picker->selectSource(0));
+        picker->onShareClicked();
+        QVERIFY(ZelSim::settle());
+        QVERIFY(QGlobalData::Instance().IsSelfShare());
+        ZelSim::clearJournal();
+        ZelSim::postMediaError(code, std::nullopt);
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopDisplayShare")), 1);
+        QVERIFY(!QGlobalData::Instance().IsSelfShare());
+        QVERIFY(!r->form()->toolbarWidget->isShareOn());
+    }
+
+    void attendeeRefreshCountsTheOpenMicrophones()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        QGlobalData& hub = QGlobalData::Instance();
+        CVideoCtrl* tile = hub.GetVideoCtrPtrByUserID("u20001");
+        QVERIFY(tile);
+        tile->SetOpenMic(!tile->IsOpenMic());
+        const QString expected = QStringLiteral("未静音(%1人)").arg(hub.GetUserNotMuteCount());
+        QVERIFY(r->form()->pushButtonNotMute->text() != expected);
+        // A change of the attendee's title asks for the delayed refresh.
+        r->UpdateUIPart(UIPart_AttendeeTitle, tile);
+        QTRY_COMPARE(r->form()->pushButtonNotMute->text(), expected);
+    }
+
+    void resizedRoomShowsTheBarOfAnotherShare()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        DlgShareOtherTipBar* bar = r->GetShareOtherTipBarPtr();
+        QVERIFY(bar);
+        bar->Show(false);
+        CGlobal::Instance().SetOtherShareScreen(true);
+        r->resize(r->width() + 20, r->height());
+        QTRY_VERIFY(bar->isVisible());
+        CGlobal::Instance().SetOtherShareScreen(false);
+    }
+};
+
+ZEL_TEST_MAIN(TstRoomShellSteps)
+#include "tst_roomshellsteps.moc"
