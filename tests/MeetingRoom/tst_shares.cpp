@@ -13,6 +13,7 @@
 #include "MeetingRoom/MyBlueToolTip.h"
 #include "MeetingRoom/ToolBarMoreWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
+#include "MeetingRoom/ToolbarButton.h"
 #include "Dialog/QDlgMessageBox.h"
 
 #include <QCursor>
@@ -177,10 +178,11 @@ private slots:
         QVERIFY(joinRoom());
         QVERIFY(ZelSim::setShareDirectly(false));
         ToolBarWidget* toolbar = room()->form()->toolbarWidget;
-        toolbar->on_toolButtonShareScreen_clicked();
-        toolbar->on_toolButtonShareScreen_clicked();
+        ToolbarButton* shareButton = toolbar->button(QStringLiteral("toolButtonShareScreen"));
+        QTest::mouseClick(shareButton, Qt::LeftButton);
+        QTest::mouseClick(shareButton, Qt::LeftButton);
         QVERIFY(boxShows(MsgDlgBox_ApplyShare, QStringLiteral("是否申请共享")));
-        emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, MsgDlgBox_ApplyShare);
+        QTest::mouseClick(QDlgMessageBox::s_pInst->okButton(), Qt::LeftButton);
         QVERIFY(ZelSim::settle());
         // One application for one answer, however often the box was shown.
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::RequestpermissionShare")), 1);
@@ -188,7 +190,7 @@ private slots:
         QVERIFY(toolbar->isShareAgreed());
         // Now the click opens the picker.
         hideBox();
-        toolbar->on_toolButtonShareScreen_clicked();
+        QTest::mouseClick(shareButton, Qt::LeftButton);
         QTRY_VERIFY(room()->GetSelectShareSourcePtr()->isVisible());
     }
 
