@@ -16,6 +16,7 @@
 #include "MeetingRoom/ExtendScreenManager.h"
 #include "MeetingRoom/MeetingRoomDialogForm.h"
 #include "MeetingRoom/ResizeableWindowWidget.h"
+#include "MeetingRoom/Session/MeetingTitleSource.h"
 #include "MeetingRoom/MeetingMoreSettingsAudioSettingDlg.h"
 #include "MeetingRoom/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/MeetingRoomGroupDiscussion.h"
@@ -60,6 +61,7 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
     connect(&hub, &QGlobalDataSignals::sigForbiddenScrShot, this, &MeetingRoomDialog::OnForbiddenScreenShot);
 
     WindowTitleWidget* title = ui->windowTitleWidget;
+    title->setTitleSource(std::make_shared<MeetingTitleSource>());
     connect(title, &WindowTitleWidget::sigMeetingClose, this, &MeetingRoomDialog::slotToolbarMeetingClose);
     connect(title, &WindowTitleWidget::sigMeetingRoomAboutToMaximize, this, &MeetingRoomDialog::keepNormalGeometry);
     connect(title, &WindowTitleWidget::sigMeetingRoomMaximize, this, &MeetingRoomDialog::slotShowMaximized);
