@@ -14,13 +14,17 @@
 #include "MeetingRoom/ToolBarMoreWidget.h"
 #include "MeetingRoom/ToolBarWidget.h"
 #include "MeetingRoom/ToolbarButton.h"
+#include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
+#include "MeetingRoom/MeetingRoomShareManager.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace ControllerTest;
 
@@ -192,6 +196,41 @@ private slots:
         hideBox();
         QTest::mouseClick(shareButton, Qt::LeftButton);
         QTRY_VERIFY(room()->GetSelectShareSourcePtr()->isVisible());
+    }
+
+    // On a private deployment a press while another attendee shares asks
+    // first; the confirmation makes the room end that share by sharing.
+    void privateDeploymentTakesAShareOverAfterConfirmation()
+    {
+        QVERIFY(joinRoom());
+        QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(CGlobal::Instance().IsOtherShare());
+        CGlobal& settings = CGlobal::Instance();
+        const int savedNetType = settings.m_iNetType;
+        settings.m_iNetType = 2;
+        ToolBarWidget* toolbar = room()->form()->toolbarWidget;
+        toolbar->OnToolbarShareStatus(true);
+        MeetingRoomShareManager::GetInstance()->SetKickOtherShare(false);
+        // The box runs modally: it is answered from inside its own loop.
+        QString asked;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, &answer, [&asked, &answer] {
+            auto* box = qobject_cast<DlgLumoMsgBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            asked = box->messageText();
+            QTest::mouseClick(box->okButton(), Qt::LeftButton);
+        });
+        answer.start();
+        QTest::mouseClick(toolbar->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+        answer.stop();
+        settings.m_iNetType = savedNetType;
+        QVERIFY2(asked.contains(QStringLiteral("确认发起共享")), qPrintable(asked));
+        QVERIFY(MeetingRoomShareManager::GetInstance()->IsKickOtherShare());
+        MeetingRoomShareManager::GetInstance()->SetKickOtherShare(false);
     }
 
     // ---- others' shares ----
