@@ -106,6 +106,8 @@ void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl* pVideoCtrl)
         || record->m_bAllLook)
         info.bIdentityChangeable = false;
     info.pVideoCtrl = record;
+    if (info.bSelf)
+        info.bSelfMayUnmute = CZelSignalHelper::GetInstance()->CanOpenLocalMic();
 
     m_pMoreMenu->setVisible(true);
     m_pMoreMenu->setHasViewer(hub.m_bHasViewer);

@@ -3,14 +3,18 @@
 // and in the share toolbar alike.
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
+#include "Common/Toast.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Settings/PopMenuCameraList.h"
 #include "MeetingRoom/Settings/PopMenuMicList.h"
 #include "MeetingRoom/Settings/PopMenuSpeakList.h"
+#include "MeetingRoom/Session/ShareRights.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "QGlobalDataSignals.h"
+#include "ZelMeetingDLL.h"
 
 #include <QTimer>
 
@@ -124,6 +128,15 @@ void MeetingRoomDialog::InitToolbarSlotMap()
     });
     connect(toolbar, &ToolBarWidget::sigToolbarClickShareScreen, this,
             &MeetingRoomDialog::share_slotToolbarClickShareScreen);
+    toolbar->setShareRights(std::make_shared<ShareRights>());
+    connect(toolbar, &ToolBarWidget::sigShareApplicationRequested, this, [] {
+        const int iRet = CZelSignalHelper::GetInstance()->RequestpermissionShare();
+        roomToast(iRet != 0 ? tr("请求共享接口失败") : tr("已发送共享申请"));
+    });
+    connect(toolbar, &ToolBarWidget::sigShareTakeOverConfirmed, this, [this] {
+        MeetingRoomShareManager::GetInstance()->SetKickOtherShare(true);
+        share_slotToolbarClickShareScreen(true, false);
+    });
     connect(toolbar, &ToolBarWidget::showToolTip, this, &MeetingRoomDialog::showToolTip);
     connect(toolbar, &ToolBarWidget::hideToolTip, this, &MeetingRoomDialog::hideToolTip);
     connect(toolbar, &ToolBarWidget::hideAllPopMenus, this, &MeetingRoomDialog::slotHideAllPopMenus);

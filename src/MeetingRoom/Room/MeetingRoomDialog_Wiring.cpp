@@ -16,6 +16,7 @@
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
+#include "MeetingRoom/Session/MeetingTitleSource.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
@@ -60,6 +61,7 @@ void MeetingRoomDialog::InitMeetingRoomSlotMap()
     connect(&hub, &QGlobalDataSignals::sigForbiddenScrShot, this, &MeetingRoomDialog::OnForbiddenScreenShot);
 
     WindowTitleWidget* title = ui->windowTitleWidget;
+    title->setTitleSource(std::make_shared<MeetingTitleSource>());
     connect(title, &WindowTitleWidget::sigMeetingClose, this, &MeetingRoomDialog::slotToolbarMeetingClose);
     connect(title, &WindowTitleWidget::sigMeetingRoomAboutToMaximize, this, &MeetingRoomDialog::keepNormalGeometry);
     connect(title, &WindowTitleWidget::sigMeetingRoomMaximize, this, &MeetingRoomDialog::slotShowMaximized);

@@ -8,6 +8,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "MeetingRoom/Settings/PopNetInfoDlg.h"
+#include "MeetingRoom/Session/MeetingTitleSource.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
@@ -168,14 +169,23 @@ QString WindowTitleWidget::formatSeconds(qint64 llSeconds)
     return QString::asprintf("%02lld:%02lld:%02lld", llSeconds / 3600, (llSeconds / 60) % 60, llSeconds % 60);
 }
 
+void WindowTitleWidget::setTitleSource(std::shared_ptr<const MeetingTitleSource> pSource)
+{
+    m_pSource = std::move(pSource);
+}
+
+bool WindowTitleWidget::inGroupDiscussion() const
+{
+    return m_pSource && m_pSource->inGroupDiscussion();
+}
+
 void WindowTitleWidget::setMeetingNum(const QString& qstrText)
 {
     if (CGlobal::m_startType != 0) {
-        m_pLabelMeetingNum->setText(
-            QString::fromStdString(CZelSignalHelper::GetInstance()->GetCurrentMeetingTheme()));
+        m_pLabelMeetingNum->setText(m_pSource ? m_pSource->meetingTheme() : QString());
         return;
     }
-    if (CZelSignalHelper::GetInstance()->IsInGroupDiscussion()) {
+    if (inGroupDiscussion()) {
         m_pLabelMeetingNum->setText(qstrText);
         return;
     }
@@ -277,7 +287,7 @@ void WindowTitleWidget::slotTimeout()
     if (hub.m_i64SyncTick < 0)
         hub.m_i64SyncTick = now * 1000;
     m_iMeetingDuration = int(now - hub.m_i64SyncTick / 1000);
-    if (!CZelSignalHelper::GetInstance()->IsInGroupDiscussion()) {
+    if (!inGroupDiscussion()) {
         const qint64 s = hub.m_i64MeetingElapsed / 1000 + m_iMeetingDuration;
         m_pLabelDuration->setText(formatSeconds(s));
         m_pLabelDuration->show();

@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class MeetingTitleSource;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -24,6 +27,9 @@ public:
     // The bar stays a bar also where it is not laid out (over a full-screen room).
     static constexpr int kBarHeight = 35;
 
+    // What the bar reads of the meeting (the room's); without one it shows a
+    // plain meeting outside any breakout group.
+    void setTitleSource(std::shared_ptr<const MeetingTitleSource> pSource);
     void setMeetingNum(const QString& qstrText);
     void setMeetingDuration(const QString& qstrText);
     void setMeetingDuration(int iSeconds);
@@ -83,6 +89,7 @@ private:
     void buildForm();
     void setSignalIcon(const QString& qstrPath);
     static QString formatSeconds(qint64 llSeconds);
+    bool inGroupDiscussion() const;
 
     QFrame* m_pFrame = nullptr;
     QHBoxLayout* m_pRow = nullptr;
@@ -100,4 +107,5 @@ private:
     LoadingWgt* m_pLoadingWgt = nullptr;
     PopNetInfoDlg* m_pNetInfoDlg = nullptr;
     QString m_qstrSignalIcon;
+    std::shared_ptr<const MeetingTitleSource> m_pSource;
 };

@@ -78,7 +78,7 @@ void MoreMenuWidget::updateMenu()
     else if (bOther)
         m_pMute->setText(tr("邀请发言"));
     else
-        m_pMute->setText(CZelSignalHelper::GetInstance()->CanOpenLocalMic() ? tr("取消静音") : tr("申请发言"));
+        m_pMute->setText(r.bSelfMayUnmute ? tr("取消静音") : tr("申请发言"));
     // The camera row belongs to the same header: nobody else's camera for an attendee.
     m_pCamera->setVisible(bMicRow && (r.iIdentity == 1 || r.bSelf));
     m_pCamera->setText(r.bCamera ? tr("关闭摄像头") : tr("打开摄像头"));

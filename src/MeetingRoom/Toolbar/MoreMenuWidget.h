@@ -25,6 +25,7 @@ struct _MORE_MENU_CONTACT_INFO {
     bool bFocusOnly = false;
     int iIdentity = 0;            // 1 guest, 0 audience
     bool bIdentityChangeable = true;
+    bool bSelfMayUnmute = false;  // own row: the microphone opens without asking the host
     CVideoCtrl* pVideoCtrl = nullptr;   // not owned
 };
 typedef _MORE_MENU_CONTACT_INFO MORE_MENU_CONTACT_INFO;

@@ -11,8 +11,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class LocalMedia;
+class ShareRights;
 class QFrame;
 class QLabel;
 class ToolbarButton;
@@ -129,6 +131,8 @@ public:
     bool isShareAgreed() const { return m_bAgreeShare; }
     void TestEndLocalShare();
     bool IsAllowToShare();
+    // What the share button reads of the meeting when pressed (the room's).
+    void setShareRights(std::shared_ptr<const ShareRights> pRights);
 
 signals:
     void sigAttendeeButtonCheck(bool bChecked);
@@ -145,6 +149,10 @@ signals:
     void cameraClicked(bool bOpen, bool bForJoin = false);
     void sigToolCameraMoreClicked(int ixPos, bool bShow);
     void sigToolbarClickShareScreen(bool bShare, bool bDirectEnd = false);
+    // The user accepted to apply to the host for the share right.
+    void sigShareApplicationRequested();
+    // The user confirmed ending another attendee's share by sharing.
+    void sigShareTakeOverConfirmed();
     void showToolTip(QString s, int x);
     void hideToolTip();
     void hideAllPopMenus();
@@ -246,5 +254,7 @@ private:
     int m_iTipHideMs = 30000;
     // Shares: the application box and the host's answer.
     void showApplyShareBox();
+    bool sharesDirectly() const;
     bool m_bAgreeShare = false;
+    std::shared_ptr<const ShareRights> m_pShareRights;
 };

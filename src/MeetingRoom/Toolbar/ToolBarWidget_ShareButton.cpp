@@ -1,14 +1,15 @@
 // The toolbar's share button: whether a click starts a share, asks the host
-// first, asks to take over another attendee's share or is refused.
+// first, asks to take over another attendee's share or is refused. What it
+// knows of the meeting it reads from the share rights the room hands it;
+// applying for the right and taking a share over are the room's to do.
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 
 #include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
-#include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "MeetingRoom/Session/ShareRights.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
-#include "Common/RtcHelper.h"
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -31,6 +32,17 @@ bool localIsHostOrAdmin()
     return local && local->IsAdminOrHost();
 }
 } // namespace
+
+void ToolBarWidget::setShareRights(std::shared_ptr<const ShareRights> pRights)
+{
+    m_pShareRights = std::move(pRights);
+}
+
+// Without rights from a room the button shares directly.
+bool ToolBarWidget::sharesDirectly() const
+{
+    return !m_pShareRights || m_pShareRights->sharesDirectly();
+}
 
 void ToolBarWidget::OnToolbarShareStatus(bool bIsShareStatus)
 {
@@ -75,7 +87,7 @@ void ToolBarWidget::showApplyShareBox()
 bool ToolBarWidget::IsAllowToShare()
 {
     const int iRole = localRole();
-    const bool bAllowed = CZelSignalHelper::GetInstance()->IsShareScreenDirectly() || iRole == 1 || iRole == 2;
+    const bool bAllowed = sharesDirectly() || iRole == 1 || iRole == 2;
     CGlobal& settings = CGlobal::Instance();
     if (settings.IsOtherShare() && settings.m_iNetType != kPrivateDeployment) {
         roomToast(tr("他人正在共享时您无法发起共享"));
@@ -96,11 +108,10 @@ void ToolBarWidget::on_toolButtonShareScreen_clicked()
     }
     closeInviteTip();
     CGlobal& settings = CGlobal::Instance();
-    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
     const int iNetType = settings.m_iNetType;
     const int iRole = localRole();
     const bool bHostOrAdmin = iRole == 1 || iRole == 2;
-    const bool bIsAllowedShare = signal->IsShareScreenDirectly();
+    const bool bIsAllowedShare = sharesDirectly();
     qInfo() << "[APP]ToolBarWidget::on_toolButtonShareScreen_clicked iNetType:" << iNetType
             << ",bIsAllowedShare:" << bIsAllowedShare;
     const bool bOtherShare = settings.IsOtherShare();
@@ -113,11 +124,12 @@ void ToolBarWidget::on_toolButtonShareScreen_clicked()
         return;
     }
     const bool bSelfShare = hub.IsSelfShare();
-    if (!(signal->IsInGroupDiscussion() || bSelfShare || m_bAgreeShare || bIsAllowedShare || bHostOrAdmin)) {
+    const bool bInGroup = m_pShareRights && m_pShareRights->inGroupDiscussion();
+    if (!(bInGroup || bSelfShare || m_bAgreeShare || bIsAllowedShare || bHostOrAdmin)) {
         showApplyShareBox();
         return;
     }
-    if (!RtcHelper::instance()->CheckScreenRecordPermission()) {
+    if (m_pShareRights && !m_pShareRights->screenCapturePermitted()) {
         emit settings.sigSecurityCannotScreenCapture();
         qInfo() << "[APP]没获取到系统录屏权限";
         return;
@@ -127,17 +139,14 @@ void ToolBarWidget::on_toolButtonShareScreen_clicked()
         if (bSelfShare) {
             emit sigToolbarClickShareScreen(false, false);
         } else if (m_bSharing) {
-            const CCustomerInfo source = signal->GetCurrentShareSource();
-            const std::string strUserID = CZelAccountHelper::GetInstance()->GetMeetingUserId(source);
-            const QString qstrName = hub.GetUserNameByUserID(QString::fromStdString(strUserID));
+            const QString qstrName = m_pShareRights ? m_pShareRights->currentSharerName() : QString();
             QPointer<ToolBarWidget> toolbar(this);
             DlgLumoMsgBox::ShowLumoMsgBox(
                 tr("提示"), tr("发起共享后将自动结束%1的共享，确认发起共享？").arg(qstrName),
                 [toolbar](int iResult, void*) {
                     if (iResult != 1 || !toolbar)
                         return;
-                    MeetingRoomShareManager::GetInstance()->SetKickOtherShare(true);
-                    emit toolbar->sigToolbarClickShareScreen(true, false);
+                    emit toolbar->sigShareTakeOverConfirmed();
                 },
                 nullptr, true, tr("确定"), tr("取消"));
         } else {
@@ -164,6 +173,5 @@ void ToolBarWidget::onEndDlgMsg(int iEndType, int iMsgTag)
     qInfo() << "[APP]ToolBarWidget::onEndDlgMsg iEndType:" << iEndType << ",iMsgTag:" << iMsgTag;
     if (iEndType != MsgBoxEnd_Accept)
         return;
-    const int iRet = CZelSignalHelper::GetInstance()->RequestpermissionShare();
-    roomToast(iRet != 0 ? tr("请求共享接口失败") : tr("已发送共享申请"));
+    emit sigShareApplicationRequested();
 }

@@ -311,6 +311,33 @@ private slots:
         QVERIFY(!items.contains(QStringLiteral("改名")));
     }
 
+    // The own row's microphone item follows the meeting's self-unmute right,
+    // which the room hands the menu when it opens it.
+    void ownMicrophoneItemFollowsTheSelfUnmuteRight_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("allowed") << true << QStringLiteral("取消静音");
+        QTest::newRow("switched off") << false << QStringLiteral("申请发言");
+    }
+    void ownMicrophoneItemFollowsTheSelfUnmuteRight()
+    {
+        QFETCH(bool, allowed);
+        QFETCH(QString, text);
+        QVERIFY(m_room.join(RoomTest::Join().withDevices(false, true)));
+        if (!allowed) {
+            ZelSim::Message off;
+            off.id = 2094;
+            off.from = "u10009";
+            ZelSim::broadcast(off);
+            QVERIFY(ZelSim::settle());
+            QTRY_VERIFY(!ZelSim::meeting().allowSelfUnmute);
+        }
+        MoreMenuWidget* menu = openMenuFromRow(m_room.local()->GetUserID().c_str());
+        QVERIFY(menu);
+        QVERIFY2(menu->itemByText(text), qPrintable(menu->visibleItems().join(QLatin1Char(','))));
+    }
+
     // The microphone and camera of another attendee's row act for a host;
     // a plain attendee sees their state only, and the menus (from the row
     // and from the tile) offer such an attendee nothing a host does.

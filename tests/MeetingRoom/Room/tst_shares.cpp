@@ -13,13 +13,18 @@
 #include "MeetingRoom/Shell/MyBlueToolTip.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
+#include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace ControllerTest;
 
@@ -177,10 +182,11 @@ private slots:
         QVERIFY(joinRoom());
         QVERIFY(ZelSim::setShareDirectly(false));
         ToolBarWidget* toolbar = room()->form()->toolbarWidget;
-        toolbar->on_toolButtonShareScreen_clicked();
-        toolbar->on_toolButtonShareScreen_clicked();
+        ToolbarButton* shareButton = toolbar->button(QStringLiteral("toolButtonShareScreen"));
+        QTest::mouseClick(shareButton, Qt::LeftButton);
+        QTest::mouseClick(shareButton, Qt::LeftButton);
         QVERIFY(boxShows(MsgDlgBox_ApplyShare, QStringLiteral("是否申请共享")));
-        emit QGlobalData::Instance().sigEndDlgMessage(MsgBoxEnd_Accept, MsgDlgBox_ApplyShare);
+        QTest::mouseClick(QDlgMessageBox::s_pInst->okButton(), Qt::LeftButton);
         QVERIFY(ZelSim::settle());
         // One application for one answer, however often the box was shown.
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::RequestpermissionShare")), 1);
@@ -188,8 +194,43 @@ private slots:
         QVERIFY(toolbar->isShareAgreed());
         // Now the click opens the picker.
         hideBox();
-        toolbar->on_toolButtonShareScreen_clicked();
+        QTest::mouseClick(shareButton, Qt::LeftButton);
         QTRY_VERIFY(room()->GetSelectShareSourcePtr()->isVisible());
+    }
+
+    // On a private deployment a press while another attendee shares asks
+    // first; the confirmation makes the room end that share by sharing.
+    void privateDeploymentTakesAShareOverAfterConfirmation()
+    {
+        QVERIFY(joinRoom());
+        QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(CGlobal::Instance().IsOtherShare());
+        CGlobal& settings = CGlobal::Instance();
+        const int savedNetType = settings.m_iNetType;
+        settings.m_iNetType = 2;
+        ToolBarWidget* toolbar = room()->form()->toolbarWidget;
+        toolbar->OnToolbarShareStatus(true);
+        MeetingRoomShareManager::GetInstance()->SetKickOtherShare(false);
+        // The box runs modally: it is answered from inside its own loop.
+        QString asked;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, &answer, [&asked, &answer] {
+            auto* box = qobject_cast<DlgLumoMsgBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            asked = box->messageText();
+            QTest::mouseClick(box->okButton(), Qt::LeftButton);
+        });
+        answer.start();
+        QTest::mouseClick(toolbar->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+        answer.stop();
+        settings.m_iNetType = savedNetType;
+        QVERIFY2(asked.contains(QStringLiteral("确认发起共享")), qPrintable(asked));
+        QVERIFY(MeetingRoomShareManager::GetInstance()->IsKickOtherShare());
+        MeetingRoomShareManager::GetInstance()->SetKickOtherShare(false);
     }
 
     // ---- others' shares ----

@@ -4,6 +4,7 @@
 
 #include "Component/LoadingWgt.h"
 #include "MeetingRoom/Settings/PopNetInfoDlg.h"
+#include "MeetingRoom/Session/MeetingTitleSource.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 
 #include <QFrame>
@@ -11,6 +12,19 @@
 #include <QSignalSpy>
 
 using namespace ControllerTest;
+
+namespace {
+// The meeting as the title bar reads it, without the library.
+class FixedTitleSource : public MeetingTitleSource {
+public:
+    explicit FixedTitleSource(bool bGroup) : m_bGroup(bGroup) {}
+    QString meetingTheme() const override { return QStringLiteral("季度复盘"); }
+    bool inGroupDiscussion() const override { return m_bGroup; }
+
+private:
+    bool m_bGroup;
+};
+} // namespace
 
 class TstWindowTitleWidget : public QObject {
     Q_OBJECT
@@ -53,6 +67,39 @@ private slots:
         CGlobal::m_startType = startType;
         title->setMeetingNum(QStringLiteral("100000001"));
         QCOMPARE(title->meetingNumLabel()->text(), expected);
+    }
+
+    // On its own the bar shows what its source tells and asks the library nothing.
+    void numberAndTickFromTheSource_data()
+    {
+        QTest::addColumn<int>("startType");
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("duration");
+        QTest::newRow("plain meeting") << 0 << false << QStringLiteral("会议号：100000001") << QStringLiteral("00:00:09");
+        QTest::newRow("breakout group") << 0 << true << QStringLiteral("100000001") << QStringLiteral("00:02:05");
+        QTest::newRow("chat start") << 1 << false << QStringLiteral("季度复盘") << QStringLiteral("00:00:09");
+    }
+    void numberAndTickFromTheSource()
+    {
+        QFETCH(int, startType);
+        QFETCH(bool, group);
+        QFETCH(QString, number);
+        QFETCH(QString, duration);
+        WindowTitleWidget title;
+        title.setTitleSource(std::make_shared<FixedTitleSource>(group));
+        CGlobal& settings = CGlobal::Instance();
+        settings.m_iDiscussRemainSeconds = 125;
+        QGlobalData::Instance().m_i64SyncTick = -1;   // counting starts at this tick
+        QGlobalData::Instance().m_i64MeetingElapsed = 9000;
+        ZelSim::clearJournal();
+        CGlobal::m_startType = startType;
+        title.setMeetingNum(QStringLiteral("100000001"));
+        title.slotTimeout();
+        QCOMPARE(title.meetingNumLabel()->text(), number);
+        QCOMPARE(title.durationLabel()->text(), duration);
+        QVERIFY(ZelSim::journal().isEmpty());
+        settings.m_iDiscussRemainSeconds = -1;
     }
 
     void duration_data()

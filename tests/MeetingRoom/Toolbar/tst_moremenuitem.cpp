@@ -6,7 +6,9 @@
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
 
 #include "TestSupport.h"
+#include "ZelMeetingDLL.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -77,6 +79,35 @@ private slots:
         auto* rename = qobject_cast<MoreMenuItem*>(menu.itemByText(QStringLiteral("改名")));
         QVERIFY(rename);
         QVERIFY(!rename->isExitStyle());
+    }
+
+    // The own row's microphone item says what the owner told it, asks
+    // nothing of the library and hands the wish back on a press.
+    void ownMicrophoneItemShowsTheRightItWasGiven_data()
+    {
+        QTest::addColumn<bool>("mayUnmute");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("self-unmute allowed") << true << QStringLiteral("取消静音");
+        QTest::newRow("must apply") << false << QStringLiteral("申请发言");
+    }
+    void ownMicrophoneItemShowsTheRightItWasGiven()
+    {
+        QFETCH(bool, mayUnmute);
+        QFETCH(QString, text);
+        ZelSim::clearJournal();
+        MoreMenuWidget menu;
+        MORE_MENU_CONTACT_INFO info;
+        info.bSelf = true;
+        info.bSelfMayUnmute = mayUnmute;
+        menu.setCurrentContactAndStatus(info);
+        menu.show();
+        QToolButton* item = menu.itemByText(text);
+        QVERIFY(item);
+        QSignalSpy wish(&menu, &MoreMenuWidget::sigMenuOpenMicClicked);
+        QTest::mouseClick(item, Qt::LeftButton);
+        QCOMPARE(wish.count(), 1);
+        QVERIFY(menu.currentContact().bMic);
+        QVERIFY(ZelSim::journal().isEmpty());
     }
 };
 

@@ -7,8 +7,10 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Session/LocalMedia.h"
+#include "MeetingRoom/Session/ShareRights.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "QGlobalData.h"
@@ -26,6 +28,19 @@
 
 namespace {
 using ToastProbe::toastTexts;
+
+// The meeting as the share button reads it, without the library.
+class FixedShareRights : public ShareRights {
+public:
+    FixedShareRights(bool bDirect, bool bGroup, bool bCapture) : m_bDirect(bDirect), m_bGroup(bGroup), m_bCapture(bCapture) {}
+    bool sharesDirectly() const override { return m_bDirect; }
+    bool inGroupDiscussion() const override { return m_bGroup; }
+    bool screenCapturePermitted() const override { return m_bCapture; }
+    QString currentSharerName() const override { return QStringLiteral("李四"); }
+
+private:
+    bool m_bDirect, m_bGroup, m_bCapture;
+};
 
 // The log lines written while it lives.
 class LogLines {
@@ -528,6 +543,53 @@ private slots:
         m_toolbar->checkAttend(true);
         emit m_toolbar->sigAttendeeButtonCheck(true);
         QVERIFY(!m_toolbar->isAttendChecked());
+    }
+
+    // The share button decides from the rights it was handed and asks the
+    // library nothing: a share, the application box, or the system's refusal.
+    void shareButtonFollowsTheRightsItWasHanded_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("capture");
+        QTest::addColumn<int>("shares");
+        QTest::addColumn<bool>("applyBox");
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("shares directly") << true << false << true << 1 << false << 0;
+        QTest::newRow("must apply") << false << false << true << 0 << true << 0;
+        QTest::newRow("in a breakout group") << false << true << true << 1 << false << 0;
+        QTest::newRow("no screen capture") << true << false << false << 0 << false << 1;
+    }
+    void shareButtonFollowsTheRightsItWasHanded()
+    {
+        QFETCH(bool, direct);
+        QFETCH(bool, group);
+        QFETCH(bool, capture);
+        QFETCH(int, shares);
+        QFETCH(bool, applyBox);
+        QFETCH(int, refusals);
+        makeToolbar();
+        m_toolbar->setShareRights(std::make_shared<FixedShareRights>(direct, group, capture));
+        QSignalSpy share(m_toolbar.get(), &ToolBarWidget::sigToolbarClickShareScreen);
+        QSignalSpy refused(&CGlobal::Instance(), &CGlobal::sigSecurityCannotScreenCapture);
+        ZelSim::clearJournal();
+        QTest::mouseClick(btn("toolButtonShareScreen"), Qt::LeftButton);
+        QCOMPARE(share.count(), shares);
+        if (shares)
+            QCOMPARE(share.at(0).at(0).toBool(), true);
+        QCOMPARE(refused.count(), refusals);
+        QDlgMessageBox* box = QDlgMessageBox::s_pInst;
+        const bool bBoxShown = box && box->isVisible() && box->m_iMsgTag == MsgDlgBox_ApplyShare;
+        QCOMPARE(bBoxShown, applyBox);
+        if (applyBox) {
+            // Accepting asks the owner to apply; the toolbar applies nothing itself.
+            QSignalSpy apply(m_toolbar.get(), &ToolBarWidget::sigShareApplicationRequested);
+            QTest::mouseClick(box->okButton(), Qt::LeftButton);
+            QCOMPARE(apply.count(), 1);
+        }
+        if (box)
+            box->hide();
+        QVERIFY(ZelSim::journal().isEmpty());
     }
 
     void buttonsReachTheirSignals()
