@@ -733,6 +733,12 @@ public slots:
     void onMoreAudioSetting();
     void onMoreBasicMeetingSetting();
     void onMoreVideoSetting();
+    // The more menu's requests that reach the library.
+    void onMoreCheckIn(bool bStartCheckIn);
+    void onMoreSubtitles(bool bOpen);
+    void onSubtitlesClosed();
+    void onMoreAISummary();
+    void onMoreControlAssistant();
     void onDlgLayoutSelectionOpenLayout(int iLayout);
     void OnSigRecreateGroup();
     void OnSigGroupDiscussTip();

@@ -55,6 +55,15 @@ void showCheckInDialog()
 }
 } // namespace
 
+// The more menu's check-in row: a start is launched once the dialog shows.
+void MeetingRoomDialog::onMoreCheckIn(bool bStartCheckIn)
+{
+    qInfo() << "[APP]sigMoreCheckIn bStartCheckIn:" << (bStartCheckIn ? "true" : "false");
+    showCheckInDialog();
+    if (bStartCheckIn)
+        CZelSignalHelper::GetInstance()->LaunchCheckIn(true, QGlobalFunc::GetJoinMeetingName().toStdString());
+}
+
 void MeetingRoomDialog::InitChildDlg()
 {
     const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::FramelessWindowHint;
@@ -86,10 +95,12 @@ void MeetingRoomDialog::InitChildDlg()
             &MeetingRoomDialog::onMoreBasicMeetingSetting);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreVideoSetting, this, &MeetingRoomDialog::onMoreVideoSetting);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreGroupDiscussion, this, &MeetingRoomDialog::onMoreGroupDiscussion);
-    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreCheckIn, this, [](bool bStartCheckIn) {
-        qInfo() << "[APP]sigMoreCheckIn bStartCheckIn:" << (bStartCheckIn ? "true" : "false");
-        showCheckInDialog();
-    });
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreCheckIn, this, &MeetingRoomDialog::onMoreCheckIn);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreSubtitles, this, &MeetingRoomDialog::onMoreSubtitles);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigSubtitlesClosed, this, &MeetingRoomDialog::onSubtitlesClosed);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreAISummary, this, &MeetingRoomDialog::onMoreAISummary);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreControlAssistant, this,
+            &MeetingRoomDialog::onMoreControlAssistant);
     InitMoreMenuSlotMap();
 
     m_pBasicSettingDlg = new MeetingMoreSettingsBasicSettingDlg(m_roles->joinRole(), nullptr);

@@ -3,8 +3,9 @@
 // on the local role, breakout groups, the meeting's feature rights and the
 // running check-in, subtitle and AI-summary states; each row either hands
 // over to the room (settings, breakout groups, the check-in dialog) or runs
-// a short flow of its own (ToolBarMoreWidget_Flows.cpp). The share toolbar's
-// more menu reaches the same actions.
+// a short flow of its own (ToolBarMoreWidget_Flows.cpp: prompts and texts).
+// What reaches the library is asked of the room by a signal. The share
+// toolbar's more menu reaches the same actions.
 
 #include <QDialog>
 #include <QPointer>
@@ -47,8 +48,17 @@ signals:
     void sigMoreBasicMeetingSetting();
     void sigMoreAudioSetting();
     void sigMoreVideoSetting();
+    // true: the user starts a check-in (the room launches it); false: views it.
     void sigMoreCheckIn(bool bStartCheckIn);
     void sigMoreGroupDiscussion();
+    // The user switched the live subtitles on (agreed) or off.
+    void sigMoreSubtitles(bool bOpen);
+    // The subtitles went off: their transcript groups are to be left.
+    void sigSubtitlesClosed();
+    // The user agreed to an AI summary of the meeting.
+    void sigMoreAISummary();
+    // The user asked for the control assistant's page.
+    void sigMoreControlAssistant();
 
 public slots:
     void on_toolButtonMeetingSetting_clicked();
