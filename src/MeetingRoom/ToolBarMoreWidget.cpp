@@ -141,9 +141,6 @@ void ToolBarMoreWidget::InitSlotMap()
     SDKSignal* sdk = SDKSignal::Get();
     connect(sdk, &SDKSignal::sigUpdateSelfTranslateStatus, this, &ToolBarMoreWidget::onTranslateStatus);
     connect(sdk, &SDKSignal::sigGetAISummaryError, this, &ToolBarMoreWidget::onAISummaryResult);
-    connect(sdk, &SDKSignal::sigLaunchSignIn, this, &ToolBarMoreWidget::onLaunchSignIn);
-    connect(sdk, &SDKSignal::sigFinishSignIn, this, &ToolBarMoreWidget::onFinishSignIn);
-    connect(sdk, &SDKSignal::sigFinishSignInBroadcast, this, &ToolBarMoreWidget::onFinishSignInBroadcast);
     connect(&hub, &QGlobalData::sigToolbarClicked, this, &QWidget::hide);
     connect(&hub, &QGlobalData::sigMainWndClicked, this, &QWidget::hide);
     connect(&hub, &QGlobalData::sigExtendWndClicked, this, &QWidget::hide);
@@ -204,15 +201,10 @@ void ToolBarMoreWidget::reposBtn()
 {
     QGlobalData& hub = QGlobalData::Instance();
     const int iRole = localRole();
-    if (hub.IsLocalStartSignIn())
-        hub.m_bStartCheckIn = false;
     for (ToolbarMoreButton* btn : m_pContainer->findChildren<ToolbarMoreButton*>())
         if (btn != m_pBtnMeetingSetting)
             btn->hide();
-    if (hub.m_bStartCheckIn)
-        setCheckInText(tr("发起签到"));
-    else
-        setCheckInText(hub.m_bSignedIn ? tr("查看签到") : tr("开始签到"));
+    showCheckIn(canStartCheckIn(), hub.m_bSignedIn);
     m_pBtnOpenV2Subtitle->SetButtonParam(m_pBtnOpenV2Subtitle->iconPath(),
                                          CGlobalSubtitleData::bOpenV2Subtitle ? tr("关闭字幕") : tr("开启字幕"));
     const int iHeight = iRole <= 1 ? reposHostBtn() : reposViewBtn(iRole);

@@ -40,6 +40,9 @@ public:
     // The rows shown, top to bottom, by object name.
     QStringList shownItems() const;
     bool userClickedV2Subtitle() const { return m_bUserClickV2Subtitle; }
+    // The check-in row's text: a new check-in can be started, or the local
+    // user has checked in (view it), or not yet (check in).
+    void showCheckIn(bool bCanStart, bool bSignedIn);
 
 signals:
     void sigMoreSubtitleSettings();
@@ -89,9 +92,8 @@ private:
     void onTranslateStatus(int iCode);
     void revertV2Subtitle();
     void onAISummaryResult(int iCode);
-    void onLaunchSignIn(const QString& qstrParam);
-    void onFinishSignIn(int iRet);
-    void onFinishSignInBroadcast(void* pRecord);
+    // A new check-in is offered only while none runs that the local user started.
+    static bool canStartCheckIn();
     int placeRows(const QList<ToolbarMoreButton*>& rows);
 
     QWidget* m_pContainer = nullptr;

@@ -24,10 +24,24 @@ QString encoded(const QString& value) { return QString::fromLatin1(QUrl::toPerce
 
 // ---- check-in -----------------------------------------------------------------
 
+bool ToolBarMoreWidget::canStartCheckIn()
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    return hub.m_bStartCheckIn && !hub.IsLocalStartSignIn();
+}
+
+void ToolBarMoreWidget::showCheckIn(bool bCanStart, bool bSignedIn)
+{
+    if (bCanStart)
+        setCheckInText(tr("发起签到"));
+    else
+        setCheckInText(bSignedIn ? tr("查看签到") : tr("开始签到"));
+}
+
 void ToolBarMoreWidget::OnClickCheckIn()
 {
     QGlobalData& hub = QGlobalData::Instance();
-    if (hub.m_bStartCheckIn) {
+    if (canStartCheckIn()) {
         emit sigMoreCheckIn(true);
     } else if (hub.m_bSignedIn) {
         emit sigMoreCheckIn(false);
@@ -37,28 +51,6 @@ void ToolBarMoreWidget::OnClickCheckIn()
     hide();
 }
 
-void ToolBarMoreWidget::onLaunchSignIn(const QString&)
-{
-    QGlobalData& hub = QGlobalData::Instance();
-    hub.m_bStartCheckIn = false;
-    setCheckInText(hub.m_bSignedIn ? tr("查看签到") : tr("开始签到"));
-}
-
-void ToolBarMoreWidget::onFinishSignIn(int iRet)
-{
-    qInfo() << "[APP]sigFinishSignIn, iRet:" << iRet;
-    if (iRet != 0)
-        return;
-    QGlobalData::Instance().m_bStartCheckIn = true;
-    setCheckInText(tr("发起签到"));
-}
-
-void ToolBarMoreWidget::onFinishSignInBroadcast(void*)
-{
-    qInfo() << "[APP]sigFinishSignInBroadcast";
-    QGlobalData::Instance().m_bStartCheckIn = true;
-    setCheckInText(tr("发起签到"));
-}
 
 // ---- live subtitles -------------------------------------------------------------
 
