@@ -87,6 +87,17 @@ void MeetingRoomDialog::InitChildDlg()
     m_pDlgSelectShareSource->hide();
 
     m_pToolBarMore = new ToolBarMoreWidget(m_roles->joinRole(), nullptr);
+    m_pToolBarMore->setRightsSource([this] {
+        CZelSignalHelper* sig = CZelSignalHelper::GetInstance();
+        MoreMenuRights rights;
+        rights.inGroup = sig->IsInGroupDiscussion();
+        rights.discussCapacity = sig->GetDiscussCapacity();
+        rights.translation = sig->IsMeetingTranslationRight();
+        rights.summary = sig->IsMeetingSummaryRight();
+        rights.creatorAccount = sig->IsCreaterSameAccount();
+        rights.groupButton = IsShowGroupDiscussBtn();
+        return rights;
+    });
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreSubtitleSettings, this, &MeetingRoomDialog::onMoreSubtitleSettings);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreRecordClicked, this, &MeetingRoomDialog::onMoreRecordInMeeting);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigHideToolbarMoreMenu, ui->toolbarWidget, &ToolBarWidget::UncheckMore);

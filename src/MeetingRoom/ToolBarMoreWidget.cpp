@@ -228,40 +228,39 @@ int ToolBarMoreWidget::placeRows(const QList<ToolbarMoreButton*>& rows)
 
 int ToolBarMoreWidget::reposHostBtn()
 {
-    CZelSignalHelper* sig = CZelSignalHelper::GetInstance();
-    const bool inGroup = sig->IsInGroupDiscussion();
+    const MoreMenuRights rights = m_fnRights ? m_fnRights() : MoreMenuRights();
+    const bool inGroup = rights.inGroup;
     const bool v2 = CGlobalSubtitleData::IsSportV2Subtitle();
     QList<ToolbarMoreButton*> rows;
-    if (sig->GetDiscussCapacity() > 0)
+    if (rights.discussCapacity > 0)
         rows << m_pBtnGroupDiscussion;
     rows << m_pBtnMeetingSetting;
     if (!inGroup)
         rows << m_pBtnCheckIn;
-    if (!inGroup && v2 && sig->IsMeetingTranslationRight())
+    if (!inGroup && v2 && rights.translation)
         rows << m_pBtnOpenV2Subtitle;
-    if (!inGroup && v2 && sig->IsMeetingSummaryRight())
+    if (!inGroup && v2 && rights.summary)
         rows << m_pBtnAISummary;
     rows << m_pBtnAudioSetting << m_pBtnVideoSetting;
-    if (!inGroup && sig->IsCreaterSameAccount())
+    if (!inGroup && rights.creatorAccount)
         rows << m_pBtnControlAssistant;
     return placeRows(rows);
 }
 
 int ToolBarMoreWidget::reposViewBtn(int iRole)
 {
-    CZelSignalHelper* sig = CZelSignalHelper::GetInstance();
-    const bool inGroup = sig->IsInGroupDiscussion();
+    const MoreMenuRights rights = m_fnRights ? m_fnRights() : MoreMenuRights();
+    const bool inGroup = rights.inGroup;
     QList<ToolbarMoreButton*> rows;
-    MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
-    if (room && room->IsShowGroupDiscussBtn())
+    if (rights.groupButton)
         rows << m_pBtnGroupDiscussion;
     rows << m_pBtnMeetingSetting;
     if (!inGroup && (iRole < 3 || QGlobalData::Instance().IsLocalStartSignIn()))
         rows << m_pBtnCheckIn;
-    if (!inGroup && CGlobalSubtitleData::IsSportV2Subtitle() && sig->IsMeetingTranslationRight())
+    if (!inGroup && CGlobalSubtitleData::IsSportV2Subtitle() && rights.translation)
         rows << m_pBtnOpenV2Subtitle;
     rows << m_pBtnAudioSetting << m_pBtnVideoSetting;
-    if (!inGroup && sig->IsCreaterSameAccount())
+    if (!inGroup && rights.creatorAccount)
         rows << m_pBtnControlAssistant;
     return placeRows(rows);
 }

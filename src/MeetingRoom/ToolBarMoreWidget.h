@@ -10,8 +10,20 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QPropertyAnimation;
 class ToolbarMoreButton;
+
+// What the meeting lets the menu offer, read each time the rows are laid out.
+struct MoreMenuRights {
+    bool inGroup = false;          // the local user is in a breakout group
+    int discussCapacity = 0;       // breakout groups the meeting may hold
+    bool translation = false;      // live subtitles
+    bool summary = false;          // AI summary
+    bool creatorAccount = false;   // the meeting's creator's account: the control assistant
+    bool groupButton = false;      // a non-host is offered the breakout groups
+};
 
 class ToolBarMoreWidget : public QDialog {
     Q_OBJECT
@@ -43,6 +55,9 @@ public:
     // The check-in row's text: a new check-in can be started, or the local
     // user has checked in (view it), or not yet (check in).
     void showCheckIn(bool bCanStart, bool bSignedIn);
+    // Where the rights come from (the room); without one nothing is offered
+    // beyond the plain rows.
+    void setRightsSource(std::function<MoreMenuRights()> fnRights) { m_fnRights = std::move(fnRights); }
 
 signals:
     void sigMoreSubtitleSettings();
@@ -109,4 +124,5 @@ private:
     ToolbarMoreButton* m_pBtnOpenV2Subtitle = nullptr;
     QPointer<QPropertyAnimation> m_pAnimation;
     bool m_bUserClickV2Subtitle = false;
+    std::function<MoreMenuRights()> m_fnRights;
 };

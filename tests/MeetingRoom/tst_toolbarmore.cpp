@@ -635,6 +635,11 @@ private slots:
         QVERIFY(joinRoom(true));
         CGlobalSubtitleData::bOpenV2Subtitle = subtitlesOn;
         ToolBarMoreWidget alone(1);
+        alone.setRightsSource([] {
+            MoreMenuRights all;
+            all.translation = all.summary = all.creatorAccount = true;
+            return all;
+        });
         QStringList requests;
         connect(&alone, &ToolBarMoreWidget::sigMoreCheckIn, this,
                 [&](bool bStart) { requests << (bStart ? QStringLiteral("checkIn") : QStringLiteral("view")); });
@@ -643,9 +648,9 @@ private slots:
         connect(&alone, &ToolBarMoreWidget::sigMoreAISummary, this, [&] { requests << QStringLiteral("summary"); });
         connect(&alone, &ToolBarMoreWidget::sigMoreControlAssistant, this,
                 [&] { requests << QStringLiteral("assistant"); });
+        ZelSim::clearJournal();
         alone.show();
         QVERIFY(!alone.item(rowName.constData())->isHidden());
-        ZelSim::clearJournal();
         QTest::mouseClick(alone.item(rowName.constData()), Qt::LeftButton);
         QVERIFY(!alone.isVisible());
         if (!prompt.isEmpty()) {
