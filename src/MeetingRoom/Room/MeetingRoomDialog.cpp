@@ -207,6 +207,8 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     connect(m_pChatWidget, &ChatWidget::sigSaveChat, this, &MeetingRoomDialog::chatSaveMessageLogClicked);
 
     m_pRecordFloatBar = new RecordFloatBar(this);
+    connect(m_pRecordFloatBar, &RecordFloatBar::pauseRequested, this, &MeetingRoomDialog::onRecordPauseRequested);
+    connect(m_pRecordFloatBar, &RecordFloatBar::recordEnded, this, &MeetingRoomDialog::onRecordEnded);
     connect(m_pRecordFloatBar, &RecordFloatBar::FinishRecordSignal, this, &MeetingRoomDialog::FinishRecordInMeeting);
     m_pRecordFloatBar->hide();
     m_pRaiseHandWgt = new MeetingroomRaiseHandWgt(this);

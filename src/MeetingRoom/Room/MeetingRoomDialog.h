@@ -126,6 +126,7 @@ class PopMenuCameraList;
 class PopMenuMicList;
 class PopMenuSpeakList;
 class RecordFloatBar;
+enum class RecordEnd : int;
 class WidgetMacTitle;
 class WindowTitleWidget;
 class WidgetFullScreenButton;
@@ -609,6 +610,11 @@ public:
     // Tips: the local recording: the
     // record command and a host's grant start the bar, or end a running one.
     void toggleLocalRecording();
+    // Logs the start for the library and starts the bar; false: refused.
+    bool startRecordBar();
+    // The bar's requests: the recorder paused or resumed, a recording ended.
+    void onRecordPauseRequested(bool bPause);
+    void onRecordEnded(RecordEnd how, const QString& qstrFolder);
     RecordFloatBar* recordFloatBar() const { return m_pRecordFloatBar; }
     MyBlueToolTip* blueToolTip() const { return m_pBlueToolTip; }
     // Shares: share events, ending shares, others' share streams; spotlight
@@ -729,6 +735,12 @@ public slots:
     void onMoreAudioSetting();
     void onMoreBasicMeetingSetting();
     void onMoreVideoSetting();
+    // The more menu's requests that reach the library.
+    void onMoreCheckIn(bool bStartCheckIn);
+    void onMoreSubtitles(bool bOpen);
+    void onSubtitlesClosed();
+    void onMoreAISummary();
+    void onMoreControlAssistant();
     void onDlgLayoutSelectionOpenLayout(int iLayout);
     void OnSigRecreateGroup();
     void OnSigGroupDiscussTip();

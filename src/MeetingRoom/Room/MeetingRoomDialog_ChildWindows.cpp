@@ -55,6 +55,15 @@ void showCheckInDialog()
 }
 } // namespace
 
+// The more menu's check-in row: a start is launched once the dialog shows.
+void MeetingRoomDialog::onMoreCheckIn(bool bStartCheckIn)
+{
+    qInfo() << "[APP]sigMoreCheckIn bStartCheckIn:" << (bStartCheckIn ? "true" : "false");
+    showCheckInDialog();
+    if (bStartCheckIn)
+        CZelSignalHelper::GetInstance()->LaunchCheckIn(true, QGlobalFunc::GetJoinMeetingName().toStdString());
+}
+
 void MeetingRoomDialog::InitChildDlg()
 {
     const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::FramelessWindowHint;
@@ -78,6 +87,17 @@ void MeetingRoomDialog::InitChildDlg()
     m_pDlgSelectShareSource->hide();
 
     m_pToolBarMore = new ToolBarMoreWidget(m_roles->joinRole(), nullptr);
+    m_pToolBarMore->setRightsSource([this] {
+        CZelSignalHelper* sig = CZelSignalHelper::GetInstance();
+        MoreMenuRights rights;
+        rights.inGroup = sig->IsInGroupDiscussion();
+        rights.discussCapacity = sig->GetDiscussCapacity();
+        rights.translation = sig->IsMeetingTranslationRight();
+        rights.summary = sig->IsMeetingSummaryRight();
+        rights.creatorAccount = sig->IsCreaterSameAccount();
+        rights.groupButton = IsShowGroupDiscussBtn();
+        return rights;
+    });
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreSubtitleSettings, this, &MeetingRoomDialog::onMoreSubtitleSettings);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreRecordClicked, this, &MeetingRoomDialog::onMoreRecordInMeeting);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigHideToolbarMoreMenu, ui->toolbarWidget, &ToolBarWidget::UncheckMore);
@@ -86,10 +106,12 @@ void MeetingRoomDialog::InitChildDlg()
             &MeetingRoomDialog::onMoreBasicMeetingSetting);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreVideoSetting, this, &MeetingRoomDialog::onMoreVideoSetting);
     connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreGroupDiscussion, this, &MeetingRoomDialog::onMoreGroupDiscussion);
-    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreCheckIn, this, [](bool bStartCheckIn) {
-        qInfo() << "[APP]sigMoreCheckIn bStartCheckIn:" << (bStartCheckIn ? "true" : "false");
-        showCheckInDialog();
-    });
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreCheckIn, this, &MeetingRoomDialog::onMoreCheckIn);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreSubtitles, this, &MeetingRoomDialog::onMoreSubtitles);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigSubtitlesClosed, this, &MeetingRoomDialog::onSubtitlesClosed);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreAISummary, this, &MeetingRoomDialog::onMoreAISummary);
+    connect(m_pToolBarMore, &ToolBarMoreWidget::sigMoreControlAssistant, this,
+            &MeetingRoomDialog::onMoreControlAssistant);
     InitMoreMenuSlotMap();
 
     m_pBasicSettingDlg = new MeetingMoreSettingsBasicSettingDlg(m_roles->joinRole(), nullptr);

@@ -109,7 +109,7 @@ void MeetingRoomDialog::OnRecordInMeet(uintptr_t wParam, uintptr_t lParam)
     }
     roomToast(text, this);
     m_pRecordFloatBar->show();
-    if (!m_pRecordFloatBar->StartRecord()) {
+    if (!startRecordBar()) {
         // Refused for lack of space: the bar told the user; nothing records.
         m_pRecordFloatBar->hide();
         m_bRecording = false;

@@ -65,6 +65,10 @@ void MeetingRoomDialog::slotToolBarMoreClicked()
     qInfo() << "slotToolBarMoreClicked";
     if (!m_pToolBarMore)
         return;
+    // A check-in the local user started still runs: none is to be started.
+    QGlobalData& hub = QGlobalData::Instance();
+    if (hub.IsLocalStartSignIn())
+        hub.m_bStartCheckIn = false;
     ToolBarWidget* toolbar = ui->toolbarWidget;
     const int x = toolbar->GetMoreMenuPos();
     const QPoint tb = toolbarGlobalPos(toolbar);

@@ -1,10 +1,13 @@
 // The room's side of the local recording: the record command starts the
-// recording bar, or ends a running one.
+// recording bar, or ends a running one; the bar's requests reach the
+// library's recorder here.
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "CGlobal.h"
+#include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "MeetingRoom/Toolbar/RecordFloatBar.h"
+#include "QGlobalData.h"
 #include "ZelSignalHelper.h"
 
 #include <QDebug>
@@ -29,7 +32,7 @@ void MeetingRoomDialog::toggleLocalRecording()
         return;
     }
     m_pRecordFloatBar->show();
-    if (!m_pRecordFloatBar->StartRecord()) {
+    if (!startRecordBar()) {
         // Refused for lack of space: the bar closed itself; nothing records.
         m_pRecordFloatBar->hide();
         m_bRecording = false;
@@ -39,4 +42,28 @@ void MeetingRoomDialog::toggleLocalRecording()
     Toast::showTipMeetingRoom(text, this, nullptr, QString(), kToastMs, true);
     OnForbiddenScreenShot();
     CZelSignalHelper::GetInstance()->UpdateRecordStatus(true);
+}
+
+bool MeetingRoomDialog::startRecordBar()
+{
+    RtcHelper::instance()->WriteLog("User Click CRecordCtrl::Play");
+    return m_pRecordFloatBar->StartRecord();
+}
+
+void MeetingRoomDialog::onRecordPauseRequested(bool bPause)
+{
+    if (bPause)
+        RtcHelper::instance()->PauseRecord();
+    else
+        RtcHelper::instance()->ResumeRecord();
+}
+
+void MeetingRoomDialog::onRecordEnded(RecordEnd how, const QString& qstrFolder)
+{
+    // A recorder that ended by itself needs no stop.
+    if (how != RecordEnd::BarOnly)
+        RtcHelper::instance()->StopRecord();
+    CZelSignalHelper::GetInstance()->UpdateRecordStatus(false);
+    if (how == RecordEnd::Stopped)
+        QGlobalData::Instance().SetRecordSavePath(qstrFolder);
 }

@@ -2,12 +2,10 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
-#include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
-#include "ZelSignalHelper.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -89,7 +87,6 @@ qint64 RecordFloatBar::now() const { return m_fnNow ? m_fnNow() : QDateTime::cur
 bool RecordFloatBar::StartRecord()
 {
     m_pTimeLabel->setText(QStringLiteral("00:00:00"));
-    RtcHelper::instance()->WriteLog("User Click CRecordCtrl::Play");
     m_qstrRecordFolder = CGlobal::Instance().GetStoreDirectory();
     const QStorageInfo storage(m_qstrRecordFolder);
     // Space the client cannot write to holds no recording: a directory that
@@ -145,7 +142,7 @@ void RecordFloatBar::on_pausestartButton_clicked()
                                                QStringLiteral("video/tingzhibeifen 3_2x.svg);border:noe;"));
         m_i64Pause = now();
         m_timerDisplay.stop();
-        RtcHelper::instance()->PauseRecord();
+        emit pauseRequested(true);
         return;
     }
     m_pPauseStart->setStyleSheet(QGlobalFunc::m_bIsNewSkin
@@ -154,7 +151,7 @@ void RecordFloatBar::on_pausestartButton_clicked()
                                            QStringLiteral("video/tingzhi_2x.png);border:noe;"));
     m_i64Start += now() - m_i64Pause;
     m_timerDisplay.start(kDisplayMs);
-    RtcHelper::instance()->ResumeRecord();
+    emit pauseRequested(false);
 }
 
 void RecordFloatBar::stopAndHandOver()
@@ -162,11 +159,9 @@ void RecordFloatBar::stopAndHandOver()
     m_timerDisplay.stop();
     m_bRunning = false;
     m_bRecording = false;
-    RtcHelper::instance()->StopRecord();
-    CZelSignalHelper::GetInstance()->UpdateRecordStatus(false);
     if (m_qstrRecordFolder.isEmpty())
         m_qstrRecordFolder = CGlobal::Instance().GetUserDataPath();
-    QGlobalData::Instance().SetRecordSavePath(m_qstrRecordFolder);
+    emit recordEnded(RecordEnd::Stopped, m_qstrRecordFolder);
 }
 
 void RecordFloatBar::on_endButton_clicked()
@@ -191,7 +186,7 @@ void RecordFloatBar::FinishRecord(bool bCloseOnly)
         m_bRunning = false;
         m_bRecording = false;
         close();
-        CZelSignalHelper::GetInstance()->UpdateRecordStatus(false);
+        emit recordEnded(RecordEnd::BarOnly, QString());
         return;
     }
     // A forced end (leaving, the meeting's end, the record command) always
@@ -207,8 +202,7 @@ void RecordFloatBar::StopRecordWhenJoinGroup()
     m_timerDisplay.stop();
     m_bRunning = false;
     m_bRecording = false;
-    RtcHelper::instance()->StopRecord();
-    CZelSignalHelper::GetInstance()->UpdateRecordStatus(false);
+    emit recordEnded(RecordEnd::StoppedForGroup, QString());
     emit FinishRecordSignal();
     close();
 }

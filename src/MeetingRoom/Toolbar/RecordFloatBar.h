@@ -1,12 +1,14 @@
 #pragma once
 // The small bar that stays on top while the local recording of a meeting
 // runs: the elapsed time, pause/resume and stop, draggable on its screen.
-// The room decides when a recording starts and must end; the bar counts,
-// pauses, resumes and stops the library's recorder.
+// The room decides when a recording starts and must end; the bar counts and
+// asks: the room pauses, resumes and stops the library's recorder, reports
+// the status and keeps the saved folder.
 
 #include <QPoint>
 #include <QString>
 #include <QTimer>
+#include <QMetaType>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +16,12 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+
+// How a recording ended: the bar alone closed (the recorder had stopped by
+// itself), stopped with its folder handed over, or stopped for a breakout
+// group (no folder).
+enum class RecordEnd : int { BarOnly, Stopped, StoppedForGroup };
+Q_DECLARE_METATYPE(RecordEnd)
 
 class RecordFloatBar : public QWidget {
     Q_OBJECT
@@ -51,6 +59,11 @@ public:
     static QPoint releasePosition(const QRect& rcBar, const QRect& rcArea);
 
 signals:
+    // The user paused (true) or resumed (false) the recording.
+    void pauseRequested(bool bPause);
+    // A recording ended; folder is set for a Stopped end only. Comes before
+    // FinishRecordSignal.
+    void recordEnded(RecordEnd how, const QString& qstrFolder);
     void FinishRecordSignal();
 
 public slots:
@@ -66,7 +79,7 @@ protected:
 private:
     void buildForm();
     void applyImages();
-    // Stops the recorder, reports the end and hands the folder to the hub.
+    // Stops the clock and asks for the recorder's stop with the folder.
     void stopAndHandOver();
     QRect dragArea() const;
     qint64 now() const;

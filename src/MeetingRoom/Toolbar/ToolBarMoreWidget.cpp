@@ -141,9 +141,6 @@ void ToolBarMoreWidget::InitSlotMap()
     SDKSignal* sdk = SDKSignal::Get();
     connect(sdk, &SDKSignal::sigUpdateSelfTranslateStatus, this, &ToolBarMoreWidget::onTranslateStatus);
     connect(sdk, &SDKSignal::sigGetAISummaryError, this, &ToolBarMoreWidget::onAISummaryResult);
-    connect(sdk, &SDKSignal::sigLaunchSignIn, this, &ToolBarMoreWidget::onLaunchSignIn);
-    connect(sdk, &SDKSignal::sigFinishSignIn, this, &ToolBarMoreWidget::onFinishSignIn);
-    connect(sdk, &SDKSignal::sigFinishSignInBroadcast, this, &ToolBarMoreWidget::onFinishSignInBroadcast);
     connect(&hub, &QGlobalData::sigToolbarClicked, this, &QWidget::hide);
     connect(&hub, &QGlobalData::sigMainWndClicked, this, &QWidget::hide);
     connect(&hub, &QGlobalData::sigExtendWndClicked, this, &QWidget::hide);
@@ -204,15 +201,10 @@ void ToolBarMoreWidget::reposBtn()
 {
     QGlobalData& hub = QGlobalData::Instance();
     const int iRole = localRole();
-    if (hub.IsLocalStartSignIn())
-        hub.m_bStartCheckIn = false;
     for (ToolbarMoreButton* btn : m_pContainer->findChildren<ToolbarMoreButton*>())
         if (btn != m_pBtnMeetingSetting)
             btn->hide();
-    if (hub.m_bStartCheckIn)
-        setCheckInText(tr("发起签到"));
-    else
-        setCheckInText(hub.m_bSignedIn ? tr("查看签到") : tr("开始签到"));
+    showCheckIn(canStartCheckIn(), hub.m_bSignedIn);
     m_pBtnOpenV2Subtitle->SetButtonParam(m_pBtnOpenV2Subtitle->iconPath(),
                                          CGlobalSubtitleData::bOpenV2Subtitle ? tr("关闭字幕") : tr("开启字幕"));
     const int iHeight = iRole <= 1 ? reposHostBtn() : reposViewBtn(iRole);
@@ -236,40 +228,39 @@ int ToolBarMoreWidget::placeRows(const QList<ToolbarMoreButton*>& rows)
 
 int ToolBarMoreWidget::reposHostBtn()
 {
-    CZelSignalHelper* sig = CZelSignalHelper::GetInstance();
-    const bool inGroup = sig->IsInGroupDiscussion();
+    const MoreMenuRights rights = m_fnRights ? m_fnRights() : MoreMenuRights();
+    const bool inGroup = rights.inGroup;
     const bool v2 = CGlobalSubtitleData::IsSportV2Subtitle();
     QList<ToolbarMoreButton*> rows;
-    if (sig->GetDiscussCapacity() > 0)
+    if (rights.discussCapacity > 0)
         rows << m_pBtnGroupDiscussion;
     rows << m_pBtnMeetingSetting;
     if (!inGroup)
         rows << m_pBtnCheckIn;
-    if (!inGroup && v2 && sig->IsMeetingTranslationRight())
+    if (!inGroup && v2 && rights.translation)
         rows << m_pBtnOpenV2Subtitle;
-    if (!inGroup && v2 && sig->IsMeetingSummaryRight())
+    if (!inGroup && v2 && rights.summary)
         rows << m_pBtnAISummary;
     rows << m_pBtnAudioSetting << m_pBtnVideoSetting;
-    if (!inGroup && sig->IsCreaterSameAccount())
+    if (!inGroup && rights.creatorAccount)
         rows << m_pBtnControlAssistant;
     return placeRows(rows);
 }
 
 int ToolBarMoreWidget::reposViewBtn(int iRole)
 {
-    CZelSignalHelper* sig = CZelSignalHelper::GetInstance();
-    const bool inGroup = sig->IsInGroupDiscussion();
+    const MoreMenuRights rights = m_fnRights ? m_fnRights() : MoreMenuRights();
+    const bool inGroup = rights.inGroup;
     QList<ToolbarMoreButton*> rows;
-    MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
-    if (room && room->IsShowGroupDiscussBtn())
+    if (rights.groupButton)
         rows << m_pBtnGroupDiscussion;
     rows << m_pBtnMeetingSetting;
     if (!inGroup && (iRole < 3 || QGlobalData::Instance().IsLocalStartSignIn()))
         rows << m_pBtnCheckIn;
-    if (!inGroup && CGlobalSubtitleData::IsSportV2Subtitle() && sig->IsMeetingTranslationRight())
+    if (!inGroup && CGlobalSubtitleData::IsSportV2Subtitle() && rights.translation)
         rows << m_pBtnOpenV2Subtitle;
     rows << m_pBtnAudioSetting << m_pBtnVideoSetting;
-    if (!inGroup && sig->IsCreaterSameAccount())
+    if (!inGroup && rights.creatorAccount)
         rows << m_pBtnControlAssistant;
     return placeRows(rows);
 }

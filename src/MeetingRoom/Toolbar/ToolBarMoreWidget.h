@@ -3,14 +3,27 @@
 // on the local role, breakout groups, the meeting's feature rights and the
 // running check-in, subtitle and AI-summary states; each row either hands
 // over to the room (settings, breakout groups, the check-in dialog) or runs
-// a short flow of its own (ToolBarMoreWidget_Flows.cpp). The share toolbar's
-// more menu reaches the same actions.
+// a short flow of its own (ToolBarMoreWidget_Flows.cpp: prompts and texts).
+// What reaches the library is asked of the room by a signal. The share
+// toolbar's more menu reaches the same actions.
 
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QPropertyAnimation;
 class ToolbarMoreButton;
+
+// What the meeting lets the menu offer, read each time the rows are laid out.
+struct MoreMenuRights {
+    bool inGroup = false;          // the local user is in a breakout group
+    int discussCapacity = 0;       // breakout groups the meeting may hold
+    bool translation = false;      // live subtitles
+    bool summary = false;          // AI summary
+    bool creatorAccount = false;   // the meeting's creator's account: the control assistant
+    bool groupButton = false;      // a non-host is offered the breakout groups
+};
 
 class ToolBarMoreWidget : public QDialog {
     Q_OBJECT
@@ -39,6 +52,12 @@ public:
     // The rows shown, top to bottom, by object name.
     QStringList shownItems() const;
     bool userClickedV2Subtitle() const { return m_bUserClickV2Subtitle; }
+    // The check-in row's text: a new check-in can be started, or the local
+    // user has checked in (view it), or not yet (check in).
+    void showCheckIn(bool bCanStart, bool bSignedIn);
+    // Where the rights come from (the room); without one nothing is offered
+    // beyond the plain rows.
+    void setRightsSource(std::function<MoreMenuRights()> fnRights) { m_fnRights = std::move(fnRights); }
 
 signals:
     void sigMoreSubtitleSettings();
@@ -47,8 +66,17 @@ signals:
     void sigMoreBasicMeetingSetting();
     void sigMoreAudioSetting();
     void sigMoreVideoSetting();
+    // true: the user starts a check-in (the room launches it); false: views it.
     void sigMoreCheckIn(bool bStartCheckIn);
     void sigMoreGroupDiscussion();
+    // The user switched the live subtitles on (agreed) or off.
+    void sigMoreSubtitles(bool bOpen);
+    // The subtitles went off: their transcript groups are to be left.
+    void sigSubtitlesClosed();
+    // The user agreed to an AI summary of the meeting.
+    void sigMoreAISummary();
+    // The user asked for the control assistant's page.
+    void sigMoreControlAssistant();
 
 public slots:
     void on_toolButtonMeetingSetting_clicked();
@@ -79,9 +107,8 @@ private:
     void onTranslateStatus(int iCode);
     void revertV2Subtitle();
     void onAISummaryResult(int iCode);
-    void onLaunchSignIn(const QString& qstrParam);
-    void onFinishSignIn(int iRet);
-    void onFinishSignInBroadcast(void* pRecord);
+    // A new check-in is offered only while none runs that the local user started.
+    static bool canStartCheckIn();
     int placeRows(const QList<ToolbarMoreButton*>& rows);
 
     QWidget* m_pContainer = nullptr;
@@ -97,4 +124,5 @@ private:
     ToolbarMoreButton* m_pBtnOpenV2Subtitle = nullptr;
     QPointer<QPropertyAnimation> m_pAnimation;
     bool m_bUserClickV2Subtitle = false;
+    std::function<MoreMenuRights()> m_fnRights;
 };

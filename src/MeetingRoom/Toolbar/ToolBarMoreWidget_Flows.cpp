@@ -2,7 +2,6 @@
 // control assistant's page.
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 
-#include "Common/LogMask.h"
 #include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
@@ -20,20 +19,30 @@ constexpr int kSubtitleOffToastMs = 200;
 constexpr int kRoomStarting = 100147;
 constexpr int kSubtitlesNeeded = 100149;
 
-// Library texts are Latin-1 up to their first NUL.
-QString latin1(const std::string& s) { return QString::fromLatin1(s.c_str()); }
-
 QString encoded(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 } // namespace
 
 // ---- check-in -----------------------------------------------------------------
 
+bool ToolBarMoreWidget::canStartCheckIn()
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    return hub.m_bStartCheckIn && !hub.IsLocalStartSignIn();
+}
+
+void ToolBarMoreWidget::showCheckIn(bool bCanStart, bool bSignedIn)
+{
+    if (bCanStart)
+        setCheckInText(tr("发起签到"));
+    else
+        setCheckInText(bSignedIn ? tr("查看签到") : tr("开始签到"));
+}
+
 void ToolBarMoreWidget::OnClickCheckIn()
 {
     QGlobalData& hub = QGlobalData::Instance();
-    if (hub.m_bStartCheckIn) {
+    if (canStartCheckIn()) {
         emit sigMoreCheckIn(true);
-        CZelSignalHelper::GetInstance()->LaunchCheckIn(true, QGlobalFunc::GetJoinMeetingName().toStdString());
     } else if (hub.m_bSignedIn) {
         emit sigMoreCheckIn(false);
     } else {
@@ -42,28 +51,6 @@ void ToolBarMoreWidget::OnClickCheckIn()
     hide();
 }
 
-void ToolBarMoreWidget::onLaunchSignIn(const QString&)
-{
-    QGlobalData& hub = QGlobalData::Instance();
-    hub.m_bStartCheckIn = false;
-    setCheckInText(hub.m_bSignedIn ? tr("查看签到") : tr("开始签到"));
-}
-
-void ToolBarMoreWidget::onFinishSignIn(int iRet)
-{
-    qInfo() << "[APP]sigFinishSignIn, iRet:" << iRet;
-    if (iRet != 0)
-        return;
-    QGlobalData::Instance().m_bStartCheckIn = true;
-    setCheckInText(tr("发起签到"));
-}
-
-void ToolBarMoreWidget::onFinishSignInBroadcast(void*)
-{
-    qInfo() << "[APP]sigFinishSignInBroadcast";
-    QGlobalData::Instance().m_bStartCheckIn = true;
-    setCheckInText(tr("发起签到"));
-}
 
 // ---- live subtitles -------------------------------------------------------------
 
@@ -71,8 +58,7 @@ void ToolBarMoreWidget::OnClickOpenV2Subtitle()
 {
     hide();
     if (CGlobalSubtitleData::bOpenV2Subtitle) {
-        CGlobalSubtitleData::bOpenV2Subtitle = false;
-        CZelSignalHelper::GetInstance()->UpdateSetTranslateStatus();
+        emit sigMoreSubtitles(false);
         return;
     }
     // Switched on only once the user agrees: a prompt that is replaced by
@@ -85,8 +71,7 @@ void ToolBarMoreWidget::OnClickOpenV2Subtitle()
                 CGlobalSubtitleData::bOpenV2Subtitle = false;
                 return;
             }
-            CGlobalSubtitleData::bOpenV2Subtitle = true;
-            CZelSignalHelper::GetInstance()->UpdateSetTranslateStatus();
+            emit self->sigMoreSubtitles(true);
         },
         true, tr("确定"), tr("取消"));
 }
@@ -134,11 +119,8 @@ void ToolBarMoreWidget::onTranslateStatus(int iCode)
             });
         }
         CGlobalSubtitleData::bCheckLangChange = false;
-        if (!CGlobalSubtitleData::bOpenV2Subtitle) {
-            CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
-            QGlobalFunc::AssistLeaveGroup(assistant->m_strZhGroupId);
-            QGlobalFunc::AssistLeaveGroup(assistant->m_strEnGroupId);
-        }
+        if (!CGlobalSubtitleData::bOpenV2Subtitle)
+            emit sigSubtitlesClosed();
         return;
     }
     if (iCode == kRoomStarting)
@@ -175,7 +157,7 @@ void ToolBarMoreWidget::onAISummaryClicked(bool bChecked)
                     return;
                 }
                 if (iType == 1) {
-                    CZelSignalHelper::GetInstance()->UpdateGetAISummary();
+                    emit self->sigMoreAISummary();
                     return;
                 }
                 self->setAISummaryText(tr("AI总结"));
@@ -225,17 +207,5 @@ void ToolBarMoreWidget::on_toolButtonControlAssistant_clicked()
 {
     qInfo() << "更多-会控助手被点击";
     hide();
-    CZelAccountHelper* account = CZelAccountHelper::GetInstance();
-    const QString address = CZelSignalHelper::GetInstance()->GetAssiatantUrl();
-    const QString token = latin1(account->GetAppToken());
-    const QString url = BuildControlAssistantUrl(address, token, latin1(account->GetLoginUserCustomerID()),
-                                                 latin1(account->GetSubscriberId()),
-                                                 latin1(CGlobal::Instance().m_strCurRoomID));
-    // The token signs the user in: masked in the log, also in its encoded form.
-    qInfo().noquote() << "[APP]on_toolButtonControlAssistant_clicked, qstrAssUrl:"
-                      << LogMask::maskText(url, {token, encoded(token)});
-    if (!PlatformOperateMac::Get()->OpenURL(url)) {
-        qWarning() << "[APP]on_toolButtonControlAssistant_clicked, no browser opened the page";
-        roomToast(tr("无法打开会控助手页面，请稍后重试"));
-    }
+    emit sigMoreControlAssistant();
 }

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,6 +23,17 @@ using namespace ControllerTest;
 namespace {
 const QString kStopRecord = QStringLiteral("CZelRTCHelper::StopRecord");
 const QString kStatus = QStringLiteral("CZelSignalHelper::UpdateRecordStatus");
+const QString kPause = QStringLiteral("CZelRTCHelper::PauseRecord");
+const QString kResume = QStringLiteral("CZelRTCHelper::ResumeRecord");
+
+QPushButton* button(RecordFloatBar& bar, const char* name) { return bar.findChild<QPushButton*>(QLatin1String(name)); }
+
+// The end the bar asked for: how, and the folder handed over.
+QPair<RecordEnd, QString> endAsked(const QSignalSpy& spy)
+{
+    const QList<QVariant> args = spy.last();
+    return {args.at(0).value<RecordEnd>(), args.at(1).toString()};
+}
 
 stMsgContent* answerRecord() { return ZelSim::makeRecord(); }
 
@@ -69,7 +81,11 @@ class TstRecordFloatBar : public QObject {
     static bool savedNoticeArrives(MsgIds& ids) { return QTest::qWaitFor([&] { return ids.ids.contains(WM_RECORD_SAVED); }); }
 
 private slots:
-    void initTestCase() { m_run.begin(); }
+    void initTestCase()
+    {
+        qRegisterMetaType<RecordEnd>("RecordEnd");
+        m_run.begin();
+    }
     void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
@@ -94,7 +110,6 @@ private slots:
         QVERIFY(bar.isRunning());
         QCOMPARE(bar.recordFolder(), CGlobal::Instance().GetStoreDirectory() + QStringLiteral("/video/"));
         QVERIFY(QDir(bar.recordFolder()).exists());
-        QCOMPARE(lastArgs(QStringLiteral("CZelRTCHelper::WriteLog")), QVariantList{QStringLiteral("User Click CRecordCtrl::Play")});
         m_now += 3723000;   // 1 h 2 min 3 s
         bar.updateDisplay();
         QCOMPARE(bar.displayText(), QStringLiteral("01:02:03"));
@@ -106,20 +121,26 @@ private slots:
         ZelSim::setMinFreeSpace(0);
         RecordFloatBar bar;
         bar.setClock([this] { return m_now; });
+        QSignalSpy asked(&bar, &RecordFloatBar::pauseRequested);
+        bar.show();
         QVERIFY(bar.StartRecord());
         ZelSim::clearJournal();
         m_now += 10000;
         bar.updateDisplay();
         QCOMPARE(bar.displayText(), QStringLiteral("00:00:10"));
-        bar.on_pausestartButton_clicked();
+        QTest::mouseClick(button(bar, "pausestartButton"), Qt::LeftButton);
         QVERIFY(!bar.isRunning());
-        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::PauseRecord")), 1);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.last().at(0).toBool(), true);
         m_now += 20000;
-        bar.on_pausestartButton_clicked();
+        QTest::mouseClick(button(bar, "pausestartButton"), Qt::LeftButton);
         QVERIFY(bar.isRunning());
-        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::ResumeRecord")), 1);
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(asked.last().at(0).toBool(), false);
         bar.updateDisplay();
         QCOMPARE(bar.displayText(), QStringLiteral("00:00:10"));
+        // The room reaches the recorder; the bar does not.
+        QVERIFY(ZelSim::journal().isEmpty());
     }
 
     void stopButtonNeedsFiveSeconds_data()
@@ -139,24 +160,23 @@ private slots:
         RecordFloatBar bar;
         bar.setClock([this] { return m_now; });
         QSignalSpy finished(&bar, &RecordFloatBar::FinishRecordSignal);
+        QSignalSpy ended(&bar, &RecordFloatBar::recordEnded);
         bar.show();
         QVERIFY(bar.StartRecord());
         bar.setMovedByUser(true);
-        QGlobalData::Instance().SetRecordSavePath(QString());
         ZelSim::clearJournal();
         m_now += elapsedMs;
-        bar.on_endButton_clicked();
-        QCOMPARE(ZelSim::callCount(kStopRecord), stops ? 1 : 0);
+        QTest::mouseClick(button(bar, "endButton"), Qt::LeftButton);
+        QVERIFY(ZelSim::journal().isEmpty());
+        QCOMPARE(ended.count(), stops ? 1 : 0);
         QCOMPARE(finished.count(), stops ? 1 : 0);
         QCOMPARE(toastCount(QStringLiteral("请录制至少5秒")), stops ? 0 : 1);
         QCOMPARE(bar.isVisible(), !stops);
         QCOMPARE(bar.isMovedByUser(), !stops);
         QCOMPARE(bar.isRecording(), !stops);
-        if (stops) {
-            QCOMPARE(lastArgs(kStatus), QVariantList{false});
-            QCOMPARE(QGlobalData::Instance().GetRecordSavePath(),
-                     CGlobal::Instance().GetStoreDirectory() + QStringLiteral("/video/"));
-        }
+        if (stops)
+            QCOMPARE(endAsked(ended), qMakePair(RecordEnd::Stopped,
+                                                CGlobal::Instance().GetStoreDirectory() + QStringLiteral("/video/")));
         clearToasts();
     }
 
@@ -175,14 +195,13 @@ private slots:
         RecordFloatBar bar;
         bar.setClock([this] { return m_now; });
         QSignalSpy finished(&bar, &RecordFloatBar::FinishRecordSignal);
+        QSignalSpy ended(&bar, &RecordFloatBar::recordEnded);
         QVERIFY(bar.StartRecord());
-        ZelSim::clearJournal();
         m_now += elapsedMs;
         bar.FinishRecord(false);
-        QCOMPARE(ZelSim::callCount(kStopRecord), 1);
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(ZelSim::calls(kStatus).size(), 1);
-        QCOMPARE(lastArgs(kStatus), QVariantList{false});
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(endAsked(ended).first, RecordEnd::Stopped);
         QVERIFY(!bar.isRecording());
         QCOMPARE(toastCount(QStringLiteral("请录制至少5秒")), 0);
     }
@@ -192,12 +211,12 @@ private slots:
         ZelSim::setMinFreeSpace(0);
         RecordFloatBar bar;
         QSignalSpy finished(&bar, &RecordFloatBar::FinishRecordSignal);
+        QSignalSpy ended(&bar, &RecordFloatBar::recordEnded);
         QVERIFY(bar.StartRecord());
-        ZelSim::clearJournal();
         bar.FinishRecord(true);
-        QCOMPARE(ZelSim::callCount(kStopRecord), 0);
         QCOMPARE(finished.count(), 0);
-        QCOMPARE(lastArgs(kStatus), QVariantList{false});
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(endAsked(ended), qMakePair(RecordEnd::BarOnly, QString()));
         QVERIFY(!bar.isRecording());
     }
 
@@ -206,12 +225,12 @@ private slots:
         ZelSim::setMinFreeSpace(0);
         RecordFloatBar bar;
         QSignalSpy finished(&bar, &RecordFloatBar::FinishRecordSignal);
+        QSignalSpy ended(&bar, &RecordFloatBar::recordEnded);
         QVERIFY(bar.StartRecord());
-        ZelSim::clearJournal();
         bar.StopRecordWhenJoinGroup();
-        QCOMPARE(ZelSim::callCount(kStopRecord), 1);
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(lastArgs(kStatus), QVariantList{false});
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(endAsked(ended), qMakePair(RecordEnd::StoppedForGroup, QString()));
     }
 
     void tooLittleSpaceRefusesTheStart_data()
@@ -315,16 +334,69 @@ private slots:
         MsgIds ids;
         MeetingRoomDialog* r = joinRoom(1);
         QVERIFY(r);
+        QGlobalData::Instance().SetRecordSavePath(QString());
         r->onMoreRecordInMeeting();
         QVERIFY(r->m_bRecording);
         QVERIFY(r->recordFloatBar()->isVisible());
         QVERIFY(ZelSim::recorder().running);
+        QStringList logged;
+        for (const ZelSim::Call& call : ZelSim::calls(QStringLiteral("CZelRTCHelper::WriteLog")))
+            logged << call.args.value(0).toString();
+        QVERIFY2(logged.contains(QStringLiteral("User Click CRecordCtrl::Play")), qPrintable(logged.join(',')));
+        RecordFloatBar& bar = *r->recordFloatBar();
+        QTest::mouseClick(button(bar, "pausestartButton"), Qt::LeftButton);
+        QTest::mouseClick(button(bar, "pausestartButton"), Qt::LeftButton);
+        QCOMPARE(TestSupport::callNames(QStringLiteral("CZelRTCHelper::")).filter(QRegularExpression("Pause|Resume")),
+                 (QStringList{kPause, kResume}));
+        ZelSim::clearJournal();
         m_now += 6000;
-        r->recordFloatBar()->on_endButton_clicked();
+        QTest::mouseClick(button(bar, "endButton"), Qt::LeftButton);
         QVERIFY(!ZelSim::recorder().running);
         QCOMPARE(ZelSim::recorder().stops, 1);
+        // Stopped, then reported, each once.
+        QCOMPARE(TestSupport::callNames().filter(QRegularExpression("StopRecord|UpdateRecordStatus")), (QStringList{kStopRecord, kStatus}));
+        QCOMPARE(lastArgs(kStatus), QVariantList{false});
+        QCOMPARE(QGlobalData::Instance().GetRecordSavePath(), bar.recordFolder());
         QVERIFY(!r->m_bRecording);
         QVERIFY(savedNoticeArrives(ids));
+    }
+
+    // The recorder that stopped by itself is not stopped again; a breakout
+    // group stops it without handing a folder over.
+    void roomActsOnTheEndTheBarAsks_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("stops");
+        QTest::addColumn<bool>("savesPath");
+        QTest::newRow("bar only") << int(RecordEnd::BarOnly) << 0 << false;
+        QTest::newRow("group") << int(RecordEnd::StoppedForGroup) << 1 << false;
+        QTest::newRow("forced") << int(RecordEnd::Stopped) << 1 << true;
+    }
+    void roomActsOnTheEndTheBarAsks()
+    {
+        QFETCH(int, how);
+        QFETCH(int, stops);
+        QFETCH(bool, savesPath);
+        MsgIds ids;
+        MeetingRoomDialog* r = joinRoom(1);
+        QVERIFY(r);
+        r->onMoreRecordInMeeting();
+        QVERIFY(ZelSim::recorder().running);
+        QGlobalData::Instance().SetRecordSavePath(QString());
+        ZelSim::clearJournal();
+        RecordFloatBar& bar = *r->recordFloatBar();
+        if (RecordEnd(how) == RecordEnd::BarOnly)
+            bar.FinishRecord(true);
+        else if (RecordEnd(how) == RecordEnd::StoppedForGroup)
+            bar.StopRecordWhenJoinGroup();
+        else
+            bar.FinishRecord(false);
+        QCOMPARE(ZelSim::callCount(kStopRecord), stops);
+        QCOMPARE(ZelSim::calls(kStatus).size(), 1);
+        QCOMPARE(lastArgs(kStatus), QVariantList{false});
+        QCOMPARE(QGlobalData::Instance().GetRecordSavePath(), savesPath ? bar.recordFolder() : QString());
+        if (stops)
+            QVERIFY(savedNoticeArrives(ids));
     }
 
     // A start refused for lack of space reports nothing and leaves no mark.

@@ -608,6 +608,83 @@ private slots:
         keepRoom();
     }
 
+    // The menu alone asks the room: a press emits the request, the library
+    // hears nothing of it.
+    void pressesAskWithoutCallingTheLibrary_data()
+    {
+        QTest::addColumn<QByteArray>("rowName");
+        QTest::addColumn<bool>("subtitlesOn");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("check-in") << QByteArray("toolButtonCheckIn") << false << QString() << "checkIn";
+        QTest::newRow("subtitles on") << QByteArray("toolButton_openV2Subtitle") << false << "确定开启字幕？"
+                                      << "subtitles:true";
+        QTest::newRow("subtitles off") << QByteArray("toolButton_openV2Subtitle") << true << QString()
+                                       << "subtitles:false";
+        QTest::newRow("AI summary") << QByteArray("toolButton_aiSummary") << false << "确定使用AI将会议内容进行总结？"
+                                    << "summary";
+        QTest::newRow("control assistant") << QByteArray("toolButtonControlAssistant") << false << QString()
+                                           << "assistant";
+    }
+    void pressesAskWithoutCallingTheLibrary()
+    {
+        QFETCH(QByteArray, rowName);
+        QFETCH(bool, subtitlesOn);
+        QFETCH(QString, prompt);
+        QFETCH(QString, asked);
+        QVERIFY(joinRoom(true));
+        CGlobalSubtitleData::bOpenV2Subtitle = subtitlesOn;
+        ToolBarMoreWidget alone(1);
+        alone.setRightsSource([] {
+            MoreMenuRights all;
+            all.translation = all.summary = all.creatorAccount = true;
+            return all;
+        });
+        QStringList requests;
+        connect(&alone, &ToolBarMoreWidget::sigMoreCheckIn, this,
+                [&](bool bStart) { requests << (bStart ? QStringLiteral("checkIn") : QStringLiteral("view")); });
+        connect(&alone, &ToolBarMoreWidget::sigMoreSubtitles, this,
+                [&](bool bOpen) { requests << QStringLiteral("subtitles:") + (bOpen ? "true" : "false"); });
+        connect(&alone, &ToolBarMoreWidget::sigMoreAISummary, this, [&] { requests << QStringLiteral("summary"); });
+        connect(&alone, &ToolBarMoreWidget::sigMoreControlAssistant, this,
+                [&] { requests << QStringLiteral("assistant"); });
+        ZelSim::clearJournal();
+        alone.show();
+        QVERIFY(!alone.item(rowName.constData())->isHidden());
+        QTest::mouseClick(alone.item(rowName.constData()), Qt::LeftButton);
+        QVERIFY(!alone.isVisible());
+        if (!prompt.isEmpty()) {
+            QVERIFY(requests.isEmpty());   // not before the user agrees
+            QVERIFY(answer(prompt, true));
+        }
+        QCOMPARE(requests, QStringList{asked});
+        QVERIFY(ZelSim::journal().isEmpty());
+        closeLumoBoxes();
+        CGlobalSubtitleData::bOpenV2Subtitle = false;
+        keepRoom();
+    }
+
+    // Subtitles gone off: the menu asks for the transcript groups to be left,
+    // and the room leaves them.
+    void subtitlesOffAsksToLeaveTheGroups()
+    {
+        QVERIFY(joinRoom(true));
+        ToolBarMoreWidget alone(1);
+        QSignalSpy closed(&alone, &ToolBarMoreWidget::sigSubtitlesClosed);
+        CGlobalSubtitleData::bOpenV2Subtitle = false;
+        CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
+        assistant->m_strZhGroupId = "zh-1";
+        assistant->m_strEnGroupId = "en-1";
+        ZelSim::clearJournal();
+        emit SDKSignal::Get()->sigUpdateSelfTranslateStatus(0);
+        QCOMPARE(closed.size(), 1);
+        // The room's own menu heard it too: the room leaves both groups, once.
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelAssistantHelper::Leave")), 2);
+        assistant->m_strZhGroupId.clear();
+        assistant->m_strEnGroupId.clear();
+        keepRoom();
+    }
+
     void assistantAddressEncodesEveryValue_data()
     {
         QTest::addColumn<QString>("token");
