@@ -29,6 +29,16 @@ inline MeetingRoomDialog* joinMeeting(const char* scenario)
     FUZZ_CHECK(ZelSim::settle());
     MeetingRoomDialog* room = controller->GetMeetingRoomDialogPtr();
     FUZZ_CHECK(room);
+    // Inputs start on a room done opening: the local media are only adopted
+    // once the media room is entered, a moment after the join.
+    QElapsedTimer clock;
+    clock.start();
+    while (!(room->isInitComplete() && ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")) > 0
+             && ZelSim::callCount(QStringLiteral("ZELScreen_JoinMeetingFinish")) > 0)
+           && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    FUZZ_CHECK(room->isInitComplete());
+    FUZZ_CHECK(ZelSim::settle());
     return room;
 }
 
