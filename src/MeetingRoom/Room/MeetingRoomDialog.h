@@ -227,6 +227,9 @@ public:
     std::function<void(int, void*)> answerEndWhiteboardShare();
     // Back from a breakout group to the main meeting.
     void ReturnToMainMeeting();
+    // Asks the library to take the local user back to the main meeting, with
+    // the camera and microphone as they are now.
+    void returnToMainPlace(const QString& qstrMeetingId);
     // After a share-code entry: the share starts 600 ms (1000 ms on a
     // private deployment) after the media room was entered.
     void ScheduleShareCodeShare();

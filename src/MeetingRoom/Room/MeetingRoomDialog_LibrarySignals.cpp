@@ -213,15 +213,7 @@ void MeetingRoomDialog::onSdkMeetingNotStartOrEnd(bool)
     }
     DlgLumoMsgBox::ShowDlgNonblockTip(QStringLiteral("提示"), QStringLiteral("分组讨论已结束"), nullptr, true,
                                       QStringLiteral("我知道了"), QString());
-    const QString qstrGlobalId = signal->GetMainGlobalMeetingId();
-    const QString qstrRoomName = signal->GetMeetingRoomName();
-    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-    const bool bCamera = local && local->IsOpenCamera();
-    const bool bMic = local && local->IsOpenMic();
-    signal->SetGroupSwitchFlag(true);
-    CGlobalSubtitleData::bCheckLangChange = true;
-    signal->ReturnMasterPlace(strMeetingId.toStdString(), qstrGlobalId.toStdString(), qstrRoomName.toStdString(),
-                              int(bCamera) + 1, int(bMic) + 1);
+    returnToMainPlace(strMeetingId);
 }
 
 void MeetingRoomDialog::onSdkShowOrHideDiscussLoading(bool bShow, QString qstrText)

@@ -140,10 +140,9 @@ std::function<void(int, QString&)> MeetingRoomDialog::answerRename(const CCustom
     };
 }
 
-void MeetingRoomDialog::ReturnToMainMeeting()
+void MeetingRoomDialog::returnToMainPlace(const QString& qstrMeetingId)
 {
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    const QString qstrMeetingId = signal->GetMainMeetingId();
     const QString qstrGlobalId = signal->GetMainGlobalMeetingId();
     const QString qstrRoomName = signal->GetMeetingRoomName();
     CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
@@ -153,6 +152,11 @@ void MeetingRoomDialog::ReturnToMainMeeting()
     CGlobalSubtitleData::bCheckLangChange = true;
     signal->ReturnMasterPlace(qstrMeetingId.toStdString(), qstrGlobalId.toStdString(), qstrRoomName.toStdString(),
                               int(bCamera) + 1, int(bMic) + 1);
+}
+
+void MeetingRoomDialog::ReturnToMainMeeting()
+{
+    returnToMainPlace(CZelSignalHelper::GetInstance()->GetMainMeetingId());
     QGlobalData::Instance().ClearClickHelpInfo();
     ui->toolbarWidget->HidePopupTip();
     if (m_pChatWidget)
