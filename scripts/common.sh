@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
-  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
+  qtbase5-dev qtbase5-dev-tools qtbase5-private-dev libqt5svg5-dev
   libjsoncpp-dev libqrencode-dev
   fonts-noto-cjk qttranslations5-l10n zip unzip xvfb xauth time lld
 )

@@ -19,6 +19,8 @@
 
 struct stMsgContent;
 struct FullCustomerInfo;
+class QRect;
+class QScreen;
 class QThread;
 class SDKSignal;
 
@@ -537,6 +539,21 @@ bool postBreakout(int id, const std::string& json);
 // changePasswordBy). Kept until the next join; false outside a meeting.
 enum class Application { Speech, Record };
 bool setApplicationAnswer(Application which, bool agree, const std::optional<std::string>& replier = std::nullopt);
+
+// ---- screens ---------------------------------------------------------------
+// The machine's displays as the application sees them (QGuiApplication's
+// screens, their geometry and screenAdded/screenRemoved), for tests of one
+// or two screens. setPrimaryScreen gives the primary screen another geometry
+// and available area; addScreen attaches a further screen (not primary) and
+// returns its QScreen, removeScreen takes it away again (false for a screen
+// that addScreen did not make). Both signal the application as a real
+// display change does. The next reset() removes the screens added and gives
+// the primary screen its first geometry back. Main thread, with a
+// QGuiApplication.
+QScreen* setPrimaryScreen(const QRect& geometry, const QRect& available);
+QScreen* addScreen(const QRect& geometry, const QRect& available, const QString& name = QString());
+bool removeScreen(QScreen* screen);
+void removeAddedScreens();
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next
