@@ -6,13 +6,13 @@
 
 #include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
-#include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
@@ -146,16 +146,7 @@ void MeetingController::InitSDKSlotMap()
 
         if (hub.IsLocalStartSignIn() || hub.m_bSignedIn)
             return;
-        showPrompt(
-            QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到"),
-            [](int iType, void*) {
-                qInfo() << "[APP]MeetingController::InitSlotMap ShowLumoMsgBox, iType:" << iType;
-                if (iType != 1)
-                    return;
-                CZelSignalHelper::GetInstance()->UpdateCheckIn(QGlobalData::Instance().m_strASignCode,
-                                                               QGlobalFunc::GetJoinMeetingName().toStdString());
-            },
-            QStringLiteral("签到"), QStringLiteral("取消"), QStringLiteral("签到提醒"));
+        MeetingRoomCheckInDialog::remindToCheckIn();
     });
 
     connect(sdkSignal(), &SDKSignal::sigTimeStart, this, [](const QString& param) {

@@ -2,6 +2,7 @@
 
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/ShareTileId.h"
 #include "QGlobalData.h"
 
 #include <QCheckBox>
@@ -93,7 +94,7 @@ void AttendeeWidget::refreshRows()
     if (CVideoCtrl* local = hub.GetLocalVideoCtrlPtr())
         records << local;
     for (const auto& entry : hub.GetUserVideoMap())
-        if (entry.second && entry.first.rfind("sharescreen_", 0) != 0 && entry.first.rfind("unjoined_", 0) != 0)
+        if (entry.second && !ShareTileId::is(entry.first) && entry.first.rfind("unjoined_", 0) != 0)
             records << entry.second;
     int iIndex = 0;
     for (CVideoCtrl* record : records) {

@@ -10,6 +10,7 @@
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsSubtitleSettingDlg.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Attendees/MeetingroomRaiseHandWgt.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
@@ -164,6 +165,10 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
             ptKept = mouse->globalPos();
         }
     }
+    // The frameless share picker has no title bar: it is dragged by its body.
+    if (m_pDlgSelectShareSource && watched == m_pDlgSelectShareSource
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove))
+        m_pDlgSelectShareSource->testMove(static_cast<QMouseEvent*>(event));
     if (watched == ui->MeetingRoomDialogFrame && event->type() == QEvent::Resize)
         TestReiszeToolbar();
     if (event->type() == QEvent::MouseButtonPress) {

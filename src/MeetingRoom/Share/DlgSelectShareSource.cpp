@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,6 +40,18 @@ DlgSelectShareSource::DlgSelectShareSource(QWidget* parent) : QDialog(parent)
     connect(m_pCancel, &QPushButton::clicked, this, &QDialog::hide);
     connect(m_pShare, &QPushButton::clicked, this, &DlgSelectShareSource::onShareClicked);
     connect(m_pList, &QListWidget::itemDoubleClicked, this, &DlgSelectShareSource::onShareClicked);
+}
+
+void DlgSelectShareSource::testMove(QMouseEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        showNormal();
+        raise();
+        m_ptDrag = event->globalPos();
+    } else if (event->type() == QEvent::MouseMove && event->buttons() == Qt::LeftButton) {
+        move(pos() + event->globalPos() - m_ptDrag);
+        m_ptDrag = event->globalPos();
+    }
 }
 
 void DlgSelectShareSource::RefreshSources()

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QListWidget;
+class QMouseEvent;
 class QPushButton;
 
 // A window the user chose to share.
@@ -40,6 +41,10 @@ public:
     // Confirms the chosen source through the hub's sigShareSelectConfirm:
     // 1 with the display index, 2 with the window index, 3 and 7 with 0.
     void TestShareType();
+    // Dragging the frameless picker: the room hands it every press and move
+    // the picker receives. A press brings it up and marks where the drag
+    // starts; a move with the left button alone held moves it along.
+    void testMove(QMouseEvent* event);
 
 public slots:
     // The share button: asks the signalling for permission for the pick.
@@ -57,4 +62,5 @@ private:
     bool m_bHasWindow = false;
     int m_iChosenType = 0;
     int m_iChosenIndex = 0;
+    QPoint m_ptDrag;   // global pointer position of the last press or drag step
 };

@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -44,6 +45,12 @@ void shareFromPicker(MeetingRoomDialog* r, int iType)
     QVERIFY(picker->selectSource(row));
     picker->onShareClicked();
     QVERIFY(ZelSim::settle());
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, w->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
 }
 } // namespace
 
@@ -196,6 +203,29 @@ private slots:
         hideBox();
         QTest::mouseClick(shareButton, Qt::LeftButton);
         QTRY_VERIFY(room()->GetSelectShareSourcePtr()->isVisible());
+    }
+
+    // The picker has no frame: the user drags it by its body. Only a move
+    // with the left button held carries it.
+    void sharePickerIsDraggedByItsBody()
+    {
+        QVERIFY(joinRoom());
+        QTest::mouseClick(room()->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")),
+                          Qt::LeftButton);
+        DlgSelectShareSource* picker = room()->GetSelectShareSourcePtr();
+        QTRY_VERIFY(picker->isVisible());
+        QVERIFY(picker->windowFlags().testFlag(Qt::FramelessWindowHint));
+        const QPoint start = picker->pos();
+        const QPoint grab = picker->mapToGlobal(QPoint(4, 4));
+        sendMouse(picker, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(picker, QEvent::MouseMove, grab + QPoint(10, 5), Qt::NoButton, Qt::LeftButton);
+        sendMouse(picker, QEvent::MouseMove, grab + QPoint(40, 25), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(picker->pos(), start + QPoint(40, 25));
+        sendMouse(picker, QEvent::MouseButtonRelease, grab + QPoint(40, 25), Qt::LeftButton, Qt::NoButton);
+        sendMouse(picker, QEvent::MouseMove, grab + QPoint(90, 90), Qt::NoButton, Qt::NoButton);
+        sendMouse(picker, QEvent::MouseMove, grab + QPoint(95, 60), Qt::NoButton, Qt::RightButton);
+        QCOMPARE(picker->pos(), start + QPoint(40, 25));
+        picker->hide();
     }
 
     // On a private deployment a press while another attendee shares asks
