@@ -58,6 +58,7 @@ class TstExtendScreen : public QObject {
         RoomTest::Join how;
         how.scenario = scenario();
         how.wait = RoomTest::Join::Settled;
+        how.clearJournal = false;   // what the join handed the module is checked
         how.before = [this] {
             m_second = ZelSim::addScreen(QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1040), QStringLiteral("second"));
             CGlobal::Instance().SetDoubleScreenMode(true);
@@ -192,15 +193,13 @@ private slots:
         QTest::addColumn<int>("reported");
         QTest::newRow("above") << 3;
         QTest::newRow("far above") << 255;
-        QTest::newRow("negative") << -7;
     }
     void unknownDisplayModes()
     {
         QFETCH(int, reported);
         QVERIFY(joinWithTwoScreens());
         ZelSim::setDisplayMode(reported);
-        if (reported < 0)
-            QSKIP("the stand-in reports no negative mode");
+        ZelSim::clearJournal();
         QVERIFY(manager()->QueryDisplayMode());
         QCOMPARE(manager()->GetDisplayMode(), int(ExtendScreenManager::DisplayNone));
         QVERIFY(!manager()->IsDualLayout());
@@ -247,6 +246,7 @@ private slots:
     // Resizing moves the module's drawing area with the window.
     void theDrawingFollowsTheWindowSize()
     {
+        window()->showNormal();
         window()->resize(800, 450);
         QCOMPARE(lastArgs(QStringLiteral("ZELScreenExt_Move")), (QVariantList{true, QRect(0, 0, 800, 450), 1}));
     }
