@@ -197,13 +197,14 @@ void* ZELScreen_Init(QWidget* host, const char* userDataPathUtf8, ZELScreenMsgCa
     return &module->handle;
 }
 
-void ZELScreen_Release(void* h)
+namespace {
+// Ends the module of h: its widgets go at once on the GUI thread, else soon.
+void releaseModule(void* h, const char* call)
 {
-    journalOnly(QStringLiteral("ZELScreen_Release"), {h != nullptr});
     std::shared_ptr<Module> module = ZelScreen::unregisterModule(h);
     if (!module) {
         if (h)
-            qWarning() << "[SDK]ZELScreen_Release: unknown screen handle, ignored";
+            qWarning().noquote() << QStringLiteral("[SDK]%1: unknown screen handle, ignored").arg(QLatin1String(call));
         return;
     }
     if (onGuiThread()) {
@@ -215,6 +216,13 @@ void ZELScreen_Release(void* h)
         ZelScreen::destroyView(*module);
         module.reset();
     }, Qt::QueuedConnection);
+}
+} // namespace
+
+void ZELScreen_Release(void* h)
+{
+    journalOnly(QStringLiteral("ZELScreen_Release"), {h != nullptr});
+    releaseModule(h, "ZELScreen_Release");
 }
 
 void ZELScreen_MoveWindow(void* h, const QRect& rect, int flag)
@@ -687,7 +695,7 @@ void ZELScreenExt_Release(void* x)
     journalOnly(QStringLiteral("ZELScreenExt_Release"), {x != nullptr});
     if (x && !extModuleOf(x, "ZELScreenExt_Release"))
         return;
-    ZELScreen_Release(x);
+    releaseModule(x, "ZELScreenExt_Release");
 }
 
 void ZELScreenExt_Move(void* x, const QRect& rect, int flag)
