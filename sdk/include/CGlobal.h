@@ -61,6 +61,8 @@ public:
     int m_iJoinUserType = 0;
     std::string m_strZelChatOpenID;   // own open id in the chat application
     void* m_hScreenModule = nullptr;  // handle of the screen module, once initialised
+    // The extended screen's handle (ZELScreenExt_Init), null while its window has none.
+    void* m_hScreenExtModule = nullptr;
 
     // ---- configured audio devices ("系统默认": the system default) ----
     QString m_qstrMicName = QStringLiteral("系统默认");

@@ -51,7 +51,14 @@ public:
     // the hold belongs to the calling thread and ends when that thread ends.
     void PreventOSXSleep(bool keepAwake);
     void OpenLocalDir(const QString& path);
+    // Hides the menu bar and the Dock (true) or brings them back.
     void HideMacMenuAndDock(bool hide);
+    // Display mode of the attached displays: 0 one display, 1 the second
+    // mirrors the first (clone), 2 the second extends the desktop.
+    int GetScreenCurMode();
+    // Switches two displays to extend (true) or clone (false); nothing
+    // changes with a single display.
+    void SetScreenMode(bool bExtend);
     bool IsAudioVirtualDevice(const QString& name);
     // More menu features: opens the address in the default browser; false
     // when no browser took it.

@@ -175,8 +175,26 @@ void ZELScreen_SetPersonMute(void* h, void* p, bool bMute);
 // The initial tiles of a join are complete.
 void ZELScreen_JoinMeetingFinish(void* h);
 
-// ---- extended screen (journalled only) ----------------------------------------------
+// ---- extended screen ---------------------------------------------------------------
+// One person's video drawn over a whole window (the second screen's). x is
+// the handle ZELScreenExt_Init returns; the functions may be called on any
+// thread, as those above, and calls with a null or released x do nothing.
+
+// Opens the extended screen over the window (GUI thread only); null on failure.
+void* ZELScreenExt_Init(QWidget* window);
+// Ends it (its widgets go on the GUI thread); x is invalid afterwards.
+void ZELScreenExt_Release(void* x);
+// Places the drawing area inside the window (window coordinates); flag is not used.
+void ZELScreenExt_Move(void* x, const QRect& rect, int flag);
+// The person shown: record (opaque), user id, local user, role, name (UTF-8),
+// avatar colour 0 to 3.
+void ZELScreenExt_SetPersonInfo(void* x, void* record, const char* userIdUtf8, bool self, int role, const char* nameUtf8,
+                                int faceColor);
 void ZELScreenExt_SetLockLook(void* x, bool lock);
 void ZELScreenExt_SetAllLook(void* x, bool on);
 void ZELScreenExt_SetMute(void* x, bool mute);
+// Whether video is shown (else the avatar).
 void ZELScreenExt_Preview(void* x, bool show);
+// The person's latest frame (I420), render thread; checked and copied as by
+// ZELScreen_PlayFrame. Dropped before the person is known.
+void ZELScreenExt_PlayFrame(void* x, ZelCloudRTCVideoFrame* frame);

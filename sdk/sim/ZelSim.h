@@ -554,6 +554,17 @@ QScreen* setPrimaryScreen(const QRect& geometry, const QRect& available);
 QScreen* addScreen(const QRect& geometry, const QRect& available, const QString& name = QString());
 bool removeScreen(QScreen* screen);
 void removeAddedScreens();
+// The display mode the platform reports (PlatformOperateMac::GetScreenCurMode):
+// by default 0 with one screen, 2 (extend) with more, 1 while mirrored
+// (SetScreenMode(false), or setDisplayMode(1)). setDisplayMode fixes the
+// answer, any value (-1 follows the screens again); the scenario's
+// "displays": { "mode": n } does the same. displayMode() is the answer now.
+void setDisplayMode(int mode);
+int displayMode();
+// Whether the menu bar and Dock are hidden (PlatformOperateMac::HideMacMenuAndDock).
+bool menuAndDockHidden();
+// Frames the extended screens took (ZELScreenExt_PlayFrame) since the last reset.
+quint64 extendedScreenFrames();
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMutex>
 #include <QThread>
 #include <QUrl>
@@ -256,6 +257,39 @@ void PlatformOperateMac::OpenLocalDir(const QString& path)
 void PlatformOperateMac::HideMacMenuAndDock(bool hide)
 {
     enter(QStringLiteral("PlatformOperateMac::HideMacMenuAndDock"), {hide});
+    service().withState([hide](SimState& s) { s.displays.menuAndDockHidden = hide; });
+}
+
+namespace {
+int applicationScreens() { return qGuiApp ? qGuiApp->screens().size() : 1; }
+} // namespace
+
+int PlatformOperateMac::GetScreenCurMode()
+{
+    const int screens = applicationScreens();
+    const int mode = service().withState([screens](SimState& s) { return s.displays.modeFor(screens); });
+    enter(QStringLiteral("PlatformOperateMac::GetScreenCurMode"), {mode});
+    return mode;
+}
+
+void PlatformOperateMac::SetScreenMode(bool bExtend)
+{
+    enter(QStringLiteral("PlatformOperateMac::SetScreenMode"), {bExtend});
+    const int screens = applicationScreens();
+    const bool switched = service().withState([bExtend, screens](SimState& s) {
+        SimDisplays& d = s.displays;
+        if (d.fixedMode == 1 || d.fixedMode == 2) {
+            d.fixedMode = bExtend ? 2 : 1;
+            return true;
+        }
+        if (d.fixedMode < 0 && (screens > 1 || d.mirrored)) {
+            d.mirrored = !bExtend;
+            return true;
+        }
+        return false;
+    });
+    if (!switched)
+        qInfo() << "[SDK]SetScreenMode: no second display to switch";
 }
 
 bool PlatformOperateMac::IsAudioVirtualDevice(const QString& name)

@@ -5,6 +5,7 @@
 #include "Singleton.h"
 #include "screen/ScreenModel.h"
 #include "sim/Calls.h"
+#include "ZelSim.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -40,6 +41,8 @@ enum Drop { NoPicture, BadSize, OddSize, Short, UnknownTile, UnknownView, DropKi
 const char* const kDropReasons[DropKinds] = {"no picture", "no or huge size", "odd size", "shorter than its size",
                                              "unknown play handle", "unknown screen handle"};
 std::atomic<int> s_unknownViewDrops{0};
+// Frames the extended screens took (ZelSim::extendedScreenFrames), per reset.
+std::atomic<uint64_t> s_extFramesShown{0};
 
 void logDropped(Drop why, std::atomic<int>& counter)
 {
@@ -116,6 +119,7 @@ void hookReset()
             ZelScreen::destroyView(*module);
         s_resetHooked = false;
         s_unknownViewDrops = 0;
+        s_extFramesShown = 0;
     });
 }
 
@@ -124,6 +128,38 @@ void* nextPlayHandle()
 {
     static std::atomic<uintptr_t> s_next{0x1000};
     return reinterpret_cast<void*>(s_next.fetch_add(0x10));
+}
+
+
+// A copy of a frame fit to draw, or null (the drop logged): the copy is made
+// before the module's lock, which then only swaps it in.
+std::shared_ptr<ZelScreen::Frame> checkedCopy(Module& module, const ZelCloudRTCVideoFrame* frame)
+{
+    if (!frame || !frame->data) {
+        logDropped(NoPicture, module.dropped[NoPicture]);
+        return nullptr;
+    }
+    const int w = frame->width;
+    const int hgt = frame->height;
+    if (w <= 0 || hgt <= 0 || w > kMaxFrameWidth || hgt > kMaxFrameHeight) {
+        logDropped(BadSize, module.dropped[BadSize]);
+        return nullptr;
+    }
+    if (w % 2 || hgt % 2) {
+        logDropped(OddSize, module.dropped[OddSize]);
+        return nullptr;
+    }
+    const size_t needed = size_t(w) * size_t(hgt) * 3 / 2;
+    if (frame->length < needed) {
+        logDropped(Short, module.dropped[Short]);
+        return nullptr;
+    }
+    auto copy = std::make_shared<ZelScreen::Frame>();
+    copy->width = w;
+    copy->height = hgt;
+    copy->data.assign(frame->data, frame->data + needed);
+    copy->sequence = ++module.frames;
+    return copy;
 }
 
 } // namespace
@@ -161,13 +197,14 @@ void* ZELScreen_Init(QWidget* host, const char* userDataPathUtf8, ZELScreenMsgCa
     return &module->handle;
 }
 
-void ZELScreen_Release(void* h)
+namespace {
+// Ends the module of h: its widgets go at once on the GUI thread, else soon.
+void releaseModule(void* h, const char* call)
 {
-    journalOnly(QStringLiteral("ZELScreen_Release"), {h != nullptr});
     std::shared_ptr<Module> module = ZelScreen::unregisterModule(h);
     if (!module) {
         if (h)
-            qWarning() << "[SDK]ZELScreen_Release: unknown screen handle, ignored";
+            qWarning().noquote() << QStringLiteral("[SDK]%1: unknown screen handle, ignored").arg(QLatin1String(call));
         return;
     }
     if (onGuiThread()) {
@@ -179,6 +216,13 @@ void ZELScreen_Release(void* h)
         ZelScreen::destroyView(*module);
         module.reset();
     }, Qt::QueuedConnection);
+}
+} // namespace
+
+void ZELScreen_Release(void* h)
+{
+    journalOnly(QStringLiteral("ZELScreen_Release"), {h != nullptr});
+    releaseModule(h, "ZELScreen_Release");
 }
 
 void ZELScreen_MoveWindow(void* h, const QRect& rect, int flag)
@@ -270,31 +314,9 @@ void ZELScreen_PlayFrame(void* h, void* p, ZelCloudRTCVideoFrame* frame)
         logDropped(UnknownView, s_unknownViewDrops);
         return;
     }
-    if (!frame || !frame->data) {
-        logDropped(NoPicture, module->dropped[NoPicture]);
+    std::shared_ptr<ZelScreen::Frame> copy = checkedCopy(*module, frame);
+    if (!copy)
         return;
-    }
-    const int w = frame->width;
-    const int hgt = frame->height;
-    if (w <= 0 || hgt <= 0 || w > kMaxFrameWidth || hgt > kMaxFrameHeight) {
-        logDropped(BadSize, module->dropped[BadSize]);
-        return;
-    }
-    if (w % 2 || hgt % 2) {
-        logDropped(OddSize, module->dropped[OddSize]);
-        return;
-    }
-    const size_t needed = size_t(w) * size_t(hgt) * 3 / 2;
-    if (frame->length < needed) {
-        logDropped(Short, module->dropped[Short]);
-        return;
-    }
-    // The copy is made before the lock: the lock only swaps it in.
-    auto copy = std::make_shared<ZelScreen::Frame>();
-    copy->width = w;
-    copy->height = hgt;
-    copy->data.assign(frame->data, frame->data + needed);
-    copy->sequence = ++module->frames;
     {
         std::lock_guard<std::mutex> lock(module->mutex);
         TileState* tile = module->findTile(p);
@@ -598,15 +620,174 @@ void ZELScreen_JoinMeetingFinish(void* h)
     withView(h, "ZELScreen_JoinMeetingFinish", [](Module& m) { m.view.joinFinished = true; });
 }
 
-void ZELScreenExt_SetLockLook(void* x, bool lock) { journalOnly(QStringLiteral("ZELScreenExt_SetLockLook"), {x != nullptr, lock}); }
-
-void ZELScreenExt_SetAllLook(void* x, bool on) { journalOnly(QStringLiteral("ZELScreenExt_SetAllLook"), {x != nullptr, on}); }
-
-void ZELScreenExt_SetMute(void* x, bool mute) { journalOnly(QStringLiteral("ZELScreenExt_SetMute"), {x != nullptr, mute}); }
-
-void ZELScreenExt_Preview(void* x, bool show) { journalOnly(QStringLiteral("ZELScreenExt_Preview"), {x != nullptr, show}); }
-
 void ZELScreen_SetPersonMute(void* h, void* p, bool bMute)
 {
     ZelSimInternal::enter(QStringLiteral("ZELScreen_SetPersonMute"), {h != nullptr, p != nullptr, bMute});
+}
+
+// ---- extended screen ---------------------------------------------------------------
+// A module of its own with at most one tile, the person shown; the view lays
+// it out over the whole window.
+
+namespace {
+
+// The one tile of an extended screen is keyed by its module.
+void* personKey(const Module& module) { return const_cast<Module*>(&module); }
+
+// The extended module of x, or null (logged for an unknown x).
+std::shared_ptr<Module> extModuleOf(void* x, const char* call)
+{
+    const std::shared_ptr<Module> module = moduleOf(x, call);
+    if (module && !module->extended) {
+        qWarning().noquote() << QStringLiteral("[SDK]%1: not an extended-screen handle, ignored").arg(QLatin1String(call));
+        return nullptr;
+    }
+    return module;
+}
+
+// Changes the person shown, when there is one.
+template <typename F> void withPerson(void* x, const char* call, F&& change)
+{
+    const std::shared_ptr<Module> module = extModuleOf(x, call);
+    if (!module)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(module->mutex);
+        TileState* tile = module->findTile(personKey(*module));
+        if (!tile)
+            return;
+        change(*tile);
+    }
+    module->scheduleSync();
+}
+
+} // namespace
+
+namespace ZelSim {
+quint64 extendedScreenFrames() { return s_extFramesShown.load(); }
+} // namespace ZelSim
+
+void* ZELScreenExt_Init(QWidget* window)
+{
+    if (failed(journalAndCheck(QStringLiteral("ZELScreenExt_Init"), {window != nullptr})))
+        return nullptr;
+    if (!window || !onGuiThread()) {
+        qWarning() << "[SDK]ZELScreenExt_Init needs a window and the GUI thread";
+        return nullptr;
+    }
+    auto module = std::make_shared<Module>();
+    module->extended = true;
+    module->poster = ZelScreen::guiPoster();
+    auto* dlg = new QDlgMain(window);
+    dlg->setObjectName(QStringLiteral("zelScreenExtMain"));
+    dlg->setGeometry(window->rect());
+    dlg->show();
+    module->dlg = dlg;
+    module->handle.pDlgMain = dlg;
+    ZelScreen::registerModule(module);
+    hookReset();
+    ZelScreen::syncView(*module);
+    return &module->handle;
+}
+
+void ZELScreenExt_Release(void* x)
+{
+    journalOnly(QStringLiteral("ZELScreenExt_Release"), {x != nullptr});
+    if (x && !extModuleOf(x, "ZELScreenExt_Release"))
+        return;
+    releaseModule(x, "ZELScreenExt_Release");
+}
+
+void ZELScreenExt_Move(void* x, const QRect& rect, int flag)
+{
+    journalOnly(QStringLiteral("ZELScreenExt_Move"), {x != nullptr, rect, flag});
+    const std::shared_ptr<Module> module = extModuleOf(x, "ZELScreenExt_Move");
+    if (!module || !module->poster)
+        return;
+    std::weak_ptr<Module> weak = module;
+    QMetaObject::invokeMethod(module->poster, [weak, rect] {
+        const std::shared_ptr<Module> m = weak.lock();
+        if (m && !m->released && m->dlg)
+            m->dlg->setGeometry(rect);
+    }, onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
+void ZELScreenExt_SetPersonInfo(void* x, void* record, const char* userIdUtf8, bool self, int role, const char* nameUtf8,
+                                int faceColor)
+{
+    journalOnly(QStringLiteral("ZELScreenExt_SetPersonInfo"),
+                {x != nullptr, record != nullptr, text(userIdUtf8), self, role, text(nameUtf8), faceColor});
+    const std::shared_ptr<Module> module = extModuleOf(x, "ZELScreenExt_SetPersonInfo");
+    if (!module)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(module->mutex);
+        void* key = personKey(*module);
+        TileState& tile = module->tiles[key];
+        const std::string userId = str(userIdUtf8);
+        // Another person: nothing of the last one stays (marks, frame).
+        if (tile.handle != key || tile.userId != userId || tile.record != record) {
+            tile = TileState();
+            tile.handle = key;
+            tile.record = record;
+            tile.userId = userId;
+        }
+        tile.self = self;
+        tile.role = role;
+        tile.name = text(nameUtf8);
+        tile.faceColor = std::clamp(faceColor, 0, 3);
+    }
+    module->scheduleSync();
+}
+
+void ZELScreenExt_SetLockLook(void* x, bool lock)
+{
+    journalOnly(QStringLiteral("ZELScreenExt_SetLockLook"), {x != nullptr, lock});
+    withPerson(x, "ZELScreenExt_SetLockLook", [lock](TileState& t) { t.lockLook = lock; });
+}
+
+void ZELScreenExt_SetAllLook(void* x, bool on)
+{
+    journalOnly(QStringLiteral("ZELScreenExt_SetAllLook"), {x != nullptr, on});
+    withPerson(x, "ZELScreenExt_SetAllLook", [on](TileState& t) { t.allLook = on; });
+}
+
+void ZELScreenExt_SetMute(void* x, bool mute)
+{
+    journalOnly(QStringLiteral("ZELScreenExt_SetMute"), {x != nullptr, mute});
+    withPerson(x, "ZELScreenExt_SetMute", [mute](TileState& t) { t.muted = mute; });
+}
+
+void ZELScreenExt_Preview(void* x, bool show)
+{
+    journalOnly(QStringLiteral("ZELScreenExt_Preview"), {x != nullptr, show});
+    withPerson(x, "ZELScreenExt_Preview", [show](TileState& t) { t.preview = show; });
+}
+
+void ZELScreenExt_PlayFrame(void* x, ZelCloudRTCVideoFrame* frame)
+{
+    static const QString name = QStringLiteral("ZELScreenExt_PlayFrame");
+    countOnly(name);
+    journalOnly(name);
+    if (!x)
+        return;
+    const std::shared_ptr<Module> module = ZelScreen::findModule(x);
+    if (!module || !module->extended) {
+        logDropped(UnknownView, s_unknownViewDrops);
+        return;
+    }
+    std::shared_ptr<ZelScreen::Frame> copy = checkedCopy(*module, frame);
+    if (!copy)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(module->mutex);
+        TileState* tile = module->findTile(personKey(*module));
+        if (!tile) {
+            logDropped(UnknownTile, module->dropped[UnknownTile]);
+            return;
+        }
+        tile->frame = std::move(copy);
+    }
+    s_extFramesShown.fetch_add(1, std::memory_order_relaxed);
+    module->scheduleRepaint();
 }

@@ -30,8 +30,10 @@ const std::string kBundleId = "com.norvane.qzelmeeting";
 void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
 {
     auto* record = reinterpret_cast<stMsgContent*>(pRecord);
-    if (!record)
+    if (!record) {
+        qWarning() << "[APP]OnJoinedMeeting without a record, ignored";
         return;
+    }
     if (m_bOpeningRoom) {
         // The room is still being built from the first answer: it opens once.
         const bool other = RoomJoinRecord::isOtherMeeting(*record, CGlobal::Instance().m_strJoinedMeetingInfo);
@@ -69,12 +71,8 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
     m_bLogoutAfterMeeting = false;
     CGlobal& settings = CGlobal::Instance();
     ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-    screens->m_pVoiceSource = nullptr;
-    screens->m_pShareSource = nullptr;
-    screens->m_pHostSource = nullptr;
-    screens->m_pLookAtSource = nullptr;
-    screens->m_pAllLookSource = nullptr;
-    screens->m_pLocalSource = nullptr;
+    // The local user stays the last choice of the second screen.
+    screens->ClearVideoSourcesButLocal();
     settings.LoadLocalGeneralVoiceActivate();
     // The host's share watermark and screenshot ban belong to one meeting:
     // the next one starts without them until its own messages say so.

@@ -109,6 +109,9 @@ public:
     // The message callback, queued on the GUI thread; dropped once the module is released.
     void post(unsigned int id, unsigned long kind, void* record);
 
+    // An extended screen (ZELScreenExt_Init): one person over the whole window.
+    bool extended = false;
+
     std::atomic<bool> released{false};
     std::atomic<bool> syncQueued{false};
     std::atomic<bool> repaintQueued{false};

@@ -46,6 +46,7 @@ std::vector<Section> sections()
         registerMoreFeatureSections();
         registerReconnectSections();
         registerUpgradeSections();
+        registerDisplaySections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

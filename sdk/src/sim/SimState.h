@@ -128,6 +128,22 @@ struct SimAnswer {
     int afterMs = 0;
 };
 
+// The displays as the platform reports them (PlatformOperateMac).
+struct SimDisplays {
+    int fixedMode = -1;         // the mode reported whatever the screens; -1: follow them
+    bool mirrored = false;      // the second display mirrors the first (clone)
+    bool menuAndDockHidden = false;
+    // What GetScreenCurMode answers with that many screens in the application.
+    int modeFor(int screens) const
+    {
+        if (fixedMode >= 0)
+            return fixedMode;
+        if (mirrored)
+            return 1;
+        return screens > 1 ? 2 : 0;
+    }
+};
+
 struct SimState {
     std::vector<SimAccount> accounts;
     std::vector<SimRoom> rooms;
@@ -157,6 +173,7 @@ struct SimState {
 
     // Shares: the screens (unset: the machine's) and the windows a share may show.
     std::optional<std::vector<ZelShareSource>> shareDisplays;
+    SimDisplays displays;
     std::vector<ZelShareSource> shareWindows{{0, 0x5101, "项目计划.txt - 文本编辑器"}, {0, 0x5102, "浏览器"}};
 
     // More menu features: rights, the running check-in, subtitles and summary.

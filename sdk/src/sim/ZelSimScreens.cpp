@@ -3,6 +3,7 @@
 // client sees real QScreens and their signals.
 #include "ZelSim.h"
 
+#include "ScenarioSections.h"
 #include "SimCore.h"
 
 #include <QGuiApplication>
@@ -139,3 +140,42 @@ void removeAddedScreens()
 }
 
 } // namespace ZelSim
+
+namespace ZelSim {
+
+void setDisplayMode(int mode)
+{
+    service().withState([mode](SimState& s) { s.displays.fixedMode = mode < 0 ? -1 : mode; });
+}
+
+int displayMode()
+{
+    const int screens = qGuiApp ? qGuiApp->screens().size() : 1;
+    return service().withState([screens](SimState& s) { return s.displays.modeFor(screens); });
+}
+
+bool menuAndDockHidden()
+{
+    return service().withState([](SimState& s) { return s.displays.menuAndDockHidden; });
+}
+
+} // namespace ZelSim
+
+namespace ZelSimInternal {
+
+namespace {
+void parseDisplays(const Json::Value& v, SimState& state)
+{
+    using namespace scenario;
+    if (!v.isObject())
+        throw Error{QStringLiteral("field \"displays\" in the scenario must be an object")};
+    checkKeys(v, "displays", {"mode"});
+    state.displays.fixedMode = integer(v, "mode", "displays", -1);
+    if (state.displays.fixedMode < -1)
+        state.displays.fixedMode = -1;
+}
+} // namespace
+
+void registerDisplaySections() { scenario::registerSection({"displays", parseDisplays, 0}); }
+
+} // namespace ZelSimInternal

@@ -14,6 +14,7 @@
 #include "Dialog/QDlgMessageBox.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Share/ExtendScreenDlg.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Breakout/GroupDiscussLoading.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsSubtitleSettingDlg.h"
@@ -171,7 +172,8 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
     settings.ResetLocalVideoSelectCamera();
     ExtendScreenManager* extend = ExtendScreenManager::GetInstance();
     extend->SetMainWndShouldInPrimaryScreen(true);
-    if (QWidget* wnd = extend->GetExtendScreenWnd())
+    // Its own hide: the menu bar and Dock come back.
+    if (CExtendScreenDlg* wnd = extend->m_pExtendDlg)
         wnd->hide();
     hide();
     if (m_pMinDialog)
@@ -210,7 +212,7 @@ void MeetingRoomDialog::OnRtcExitRoom()
     m_bRtcConnectionLost = false;
     qInfo() << "[APP]OnRtcExitRoom";
     QGlobalData& hub = QGlobalData::Instance();
-    if (QWidget* wnd = ExtendScreenManager::GetInstance()->GetExtendScreenWnd())
+    if (CExtendScreenDlg* wnd = ExtendScreenManager::GetInstance()->m_pExtendDlg)
         wnd->hide();
     emit hub.sigSubtitleStartRecognition(false);
     ReleaseChildDlg();

@@ -145,12 +145,7 @@ void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
 void MeetingRoomDialog::rejoinIntoGroup(const QString& qstrGroup)
 {
     ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-    screens->m_pVoiceSource = nullptr;
-    screens->m_pShareSource = nullptr;
-    screens->m_pHostSource = nullptr;
-    screens->m_pLookAtSource = nullptr;
-    screens->m_pAllLookSource = nullptr;
-    screens->m_pLocalSource = nullptr;
+    screens->ClearVideoSourcesButLocal();
     if (m_pGroupDiscussionIn)
         m_pGroupDiscussionIn->UpdateGroupDiscussJoinStatus(true, qstrGroup);
     ui->toolbarWidget->HidePopupTip();

@@ -54,7 +54,7 @@ void MeetingRoomDialog::SetAllLookVideoCtrl(CVideoCtrl* pVideoCtrl, bool bFocus)
 void MeetingRoomDialog::OnSetAllLookBroadcast(const CCustomerInfo& first, CCustomerInfo second)
 {
     QGlobalData& hub = QGlobalData::Instance();
-    ExtendScreenManager::GetInstance()->m_pLookAtSource = nullptr;
+    ExtendScreenManager::GetInstance()->SetLookAtVideoSource(nullptr);
     CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
     if (local) {
         local->m_bLockLook = false;

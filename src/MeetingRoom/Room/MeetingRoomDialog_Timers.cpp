@@ -14,6 +14,7 @@
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/ExtendScreenDlg.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Attendees/MeetingroomRaiseHandWgt.h"
@@ -272,7 +273,8 @@ void MeetingRoomDialog::slotExtendWndClicked()
     if (!ExtendScreenManager::GetInstance()->GetUserDualMode())
         return;
     if (!ShareManager::GetInstance()->IsMeOrOtherShare()) {
-        if (QWidget* extend = ExtendScreenManager::GetInstance()->GetExtendScreenWnd()) {
+        // Its own showNormal: the menu bar and Dock are hidden.
+        if (CExtendScreenDlg* extend = ExtendScreenManager::GetInstance()->m_pExtendDlg) {
             extend->showNormal();
             extend->raise();
         }

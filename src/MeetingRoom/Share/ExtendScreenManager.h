@@ -1,19 +1,23 @@
 #pragma once
 // Knows the screens of the machine during a meeting: the rectangles of the
 // primary and the second screen, the display mode of two displays and the
-// user's choice to use both. Lives for the whole process.
-//
-// Only what the meeting core needs exists so far; the extended-screen window,
-// the placement of the windows and the frame path come with the extended
-// screen itself.
+// user's choice to use both. With dual mode on and the displays extended the
+// meeting uses both screens: the room stays on one, the extended-screen
+// window fills the other and plays the attendee of highest priority.
+// Lives for the whole process.
+
+#include "MeetingRoom/Video/ExtendScreenSources.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 
-class CVideoCtrl;
+#include <string>
 
-class ExtendScreenManager : public QObject {
+class CExtendScreenDlg;
+class CVideoCtrl;
+class QScreen;
+
+class ExtendScreenManager : public QObject, private ExtendScreenSources::Target {
     Q_OBJECT
 public:
     // 0 one display, 1 clone, 2 extend, 255 not yet known.
@@ -21,15 +25,24 @@ public:
 
     // Created on the first call; never destroyed before the process ends.
     static ExtendScreenManager* GetInstance();
+    ~ExtendScreenManager() override;
 
-    // True when a second screen is attached (never in a chat-application meeting).
+    // ---- screens and modes ----
+    // True when a second screen is attached or the displays mirror each
+    // other (never in a chat-application meeting); asks the platform.
     bool IsHasDulScreen();
     // The user's dual-screen choice; always false in a chat-application meeting.
     bool GetUserDualMode() const;
     void SetUserDualMode(bool bOn);
-    // 1 mirror, 2 extend.
-    int GetDisplayMode() const { return m_iDisplayMode; }
-    void SetDisplayMode(int iMode) { m_iDisplayMode = iMode; }
+    // The stored display mode; asks the platform while it is not known yet.
+    int GetDisplayMode();
+    void SetDisplayMode(int iMode);
+    // Asks the platform for the display mode; true when it changed.
+    bool QueryDisplayMode();
+    // Switches two displays to clone (1) or extend (2). Always true.
+    bool SetSecondaryDisplayMode(int iMode);
+    // Both windows share the two screens: dual mode on, displays extended.
+    bool IsDualLayout() const { return GetUserDualMode() && m_iDisplayMode == DisplayExtend; }
     // Re-reads the four screen rectangles and the primary screen's scale.
     void GetScreenQRects();
     // The primary screen's device-pixel scale; 1.0 until measured.
@@ -41,44 +54,78 @@ public:
     // the room's screen.
     QRect GetDlgRoomSouldInScreen();
     void SetMainWndShouldInPrimaryScreen(bool bPrimary) { m_bMainWndInPrimary = bPrimary; }
-    // The screen area being shared: the primary screen, or the second one
-    // while the share was switched to it.
+    // The screen being shared: the second one for a display share of index
+    // 1, else the primary (available and full geometry).
+    QRect GetInShareScreenRect() const;
     QRect GetInShareScreenRectForAnnonate() const;
     // Size of the main screen in pixels; both stay as they are without a screen.
     void GetMainScrSize(int& iWidth, int& iHeight) const;
+    void GetSecondScrSize(int& iWidth, int& iHeight) const;
+    // Share types 1, 4, 5 and 7 show a whole display.
+    static bool IsShareSameToDesktop(int iShareType);
     // Undoes the swap of primary and extended screen made for a local share.
     void UnShareSwitchPrimaryAndExtendScreen();
-    // Whether the extended screen shows this attendee's stream.
-    bool IsCurrentStream(const CVideoCtrl* pVideoCtrl) const { return pVideoCtrl && pVideoCtrl == m_pVoiceSource; }
 
-signals:
-    // A screen was attached or removed, or the primary screen changed.
-    void sgScreenChanged();
-public:
+    // ---- the second screen's video source ----
+    void SetShareVideoSource(CVideoCtrl* pVideoCtrl);
+    void SetAllLookVideoSource(CVideoCtrl* pVideoCtrl);
+    void SetLookAtVideoSource(CVideoCtrl* pVideoCtrl);
+    // Nothing when the record is the active speaker already.
+    void SetVoiceVideoSource(CVideoCtrl* pVideoCtrl);
+    void SetHostVideoSource(CVideoCtrl* pVideoCtrl);
+    void SetLocalVideoSource(CVideoCtrl* pVideoCtrl);
+    // Clears every slot but the local one that holds the record; no frame
+    // of it is played once this returns.
+    void DeleteVideoSource(CVideoCtrl* pVideoCtrl);
+    // A new meeting or group: every slot but the local one is cleared.
+    void ClearVideoSourcesButLocal();
+    // The stream shown: share, all-look, look-at, speaker, host, local.
+    CVideoCtrl* GetCurrentStream() const;
+    // Whether the extended screen shows this attendee's stream (any thread).
+    bool IsCurrentStream(const CVideoCtrl* pVideoCtrl) const;
+    // Hands the current stream's person to the extended-screen window.
+    void UpdateZELScreenExtendPersonInfo();
+    // One frame of pVideoCtrl for the second screen (render thread): played
+    // when the window is visible and pVideoCtrl is the current stream.
+    bool MyRenderVideoFrame(CVideoCtrl* pVideoCtrl, const std::string& strUserID, TagZelCloudRTCVideoStreamType type,
+                            ZelCloudRTCVideoFrame* pFrame);
 
-    QRect m_rcPrimary;
-    QRect m_rcSecond;
-    QRect m_rcPrimaryFull;
-    QRect m_rcSecondFull;
-    int m_iDisplayMode = DisplayUnknown;
-    bool m_bUserSetDualMode = false;
-    // What the second screen may show; not owned (the hub owns the records).
-    CVideoCtrl* m_pVoiceSource = nullptr;
-    CVideoCtrl* m_pShareSource = nullptr;
-    CVideoCtrl* m_pHostSource = nullptr;
-    CVideoCtrl* m_pLookAtSource = nullptr;
-    CVideoCtrl* m_pAllLookSource = nullptr;
-    CVideoCtrl* m_pLocalSource = nullptr;
-    bool m_bMainWndInPrimary = true;
-    // The extended-screen window, not owned; null while none is shown.
-    QWidget* GetExtendScreenWnd() const { return m_pExtendWnd; }
-    void SetExtendScreenWnd(QWidget* pWnd) { m_pExtendWnd = pWnd; }
+    // ---- the extended-screen window ----
+    // The same window seen as a widget (to place or parent others over it).
+    QWidget* GetExtendScreenWnd() const;
+    bool IsExtendScreenVisable() const;
     // The room and the visible extended-screen window have their centres on
     // the same screen.
     bool IsMeetingRoomAndExtendInSameScreen(QWidget* pRoom) const;
 
+signals:
+    // A screen was attached or removed, or the primary screen changed.
+    void sgScreenChanged();
+
+public slots:
+    void slotScreenAdded(QScreen* pScreen);
+    void slotScreenRemoved(QScreen* pScreen);
+
+public:
+    // The extended-screen window; owned.
+    CExtendScreenDlg* m_pExtendDlg = nullptr;
+    QRect m_rcPrimary;
+    QRect m_rcSecond;
+    QRect m_rcPrimaryFull;
+    QRect m_rcSecondFull;
+    double m_dPrimaryScale = 1.0;
+    double m_dSecondScale = 1.0;
+    int m_iDisplayMode = DisplayUnknown;
+    bool m_bUserSetDualMode = false;
+    bool m_bMainWndInPrimary = true;
+
 private:
-    QPointer<QWidget> m_pExtendWnd;
     ExtendScreenManager();
     Q_DISABLE_COPY(ExtendScreenManager)
+    void screensChanged(const char* what);
+    // The frame path learns whether the dual layout holds.
+    void syncDualLayout();
+    void OnSourceChanged() override;
+    void OnCurrentFrame(const std::string& strUserID, TagZelCloudRTCVideoStreamType type,
+                        ZelCloudRTCVideoFrame* pFrame) override;
 };

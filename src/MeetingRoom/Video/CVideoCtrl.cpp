@@ -2,6 +2,7 @@
 
 #include "Common/AppWindows.h"
 #include "Common/RtcHelper.h"
+#include "MeetingRoom/Video/ExtendScreenSources.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Video/RTCRenderCallback.h"
 #include "MeetingRoom/Video/ShareTileId.h"
@@ -179,7 +180,7 @@ void CVideoCtrl::SetOpenMic(bool bOpen)
             rtc->StopLocalAudio();
     }
     QtVideoHelper::SetPersonMute(m_strUserID, !m_bIsMicOn);
-    if (AppWindows::isExtendedScreenStream(this))
+    if (ExtendScreenSources::Instance().IsCurrent(this))
         QtVideoHelper::ExtSetOpenMic(bOpen);
 }
 
@@ -307,7 +308,12 @@ void CVideoCtrl::OnRenderVideoFrame(TagZelCloudRTCVideoStreamType type, ZelCloud
             qDebug() << "OnRenderVideoFrame 3 return userID:" << strUserID.c_str() << ",stream_type:" << int(type);
         return;
     }
-    if (!QtVideoHelper::PlayFrame(strUserID, pFrame) && VideoFrameCheck::logDrop(m_iDroppedFrames))
-        qDebug() << "QtVideoHelper::s_mapPlay.end() 1 return userID:" << strUserID.c_str()
-                 << ",stream_type:" << int(type);
+    if (!QtVideoHelper::PlayFrame(strUserID, pFrame)) {
+        if (VideoFrameCheck::logDrop(m_iDroppedFrames))
+            qDebug() << "QtVideoHelper::s_mapPlay.end() 1 return userID:" << strUserID.c_str()
+                     << ",stream_type:" << int(type);
+        return;
+    }
+    // The second screen plays it too when it shows this record.
+    ExtendScreenSources::Instance().Deliver(this, strUserID, type, pFrame);
 }

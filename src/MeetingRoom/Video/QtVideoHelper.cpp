@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/ExtendScreenSources.h"
 #include "MeetingRoom/Video/ShareTileId.h"
 #include "QGlobalData.h"
 #include "ZELScreenMod2.h"
@@ -21,10 +22,13 @@ bool QtVideoHelper::DelOnePerson(const std::string& strUserID)
     qDebug() << "[APP]QtVideoHelper::DelOnePerson";
     QMutexLocker lock(&s_mutexPlay);
     IsShareVideo(strUserID, nullptr, false);
-    // The local user's view lock on a leaving attendee ends with it.
     CVideoCtrl* record = QGlobalData::s_pInstance ? QGlobalData::s_pInstance->GetVideoCtrPtrByUserID(strUserID) : nullptr;
-    if (record && record->m_bLockLook)
-        onFocusLocalByUserID(strUserID, false);
+    if (record) {
+        ExtendScreenSources::Instance().Delete(record);
+        // The local user's view lock on a leaving attendee ends with it.
+        if (record->m_bLockLook)
+            onFocusLocalByUserID(strUserID, false);
+    }
     const auto it = s_mapPlay.find(strUserID);
     if (it != s_mapPlay.end()) {
         ZELScreen_DelPerson(CGlobal::Instance().m_hScreenModule, it->second);
@@ -64,6 +68,10 @@ bool QtVideoHelper::AddOnePerson(const std::string& strUserID, const std::string
         void* h = CGlobal::Instance().m_hScreenModule;
         ZELScreen_SetPersonInfo(h, pPlay, pVideoCtrl->m_bIsSelf, pVideoCtrl->GetRole(),
                                 pVideoCtrl->GetNickName().toUtf8().constData());
+        if (pVideoCtrl->GetRole() == 1)
+            ExtendScreenSources::Instance().Set(ExtendScreenSources::Host, pVideoCtrl);
+        if (pVideoCtrl->m_bIsSelf)
+            ExtendScreenSources::Instance().Set(ExtendScreenSources::Local, pVideoCtrl);
         // The camera may have been reported open before the tile existed.
         if (pVideoCtrl->IsCanOpenCamera())
             ZELScreen_Preview(h, pPlay, true);
@@ -138,6 +146,10 @@ bool QtVideoHelper::SetPersonInfo(const std::string& strUserID, bool bSelf, int 
     if (!p)
         return false;
     ZELScreen_SetPersonInfo(CGlobal::Instance().m_hScreenModule, p, bSelf, iRole, qstrName.toUtf8().constData());
+    if (iRole == 1)
+        ExtendScreenSources::Instance().Set(ExtendScreenSources::Host, record);
+    if (bSelf)
+        ExtendScreenSources::Instance().Set(ExtendScreenSources::Local, record);
     return true;
 }
 
@@ -171,9 +183,9 @@ void QtVideoHelper::UpdateNetWeak(const std::string& strUserID, bool bWeak, int 
     ZELScreen_UpdateNetWeak(CGlobal::Instance().m_hScreenModule, strUserID.c_str(), bWeak, iLevel);
 }
 
-void QtVideoHelper::ExtSetOpenCamera(bool bOpen) { qDebug() << "[APP]QtVideoHelper::ExtSetOpenCamera" << bOpen; }
+void QtVideoHelper::ExtSetOpenCamera(bool bOpen) { ZELScreenExt_Preview(CGlobal::Instance().m_hScreenExtModule, bOpen); }
 
-void QtVideoHelper::ExtSetOpenMic(bool bOpen) { qDebug() << "[APP]QtVideoHelper::ExtSetOpenMic" << bOpen; }
+void QtVideoHelper::ExtSetOpenMic(bool bOpen) { ZELScreenExt_SetMute(CGlobal::Instance().m_hScreenExtModule, !bOpen); }
 
 void QtVideoHelper::SetUnjoinedPersonInfo(const std::string& strUserID, const QString& qstrName, int iStatus,
                                           const QImage& img)
@@ -276,8 +288,10 @@ bool QtVideoHelper::onFocusLocalByUserID(const std::string& strUserID, bool bLoc
     CVideoCtrl* p = liveRecord(strUserID, &bDeleted);
     if (bDeleted)
         return false;
-    if (p)
-        ZELScreenExt_SetLockLook(nullptr, bLock);
+    if (p) {
+        ExtendScreenSources::Instance().Set(ExtendScreenSources::LookAt, bLock ? p : nullptr);
+        ZELScreenExt_SetLockLook(CGlobal::Instance().m_hScreenExtModule, bLock);
+    }
     const auto it = s_mapPlay.find(strUserID);
     if (it == s_mapPlay.end())
         return false;
@@ -292,7 +306,8 @@ bool QtVideoHelper::OnAllLookByUserID(const std::string& strUserID, bool bOn)
     CVideoCtrl* p = liveRecord(strUserID, &bDeleted);
     if (!p)
         return false;
-    ZELScreenExt_SetAllLook(nullptr, bOn);
+    ExtendScreenSources::Instance().Set(ExtendScreenSources::AllLook, bOn ? p : nullptr);
+    ZELScreenExt_SetAllLook(CGlobal::Instance().m_hScreenExtModule, bOn);
     const auto it = s_mapPlay.find(strUserID);
     if (it == s_mapPlay.end()) {
         qDebug() << "[APP]OnAllLookByUserID cannot find user";
@@ -305,6 +320,9 @@ bool QtVideoHelper::OnAllLookByUserID(const std::string& strUserID, bool bOn)
 bool QtVideoHelper::SetShareFocusByShareUID(const std::string& strShareUserID)
 {
     ZELScreen_FocusByUserID(CGlobal::Instance().m_hScreenModule, strShareUserID.c_str());
+    bool bDeleted = false;
+    if (CVideoCtrl* p = liveRecord(strShareUserID, &bDeleted))
+        ExtendScreenSources::Instance().Set(ExtendScreenSources::Share, p);
     return true;
 }
 
@@ -312,6 +330,9 @@ bool QtVideoHelper::SetVoiceActivate(const std::string& strUserID)
 {
     CGlobal& settings = CGlobal::Instance();
     ZELScreen_SetVoiceActivateByUserID(settings.m_hScreenModule, strUserID.c_str());
+    bool bDeleted = false;
+    if (CVideoCtrl* p = liveRecord(strUserID, &bDeleted))
+        ExtendScreenSources::Instance().Set(ExtendScreenSources::Voice, p, false);
     // The service hears that the local user speaks, at most once an interval.
     const CVideoCtrl* local = QGlobalData::s_pInstance ? QGlobalData::s_pInstance->GetLocalVideoCtrlPtr() : nullptr;
     if (local && !strUserID.empty() && local->GetUserID() == strUserID) {
@@ -327,6 +348,7 @@ bool QtVideoHelper::SetVoiceActivate(const std::string& strUserID)
 bool QtVideoHelper::CancelVoiceActivate()
 {
     ZELScreen_CancelVoiceActivate(CGlobal::Instance().m_hScreenModule);
+    ExtendScreenSources::Instance().Set(ExtendScreenSources::Voice, nullptr, false);
     return true;
 }
 
@@ -338,9 +360,11 @@ bool QtVideoHelper::SetCurSpeakList(const std::string& strNamesUtf8)
 
 bool QtVideoHelper::IsShareVideo(const std::string& strUserID, CVideoCtrl* pRecord, bool bAdd)
 {
-    Q_UNUSED(pRecord);
     qDebug() << "[APP]IsShareVideo qstrUserID:" << strUserID.c_str() << ",bAdd:" << bAdd;
-    return ShareTileId::is(strUserID);
+    if (!ShareTileId::is(strUserID))
+        return false;
+    ExtendScreenSources::Instance().Set(ExtendScreenSources::Share, bAdd ? pRecord : nullptr);
+    return true;
 }
 
 bool QtVideoHelper::IsUserShare()
