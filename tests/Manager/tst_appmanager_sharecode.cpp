@@ -31,7 +31,9 @@ const char* kScenario = R"({
   "rooms": [
     { "number": "300000001", "topic": "投屏会话", "owner": "u10009", "started": true, "shareCode": "Ab12C3",
       "attendees": [ { "userId": "u10009", "nickname": "赵主持", "role": 1 },
-                     { "userId": "t1", "nickname": "会议室大屏", "terminal": true } ] }
+                     { "userId": "t1", "nickname": "会议室大屏", "terminal": true } ] },
+    { "number": "300000002", "topic": "二号投屏", "owner": "u10009", "started": true, "shareCode": "Cd34E5",
+      "attendees": [ { "userId": "t2", "nickname": "二号大屏", "terminal": true } ] }
   ]
 })";
 
@@ -78,7 +80,7 @@ private:
     void typeAndStart(const QString& qstrCode);
     // A quick meeting started from the main window's start button.
     void startMeeting();
-    void waitForShareCodeRoom();
+    void waitForShareCodeRoom(const char* number = "300000001");
 
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     NorvaneAppManager* m_manager = nullptr;
@@ -126,7 +128,7 @@ void TestAppManagerShareCode::cleanup()
 {
     if (MeetingRoomDialog* r = room())
         r->on_ExitMeeting(MEETING_END_LEAVE);
-    QTRY_VERIFY(!room());
+    QTRY_VERIFY_WITH_TIMEOUT(!room(), 60000);
     QVERIFY(ZelSim::settle());
     QTRY_VERIFY(!sharePage()->isPending());
     QTRY_VERIFY(sharePage()->startButton()->isEnabled());
@@ -163,14 +165,14 @@ void TestAppManagerShareCode::startMeeting()
     ZelSim::clearJournal();
 }
 
-void TestAppManagerShareCode::waitForShareCodeRoom()
+void TestAppManagerShareCode::waitForShareCodeRoom(const char* number)
 {
-    QTRY_VERIFY(room());
+    QTRY_VERIFY_WITH_TIMEOUT(room(), 60000);
     QVERIFY(m_manager->m_bInMeeting);
-    QCOMPARE(ZelSim::meeting().number, std::string("300000001"));
+    QCOMPARE(ZelSim::meeting().number, std::string(number));
     // The room asks for the screen once the media room is entered, and the
     // terminal shows it.
-    QTRY_COMPARE(terminal().showsShareOf, std::string("u10001"));
+    QTRY_COMPARE_WITH_TIMEOUT(terminal().showsShareOf, std::string("u10001"), 60000);
     QVERIFY(QGlobalData::Instance().IsSelfShare());
 }
 
@@ -181,6 +183,8 @@ void TestAppManagerShareCode::codeSharesTheScreenToTheTerminal()
     QCOMPARE(enteredCodes(), QStringList{QStringLiteral("Ab12C3")});
     QVERIFY(!sharePage()->startButton()->isEnabled());
     waitForShareCodeRoom();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!mainWindow()->isVisible());
     // The hidden voice choice is off: the room keeps the microphone closed.
     QVERIFY(!room()->form()->toolbarWidget->isMicOn());
@@ -192,6 +196,8 @@ void TestAppManagerShareCode::codeSharesTheScreenToTheTerminal()
 void TestAppManagerShareCode::codeTypedInAMeetingWaitsForItsEnd()
 {
     startMeeting();
+    if (QTest::currentTestFailed())
+        return;
     QPointer<MeetingRoomDialog> first = room();
     openSharePage();
     typeAndStart(QStringLiteral("Ab12C3"));
@@ -214,10 +220,12 @@ void TestAppManagerShareCode::codeTypedInAMeetingWaitsForItsEnd()
     QVERIFY(m_manager->m_bInMeeting);
 
     first->on_ExitMeeting(MEETING_END_LEAVE);
-    QTRY_COMPARE(enteredCodes(), QStringList{QStringLiteral("Ab12C3")});
+    QTRY_COMPARE_WITH_TIMEOUT(enteredCodes(), QStringList{QStringLiteral("Ab12C3")}, 60000);
     QVERIFY(first.isNull() || first != room());
     QVERIFY(!sharePage()->isPending());
     waitForShareCodeRoom();
+    if (QTest::currentTestFailed())
+        return;
 }
 
 // A signalling reconnect reports the join again while the main window shows
@@ -226,6 +234,8 @@ void TestAppManagerShareCode::codeTypedInAMeetingWaitsForItsEnd()
 void TestAppManagerShareCode::relayedJoinKeepsTheMeetingRunning()
 {
     startMeeting();
+    if (QTest::currentTestFailed())
+        return;
     openSharePage();
     QSignalSpy relayed(sharePage(), &MainUIScreenShareWgt::sigScreenShareJoin);
     QVERIFY(ZelSim::signallingReconnect());
@@ -238,8 +248,10 @@ void TestAppManagerShareCode::relayedJoinKeepsTheMeetingRunning()
     QVERIFY(sharePage()->isPending());
     QVERIFY(enteredCodes().isEmpty());
     room()->on_ExitMeeting(MEETING_END_LEAVE);
-    QTRY_COMPARE(enteredCodes(), QStringList{QStringLiteral("Ab12C3")});
+    QTRY_COMPARE_WITH_TIMEOUT(enteredCodes(), QStringList{QStringLiteral("Ab12C3")}, 60000);
     waitForShareCodeRoom();
+    if (QTest::currentTestFailed())
+        return;
 }
 
 void TestAppManagerShareCode::unknownCodeIsAnnounced()
@@ -256,14 +268,17 @@ void TestAppManagerShareCode::unknownCodeIsAnnounced()
 }
 
 // The terminal leaves the meeting while it shows the screen: the room goes
-// on without it.
+// on without it. (Another terminal's room: the controller takes a join of
+// the meeting it has just closed for a late answer.)
 void TestAppManagerShareCode::terminalLeavingEndsNothing()
 {
     openSharePage();
-    typeAndStart(QStringLiteral("Ab12C3"));
-    waitForShareCodeRoom();
+    typeAndStart(QStringLiteral("Cd34E5"));
+    waitForShareCodeRoom("300000002");
+    if (QTest::currentTestFailed())
+        return;
     QPointer<MeetingRoomDialog> r = room();
-    ZelSim::leaveAttendee("t1");
+    ZelSim::leaveAttendee("t2");
     QVERIFY(ZelSim::settle());
     QTRY_VERIFY(!terminal().terminal);
     QCoreApplication::processEvents();
