@@ -235,7 +235,10 @@ void NorvaneAppManager::on_dialogManage(int message)
 void NorvaneAppManager::on_dialogManage(int message, uint param)
 {
     Q_UNUSED(param);
-    m_bInMeeting = false;
+    // The screen-share page relays the library's join of the meeting that
+    // has just opened: that meeting is on.
+    if (message != APP_MSG_SCREEN_SHARE_JOIN)
+        m_bInMeeting = false;
     if (!isAppWindowMsg(message)) {
         qWarning() << "[APP]on_dialogManage unknown window id" << message << "dropped";
         return;

@@ -124,6 +124,8 @@ struct Member {
     bool invitedToSpeak = false;      // InviteSpeak reached this member
     bool askedToOpenCamera = false;   // CloseCustomerCamera(member, false) reached it
     bool cameraRequested = false;     // the member asked the host to open its camera
+    bool terminal = false;            // a large-screen terminal (device type 6)
+    std::string showsShareOf;         // a terminal: user id of the screen or window share it shows
 };
 struct Meeting {
     std::string number;          // empty when no meeting is joined

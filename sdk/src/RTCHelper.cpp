@@ -361,9 +361,29 @@ bool CZelRTCHelper::StartWindowShare(unsigned long long window, void* reserved)
     return true;
 }
 
-void CZelRTCHelper::StopDisplayShare() { journalOnly(QStringLiteral("CZelRTCHelper::StopDisplayShare")); }
+namespace {
+// The local member's share of that kind (1 screen, 2 window) ends.
+void endLocalShare(int kind)
+{
+    service().withState([kind](SimState& s) {
+        SimMember* self = s.meeting.local();
+        if (self && self->share == kind)
+            self->share = 0;
+    });
+}
+} // namespace
 
-void CZelRTCHelper::StopWindowShare() { journalOnly(QStringLiteral("CZelRTCHelper::StopWindowShare")); }
+void CZelRTCHelper::StopDisplayShare()
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::StopDisplayShare"));
+    endLocalShare(1);
+}
+
+void CZelRTCHelper::StopWindowShare()
+{
+    journalOnly(QStringLiteral("CZelRTCHelper::StopWindowShare"));
+    endLocalShare(2);
+}
 
 void CZelRTCHelper::EnableShareAudio(bool enable) { journalOnly(QStringLiteral("CZelRTCHelper::EnableShareAudio"), {enable}); }
 

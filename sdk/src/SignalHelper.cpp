@@ -400,7 +400,15 @@ int CZelSignalHelper::RequestpermissionShareScreen(int width, int height, int a,
 {
     const Switch sw =
         journalAndCheck(QStringLiteral("CZelSignalHelper::RequestpermissionShareScreen"), {width, height, a, b});
-    return failed(sw) ? *sw.result : 0;
+    if (failed(sw))
+        return *sw.result;
+    // Granted at once: the local screen is the meeting's share, and a
+    // share-code room's terminal shows it.
+    service().withState([](SimState& s) {
+        if (SimMember* self = s.meeting.local())
+            self->share = 1;
+    });
+    return 0;
 }
 
 // Sharing without asking is the default; a scripted non-zero result forbids it.

@@ -33,7 +33,8 @@ enum AppWindowMsg : int {
     APP_MSG_REGISTER_BACK_TO_STARTUP = 65544,
     // The join-meeting page.
     APP_MSG_JOIN_MEETING = 65545,
-    // Relayed by the main window from its screen-share page; no effect.
+    // Relayed by the main window from its screen-share page; no effect (the
+    // in-meeting flag stays as it is).
     APP_MSG_SCREEN_SHARE_JOIN = 65546,
     // The password reset page, phone number taken from the SMS page.
     APP_MSG_FETCH_PWD_FROM_SMS = 65547,

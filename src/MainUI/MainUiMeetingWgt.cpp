@@ -126,7 +126,7 @@ MainUiMeetingWgt::MainUiMeetingWgt(QWidget* parent) : QWidget(parent)
     connect(m_pManagerFrm, &MainUiMyMeetingManagerFrm::JoinedMeeting, this,
             [this](int msg, uintptr_t param) { slotJoinEvent(msg, uint(param)); });
     connect(m_pScreenShare, &MainUIScreenShareWgt::sigScreenShareJoin, this,
-            [this](int msg, unsigned long param) { slotJoinEvent(msg, uint(param)); });
+            [this](int msg, uintptr_t param) { slotJoinEvent(msg, uint(param)); });
     // 7
     connect(m_pAppoint, &MainUiMeetingAppointMeeting::sigAppointMeetingSuccess, this,
             &MainUiMeetingWgt::onAppointMeetingSuccess);

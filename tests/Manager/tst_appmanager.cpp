@@ -360,9 +360,10 @@ void TestAppManager::windowIds_data()
         QTest::newRow(qPrintable(QString::number(id))) << id;
 }
 
-// Every id clears the in-meeting flag; 65537 quits, 65550 shows the main
-// window, 65539 logs out to the log-in window, ids outside the range are
-// dropped with a log line, the rest change nothing.
+// Every id but the screen-share page's relay of a join (65546) clears the
+// in-meeting flag; 65537 quits, 65550 shows the main window, 65539 logs out
+// to the log-in window, ids outside the range are dropped with a log line,
+// the rest change nothing.
 void TestAppManager::windowIds()
 {
     QFETCH(int, id);
@@ -374,7 +375,7 @@ void TestAppManager::windowIds()
     m_manager->on_dialogManage(id, 1);
 
     const bool known = id >= 65537 && id <= 65560;
-    QVERIFY(!m_manager->m_bInMeeting);
+    QCOMPARE(m_manager->m_bInMeeting, id == 65546);
     QCOMPARE(m_exits, id == 65537 ? 1 : 0);
     QCOMPARE(log.contains(QStringLiteral("unknown window id")), !known);
     const bool loggedOut = id == 65539;

@@ -5,6 +5,8 @@
 #include "SimCore.h"
 #include "ZelMeetingMsg.h"
 
+#include <QDebug>
+
 namespace ZelSimInternal {
 
 namespace {
@@ -82,6 +84,10 @@ void Broadcast::apply(SimState& s) const
     case kLeft:
     case kKickout:
         if (m_to) {
+            const SimMember* gone = m.find(*m_to);
+            if (gone && gone->isTerminal() && m.screenSharer())
+                qInfo().noquote() << QStringLiteral("[SDK]the terminal %1 left: no large screen shows the share")
+                                         .arg(QString::fromStdString(gone->customer.device_id));
             m.remove(*m_to);
             if (m.focus && sameCustomer(*m.focus, *m_to))
                 m.focus.reset();

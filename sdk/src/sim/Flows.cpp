@@ -133,7 +133,7 @@ FullCustomerInfo toCustomer(const SimState& s, const SimAttendee& a, int index)
     FullCustomerInfo c;
     c.customer_id = stableCustomerId(s, a.userId);
     c.device_id = a.userId;
-    c.device_type = 1;
+    c.device_type = a.terminal ? kTerminalDeviceType : 1;
     c.state = 1;
     c.role = a.role == 1 || a.role == 2 ? a.role : 3;
     c.join_time = 1000 + index;
@@ -312,7 +312,7 @@ using namespace scenario;
 
 SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
 {
-    checkKeys(v, where, {"userId", "nickname", "role", "identity", "mic", "camera", "joinLater"});
+    checkKeys(v, where, {"userId", "nickname", "role", "identity", "mic", "camera", "joinLater", "terminal"});
     SimAttendee a;
     a.userId = str(v, "userId", where);
     a.nickname = str(v, "nickname", where);
@@ -321,6 +321,7 @@ SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
     a.mic = boolean(v, "mic", where, false);
     a.camera = boolean(v, "camera", where, false);
     a.joinLater = boolean(v, "joinLater", where, false);
+    a.terminal = boolean(v, "terminal", where, false);
     if (a.userId.empty())
         throw Error{QStringLiteral("%1 needs \"userId\"").arg(QString::fromStdString(where))};
     return a;
@@ -349,6 +350,12 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
         r.attendees.push_back(parseAttendee(attendees[i], at(where + ".attendees", i)));
     if (r.number.empty())
         throw Error{QStringLiteral("%1 needs \"number\"").arg(QString::fromStdString(where))};
+    // A terminal shows the code its room is entered by.
+    if (r.shareCode.empty())
+        for (const SimAttendee& a : r.attendees)
+            if (a.terminal)
+                throw Error{QStringLiteral("%1: the terminal %2 needs the room's \"shareCode\"")
+                                .arg(QString::fromStdString(where), QString::fromStdString(a.userId))};
     return r;
 }
 

@@ -42,6 +42,15 @@ SimMember* SimMeeting::findById(int customerId)
     return it == members.end() ? nullptr : &*it;
 }
 
+const SimMember* SimMeeting::screenSharer() const
+{
+    for (int kind : {1, 2})
+        for (const SimMember& m : members)
+            if (m.share == kind)
+                return &m;
+    return nullptr;
+}
+
 SimMember& SimMeeting::upsert(const FullCustomerInfo& customer)
 {
     if (SimMember* m = find(customer)) {
@@ -93,9 +102,15 @@ Meeting meeting()
             out.focusUserId = s.meeting.focus->device_id;
         if (const SimRoom* room = s.currentRoom())
             out.password = room->password;
-        for (const SimMember& m : s.meeting.members)
-            out.members.push_back(Member{m.customer, m.hand, m.share, m.group, m.local, m.invitedToSpeak,
-                                         m.askedToOpenCamera, m.cameraRequested});
+        const SimMember* sharer = s.meeting.screenSharer();
+        for (const SimMember& m : s.meeting.members) {
+            Member copy{m.customer, m.hand, m.share, m.group, m.local, m.invitedToSpeak,
+                        m.askedToOpenCamera, m.cameraRequested};
+            copy.terminal = m.isTerminal();
+            if (copy.terminal && sharer)
+                copy.showsShareOf = sharer->customer.device_id;
+            out.members.push_back(copy);
+        }
         return out;
     });
 }

@@ -12,6 +12,9 @@
 
 namespace ZelSimInternal {
 
+// The device type of a large-screen terminal's customer record.
+constexpr int kTerminalDeviceType = 6;
+
 struct SimMember {
     explicit SimMember(FullCustomerInfo c = {}) : customer(std::move(c)) {}
     FullCustomerInfo customer;   // as reported: ids, role, identity, nickname, mic_open, camera_open
@@ -25,6 +28,7 @@ struct SimMember {
     bool shareGranted = false;        // a host agreed to this member's share application
 
     bool isHostOrAdmin() const { return customer.role == 1 || customer.role == 2; }
+    bool isTerminal() const { return customer.device_type == kTerminalDeviceType; }
 };
 
 struct SimMeeting {
@@ -64,6 +68,9 @@ struct SimMeeting {
     SimMember* find(const CCustomerInfo& who);   // by customer id and device id
     SimMember* findByUserId(const std::string& userId);
     SimMember* findById(int customerId);
+    // The member whose screen or window is shared (a screen first), null for
+    // none: what a terminal in the room shows.
+    const SimMember* screenSharer() const;
     // Adds the member or replaces the one with the same customer.
     SimMember& upsert(const FullCustomerInfo& customer);
     bool remove(const CCustomerInfo& who);

@@ -25,6 +25,7 @@ struct SimAttendee {
     bool mic = false;
     bool camera = false;
     bool joinLater = false;   // arrives as 2060 after the local user has joined
+    bool terminal = false;    // the large-screen terminal of a share-code room
 };
 
 struct SimRoom {
