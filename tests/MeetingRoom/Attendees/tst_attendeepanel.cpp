@@ -12,6 +12,8 @@
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 
+#include "CGlobal.h"
+
 #include <QFrame>
 #include <QPushButton>
 #include <QToolButton>
@@ -320,6 +322,66 @@ private slots:
         QVERIFY(ZelSim::settle());
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::RetrieveHost")), 1);
         QTRY_COMPARE(local()->GetRole(), 1);
+    }
+
+    // ---- a meeting started by the chat application: the contacts not joined --------------
+
+    // The page lists the called contacts with their calls; the host calls a
+    // contact again, cancels a call and removes a contact, and the list
+    // changes when the library answers.
+    void calledContactsPage()
+    {
+        RoomTest::Join how = RoomTest::Join::asHost();
+        how.before = [] {
+            CGlobal::m_startType = 1;
+            return true;
+        };
+        QVERIFY(m_room.join(how));
+        CZelSignalHelper::GetInstance()->ZelchatInviteJoin(
+            R"([{"zel_open_id":"o1","zel_name":"小红","zel_avatar_url":""},)"
+            R"({"zel_open_id":"o2","zel_name":"<i>小蓝</i>","zel_avatar_url":""}])");
+        QVERIFY(ZelSim::settle());
+        QVERIFY(AttendeeListProbe::openRoomList(room()));
+        QTest::mouseClick(room()->form()->pushButtonNotMute, Qt::LeftButton);
+        auto* page = qobject_cast<AttendeeWidget*>(room()->form()->widgetMicOn->getCenterWidget());
+        QVERIFY(page && page->listKind() == AttendeeWidget::ZelChatUnJoin);
+        QTRY_VERIFY(page->isVisible() && page->attendeeList()->height() > 0);
+        QCOMPARE(page->GetBtnFrameHeight(), 0);
+        AttendeeMyWidget* list = page->attendeeList();
+        QTRY_VERIFY(AttendeeListProbe::contactOf(list, QStringLiteral("o2")));
+        const AttendeeListProbe::Contact* blue = AttendeeListProbe::contactOf(list, QStringLiteral("o2"));
+        QCOMPARE(blue->name, QStringLiteral("<i>小蓝</i>"));
+        QCOMPARE(blue->status, QStringLiteral("正在呼叫中..."));
+        QVERIFY(blue->removeRect.isEmpty() && !blue->recallRect.isEmpty() && !blue->callAgain);
+
+        // The call times out: remove and call again.
+        QVERIFY(ZelSim::setInviteeCallState("o1", 11));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(AttendeeListProbe::contactOf(list, QStringLiteral("o1"))->status, QStringLiteral("呼叫超时"));
+        const AttendeeListProbe::Contact* red = AttendeeListProbe::contactOf(list, QStringLiteral("o1"));
+        QVERIFY(red->callAgain && !red->removeRect.isEmpty());
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, red->recallRect.center());
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::ZelchatInviteJoin")), 2);
+        QTRY_COMPARE(AttendeeListProbe::contactOf(list, QStringLiteral("o1"))->status,
+                     QStringLiteral("正在呼叫中..."));
+
+        // Cancelling the call drops the contact once the library answers.
+        blue = AttendeeListProbe::contactOf(list, QStringLiteral("o2"));
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, blue->recallRect.center());
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::ZelChatDelUnJoined")).args.value(0).toString(),
+                 QStringLiteral("o2"));
+        QTRY_VERIFY(!AttendeeListProbe::contactOf(list, QStringLiteral("o2")));
+
+        QVERIFY(ZelSim::setInviteeCallState("o1", 13));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(AttendeeListProbe::contactOf(list, QStringLiteral("o1"))->status, QStringLiteral("已拒绝"));
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier,
+                          AttendeeListProbe::contactOf(list, QStringLiteral("o1"))->removeRect.center());
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY((AttendeeListProbe::paint(list), list->placeholderText() == QStringLiteral("没有未入会的参会者")));
+        QVERIFY(ZelSim::invitees().empty());
     }
 };
 
