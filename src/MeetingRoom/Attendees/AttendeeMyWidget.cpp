@@ -622,12 +622,8 @@ void AttendeeMyWidget::leaveEvent(QEvent* event)
 void AttendeeMyWidget::testHoverAttendeeButton(const QPoint& pt)
 {
     for (const PaintedRow& row : m_vecRows) {
-        if (row.tipRect.isEmpty())
+        if (!row.tipRect.contains(pt))
             continue;
-        if (!row.tipRect.contains(pt)) {
-            m_pScreenShotTip->hide();
-            continue;
-        }
         const QRect& icon = row.tipRect;
         int iLeft = icon.right() + 1 - m_pScreenShotTip->width() / 2 - 8;
         if (iLeft <= 4) {
@@ -639,6 +635,8 @@ void AttendeeMyWidget::testHoverAttendeeButton(const QPoint& pt)
         m_pScreenShotTip->raise();
         return;
     }
+    // Off every tip icon, also once the rows no longer have one.
+    m_pScreenShotTip->hide();
 }
 
 void AttendeeMyWidget::testHoverZelChatButton(const QPoint& pt)

@@ -5,12 +5,14 @@
 #include "TestSupport.h"
 #include "../../support/AttendeeListProbe.h"
 
+#include "Component/MessageTip.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Attendees/AttendeeRowRules.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ZelChatUnJoinPerson.h"
 
+#include "ZelSignalHelper.h"
 #include "ZelSim.h"
 
 #include <QFontMetrics>
@@ -139,6 +141,7 @@ private slots:
     void cleanup()
     {
         m_list.reset();
+        CZelSignalHelper::GetInstance()->SetForbidSceenShot(false);
         hub().SetAttendeeSnapshot({});
         hub().CleanAllUserVideoMap();
         qDeleteAll(hub().m_vecZelChatUnJoin);
@@ -160,6 +163,25 @@ private slots:
         QCOMPARE(list->paintedRows()[0].userId, std::string("me"));
         QCOMPARE(list->paintedRows()[1].userId, std::string("b"));
         QCOMPARE(list->paintedRows()[2].rect.top(), 2 * kRowHeight);
+    }
+
+    // Every administrator keeps a row, after the host, in the order the worker makes.
+    void everyAdministratorIsListed()
+    {
+        AttendeeMyWidget* list = makeList();
+        CVideoCtrl* a1 = addTile("admin1", 2);
+        CVideoCtrl* a2 = addTile("admin2", 2);
+        CVideoCtrl* host = addTile("host", 1);
+        a1->m_llJoinTime = 10;
+        a2->m_llJoinTime = 20;
+        host->m_llJoinTime = 30;
+        hub().UpdateUserVectorSort();
+        AttendeeListProbe::paint(list);
+        std::vector<std::string> ids;
+        for (const AttendeeListProbe::Row& row : list->paintedRows())
+            ids.push_back(row.userId);
+        QCOMPARE(ids, (std::vector<std::string>{"me", "host", "admin1", "admin2"}));
+        QCOMPARE(rowOf(list, "admin2")->tag, QStringLiteral("(管理员)"));
     }
 
     void tagsAndButtonsByRole_data()
@@ -298,6 +320,56 @@ private slots:
         // The order still names the deleted record until the worker sorts again.
         QVERIFY(!rowOf(list, "gone"));
         QCOMPARE(rowOf(list, "stays")->rect.top(), kRowHeight);
+    }
+
+    // While the meeting forbids screenshots, a host sees a tip on the rows of
+    // attendees whose client cannot keep the ban; hovering it explains.
+    void screenshotTip_data()
+    {
+        QTest::addColumn<int>("viewerRole");
+        QTest::addColumn<bool>("forbid");
+        QTest::addColumn<bool>("able");
+        QTest::addColumn<bool>("tip");
+        QTest::newRow("host, client cannot") << 1 << true << false << true;
+        QTest::newRow("host, client can") << 1 << true << true << false;
+        QTest::newRow("host, no ban") << 1 << false << false << false;
+        QTest::newRow("attendee") << 3 << true << false << false;
+    }
+    void screenshotTip()
+    {
+        QFETCH(int, viewerRole);
+        QFETCH(bool, forbid);
+        QFETCH(bool, able);
+        QFETCH(bool, tip);
+        AttendeeMyWidget* list = makeList();
+        setLocalRole(viewerRole);
+        CZelSignalHelper::GetInstance()->SetForbidSceenShot(forbid);
+        CVideoCtrl* tile = new CVideoCtrl;
+        tile->SetUserId("old");
+        FullCustomerInfo info;
+        info.customer_id = 7001;
+        info.device_id = "old";
+        info.role = 3;
+        info.identity = 1;
+        info.forbid_screenshot = able ? 0 : 1;
+        tile->SetFullCustomerInfo(info);
+        tile->SetNickName(QString(40, QChar(0x8001)));
+        hub().AddVideoCtrl("old", tile);
+        setOrder({tile});
+        const AttendeeListProbe::Row* row = rowOf(list, "old");
+        QVERIFY(row);
+        QCOMPARE(!row->tipRect.isEmpty(), tip);
+        QVERIFY(!list->screenShotTip()->isVisible());
+        if (!tip)
+            return;
+        // The name gives the tip its room: 140 px instead of 145.
+        QCOMPARE(row->tipRect.left(), row->rect.left() + 48 + 140 + 4);
+        const QRect icon = row->tipRect;
+        QTest::mouseMove(list, icon.center());
+        QTRY_VERIFY(list->screenShotTip()->isVisible());
+        QCOMPARE(list->screenShotTip()->geometry().bottom() + 1, icon.top());
+        QTest::mouseMove(list, QPoint(icon.center().x(), icon.bottom() + 20));
+        QTRY_VERIFY(!list->screenShotTip()->isVisible());
     }
 
     // ---- names -----------------------------------------------------------------
