@@ -14,18 +14,15 @@
 #include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <QWheelEvent>
 
-#include <cmath>
-
-using namespace AttendeeRowRules;
 
 namespace {
 
-constexpr int kHeadSize = 32;
-constexpr int kButtonSize = 20;
+constexpr int kListRowHeight = AttendeeRowRules::kRowHeight;
+constexpr int kListHeadSize = 32;
+constexpr int kListButtonSize = 20;
 constexpr int kShortListHeight = 100;   // a list this short shows no scrollbar
 
 // The list's pictures, made once for the process from the skin in use then.
@@ -56,7 +53,7 @@ const AttendeeListImages& listImages()
     return images;
 }
 
-const QColor& avatarColor(int iIndex)
+const QColor& listAvatarColor(int iIndex)
 {
     static const QColor colors[4] = {QColor(112, 98, 248), QColor(94, 176, 242), QColor(95, 203, 146),
                                      QColor(195, 109, 241)};
@@ -71,12 +68,12 @@ QFont listFont(int iPixelSize)
     return font;
 }
 
-bool viewerIsManager(const CVideoCtrl* pLocal)
+bool listViewerIsManager(const CVideoCtrl* pLocal)
 {
-    return pLocal && isManagerRole(pLocal->GetRole());
+    return pLocal && AttendeeRowRules::isManagerRole(pLocal->GetRole());
 }
 
-void drawRoundedButton(QPainter& painter, const QRect& rc, const QPen& pen, const QBrush& brush,
+void drawListTextButton(QPainter& painter, const QRect& rc, const QPen& pen, const QBrush& brush,
                        const QColor& textColor, const QString& qstrText)
 {
     painter.setPen(pen);
@@ -162,8 +159,8 @@ void AttendeeMyWidget::updateExtents(int iNum)
     if (iNum < 1)
         m_iScrollbarH = h + 10;
     else
-        m_iScrollbarH = int(double(h) / (double(iNum) * kRowHeight) * h);
-    m_iAllItemHeight = iNum * kRowHeight;
+        m_iScrollbarH = int(double(h) / (double(iNum) * kListRowHeight) * h);
+    m_iAllItemHeight = iNum * kListRowHeight;
 }
 
 void AttendeeMyWidget::slotUpdateAttendeeWidget()
@@ -268,18 +265,18 @@ void AttendeeMyWidget::drawAttendeeList(QPainter& painter)
     }
 
     CVideoCtrl* pLocal = hub.GetLocalVideoCtrlPtr();
-    const bool bManager = viewerIsManager(pLocal);
+    const bool bManager = listViewerIsManager(pLocal);
     const bool bForbidShots = bManager && CZelSignalHelper::GetInstance()->IsForbidSceenShot();
     painter.setFont(listFont(14));
-    int y = -(m_iStartPosY % kRowHeight);
-    for (size_t i = size_t(m_iStartPosY / kRowHeight); i < pSource->size() && y < height(); ++i) {
+    int y = -(m_iStartPosY % kListRowHeight);
+    for (size_t i = size_t(m_iStartPosY / kListRowHeight); i < pSource->size() && y < height(); ++i) {
         CVideoCtrl* pRecord = (*pSource)[i];
         // A record deleted since the order was made takes no room.
         if (!pRecord || hub.IsVideoCtrlHadDelete(pRecord, false))
             continue;
-        drawAttendeeItem(painter, pRecord, QRect(QPoint(m_iItemX, y), QPoint(width() - 1, y + kRowHeight - 1)),
-                         bManager, snapshot.bHasViewer, bForbidShots, pLocal);
-        y += kRowHeight;
+        const QRect rcRow(QPoint(m_iItemX, y), QPoint(width() - 1, y + kListRowHeight - 1));
+        drawAttendeeItem(painter, pRecord, rcRow, bManager, snapshot.bHasViewer, bForbidShots, pLocal);
+        y += kListRowHeight;
     }
     drawScrollbar(painter);
 }
@@ -297,8 +294,8 @@ void AttendeeMyWidget::drawAttendeeItem(QPainter& painter, CVideoCtrl* pRecord, 
     const int top = rcRow.top();
     const int H = rcRow.height() - 1;
 
-    const QRect rcHead(x + 4, top + (H - kHeadSize + 1) / 2, kHeadSize, kHeadSize);
-    row.tag = roleTag(pRecord->GetRole(), pRecord->GetIdentity(), bSelf, bHasViewer, bViewerManager);
+    const QRect rcHead(x + 4, top + (H - kListHeadSize + 1) / 2, kListHeadSize, kListHeadSize);
+    row.tag = AttendeeRowRules::roleTag(pRecord->GetRole(), pRecord->GetIdentity(), bSelf, bHasViewer, bViewerManager);
     QRect rcName(QPoint(x + 48, top + (H - 19) / 2), QSize(145, 20));
     QRect rcTag(QPoint(x + 48, top + (H - 17) / 2), QSize(145, 18));
     if (!row.tag.isEmpty()) {
@@ -315,7 +312,7 @@ void AttendeeMyWidget::drawAttendeeItem(QPainter& painter, CVideoCtrl* pRecord, 
         row.avatarImage = true;
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(avatarColor(pRecord->m_iFaceColor));
+        painter.setBrush(listAvatarColor(pRecord->m_iFaceColor));
         painter.drawEllipse(rcHead);
         painter.setPen(QColor(QStringLiteral("#FFFFFF")));
         painter.setFont(listFont(12));
@@ -326,7 +323,8 @@ void AttendeeMyWidget::drawAttendeeItem(QPainter& painter, CVideoCtrl* pRecord, 
     const bool bTip = bForbidShots && !bSelf && !pRecord->GetScreenShotAbility();
     const QFont nameFont = listFont(14);
     painter.setFont(nameFont);
-    const FittedName fitted = fitName(pRecord->GetNickName(), QFontMetrics(nameFont), bTip ? 140 : 145);
+    const AttendeeRowRules::FittedName fitted =
+        AttendeeRowRules::fitName(pRecord->GetNickName(), QFontMetrics(nameFont), bTip ? 140 : 145);
     row.name = fitted.text;
     rcName.setRight(rcName.left() + fitted.width + 4 - 1);
     painter.setPen(QColor(GenerateResources::GetFontColor(false)));
@@ -347,10 +345,11 @@ void AttendeeMyWidget::drawAttendeeItem(QPainter& painter, CVideoCtrl* pRecord, 
     const int W = width() - 1;
     const int topButtons = top + (H - 19) / 2;
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    if (showsDevices(pRecord->GetIdentity(), bViewerManager)) {
-        PaintedButton camera{ButtonCamera, QRect(W - 65, topButtons, kButtonSize, kButtonSize),
+    if (AttendeeRowRules::showsDevices(pRecord->GetIdentity(), bViewerManager)) {
+        const QSize size(kListButtonSize, kListButtonSize);
+        PaintedButton camera{AttendeeRowRules::ButtonCamera, QRect(QPoint(W - 65, topButtons), size),
                              pRecord->IsOpenCamera(), pRecord->IsHasCamera()};
-        PaintedButton mic{ButtonMic, QRect(W - 97, topButtons, kButtonSize, kButtonSize), pRecord->IsOpenMic(),
+        PaintedButton mic{AttendeeRowRules::ButtonMic, QRect(QPoint(W - 97, topButtons), size), pRecord->IsOpenMic(),
                           pRecord->IsHasMic()};
         if (camera.present)
             painter.drawImage(camera.rect, camera.open ? images.camOpen : images.camClose);
@@ -363,7 +362,8 @@ void AttendeeMyWidget::drawAttendeeItem(QPainter& painter, CVideoCtrl* pRecord, 
         row.buttons.push_back(camera);
         row.buttons.push_back(mic);
     }
-    PaintedButton more{ButtonMore, QRect(W - 33, topButtons, kButtonSize, kButtonSize), false, true};
+    PaintedButton more{AttendeeRowRules::ButtonMore,
+                       QRect(W - 33, topButtons, kListButtonSize, kListButtonSize), false, true};
     painter.drawImage(more.rect, images.more);
     row.buttons.push_back(more);
     m_vecRows.push_back(std::move(row));
@@ -393,14 +393,14 @@ void AttendeeMyWidget::drawZelChatList(QPainter& painter)
     }
 
     const CVideoCtrl* pLocal = hub.GetLocalVideoCtrlPtr();
-    const bool bManager = viewerIsManager(pLocal);
-    int y = -(m_iStartPosY % kRowHeight);
-    for (int i = m_iStartPosY / kRowHeight; i < openIds.size() && y < height(); ++i) {
+    const bool bManager = listViewerIsManager(pLocal);
+    int y = -(m_iStartPosY % kListRowHeight);
+    for (int i = m_iStartPosY / kListRowHeight; i < openIds.size() && y < height(); ++i) {
         // A search result may name a contact the list no longer holds.
+        const QRect rcRow(QPoint(m_iItemX, y), QPoint(width() - 1, y + kListRowHeight - 1));
         if (const tagZelChatUnJoinPerson* pPerson = hub.GetUnJoinPerson(openIds.at(i)))
-            drawZelChatUnJoinItem(painter, *pPerson,
-                                  QRect(QPoint(m_iItemX, y), QPoint(width() - 1, y + kRowHeight - 1)), bManager);
-        y += kRowHeight;
+            drawZelChatUnJoinItem(painter, *pPerson, rcRow, bManager);
+        y += kListRowHeight;
     }
     drawScrollbar(painter);
 }
@@ -418,7 +418,7 @@ void AttendeeMyWidget::drawZelChatUnJoinItem(QPainter& painter, const tagZelChat
     const QRect rcRemove(QPoint(right - 140, top + (H - 33) / 2), QPoint(right - 99, top + (H - 33) / 2 + 33));
     const QRect rcRecall(QPoint(right - 90, rcRemove.top()), QPoint(right - 13, rcRemove.bottom()));
 
-    const ContactState state = contactState(person.iStatus);
+    const AttendeeRowRules::ContactState state = AttendeeRowRules::contactState(person.iStatus);
     contact.status = state.text;
     if (bViewerManager) {
         if (state.bRemove)
@@ -431,7 +431,7 @@ void AttendeeMyWidget::drawZelChatUnJoinItem(QPainter& painter, const tagZelChat
 
     const QImage& head = person.imgHeadSmall.isNull() ? QGlobalData::Instance().m_imgDefaultHeadSmall
                                                       : person.imgHeadSmall;
-    painter.drawImage(QRect(x + 4, top + (H - kHeadSize + 1) / 2, kHeadSize, kHeadSize), head);
+    painter.drawImage(QRect(x + 4, top + (H - kListHeadSize + 1) / 2, kListHeadSize, kListHeadSize), head);
 
     int iNameRight = rcRecall.right() - 5;
     if (bViewerManager)
@@ -446,7 +446,7 @@ void AttendeeMyWidget::drawZelChatUnJoinItem(QPainter& painter, const tagZelChat
     const QFont nameFont = listFont(14);
     painter.setFont(nameFont);
     painter.setPen(QColor(GenerateResources::GetFontColor(false)));
-    contact.name = QFontMetrics(nameFont).elidedText(plainName(person.qstrName), Qt::ElideRight,
+    contact.name = QFontMetrics(nameFont).elidedText(AttendeeRowRules::plainName(person.qstrName), Qt::ElideRight,
                                                      qMax(0, rcName.width() - 3));
     painter.drawText(rcName, Qt::AlignLeft | Qt::AlignVCenter, contact.name);
     if (!state.text.isEmpty()) {
@@ -461,19 +461,19 @@ void AttendeeMyWidget::drawZelChatUnJoinItem(QPainter& painter, const tagZelChat
     const QColor fontColor(GenerateResources::GetFontColor(false));
     if (!contact.removeRect.isEmpty()) {
         const bool bHover = m_qstrHoverRemove == contact.openId;
-        drawRoundedButton(painter, contact.removeRect, QPen(QColor(QStringLiteral("#E0E0E0"))),
+        drawListTextButton(painter, contact.removeRect, QPen(QColor(QStringLiteral("#E0E0E0"))),
                           bHover ? QBrush(QColor(GenerateResources::GetBtnCancelColorPressed())) : QBrush(Qt::NoBrush),
                           fontColor, tr("移除"));
     }
     if (!contact.recallRect.isEmpty()) {
         const bool bHover = m_qstrHoverRecall == contact.openId;
         if (contact.callAgain)
-            drawRoundedButton(painter, contact.recallRect, Qt::NoPen,
+            drawListTextButton(painter, contact.recallRect, Qt::NoPen,
                               QColor(bHover ? GenerateResources::GetBtnOkColorPressed()
                                             : GenerateResources::GetBtnOkColorNormal()),
                               QColor(QStringLiteral("#FFFFFF")), tr("重新呼叫"));
         else
-            drawRoundedButton(painter, contact.recallRect, QPen(QColor(QStringLiteral("#E0E0E0"))),
+            drawListTextButton(painter, contact.recallRect, QPen(QColor(QStringLiteral("#E0E0E0"))),
                               bHover ? QBrush(QColor(GenerateResources::GetBtnCancelColorPressed()))
                                      : QBrush(Qt::NoBrush),
                               fontColor, tr("取消呼叫"));
@@ -511,7 +511,7 @@ bool AttendeeMyWidget::testPressAttendeeButton(const QPoint& pt)
 {
     QGlobalData& hub = QGlobalData::Instance();
     const CVideoCtrl* pLocal = hub.GetLocalVideoCtrlPtr();
-    const bool bManager = viewerIsManager(pLocal);
+    const bool bManager = listViewerIsManager(pLocal);
     for (const PaintedRow& row : m_vecRows) {
         for (const PaintedButton& button : row.buttons) {
             if (!button.rect.contains(pt))
@@ -521,21 +521,21 @@ bool AttendeeMyWidget::testPressAttendeeButton(const QPoint& pt)
                 return true;
             const bool bMayAct = bManager || pLive == pLocal;
             switch (button.type) {
-            case ButtonCamera:
+            case AttendeeRowRules::ButtonCamera:
                 if (bMayAct && pLive->IsHasCamera()) {
                     qInfo() << "[APP]AttendeeMyWidget::testButtonPress1 userName:" << pLive->GetNickName();
                     emit hub.sigClickAttendeeCamera(pLive, !button.open);
                     return true;
                 }
                 break;
-            case ButtonMic:
+            case AttendeeRowRules::ButtonMic:
                 if (bMayAct && pLive->IsHasMic()) {
                     qInfo() << "[APP]AttendeeMyWidget::testButtonPress2 userName:" << pLive->GetNickName();
                     emit hub.sigClickAttendeeMic(pLive, !button.open);
                     return true;
                 }
                 break;
-            case ButtonMore:
+            case AttendeeRowRules::ButtonMore:
                 emit hub.sigClickAttendeeMore(pLive);
                 return true;
             default:
@@ -549,7 +549,7 @@ bool AttendeeMyWidget::testPressAttendeeButton(const QPoint& pt)
 bool AttendeeMyWidget::testPressZelChatButton(const QPoint& pt)
 {
     QGlobalData& hub = QGlobalData::Instance();
-    if (!viewerIsManager(hub.GetLocalVideoCtrlPtr()))
+    if (!listViewerIsManager(hub.GetLocalVideoCtrlPtr()))
         return false;
     for (const PaintedContact& contact : m_vecContacts) {
         const bool bRemove = contact.removeRect.contains(pt);
@@ -641,7 +641,7 @@ void AttendeeMyWidget::testHoverAttendeeButton(const QPoint& pt)
 
 void AttendeeMyWidget::testHoverZelChatButton(const QPoint& pt)
 {
-    if (!viewerIsManager(QGlobalData::Instance().GetLocalVideoCtrlPtr()))
+    if (!listViewerIsManager(QGlobalData::Instance().GetLocalVideoCtrlPtr()))
         return;
     QString qstrRemove;
     QString qstrRecall;

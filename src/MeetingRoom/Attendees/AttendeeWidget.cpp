@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr int kStripHeight = 66;
-constexpr int kStripCollapsed = 8;
-constexpr int kButtonHeight = 34;
-constexpr int kButtonGap = 12;
-constexpr int kButtonBottom = 20;
+constexpr int kPanelStripHeight = 66;
+constexpr int kPanelStripCollapsed = 8;
+constexpr int kPanelButtonHeight = 34;
+constexpr int kPanelButtonGap = 12;
+constexpr int kPanelButtonBottom = 20;
 
-QPushButton* stripButton(QWidget* parent, const char* name, const QString& text)
+QPushButton* panelStripButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
@@ -35,7 +35,7 @@ QPushButton* stripButton(QWidget* parent, const char* name, const QString& text)
 }
 
 // Width of a button whose text decides it, within the bounds.
-int fittedWidth(QPushButton* button, int iMin, int iMax)
+int panelButtonWidth(QPushButton* button, int iMin, int iMax)
 {
     return qBound(iMin, button->sizeHint().width(), iMax);
 }
@@ -63,14 +63,14 @@ AttendeeWidget::AttendeeWidget(QWidget* parent) : QWidget(parent)
     m_pBtnFrame = new QFrame(m_pFrameAttendee);
     m_pBtnFrame->setObjectName(QStringLiteral("frameMuteButtons"));
     m_pBtnFrame->setAutoFillBackground(true);
-    m_pBtnFrame->setFixedHeight(kStripHeight);
+    m_pBtnFrame->setFixedHeight(kPanelStripHeight);
     column->addWidget(m_pBtnFrame);
 
-    m_pBtnApplySpeech = stripButton(m_pBtnFrame, "pushButtonApplySpeech", tr("申请发言"));
-    m_pBtnRetrieveHost = stripButton(m_pBtnFrame, "pushButtonRetrieveHost", tr("收回主持人"));
-    m_pBtnCancelMuteAll = stripButton(m_pBtnFrame, "pushButtonCancelMuteAll", tr("解除全体静音"));
-    m_pBtnMuteAll = stripButton(m_pBtnFrame, "pushButtonMuteAll", tr("全体静音"));
-    m_pBtnMore = stripButton(m_pBtnFrame, "pushButtonMore", tr("更多"));
+    m_pBtnApplySpeech = panelStripButton(m_pBtnFrame, "pushButtonApplySpeech", tr("申请发言"));
+    m_pBtnRetrieveHost = panelStripButton(m_pBtnFrame, "pushButtonRetrieveHost", tr("收回主持人"));
+    m_pBtnCancelMuteAll = panelStripButton(m_pBtnFrame, "pushButtonCancelMuteAll", tr("解除全体静音"));
+    m_pBtnMuteAll = panelStripButton(m_pBtnFrame, "pushButtonMuteAll", tr("全体静音"));
+    m_pBtnMore = panelStripButton(m_pBtnFrame, "pushButtonMore", tr("更多"));
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/attendeewidget.qss"));
 
     m_pMoreMenu = std::make_unique<MoreMenuAttendee>(nullptr);
@@ -184,7 +184,7 @@ void AttendeeWidget::UpdateChildWgtPos()
             button->hide();
         return;
     }
-    m_pBtnFrame->setFixedHeight(kStripHeight);
+    m_pBtnFrame->setFixedHeight(kPanelStripHeight);
 
     const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
     const int iIdentity = local ? local->GetIdentity() : 0;
@@ -217,24 +217,24 @@ void AttendeeWidget::UpdateChildWgtPos()
             m_pBtnApplySpeech->hide();
     }
 
-    m_pBtnCancelMuteAll->setFixedSize(100, kButtonHeight);
-    m_pBtnMuteAll->setFixedSize(94, kButtonHeight);
-    m_pBtnApplySpeech->setFixedSize(fittedWidth(m_pBtnApplySpeech, 100, 1000), kButtonHeight);
-    m_pBtnRetrieveHost->setFixedSize(fittedWidth(m_pBtnRetrieveHost, 100, 1000), kButtonHeight);
-    m_pBtnMore->setFixedSize(fittedWidth(m_pBtnMore, 0, 1000), kButtonHeight);
+    m_pBtnCancelMuteAll->setFixedSize(100, kPanelButtonHeight);
+    m_pBtnMuteAll->setFixedSize(94, kPanelButtonHeight);
+    m_pBtnApplySpeech->setFixedSize(panelButtonWidth(m_pBtnApplySpeech, 100, 1000), kPanelButtonHeight);
+    m_pBtnRetrieveHost->setFixedSize(panelButtonWidth(m_pBtnRetrieveHost, 100, 1000), kPanelButtonHeight);
+    m_pBtnMore->setFixedSize(panelButtonWidth(m_pBtnMore, 0, 1000), kPanelButtonHeight);
 
     // A strip without buttons keeps a thin edge.
-    const int iStrip = row.empty() ? kStripCollapsed : kStripHeight;
+    const int iStrip = row.empty() ? kPanelStripCollapsed : kPanelStripHeight;
     m_pBtnFrame->setFixedHeight(iStrip);
-    int iRowWidth = -kButtonGap;
+    int iRowWidth = -kPanelButtonGap;
     for (QPushButton* button : row)
-        iRowWidth += button->width() + kButtonGap;
+        iRowWidth += button->width() + kPanelButtonGap;
     int x = (width() - iRowWidth) / 2;
-    const int y = iStrip - kButtonHeight - kButtonBottom;
+    const int y = iStrip - kPanelButtonHeight - kPanelButtonBottom;
     for (QPushButton* button : row) {
         button->move(x, y);
         button->show();
-        x += button->width() + kButtonGap;
+        x += button->width() + kPanelButtonGap;
     }
     if (m_eKind == OpenMic && m_bMicOnPageEmpty)
         m_pBtnFrame->hide();

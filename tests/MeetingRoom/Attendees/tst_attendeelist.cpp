@@ -370,6 +370,13 @@ private slots:
         QCOMPARE(list->screenShotTip()->geometry().bottom() + 1, icon.top());
         QTest::mouseMove(list, QPoint(icon.center().x(), icon.bottom() + 20));
         QTRY_VERIFY(!list->screenShotTip()->isVisible());
+        // The ban ends while the tip shows: the next move off the icon hides it.
+        QTest::mouseMove(list, icon.center());
+        QTRY_VERIFY(list->screenShotTip()->isVisible());
+        CZelSignalHelper::GetInstance()->SetForbidSceenShot(false);
+        AttendeeListProbe::paint(list);
+        QTest::mouseMove(list, QPoint(icon.center().x(), icon.bottom() + 20));
+        QTRY_VERIFY(!list->screenShotTip()->isVisible());
     }
 
     // ---- names -----------------------------------------------------------------
