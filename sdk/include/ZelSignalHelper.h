@@ -137,7 +137,12 @@ public:
     std::string m_strCurrentMeetingTheme;
 
     // ---- chat contacts, subtitles, check-in ----
+    // Calls chat contacts into the meeting (a JSON array of objects with
+    // "zel_open_id", "zel_name", "zel_avatar_url"): answered by
+    // SDKSignal::sigZelChatInViteJoinRep listing them as called (status 10).
     void ZelchatInviteJoin(const std::string& json);
+    // Drops a called contact who has not joined (or ends the call): answered
+    // by SDKSignal::sigZelChatDelUnjoin with {"zel_open_id": ...}.
     void ZelChatDelUnJoined(const std::string& openId);
     void UpdateSetTranslateStatus();
     void ClearCustomerMessageMap();
@@ -262,6 +267,15 @@ public:
     bool IsMeetingSummaryRight() const;
     bool IsCreaterSameAccount() const;
     int GetDiscussCapacity() const;
+    // ---- attendee panel ----
+    // The customer who created the joined meeting (an empty record outside one).
+    CCustomerInfo GetCreaterInfo() const;
+    // Asks every attendee to open (true) or close the camera: 0 sent (2106 /
+    // 2107 to the other members); -1 without a host's or administrator's role.
+    int OpenAllCamera(bool open);
+    // The creator takes the host role back (self: the local customer):
+    // 0 sent, answered by 2069 (lParam 1); -1 for anybody but the creator.
+    int RetrieveHost(const CCustomerInfo& self);
     // ---- reconnect ----
     // End the local user's screen / window share that signalling still holds
     // (2119 / 2120 follow while it does; the holder is cleared).

@@ -454,6 +454,23 @@ struct MoreFeatureRights {
 };
 void setMoreFeatureRights(const MoreFeatureRights& rights);
 MoreFeatureRights moreFeatureRights();
+
+// ---- attendee panel: chat contacts called into the meeting --------------------
+// Contacts called by CZelSignalHelper::ZelchatInviteJoin that have not joined,
+// in calling order, with their call state (10 calling, 11 timed out, 12
+// cancelled, 13 refused).
+struct Invitee {
+    std::string openId;
+    std::string name;
+    int status = 10;
+};
+std::vector<Invitee> invitees();
+// A called contact's call changes as the chat application reports it: 11
+// timed out, 12 cancelled, 13 refused (SDKSignal::sigZelChatCallTimeout,
+// sigZelChatCallCancel, sigZelChatCallReject) or 1 joined (sigZelChatJoined,
+// the contact leaves the list); each with {"zel_open_id": ...}. False for
+// an open id not called or another status.
+bool setInviteeCallState(const std::string& openId, int status);
 // The check-in running in the joined meeting (none: running false).
 struct CheckIn {
     bool running = false;

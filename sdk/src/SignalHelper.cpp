@@ -275,16 +275,6 @@ bool CZelSignalHelper::IsCustomerEqual(const CCustomerInfo& a, const CCustomerIn
     return a.customer_id == b.customer_id && a.device_id == b.device_id && a.device_type == b.device_type;
 }
 
-void CZelSignalHelper::ZelchatInviteJoin(const std::string& json)
-{
-    journalOnly(QStringLiteral("CZelSignalHelper::ZelchatInviteJoin"), {qs(json)});
-}
-
-void CZelSignalHelper::ZelChatDelUnJoined(const std::string& openId)
-{
-    journalOnly(QStringLiteral("CZelSignalHelper::ZelChatDelUnJoined"), {qs(openId)});
-}
-
 void CZelSignalHelper::ClearCustomerMessageMap() { journalOnly(QStringLiteral("CZelSignalHelper::ClearCustomerMessageMap")); }
 
 void CZelSignalHelper::CloseLocalSubtitle() { journalOnly(QStringLiteral("CZelSignalHelper::CloseLocalSubtitle")); }

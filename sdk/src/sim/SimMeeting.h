@@ -62,6 +62,16 @@ struct SimMeeting {
     };
     ApplicationAnswer speechAnswer;
     ApplicationAnswer recordAnswer;
+    // Chat contacts called into the meeting who have not joined (open id,
+    // name, avatar address, call state: 10 calling, 11 timed out, 12
+    // cancelled, 13 refused, 14 waiting to be removed).
+    struct Invitee {
+        std::string openId;
+        std::string name;
+        std::string avatarUrl;
+        int status = 10;
+    };
+    std::vector<Invitee> invitees;
 
     bool active() const { return !number.empty(); }
     SimMember* local();

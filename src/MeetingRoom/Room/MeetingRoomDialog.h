@@ -648,7 +648,6 @@ public:
     // False (and the refusal shown) without the mute-all right.
     bool MuteAll(bool bMute, bool bAllowAttendeeCancel);
     bool OnSetLockLook(int nIndex, bool bLargeToSee);
-    void refreshAttendeeRows();
     bool isRenamePending() const { return m_bModifyingNickName; }
     MoreMenuWidget* GetMoreMenuPtr() const { return m_pMoreMenu; }
     AttendeeWidget* GetAttendeeWidgetPtr() const { return m_pAttendeeWidget; }

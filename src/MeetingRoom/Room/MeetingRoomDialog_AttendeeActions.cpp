@@ -65,17 +65,6 @@ void MeetingRoomDialog::InitRolesSlotMap()
             &MeetingRoomDialog::slotMoreMenuKickOutClicked);
     connect(m_pMoreMenu, &MoreMenuWidget::sigIdentityClicked, this, &MeetingRoomDialog::slotMoreIdentityClicked);
     connect(m_pMoreMenu, &MoreMenuWidget::sigMoreMenuHide, this, &MeetingRoomDialog::slotMoreMenuHide);
-    // The attendee rows follow the room's attendee refresh.
-    connect(&m_timerFreshAttendee, &QTimer::timeout, this, &MeetingRoomDialog::refreshAttendeeRows);
-    refreshAttendeeRows();
-}
-
-void MeetingRoomDialog::refreshAttendeeRows()
-{
-    if (m_bTearingDown)
-        return;
-    m_pAttendeeWidget->refreshRows();
-    m_pMuteAttendeeWidget->refreshRows();
 }
 
 void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl* pVideoCtrl)

@@ -261,14 +261,14 @@ void MeetingRoomDialog::showAttendeeStyleDockRightFull(int)
                                               .arg(widgetBk, GenerateResources::GetFontColor(), widgetBk));
         ui->WidgetAttendeeAndChat->setBackColor(QColor(dlgBk));
         ui->searchWidget->setStyleSheet(QStringLiteral("background:") + dlgBk + QStringLiteral(";"));
-        m_pAttendeeWidget->setStyleSheet(QStringLiteral("background:") + dlgBk + QStringLiteral(";"));
-        m_pMuteAttendeeWidget->setStyleSheet(QStringLiteral("background:") + dlgBk + QStringLiteral(";"));
+        m_pAttendeeWidget->setBackColor(QColor(dlgBk));
+        m_pMuteAttendeeWidget->setBackColor(QColor(dlgBk));
     } else {
         ui->searchLineEdit->setStyleSheet(QStringLiteral("background:#2A2E36"));
         ui->WidgetAttendeeAndChat->setBackColor(QColor(popBk));
         ui->searchWidget->setStyleSheet(QStringLiteral("background:") + popBk);
-        m_pAttendeeWidget->setStyleSheet(QStringLiteral("background:") + popBk + QStringLiteral(";"));
-        m_pMuteAttendeeWidget->setStyleSheet(QStringLiteral("background:") + popBk + QStringLiteral(";"));
+        m_pAttendeeWidget->setBackColor(QColor(popBk));
+        m_pMuteAttendeeWidget->setBackColor(QColor(popBk));
     }
     centreTitle(ui->labelTitle);
 
@@ -330,8 +330,8 @@ void MeetingRoomDialog::showAttendeeStylePopup(int nSelectHeight)
 {
     const QString popBk = GenerateResources::GetPopDlgBkColor();
     ui->WidgetAttendeeAndChat->setBackColor(QColor(popBk));
-    m_pAttendeeWidget->setStyleSheet(QStringLiteral("background:") + popBk + QStringLiteral(";"));
-    m_pMuteAttendeeWidget->setStyleSheet(QStringLiteral("background:") + popBk + QStringLiteral(";"));
+    m_pAttendeeWidget->setBackColor(QColor(popBk));
+    m_pMuteAttendeeWidget->setBackColor(QColor(popBk));
     if (QGlobalFunc::m_bIsNewSkin) {
         const QString widgetBk = GenerateResources::GetWidgetBkColor();
         ui->searchLineEdit->setStyleSheet(QStringLiteral("background:%1;color:%2;border: 0px solid %3;")

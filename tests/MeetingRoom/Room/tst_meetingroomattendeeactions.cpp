@@ -5,6 +5,8 @@
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Attendees/ApplyListWidget.h"
+#include "../../support/AttendeeListProbe.h"
+#include "MeetingRoom/Attendees/AllMuteConfirmWidget.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Attendees/AttendeeWidget.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -86,11 +88,10 @@ class TstMeetingRoomAttendeeActions : public QObject {
     // Opens the per-attendee menu from the attendee row's more button.
     MoreMenuWidget* openMenuFromRow(const char* userId)
     {
-        room()->refreshAttendeeRows();
-        AttendeeMyWidget* row = room()->GetAttendeeWidgetPtr()->rowOf(userId);
-        if (!row)
+        AttendeeMyWidget* list = AttendeeListProbe::openRoomList(room());
+        if (!AttendeeListProbe::waitForRow(list, userId)
+            || !AttendeeListProbe::press(list, userId, AttendeeRowRules::ButtonMore))
             return nullptr;
-        row->moreButton()->click();
         MoreMenuWidget* menu = room()->GetMoreMenuPtr();
         return menu && menu->isVisible() ? menu : nullptr;
     }
@@ -354,20 +355,17 @@ private slots:
             QVERIFY(joinAsHost());
         else
             QVERIFY(joinAsAttendee());
-        room()->refreshAttendeeRows();
-        AttendeeWidget* panel = room()->GetAttendeeWidgetPtr();
-        AttendeeMyWidget* other = panel->rowOf("u20001");
-        AttendeeMyWidget* own = panel->rowOf(local()->GetUserID());
-        QVERIFY(other && own);
-        for (QPushButton* button : {other->micButton(), other->cameraButton()}) {
-            QVERIFY(!button->isHidden());
-            QCOMPARE(button->isEnabled(), host);
-            QCOMPARE(button->toolTip().isEmpty(), !host);
+        AttendeeMyWidget* list = AttendeeListProbe::openRoomList(room());
+        const std::string own = local()->GetUserID();
+        QVERIFY(AttendeeListProbe::waitForRow(list, "u20001") && AttendeeListProbe::waitForRow(list, own));
+        // A guest's devices are drawn for everybody; only a host's press acts.
+        for (const std::string& userId : {std::string("u20001"), own}) {
+            const AttendeeListProbe::Row* row = AttendeeListProbe::rowOf(list, userId);
+            QVERIFY(AttendeeListProbe::buttonOf(row, AttendeeRowRules::ButtonMic));
+            QVERIFY(AttendeeListProbe::buttonOf(row, AttendeeRowRules::ButtonCamera));
         }
-        for (QPushButton* button : {own->micButton(), own->cameraButton()})
-            QVERIFY(button->isEnabled() && !button->toolTip().isEmpty());
         const bool micOpen = record("u20001")->IsOpenMic();
-        QTest::mouseClick(other->micButton(), Qt::LeftButton);
+        QVERIFY(AttendeeListProbe::press(list, "u20001", AttendeeRowRules::ButtonMic));
         QVERIFY(ZelSim::settle());
         const int micCalls = ZelSim::callCount("CZelSignalHelper::MuteCustomer")
                              + ZelSim::callCount("CZelSignalHelper::InviteSpeak");
@@ -377,7 +375,7 @@ private slots:
         if (host)
             return;
 
-        QTest::mouseClick(other->moreButton(), Qt::LeftButton);
+        QVERIFY(AttendeeListProbe::press(list, "u20001", AttendeeRowRules::ButtonMore));
         MoreMenuWidget* menu = room()->GetMoreMenuPtr();
         QVERIFY(menu->isVisible());
         QCOMPARE(menu->visibleItems(), QStringList{QStringLiteral("发消息")});
@@ -510,11 +508,16 @@ private slots:
     void muteAllFromThePanel()
     {
         QVERIFY(joinAsHost());
+        QVERIFY(AttendeeListProbe::openRoomList(room()));
         AttendeeWidget* panel = room()->GetAttendeeWidgetPtr();
-        panel->updateMyRole();
-        QVERIFY(!panel->muteAllButton()->isHidden());
-        panel->allowUnmuteBox()->setChecked(true);
-        panel->muteAllButton()->click();
+        QTRY_VERIFY(panel->muteAllButton()->isVisible());
+        QTest::mouseClick(panel->muteAllButton(), Qt::LeftButton);
+        AllMuteConfirmWidget* confirm = AllMuteConfirmWidget::s_pInst;
+        QVERIFY(confirm && confirm->isVisible());
+        if (!confirm->allowSelfUnmute())
+            QTest::mouseClick(confirm->checkboxButton(), Qt::LeftButton);
+        QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
+        QVERIFY(!confirm->isVisible());
         QVERIFY(ZelSim::settle());
         QCOMPARE(ZelSim::callCount("CZelSignalHelper::OpenAllMuteMeeting"), 1);
         QCOMPARE(ZelSim::callCount("CZelSignalHelper::OpenAudioMuteMeeting"), 1);

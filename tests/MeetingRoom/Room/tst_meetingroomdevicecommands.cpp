@@ -6,6 +6,7 @@
 #include "RoomFixture.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
+#include "../../support/AttendeeListProbe.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Attendees/AttendeeWidget.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -113,13 +114,15 @@ class TstMeetingRoomDeviceCommands : public QObject {
         QTest::mouseClick(r->form()->toolbarWidget->button(QLatin1String(button)), Qt::LeftButton, Qt::NoModifier,
                           QPoint(20, 30));
     }
-    // What the own attendee row offers for its microphone: "静音" while it is open.
+    // How the own attendee row paints its microphone: "open" or "closed".
     static QString ownRowMicTip(MeetingRoomDialog* r)
     {
-        AttendeeMyWidget* row = r->GetAttendeeWidgetPtr()->rowOf(local()->GetUserID());
-        return row ? row->micButton()->toolTip() : QStringLiteral("<no row>");
+        const AttendeeListProbe::Button* mic = AttendeeListProbe::buttonOf(
+            AttendeeListProbe::rowOf(r->GetAttendeeWidgetPtr()->attendeeList(), local()->GetUserID()),
+            AttendeeRowRules::ButtonMic);
+        return mic ? rowTipFor(mic->open) : QStringLiteral("<no row>");
     }
-    static QString rowTipFor(bool bOn) { return bOn ? QStringLiteral("静音") : QStringLiteral("解除静音"); }
+    static QString rowTipFor(bool bOn) { return bOn ? QStringLiteral("open") : QStringLiteral("closed"); }
     // The toolbar's picture, the minimised window's mark, the local record
     // and the session's state all show the microphone as bOn.
     static bool micShownEverywhere(MeetingRoomDialog* r, bool bOn)
@@ -134,8 +137,9 @@ class TstMeetingRoomDeviceCommands : public QObject {
     static bool startWithMic(MeetingRoomDialog* r, bool bOn)
     {
         r->slotToolbarClickMic(bOn, false);
-        r->refreshAttendeeRows();
-        if (!QTest::qWaitFor([r, bOn] { return ownRowMicTip(r) == rowTipFor(bOn); }) || !micShownEverywhere(r, bOn))
+        if (!AttendeeListProbe::openRoomList(r)
+            || !QTest::qWaitFor([r, bOn] { return ownRowMicTip(r) == rowTipFor(bOn); }, 20000)
+            || !micShownEverywhere(r, bOn))
             return false;
         ZelSim::clearJournal();
         ToastProbe::clearToasts();

@@ -5,6 +5,7 @@
 // reach their dialogs. Driven end to end through the stand-in where it can.
 #include "RoomFixture.h"
 
+#include "../../support/AttendeeListProbe.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Attendees/AttendeeWidget.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
@@ -58,11 +59,10 @@ class TstMeetingState : public QObject {
     [[nodiscard]] bool pressAttendeeMore(const char* userId)
     {
         room()->GetMoreMenuPtr()->hide();
-        room()->refreshAttendeeRows();
-        AttendeeMyWidget* row = room()->GetAttendeeWidgetPtr()->rowOf(userId);
-        if (!row)
+        AttendeeMyWidget* list = AttendeeListProbe::openRoomList(room());
+        if (!AttendeeListProbe::waitForRow(list, userId)
+            || !AttendeeListProbe::press(list, userId, AttendeeRowRules::ButtonMore))
             return false;
-        QTest::mouseClick(row->moreButton(), Qt::LeftButton);
         return room()->GetMoreMenuPtr()->isVisible();
     }
 
@@ -232,11 +232,16 @@ private slots:
         QVERIFY(joinRoom());
         local()->SetOpenMic(false);
         QVERIFY(ZelSim::setApplicationAnswer(ZelSim::Application::Speech, agree, replierOf(replier)));
-        QSignalSpy applied(&QGlobalData::Instance(), &QGlobalData::sigApplySpeechVisible);
         // The host holds the microphones: the attendee panel offers to apply.
+        ZelSim::Message forbid;
+        forbid.id = 2094;
+        forbid.from = "u10009";
+        forbid.flag = false;
+        ZelSim::broadcast(forbid);
+        QVERIFY(ZelSim::settle());
+        QSignalSpy applied(&QGlobalData::Instance(), &QGlobalData::sigApplySpeechVisible);
         AttendeeWidget* panel = room()->GetAttendeeWidgetPtr();
-        panel->setAllowMute(false, 0);
-        QTest::mouseClick(m_room.toolbar()->button(QStringLiteral("toolButtonAttendee")), Qt::LeftButton);
+        QVERIFY(AttendeeListProbe::openRoomList(room()));
         QPushButton* apply = panel->applySpeechButton();
         QTRY_VERIFY(apply->isVisible() && apply->height() > 0);   // laid out
         QTest::mouseClick(apply, Qt::LeftButton);
