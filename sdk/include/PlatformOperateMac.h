@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QRect;
 class QWidget;
 
 // Takes the window of w out of screen capture (bExclude true) or lets it in
@@ -52,6 +53,13 @@ public:
     void PreventOSXSleep(bool keepAwake);
     void OpenLocalDir(const QString& path);
     void HideMacMenuAndDock(bool hide);
+    // How two displays work together: 0 one display, 1 mirrored, 2 extended.
+    int GetScreenCurMode();
+    // true extends the desktop over the displays, false mirrors them.
+    void SetScreenMode(bool bExtend);
+    // The current rectangle of a native window; rc is left as it is for a
+    // window the system does not know.
+    void GetMacWindowRect(unsigned long long window, QRect& rc);
     bool IsAudioVirtualDevice(const QString& name);
     // More menu features: opens the address in the default browser; false
     // when no browser took it.

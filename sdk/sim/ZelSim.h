@@ -554,6 +554,14 @@ QScreen* setPrimaryScreen(const QRect& geometry, const QRect& available);
 QScreen* addScreen(const QRect& geometry, const QRect& available, const QString& name = QString());
 bool removeScreen(QScreen* screen);
 void removeAddedScreens();
+// The mode of two displays PlatformOperateMac::GetScreenCurMode reports
+// (0 one display, 1 mirrored, 2 extended; any other value is passed on as it
+// is). Until this or SetScreenMode sets it, it follows the screens: 2 with a
+// second screen, else 0. A reset or a scenario load forgets it.
+void setDisplayMode(int mode);
+// The rectangle PlatformOperateMac::GetMacWindowRect reports for a native
+// window (the windows of setShareWindows, say); an invalid one forgets it.
+void setWindowRect(unsigned long long window, const QRect& rect);
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next

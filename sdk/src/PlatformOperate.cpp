@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMutex>
+#include <QRect>
 #include <QThread>
 #include <QUrl>
 #include <QWidget>
@@ -256,6 +258,32 @@ void PlatformOperateMac::OpenLocalDir(const QString& path)
 void PlatformOperateMac::HideMacMenuAndDock(bool hide)
 {
     enter(QStringLiteral("PlatformOperateMac::HideMacMenuAndDock"), {hide});
+}
+
+int PlatformOperateMac::GetScreenCurMode()
+{
+    const std::optional<int> mode = service().withState([](SimState& s) { return s.displayMode; });
+    if (mode)
+        return *mode;
+    return qGuiApp && QGuiApplication::screens().size() > 1 ? 2 : 0;
+}
+
+void PlatformOperateMac::SetScreenMode(bool bExtend)
+{
+    enter(QStringLiteral("PlatformOperateMac::SetScreenMode"), {bExtend});
+    service().withState([bExtend](SimState& s) { s.displayMode = bExtend ? 2 : 1; });
+}
+
+void PlatformOperateMac::GetMacWindowRect(unsigned long long window, QRect& rc)
+{
+    const std::optional<QRect> known = service().withState([window](SimState& s) -> std::optional<QRect> {
+        const auto it = s.windowRects.find(window);
+        if (it == s.windowRects.end())
+            return std::nullopt;
+        return it->second;
+    });
+    if (known)
+        rc = *known;
 }
 
 bool PlatformOperateMac::IsAudioVirtualDevice(const QString& name)

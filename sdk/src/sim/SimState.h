@@ -10,6 +10,8 @@
 #include "ZelRTCHelper.h"
 #include "ZelSim.h"
 
+#include <QRect>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -158,6 +160,10 @@ struct SimState {
     // Shares: the screens (unset: the machine's) and the windows a share may show.
     std::optional<std::vector<ZelShareSource>> shareDisplays;
     std::vector<ZelShareSource> shareWindows{{0, 0x5101, "项目计划.txt - 文本编辑器"}, {0, 0x5102, "浏览器"}};
+    // Displays: the mode of two displays (unset: 2 with a second screen,
+    // else 0) and the rectangles of native windows on the desktop.
+    std::optional<int> displayMode;
+    std::map<unsigned long long, QRect> windowRects;
 
     // More menu features: rights, the running check-in, subtitles and summary.
     SimMoreFeatures more;

@@ -138,4 +138,19 @@ void removeAddedScreens()
     }
 }
 
+void setDisplayMode(int mode)
+{
+    service().withState([mode](SimState& s) { s.displayMode = mode; });
+}
+
+void setWindowRect(unsigned long long window, const QRect& rect)
+{
+    service().withState([window, rect](SimState& s) {
+        if (rect.isValid())
+            s.windowRects[window] = rect;
+        else
+            s.windowRects.erase(window);
+    });
+}
+
 } // namespace ZelSim

@@ -6,6 +6,7 @@
 #include "QGlobalData.h"
 
 #include "CGlobal.h"
+#include "PlatformOperateMac.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -72,6 +73,19 @@ void ExtendScreenManager::SetUserDualMode(bool bOn)
     emit QGlobalData::Instance().sigSwitchDualMode(m_bUserSetDualMode);
 }
 
+bool ExtendScreenManager::SetSecondaryDisplayMode(DisplayMode iMode)
+{
+    m_iDisplayMode = PlatformOperateMac::Get()->GetScreenCurMode();
+    if (iMode == m_iDisplayMode) {
+        qInfo() << "mode not change, ignore. mode:" << iMode;
+        return true;
+    }
+    PlatformOperateMac::Get()->SetScreenMode(iMode == DisplayExtend);
+    m_iDisplayMode = iMode;
+    qInfo() << "set to mode: " << iMode;
+    return true;
+}
+
 void ExtendScreenManager::GetScreenQRects()
 {
     QScreen* primary = QGuiApplication::primaryScreen();
@@ -97,11 +111,6 @@ QRect ExtendScreenManager::GetDlgRoomSouldInScreen()
     if (pRoom && pRoom->isMinimized() && m_iDisplayMode == DisplayExtend)
         return m_bMainWndInPrimary ? m_rcPrimary : m_rcSecond;
     return QGlobalData::Instance().GetCurAvailableRect(pRoom);
-}
-
-void ExtendScreenManager::UnShareSwitchPrimaryAndExtendScreen()
-{
-    qDebug() << "[APP]UnShareSwitchPrimaryAndExtendScreen";
 }
 
 bool ExtendScreenManager::IsMeetingRoomAndExtendInSameScreen(QWidget* pRoom) const

@@ -12,6 +12,7 @@
 #include <QRect>
 
 class CVideoCtrl;
+class MeetingRoomDialog;
 
 class ExtendScreenManager : public QObject {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
     // 1 mirror, 2 extend.
     int GetDisplayMode() const { return m_iDisplayMode; }
     void SetDisplayMode(int iMode) { m_iDisplayMode = iMode; }
+    // Switches the displays to clone (1) or extend (2); always true.
+    bool SetSecondaryDisplayMode(DisplayMode iMode);
     // Re-reads the four screen rectangles and the primary screen's scale.
     void GetScreenQRects();
     // The primary screen's device-pixel scale; 1.0 until measured.
@@ -46,8 +49,27 @@ public:
     QRect GetInShareScreenRectForAnnonate() const;
     // Size of the main screen in pixels; both stay as they are without a screen.
     void GetMainScrSize(int& iWidth, int& iHeight) const;
-    // Undoes the swap of primary and extended screen made for a local share.
+    // Window placement over one or two screens
+    // Lays the room and the extended-screen window out for the running share,
+    // or for none; true when a share layout was applied.
+    bool ShareSwitchPrimaryAndExtendScreen(int iShareType, int iSelIdx, bool bIsManualSwitch);
+    // Lays out the no-share state once the local user's share ended.
     void UnShareSwitchPrimaryAndExtendScreen();
+    // The layout for the share state's type and index.
+    void InitShowStatus(bool bIsManualSwitch);
+    // The no-share layout; bIsManualSwitch swaps the two screens. False when
+    // a manual swap is refused (a share runs that pins the windows).
+    bool UserSwitchPrimaryAndExtendScreen(bool bIsManualSwitch, bool bDoSwitch);
+    void MeShareOneScreenShow(MeetingRoomDialog* pRoom);
+    void MeShareTwoScreenShow(MeetingRoomDialog* pRoom, int iShareType, int iSelIdx);
+    void OtherShareOneScreenShow(MeetingRoomDialog* pRoom);
+    void OtherShareTwoScreenShow(MeetingRoomDialog* pRoom);
+    void NoShareOneScreenShow(MeetingRoomDialog* pRoom);
+    void NoShareTwoScreenShow(MeetingRoomDialog* pRoom, bool bDefaultStat);
+    // Centres the room on rc, keeping it full screen when it was.
+    void MoveMainWnd2Center(MeetingRoomDialog* pRoom, const QRect& rc);
+    // Centres any window on rc, shows and raises it.
+    static void Move2Center(QWidget* pWidget, const QRect& rc);
     // Whether the extended screen shows this attendee's stream.
     bool IsCurrentStream(const CVideoCtrl* pVideoCtrl) const { return pVideoCtrl && pVideoCtrl == m_pVoiceSource; }
 
