@@ -29,6 +29,11 @@ const char kScenario[] = R"({
 MeetingRoomDialog* g_pRoom = nullptr;
 QDialog* g_pExtend = nullptr;
 
+QString nextLine(FuzzSupport::Input& in)
+{
+    return QString::fromUtf8(in.until('\n')).trimmed();
+}
+
 int bounded(const QString& text, int lo, int hi)
 {
     return qBound(lo, text.toInt(), hi);
@@ -81,18 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ShareManager* share = ShareManager::GetInstance();
     QRect geometry;
     QRect available;
-    if (screenFrom(in.until('\n'), geometry, available))
+    if (screenFrom(nextLine(in), geometry, available))
         ZelSim::setPrimaryScreen(geometry, available);
     QScreen* second = nullptr;
-    if (screenFrom(in.until('\n'), geometry, available))
+    if (screenFrom(nextLine(in), geometry, available))
         second = ZelSim::addScreen(geometry, available);
-    screens->SetDisplayMode(in.until('\n').trimmed().toInt());
-    screens->SetUserDualMode(in.until('\n').trimmed() == QLatin1String("1"));
+    screens->SetDisplayMode(nextLine(in).toInt());
+    screens->SetUserDualMode(nextLine(in) == QLatin1String("1"));
     g_pRoom->showNormal();
     g_pRoom->move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
 
     for (int steps = 0; !in.atEnd() && steps < 64; ++steps) {
-        const QStringList f = in.until('\n').split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList f = nextLine(in).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (f.isEmpty())
             continue;
         const QString op = f[0];
