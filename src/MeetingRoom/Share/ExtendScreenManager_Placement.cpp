@@ -56,6 +56,23 @@ void recordRoomScreen(ExtendScreenManager& screens, const QWidget* pRoom)
     screens.m_bMainWndInPrimary = screen == QGuiApplication::primaryScreen();
 }
 
+// Every layout hides and shows the extended-screen window through these two.
+void hideExtend(const ExtendScreenManager& screens)
+{
+    if (QWidget* ext = screens.GetExtendScreenWnd())
+        ext->hide();
+}
+
+QWidget* showExtend(const ExtendScreenManager& screens)
+{
+    QWidget* ext = screens.GetExtendScreenWnd();
+    if (ext) {
+        ext->showNormal();
+        ext->raise();
+    }
+    return ext;
+}
+
 } // namespace
 
 bool ExtendScreenManager::ShareSwitchPrimaryAndExtendScreen(int iShareType, int iSelIdx, bool bIsManualSwitch)
@@ -165,8 +182,7 @@ bool ExtendScreenManager::UserSwitchPrimaryAndExtendScreen(bool bIsManualSwitch,
 void ExtendScreenManager::MeShareOneScreenShow(MeetingRoomDialog* pRoom)
 {
     qInfo() << "MeShareOneScreenShow";
-    if (QWidget* ext = GetExtendScreenWnd())
-        ext->hide();
+    hideExtend(*this);
     pRoom->showMinimized();
     recordRoomScreen(*this, pRoom);
 }
@@ -195,9 +211,8 @@ void ExtendScreenManager::MeShareTwoScreenShow(MeetingRoomDialog* pRoom, int iSh
         return;
     }
     MoveMainWnd2Center(pRoom, rcTarget);
-    QWidget* ext = GetExtendScreenWnd();
-    if (ext && ext->isVisible())
-        ext->hide();
+    if (GetExtendScreenWnd() && GetExtendScreenWnd()->isVisible())
+        hideExtend(*this);
 }
 
 void ExtendScreenManager::OtherShareOneScreenShow(MeetingRoomDialog* pRoom)
@@ -212,8 +227,7 @@ void ExtendScreenManager::OtherShareTwoScreenShow(MeetingRoomDialog* pRoom)
 
 void ExtendScreenManager::NoShareOneScreenShow(MeetingRoomDialog* pRoom)
 {
-    if (QWidget* ext = GetExtendScreenWnd())
-        ext->hide();
+    hideExtend(*this);
     const QRect rcAvailable = QGlobalData::GetCurAvailableRect(pRoom);
     if (rcAvailable.contains(pRoom->geometry())) {
         if (pRoom->isMinimized())
@@ -229,11 +243,7 @@ void ExtendScreenManager::NoShareOneScreenShow(MeetingRoomDialog* pRoom)
 void ExtendScreenManager::NoShareTwoScreenShow(MeetingRoomDialog* pRoom, bool bDefaultStat)
 {
     qInfo() << "bDefaultStat:" << bDefaultStat << ", m_rcPrimary:" << m_rcPrimary << ", m_rcSecond:" << m_rcSecond;
-    QWidget* ext = GetExtendScreenWnd();
-    if (ext) {
-        ext->showNormal();
-        ext->raise();
-    }
+    QWidget* ext = showExtend(*this);
     // The room's screen in the default arrangement is the one it belongs to;
     // swapped, the two change places.
     const bool bRoomOnPrimary = bDefaultStat == m_bMainWndInPrimary;

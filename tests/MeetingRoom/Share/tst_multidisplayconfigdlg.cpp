@@ -52,6 +52,16 @@ class TstMultiDisplayConfigDlg : public QObject {
         return dlg && QTest::qWaitForWindowExposed(dlg) ? dlg : nullptr;
     }
 
+    // What the dialog asked of the capture exclusion, in order.
+    static QList<QVariantList> callsFor(const QWidget* dlg)
+    {
+        QList<QVariantList> out;
+        for (const ZelSim::Call& call : ZelSim::calls(QStringLiteral("GetCGWndIDByQWidgetPtr")))
+            if (call.args.value(0).toString() == dlg->objectName())
+                out << call.args;
+        return out;
+    }
+
     static bool settled(const MultiDisplayConfigDlg* dlg)
     {
         return dlg->isEnabled() && !dlg->loadingWidget()->isVisible();
@@ -227,6 +237,24 @@ private slots:
         press(dlg->switchButton());
         QVERIFY(!extend()->isVisible());
         QVERIFY(kPrimary.contains(room()->geometry()));
+    }
+
+    // While the whiteboard saves its picture the open dialog keeps out of it.
+    void keptOutOfTheWhiteboardPicture()
+    {
+        QVERIFY(m_screens.join());
+        screens()->SetSecondaryDisplayMode(ExtendScreenManager::DisplayExtend);
+        screens()->SetUserDualMode(true);
+        MultiDisplayConfigDlg* dlg = openDialog();
+        QVERIFY(dlg);
+        ZelSim::clearJournal();
+        emit QGlobalDataSignals::Instance().sigWBBtnPressSave(nullptr);
+        emit QGlobalDataSignals::Instance().sigWBBtnPressSaveEnd();
+        QCOMPARE(callsFor(dlg), (QList<QVariantList>{{dlg->objectName(), true, false}, {dlg->objectName(), false, false}}));
+        // A closed dialog is in no picture.
+        dlg->hide();
+        emit QGlobalDataSignals::Instance().sigWBBtnPressSave(nullptr);
+        QCOMPARE(callsFor(dlg).size(), 2);
     }
 
     void closedByItsTitleAndOnLeaving()
