@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QRect;
 class QWidget;
 
 // Takes the window of w out of screen capture (bExclude true) or lets it in
@@ -59,6 +60,9 @@ public:
     // Switches two displays to extend (true) or clone (false); nothing
     // changes with a single display.
     void SetScreenMode(bool bExtend);
+    // The current rectangle of a native window; rc is left as it is for a
+    // window the system does not know.
+    void GetMacWindowRect(unsigned long long window, QRect& rc);
     bool IsAudioVirtualDevice(const QString& name);
     // More menu features: opens the address in the default browser; false
     // when no browser took it.

@@ -584,6 +584,9 @@ int displayMode();
 bool menuAndDockHidden();
 // Frames the extended screens took (ZELScreenExt_PlayFrame) since the last reset.
 quint64 extendedScreenFrames();
+// The rectangle PlatformOperateMac::GetMacWindowRect reports for a native
+// window (the windows of setShareWindows, say); an invalid one forgets it.
+void setWindowRect(unsigned long long window, const QRect& rect);
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next

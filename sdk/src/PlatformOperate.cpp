@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMutex>
+#include <QRect>
 #include <QThread>
 #include <QUrl>
 #include <QWidget>
@@ -290,6 +291,18 @@ void PlatformOperateMac::SetScreenMode(bool bExtend)
     });
     if (!switched)
         qInfo() << "[SDK]SetScreenMode: no second display to switch";
+}
+
+void PlatformOperateMac::GetMacWindowRect(unsigned long long window, QRect& rc)
+{
+    const std::optional<QRect> known = service().withState([window](SimState& s) -> std::optional<QRect> {
+        const auto it = s.windowRects.find(window);
+        if (it == s.windowRects.end())
+            return std::nullopt;
+        return it->second;
+    });
+    if (known)
+        rc = *known;
 }
 
 bool PlatformOperateMac::IsAudioVirtualDevice(const QString& name)

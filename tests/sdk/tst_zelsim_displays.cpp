@@ -1,7 +1,9 @@
 // The stand-in's displays: the primary screen's geometry, screens attached
-// and removed as the application sees them, and a reset that puts them back.
+// and removed as the application sees them, and a reset that puts them back;
+// the mode of two displays and the rectangles of native windows.
 #include "KitTestSupport.h"
 
+#include "PlatformOperateMac.h"
 #include "ZelSim.h"
 
 #include <QGuiApplication>
@@ -54,6 +56,48 @@ private slots:
         ZelSim::reset();
         QCOMPARE(QGuiApplication::screens().size(), 1);
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), m_firstPrimary);
+    }
+
+    // Unset, the mode follows the screens; SetScreenMode and the test's
+    // own value decide afterwards, until the next reset.
+    void displayModeFollowsScreensUntilSet()
+    {
+        PlatformOperateMac* platform = PlatformOperateMac::Get();
+        QCOMPARE(platform->GetScreenCurMode(), 0);
+        QScreen* second = ZelSim::addScreen(QRect(1920, 0, 1280, 1024), QRect());
+        QCOMPARE(platform->GetScreenCurMode(), 2);
+        platform->SetScreenMode(false);
+        QCOMPARE(platform->GetScreenCurMode(), 1);
+        platform->SetScreenMode(true);
+        QCOMPARE(platform->GetScreenCurMode(), 2);
+        QCOMPARE(ZelSim::calls("PlatformOperateMac::SetScreenMode").size(), 2);
+        QCOMPARE(ZelSim::calls("PlatformOperateMac::SetScreenMode").value(0).args, QVariantList{false});
+        // Any value a platform may report, in range or not.
+        ZelSim::setDisplayMode(7);
+        QCOMPARE(platform->GetScreenCurMode(), 7);
+        QVERIFY(ZelSim::removeScreen(second));
+        QCOMPARE(platform->GetScreenCurMode(), 7);
+        ZelSim::reset();
+        QCOMPARE(PlatformOperateMac::Get()->GetScreenCurMode(), 0);
+    }
+
+    void windowRectIsReportedWhileKnown()
+    {
+        PlatformOperateMac* platform = PlatformOperateMac::Get();
+        QRect rc(1, 2, 3, 4);
+        platform->GetMacWindowRect(0x5101, rc);
+        QCOMPARE(rc, QRect(1, 2, 3, 4));   // unknown: left as it was
+        ZelSim::setWindowRect(0x5101, QRect(100, 50, 800, 600));
+        platform->GetMacWindowRect(0x5101, rc);
+        QCOMPARE(rc, QRect(100, 50, 800, 600));
+        // The window moves.
+        ZelSim::setWindowRect(0x5101, QRect(1500, 50, 800, 600));
+        platform->GetMacWindowRect(0x5101, rc);
+        QCOMPARE(rc, QRect(1500, 50, 800, 600));
+        ZelSim::setWindowRect(0x5101, QRect());
+        QRect none;
+        platform->GetMacWindowRect(0x5101, none);
+        QVERIFY(none.isNull());
     }
 
     void invalidGeometryIsRefused()

@@ -10,6 +10,8 @@
 #include "ZelRTCHelper.h"
 #include "ZelSim.h"
 
+#include <QRect>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -176,6 +178,8 @@ struct SimState {
     std::optional<std::vector<ZelShareSource>> shareDisplays;
     SimDisplays displays;
     std::vector<ZelShareSource> shareWindows{{0, 0x5101, "项目计划.txt - 文本编辑器"}, {0, 0x5102, "浏览器"}};
+    // The rectangles of native windows on the desktop (GetMacWindowRect).
+    std::map<unsigned long long, QRect> windowRects;
 
     // More menu features: rights, the running check-in, subtitles and summary.
     SimMoreFeatures more;

@@ -139,6 +139,16 @@ void removeAddedScreens()
     }
 }
 
+void setWindowRect(unsigned long long window, const QRect& rect)
+{
+    service().withState([window, rect](SimState& s) {
+        if (rect.isValid())
+            s.windowRects[window] = rect;
+        else
+            s.windowRects.erase(window);
+    });
+}
+
 } // namespace ZelSim
 
 namespace ZelSim {

@@ -636,6 +636,7 @@ public:
     // The open ids handed to the chat application, as a JSON array.
     static QString SelectPersonsText(const std::string& strLocalOpenId, const std::vector<std::string>& vecOpenIds);
     DlgSelectShareSource* GetSelectShareSourcePtr() const { return m_pDlgSelectShareSource; }
+    MultiDisplayConfigDlg* GetMultiDisplayDlgPtr() const { return m_pMultiDisplayDlg; }
     DlgLayoutSelection* GetLayoutSelectionPtr() const { return m_pDlgLayoutSelection; }
     // Roles: role changes, host media controls received, answers to the
     // room's questions, applications, hands and the per-attendee menu.

@@ -124,6 +124,8 @@ void MeetingRoomDialog::OnShareUpdateRoomUi(bool bSharing)
     // Full screen comes back without taking the front.
     if (!(bWasMinimized && m_bFullScreen))
         raise();
+    qInfo() << "will check dual mode";
+    ExtendScreenManager::GetInstance()->InitShowStatus(false);
 }
 
 void MeetingRoomDialog::share_slotShareScreenForShareCode()

@@ -289,6 +289,9 @@ void MeetingRoomDialog::share_slotSelectShareSourceConfirm(int iShareType, int i
     ShareManager::GetInstance()->SetShareTypeAndIndex(iShareType, iSelIdx);
     QGlobalData::Instance().SetMySelfShare(true);
     share_showShareFrame(iShareType, false);
+    // Placed once the share state says the user shares: before, the windows
+    // would get the layout of no share.
+    ExtendScreenManager::GetInstance()->ShareSwitchPrimaryAndExtendScreen(iShareType, iSelIdx, true);
 }
 
 void MeetingRoomDialog::slotWBBtnPressExit(QWidget* pWB)

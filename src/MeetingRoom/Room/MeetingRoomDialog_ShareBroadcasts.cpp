@@ -1,12 +1,15 @@
 // Broadcasts of others' shares that the room only logs so far (screen and
-// window shares opened or closed, an administrator's close), a closed
+// window shares opened or closed, an administrator's close) but for the
+// windows' placement over two screens around a screen share, a closed
 // whiteboard no longer kept for a rejoin, and the screenshot and whiteboard
 // right reactions. Those that take the message's parameters own what they
 // point to and free it by the id's owner rule.
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "ShareManager.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
@@ -41,6 +44,11 @@ void MeetingRoomDialog::share_CloseShareBoardBroadcast(stMsgContent* pRecord, in
 void MeetingRoomDialog::share_CloseSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_CloseSharescreenBroadcast";
+    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
+    if (screens->GetUserDualMode() && screens->GetDisplayMode() == ExtendScreenManager::DisplayExtend) {
+        ShareManager::GetInstance()->SetShareTypeAndIndex(0, 0);
+        screens->ShareSwitchPrimaryAndExtendScreen(1, 0, false);
+    }
 }
 
 void MeetingRoomDialog::share_CloseSharewindowBroadcast(uintptr_t wParam, uintptr_t lParam)
@@ -51,6 +59,14 @@ void MeetingRoomDialog::share_CloseSharewindowBroadcast(uintptr_t wParam, uintpt
 void MeetingRoomDialog::share_OpenSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_OpenSharescreenBroadcast";
+    // The share shows in the room; the second screen keeps its video.
+    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
+    const QWidget* extend = screens->GetExtendScreenWnd();
+    if (extend && extend->isVisible() && screens->GetUserDualMode() &&
+        screens->GetDisplayMode() == ExtendScreenManager::DisplayExtend) {
+        ShareManager::GetInstance()->SetShareTypeAndIndex(1, 0);
+        screens->ShareSwitchPrimaryAndExtendScreen(1, 0, false);
+    }
 }
 
 void MeetingRoomDialog::share_OpenSharewindowBroadcast(uintptr_t wParam, uintptr_t lParam)

@@ -3,6 +3,7 @@
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "QGlobalDataSignals.h"
+#include "PlatformOperateMac.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
@@ -120,6 +121,14 @@ void DlgSelectShareSource::onShareClicked()
     qInfo() << "[APP]share picker: request type" << iType << "index" << iIndex;
     if (CZelSignalHelper::GetInstance()->RequestShareSource(iType) != 0)
         Toast::showTipMeetingRoom(tr("请求共享接口失败"), nullptr, nullptr, QString(), 3000, true);
+}
+
+QRect DlgSelectShareSource::getAppWndRect(int iIndex) const
+{
+    QRect rc;
+    if (iIndex >= 0 && size_t(iIndex) < m_vecWindows.size())
+        PlatformOperateMac::Get()->GetMacWindowRect(m_vecWindows[size_t(iIndex)].window, rc);
+    return rc;
 }
 
 void DlgSelectShareSource::TestShareType()

@@ -37,6 +37,9 @@ public:
     const ShareWinInfo* GetShareWinInfoPtr() const { return m_bHasWindow ? &m_stWinInfo : nullptr; }
     void SetShareWinInfo(const ShareWinInfo& info) { m_stWinInfo = info; m_bHasWindow = true; }
     int chosenType() const { return m_iChosenType; }
+    // The current rectangle of the window at that position of the window
+    // list; the null rectangle for any other position.
+    QRect getAppWndRect(int iIndex) const;
     QPushButton* shareButton() const { return m_pShare; }
     // Confirms the chosen source through the hub's sigShareSelectConfirm:
     // 1 with the display index, 2 with the window index, 3 and 7 with 0.

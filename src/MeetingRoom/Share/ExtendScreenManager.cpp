@@ -117,6 +117,7 @@ void ExtendScreenManager::SetUserDualMode(bool bOn)
         qDebug() << "GetActiveMeetingDialog is null";
         return;
     }
+    InitShowStatus(false);
     emit QGlobalData::Instance().sigSwitchDualMode(m_bUserSetDualMode);
     QtVideoHelper::PrimaryScreenChanged(IsDualLayout());
 }
@@ -215,11 +216,6 @@ QRect ExtendScreenManager::GetDlgRoomSouldInScreen()
     if (pRoom && pRoom->isMinimized() && m_iDisplayMode == DisplayExtend)
         return m_bMainWndInPrimary ? m_rcPrimary : m_rcSecond;
     return QGlobalData::Instance().GetCurAvailableRect(pRoom);
-}
-
-void ExtendScreenManager::UnShareSwitchPrimaryAndExtendScreen()
-{
-    qDebug() << "[APP]UnShareSwitchPrimaryAndExtendScreen";
 }
 
 QWidget* ExtendScreenManager::GetExtendScreenWnd() const { return m_pExtendDlg; }

@@ -13,6 +13,8 @@
 
 #include <string>
 
+class MeetingRoomDialog;
+
 class CExtendScreenDlg;
 class CVideoCtrl;
 class QScreen;
@@ -63,8 +65,28 @@ public:
     void GetSecondScrSize(int& iWidth, int& iHeight) const;
     // Share types 1, 4, 5 and 7 show a whole display.
     static bool IsShareSameToDesktop(int iShareType);
-    // Undoes the swap of primary and extended screen made for a local share.
+
+    // Window placement over one or two screens
+    // Lays the room and the extended-screen window out for the running share,
+    // or for none; true when a share layout was applied.
+    bool ShareSwitchPrimaryAndExtendScreen(int iShareType, int iSelIdx, bool bIsManualSwitch);
+    // Lays out the no-share state once the local user's share ended.
     void UnShareSwitchPrimaryAndExtendScreen();
+    // The layout for the share state's type and index.
+    void InitShowStatus(bool bIsManualSwitch);
+    // The no-share layout; bIsManualSwitch swaps the two screens. False when
+    // a manual swap is refused (a share runs that pins the windows).
+    bool UserSwitchPrimaryAndExtendScreen(bool bIsManualSwitch, bool bDoSwitch);
+    void MeShareOneScreenShow(MeetingRoomDialog* pRoom);
+    void MeShareTwoScreenShow(MeetingRoomDialog* pRoom, int iShareType, int iSelIdx);
+    void OtherShareOneScreenShow(MeetingRoomDialog* pRoom);
+    void OtherShareTwoScreenShow(MeetingRoomDialog* pRoom);
+    void NoShareOneScreenShow(MeetingRoomDialog* pRoom);
+    void NoShareTwoScreenShow(MeetingRoomDialog* pRoom, bool bDefaultStat);
+    // Centres the room on rc, keeping it full screen when it was.
+    void MoveMainWnd2Center(MeetingRoomDialog* pRoom, const QRect& rc);
+    // Centres any window on rc, shows and raises it.
+    static void Move2Center(QWidget* pWidget, const QRect& rc);
 
     // ---- the second screen's video source ----
     void SetShareVideoSource(CVideoCtrl* pVideoCtrl);
