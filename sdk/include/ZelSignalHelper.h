@@ -109,6 +109,9 @@ public:
     void RequestpermissionOpenComera();
     // Attendees may open their own camera without asking (true outside a meeting).
     bool IsAllowOpenLocalCamera() const;
+    // The most members a sharer may let annotate; 0 or less: no limit (also
+    // outside a meeting).
+    int GetAnnotationMemberLimit() const;
     // Asks another attendee to unmute: 0 sent; refused (-1, nothing sent)
     // unless the local user is host or administrator.
     int InviteSpeak(const CCustomerInfo& who);

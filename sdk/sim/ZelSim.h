@@ -135,6 +135,7 @@ struct Meeting {
     bool muteAll = false;
     bool allowSelfUnmute = true;
     bool allowSelfCamera = true;
+    int annotationLimit = 0;     // most members a sharer may let annotate; 0 or less: no limit
     std::string focusUserId;     // the attendee everybody looks at, empty for none
     std::string password;        // the room's; the journal shows only whether a call carried one
 };
@@ -151,6 +152,10 @@ bool setMeetingLock(bool locked);
 // Whether attendees may open their camera without asking (the room's
 // "selfCamera"); false outside a meeting.
 bool setAllowSelfCamera(bool allowed);
+// The most members a sharer may let annotate (the room's "annotationLimit",
+// read by CZelSignalHelper::GetAnnotationMemberLimit); any value is kept, 0 or
+// less (no limit) with a log line; false outside a meeting.
+bool setAnnotationMemberLimit(int limit);
 
 // ---- attendees coming and going, media reports (room leave area) -----------
 // An attendee joins the live meeting (2060 with its record; role 1 host, 2

@@ -9,6 +9,8 @@
 #include "sim/Calls.h"
 #include "sim/SimState.h"
 
+#include <QDebug>
+
 using namespace ZelSimInternal;
 
 namespace {
@@ -24,6 +26,11 @@ bool localIsHostOrAdmin()
 bool CZelSignalHelper::IsAllowOpenLocalCamera() const
 {
     return service().withState([](SimState& s) { return !s.meeting.active() || s.meeting.allowSelfCamera; });
+}
+
+int CZelSignalHelper::GetAnnotationMemberLimit() const
+{
+    return service().withState([](SimState& s) { return s.meeting.active() ? s.meeting.annotationLimit : 0; });
 }
 
 int CZelSignalHelper::InviteSpeak(const CCustomerInfo& who)
@@ -115,6 +122,19 @@ bool setMeetingLock(bool locked)
 void setAccessAuthorised(int kind, bool authorised)
 {
     service().withState([&](SimState& s) { (kind == 1 ? s.cameraAuthorised : s.micAuthorised) = authorised; });
+}
+
+bool setAnnotationMemberLimit(int limit)
+{
+    const bool joined = service().withState([limit](SimState& s) {
+        if (!s.meeting.active())
+            return false;
+        s.meeting.annotationLimit = limit;
+        return true;
+    });
+    if (joined && limit <= 0)
+        qInfo() << "[SDK]annotation member limit" << limit << ": no limit";
+    return joined;
 }
 
 bool setAllowSelfCamera(bool allowed)

@@ -79,6 +79,11 @@ def hand(size=138):
     return [(disc(69, 69, 66), hex_rgba('#383C44', 230)), (union(palm, fingers), hex_rgba('#FFB147'))]
 
 
+def scaled(layers, factor):
+    """The same layers drawn at factor times their size."""
+    return [(lambda x, y, f=shape: f(x / factor, y / factor), colour) for shape, colour in layers]
+
+
 def glass(size=28):
     return [(ring(12, 12, 8, 6), hex_rgba('#AFB1B3')), (stroke(18, 18, 24, 24, 2.5), hex_rgba('#AFB1B3'))]
 
@@ -101,6 +106,7 @@ def main():
     write_png(os.path.join(video, 'huanyuanbeifen2_2x.png'), 56, render(56, restore()))
     write_png(os.path.join(video, 'youcexiala_2x.png'), 24, render(24, drop_arrow()))
     write_png(os.path.join(HERE, 'fenzu 3_3x.png'), 138, render(138, hand()))
+    write_png(os.path.join(HERE, 'fenzu 3_2x.png'), 92, render(92, scaled(hand(), 92 / 138.0)))
     write_png(os.path.join(HERE, 'sousuo_2x.png'), 28, render(28, glass()))
 
 

@@ -6,6 +6,7 @@
 #include "SimSession.h"
 #include "TestSupport.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -17,8 +18,10 @@ const char* kScenario = R"({
       "attendees": [ { "userId": "u3", "nickname": "Cat", "mic": true, "camera": true },
                      { "userId": "u4", "nickname": "Dan" } ] },
     { "number": "200", "topic": "strict", "owner": "u9", "selfUnmute": false, "selfCamera": false,
+      "annotationLimit": 5,
       "attendees": [ { "userId": "u9", "nickname": "Host", "role": 1 },
-                     { "userId": "u3", "nickname": "Cat", "mic": true, "camera": true } ] }
+                     { "userId": "u3", "nickname": "Cat", "mic": true, "camera": true } ] },
+    { "number": "300", "topic": "odd limit", "owner": "u1", "annotationLimit": -2 }
   ]
 })";
 
@@ -131,6 +134,40 @@ private slots:
         QCOMPARE(signal->CanOpenLocalMic(), unmute);
         QVERIFY(ZelSim::setAllowSelfCamera(!camera));
         QCOMPARE(signal->IsAllowOpenLocalCamera(), !camera);
+    }
+
+    // The annotation member limit is the room's; 0 or less (no limit) is
+    // kept as given and said in the log.
+    void annotationMemberLimitComesFromTheRoom_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("room without one") << QStringLiteral("100") << 0;
+        QTest::newRow("five") << QStringLiteral("200") << 5;
+        QTest::newRow("below zero") << QStringLiteral("300") << -2;
+    }
+    void annotationMemberLimitComesFromTheRoom()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, limit);
+        CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+        QCOMPARE(signal->GetAnnotationMemberLimit(), 0);   // outside a meeting
+        QVERIFY(!ZelSim::setAnnotationMemberLimit(3));
+        MsgRecorder rec;
+        join(number.toUtf8().constData(), rec);
+        QCOMPARE(ZelSim::meeting().annotationLimit, limit);
+        QCOMPARE(signal->GetAnnotationMemberLimit(), limit);
+        QVERIFY(ZelSim::setAnnotationMemberLimit(3));
+        QCOMPARE(signal->GetAnnotationMemberLimit(), 3);
+        QTest::ignoreMessage(QtInfoMsg, "[SDK]annotation member limit 0 : no limit");
+        QVERIFY(ZelSim::setAnnotationMemberLimit(0));
+        QCOMPARE(signal->GetAnnotationMemberLimit(), 0);
+    }
+
+    void scenarioLimitOfZeroOrLessIsLogged()
+    {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^\\[SDK\\]scenario:.*annotationLimit -2 : no limit$")));
+        QVERIFY(ZelSim::loadScenario(kScenario));
     }
 
     void cameraRequestMarksTheLocalMember()

@@ -9,6 +9,7 @@
 #include "ZelMeetingTypes.h"
 
 #include <QDateTime>
+#include <QDebug>
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +50,7 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
     m.meetingId = "mid-" + room.number;
     m.allowSelfUnmute = room.selfUnmute;
     m.allowSelfCamera = room.selfCamera;
+    m.annotationLimit = room.annotationLimit;
     m.hadPassword = !room.password.empty();
     m.locked = room.locked;
     const bool owner = s.loggedIn && s.loggedIn->userId == room.owner;
@@ -331,7 +333,7 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
 {
     checkKeys(v, where,
               {"number", "topic", "password", "owner", "started", "full", "private", "shareCode", "attendees",
-               "selfUnmute", "selfCamera", "focus", "locked"});
+               "selfUnmute", "selfCamera", "focus", "locked", "annotationLimit"});
     SimRoom r;
     r.number = str(v, "number", where);
     r.topic = str(v, "topic", where);
@@ -345,6 +347,9 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     r.selfCamera = boolean(v, "selfCamera", where, true);
     r.focus = str(v, "focus", where);
     r.locked = boolean(v, "locked", where, false);
+    r.annotationLimit = integer(v, "annotationLimit", where, 0);
+    if (v.isMember("annotationLimit") && r.annotationLimit <= 0)
+        qInfo() << "[SDK]scenario:" << where.c_str() << "annotationLimit" << r.annotationLimit << ": no limit";
     const Json::Value& attendees = array(v, "attendees", where);
     for (Json::ArrayIndex i = 0; i < attendees.size(); ++i)
         r.attendees.push_back(parseAttendee(attendees[i], at(where + ".attendees", i)));

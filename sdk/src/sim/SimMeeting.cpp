@@ -98,6 +98,7 @@ Meeting meeting()
         out.muteAll = s.meeting.muteAll;
         out.allowSelfUnmute = s.meeting.allowSelfUnmute;
         out.allowSelfCamera = s.meeting.allowSelfCamera;
+        out.annotationLimit = s.meeting.annotationLimit;
         if (s.meeting.focus)
             out.focusUserId = s.meeting.focus->device_id;
         if (const SimRoom* room = s.currentRoom())

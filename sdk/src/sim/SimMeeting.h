@@ -39,6 +39,7 @@ struct SimMeeting {
     bool muteAll = false;        // the host muted everybody
     bool allowSelfUnmute = true; // attendees may unmute themselves
     bool allowSelfCamera = true; // attendees may open their camera without asking
+    int annotationLimit = 0;     // most members a sharer may let annotate; 0 or less: no limit
     std::optional<CCustomerInfo> focus;   // the attendee everybody looks at
     int netLevel = 5;            // what the media connection reports, 0 to 5
     bool mediaEntered = false;   // the media room was entered (availability reports flow)

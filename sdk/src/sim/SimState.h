@@ -46,6 +46,7 @@ struct SimRoom {
     bool plannedOnly = false; // made for a planned meeting's own number: nobody's personal room
     std::string focus;        // user id of the attendee everybody looks at when one joins; empty: none
     bool locked = false;      // its meeting is locked when one joins (the host let the joiner in)
+    int annotationLimit = 0;  // most members a sharer may let annotate; 0 or less: no limit
 };
 
 // One person of the organisation's address book.

@@ -1,23 +1,23 @@
 #include "MeetingRoom/Attendees/MeetingroomRaiseHandWgt.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
+#include "MeetingRoom/Shell/MeetingRoomResources.h"
 
-MeetingroomRaiseHandWgt::MeetingroomRaiseHandWgt(QWidget* parent) : QWidget(parent)
+#include <QPushButton>
+
+MeetingroomRaiseHandWgt::MeetingroomRaiseHandWgt(QWidget* parent) : QDialog(parent)
 {
+    MeetingRoomResources::init();
     setObjectName(QStringLiteral("MeetingroomRaiseHandWgt"));
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(8, 4, 8, 4);
-    auto* label = new QLabel(tr("有参会者举手"), this);
-    label->setObjectName(QStringLiteral("labelRaiseHand"));
-    line->addWidget(label);
-    setFixedSize(120, 32);
+    resize(46, 39);
+    m_pButton = new QPushButton(this);
+    m_pButton->setObjectName(QStringLiteral("raiseHandButton"));
+    m_pButton->setGeometry(0, 0, 46, 39);
+    m_pButton->setAutoDefault(false);
+    // Without a dialog flag the hint is a child of the room, not a window.
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(QStringLiteral("#raiseHandButton {background: transparent; image: url(:/Image/fenzu 3_2x.png);}"));
+    connect(m_pButton, &QPushButton::clicked, this, &MeetingroomRaiseHandWgt::on_raiseHandButton_clicked);
 }
 
-void MeetingroomRaiseHandWgt::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        emit raiseHandWgtClicked();
-    QWidget::mousePressEvent(event);
-}
+void MeetingroomRaiseHandWgt::on_raiseHandButton_clicked() { emit raiseHandWgtClicked(); }

@@ -1,17 +1,24 @@
 #pragma once
-// The raise-hand hint of the room: a short note above the toolbar's attendee
-// button that somebody raised the hand; a click on it opens the attendee panel.
+// The raised-hand hint: a hand the room floats above the toolbar's attendee
+// button when an attendee raises a hand; a click on it opens the attendee
+// panel (the room decides that, the hint only reports the click).
 
-#include <QWidget>
+#include <QDialog>
 
-class MeetingroomRaiseHandWgt : public QWidget {
+class QPushButton;
+
+class MeetingroomRaiseHandWgt : public QDialog {
     Q_OBJECT
 public:
     explicit MeetingroomRaiseHandWgt(QWidget* parent = nullptr);
+    QPushButton* button() const { return m_pButton; }
 
 signals:
     void raiseHandWgtClicked();
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
+private slots:
+    void on_raiseHandButton_clicked();
+
+private:
+    QPushButton* m_pButton = nullptr;
 };

@@ -26,21 +26,26 @@ constexpr int kRenameMaxLength = 16;
 constexpr int kMenuLeft = 16;
 constexpr int kMenuFlipRight = 15;
 
-// The record of the menu's attendee, looked up by user id.
-CVideoCtrl* menuRecord(const MORE_MENU_CONTACT_INFO& info)
+// The record of the menu's attendee, looked up by user id: the attendee may
+// have left while the menu was open, so the record's address is not used.
+CVideoCtrl* menuRecord(const MORE_MENU_CONTACT_INFO& info, const char* pszWhere)
 {
     const std::string strUser = info.qstrUserID.toStdString();
-    return strUser.empty() ? nullptr : QGlobalData::Instance().GetVideoCtrPtrByUserID(strUser);
+    CVideoCtrl* record = strUser.empty() ? nullptr : QGlobalData::Instance().GetVideoCtrPtrByUserID(strUser);
+    if (!record)
+        qWarning() << "[APP]" << pszWhere << "for an attendee the meeting no longer has, userID:" << info.qstrUserID;
+    return record;
 }
 
-// The first remote record with the menu's user id (map walk), or null.
-CVideoCtrl* menuRecordInMap(const MORE_MENU_CONTACT_INFO& info)
+// The same, for requests that only concern other attendees.
+CVideoCtrl* menuRemoteRecord(const MORE_MENU_CONTACT_INFO& info, const char* pszWhere)
 {
-    const std::string strUser = info.qstrUserID.toStdString();
-    for (const auto& entry : QGlobalData::Instance().GetUserVideoMap())
-        if (entry.second && entry.second->GetUserID() == strUser)
-            return entry.second;
-    return nullptr;
+    CVideoCtrl* record = menuRecord(info, pszWhere);
+    if (record && record == QGlobalData::Instance().GetLocalVideoCtrlPtr()) {
+        qWarning() << "[APP]" << pszWhere << "names the local user, ignored";
+        return nullptr;
+    }
+    return record;
 }
 
 } // namespace
@@ -79,14 +84,14 @@ void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl* pVideoCtrl)
     MORE_MENU_CONTACT_INFO info;
     info.iCustomerID = record->GetCustomerInfo()->customer_id;
     info.qstrUserID = QString::fromStdString(record->GetUserID());
-    info.bMic = record->GetIdentity() == 1 && record->IsOpenMic();
-    info.bCamera = record->IsCanOpenCamera();
-    info.bHand = record->m_bHandUp;
+    info.bOpenMic = record->GetIdentity() == 1 && record->IsOpenMic();
+    info.bOpenCamera = record->IsCanOpenCamera();
+    info.bHandUp = record->m_bHandUp;
     info.bLockLook = record->m_bLockLook;
     info.bAllLook = record->m_bAllLook;
     info.iLocalRole = local ? local->GetRole() : 3;
-    info.iTargetRole = record->GetRole();
-    info.bSelf = record == local;
+    info.iRole = record->GetRole();
+    info.bIsSelf = record == local;
     info.bFocusOnly = IsInFocusOnly();
     info.iIdentity = record->GetIdentity();
     const bool bSomebodyShares =
@@ -95,8 +100,6 @@ void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl* pVideoCtrl)
         || record->m_bAllLook)
         info.bIdentityChangeable = false;
     info.pVideoCtrl = record;
-    if (info.bSelf)
-        info.bSelfMayUnmute = CZelSignalHelper::GetInstance()->CanOpenLocalMic();
 
     m_pMoreMenu->setVisible(true);
     m_pMoreMenu->setHasViewer(hub.m_bHasViewer);
@@ -118,19 +121,19 @@ void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl* pVideoCtrl)
 
 void MeetingRoomDialog::slotMoreMenuOpenMicClicked(MORE_MENU_CONTACT_INFO& info)
 {
-    if (CVideoCtrl* record = menuRecord(info))
-        slotClickAttendeeMic(record, info.bMic);
+    if (CVideoCtrl* record = menuRecord(info, "slotMoreMenuOpenMicClicked"))
+        slotClickAttendeeMic(record, info.bOpenMic);
 }
 
 void MeetingRoomDialog::slotMoreMenuCloseCameraClicked(MORE_MENU_CONTACT_INFO& info)
 {
-    if (CVideoCtrl* record = menuRecord(info))
-        slotClickAttendeeCamera(record, info.bCamera);
+    if (CVideoCtrl* record = menuRecord(info, "slotMoreMenuCloseCameraClicked"))
+        slotClickAttendeeCamera(record, info.bOpenCamera);
 }
 
 void MeetingRoomDialog::slotMoreMenuSendMessageClicked(MORE_MENU_CONTACT_INFO& info)
 {
-    CVideoCtrl* record = menuRecord(info);
+    CVideoCtrl* record = menuRemoteRecord(info, "slotMoreMenuSendMessageClicked");
     if (m_pChatWidget && m_pChatWidget->isVisible()) {
         ui->stackedWidgetAttendeeAndChat->setCurrentWidget(ui->chatWidget);
         ui->chatWidget->setFocus();
@@ -144,15 +147,13 @@ void MeetingRoomDialog::slotMoreMenuSendMessageClicked(MORE_MENU_CONTACT_INFO& i
 void MeetingRoomDialog::slotMoreMenuTransferModeratorClicked(MORE_MENU_CONTACT_INFO& info)
 {
     qInfo() << "[APP]slotMoreMenuTransferModeratorClicked, userID:" << info.qstrUserID;
-    CVideoCtrl* record = menuRecord(info);
-    if (!record) {
-        qInfo() << "[APP]slotMoreMenuTransferModeratorClicked nullptr==pVideoCtrl";
+    CVideoCtrl* record = menuRemoteRecord(info, "slotMoreMenuTransferModeratorClicked");
+    if (!record)
         return;
-    }
     MeetingRoomGroupDiscussionIn* groups = m_pGroupDiscussionIn;
     if (groups && groups->GetDiscussionGroupStatus() == 2 && groups->GetMemberStatusByUserId(info.qstrUserID) == 2) {
         DlgLumoMsgBox::ShowLumoMsgBox(
-            tr("提示"), record->GetNickName() + tr("不支持控制分组讨论，请先结束分组讨论后再转让主持人"),
+            tr("提示"), tr("不支持控制分组讨论，请先结束分组讨论后再转让主持人"),
             [](int iType, void*) {
                 qInfo() << "[APP]MeetingRoomDialog::slotMoreMenuTransferModeratorClicked ShowLumoMsgBox, iType:"
                         << iType;
@@ -170,30 +171,27 @@ void MeetingRoomDialog::slotMoreMenuTransferModeratorClicked(MORE_MENU_CONTACT_I
 void MeetingRoomDialog::slotMoreMenuSetAdministratorClicked(MORE_MENU_CONTACT_INFO& info)
 {
     RtcHelper::instance()->WriteLog("User Click CMoreInVideoCtrlDlg::OnBnClickedButtonAssignmentAdmin");
-    if (CVideoCtrl* record = menuRecordInMap(info))
+    if (CVideoCtrl* record = menuRemoteRecord(info, "slotMoreMenuSetAdministratorClicked"))
         CZelSignalHelper::GetInstance()->AssignmentAdmin(*record->GetCustomerInfo());
 }
 
 void MeetingRoomDialog::slotMoreMenuRenameClicked(MORE_MENU_CONTACT_INFO& info)
 {
     qInfo() << "[APP]MeetingRoomDialog::slotMoreMenuRenameClicked";
-    CVideoCtrl* record = menuRecord(info);
+    CVideoCtrl* record = menuRecord(info, "slotMoreMenuRenameClicked");
     if (!record)
         return;
     auto* dlg = new MeetingModifyNameDlg(this, answerRename(*record->GetCustomerInfo()), record->GetNickName(),
                                          kRenameMaxLength);
-    ShareManager* share = ShareManager::GetInstance();
-    const bool bOnTop = dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if ((share->IsShareSameToDesktop() && !bOnTop) || share->IsShareWhiteboard())
-        dlg->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     dlg->showNormal();
     dlg->raise();
+    dlg->activateWindow();
 }
 
 void MeetingRoomDialog::slotMoreMenuAllLookAtHimClicked(MORE_MENU_CONTACT_INFO& info)
 {
     qInfo() << "[APP]User Click CMoreInVideoCtrlDlg::OnBnClickedButtonFocusOther";
-    CVideoCtrl* record = menuRecord(info);
+    CVideoCtrl* record = menuRecord(info, "slotMoreMenuAllLookAtHimClicked");
     if (!record)
         return;
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
@@ -238,7 +236,7 @@ bool MeetingRoomDialog::OnSetLockLook(int, bool bLargeToSee)
 void MeetingRoomDialog::slotMoreMenuLockLookAtHimClicked(MORE_MENU_CONTACT_INFO& info)
 {
     qInfo() << "[APP]User Click CMoreInVideoCtrlDlg::OnBnClickedButtonFocusLocal";
-    CVideoCtrl* record = menuRecord(info);
+    CVideoCtrl* record = menuRecord(info, "slotMoreMenuLockLookAtHimClicked");
     if (!record || !OnSetLockLook(0, !record->m_bLockLook))
         return;
     record->m_bLockLook = !record->m_bLockLook;
@@ -250,14 +248,14 @@ void MeetingRoomDialog::slotMoreMenuLockLookAtHimClicked(MORE_MENU_CONTACT_INFO&
 void MeetingRoomDialog::slotMoreMenuKickOutClicked(MORE_MENU_CONTACT_INFO& info)
 {
     qInfo() << "[APP]User Click CMoreInVideoCtrlDlg::OnBnClickedButtonKickout";
-    if (CVideoCtrl* record = menuRecord(info))
+    if (CVideoCtrl* record = menuRemoteRecord(info, "slotMoreMenuKickOutClicked"))
         CZelSignalHelper::GetInstance()->Kickout(*record->GetCustomerInfo());
 }
 
 void MeetingRoomDialog::slotMoreIdentityClicked(MORE_MENU_CONTACT_INFO& info)
 {
     qInfo() << "[APP]User Click MeetingRoomDialog::slotMoreIdentityClicked";
-    CVideoCtrl* record = menuRecordInMap(info);
+    CVideoCtrl* record = menuRemoteRecord(info, "slotMoreIdentityClicked");
     if (!record)
         return;
     if (info.iIdentity == 1)
@@ -269,7 +267,7 @@ void MeetingRoomDialog::slotMoreIdentityClicked(MORE_MENU_CONTACT_INFO& info)
 void MeetingRoomDialog::slotMoreMenuHide(MORE_MENU_CONTACT_INFO& info)
 {
     qInfo() << "[APP]slotMoreMenuHide";
-    if (CVideoCtrl* record = menuRecord(info))
+    if (CVideoCtrl* record = menuRecord(info, "slotMoreMenuHide"))
         QtVideoHelper::SetPersonMoreInHide(record->GetUserID());
 }
 

@@ -125,6 +125,12 @@ std::function<void(int, QString&)> MeetingRoomDialog::answerRename(const CCustom
         MeetingRoomDialog* self = roomFor(room, "rename", iAnswer);
         if (!self || iAnswer != 1)
             return;
+        CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+        // The attendee may have left while the dialog was open.
+        if (!signal->IsTargetCustomer(target) && !QGlobalData::Instance().GetVideoCtrPtrByUserID(target.device_id)) {
+            qWarning() << "[APP]rename for an attendee who has left, userID:" << target.device_id.c_str();
+            return;
+        }
         self->m_bModifyingNickName = true;
         // Only the nickname broadcast clears the flag.
         QTimer::singleShot(kRenameWatchdogMs, self, [self] {
@@ -132,7 +138,6 @@ std::function<void(int, QString&)> MeetingRoomDialog::answerRename(const CCustom
                 roomToast(tr("修改昵称失败，请稍后重试"));
         });
         const std::string strName = qstrName.toStdString();
-        CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
         if (signal->IsTargetCustomer(target))
             signal->ModifyNicknameInMeet(target.customer_id, strName);
         else

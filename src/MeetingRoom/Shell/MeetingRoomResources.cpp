@@ -8,7 +8,11 @@
 #include <mutex>
 
 // Outside any namespace: the macro declares the loader where it stands.
-static void initMeetingRoomResourceFile() { Q_INIT_RESOURCE(resources_meetingroom); }
+static void initMeetingRoomResourceFile()
+{
+    Q_INIT_RESOURCE(resources_meetingroom);
+    Q_INIT_RESOURCE(resources_attendeemenu);
+}
 
 void MeetingRoomResources::init()
 {

@@ -1,32 +1,33 @@
 #pragma once
 // The menu of actions on one attendee, opened from the more button of an
 // attendee row or of a video tile. It keeps a copy of the attendee's record,
-// shows the items the local user's role allows and hands its copy back with
-// every item's signal.
+// shows the rows the local user's role allows and hands its copy back with
+// every row's signal; the room carries the request out.
+
+#include "MeetingRoom/Toolbar/MoreMenuItem.h"
 
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 class CVideoCtrl;
-class QToolButton;
-class QVBoxLayout;
+class QFrame;
 
 struct _MORE_MENU_CONTACT_INFO {
     int iCustomerID = -1;
     QString qstrUserID;
-    bool bMic = false;            // open, or (in a signal of the item) the wished state
-    bool bCamera = false;
-    bool bHand = false;
+    bool bOpenMic = false;        // open, or (in a row's signal) the wished state
+    bool bOpenCamera = false;
+    bool bHandUp = false;
     bool bLockLook = false;
     bool bAllLook = false;
-    int iLocalRole = 3;
-    int iTargetRole = 3;
-    bool bSelf = false;
-    bool bFocusOnly = false;
+    int iLocalRole = 3;           // 1 host, 2 administrator, 3 attendee
+    int iRole = 3;
+    bool bIsSelf = false;
+    bool bFocusOnly = false;      // somebody is shown to everybody
     int iIdentity = 0;            // 1 guest, 0 audience
     bool bIdentityChangeable = true;
-    bool bSelfMayUnmute = false;  // own row: the microphone opens without asking the host
-    CVideoCtrl* pVideoCtrl = nullptr;   // not owned
+    CVideoCtrl* pVideoCtrl = nullptr;   // not owned; the room finds the record by user id
 };
 typedef _MORE_MENU_CONTACT_INFO MORE_MENU_CONTACT_INFO;
 
@@ -34,21 +35,22 @@ class MoreMenuWidget : public QWidget {
     Q_OBJECT
 public:
     explicit MoreMenuWidget(QWidget* parent = nullptr);
-    // Look for a pop-up (set) or docked (clear) attendee panel.
-    void setFloatStyle() { m_bFloat = true; }
-    void clearFloatStyle() { m_bFloat = false; }
-    bool isFloatStyle() const { return m_bFloat; }
 
+    // The attendee panel's floating and docked looks leave the menu as it is.
+    void setFloatStyle() {}
+    void clearFloatStyle() {}
+
+    // Whether the meeting has audience members; read by the next updateMenu.
     void setHasViewer(bool bHasViewer) { m_bHasViewer = bHasViewer; }
-    // Copies the record and rebuilds the items.
+    // Copies the record and lays the rows out for it.
     void setCurrentContactAndStatus(MORE_MENU_CONTACT_INFO& info);
     void updateMenu();
-    // While breakout groups run, nobody is made administrator.
+
     const MORE_MENU_CONTACT_INFO& currentContact() const { return m_info; }
-    // Texts of the items shown, top to bottom.
+    // Texts of the rows shown, top to bottom.
     QStringList visibleItems() const;
-    // The shown item with that text, or null.
-    QToolButton* itemByText(const QString& qstrText) const;
+    // The shown row with that text, or null.
+    MoreMenuItem* itemByText(const QString& qstrText) const;
 
     static constexpr int kItemHeight = 35;
     static constexpr int kWidth = 150;
@@ -67,27 +69,42 @@ signals:
     void sigMoreMenuHide(MORE_MENU_CONTACT_INFO& info);
 
 protected:
+    void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool event(QEvent* event) override;
+
+private slots:
+    void on_toolButtonMute_clicked();
+    void on_toolButtonCloseCarmera_clicked();
+    void on_toolButtonSendMessage_clicked();
+    void on_toolButtonTransferModerator_clicked();
+    void on_toolButtonSetAdminstrator_clicked();
+    void on_toolButtonIdentity_clicked();
+    void on_toolButtonRename_clicked();
+    void on_toolButtonAllLookAtHim_clicked();
+    void on_toolButtonLockLookAtHim_clicked();
+    void on_toolButtonExitMeeting_clicked();
 
 private:
-    // A painted row; bExitStyle: the text in the exit colour (putting somebody out).
-    QToolButton* addItem(const char* pszName, void (MoreMenuWidget::*signal)(MORE_MENU_CONTACT_INFO&),
-                         bool bExitStyle = false);
-    void onItemClicked(QToolButton* pItem);
+    MoreMenuItem* addRow(const char* pszName, void (MoreMenuWidget::*slot)(), QSize minimum = QSize(120, 20));
+    // Every row hands the record over and closes the menu.
+    void emitAndHide(void (MoreMenuWidget::*signal)(MORE_MENU_CONTACT_INFO&));
+    // Shows the row at y when bShow; returns the next row's y.
+    static int place(MoreMenuItem* pRow, bool bShow, int y);
 
-    bool m_bFloat = false;
     bool m_bHasViewer = false;
     MORE_MENU_CONTACT_INFO m_info;
-    QVBoxLayout* m_pLayout = nullptr;
-    QToolButton* m_pMute = nullptr;
-    QToolButton* m_pCamera = nullptr;
-    QToolButton* m_pSendMessage = nullptr;
-    QToolButton* m_pTransferHost = nullptr;
-    QToolButton* m_pSetAdmin = nullptr;
-    QToolButton* m_pIdentity = nullptr;
-    QToolButton* m_pRename = nullptr;
-    QToolButton* m_pAllLook = nullptr;
-    QToolButton* m_pLockLook = nullptr;
-    QToolButton* m_pKickOut = nullptr;
+    QWidget* m_pContainer = nullptr;
+    QFrame* m_pLine = nullptr;
+    MoreMenuItem* m_pMute = nullptr;
+    MoreMenuItem* m_pCamera = nullptr;
+    MoreMenuItem* m_pSendMessage = nullptr;
+    MoreMenuItem* m_pTransferHost = nullptr;
+    MoreMenuItem* m_pSetAdmin = nullptr;
+    MoreMenuItem* m_pIdentity = nullptr;
+    MoreMenuItem* m_pRename = nullptr;
+    MoreMenuItem* m_pAllLook = nullptr;
+    MoreMenuItem* m_pLockLook = nullptr;
+    MoreMenuItem* m_pKickOut = nullptr;
+    // The list rows in their fixed order (the header rows are not in it).
+    QVector<MoreMenuItem*> m_vecRows;
 };

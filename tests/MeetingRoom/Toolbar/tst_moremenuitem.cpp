@@ -70,7 +70,7 @@ private slots:
         MoreMenuWidget menu;
         MORE_MENU_CONTACT_INFO info;
         info.iLocalRole = 1;
-        info.iTargetRole = 3;
+        info.iRole = 3;
         info.qstrUserID = QStringLiteral("u20001");
         menu.setCurrentContactAndStatus(info);
         auto* putOut = qobject_cast<MoreMenuItem*>(menu.itemByText(QStringLiteral("请出会议")));
@@ -81,32 +81,33 @@ private slots:
         QVERIFY(!rename->isExitStyle());
     }
 
-    // The own row's microphone item says what the owner told it, asks
-    // nothing of the library and hands the wish back on a press.
-    void ownMicrophoneItemShowsTheRightItWasGiven_data()
+    // The own row's microphone item follows the microphone's state (outside a
+    // meeting the library lets the user open it) and hands the wish back on
+    // a press, without a request of its own to the library.
+    void ownMicrophoneItemHandsTheWishBack_data()
     {
-        QTest::addColumn<bool>("mayUnmute");
+        QTest::addColumn<bool>("open");
         QTest::addColumn<QString>("text");
-        QTest::newRow("self-unmute allowed") << true << QStringLiteral("取消静音");
-        QTest::newRow("must apply") << false << QStringLiteral("申请发言");
+        QTest::newRow("closed") << false << QStringLiteral("取消静音");
+        QTest::newRow("open") << true << QStringLiteral("静音");
     }
-    void ownMicrophoneItemShowsTheRightItWasGiven()
+    void ownMicrophoneItemHandsTheWishBack()
     {
-        QFETCH(bool, mayUnmute);
+        QFETCH(bool, open);
         QFETCH(QString, text);
         ZelSim::clearJournal();
         MoreMenuWidget menu;
         MORE_MENU_CONTACT_INFO info;
-        info.bSelf = true;
-        info.bSelfMayUnmute = mayUnmute;
+        info.bIsSelf = true;
+        info.bOpenMic = open;
         menu.setCurrentContactAndStatus(info);
         menu.show();
         QToolButton* item = menu.itemByText(text);
-        QVERIFY(item);
+        QVERIFY2(item, qPrintable(menu.visibleItems().join(QLatin1Char(','))));
         QSignalSpy wish(&menu, &MoreMenuWidget::sigMenuOpenMicClicked);
         QTest::mouseClick(item, Qt::LeftButton);
         QCOMPARE(wish.count(), 1);
-        QVERIFY(menu.currentContact().bMic);
+        QCOMPARE(menu.currentContact().bOpenMic, !open);
         QVERIFY(ZelSim::journal().isEmpty());
     }
 };
