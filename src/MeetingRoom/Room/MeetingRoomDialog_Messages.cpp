@@ -5,6 +5,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/LibraryMessage.h"
+#include "Common/WindowIds.h"
 #include "Controller/LibraryMessageRoutes.h"
 #include "Controller/MeetingControllerUi.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
