@@ -39,15 +39,17 @@ public:
     // stands for the extended-screen window handed to the manager.
     [[nodiscard]] bool join(RoomTest::Join how = {})
     {
-        if (!m_room.join(how))
+        // The first question for the display mode is answered before the
+        // room exists, so its delayed report cannot fall into the test.
+        if (!displaysChange([] { screens()->GetDisplayMode(); }) || !m_room.join(how))
             return false;
         ExtendScreenManager* manager = screens();
         manager->SetUserDualMode(false);
         manager->SetMainWndShouldInPrimaryScreen(true);
         if (!ZelSim::setPrimaryScreen(kPrimaryFull, kPrimary))
             return false;
-        m_second = ZelSim::addScreen(kSecondFull, kSecond, QStringLiteral("副屏"));
-        if (!m_second)
+        if (!displaysChange([this] { m_second = ZelSim::addScreen(kSecondFull, kSecond, QStringLiteral("副屏")); }) ||
+            !m_second)
             return false;
         if (!manager->GetExtendScreenWnd())
             return false;
@@ -78,9 +80,9 @@ public:
         const bool closed = m_room.close();
         if (QWidget* extend = manager->GetExtendScreenWnd())
             extend->hide();
-        ZelSim::removeAddedScreens();
+        const bool settled = displaysChange([] { ZelSim::removeAddedScreens(); });
         m_second = nullptr;
-        return closed;
+        return closed && settled;
     }
 
     MeetingRoomDialog* room() const { return m_room.room(); }
@@ -90,6 +92,22 @@ public:
     RoomTest::RoomFixture& roomFixture() { return m_room; }
 
 private:
+    // Runs a change of the displays. A new display mode tells the screen
+    // module a second later: that is waited for, so it is never taken for
+    // what a test does next.
+    template <typename Change>
+    static bool displaysChange(Change change)
+    {
+        const int iModeBefore = screens()->m_iDisplayMode;
+        change();
+        if (screens()->m_iDisplayMode == iModeBefore)
+            return true;
+        // What the change told at once does not count.
+        const int told = ZelSim::callCount(QStringLiteral("ZELScreen_ChangePrimaryScreen"));
+        return QTest::qWaitFor(
+            [told] { return ZelSim::callCount(QStringLiteral("ZELScreen_ChangePrimaryScreen")) > told; }, 60000);
+    }
+
     RoomTest::RoomFixture m_room;
     QScreen* m_second = nullptr;
 };

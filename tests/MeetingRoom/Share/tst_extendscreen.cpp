@@ -114,9 +114,12 @@ private slots:
     void onlyTheCurrentStreamsFramesArePlayed()
     {
         QVERIFY(joinWithTwoScreens());
+        // The dual layout shows the window; hidden, it plays nothing.
+        window()->hide();
+        QVERIFY(!ZelSim::menuAndDockHidden());
         const quint64 before = ZelSim::extendedScreenFrames();
         QVERIFY(ZelSim::deliverVideoFrame("u10009", 0, 64, 36));
-        QCOMPARE(ZelSim::extendedScreenFrames(), before);   // the window is hidden
+        QCOMPARE(ZelSim::extendedScreenFrames(), before);
 
         window()->showNormal();
         QVERIFY(ZelSim::menuAndDockHidden());
