@@ -217,6 +217,19 @@ void releaseModule(void* h, const char* call)
         module.reset();
     }, Qt::QueuedConnection);
 }
+// Places the module's window on the GUI thread; nothing once it is released.
+void moveModuleWindow(const std::shared_ptr<Module>& module, const QRect& rect)
+{
+    if (!module || !module->poster)
+        return;
+    std::weak_ptr<Module> weak = module;
+    QMetaObject::invokeMethod(module->poster, [weak, rect] {
+        const std::shared_ptr<Module> m = weak.lock();
+        if (m && !m->released && m->dlg)
+            m->dlg->setGeometry(rect);
+    }, onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
 } // namespace
 
 void ZELScreen_Release(void* h)
@@ -229,14 +242,7 @@ void ZELScreen_MoveWindow(void* h, const QRect& rect, int flag)
 {
     journalOnly(QStringLiteral("ZELScreen_MoveWindow"), {h != nullptr, rect, flag});
     const std::shared_ptr<Module> module = moduleOf(h, "ZELScreen_MoveWindow");
-    if (!module || !module->poster)
-        return;
-    std::weak_ptr<Module> weak = module;
-    QMetaObject::invokeMethod(module->poster, [weak, rect] {
-        const std::shared_ptr<Module> m = weak.lock();
-        if (m && !m->released && m->dlg)
-            m->dlg->setGeometry(rect);
-    }, onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    moveModuleWindow(module, rect);
 }
 
 void ZELScreen_SetIsNewSkin(void* h, bool bNewSkin)
@@ -702,14 +708,7 @@ void ZELScreenExt_Move(void* x, const QRect& rect, int flag)
 {
     journalOnly(QStringLiteral("ZELScreenExt_Move"), {x != nullptr, rect, flag});
     const std::shared_ptr<Module> module = extModuleOf(x, "ZELScreenExt_Move");
-    if (!module || !module->poster)
-        return;
-    std::weak_ptr<Module> weak = module;
-    QMetaObject::invokeMethod(module->poster, [weak, rect] {
-        const std::shared_ptr<Module> m = weak.lock();
-        if (m && !m->released && m->dlg)
-            m->dlg->setGeometry(rect);
-    }, onGuiThread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    moveModuleWindow(module, rect);
 }
 
 void ZELScreenExt_SetPersonInfo(void* x, void* record, const char* userIdUtf8, bool self, int role, const char* nameUtf8,

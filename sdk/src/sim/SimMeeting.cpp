@@ -106,8 +106,7 @@ Meeting meeting()
         const SimMember* sharer = s.meeting.screenSharer();
         for (const SimMember& m : s.meeting.members) {
             Member copy{m.customer, m.hand, m.share, m.group, m.local, m.invitedToSpeak,
-                        m.askedToOpenCamera, m.cameraRequested};
-            copy.terminal = m.isTerminal();
+                        m.askedToOpenCamera, m.cameraRequested, m.isTerminal(), {}};
             if (copy.terminal && sharer)
                 copy.showsShareOf = sharer->customer.device_id;
             out.members.push_back(copy);
