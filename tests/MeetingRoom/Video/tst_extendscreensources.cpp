@@ -176,9 +176,9 @@ private slots:
             deleted = true;
         }));
         main->start();
-        // Not a proof by itself: the deletion must still be waiting.
-        QTest::qWait(100);
-        QVERIFY(!deleted);
+        // The deletion must still be waiting: an unlocked one ends at once,
+        // and the wait stops as soon as it does.
+        QVERIFY(!QTest::qWaitFor([&deleted] { return deleted.load(); }, 100));
         m_target.release.release();
         QVERIFY(render->wait(60000));
         QVERIFY(main->wait(60000));
