@@ -237,6 +237,28 @@ public:
     // Forgets the camera chosen for this meeting's local video.
     void ResetLocalVideoSelectCamera();
 
+    // ---- in-meeting device settings (pickers, audio and video settings) ----
+    // The chosen camera's device id; SaveLocalVideoSelectCamera persists it.
+    QString m_qstrSelectCameraID;
+    // Persist m_qstrMicName, m_qstrSpeakerName and m_qstrSelectCameraID;
+    // the next start reads them back.
+    void SaveLocalAudioInput();
+    void SaveLocalAudioOutput();
+    void SaveLocalVideoSelectCamera();
+    // The local picture mirrored; SaveLocalVideoCameraMirror persists it.
+    bool IsCameraMirror() const { return m_bCameraMirror; }
+    void SetCameraMirror(bool mirror);
+    void SaveLocalVideoCameraMirror();
+    // The sound the speaker test plays.
+    QString GetTestSpeakerAudioFile() const;
+    // AI noise suppression: whether the service offers it, and the stored switch.
+    bool IsShowAINS() const;
+    bool IsOpenAINS() const;
+    void SetIsOpenAINS(bool on);
+    // Speaking mode: one person at the microphone (true) or several in the room.
+    bool IsAudioEnablePersonal() const;
+    void SetAudioEnablePersonal(bool personal);
+
     // ---- reconnect ----
     // The breakout group text of the last join record (empty: the main
     // meeting); a rejoin compares the new record's with it.
@@ -267,6 +289,7 @@ private:
     CGlobal();
     friend struct ZelSingletonAccess;
     void load();
+    void loadDeviceChoice();   // in-meeting device settings
     QString settingsFile() const;
     int m_iDeviceType = 0;
     GrayProvider* m_pGrayProvider = nullptr;
@@ -283,4 +306,5 @@ private:
     std::atomic<bool> m_bOtherShareBoard{false};
     int m_iReconnectTimeout = 30;
     std::string m_strCurGroupText;   // reconnect
+    bool m_bCameraMirror = false;     // in-meeting device settings
 };

@@ -70,6 +70,8 @@ public:
     // Opens the application store at the client's page (journalled; a
     // desktop without a store opens nothing).
     void OpenAppStore();
+    // Device pickers: keeps w's window above all others.
+    static void ShowMostTop(QWidget* w);
 
 private:
     quint64 m_prevTotal = 0;

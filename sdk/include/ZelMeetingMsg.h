@@ -33,6 +33,8 @@ enum ZelMeetingMsg : int {
     WM_DEVICE_CHANGE = 2082,
     WM_RTC_ENTER_ROOM = 2083,
     WM_RTC_EXIT_ROOM = 2084,
+    WM_MIC_TEST_VOLUME = 2087,       // wParam: the microphone test's input level (int)
+    WM_SPEAKER_TEST_VOLUME = 2088,   // wParam: the speaker test's output level (int)
     WM_SINGAL_MODIFY_MEETING_PWD = 2089,
     WM_SINGAL_CLOSE_MEETING_AUDIO_MUTE = 2094,
     WM_SINGAL_OPEN_MEETING_AUDIO_MUTE = 2095,

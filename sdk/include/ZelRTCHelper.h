@@ -33,6 +33,14 @@ struct ZelShareSource {
     std::string name;               // UTF-8
 };
 
+// The media engine the helper drives; the helper owns it.
+class IZelCloudRTCEngine {
+public:
+    virtual ~IZelCloudRTCEngine() = default;
+    // Mirrors the local camera picture, in the preview and in what is sent.
+    virtual void SetLocalVideoMirror(bool mirror) = 0;
+};
+
 class CZelRTCHelper {
 public:
     // Created by the client's one accessor when null; lives until the process
@@ -62,8 +70,34 @@ public:
     void ResetCurMic();
     void ResetCurSpeaker();
     void ResetCurCamera();
-    void RTCReStartMicIfNeeded(int deviceIndex, bool restart);
-    void ReStartSpeakerIfNeeded(int deviceIndex, bool restart);
+
+    // ---- in-meeting device settings (pickers, audio and video settings) ----
+    // The cameras as the last RefreshCameraListInfo found them (index: the
+    // entry's position).
+    std::vector<RtcDeviceRecord> m_vecCameraDevices;
+    // The microphone / speaker in use becomes the entry at that position of
+    // m_vecMicDevices / m_vecSpeakerDevices (a position outside the list
+    // changes nothing); keepMuted: a closed microphone stays closed.
+    void RTCReStartMicIfNeeded(int deviceIndex, bool keepMuted);
+    void ReStartSpeakerIfNeeded(int deviceIndex, bool keepMuted);
+    // The camera in use becomes the entry at that position of
+    // m_vecCameraDevices; true when the camera must be opened anew
+    // (OpenCurrentCameraDevice), false when it stays or the index is outside.
+    bool ReStartCameraIfNeeded(int deviceIndex);
+    void OpenCurrentMicDevice();
+    void OpenCurrentCameraDevice();
+    // Device tests: levels come back as 2087 (microphone) and 2088 (speaker)
+    // while a test runs.
+    void StartMicDeviceTest();
+    void StopMicDeviceTest();
+    void StartSpeakerDeviceTest(const QString& soundFile);
+    void StopSpeakerDeviceTest();
+    void SetEnableAudioAiNs(bool enable);
+    // Audio option (4: speaking mode, value 1 one person, 0 several) with
+    // its data bytes.
+    void SetAudioOption(int option, const char* data, int value);
+    // The engine object the helper holds; never null.
+    IZelCloudRTCEngine* GetRTCEngine();
 
     // From now on captured microphone audio goes to the observer, at the
     // sample rate given (samples per second).

@@ -277,6 +277,23 @@ void reportPermissionDenied(int kind);
 // The library asks for camera (1) or microphone (2) access.
 void requestAccess(int kind);
 
+// ---- in-meeting device settings (pickers, audio and video settings) --------
+// Id of the device in use of a kind (0 microphone, 1 speaker, 2 camera) as the
+// last switch (RTCReStartMicIfNeeded, ReStartSpeakerIfNeeded,
+// ReStartCameraIfNeeded) left it; "" before any switch.
+std::string currentDevice(int kind);
+// Whether the microphone (0) or the speaker (1) test runs.
+bool deviceTestRunning(int kind);
+// The level script of the microphone (0, message 2087) or speaker (1, 2088)
+// test: while the test runs the service posts the levels in order,
+// intervalMs apart (at least 10), from the first again when repeat is set.
+// Any int is posted as it is. Default: a repeating script of a few levels.
+void setTestLevels(int kind, const QList<int>& levels, int intervalMs = 200, bool repeat = false);
+// Whether the service offers AI noise suppression (CGlobal::IsShowAINS).
+void setShowAINS(bool offered);
+// The engine's local mirror as the client last set it.
+bool localMirror();
+
 // ---- media frames ----------------------------------------------------------
 // The library's render thread hands synthetic I420 frames to every render
 // callback whose source produces them: a remote user's camera

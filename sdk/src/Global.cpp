@@ -58,6 +58,7 @@ void CGlobal::load()
     m_bAutoStartup = loadValue(QStringLiteral("app/autoStartup"), false).toBool();
     m_bLocalStoreDelHistory = loadValue(QStringLiteral("store/delHistory"), false).toBool();
     m_iEnvironment = qBound(0, loadValue(QStringLiteral("app/environment"), 0).toInt(), 3);
+    loadDeviceChoice();
 }
 
 QString CGlobal::settingsFile() const { return sdkSettingsFile(); }

@@ -90,6 +90,9 @@ CZelRTCHelper::CZelRTCHelper() : d(new Impl)
     const std::vector<SimDevice> speakers = devicesOf(1);
     for (size_t i = 0; i < speakers.size(); ++i)
         m_vecSpeakerDevices.push_back({speakers[i].name, speakers[i].id, int(i) + 1, int(i), {}});
+    const std::vector<SimDevice> cameras = devicesOf(2);
+    for (size_t i = 0; i < cameras.size(); ++i)
+        m_vecCameraDevices.push_back({cameras[i].name, cameras[i].id, int(i), int(i), {}});
     // The first helper alive is the library's one; a second leaves it in place.
     // The caller owns the object; a reset of the stand-in deletes it if still alive.
     // The device lists above are read before the singleton lock is taken.
@@ -116,8 +119,6 @@ CZelRTCHelper::~CZelRTCHelper()
     if (s_pRtcHelper == this)
         s_pRtcHelper = nullptr;
 }
-
-void CZelRTCHelper::RefreshCameraListInfo() { journalOnly(QStringLiteral("CZelRTCHelper::RefreshCameraListInfo")); }
 
 // The collection stays the helper's and never changes once handed out.
 IZelDeviceCollection* CZelRTCHelper::GetMicDevicesList()
@@ -173,16 +174,6 @@ void CZelRTCHelper::ResetCurSpeaker()
 }
 
 void CZelRTCHelper::ResetCurCamera() { journalOnly(QStringLiteral("CZelRTCHelper::ResetCurCamera")); }
-
-void CZelRTCHelper::RTCReStartMicIfNeeded(int deviceIndex, bool restart)
-{
-    journalOnly(QStringLiteral("CZelRTCHelper::RTCReStartMicIfNeeded"), {deviceIndex, restart});
-}
-
-void CZelRTCHelper::ReStartSpeakerIfNeeded(int deviceIndex, bool restart)
-{
-    journalOnly(QStringLiteral("CZelRTCHelper::ReStartSpeakerIfNeeded"), {deviceIndex, restart});
-}
 
 void CZelRTCHelper::SetAudioFrameCallback(unsigned int mode, unsigned int sampleRate,
                                           IZelCloudRTCAudioFrameCallback* observer)

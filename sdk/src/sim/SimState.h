@@ -148,6 +148,25 @@ struct SimDisplays {
     }
 };
 
+// In-meeting device settings: the devices in use, the device tests and the
+// levels the service reports while a test runs (ZelSimDeviceSettings.cpp).
+struct SimDeviceSettings {
+    std::string mic;       // ids of the devices in use; "" before any switch
+    std::string speaker;
+    std::string camera;
+    bool micTest = false;
+    bool speakerTest = false;
+    bool showAINS = true;  // the service offers AI noise suppression
+    bool aiNs = false;     // as the client last switched it
+    bool mirror = false;   // the engine's local mirror
+    // Level scripts, microphone (2087) and speaker (2088): posted in order,
+    // intervalMs apart, while the test runs; from the first again with repeat.
+    std::vector<int> micLevels{0, 12, 35, 60, 85, 40, 20, 5};
+    std::vector<int> speakerLevels{30, 55, 75, 45, 10};
+    int intervalMs[2] = {200, 200};
+    bool repeat[2] = {true, true};
+};
+
 struct SimState {
     std::vector<SimAccount> accounts;
     std::vector<SimRoom> rooms;
@@ -168,6 +187,7 @@ struct SimState {
     std::vector<SimDevice> cameras{{"内置摄像头", "cam-0"}};
     SimMedia media;               // synthetic frames and audio
     SimRecorder recorder;         // recorder area: the local recording
+    SimDeviceSettings deviceSettings;   // in-meeting device settings
     bool cameraAccess = true;     // what the system answers an access request
     bool micAccess = true;
     // Whether access was granted already (no question needed); an answer of
