@@ -917,6 +917,9 @@ private:
     void showOnTop(QWidget* pWindow, bool bCentre);
     void showSettingsWindow(QWidget* pWindow);
     void askGroupHelp(const QString& qstrGroupId, const std::string& strUserID, const std::string& strApplyId);
+    // ---- device settings windows (MeetingRoomDialog_DeviceSettings.cpp) ----
+    // Presses and moves on the audio or video settings window drag it.
+    void forwardDeviceSettingsDrag(QObject* watched, QEvent* event);
 
     Ui::MeetingRoomDialog* ui = nullptr;
     AttendeeWidget* m_pAttendeeWidget = nullptr;

@@ -1,16 +1,19 @@
 #pragma once
-// The device picker of the toolbar; its rows come with the device settings.
+// The camera picker of the toolbar's arrow ("选择摄像头"): every row whose id
+// is the stored camera's is marked; without one none is. A choice switches
+// the camera at once.
 
-#include <QWidget>
+#include "MeetingRoom/Settings/PopMenuDeviceList.h"
 
-class PopMenuCameraList : public QWidget {
+class PopMenuCameraList : public PopMenuDeviceList {
     Q_OBJECT
 public:
-    explicit PopMenuCameraList(QWidget* parent = nullptr) : QWidget(parent) {}
-    // Rebuilds the rows from the current devices.
-    void UpdateList() {}
+    explicit PopMenuCameraList(QWidget* parent = nullptr);
+    void UpdateList() override;
+    // Switches to the camera at the current index and stores it.
+    void SaveCurrentVideo();
 
-signals:
-    void sigBtnSettingsClicked();
-    void sigCloseDialog();
+protected:
+    bool isCurrent(const PopMenuDeviceItem& item) const override;
+    void saveCurrent() override { SaveCurrentVideo(); }
 };

@@ -1,16 +1,18 @@
 #pragma once
-// The device picker of the toolbar; its rows come with the device settings.
+// The microphone picker of the toolbar's arrow ("选择麦克风"): the stored
+// microphone is the first row whose name and id both match.
 
-#include <QWidget>
+#include "MeetingRoom/Settings/PopMenuDeviceList.h"
 
-class PopMenuMicList : public QWidget {
+class PopMenuMicList : public PopMenuAudioDeviceList {
     Q_OBJECT
 public:
-    explicit PopMenuMicList(QWidget* parent = nullptr) : QWidget(parent) {}
-    // Rebuilds the rows from the current devices.
-    void UpdateList() {}
+    explicit PopMenuMicList(QWidget* parent = nullptr);
+    // Stores the microphone at the current index and tells every listener.
+    void SaveCurrentMic();
 
-signals:
-    void sigBtnSettingsClicked();
-    void sigCloseDialog();
+protected:
+    const std::vector<RtcDeviceRecord>& deviceList() const override;
+    bool matchesStored(const PopMenuDeviceItem& item) const override;
+    void saveCurrent() override { SaveCurrentMic(); }
 };

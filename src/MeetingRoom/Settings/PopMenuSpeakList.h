@@ -1,16 +1,18 @@
 #pragma once
-// The device picker of the toolbar; its rows come with the device settings.
+// The speaker picker of the toolbar's arrow ("选择扬声器"): the stored
+// speaker is the first row whose name matches.
 
-#include <QWidget>
+#include "MeetingRoom/Settings/PopMenuDeviceList.h"
 
-class PopMenuSpeakList : public QWidget {
+class PopMenuSpeakList : public PopMenuAudioDeviceList {
     Q_OBJECT
 public:
-    explicit PopMenuSpeakList(QWidget* parent = nullptr) : QWidget(parent) {}
-    // Rebuilds the rows from the current devices.
-    void UpdateList() {}
+    explicit PopMenuSpeakList(QWidget* parent = nullptr);
+    // Stores the speaker at the current index and tells every listener.
+    void SaveCurrentSpeaker();
 
-signals:
-    void sigBtnSettingsClicked();
-    void sigCloseDialog();
+protected:
+    const std::vector<RtcDeviceRecord>& deviceList() const override;
+    bool matchesStored(const PopMenuDeviceItem& item) const override;
+    void saveCurrent() override { SaveCurrentSpeaker(); }
 };

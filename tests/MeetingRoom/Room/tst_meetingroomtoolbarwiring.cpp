@@ -61,8 +61,7 @@ private slots:
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         ToolBarWidget* toolbar = r->form()->toolbarWidget;
-        QWidget* pop = picker(r, kind);
-        pop->resize(200, 150);
+        auto* pop = static_cast<PopMenuDeviceList*>(picker(r, kind));
         if (kind == QLatin1String("mic"))
             emit toolbar->sigToolMicMoreClicked(ixPos, true);
         else if (kind == QLatin1String("speaker"))
@@ -72,9 +71,10 @@ private slots:
         QVERIFY(pop->isVisible());
         const QPoint tb = r->mapToGlobal(toolbar->pos());
         const int contentX = r->form()->widgetMeetingRoom->mapToGlobal(QPoint(0, 0)).x();
-        QCOMPARE(pop->geometry().left(), qMax(contentX, tb.x() + ixPos - 100 + 24));
+        // The picker is sized by its rows.
+        QCOMPARE(pop->size(), QSize(320, 100 + 35 * int(pop->rows().size())));
+        QCOMPARE(pop->geometry().left(), qMax(contentX, tb.x() + ixPos - 160 + 24));
         QCOMPARE(pop->geometry().bottom(), tb.y() - 5);
-        QCOMPARE(pop->size(), QSize(200, 150));
         emit toolbar->sigToolMicMoreClicked(ixPos, false);
         emit toolbar->sigToolSpeakerMoreClicked(ixPos, false);
         emit toolbar->sigToolCameraMoreClicked(ixPos, false);
@@ -95,13 +95,13 @@ private slots:
         DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
         bar->setGeometry(300, 400, 560, 56);
         DlgShareTipBar::GetInstance(nullptr)->SetUpperScreen(upper);
-        QWidget* pop = r->GetPopMenuCameraPtr();
-        pop->resize(201, 120);
+        PopMenuCameraList* pop = r->GetPopMenuCameraPtr();
         emit bar->sigToolCameraMoreClicked(700, true);
         QVERIFY(pop->isVisible());
-        QCOMPARE(pop->x(), 700 - 100);
-        QCOMPARE(pop->y(), upper ? bar->geometry().bottom() + 2 : 400 - 120 - 2);
-        QCOMPARE(pop->size(), QSize(201, 120));
+        const QSize size(320, 100 + 35 * int(pop->rows().size()));
+        QCOMPARE(pop->size(), size);
+        QCOMPARE(pop->x(), 700 - 160);
+        QCOMPARE(pop->y(), upper ? bar->geometry().bottom() + 2 : 400 - size.height() - 2);
         DlgShareTipBar::GetInstance(nullptr)->SetUpperScreen(true);
     }
 

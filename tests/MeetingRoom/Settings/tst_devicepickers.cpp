@@ -1,0 +1,357 @@
+// The device pickers of the meeting toolbar as the user meets them: the
+// arrow opens the picker with one row per device and the stored choice
+// marked, a picked row moves the media library to that device (through the
+// audio settings for microphone and speaker) and stays marked, a device that
+// goes away falls back to the system default, and the settings entry opens
+// the audio or the video settings with the live preview.
+#include "RoomFixture.h"
+#include "ToastProbe.h"
+
+#include "Common/RtcHelper.h"
+#include "Component/MeetingRoomCombox.h"
+#include "Component/WidgetMacTitle.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
+#include "MeetingRoom/Settings/PopMenuCameraList.h"
+#include "MeetingRoom/Settings/PopMenuMicList.h"
+#include "MeetingRoom/Settings/PopMenuSpeakList.h"
+#include "MeetingRoom/Settings/VideoSettingPopWindow.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
+#include "QGlobalDataSignals.h"
+#include "mainui_setting_videodlg.h"
+
+using namespace ControllerTest;
+
+namespace {
+
+const QString kDefault = QStringLiteral("系统默认");
+
+// The lists as the application core builds them from the service's
+// devices: the system default first, carrying the first device's id.
+void giveMicrophones(std::vector<RtcDeviceRecord> devices)
+{
+    std::vector<RtcDeviceRecord> list;
+    if (!devices.empty())
+        list.push_back({"系统默认", devices.front().id, 0, 0, {}});
+    for (RtcDeviceRecord& d : devices) {
+        d.index = int(list.size());
+        list.push_back(d);
+    }
+    RtcHelper::instance()->m_vecMicDevices = list;
+    emit QGlobalDataSignals::Instance().sigHadRefreshMicDevices();
+}
+
+void giveSpeakers(std::vector<RtcDeviceRecord> devices)
+{
+    std::vector<RtcDeviceRecord> list;
+    if (!devices.empty())
+        list.push_back({"系统默认", devices.front().id, 0, 0, {}});
+    for (RtcDeviceRecord& d : devices) {
+        d.index = int(list.size());
+        list.push_back(d);
+    }
+    RtcHelper::instance()->m_vecSpeakerDevices = list;
+    emit QGlobalDataSignals::Instance().sigHadRefreshSpeakDevices();
+}
+
+const char* arrowOf(const QString& kind)
+{
+    return kind == QLatin1String("mic") ? "toolButtonMic" : kind == QLatin1String("speaker") ? "toolButtonSpeaker"
+                                                                                             : "toolButtonCamera";
+}
+
+QPoint rowCentre(int row) { return QPoint(100, 45 + 35 * row + 17); }
+
+QVector<int> markedRows(const PopMenuDeviceList* pop)
+{
+    QVector<int> out;
+    for (const auto& entry : pop->rows())
+        if (entry.second.checked)
+            out << entry.first;
+    return out;
+}
+
+} // namespace
+
+class TstDevicePickers : public QObject {
+    Q_OBJECT
+    ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
+
+    MeetingRoomDialog* joinRoom(bool camera = true)
+    {
+        RoomTest::Join how;
+        how.camera = camera;
+        how.before = [] {
+            ZelSim::setDevices(2, {{"前置摄像头", "cam-a"}, {"USB 摄像头", "cam-b"}});
+            return true;
+        };
+        if (!m_room.join(how))
+            return nullptr;
+        giveMicrophones({{"麦克风甲", "mic-a", 0, 0, {}}, {"麦克风乙", "mic-b", 0, 0, {}}});
+        giveSpeakers({{"扬声器甲", "spk-a", 0, 0, {}}, {"扬声器乙", "spk-b", 0, 0, {}}});
+        ZelSim::clearJournal();
+        return m_room.room();
+    }
+
+    PopMenuDeviceList* picker(const QString& kind) const
+    {
+        MeetingRoomDialog* r = m_room.room();
+        if (kind == QLatin1String("mic"))
+            return r->GetPopMenuMicPtr();
+        if (kind == QLatin1String("speaker"))
+            return r->GetPopMenuSpeakPtr();
+        return r->GetPopMenuCameraPtr();
+    }
+
+    // The user presses the arrow beside the device button.
+    PopMenuDeviceList* openPicker(const QString& kind)
+    {
+        ToolbarButton* button = m_room.toolbar()->button(QLatin1String(arrowOf(kind)));
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(67, button->height() / 2));
+        PopMenuDeviceList* pop = picker(kind);
+        return pop->isVisible() ? pop : nullptr;
+    }
+
+private slots:
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
+    void init()
+    {
+        CGlobal& settings = CGlobal::Instance();
+        settings.m_qstrMicName = kDefault;
+        settings.m_qstrSpeakerName = kDefault;
+        settings.SetAudioRealInputID("mic-a");
+        settings.SetAudioRealOutputID("spk-a");
+        settings.m_qstrSelectCameraID = QStringLiteral("cam-a");
+    }
+    void cleanup()
+    {
+        ToastProbe::clearToasts();
+        QVERIFY(m_room.close());
+    }
+
+    void arrowOpensThePickerWithTheStoredChoiceMarked_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("microphone") << "mic" << 3 << QStringList{kDefault, "麦克风甲", "麦克风乙"};
+        QTest::newRow("speaker") << "speaker" << 3 << QStringList{kDefault, "扬声器甲", "扬声器乙"};
+        QTest::newRow("camera") << "camera" << 2 << QStringList{"前置摄像头", "USB 摄像头"};
+    }
+    void arrowOpensThePickerWithTheStoredChoiceMarked()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, rows);
+        QFETCH(QStringList, texts);
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* pop = openPicker(kind);
+        QVERIFY(pop);
+        QCOMPARE(pop->size(), QSize(320, 100 + 35 * rows));
+        QStringList shown;
+        for (const auto& entry : pop->rows())
+            shown << entry.second.text;
+        QCOMPARE(shown, texts);
+        QCOMPARE(pop->rows().at(1).rect.top(), 80);
+        // The system default (or the stored camera) is marked, its twin with
+        // the same id is not.
+        QCOMPARE(markedRows(pop), QVector<int>{0});
+    }
+
+    void pickingARowSwitchesTheAudioDevice_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("microphone") << "mic" << "CZelRTCHelper::RTCReStartMicIfNeeded";
+        QTest::newRow("speaker") << "speaker" << "CZelRTCHelper::ReStartSpeakerIfNeeded";
+    }
+    void pickingARowSwitchesTheAudioDevice()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, call);
+        QVERIFY(joinRoom());
+        const bool mic = kind == QLatin1String("mic");
+        PopMenuDeviceList* pop = openPicker(kind);
+        QVERIFY(pop);
+        QTest::mouseClick(pop, Qt::LeftButton, Qt::NoModifier, rowCentre(2));
+        // The audio settings moved the library to the entry at position 2.
+        QCOMPARE(ZelSim::lastCall(call).args.value(0).toInt(), 2);
+        QCOMPARE(ZelSim::currentDevice(mic ? 0 : 1), std::string(mic ? "mic-b" : "spk-b"));
+        CGlobal& settings = CGlobal::Instance();
+        QCOMPARE(mic ? settings.m_qstrMicName : settings.m_qstrSpeakerName,
+                 mic ? QStringLiteral("麦克风乙") : QStringLiteral("扬声器乙"));
+        QCOMPARE(ZelSim::lastCall(mic ? QStringLiteral("CGlobal::SaveLocalAudioInput")
+                                      : QStringLiteral("CGlobal::SaveLocalAudioOutput"))
+                     .args.value(0)
+                     .toString(),
+                 mic ? QStringLiteral("麦克风乙") : QStringLiteral("扬声器乙"));
+        QVERIFY(pop->isVisible());
+        QCOMPARE(markedRows(pop), QVector<int>{2});
+        MeetingMoreSettingsAudioSettingDlg* audio = m_room.room()->GetAudioSettingDlgPtr();
+        QCOMPARE((mic ? audio->micBox() : audio->speakerBox())->currentIndex(), 2);
+    }
+
+    void theMicrophoneSwitchKeepsAClosedMicrophoneClosed()
+    {
+        QVERIFY(joinRoom());
+        CVideoCtrl* local = m_room.local();
+        QVERIFY(local);
+        PopMenuDeviceList* pop = openPicker(QStringLiteral("mic"));
+        QVERIFY(pop);
+        QTest::mouseClick(pop, Qt::LeftButton, Qt::NoModifier, rowCentre(1));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::RTCReStartMicIfNeeded")).args,
+                 (QVariantList{1, !local->IsOpenMic()}));
+    }
+
+    void pickingTheMarkedRowAgainStoresNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("microphone") << "mic";
+        QTest::newRow("speaker") << "speaker";
+        QTest::newRow("camera") << "camera";
+    }
+    void pickingTheMarkedRowAgainStoresNothing()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* pop = openPicker(kind);
+        QVERIFY(pop);
+        ZelSim::clearJournal();
+        QTest::mouseClick(pop, Qt::LeftButton, Qt::NoModifier, rowCentre(0));
+        for (const char* save : {"CGlobal::SaveLocalAudioInput", "CGlobal::SaveLocalAudioOutput",
+                                 "CGlobal::SaveLocalVideoSelectCamera", "CZelRTCHelper::ReStartCameraIfNeeded"})
+            QCOMPARE(ZelSim::callCount(QLatin1String(save)), 0);
+        QCOMPARE(markedRows(pop), QVector<int>{0});
+    }
+
+    void pickingACameraSwitchesIt()
+    {
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* pop = openPicker(QStringLiteral("camera"));
+        QVERIFY(pop);
+        QTest::mouseClick(pop, Qt::LeftButton, Qt::NoModifier, rowCentre(1));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::ReStartCameraIfNeeded")).args, QVariantList{1});
+        QCOMPARE(ZelSim::currentDevice(2), std::string("cam-b"));
+        QCOMPARE(CGlobal::Instance().m_qstrSelectCameraID, QStringLiteral("cam-b"));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CGlobal::SaveLocalVideoSelectCamera")).args,
+                 QVariantList{QStringLiteral("cam-b")});
+        QCOMPARE(markedRows(pop), QVector<int>{1});
+    }
+
+    void aVanishedMicrophoneFallsBackToTheSystemDefault()
+    {
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* pop = openPicker(QStringLiteral("mic"));
+        QVERIFY(pop);
+        QTest::mouseClick(pop, Qt::LeftButton, Qt::NoModifier, rowCentre(2));
+        QCOMPARE(CGlobal::Instance().m_qstrMicName, QStringLiteral("麦克风乙"));
+        // The second microphone is unplugged.
+        giveMicrophones({{"麦克风甲", "mic-a", 0, 0, {}}});
+        QCOMPARE(CGlobal::Instance().m_qstrMicName, kDefault);
+        QCOMPARE(ZelSim::currentDevice(0), std::string("mic-a"));
+        QCOMPARE(markedRows(pop), QVector<int>{0});
+        QCOMPARE(pop->size(), QSize(320, 170));
+        QCOMPARE(m_room.room()->GetAudioSettingDlgPtr()->micBox()->currentText(), kDefault);
+    }
+
+    void sameIdsAndSameNames()
+    {
+        QVERIFY(joinRoom());
+        ZelSim::setDevices(2, {{"摄像头", "cam-x"}, {"摄像头", "cam-x"}});
+        CGlobal::Instance().m_qstrSelectCameraID = QStringLiteral("cam-x");
+        PopMenuDeviceList* camera = openPicker(QStringLiteral("camera"));
+        QVERIFY(camera);
+        QCOMPARE(markedRows(camera), (QVector<int>{0, 1}));
+        QCOMPARE(camera->currentIndex(), 1);
+        CGlobal::Instance().m_qstrSpeakerName = QStringLiteral("扬声器");
+        giveSpeakers({{"扬声器", "spk-1", 0, 0, {}}, {"扬声器", "spk-2", 0, 0, {}}});
+        QCOMPARE(markedRows(picker(QStringLiteral("speaker"))), QVector<int>{1});
+    }
+
+    void emptyListsLeaveOnlyTheSettingsEntry()
+    {
+        QVERIFY(joinRoom());
+        giveMicrophones({});
+        PopMenuDeviceList* pop = openPicker(QStringLiteral("mic"));
+        QVERIFY(pop);
+        QCOMPARE(pop->size(), QSize(320, 100));
+        QCOMPARE(pop->currentIndex(), -1);
+        QVERIFY(pop->rows().empty());
+        QCOMPARE(m_room.room()->GetAudioSettingDlgPtr()->micBox()->count(), 0);
+    }
+
+    void aSaveWhoseDeviceLeftTheListStoresNothing()
+    {
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* pop = openPicker(QStringLiteral("mic"));
+        QVERIFY(pop);
+        // The list shrinks under the open picker before the core tells anyone.
+        RtcHelper::instance()->m_vecMicDevices.resize(1);
+        ZelSim::clearJournal();
+        QTest::mouseClick(pop, Qt::LeftButton, Qt::NoModifier, rowCentre(2));
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CGlobal::SaveLocalAudioInput")), 0);
+        QCOMPARE(CGlobal::Instance().m_qstrMicName, kDefault);
+    }
+
+    void namesAreShownAsPlainTextAndElided()
+    {
+        QVERIFY(joinRoom());
+        const std::string markup = "<b>USB</b> 麦克风";
+        const std::string longName(120, 'M');
+        giveMicrophones({{markup, "mic-m", 0, 0, {}}, {longName, "mic-l", 0, 0, {}}});
+        PopMenuDeviceList* pop = openPicker(QStringLiteral("mic"));
+        QVERIFY(pop);
+        QCOMPARE(pop->shownText(pop->rows().at(1)), QString::fromStdString(markup));
+        const QString elided = pop->shownText(pop->rows().at(2));
+        QVERIFY(elided.endsWith(QChar(0x2026)));
+        QVERIFY(elided.size() < 120);
+    }
+
+    void settingsEntryOpensTheSettings_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("microphone") << "mic";
+        QTest::newRow("speaker") << "speaker";
+        QTest::newRow("camera") << "camera";
+    }
+    void settingsEntryOpensTheSettings()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* pop = openPicker(kind);
+        QVERIFY(pop);
+        QTest::mouseClick(pop, Qt::LeftButton, Qt::NoModifier, pop->settingsRect().center());
+        const bool camera = kind == QLatin1String("camera");
+        QWidget* shown = camera ? static_cast<QWidget*>(VideoSettingPopWindow::s_pInst)
+                                : static_cast<QWidget*>(m_room.room()->GetAudioSettingDlgPtr());
+        QVERIFY(shown->isVisible());
+        // The picker closes once it has told the room.
+        QTRY_VERIFY(!pop->isVisible());
+        shown->hide();
+    }
+
+    void videoSettingsPreviewRunsWhileShown()
+    {
+        QVERIFY(joinRoom(false));
+        CVideoCtrl* local = m_room.local();
+        QVERIFY(local && !local->IsOpenCamera());
+        PopMenuDeviceList* pop = openPicker(QStringLiteral("camera"));
+        QVERIFY(pop);
+        QTest::mouseClick(pop, Qt::LeftButton, Qt::NoModifier, pop->settingsRect().center());
+        VideoSettingPopWindow* video = VideoSettingPopWindow::s_pInst;
+        QVERIFY(video && video->isVisible());
+        QCOMPARE(local->GetVideoCallback(), static_cast<IZelCloudRTCVideoRenderCallback*>(video->preview()));
+        QVERIFY(ZelSim::callCount(QStringLiteral("CZelRTCHelper::OpenCameraPreviewTest")) >= 1);
+        // The user closes it with the title strip's close dot.
+        ZelSim::clearJournal();
+        QTest::mouseClick(video->titleStrip()->closeButton(), Qt::LeftButton);
+        QVERIFY(!video->isVisible());
+        QVERIFY(!local->GetVideoCallback());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::CloseCameraPreviewTest")), 1);
+    }
+};
+
+ZEL_TEST_MAIN(TstDevicePickers)
+#include "tst_devicepickers.moc"
