@@ -49,10 +49,10 @@ namespace ZelSimInternal {
 void startDeviceTest(int kind)
 {
     const int run = ++g_levelRun[kind];
-    service().run([kind, run](SimState& s) {
+    service().withState([kind](SimState& s) {
         (kind == 0 ? s.deviceSettings.micTest : s.deviceSettings.speakerTest) = true;
-        levelRound(s, kind, run, 0);
     });
+    service().run([kind, run](SimState& s) { levelRound(s, kind, run, 0); });
 }
 
 void stopDeviceTest(int kind)

@@ -59,11 +59,12 @@ int audioStoredPosition(const std::vector<RtcDeviceRecord>& list, const std::str
 }
 
 // A closed microphone stays closed; so does an audience member's, and one
-// with no local attendee at all (before the join, after the end).
+// outside a meeting (before the join, after the end), whatever the local
+// record still says.
 bool audioKeepMuted()
 {
     CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-    if (!local)
+    if (!local || CGlobal::Instance().m_strCurMeetingID.empty())
         return true;
     return local->GetIdentity() == 0 || !local->IsOpenMic();
 }

@@ -8,6 +8,7 @@
 #include "Common/RtcHelper.h"
 #include "Component/MeetingRoomCombox.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
@@ -42,7 +43,8 @@ bool pickRow(MeetingRoomCombox* box, int row)
     MeetingRoomComboxList* list = box->popupList();
     if (!list->isVisible() || !QTest::qWaitForWindowExposed(list))
         return false;
-    list->repaint();
+    // The rows get their places when painted.
+    list->grab();
     QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 6 + 32 * row + 16));
     return box->currentIndex() == row;
 }
@@ -114,9 +116,14 @@ private slots:
                  storedName);
     }
 
-    void withoutALocalAttendeeTheMicrophoneStaysMuted()
+    void outsideAMeetingTheMicrophoneStaysMuted()
     {
-        QVERIFY(!QGlobalData::Instance().GetLocalVideoCtrlPtr());
+        // The local record of an ended meeting still says the microphone was open.
+        QVERIFY(CGlobal::Instance().m_strCurMeetingID.empty());
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        QVERIFY(local);
+        local->SetIdentity(1);
+        local->SetOpenMic(true);
         CGlobal::Instance().m_qstrMicName = QStringLiteral("麦克风乙");
         CGlobal::Instance().SetAudioRealInputID("mic-b");
         giveMicrophones();

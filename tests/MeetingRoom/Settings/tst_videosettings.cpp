@@ -25,7 +25,8 @@ bool pickRow(MeetingRoomCombox* box, int row)
     MeetingRoomComboxList* list = box->popupList();
     if (!list->isVisible() || !QTest::qWaitForWindowExposed(list))
         return false;
-    list->repaint();
+    // The rows get their places when painted.
+    list->grab();
     QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 6 + 32 * row + 16));
     return box->currentIndex() == row;
 }
@@ -107,37 +108,44 @@ private slots:
 
     void choosingACamera()
     {
+        // The library captures from the first camera; the stored one is the second.
+        CZelRTCHelper* rtc = RtcHelper::instance();
+        rtc->RefreshCameraListInfo();
+        rtc->ReStartCameraIfNeeded(0);
         VideoSettingPopWindow* wnd = shown();
         QVERIFY(wnd);
+        QCOMPARE(wnd->cameraBox()->currentIndex(), 1);
         ZelSim::clearJournal();
+        // The camera already in use: the request goes out, the library keeps it open.
         QVERIFY(pickRow(wnd->cameraBox(), 0));
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::ReStartCameraIfNeeded")).args, QVariantList{0});
-        // Another camera: the library asks to open it anew.
-        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::OpenCurrentCameraDevice")), 1);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::OpenCurrentCameraDevice")), 0);
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CGlobal::SaveLocalVideoSelectCamera")).args,
                  QVariantList{QStringLiteral("cam-a")});
-        QCOMPARE(ZelSim::currentDevice(2), std::string("cam-a"));
-        // The same camera again: the request goes out, the library keeps it open.
+        // Another camera: the library asks to open it anew.
         QVERIFY(pickRow(wnd->cameraBox(), 1));
-        QVERIFY(pickRow(wnd->cameraBox(), 1));
-        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::ReStartCameraIfNeeded")), 3);
-        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::OpenCurrentCameraDevice")), 2);
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::ReStartCameraIfNeeded")).args, QVariantList{1});
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::OpenCurrentCameraDevice")), 1);
+        QCOMPARE(ZelSim::currentDevice(2), std::string("cam-b"));
+        QCOMPARE(CGlobal::Instance().m_qstrSelectCameraID, QStringLiteral("cam-b"));
     }
 
     void theChosenCameraIsKeptByItsIdWhenTheListChanges()
     {
         VideoSettingPopWindow* wnd = shown();
         QVERIFY(wnd);
-        QVERIFY(pickRow(wnd->cameraBox(), 1));
-        QCOMPARE(wnd->chosenCameraIndex(), 1);
-        ZelSim::setDevices(2, {{"USB 摄像头", "cam-b"}, {"新摄像头", "cam-c"}});
-        emit QGlobalDataSignals::Instance().sigHadRefreshCameraDevices();
+        QVERIFY(pickRow(wnd->cameraBox(), 0));
         QCOMPARE(wnd->chosenCameraIndex(), 0);
-        QCOMPARE(wnd->chosenCameraId(), std::string("cam-b"));
-        QCOMPARE(wnd->cameraBox()->currentText(), QStringLiteral("USB 摄像头"));
+        ZelSim::setDevices(2, {{"新摄像头", "cam-c"}, {"前置摄像头", "cam-a"}});
+        emit QGlobalDataSignals::Instance().sigHadRefreshCameraDevices();
+        QCOMPARE(wnd->chosenCameraIndex(), 1);
+        QCOMPARE(wnd->chosenCameraId(), std::string("cam-a"));
+        QCOMPARE(wnd->cameraBox()->currentText(), QStringLiteral("前置摄像头"));
         ZelSim::setDevices(2, {{"新摄像头", "cam-c"}});
         emit QGlobalDataSignals::Instance().sigHadRefreshCameraDevices();
         QCOMPARE(wnd->chosenCameraIndex(), -1);
+        // Without the stored camera the first one shows.
+        QCOMPARE(wnd->cameraBox()->currentText(), QStringLiteral("新摄像头"));
     }
 
     void deviceRecords_data()
