@@ -245,6 +245,22 @@ private slots:
         QCOMPARE(dlg->micTestButton()->text(), QStringLiteral("检测麦克风"));
     }
 
+    void hidingDuringATestLeavesBothTestsUsable()
+    {
+        MeetingMoreSettingsAudioSettingDlg* dlg = shown();
+        QVERIFY(dlg);
+        QTest::mouseClick(dlg->speakerTestButton(), Qt::LeftButton);
+        QVERIFY(!dlg->micTestButton()->isCheckable());
+        dlg->hide();
+        QVERIFY(!ZelSim::deviceTestRunning(1));
+        QVERIFY(shown());
+        QVERIFY(dlg->micTestButton()->isCheckable());
+        QVERIFY(dlg->speakerBox()->isEnabled());
+        QTest::mouseClick(dlg->micTestButton(), Qt::LeftButton);
+        QVERIFY(dlg->micTestButton()->isChecked());
+        QVERIFY(dlg->isMicTestRunning());
+    }
+
     void aLateMicrophoneAccessAnswer_data()
     {
         QTest::addColumn<bool>("hideFirst");
