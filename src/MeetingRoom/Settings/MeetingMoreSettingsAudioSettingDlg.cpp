@@ -130,7 +130,7 @@ MeetingMoreSettingsAudioSettingDlg::~MeetingMoreSettingsAudioSettingDlg() = defa
 void MeetingMoreSettingsAudioSettingDlg::buildForm()
 {
     setObjectName(QStringLiteral("MeetingMoreSettingsAudioSettingDlg"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(tr("音频设置"));
     resize(520, 402);
 
     m_pFrame = new QFrame(this);

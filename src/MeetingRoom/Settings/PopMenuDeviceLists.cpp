@@ -33,7 +33,7 @@ PopMenuMicList::PopMenuMicList(QWidget* parent)
     : PopMenuAudioDeviceList({tr("选择麦克风"), tr("音频设置"), kPickerAudioIcon, 39},
                              QStringLiteral("PopMenuMicListClass"), parent)
 {
-    setWindowTitle(QStringLiteral("PopMenuMicList"));
+    setWindowTitle(tr("选择麦克风"));
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigHadRefreshMicDevices, this,
             &PopMenuMicList::UpdateList);
 }
@@ -66,7 +66,7 @@ PopMenuSpeakList::PopMenuSpeakList(QWidget* parent)
     : PopMenuAudioDeviceList({tr("选择扬声器"), tr("音频设置"), kPickerAudioIcon, 39},
                              QStringLiteral("PopMenuSpeakListClass"), parent)
 {
-    setWindowTitle(QStringLiteral("PopMenuSpeakList"));
+    setWindowTitle(tr("选择扬声器"));
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigHadRefreshSpeakDevices, this,
             &PopMenuSpeakList::UpdateList);
 }
@@ -102,7 +102,7 @@ PopMenuCameraList::PopMenuCameraList(QWidget* parent)
                         QStringLiteral("PopMenuCameraListClass"), parent)
 {
     m_nCurSel = 0;
-    setWindowTitle(QStringLiteral("PopMenuCameraList"));
+    setWindowTitle(tr("选择摄像头"));
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigHadRefreshCameraDevices, this,
             &PopMenuCameraList::UpdateList);
 }
