@@ -169,6 +169,7 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
     if (m_pDlgSelectShareSource && watched == m_pDlgSelectShareSource
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove))
         m_pDlgSelectShareSource->testMove(static_cast<QMouseEvent*>(event));
+    dragQualityMonitor(watched, event);
     if (watched == ui->MeetingRoomDialogFrame && event->type() == QEvent::Resize)
         TestReiszeToolbar();
     if (event->type() == QEvent::MouseButtonPress) {
