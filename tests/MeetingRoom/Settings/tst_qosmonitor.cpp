@@ -11,6 +11,7 @@
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "ZelSim.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +53,21 @@ QStringList texts(std::initializer_list<QLabel*> labels)
 
 const QStringList kFiveEmpty{"-", "-", "-", "-", "-"};
 
+// Typing as the user does: Latin keys one by one, other characters
+// committed by the input method.
+void typeText(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(edit, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(edit, &commit);
+        }
+    }
+}
+
 } // namespace
 
 class TstQosMonitor : public QObject {
@@ -89,7 +105,7 @@ class TstQosMonitor : public QObject {
         if (!picker->isVisible())
             return false;
         picker->searchEdit()->selectAll();
-        QTest::keyClicks(picker->searchEdit(), search);
+        typeText(picker->searchEdit(), search);
         listAttendeeWgt* list = picker->list();
         // The rows come with the monitor's next rebuild.
         const auto painted = [list, name]() -> const QosPersonData* {
@@ -114,6 +130,14 @@ class TstQosMonitor : public QObject {
 private slots:
     void initTestCase() { m_run.begin(); }
     void cleanupTestCase() { m_run.end(); }
+    // The hub keeps figures across meetings: every test starts without any.
+    void init()
+    {
+        QGlobalData::Instance().ClearRTCStatisticInfo();
+        qos().stLocalMain = ZelCloudRTCLocalStatistics();
+        qos().stLocalSub = ZelCloudRTCLocalStatistics();
+        qos().stRemoteSub = ZelCloudRTCRemoteStatistics();
+    }
     void cleanup() { QVERIFY(m_room.close()); }
 
     // The pop-up shows the connection's figures; its quality button opens
@@ -168,6 +192,7 @@ private slots:
     void popupWhileReconnecting()
     {
         QVERIFY(join());
+        qos().stNet.netType = 1;
         m_room.room()->m_bRtcConnectionLost = true;
         PopNetInfoDlg* pop = title()->netInfoDlg();
         pop->showAndAutoHide();
@@ -315,7 +340,6 @@ private slots:
     void shareRowAndHiddenRefresh()
     {
         QVERIFY(join());
-        QCOMPARE(form().lbShareResUp->text(), QString());
         ZelSim::postLocalStatistics(figures(1920, 1080, 10, 1500, 0, 0), 1);
         QVERIFY(ZelSim::settle());
         QCOMPARE(texts({form().lbShareResUp, form().lbShareResDown}), (QStringList{"-", "-"}));

@@ -9,13 +9,28 @@
 #include "QGlobalData.h"
 
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QWheelEvent>
 
 namespace {
 
 QGlobalData& hub() { return QGlobalData::Instance(); }
+
+// Typing as the user does: Latin keys one by one, other characters
+// committed by the input method.
+void typeText(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(edit, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(edit, &commit);
+        }
+    }
+}
 
 CVideoCtrl* addTile(const std::string& id, const QString& name, bool mic, bool camera, bool hasMic = true)
 {
@@ -123,7 +138,7 @@ private slots:
         setOrder({anna, lisa, bob});
         m_picker->UpdateAttendeeList();
         m_picker->show();
-        QTest::keyClicks(m_picker->searchEdit(), QStringLiteral("a"));
+        typeText(m_picker->searchEdit(), QStringLiteral("a"));
         QVERIFY(m_picker->searchEdit()->actions().contains(m_picker->clearAction()));
         list()->grab();
         QCOMPARE(names(list()->paintedRows()), (QStringList{QStringLiteral("Anna"), QStringLiteral("lisa")}));
@@ -162,7 +177,7 @@ private slots:
                   addTile("u5", QStringLiteral("会议室终端"), true, true)});
         m_picker->UpdateAttendeeList();
         m_picker->show();
-        QTest::keyClicks(m_picker->searchEdit(), text);
+        typeText(m_picker->searchEdit(), text);
         list()->grab();
         QCOMPARE(names(list()->paintedRows()), found);
     }
@@ -207,15 +222,13 @@ private slots:
         m_picker->show();
         QCOMPARE(list()->allRows().size(), size_t(2001));
         const int end = 2001 * listAttendeeWgt::kRowHeight - list()->height();
-        for (int i = 0; i < 5000 && list()->startPosition() < end; ++i) {
-            QWheelEvent wheel(QPointF(20, 20), list()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -1200),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(list(), &wheel);
-        }
+        // A notch moves the list 15 px.
+        TestSupport::wheelOver(list(), -120);
+        QCOMPARE(list()->startPosition(), 15);
+        for (int i = 0; i < 5000 && list()->startPosition() < end; ++i)
+            TestSupport::wheelOver(list(), -1200);
         QCOMPARE(list()->startPosition(), end);
-        QWheelEvent more(QPointF(20, 20), list()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
-                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(list(), &more);
+        TestSupport::wheelOver(list(), -120);
         QCOMPARE(list()->startPosition(), end);
         QVERIFY(pressRow(list(), QStringLiteral("成员1999")));
         QCOMPARE(m_picker->GetSelectedPerson().qstrUserId, QStringLiteral("m1999"));
@@ -227,9 +240,7 @@ private slots:
         setOrder({addTile("u2", QStringLiteral("Anna"), true, true)});
         m_picker->UpdateAttendeeList();
         m_picker->show();
-        QWheelEvent wheel(QPointF(20, 20), list()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(list(), &wheel);
+        TestSupport::wheelOver(list(), -120);
         QCOMPARE(list()->startPosition(), 0);
     }
 };
