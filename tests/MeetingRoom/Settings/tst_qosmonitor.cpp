@@ -298,6 +298,13 @@ private slots:
                         form().lbVideoCodeDown}),
                  kFiveEmpty);
         QCOMPARE(qos().mapRemoteByUser.count("u12"), size_t(0));
+        // Without any entry to match, the chosen "u12" is still not the local "u1".
+        qos().mapRemoteByUser.clear();
+        ZelSim::postLocalStatistics(figures(1280, 720, 15, 800, 32, 25));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(m_room.local()->IsOpenMic());
+        QCOMPARE(texts({form().lbAudioCodeUp, form().lbMicDB, form().lbResUp, form().lbFrameUp, form().lbVideoCodeUp}),
+                 kFiveEmpty);
     }
 
     // The chosen attendee leaves: within a second the choice is "默认" again.
