@@ -198,16 +198,16 @@ void DlgQosMonitor::buildForm()
                                     QStringLiteral("网络"), "lbNetwork_val", &netName);
     f.lbNetwork = netName;
     QWidget* net = qosPanel(f.frame, "widget_net", QRect(520, 132, 260, 88));
-    qosLabel(net, "label_17", QStringLiteral("带宽"), QRect(16, 20, 60, 20));
-    qosArrow(net, "btnUp", true, QPoint(80, 22));
-    f.lbPortUp = qosLabel(net, "lbPortUp", QString(), QRect(98, 20, 70, 20));
-    qosArrow(net, "btnDown", false, QPoint(170, 22));
-    f.lbPortDown = qosLabel(net, "lbPortDown", QString(), QRect(188, 20, 70, 20));
-    qosLabel(net, "label_20", QStringLiteral("丢包率"), QRect(16, 52, 60, 20));
-    qosArrow(net, "btnUp_2", true, QPoint(80, 54));
-    f.lbLossUp = qosLabel(net, "lbLossUp", QString(), QRect(98, 52, 70, 20));
-    qosArrow(net, "btnDown_2", false, QPoint(170, 54));
-    f.lbLossDown = qosLabel(net, "lbLossDown", QString(), QRect(188, 52, 70, 20));
+    qosLabel(net, "label_17", QStringLiteral("带宽"), QRect(16, 20, 44, 20));
+    qosArrow(net, "btnUp", true, QPoint(62, 22));
+    f.lbPortUp = qosLabel(net, "lbPortUp", QString(), QRect(80, 20, 80, 20));
+    qosArrow(net, "btnDown", false, QPoint(162, 22));
+    f.lbPortDown = qosLabel(net, "lbPortDown", QString(), QRect(180, 20, 78, 20));
+    qosLabel(net, "label_20", QStringLiteral("丢包率"), QRect(16, 52, 44, 20));
+    qosArrow(net, "btnUp_2", true, QPoint(62, 54));
+    f.lbLossUp = qosLabel(net, "lbLossUp", QString(), QRect(80, 52, 80, 20));
+    qosArrow(net, "btnDown_2", false, QPoint(162, 54));
+    f.lbLossDown = qosLabel(net, "lbLossDown", QString(), QRect(180, 52, 78, 20));
 
     // Audio and video: the selector of the remote user.
     qosLabel(f.frame, "lbRTCInfo", QStringLiteral("音视频"), QRect(20, 250, 51, 41));
@@ -224,22 +224,22 @@ void DlgQosMonitor::buildForm()
     f.btnArrowDown->setGeometry(234, 12, 12, 12);
     f.labelTips = qosLabel(f.frame, "labelTips", QString(), QRect(345, 262, 16, 16));
 
-    // The columns of the audio, video and share rows.
+    // The columns of the audio, video and share rows: a name, then the up
+    // and the down figure, each behind its arrow.
     const int xLabel[3] = {16, 281, 516};
-    const int xUp[3] = {70, 330, 570};
-    const int xUpValue[3] = {88, 348, 590};
-    const int xDown[3] = {165, 407, 670};
-    const int xDownValue[3] = {185, 425, 688};
+    const int xUp[3] = {74, 330, 570};
+    const int xUpValue[3] = {92, 348, 590};
+    const int xDown[3] = {176, 407, 670};
+    const int xDownValue[3] = {194, 425, 688};
+    const int xEnd[3] = {277, 512, 760};
     auto column = [&](QWidget* row, int c, const char* name, const QString& text, const char* up,
                       const char* upValue, const char* down, const char* downValue, QLabel** upOut,
                       QLabel** downOut) {
-        qosLabel(row, name, text, QRect(xLabel[c], 10, 54, 20));
+        qosLabel(row, name, text, QRect(xLabel[c], 10, xUp[c] - xLabel[c], 20));
         qosArrow(row, up, true, QPoint(xUp[c], 12));
-        *upOut = qosLabel(row, upValue, QString(), QRect(xUpValue[c], 10, 75, 20));
-        if (down) {
-            qosArrow(row, down, false, QPoint(xDown[c], 12));
-            *downOut = qosLabel(row, downValue, QString(), QRect(xDownValue[c], 10, 75, 20));
-        }
+        *upOut = qosLabel(row, upValue, QString(), QRect(xUpValue[c], 10, xDown[c] - xUpValue[c], 20));
+        qosArrow(row, down, false, QPoint(xDown[c], 12));
+        *downOut = qosLabel(row, downValue, QString(), QRect(xDownValue[c], 10, xEnd[c] - xDownValue[c], 20));
     };
 
     qosTitleStrip(qosPanel(f.frame, "title_audio", QRect(20, 296, 760, 40)), "lbAudio", QStringLiteral("音频"),
@@ -247,10 +247,10 @@ void DlgQosMonitor::buildForm()
     QWidget* audio = qosPanel(f.frame, "widget_audio", QRect(20, 336, 760, 40));
     column(audio, 0, "label_24", QStringLiteral("码率："), "btnUp_3", "lbAudioCodeUp", "btnDown_3", "lbAudioCodeDown",
            &f.lbAudioCodeUp, &f.lbAudioCodeDown);
-    qosLabel(audio, "label_27", QStringLiteral("麦克风："), QRect(xLabel[1], 10, 60, 20));
-    f.lbMicDB = qosLabel(audio, "lbMicDB", QString(), QRect(xUpValue[1], 10, 75, 20));
-    qosLabel(audio, "label_29", QStringLiteral("扬声器："), QRect(xLabel[2], 10, 60, 20));
-    f.lbSpeakerDB = qosLabel(audio, "lbSpeakerDB", QString(), QRect(xUpValue[2], 10, 75, 20));
+    qosLabel(audio, "label_27", QStringLiteral("麦克风："), QRect(xLabel[1], 10, xUpValue[1] - xLabel[1], 20));
+    f.lbMicDB = qosLabel(audio, "lbMicDB", QString(), QRect(xUpValue[1], 10, xEnd[1] - xUpValue[1], 20));
+    qosLabel(audio, "label_29", QStringLiteral("扬声器："), QRect(xLabel[2], 10, xUpValue[2] - xLabel[2], 20));
+    f.lbSpeakerDB = qosLabel(audio, "lbSpeakerDB", QString(), QRect(xUpValue[2], 10, xEnd[2] - xUpValue[2], 20));
     qosLine(audio, "line", 260);
     qosLine(audio, "line_2", 500);
 

@@ -18,8 +18,10 @@
 namespace {
 
 constexpr int kNetDetectDelayMs = 100;
-const QPoint kDelayPos(131, 56);
-const QPoint kDelayPosReconnecting(115, 56);
+// Right-aligned, ending 18 px from the right edge; while reconnecting the
+// "-" stands 16 px further left.
+const QPoint kDelayPos(123, 56);
+const QPoint kDelayPosReconnecting(107, 56);
 
 QLabel* netInfoLabel(QWidget* parent, const char* name, const QString& text, const QRect& rc,
                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -70,16 +72,16 @@ void PopNetInfoDlg::buildForm()
     widget->setGeometry(0, 0, 200, 195);
     m_pLbTitle = netInfoLabel(widget, "lbTitle", QStringLiteral("网络连接正常"), QRect(18, 18, 161, 18));
     netInfoLabel(widget, "label_2", QStringLiteral("延迟"), QRect(18, 56, 41, 18));
-    m_pLbDelay = netInfoLabel(widget, "lbDelay", QStringLiteral("50 ms"), QRect(kDelayPos, QSize(51, 20)),
+    m_pLbDelay = netInfoLabel(widget, "lbDelay", QStringLiteral("50 ms"), QRect(kDelayPos, QSize(59, 20)),
                               Qt::AlignRight | Qt::AlignVCenter);
     netInfoLabel(widget, "label_5", QStringLiteral("丢包率"), QRect(18, 91, 48, 18));
     auto* up = netInfoButton(widget, "btnUp", QString(), QRect(140, 92, 16, 16));
     up->setEnabled(false);
-    m_pLbUp = netInfoLabel(widget, "lbUp", QStringLiteral("0.0%"), QRect(160, 90, 35, 20));
+    m_pLbUp = netInfoLabel(widget, "lbUp", QStringLiteral("0.0%"), QRect(158, 90, 40, 20));
     netInfoLabel(widget, "lbDownload", QString(), QRect(123, 120, 20, 20));
     auto* down = netInfoButton(widget, "btnDown", QString(), QRect(140, 120, 16, 16));
     down->setEnabled(false);
-    m_pLbDown = netInfoLabel(widget, "lbDown", QStringLiteral("0.0%"), QRect(160, 118, 35, 20));
+    m_pLbDown = netInfoLabel(widget, "lbDown", QStringLiteral("0.0%"), QRect(158, 118, 40, 20));
     auto* line = new QFrame(widget);
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::HLine);

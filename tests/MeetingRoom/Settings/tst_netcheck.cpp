@@ -2,6 +2,7 @@
 // room's network pop-up: six probes through the media library, their rows
 // settled one after another, and the runs that must not hang.
 #include "RoomFixture.h"
+#include "WindowChecks.h"
 
 #include "Component/MessageTip.h"
 #include "Login/AppDlgBase.h"
@@ -122,6 +123,8 @@ private slots:
         QCOMPARE(dlg->headline()->text(), QStringLiteral("网络检测完成"));
         QCOMPARE(status(dlg->statusIcon()), QStringLiteral("complete"));
         QVERIFY(!dlg->spinner()->isVisible());
+        const QStringList clipped = WindowChecks::clippedTexts(dlg);
+        ZEL_VERIFY_NO_PROBLEMS(clipped);
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::SetEnvForNetworkCheck")), 1);
         const QList<ZelSim::Call> probes = ZelSim::calls(kProbe);
         QCOMPARE(probes.size(), NetCheckRun::kRows);

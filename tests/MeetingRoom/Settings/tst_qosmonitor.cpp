@@ -3,6 +3,7 @@
 // choice of the loudest and the largest video, an attendee chosen in the
 // picker, and what the room's events change.
 #include "RoomFixture.h"
+#include "WindowChecks.h"
 
 #include "Component/MessageTip.h"
 #include "MeetingRoom/Settings/DlgQosMonitor.h"
@@ -94,7 +95,8 @@ class TstQosMonitor : public QObject {
         if (!QTest::qWaitFor([pop] { return pop->isVisible(); }, 10000))
             return false;
         QTest::mouseClick(pop->qosMonitorButton(), Qt::LeftButton);
-        return !pop->isVisible() && QTest::qWaitFor([this] { return monitor()->isVisible(); }, 10000);
+        // The user acts on the monitor once it holds the focus.
+        return !pop->isVisible() && QTest::qWaitForWindowActive(monitor(), 10000);
     }
 
     // Opens the picker, filters by the text and presses the row of the name.
@@ -102,7 +104,7 @@ class TstQosMonitor : public QObject {
     {
         DlgQosUserSearch* picker = monitor()->picker();
         QTest::mouseClick(form().btnArrowDown, Qt::LeftButton);
-        if (!picker->isVisible())
+        if (!picker->isVisible() || !QTest::qWaitForWindowActive(picker, 10000))
             return false;
         picker->searchEdit()->selectAll();
         typeText(picker->searchEdit(), search);
@@ -188,6 +190,36 @@ private slots:
         QVERIFY(!monitor()->isVisible());
     }
 
+    // Every text of the monitor and the pop-up fits its label with usual figures.
+    void textsFit()
+    {
+        QVERIFY(join());
+        stNetStats net;
+        net.netType = 2;
+        net.rtt = 135;
+        net.upBandwidth = 20000;
+        net.downBandwidth = 10000;
+        net.upLossRate = 12;
+        net.downLossRate = 99;
+        ZelSim::postNetStats(net);
+        QVERIFY(openMonitor());
+        qos().iMemTotal = 65536;
+        qos().iMemSelf = 1536;
+        qos().iMemSysUsed = 30000;
+        ZelSim::postLocalStatistics(figures(1920, 1080, 30, 2500, 128, 100));
+        QVERIFY(post("u12", figures(1920, 1080, 30, 2500, 128, 100)));
+        QVERIFY(choose(QStringLiteral("an"), QStringLiteral("Anna")));
+        QStringList problems = WindowChecks::clippedTexts(monitor());
+        PopNetInfoDlg* pop = title()->netInfoDlg();
+        pop->showAndAutoHide();
+        problems << WindowChecks::clippedTexts(pop);
+        m_room.room()->m_bRtcConnectionLost = true;
+        pop->updateData();
+        problems << WindowChecks::clippedTexts(pop);
+        m_room.room()->m_bRtcConnectionLost = false;
+        ZEL_VERIFY_NO_PROBLEMS(problems);
+    }
+
     // While the room reconnects the pop-up says so and shows no figures.
     void popupWhileReconnecting()
     {
@@ -198,12 +230,12 @@ private slots:
         pop->showAndAutoHide();
         QCOMPARE(texts({pop->titleLabel(), pop->delayLabel(), pop->lossUpLabel(), pop->lossDownLabel()}),
                  (QStringList{"网络断开，正在重连", "-", "-", "-"}));
-        QCOMPARE(pop->delayLabel()->pos(), QPoint(115, 56));
+        QCOMPARE(pop->delayLabel()->pos(), QPoint(107, 56));
         pop->hide();
         m_room.room()->m_bRtcConnectionLost = false;
         pop->showAndAutoHide();
         QCOMPARE(pop->titleLabel()->text(), QStringLiteral("网络连接正常"));
-        QCOMPARE(pop->delayLabel()->pos(), QPoint(131, 56));
+        QCOMPARE(pop->delayLabel()->pos(), QPoint(123, 56));
     }
 
     // The automatic choice: the loudest (the last of equal levels by id)
