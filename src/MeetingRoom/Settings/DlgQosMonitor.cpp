@@ -162,7 +162,7 @@ DlgQosMonitor::~DlgQosMonitor() = default;
 void DlgQosMonitor::buildForm()
 {
     setObjectName(QStringLiteral("dlgQosMonitorClass"));
-    setWindowTitle(QStringLiteral("dlgQosMonitor"));
+    setWindowTitle(QStringLiteral("会议质量"));
     setFixedSize(800, 602);
     Form& f = m_form;
     f.frame = qosPanel(this, "frame", QRect(0, 0, 800, 602));

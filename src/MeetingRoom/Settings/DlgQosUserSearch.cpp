@@ -16,7 +16,7 @@ DlgQosUserSearch::DlgQosUserSearch(QWidget* parent) : QWidget(parent)
     QualityResources::init();
     MeetingRoomResources::init();
     setObjectName(QStringLiteral("DlgQosUserSearchClass"));
-    setWindowTitle(QStringLiteral("DlgQosUserSearch"));
+    setWindowTitle(QStringLiteral("选择参会者"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
     resize(260, 364);

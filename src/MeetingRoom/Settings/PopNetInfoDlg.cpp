@@ -64,7 +64,7 @@ PopNetInfoDlg::~PopNetInfoDlg() = default;
 void PopNetInfoDlg::buildForm()
 {
     setObjectName(QStringLiteral("PopNetInfoDlgClass"));
-    setWindowTitle(QStringLiteral("PopNetInfoDlg"));
+    setWindowTitle(QStringLiteral("网络信息"));
     setFixedSize(200, 195);
     auto* widget = new QWidget(this);
     widget->setObjectName(QStringLiteral("widget"));
