@@ -30,7 +30,11 @@ public:
     // same user) exists besides the process pid.
     bool IsZelMeetingRuning(qint64 pid);
 
+    // Reads the processor's figures into s_iCPUFreqMHZ and s_iCPUCoreCount
+    // (0 when unknown).
     void getCPUInfo();
+    static int s_iCPUFreqMHZ;           // clock of the first processor, MHz
+    static int s_iCPUCoreCount;         // processors the system lists
     void getAllCPUUsage();              // refreshes s_iCPUIdleUsage
     double getLocalCpuUsage();          // percent of this process
     // Memory figures; an unreadable source gives 0.

@@ -73,4 +73,10 @@ signals:
     void sigUpdateSelfTranslateStatus(int code);
     // Answer to UpdateGetAISummary: 0 the summary runs, else the service's code.
     void sigGetAISummaryError(int code);
+
+    // ---- network check ----
+    // The answer to CZelRTCHelper::TestNetworkReachable: the check id it
+    // returned, the library's text, whether the host was reached and the
+    // connection time in ms.
+    void sigDetectNetworkReachable(unsigned int checkId, QString text, bool ok, int ms);
 };

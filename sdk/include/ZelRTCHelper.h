@@ -170,6 +170,14 @@ public:
     std::vector<ZelShareSource> GetDisplaySourceCollection();
     std::vector<ZelShareSource> GetWindowSourceCollection();
 
+    // ---- network check ----
+    // Prepares the media library for a run of reachability probes.
+    void SetEnvForNetworkCheck();
+    // Probes the host (a zero-terminated name) by a connection (bTcp) within
+    // timeoutMs and returns at once: a new non-zero check id that the answer,
+    // SDKSignal::sigDetectNetworkReachable, carries; 0 when no probe started.
+    unsigned int TestNetworkReachable(const char* host, bool bTcp, int timeoutMs);
+
 private:
     struct Impl;
     Impl* d;

@@ -335,7 +335,7 @@ bool deliverAudioFrame();
 
 // ---- platform figures ------------------------------------------------------
 // Where PlatformOperateMac reads its figures ("meminfo", "stat", "uptime",
-// "self/stat", "self/status"); empty restores /proc.
+// "self/stat", "self/status", "cpuinfo"); empty restores /proc.
 void setProcRoot(const QString& dir);
 // Runs hook(keepAwake) first in every PlatformOperateMac::PreventOSXSleep call,
 // on the caller's thread (crash tests make it crash there); null removes it.
@@ -609,6 +609,30 @@ quint64 extendedScreenFrames();
 // The rectangle PlatformOperateMac::GetMacWindowRect reports for a native
 // window (the windows of setShareWindows, say); an invalid one forgets it.
 void setWindowRect(unsigned long long window, const QRect& rect);
+
+// ---- quality monitor and network check (ZelSimQuality.cpp) ------------------
+// One stream's figures as a statistics entry carries them.
+struct StreamFigures {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t frameRate = 0;
+    uint32_t videoBitrate = 0;   // kbps
+    uint32_t audioBitrate = 0;   // kbps
+    uint32_t audioLevel = 0;     // dB
+};
+// 2180 with one remote entry: the user's figures of its camera stream
+// (streamType 0) or share (1); kind "qualityStatistics", freed by the library
+// once delivered.
+void postUserStatistics(const std::string& userId, const StreamFigures& figures, int streamType = 0);
+// 2180 with one local entry: the local camera stream (0) or own share (1).
+void postLocalStatistics(const StreamFigures& figures, int streamType = 0);
+// How a host answers CZelRTCHelper::TestNetworkReachable: reachable or not
+// after ms (an answer later than the probe's time-out comes at the time-out,
+// unreachable), or never (silent). Hosts not named are reachable after 20 ms.
+enum class HostAnswer { Reachable, Unreachable, Silent };
+void setHostAnswer(const std::string& host, HostAnswer answer, int ms = 20);
+// Calls of SetEnvForNetworkCheck since the last reset.
+int networkCheckEnvCount();
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next

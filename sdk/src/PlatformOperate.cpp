@@ -24,6 +24,8 @@ using namespace ZelSimInternal;
 
 PlatformOperateMac* PlatformOperateMac::s_pInst = nullptr;
 int PlatformOperateMac::s_iCPUIdleUsage = 100;
+int PlatformOperateMac::s_iCPUFreqMHZ = 0;
+int PlatformOperateMac::s_iCPUCoreCount = 0;
 
 namespace {
 
@@ -134,7 +136,26 @@ bool PlatformOperateMac::IsZelMeetingRuning(qint64 pid)
     return false;
 }
 
-void PlatformOperateMac::getCPUInfo() { enter(QStringLiteral("PlatformOperateMac::getCPUInfo")); }
+void PlatformOperateMac::getCPUInfo()
+{
+    enter(QStringLiteral("PlatformOperateMac::getCPUInfo"));
+    // "processor : n" opens each processor's block; "cpu MHz : f" gives its clock.
+    int cores = 0;
+    double mhz = 0.0;
+    for (const QByteArray& line : readFigures(QStringLiteral("cpuinfo")).split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray key = line.left(colon).trimmed();
+        if (key == "processor")
+            ++cores;
+        else if (key == "cpu MHz" && mhz <= 0.0)
+            mhz = line.mid(colon + 1).trimmed().toDouble();
+    }
+    // A garbled figure gives 0 (unknown), never a negative or absurd clock.
+    s_iCPUFreqMHZ = mhz > 0.0 && mhz < 1.0e6 ? int(mhz + 0.5) : 0;
+    s_iCPUCoreCount = cores > 0 ? cores : qMax(0, QThread::idealThreadCount());
+}
 
 void PlatformOperateMac::getAllCPUUsage()
 {

@@ -6,6 +6,7 @@
 #include "SimLogin.h"
 #include "SimMeeting.h"
 #include "SimMoreFeatures.h"
+#include "SimNetworkCheck.h"
 #include "SimReconnect.h"
 #include "ZelRTCHelper.h"
 #include "ZelSim.h"
@@ -207,6 +208,8 @@ struct SimState {
     // Reconnect: the scenario's scripted reconnects and reconnect time-out setting.
     std::vector<SimReconnect> reconnects;
     std::optional<int> reconnectTimeout;
+    // Network check: how probed hosts answer.
+    SimNetworkCheck netCheck;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);

@@ -502,5 +502,4 @@ void MeetingRoomDialog::InitSubtitleSlotMap() {}
 
 void MeetingRoomDialog::slotMinimizeClicked() { qInfo() << "[APP]slotMinimizeClicked, minimized:" << isMinimized(); }
 
-void MeetingRoomDialog::onClickBtnQosMonitor() { qInfo() << "[APP]onClickBtnQosMonitor"; }
 void MeetingRoomDialog::on_pushButtonCloseAttendeeAndChat_clicked() { onPushButtonCloseAttendeeClicked(false); }

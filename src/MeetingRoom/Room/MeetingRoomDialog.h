@@ -693,6 +693,13 @@ public:
     // Set while the media connection is down (the title bar, the network
     // pop-up and the subtitle window read it through the controller's room).
     bool IsRtcConnectionLost() const;
+
+    // ---- quality monitor (MeetingRoomDialog_QualityMonitor.cpp) ----
+    DlgQosMonitor* GetQosMonitorPtr() const { return m_pQosMonitor; }
+    // The monitor's figures anew, shown or not, when it exists.
+    void refreshQualityMonitor();
+    // Presses and moves on the monitor drag it; false for other events.
+    bool dragQualityMonitor(QObject* watched, QEvent* event);
 private:
     void rejoinIntoGroup(const QString& qstrGroup);
     void rejoinIntoMain(const QString& qstrGroup);

@@ -123,6 +123,7 @@ void MeetingRoomDialog::OnLeftMTGBroadcast(CCustomerInfo second)
         hub.DeleteVideoCtrlByUserID(strShare);
     }
     DelayFreshAttendeeList(kFreshAttendeeMs);
+    refreshQualityMonitor();
 }
 
 // The title's number (or breakout group name) is the media entry's: a count

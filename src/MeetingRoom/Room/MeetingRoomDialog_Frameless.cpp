@@ -170,6 +170,7 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove))
         m_pDlgSelectShareSource->testMove(static_cast<QMouseEvent*>(event));
     forwardDeviceSettingsDrag(watched, event);
+    dragQualityMonitor(watched, event);
     if (watched == ui->MeetingRoomDialogFrame && event->type() == QEvent::Resize)
         TestReiszeToolbar();
     if (event->type() == QEvent::MouseButtonPress) {

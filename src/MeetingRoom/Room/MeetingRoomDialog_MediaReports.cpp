@@ -166,15 +166,18 @@ void MeetingRoomDialog::OnRTCStatistics(uintptr_t wParam)
         } else if (remote.streamType == 0) {
             if (qstrUserID.isEmpty()) {
                 qWarning() << "[APP]OnRTCStatistics: a remote entry without its user id, skipped";
+                refreshQualityMonitor();
                 return;
             }
             qos.mapRemoteByUser[qstrUserID.toStdString()] = remote;
         } else {
+            refreshQualityMonitor();
             return;
         }
         qDebug().noquote() << "uid=" + qstrUserID << ",w=" << remote.width << "，h=" << remote.height
                            << "，f=" << remote.frameRate << "，vb=" << remote.videoBitrate << kind;
     }
+    refreshQualityMonitor();
 }
 
 void MeetingRoomDialog::OnRTCNetStats(uintptr_t wParam)

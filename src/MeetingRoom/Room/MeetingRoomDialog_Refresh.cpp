@@ -82,7 +82,7 @@ void MeetingRoomDialog::UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideo
             m_pSession->adoptLocalMicrophone(pVideoCtrl);
         else
             m_pSession->adoptLocalCamera(pVideoCtrl);
-        if (m_pQosMonitor && m_pQosMonitor->isVisible())
+        if (m_pQosMonitor)
             m_pQosMonitor->updateAttendeInfo();
         break;
     case UIPart_AttendeeList:

@@ -103,6 +103,7 @@ void MeetingRoomDialog::OnUserVideoAvailable(const std::string& strUserID, bool 
         }
     }
     QGlobalData::Instance().UpdateRTCStatisticByVideoAvailable(strUserID, bVideoOpen);
+    refreshQualityMonitor();
 }
 
 void MeetingRoomDialog::OnUserAudioAvailable(const std::string& strUserID, bool bOpenMic)
@@ -145,6 +146,7 @@ void MeetingRoomDialog::OnUserAudioAvailable(const std::string& strUserID, bool 
         pVideoCtrl->m_bAudioSubscribed = bReceive;
     }
     hub.UpdateRTCStatisticByAudioAvailable(strUserID, bOpenMic);
+    refreshQualityMonitor();
 }
 
 void MeetingRoomDialog::ApplyPendingStreams(const std::string& strUserID, const char* pszLogPrefix)

@@ -349,7 +349,14 @@ void WindowTitleWidget::on_pushButtonMaximize_clicked() { ShowMeetingRoomMax(); 
 
 void WindowTitleWidget::on_pushButtonMinimize_clicked() { emit sigMeetingRoomMinimize(); }
 
-void WindowTitleWidget::on_pushButtonSignal_clicked() { qInfo() << "on_pushButtonSignal_clicked"; }
+void WindowTitleWidget::on_pushButtonSignal_clicked()
+{
+    qInfo() << "on_pushButtonSignal_clicked";
+    // Under the network icon, centred on it.
+    const QPoint below = m_pBtnSignal->mapToGlobal(QPoint(m_pBtnSignal->width() / 2, m_pBtnSignal->height()));
+    m_pNetInfoDlg->move(below.x() - m_pNetInfoDlg->width() / 2, below.y() + 4);
+    m_pNetInfoDlg->showAndAutoHide();
+}
 
 bool WindowTitleWidget::eventFilter(QObject* watched, QEvent* event)
 {

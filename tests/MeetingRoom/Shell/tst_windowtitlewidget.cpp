@@ -8,6 +8,7 @@
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -294,8 +295,13 @@ private slots:
         QCOMPARE(close.count(), 1);
         QCOMPARE(qos.count(), 1);
         QVERIFY(!title.netInfoDlg()->isVisible());
+        // Only a shown pop-up follows the figures.
+        QGlobalData::Instance().m_stQosStatistic.stNet.netType = 0;
         title.updateNetInfoDlg();
-        QCOMPARE(title.netInfoDlg()->updateCount(), 0);   // only while shown
+        QCOMPARE(title.netInfoDlg()->titleLabel()->text(), QStringLiteral("网络连接正常"));
+        title.netInfoDlg()->showAndAutoHide();
+        QCOMPARE(title.netInfoDlg()->titleLabel()->text(), QStringLiteral("网络连接断开"));
+        title.netInfoDlg()->hide();
     }
 
     // Over a full-screen room the bar is given the screen's size, out of any

@@ -1,0 +1,41 @@
+// The room's side of the quality monitor: opening it from the title bar's
+// network pop-up, refreshing it when statistics change, dragging it.
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+
+#include "MeetingRoom/Settings/DlgQosMonitor.h"
+#include "ZelMeetingDLL.h"
+
+#include <QDebug>
+#include <QMouseEvent>
+
+void MeetingRoomDialog::onClickBtnQosMonitor()
+{
+    qInfo() << "[APP]onClickBtnQosMonitor";
+    if (!m_pQosMonitor)
+        return;
+    // Over a shared desktop or whiteboard the monitor stays on top.
+    ShareManager* share = ShareManager::GetInstance();
+    const bool bDesktop = share->IsShareSameToDesktop();
+    const bool bOnTop = m_pQosMonitor->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if ((bDesktop && !bOnTop) || (!bDesktop && share->IsShareWhiteboard()))
+        m_pQosMonitor->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_pQosMonitor->showNormal();
+    m_pQosMonitor->raise();
+    m_pQosMonitor->activateWindow();
+    m_pQosMonitor->updateQosInfo();
+}
+
+void MeetingRoomDialog::refreshQualityMonitor()
+{
+    if (m_pQosMonitor)
+        m_pQosMonitor->updateQosInfo();
+}
+
+bool MeetingRoomDialog::dragQualityMonitor(QObject* watched, QEvent* event)
+{
+    if (!m_pQosMonitor || watched != m_pQosMonitor
+        || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove))
+        return false;
+    m_pQosMonitor->testMove(static_cast<QMouseEvent*>(event));
+    return true;
+}
