@@ -5,6 +5,7 @@
 // the published digest of the genuine one.
 #include "Flows.h"
 #include "ScenarioSections.h"
+#include "SimCore.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -114,6 +115,6 @@ void flowDownloadPackage(SimState& s, const QString& file)
     downloadStep(s, file, s.upgrade.run, 1);
 }
 
-void registerUpgradeSections() { registerSection({"upgrade", parseUpgrade, 0}); }
+void registerUpgradeSections() { scenario::registerSection({"upgrade", parseUpgrade, 0}); }
 
 } // namespace ZelSimInternal

@@ -6,6 +6,7 @@
 #include "SimLogin.h"
 #include "SimMeeting.h"
 #include "SimMoreFeatures.h"
+#include "SimProfile.h"
 #include "SimReconnect.h"
 #include "ZelRTCHelper.h"
 #include "ZelSim.h"
@@ -66,6 +67,10 @@ struct SimAccount {
     std::string customerId;
     bool isPrivate = false;   // a private-cloud account
     qint64 companyId = 1;     // 0: a personal account
+    // ---- profile: the account's own data (FlowsProfile.cpp) ----
+    std::string company;          // the company line of the profile cards
+    bool phoneVerified = false;   // the phone was verified (IsMobilePhoneChecked)
+    bool deletable = true;        // CheckAllowDeleteAccount hands out a confirmation code
 };
 
 struct SimDevice {
@@ -187,6 +192,8 @@ struct SimState {
     // Reconnect: the scenario's scripted reconnects and reconnect time-out setting.
     std::vector<SimReconnect> reconnects;
     std::optional<int> reconnectTimeout;
+    // Profile: the deregistration in progress (FlowsProfile.cpp).
+    SimProfile profile;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);
