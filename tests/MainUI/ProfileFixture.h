@@ -93,10 +93,12 @@ public:
         return n;
     }
 
-    // A script's ending: the dialog's own result once it closed itself.
+    // A script's ending: the dialog's own result once it closed itself;
+    // -1 when it stays open (a hang).
     static int resultOnceClosed(QDialog* dialog)
     {
-        QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 60000);
+        if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 60000))
+            return -1;
         return dialog->result();
     }
 
@@ -111,7 +113,8 @@ private:
         dialog->setResult(0);
         dialog->show();
         dialog->activateWindow();
-        QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 60000);
+        if (!QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 60000))
+            qWarning("a modal dialog did not come up");
         const int result = it->second(dialog);
         dialog->hide();
         return result;

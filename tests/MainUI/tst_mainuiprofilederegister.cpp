@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(ZelSim::callCount(QLatin1String(kVerifyCall)), 2);
         QCOMPARE(toasts.count(QStringLiteral("请输入验证码")), 1);
         QCOMPARE(toasts.count(QStringLiteral("注销前请先同意以上内容")), 1);
-        QCOMPARE(asked, QStringList(2, QStringLiteral("请确定是否注销?")));
+        QCOMPARE(asked, (QStringList{QStringLiteral("请确定是否注销?"), QStringLiteral("请确定是否注销?")}));
         QVERIFY(pageOpenAfterCancel);
         QCOMPARE(ZelSim::calls(QLatin1String(kDeleteCall)).size(), 1);
         QCOMPARE(ZelSim::lastCall(QLatin1String(kDeleteCall)).args, QVariantList{QStringLiteral("<set>")});
