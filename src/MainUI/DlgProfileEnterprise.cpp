@@ -42,6 +42,7 @@ DlgProfileEnterprise::DlgProfileEnterprise(QWidget* parent) : QWidget(parent)
 {
     ProfileResources::init();
     setObjectName(QStringLiteral("DlgProfileEnterprise"));
+    setWindowTitle(QStringLiteral("个人资料"));
     buildForm();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);

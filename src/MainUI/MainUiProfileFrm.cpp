@@ -64,6 +64,7 @@ MainUiProfileFrm::MainUiProfileFrm(QWidget* parent) : QWidget(parent)
 {
     ProfileResources::init();
     setObjectName(QStringLiteral("MainUiProfileFrm"));
+    setWindowTitle(QStringLiteral("个人资料"));
     buildForm();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);

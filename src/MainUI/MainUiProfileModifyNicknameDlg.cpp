@@ -25,6 +25,7 @@ MainUiProfileModifyNicknameDlg::MainUiProfileModifyNicknameDlg(QWidget* parent)
     : ProfileDialogBase(parent, "MainUiProfileModifyNicknameDlg", "nicknameCentralFrame", QSize(400, 220),
                         QStringLiteral(":/qss/mainuiprofilemodifynicknamedlg.qss"))
 {
+    setWindowTitle(QStringLiteral("账号昵称"));
     makeNicknameLabel(frame(), "mainLabel", QStringLiteral("账号昵称"), QRect(29, 30, 342, 24));
     makeNicknameLabel(frame(), "nicknameLabel", QStringLiteral("请输入新的账号昵称"), QRect(29, 66, 342, 20));
     m_pEdit = makeEdit("nickNameEdit", QString(), QRect(29, 96, 342, 32));

@@ -28,6 +28,7 @@ MainUiProfileModifyPasswordDlg::MainUiProfileModifyPasswordDlg(QWidget* parent)
     : ProfileDialogBase(parent, "MainUiProfileModifyPasswordDlg", "passwordCentralFrame", QSize(400, 320),
                         QStringLiteral(":/qss/mainuiprofilemodifypassworddlg.qss"))
 {
+    setWindowTitle(QStringLiteral("修改密码"));
     m_pTitle = makePasswordLabel(frame(), "mainLabel", QStringLiteral("修改密码"), QRect(21, 28, 358, 24));
     m_pPhoneLabel = makePasswordLabel(frame(), "phoneNumberLabel", QString(), QRect(21, 62, 358, 20));
     m_pCodeEdit = makeEdit("authcodeEdit", QStringLiteral("请输入验证码"), QRect(21, 92, 228, 32));
@@ -99,6 +100,9 @@ void MainUiProfileModifyPasswordDlg::on_cancelButton_clicked() { reject(); }
 void MainUiProfileModifyPasswordDlg::on_authCodeButton_clicked()
 {
     qInfo("[APP]MainUiProfileModifyPasswordDlg::on_authCodeButton_clicked");
+    if (m_bCodeAsked)
+        qInfo("[APP]MainUiProfileModifyPasswordDlg the last code was not confirmed sent: asking again");
+    m_bCodeAsked = true;
     // The button stays usable until the library confirms the code was sent.
     CZelAccountHelper* account = CZelAccountHelper::GetInstance();
     account->GetAuthCodeV2(account->GetPhone(), false, true);
@@ -112,9 +116,10 @@ void MainUiProfileModifyPasswordDlg::on_middleLayerPostMsg(int msg, uintptr_t, u
         qInfo() << "[APP]MainUiProfileModifyPasswordDlg message" << msg << "while hidden: ignored";
         return;
     }
-    if (msg == WM_SEND_VERIFY_CODE_SUCCESS)
+    if (msg == WM_SEND_VERIFY_CODE_SUCCESS) {
+        m_bCodeAsked = false;
         m_pCountdown->start();
-    else
+    } else
         accept();
 }
 

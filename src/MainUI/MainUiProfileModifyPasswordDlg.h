@@ -55,4 +55,5 @@ private:
     QPushButton* m_pAcceptButton = nullptr;
     CodeCountdown* m_pCountdown = nullptr;
     QString m_qstrPhone;
+    bool m_bCodeAsked = false;   // a code was asked for and its sending not confirmed yet
 };

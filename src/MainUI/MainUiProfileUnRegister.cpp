@@ -30,6 +30,7 @@ MainUiProfileUnRegister::MainUiProfileUnRegister(QWidget* parent)
     : ProfileDialogBase(parent, "MainUiProfileUnRegister", "frameUnRegister", QSize(400, 240),
                         QStringLiteral(":/qss/mainuiprofileunregister.qss"))
 {
+    setWindowTitle(QStringLiteral("身份验证"));
     auto* tip = makeUnRegisterLabel(frame(), "labelVerifyTip", QStringLiteral("身份验证"), QRect(80, 24, 240, 31));
     tip->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     makeUnRegisterLabel(frame(), "label", QStringLiteral("为了您的账号安全，请验证身份后再进行下一步操作"),
@@ -74,6 +75,9 @@ void MainUiProfileUnRegister::onGetVerifyCode()
     CZelAccountHelper* account = CZelAccountHelper::GetInstance();
     const std::string phone = account->GetPhone();
     qInfo().noquote() << "[APP]pushButtonGetVerifyCode click qstrPhone:" << LogMask::secret(phone);
+    if (m_bCodeAsked)
+        qInfo("[APP]MainUiProfileUnRegister the last code was not confirmed sent: asking again");
+    m_bCodeAsked = true;
     account->GetAuthCodeV2(phone, false, false);
 }
 
@@ -106,6 +110,7 @@ void MainUiProfileUnRegister::onMessage(int msg, uintptr_t, uintptr_t)
         qInfo("[APP]MainUiProfileUnRegister code sent while hidden: ignored");
         return;
     }
+    m_bCodeAsked = false;
     m_pCountdown->start();
 }
 

@@ -44,4 +44,5 @@ private:
     QPushButton* m_pVerifyButton = nullptr;
     QPushButton* m_pCloseButton = nullptr;
     CodeCountdown* m_pCountdown = nullptr;
+    bool m_bCodeAsked = false;   // a code was asked for and its sending not confirmed yet
 };

@@ -30,6 +30,7 @@ MainUiProfileUnRegisterConfirm::MainUiProfileUnRegisterConfirm(QWidget* parent)
     : ProfileDialogBase(parent, "MainUiProfileUnRegisterConfirm", "frameUnRegisterConfirm", QSize(400, 302),
                         QStringLiteral(":/qss/mainuiprofileunregister.qss"))
 {
+    setWindowTitle(QStringLiteral("注销账号"));
     auto* tip = new QLabel(QStringLiteral("注销账号"), frame());
     tip->setObjectName(QStringLiteral("labelUnRegisterTip"));
     tip->setGeometry(50, 24, 300, 31);

@@ -18,6 +18,7 @@ mainuiprofilemodifyphonedlg::mainuiprofilemodifyphonedlg(QWidget* parent)
 {
     m_pTitle = new QLabel(m_bBind ? QStringLiteral("绑定手机号") : QStringLiteral("修改手机号"), frame());
     m_pTitle->setObjectName(QStringLiteral("mainLabel"));
+    setWindowTitle(m_pTitle->text());
     m_pTitle->setGeometry(21, 28, 358, 24);
     m_pPhoneEdit = makeEdit("phoneEdit", QStringLiteral("请输入新的手机号"), QRect(21, 66, 358, 32));
     m_pPhoneEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), m_pPhoneEdit));
@@ -59,6 +60,9 @@ void mainuiprofilemodifyphonedlg::on_authCodeButton_clicked()
         return;
     }
     m_pCodeEdit->setFocus(Qt::OtherFocusReason);
+    if (m_bCodeAsked)
+        qInfo("[APP]mainuiprofilemodifyphonedlg the last code was not confirmed sent: asking again");
+    m_bCodeAsked = true;
     account->GetAuthCodeV2(phone, false, false);
 }
 
@@ -70,9 +74,10 @@ void mainuiprofilemodifyphonedlg::on_middleLayerPostMsg(int msg, uintptr_t, uint
         qInfo() << "[APP]mainuiprofilemodifyphonedlg message" << msg << "while hidden: ignored";
         return;
     }
-    if (msg == WM_SEND_VERIFY_CODE_SUCCESS)
+    if (msg == WM_SEND_VERIFY_CODE_SUCCESS) {
+        m_bCodeAsked = false;
         m_pCountdown->start();
-    else
+    } else
         accept();
 }
 

@@ -46,4 +46,5 @@ private:
     QPushButton* m_pCancelButton = nullptr;
     QPushButton* m_pAcceptButton = nullptr;
     CodeCountdown* m_pCountdown = nullptr;
+    bool m_bCodeAsked = false;   // a code was asked for and its sending not confirmed yet
 };

@@ -100,6 +100,45 @@ private slots:
         QVERIFY(!enterprise->isVisible());
     }
 
+    // The service's data of any content and length: text, masked as usual.
+    void enterpriseCardTakesAnyData_data()
+    {
+        QTest::addColumn<QString>("nickname");
+        QTest::addColumn<QString>("mail");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("mailShown");
+        QTest::addColumn<QString>("phoneShown");
+        QTest::newRow("markup") << "<b>张三</b>" << "<i>ab</i>@x.cn" << "<script>" << "<******>@x.cn" << "<sc****>";
+        QTest::newRow("10,000 characters")
+            << QString(10000, QChar(0x738B)) << QString(5000, QLatin1Char('m')) + QStringLiteral("@x.cn")
+            << QString(10000, QLatin1Char('9')) << QStringLiteral("m******m@x.cn")
+            << QStringLiteral("999****") + QString(9993, QLatin1Char('9'));
+    }
+    void enterpriseCardTakesAnyData()
+    {
+        QFETCH(QString, nickname);
+        QFETCH(QString, mail);
+        QFETCH(QString, phone);
+        QFETCH(QString, mailShown);
+        QFETCH(QString, phoneShown);
+        m_session.logIn("corp");
+        ZelSim::AccountData data = *ZelSim::account("corp");
+        data.nickname = nickname.toStdString();
+        data.mail = mail.toStdString();
+        data.phone = phone.toStdString();
+        data.company = nickname.toStdString();
+        QVERIFY(ZelSim::setAccountData(data));
+        m_session.pressProfileButton();
+        DlgProfileEnterprise* enterprise = m_session.enterpriseCard();
+        QVERIFY(enterprise->isVisible());
+        for (QLabel* label : {enterprise->nickNameLabel(), enterprise->departmentLabel(), enterprise->phoneNoLabel(),
+                              enterprise->mailNoLabel()})
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(enterprise->nickNameLabel()->text(), nickname);
+        QCOMPARE(enterprise->mailNoLabel()->text(), mailShown);
+        QCOMPARE(enterprise->phoneNoLabel()->text(), phoneShown);
+    }
+
     void enterpriseCardOfNobodyIsBlank()
     {
         m_session.logIn("corp");
