@@ -19,6 +19,11 @@ signals:
     void sigLoginErrorToAuth();
     void sigSignalAccGetUserInfoSuccess();
     void sigSignalGetSysCfgFinish();
+    // ---- profile: deregistration ----
+    // The account may be deleted; the confirmation code for DeleteAccount.
+    void sigAccountAllocDelete(QString code);
+    // The answer to VerifyMobileAuthcode.
+    void sigVerifyDeleteAccountAuthCode(bool ok);
     void sigMeetingNotStartOrEnd(bool);
     void sigAppointNotExist();
     // A page of a recurring series: its relate id and the RelateAttendListInfo*,

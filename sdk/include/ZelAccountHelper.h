@@ -87,6 +87,31 @@ public:
     // The signed-in account belongs to a private (enterprise) deployment.
     bool IsPrivateLoginUser() const;
 
+    // ---- profile: account edits and deregistration ----
+    // The logged-in account's phone number and mail address (UTF-8), empty
+    // when none or nobody is logged in.
+    std::string GetPhone() const;
+    std::string GetMail() const;
+    // The account's phone number has been verified (bound).
+    bool IsMobilePhoneChecked() const;
+    // A new nickname (UTF-8). Answered by 2059, wParam 1 when accepted, 0 when refused.
+    void SetUserInfoV2(const std::string& nickname);
+    // A new password for the account of the phone, with the code last sent
+    // to it. Answered by 2043 once changed, or a toast.
+    void ModifyPasswordAuthLoginV2(const std::string& phone, const std::string& code, const std::string& newPassword);
+    // Changes (bBind false) or binds (true) the account's phone number with
+    // the code last sent to the new number. Answered by 2040, or a toast.
+    void ModifyPhoneAuthV2(const std::string& phone, const std::string& code, bool bBind);
+    // Asks whether the account may be deleted: SDKSignal::sigAccountAllocDelete
+    // with the confirmation code when it may, nothing when it may not.
+    void CheckAllowDeleteAccount();
+    // Checks the SMS code sent to the account's phone before a deletion:
+    // SDKSignal::sigVerifyDeleteAccountAuthCode(ok).
+    void VerifyMobileAuthcode(const std::string& phone, const std::string& code);
+    // Deletes the account with the confirmation code of CheckAllowDeleteAccount;
+    // the account is logged out (2027).
+    void DeleteAccount(const std::string& confirmCode);
+
     void setCallback(ZelAssistantCallback* callback);
     ZelAssistantCallback* callback() const { return m_pCallback; }
 

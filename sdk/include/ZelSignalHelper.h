@@ -34,6 +34,8 @@ public:
     std::string GetUserRoomID() const;      // personal meeting room number
     int64_t GetCompanyID() const;
     std::string GetMeetingCompanyName() const;
+    // Profile: the logged-in account's company (UTF-8), empty when none.
+    std::string GetCompany() const;
     void UpdateHasMic(bool hasMic);
     // Tells the service that the local user speaks now (no answer).
     void UpdateSpeaking();

@@ -634,6 +634,27 @@ void setHostAnswer(const std::string& host, HostAnswer answer, int ms = 20);
 // Calls of SetEnvForNetworkCheck since the last reset.
 int networkCheckEnvCount();
 
+// ---- profile: the accounts' own data (ZelSimProfile.cpp) --------------------
+// An account as the service holds it now (edits and deletions included).
+struct AccountData {
+    std::string account;
+    std::string password;
+    std::string nickname;
+    std::string phone;
+    std::string mail;
+    std::string company;
+    bool phoneVerified = false;
+    bool deletable = true;
+};
+// The account by name; unset when there is none (never was, or deleted).
+std::optional<AccountData> account(const std::string& name);
+// The deletion confirmation code handed out last, empty when none is open.
+std::string deleteConfirmCode();
+// Replaces the account's data (found by data.account) as the service would
+// after edits elsewhere, the logged-in session's copy too; false when there
+// is no such account.
+bool setAccountData(const AccountData& data);
+
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next
 // accessor call creates them anew (and reloads the scenario).

@@ -1,23 +1,45 @@
 #pragma once
-// The profile pop-up of private-deployment (enterprise) accounts. Its
-// content comes with the profile work; for now it shows the user's name.
+// The profile card of private-deployment (enterprise) accounts: name,
+// company, masked phone number and mail address, and the log-out. It reads
+// the library afresh every time it is shown.
 
-#include <QDialog>
+#include <QWidget>
 
+class QFrame;
 class QLabel;
+class QMyLable;
+class QPushButton;
 
-class DlgProfileEnterprise : public QDialog {
+class DlgProfileEnterprise : public QWidget {
     Q_OBJECT
 public:
     explicit DlgProfileEnterprise(QWidget* parent = nullptr);
-    void UpdateUserInfo();
+
+    QLabel* nickNameLabel() const { return m_pLabelNickName; }
+    QLabel* departmentLabel() const { return m_pLabelDepartment; }
+    QLabel* phoneNoLabel() const { return m_pLabelPhoneNo; }
+    QLabel* mailNoLabel() const;
+    QPushButton* logoutButton() const { return m_pLogoutButton; }
 
 signals:
     void sigFocusOutHide();
 
+public slots:
+    void on_logoutButton_clicked();
+
 protected:
-    void changeEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void buildForm();
+    void fill();
+
+    QFrame* m_pFrame = nullptr;
     QLabel* m_pLabelNickName = nullptr;
+    QLabel* m_pLabelDepartment = nullptr;
+    QLabel* m_pLabelPhoneNo = nullptr;
+    QMyLable* m_pLabelMailNo = nullptr;
+    QPushButton* m_pLogoutButton = nullptr;
 };

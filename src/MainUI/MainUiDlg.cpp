@@ -232,11 +232,8 @@ void MainUiDlg::slotMainNavButtonClicked(int iID)
     switch (iID) {
     case 0:
         if (m_pNavWgt->isProfileChecked()) {
+            // Each card reads the account afresh when it is shown.
             QWidget* page = currentProfilePage();
-            if (page == m_pProfileFrm)
-                m_pProfileFrm->UpdateUserInfo();
-            else
-                m_pProfileEnterprise->UpdateUserInfo();
             page->hide();
             page->showNormal();
             const QPoint corner = m_pNavWgt->mapToGlobal(QPoint(0, 0));

@@ -1,21 +1,36 @@
 #pragma once
-// The profile pop-up of ordinary accounts: the user's name and the log-out.
-// Its full content comes with the profile work.
+// The profile card of ordinary accounts, shown beside the navigation bar:
+// nickname and company, the entries that change the phone number and the
+// password, delete the account, and the log-out. It also carries the
+// account-wide reactions to the library's log-out and nickname messages,
+// whether it is shown or not, and runs the editors and the deregistration.
 
-#include <QFrame>
+#include <QString>
+#include <QWidget>
 
+#include <cstdint>
+
+class QDialog;
+class QFrame;
 class QLabel;
 class QPushButton;
 
-class MainUiProfileFrm : public QFrame {
+class MainUiProfileFrm : public QWidget {
     Q_OBJECT
 public:
     explicit MainUiProfileFrm(QWidget* parent = nullptr);
 
-    // Refreshes the pop-up from the library's user data.
+    // Nickname, company and the phone entry's text from the library's user data.
     void UpdateUserInfo();
-    QString nickNameText() const;
-    QPushButton* logoutButton() const { return m_pBtnLogout; }
+
+    QPushButton* nicknameButton() const { return m_pNicknameButton; }
+    QLabel* nicknameLabel() const { return m_pNicknameLabel; }
+    QPushButton* modifyPhoneNumberButton() const { return m_pModifyPhoneButton; }
+    QPushButton* modifyPasswordButton() const { return m_pModifyPasswordButton; }
+    QPushButton* unregisterButton() const { return m_pUnregisterButton; }
+    QPushButton* logoutButton() const { return m_pLogoutButton; }
+    // True while the deregistration's dialogs run.
+    bool isDeregistering() const { return m_bDeregistering; }
 
 signals:
     void profileFrmSignalGrayWindow();
@@ -23,12 +38,39 @@ signals:
     void profileFrmSignalLogout();
     void sigFocusOutHide();
 
+public slots:
+    void on_nicknameButton_clicked();
+    void on_modifyPhoneNumberButton_clicked();
+    void on_modifyPasswordButton_clicked();
+    void on_logoutButton_clicked();
+    void on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t lParam);
+
 protected:
-    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void onLogout();
+    void buildForm();
+    // The library allows the deletion and hands over the confirmation code.
+    void onAccountAllocDelete(const QString& qstrCode);
+    void runDeregistration(const QString& qstrPhone);
+    // Runs an editor or deregistration dialog modally under the gray overlay;
+    // false when the card went away meanwhile.
+    bool runModal(QDialog* dialog, int* pResult);
+    // Where the deregistration dialogs are centred: the main window's frame.
+    QRect hostGeometry() const;
+    QString elidedFor(const QWidget* target, const QString& text) const;
 
-    QLabel* m_pLabelNickName = nullptr;
-    QPushButton* m_pBtnLogout = nullptr;
+    QFrame* m_pCentralFrame = nullptr;
+    QPushButton* m_pNicknameButton = nullptr;
+    QLabel* m_pNicknameLabel = nullptr;
+    QFrame* m_pLineAfterName = nullptr;
+    QPushButton* m_pModifyPhoneButton = nullptr;
+    QPushButton* m_pModifyPasswordButton = nullptr;
+    QPushButton* m_pUnregisterButton = nullptr;
+    QFrame* m_pLineAfterPassword = nullptr;
+    QPushButton* m_pLogoutButton = nullptr;
+
+    QString m_qstrAccountDelConfirmCode;
+    bool m_bDeregistering = false;
 };

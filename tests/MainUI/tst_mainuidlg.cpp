@@ -129,7 +129,7 @@ private slots:
         QVERIFY(nav->isProfileChecked());
         const QPoint corner = nav->mapToGlobal(QPoint(0, 0));
         QCOMPARE(profile->pos(), QPoint(corner.x() + 64, corner.y() + 40));
-        QCOMPARE(profile->nickNameText(), QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName()));
+        QCOMPARE(profile->nicknameButton()->text(), QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName()));
         QTest::mouseClick(nav->profileButton(), Qt::LeftButton);
         QVERIFY(!profile->isVisible());
         QVERIFY(!nav->isProfileChecked());

@@ -37,6 +37,11 @@
 #include "MainUI/MainUiMyMeetingManagerFrm.h"
 #include "MainUI/MainUiNavWgt.h"
 #include "MainUI/MainUiProfileFrm.h"
+#include "MainUI/MainUiProfileModifyNicknameDlg.h"
+#include "MainUI/MainUiProfileModifyPasswordDlg.h"
+#include "MainUI/MainUiProfileUnRegister.h"
+#include "MainUI/MainUiProfileUnRegisterConfirm.h"
+#include "MainUI/mainuiprofilemodifyphonedlg.h"
 #include "MainUI/MainUi_Meeting_ScheduleMeetingWgt.h"
 #include "MainUI/SelectButton.h"
 #include "Component/PushButtonProfile.h"
@@ -190,7 +195,8 @@ private slots:
                                  "optional upgrade", "downloaded upgrade", "latest version", "about",
                                  "about new version", "privacy policy", "service agreement",
                                  "installation complete", "installer", "message box", "address book", "confirm", "date picker",
-                                 "contact picker", "meeting cycle"})
+                                 "contact picker", "meeting cycle", "nickname editor", "password editor",
+                                 "phone editor", "identity check", "deletion conditions"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void dialogsTextsFit()
@@ -223,6 +229,11 @@ private slots:
             {"date picker", [this] { return new SelectDateTimeWidget(main()); }},
             {"contact picker", [this] { return new MainUIContactListFrm(main()); }},
             {"meeting cycle", [this] { return new MeetingCycleWgt(main()); }},
+            {"nickname editor", [] { return new MainUiProfileModifyNicknameDlg(nullptr); }},
+            {"password editor", [] { return new MainUiProfileModifyPasswordDlg(nullptr); }},
+            {"phone editor", [] { return new mainuiprofilemodifyphonedlg(nullptr); }},
+            {"identity check", [] { return new MainUiProfileUnRegister(nullptr); }},
+            {"deletion conditions", [] { return new MainUiProfileUnRegisterConfirm(nullptr); }},
         };
         std::unique_ptr<QWidget> w(make.at(dialog)());
         w->show();

@@ -66,14 +66,12 @@ void flowSendAuthCode(SimState& s, const std::string& phone)
     service().post(WM_SEND_VERIFY_CODE_SUCCESS, 0, 0);
 }
 
-namespace {
 bool codeMatches(SimState& s, const std::string& phone, const std::string& code)
 {
     auto sent = s.login.sentCodes.find(phone);
     return sent != s.login.sentCodes.end() && sent->second.code == code &&
            serviceClockMs(s) < sent->second.expiresAtMs;
 }
-} // namespace
 
 void flowPhoneLogin(SimState& s, const std::string& phone, const std::string& code, int purpose)
 {
@@ -171,7 +169,7 @@ using namespace scenario;
 SimAccount parseAccount(const Json::Value& v, const std::string& where)
 {
     checkKeys(v, where, {"account", "password", "userId", "nickname", "phone", "mail", "customerId", "private",
-                         "companyId"});
+                         "companyId", "company", "phoneVerified", "deletable"});
     SimAccount a;
     a.account = str(v, "account", where);
     a.password = str(v, "password", where);
@@ -182,6 +180,10 @@ SimAccount parseAccount(const Json::Value& v, const std::string& where)
     a.customerId = str(v, "customerId", where);
     a.isPrivate = boolean(v, "private", where, false);
     a.companyId = integer64(v, "companyId", where, 1);
+    // Profile fields: a phone given is verified unless the scenario says otherwise.
+    a.company = str(v, "company", where);
+    a.phoneVerified = boolean(v, "phoneVerified", where, !a.phone.empty());
+    a.deletable = boolean(v, "deletable", where, true);
     if (a.account.empty() || a.userId.empty())
         throw Error{QStringLiteral("%1 needs \"account\" and \"userId\"").arg(QString::fromStdString(where))};
     return a;

@@ -17,6 +17,8 @@ qint64 serviceClockMs(const SimState& s);
 // A mainland mobile number: "1" and ten more ASCII digits, nothing else.
 bool isMainlandMobile(const std::string& phone);
 SimAccount* findAccountByPhone(SimState& s, const std::string& phone);
+// The code last sent to the phone, not expired yet.
+bool codeMatches(SimState& s, const std::string& phone, const std::string& code);
 
 // Logs the account in as the automatic log-in does, keeps it as the saved
 // account for the next start, and posts successMsg and 2037.

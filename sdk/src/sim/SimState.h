@@ -7,6 +7,7 @@
 #include "SimMeeting.h"
 #include "SimMoreFeatures.h"
 #include "SimNetworkCheck.h"
+#include "SimProfile.h"
 #include "SimReconnect.h"
 #include "ZelRTCHelper.h"
 #include "ZelSim.h"
@@ -67,6 +68,10 @@ struct SimAccount {
     std::string customerId;
     bool isPrivate = false;   // a private-cloud account
     qint64 companyId = 1;     // 0: a personal account
+    // ---- profile: the account's own data (FlowsProfile.cpp) ----
+    std::string company;          // the company line of the profile cards
+    bool phoneVerified = false;   // the phone was verified (IsMobilePhoneChecked)
+    bool deletable = true;        // CheckAllowDeleteAccount hands out a confirmation code
 };
 
 struct SimDevice {
@@ -210,6 +215,8 @@ struct SimState {
     std::optional<int> reconnectTimeout;
     // Network check: how probed hosts answer.
     SimNetworkCheck netCheck;
+    // Profile: the deregistration in progress (FlowsProfile.cpp).
+    SimProfile profile;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);
