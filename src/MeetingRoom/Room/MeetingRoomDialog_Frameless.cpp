@@ -169,6 +169,10 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
     if (m_pDlgSelectShareSource && watched == m_pDlgSelectShareSource
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove))
         m_pDlgSelectShareSource->testMove(static_cast<QMouseEvent*>(event));
+    // The meeting settings are dragged by their body too.
+    if (m_pBasicSettingDlg && (watched == m_pBasicSettingDlg || watched == m_pBasicSettingDlg->form().frmFrame)
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove))
+        m_pBasicSettingDlg->testMove(static_cast<QMouseEvent*>(event));
     if (watched == ui->MeetingRoomDialogFrame && event->type() == QEvent::Resize)
         TestReiszeToolbar();
     if (event->type() == QEvent::MouseButtonPress) {
