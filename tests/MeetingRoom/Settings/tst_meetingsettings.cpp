@@ -215,6 +215,15 @@ private slots:
         QVERIFY(!ZelSim::meetingSettings().selfCamera);
         QVERIFY(!ui().ckxAllowOpenCamera->isChecked());
 
+        // Built for a host (the room passes the role it joined with).
+        {
+            MeetingMoreSettingsBasicSettingDlg built(1);
+            QVERIFY(ZelSim::settle());
+            QCOMPARE(requestsSent(), 0);
+            QVERIFY(!built.form().ckxAllowOpenCamera->isChecked());
+        }
+        QVERIFY(!ZelSim::meetingSettings().selfCamera);
+
         clickSwitch(ui().ckxAllowOpenCamera);
         QVERIFY(ZelSim::settle());
         QCOMPARE(calls("CZelSignalHelper::OpenAllowOpenCamera"), 1);
