@@ -187,7 +187,9 @@ void MeetingMoreSettingsBasicSettingDlg::setRole(int iRole)
     Form& f = m_form;
     if (m_iSubtitleTabX < 0)
         m_iSubtitleTabX = f.pushButtonV2Subtitle->x();
-    // Role 0 (not known yet) is no host: the tab is for hosts and administrators.
+    // Role 0 (no local record yet) is no host: the tab is for hosts and administrators.
+    if (iRole == 0)
+        qInfo() << "[APP]MeetingMoreSettingsBasicSettingDlg::setRole: the local role is not known yet";
     if (!isHostOrAdmin()) {
         f.pushButtonAdvanceSetting->setEnabled(false);
         f.pushButtonAdvanceSetting->hide();
