@@ -127,6 +127,7 @@ ThreadCallSignalSDK::ThreadCallSignalSDK()
     connect(&hub, &QGlobalData::sigSearchAttendeeListByText, this, &ThreadCallSignalSDK::slotSearchAttendeeListByText);
     connect(&hub, &QGlobalData::sigSearchAttendeeMicOnListByText, this,
             &ThreadCallSignalSDK::slotSearchAttendeeMicOnListByText);
+    HandleSubtitleSlotMap();
     // Emitted on the worker thread as it ends, while its objects can still go there.
     connect(this, &QThread::finished, this, &ThreadCallSignalSDK::dropRunningWork, Qt::DirectConnection);
 

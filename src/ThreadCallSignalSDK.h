@@ -61,6 +61,14 @@ public slots:
     void slotSearchAttendeeListByText(QString qstrText);
     void slotSearchAttendeeMicOnListByText(QString qstrText);
 
+    // Subtitles: the hub's subtitle requests (the subtitle dialog's switch
+    // and languages, the room's end of recognition) reach these handlers;
+    // HandleSubtitleSlotMap connects them, once, from the constructor.
+    void HandleSubtitleSlotMap();
+    void slotSubtitleOpenSubtitle(bool bOpen);
+    void slotSubtitleChangeLanguage(int iLocalLanguage, int iSubtitleLanguage);
+    void slotSubtitleStartRecognition(bool bStart);
+
 private:
     struct LogRequest {
         QString qstrZipFile;

@@ -270,6 +270,34 @@ public:
     bool IsDiscussNotRunning() const { return m_bDiscussNotRunning; }
     void SetDiscussNotRunning(bool bNotRunning) { m_bDiscussNotRunning = bNotRunning; }
 
+    // ---- in-meeting settings ----
+    // General switches: voice activation and dual screen (persisted by their
+    // Save calls), the small window hidden in picture-in-picture and 1080p
+    // video (for the run).
+    void SetOpenVoiceActivate(bool on);
+    void SaveLocalGeneralVoiceActivate();
+    void SaveLocalDoubleScreenMode();
+    void SetPicInPicHide(bool hide);
+    bool IsPicInPicHide() const { return m_bPicInPicHide; }
+    void SetEnable1080(bool on);
+    bool IsEnable1080() const { return m_bEnable1080; }
+    // Meeting-room defaults the creating host's choices are kept in
+    // (persisted): join-mute mode (Get/SetLocalMeetingMute), notices off
+    // (0 or 1) and their receiver (0-2), sharing allowed (0 or 1). The
+    // Save calls mark the end of a change.
+    void SaveLocalMeetingMute();
+    int GetLocalMeetingNotRemind() const;
+    void SetLocalMeetingNotRemind(int notRemind);
+    int GetRemindReceiver() const;
+    void SetRemindReceiver(int receiver);
+    void SaveLocalMeetingTips();
+    int GetLocalMeetingShareDesktop() const;
+    void SetLocalMeetingShareDesktop(int allowed);
+    void SaveLocalMeetingShareDesktop();
+    // The subtitle dialog's language choices (item indexes of its combos).
+    int m_iSubtitleSpokenIndex = 0;
+    int m_iSubtitleDisplayIndex = 0;
+
 signals:
     void sigSecurityCannotOpenCamera();
     void sigSecurityCannotScreenCapture();
@@ -307,4 +335,7 @@ private:
     int m_iReconnectTimeout = 30;
     std::string m_strCurGroupText;   // reconnect
     bool m_bCameraMirror = false;     // in-meeting device settings
+    // in-meeting settings
+    bool m_bPicInPicHide = false;
+    bool m_bEnable1080 = false;
 };

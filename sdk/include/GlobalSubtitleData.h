@@ -23,6 +23,13 @@ public:
     // second generation of live subtitles.
     static bool bOpenAISummary;
     static bool IsSportV2Subtitle();
+    // In-meeting settings: where subtitles show (0 floating, 1 side panel),
+    // on which screen (0 main, 1 extended, 2 both), the font's pixel size
+    // (24, 20 or 16); SaveSubtitleConfig stores the choices.
+    static int iPosition;
+    static int iShowScreenType;
+    static int iFontSizeType;
+    static void SaveSubtitleConfig();
 
     static void Reset();
 };

@@ -119,6 +119,9 @@ public:
     // Local camera frames (empty user id, stream type 0) go to the callback
     // on the render thread; publish: the camera is sent to the room.
     bool StartLocalPreviewEx(IZelCloudRTCVideoRenderCallback* callback, bool publish, bool mirror);
+    // In-meeting settings: applies the capture resolution of the settings
+    // (CGlobal::IsEnable1080) to the local camera (journalled with it).
+    void SetLocalRes();
     // Stops the local frames; returns once none is being handed over.
     void StopLocalPreviewEx(bool publish);
     void StartPublishVideoStream();

@@ -287,6 +287,39 @@ public:
     void CloseShareScreen();
     void CloseShareWindow();
 
+    // ---- in-meeting settings (host page) ----
+    // Meeting-wide settings a host or administrator changes. Each request
+    // returns 0 once sent and is answered by its broadcast to every attendee;
+    // -1 (nothing sent) without a host's or administrator's role or outside a
+    // meeting; a scripted result is returned as it is and nothing follows.
+    int SetMeetingAllJoinRange();            // 2091: everyone may join
+    int SetMeetingOrganizationJoinRange();   // 2090: members of the organisation only
+    // Join range as the service keeps it: 0 everyone, 1 organisation.
+    int GetMeetingScope() const;
+    bool CanChangeMuteMode() const;
+    int OpenMuteMeeting();                   // 2093: mute on entry (quiet mode 1)
+    int Open6ParicipantsMuteMeeting();       // 2173: mute above six (quiet mode 2)
+    int CloseMuteMeeting();                  // 2092: no mute (quiet mode 0)
+    // Join and leave notices: 0 host and administrators, 1 host, 2
+    // administrators (2099); 3 nobody (2098). iRemindReceiver and
+    // iNotMeetingRemind follow before the broadcast is delivered.
+    int setTipsMeeting(int index);
+    int OpenScnShareMeeting();               // 2101: attendees may share
+    int CloseScnShareMeeting();              // 2100
+    int OpenAllowOpenCamera(bool allow);     // 2097 / 2096
+    bool IsRemoveAudioMute() const;          // attendees may unmute themselves
+    int OpenMeetingMinutes();                // no broadcast
+    int CloseMeetingMinutes();
+    int GetUseMeetingMinutes() const;        // the meeting's minutes use state (1 by default)
+    int OpenShareWatermark(bool on);         // 2199, lParam 1 on / 0 off
+    int OpenForbidScreenShot(bool on);       // 2200, lParam 1 on / 0 off
+    bool IsNeedPwd() const;                  // the joined meeting has a password
+    int ModifyPasswordMeeting(const std::string& pwd);   // 2089 with the new password (UTF-8 digits)
+    int DeletePasswordMeeting();             // 2102
+    // The signed-in user created the joined meeting (the room's "creator",
+    // else its owner).
+    bool IsCreater() const;
+
 private:
     CZelSignalHelper() = default;
     friend struct ZelSingletonAccess;

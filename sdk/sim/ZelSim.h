@@ -655,6 +655,33 @@ std::string deleteConfirmCode();
 // is no such account.
 bool setAccountData(const AccountData& data);
 
+// ---- in-meeting settings ------------------------------------------------------
+// The joined meeting's settings as the service keeps them.
+struct MeetingSettings {
+    int scope = 0;              // join range: 0 everyone, 1 organisation
+    int muteMode = 0;           // quiet mode: 1 on entry, 2 above six, else none
+    int remindReceiver = 0;     // 0 host and administrators, 1 host, 2 administrators
+    bool notRemind = false;     // nobody is told about joins and leaves
+    bool shareDirectly = true;
+    bool selfUnmute = true;
+    bool selfCamera = true;
+    bool minutes = false;       // minutes switched on by Open/CloseMeetingMinutes
+};
+MeetingSettings meetingSettings();
+// Another host changes a setting: the live meeting takes the value and its
+// broadcast follows, as for the local host's request. The operator follows
+// changePasswordBy ("" the simulated host; an id of no member, a record the
+// room cannot place). Values: JoinRange 1 organisation (2090), else as given
+// (2091); MuteMode 1 (2093), 2 (2173), else (2092); Notices 0-2 the receiver
+// (2099), 3 nobody (2098); Share, SelfUnmute, Camera, Watermark and
+// ScreenshotBan 0 off, else on. Out-of-range values are kept as given.
+// False outside a meeting or for "" without a host.
+enum class HostSetting { JoinRange, MuteMode, Notices, Share, SelfUnmute, Camera, Watermark, ScreenshotBan };
+bool changeSettingBy(const std::string& userId, HostSetting which, int value);
+// Whether the meeting lets its mute mode change now (CanChangeMuteMode;
+// a room's "hostSettings" sets it at a join); false outside a meeting.
+bool setCanChangeMuteMode(bool can);
+
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next
 // accessor call creates them anew (and reloads the scenario).

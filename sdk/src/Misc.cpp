@@ -166,6 +166,8 @@ QString CGlobalSubtitleData::qstrAISummary;
 void CGlobalSubtitleData::Reset()
 {
     iSrcLanguageType = 0;
+    iPosition = iShowScreenType = 0;
+    iFontSizeType = 20;
     bOpenDulLanguage = bCheckLangChange = bOpenV2Subtitle = bOpenLocalSubtitle = false;
     bAISummaryStream = bAISummaryFlowEnd = false;
     bOpenAISummary = false;

@@ -53,6 +53,7 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
     m.annotationLimit = room.annotationLimit;
     m.hadPassword = !room.password.empty();
     m.locked = room.locked;
+    applyRoomSettings(s, room);
     const bool owner = s.loggedIn && s.loggedIn->userId == room.owner;
     SimMember self{selfCustomer(s, name, owner)};
     self.local = true;
@@ -333,7 +334,7 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
 {
     checkKeys(v, where,
               {"number", "topic", "password", "owner", "started", "full", "private", "shareCode", "attendees",
-               "selfUnmute", "selfCamera", "focus", "locked", "annotationLimit"});
+               "selfUnmute", "selfCamera", "focus", "locked", "annotationLimit", "hostSettings"});
     SimRoom r;
     r.number = str(v, "number", where);
     r.topic = str(v, "topic", where);
@@ -350,6 +351,7 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     r.annotationLimit = integer(v, "annotationLimit", where, 0);
     if (v.isMember("annotationLimit") && r.annotationLimit <= 0)
         qInfo() << "[SDK]scenario:" << where.c_str() << "annotationLimit" << r.annotationLimit << ": no limit";
+    r.hostSettings = parseRoomSettings(v, where);
     const Json::Value& attendees = array(v, "attendees", where);
     for (Json::ArrayIndex i = 0; i < attendees.size(); ++i)
         r.attendees.push_back(parseAttendee(attendees[i], at(where + ".attendees", i)));

@@ -3,6 +3,7 @@
 // in what state. Filled at join from the scenario's room, changed by the
 // broadcasts the service posts, read by the library's synchronous queries.
 
+#include "SimMeetingSettings.h"
 #include "ZelMeetingTypes.h"
 
 #include <optional>
@@ -73,6 +74,8 @@ struct SimMeeting {
         int status = 10;
     };
     std::vector<Invitee> invitees;
+    // In-meeting settings: join range, notices, minutes, creator.
+    SimMeetingSettings hostSettings;
 
     bool active() const { return !number.empty(); }
     SimMember* local();

@@ -49,6 +49,7 @@ struct SimRoom {
     std::string focus;        // user id of the attendee everybody looks at when one joins; empty: none
     bool locked = false;      // its meeting is locked when one joins (the host let the joiner in)
     int annotationLimit = 0;  // most members a sharer may let annotate; 0 or less: no limit
+    SimRoomSettings hostSettings;   // in-meeting settings: "hostSettings"
 };
 
 // One person of the organisation's address book.

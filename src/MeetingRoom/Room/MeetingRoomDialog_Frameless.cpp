@@ -171,6 +171,10 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
         m_pDlgSelectShareSource->testMove(static_cast<QMouseEvent*>(event));
     forwardDeviceSettingsDrag(watched, event);
     dragQualityMonitor(watched, event);
+    // The meeting settings are dragged by their body too.
+    if (m_pBasicSettingDlg && (watched == m_pBasicSettingDlg || watched == m_pBasicSettingDlg->form().frmFrame)
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove))
+        m_pBasicSettingDlg->testMove(static_cast<QMouseEvent*>(event));
     if (watched == ui->MeetingRoomDialogFrame && event->type() == QEvent::Resize)
         TestReiszeToolbar();
     if (event->type() == QEvent::MouseButtonPress) {

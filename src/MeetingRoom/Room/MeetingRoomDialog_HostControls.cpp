@@ -203,6 +203,8 @@ namespace {
 
 void allowCameraChanged(MeetingRoomDialog* room, const CCustomerInfo& first, bool bAllowed)
 {
+    if (MeetingMoreSettingsBasicSettingDlg* settings = room->GetBasicSettingDlgPtr())
+        settings->refreshAllowOpenCamera();
     const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
     CVideoCtrl* operatorRecord = recordOf(first);
     if (!local || local->GetIdentity() == 0 || !operatorRecord)
@@ -238,6 +240,10 @@ void MeetingRoomDialog::OnSingalCloseMeetingTips(const CCustomerInfo& first)
 void MeetingRoomDialog::OnSingalOpenMeetingTips(const CCustomerInfo& first)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnSingalOpenMeetingTips, user:" << userOf(first).c_str();
+    // Another host's choice of receivers shows in the settings as 2098's does.
+    CVideoCtrl* operatorRecord = recordOf(first);
+    if (operatorRecord && operatorRecord != QGlobalData::Instance().GetLocalVideoCtrlPtr() && m_pBasicSettingDlg)
+        m_pBasicSettingDlg->refreshMeetTips();
 }
 
 namespace {

@@ -235,7 +235,7 @@ void MeetingRoomDialog::OnRtcExitRoom()
     // Subtitles start switched off in the next meeting.
     settings.m_bShowLiveSubtitle = false;
     if (m_pSubtitleSettingDlg)
-        m_pSubtitleSettingDlg->CloseSpeechRecognize();
+        m_pSubtitleSettingDlg->CloseSubtileSwitch();
     // The module's tiles go with the media room.
     QtVideoHelper::ExitMeeting();
     m_strMeetingTheme.clear();

@@ -17,6 +17,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Toolbar/RecordFloatBar.h"
@@ -139,6 +140,8 @@ void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
     DelayFreshAttendeeList(kFreshAttendeeMs);
     refreshMeetingLockIcon();
     emit hub.sigForbiddenScrShot();
+    if (m_pBasicSettingDlg && m_pBasicSettingDlg->isVisible())
+        m_pBasicSettingDlg->refreshForbiddenScrShot();
     emit hub.sigReJoinMeetingFinish();
 }
 

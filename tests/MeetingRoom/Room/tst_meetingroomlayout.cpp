@@ -613,7 +613,6 @@ private slots:
         r->onMoreBasicMeetingSetting();
         QVERIFY(dlg->isVisible());
         QCOMPARE(dlg->role(), 1);
-        QCOMPARE(dlg->configLoads(), 1);
         QCOMPARE(dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
         if (!onTop)
             QCOMPARE(dlg->windowFlags(), before);

@@ -333,11 +333,15 @@ private slots:
     {
         QVERIFY(joinRoom());
         QVERIFY(room()->GetSubtitleSettingDlgPtr());
+        QSignalSpy languages(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigSubtitleChangeLanguage);
+        QSignalSpy recognition(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigSubtitleStartRecognition);
         room()->OnOpenSpeechRecognition();
-        QVERIFY(room()->GetSubtitleSettingDlgPtr()->isRecognizing());
-        QCOMPARE(room()->GetSubtitleSettingDlgPtr()->langType(), -1);
+        QCOMPARE(languages.count(), 1);   // the spoken language of the dialog's choice
+        const int system = room()->GetSubtitleSettingDlgPtr()->systemLanguage();
+        QCOMPARE(languages.first(), (QVariantList{system, system}));
         room()->OnCloseSpeechRecognition();
-        QVERIFY(!room()->GetSubtitleSettingDlgPtr()->isRecognizing());
+        QCOMPARE(recognition.count(), 1);
+        QCOMPARE(recognition.first().value(0), QVariant(false));
         local()->SetOpenCamera(false);
         room()->ReStartCameraIfNeeded();
         ZEL_COMPARE_CALLS("CZelRTCHelper::StartLocalPreviewEx", 0);

@@ -18,6 +18,8 @@
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "QGlobalDataSignals.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -263,8 +265,8 @@ private slots:
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(toastCount(QStringLiteral("主持人设置了入会密码")), 1);
         QCOMPARE(CGlobal::Instance().m_qstrMeetingPwd, QStringLiteral("1234"));
-        QCOMPARE(settings->passwordText(), QStringLiteral("1234"));
-        QVERIFY(settings->passwordChecked());
+        QCOMPARE(settings->form().lePassword->text(), QStringLiteral("1234"));
+        QVERIFY(settings->form().ckxNeedPasswod->isChecked());
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::GetShortURL")), 1);
 
         QVERIFY(ZelSim::changePasswordBy("u20001", "5678"));
@@ -276,7 +278,7 @@ private slots:
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(toastCount(QStringLiteral("主持人取消入会密码")), 1);
         QVERIFY(CGlobal::Instance().m_qstrMeetingPwd.isEmpty());
-        QVERIFY(!settings->passwordChecked());
+        QVERIFY(!settings->form().ckxNeedPasswod->isChecked());
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::GetShortURL")), 3);
     }
 
