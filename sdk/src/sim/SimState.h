@@ -187,6 +187,8 @@ struct SimState {
     // Reconnect: the scenario's scripted reconnects and reconnect time-out setting.
     std::vector<SimReconnect> reconnects;
     std::optional<int> reconnectTimeout;
+    // Breakout: the rules of every meeting (role, group limit, clients lacking groups).
+    SimBreakoutRules breakoutRules;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);
