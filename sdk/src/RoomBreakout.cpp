@@ -65,7 +65,9 @@ bool knownGroup(const SimBreakout& b, const std::string& id) { return id == kUna
 void postJson(int id, const Json::Value& v)
 {
     auto* record = new stMsgContent;
+    // The controller reads the content, the room the JSON field: both carry it.
     record->content = compact(v);
+    record->json = record->content;
     service().postRecord(id, record);
 }
 

@@ -162,6 +162,7 @@ bool postBreakout(int id, const std::string& json)
     }
     auto* record = new stMsgContent;
     record->content = json;
+    record->json = json;
     postRecord(id, record);
     return true;
 }
