@@ -14,7 +14,7 @@
 #include <QPainterPath>
 #include <QWheelEvent>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -248,7 +248,7 @@ QString GroupDiscussionPersonInfo::GetGroupNameById(const QString& qstrGroupId) 
 {
     for (const DiscussionGroupInfo& g : m_vecGroup)
         if (g.qstrGroupId == qstrGroupId)
-            return g.qstrGroupName.isNull() ? QStringLiteral("") : g.qstrGroupName;
+            return g.qstrGroupName.isNull() ? QStringLiteral("") : g.qstrGroupName;   // listed: never null
     return QString();
 }
 

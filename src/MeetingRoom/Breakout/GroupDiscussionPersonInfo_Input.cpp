@@ -10,7 +10,6 @@
 #include <QDebug>
 #include <QFontMetrics>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QWheelEvent>
 
 #include <cmath>

@@ -13,7 +13,6 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
-#include "ZelAccountHelper.h"
 #include "ZelSignalHelper.h"
 
 #include <QDebug>
