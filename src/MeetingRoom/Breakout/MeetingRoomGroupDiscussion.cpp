@@ -75,7 +75,7 @@ MeetingRoomGroupDiscussion::MeetingRoomGroupDiscussion(QWidget* parent) : QDialo
 void MeetingRoomGroupDiscussion::buildForm()
 {
     setObjectName(QStringLiteral("MeetingRoomGroupDiscussionClass"));
-    setWindowTitle(QStringLiteral("MeetingRoomGroupDiscussion"));
+    setWindowTitle(tr("分组讨论"));
     setFixedSize(520, 500);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frmFrame"));
