@@ -269,6 +269,9 @@ public:
     bool m_bDiscussNotRunning = true;
     bool IsDiscussNotRunning() const { return m_bDiscussNotRunning; }
     void SetDiscussNotRunning(bool bNotRunning) { m_bDiscussNotRunning = bNotRunning; }
+    // Breakout: the end countdown of the discussion runs (from its start until
+    // the next discussion starts); the group tree offers no joining meanwhile.
+    bool m_bEndCountDownStarted = false;
 
     // ---- in-meeting settings ----
     // General switches: voice activation and dual screen (persisted by their

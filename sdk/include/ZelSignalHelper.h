@@ -281,6 +281,27 @@ public:
     // The creator takes the host role back (self: the local customer):
     // 0 sent, answered by 2069 (lParam 1); -1 for anybody but the creator.
     int RetrieveHost(const CCustomerInfo& self);
+    // ---- breakout groups ----
+    // The host creates count groups (type 0 automatic, 1 manual, 2 chosen by
+    // the attendees): answered by 2214, 2215, 2216 per group and 2213.
+    void CreateDiscussionGroup(int count, int type);
+    // The host adds a group (2218), deletes one (2219; its members become
+    // unassigned) or renames one (2220; UTF-8 name).
+    void AddDiscussionGroup();
+    void DeleteDiscussionGroup(const std::string& groupId);
+    void ModifyDiscussionName(const std::string& groupId, const std::string& name);
+    // A host or administrator puts one member into a group ("default":
+    // unassigned): answered by 2222.
+    void SetMemerGroupStatus(const std::string& groupId, const std::string& userId, const std::string& userName,
+                             int status);
+    // Starts (flags 0 or 1, seconds 0: untimed / no countdown) and ends the discussion.
+    void StartDiscussion(int allowChoose, int autoJoin, int freeReturn, int durationSeconds, int remind,
+                         int countdownSeconds);
+    void EndDiscussion();
+    // The host answers a group's help request: 0 sent, else a failure.
+    int ReplyDisGroupHelp(const std::string& groupId, const std::string& applyId, const std::string& applicantId,
+                          const std::string& replierId, bool accept);
+
     // ---- reconnect ----
     // End the local user's screen / window share that signalling still holds
     // (2119 / 2120 follow while it does; the holder is cleared).

@@ -570,8 +570,10 @@ bool endMeetingBy(const std::string& userId);
 // The meeting's initiator ended it: 2172 (wParam the reason). False outside
 // a meeting.
 bool ownerForceClose(int reason = 0);
-// A breakout message (2214 rights, 2215 settings, 2216 members, 2217 help
-// list, 2225 start) with the JSON text in the record's content; false for
+// A breakout message with the JSON text in the record's content: 2214
+// rights, 2215 settings, 2216 members, 2217 help list, 2218 to 2224 (group
+// added, deleted, renamed, member removed, member placed, end, countdown),
+// 2225 start; 2213 (show the breakout panel) carries no record. False for
 // other ids.
 bool postBreakout(int id, const std::string& json);
 // How the simulated host answers the local user's application to speak
@@ -580,6 +582,33 @@ bool postBreakout(int id, const std::string& json);
 // changePasswordBy). Kept until the next join; false outside a meeting.
 enum class Application { Speech, Record };
 bool setApplicationAnswer(Application which, bool agree, const std::optional<std::string>& replier = std::nullopt);
+
+// ---- breakout groups -----------------------------------------------------------
+// The rules of every meeting (as the scenario's "breakout" section): the
+// local user's breakout role (unset: "HOST" for a host, "ADMIN" for an
+// administrator, else "VIEWER"), the most groups, and the user ids whose
+// clients lack breakout groups (their status is 2). Once set, every join is
+// followed by the rights message 2214.
+struct BreakoutRules {
+    std::optional<std::string> role;
+    int maxGroups = 5;
+    std::vector<std::string> lacking;
+};
+void setBreakoutRules(const BreakoutRules& rules);
+// The groups of the joined meeting: "default" (未分配) first, then the
+// groups in order, each with the user ids of its members in meeting order
+// (hosts lead the groups and are in none).
+struct BreakoutGroup {
+    std::string id;
+    std::string name;
+    std::vector<std::string> members;
+};
+struct Breakout {
+    int status = 0;          // 0 none, 1 created, 2 running
+    int allocateType = 0;
+    std::vector<BreakoutGroup> groups;
+};
+Breakout breakout();
 
 // ---- screens ---------------------------------------------------------------
 // The machine's displays as the application sees them (QGuiApplication's

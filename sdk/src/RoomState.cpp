@@ -46,11 +46,7 @@ std::optional<CCustomerInfo> operatorOf(SimState& s, const std::string& userId)
     return std::nullopt;
 }
 
-bool isBreakoutId(int id)
-{
-    return id == WM_SET_CUSTOMER_GROUP_RIGHT || id == WM_SYNC_DISCUSS_GROUP_SETTING
-        || id == WM_SYNC_DISCUSS_GROUP_MEMBER || id == WM_SYNC_ASK_HELP_LIST || id == WM_START_DISCUSS;
-}
+bool isBreakoutId(int id) { return id >= int(WM_DISCUSS_GROUPS_SET_UP) && id <= int(WM_START_DISCUSS); }
 
 } // namespace
 
@@ -160,8 +156,13 @@ bool postBreakout(int id, const std::string& json)
 {
     if (!isBreakoutId(id))
         return false;
+    if (id == WM_DISCUSS_GROUPS_SET_UP) {
+        post(id, 0, 0);
+        return true;
+    }
     auto* record = new stMsgContent;
     record->content = json;
+    record->json = json;
     postRecord(id, record);
     return true;
 }

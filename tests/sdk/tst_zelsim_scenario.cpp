@@ -61,6 +61,12 @@ private slots:
         QTest::newRow("self-camera right not a flag")
             << QByteArray(R"({"rooms": [{"number": "1", "selfCamera": "no"}]})") << "\"selfCamera\"";
         QTest::newRow("bool as string") << QByteArray(R"({"rooms": [{"number": "1", "full": "yes"}]})") << "\"full\"";
+        QTest::newRow("breakout: unknown field") << QByteArray(R"({"breakout": {"groups": 3}})") << "\"groups\"";
+        QTest::newRow("breakout: unknown role") << QByteArray(R"({"breakout": {"role": "host"}})") << "\"role\"";
+        QTest::newRow("breakout: group limit out of range")
+            << QByteArray(R"({"breakout": {"maxGroups": -1}})") << "\"maxGroups\"";
+        QTest::newRow("breakout: lacking not user ids")
+            << QByteArray(R"({"breakout": {"lacking": [1]}})") << "breakout.lacking[0]";
         QTest::newRow("rooms not array") << QByteArray(R"({"rooms": {}})") << "\"rooms\"";
         QTest::newRow("contacts not array") << QByteArray(R"({"contacts": {}})") << "\"contacts\"";
         QTest::newRow("contact without id") << QByteArray(R"({"contacts": [{"name": "a"}]})") << "\"id\"";

@@ -171,7 +171,8 @@ private slots:
         QTest::newRow("members") << 2216 << true;
         QTest::newRow("help list") << 2217 << true;
         QTest::newRow("start") << 2225 << true;
-        QTest::newRow("end is no state text") << 2223 << false;
+        QTest::newRow("end") << 2223 << true;
+        QTest::newRow("all-groups chat is no breakout text") << 2226 << false;
     }
     void breakoutTexts()
     {

@@ -1,5 +1,6 @@
 #include "Flows.h"
 
+#include "FlowsBreakout.h"
 #include "Broadcast.h"
 #include "CGlobal.h"
 #include "SDKSignal.h"
@@ -100,6 +101,7 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
     service().postRecord(WM_JOINED_MEETING, rec);
     scheduleReconnects(s);
     postClock(room);
+    postBreakoutRightsAtJoin(s);
     // Attendees who come after the local user: one 2060 each.
     for (const FullCustomerInfo& c : later)
         broadcast(WM_JOINED_MEETING_BROADCAST).member(c).meetingId(meetingId).post();

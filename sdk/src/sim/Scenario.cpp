@@ -47,6 +47,7 @@ std::vector<Section> sections()
         registerReconnectSections();
         registerUpgradeSections();
         registerDisplaySections();
+        registerBreakoutSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

@@ -62,6 +62,7 @@ void registerMoreFeatureSections();   // moreFeatures (RoomMoreFeatures.cpp)
 void registerReconnectSections();   // reconnects, reconnectTimeout (RoomReconnect.cpp)
 void registerUpgradeSections();     // upgrade (FlowsUpgrade.cpp)
 void registerDisplaySections();     // displays (ZelSimScreens.cpp)
+void registerBreakoutSections();    // breakout (RoomBreakout.cpp)
 // The scripted answers in force: those of the scenario just loaded (Answers.cpp).
 void replaceAnswers(std::vector<SimAnswer> answers);
 

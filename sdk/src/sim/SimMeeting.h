@@ -3,6 +3,7 @@
 // in what state. Filled at join from the scenario's room, changed by the
 // broadcasts the service posts, read by the library's synchronous queries.
 
+#include "SimBreakout.h"
 #include "SimMeetingSettings.h"
 #include "ZelMeetingTypes.h"
 
@@ -27,6 +28,10 @@ struct SimMember {
     bool askedToOpenCamera = false;   // a host asked this member to open the camera
     bool cameraRequested = false;     // this member asked the host to open its camera
     bool shareGranted = false;        // a host agreed to this member's share application
+    // Breakout: the group the member is assigned to and its status u_s
+    // (2: its client lacks breakout groups).
+    std::string breakoutGroup = kUnassignedGroup;
+    int breakoutStatus = 0;
 
     bool isHostOrAdmin() const { return customer.role == 1 || customer.role == 2; }
     bool isTerminal() const { return customer.device_type == kTerminalDeviceType; }
@@ -76,6 +81,8 @@ struct SimMeeting {
     std::vector<Invitee> invitees;
     // In-meeting settings: join range, notices, minutes, creator.
     SimMeetingSettings hostSettings;
+    // Breakout: the groups of this meeting.
+    SimBreakout breakout;
 
     bool active() const { return !number.empty(); }
     SimMember* local();

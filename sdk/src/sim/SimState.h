@@ -218,6 +218,8 @@ struct SimState {
     SimNetworkCheck netCheck;
     // Profile: the deregistration in progress (FlowsProfile.cpp).
     SimProfile profile;
+    // Breakout: the rules of every meeting (role, group limit, clients lacking groups).
+    SimBreakoutRules breakoutRules;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);

@@ -1,17 +1,345 @@
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 
 #include "CGlobal.h"
+#include "Common/GenerateResources.h"
+#include "Common/JsonText.h"
 #include "Common/LogMask.h"
+#include "Component/WidgetMacTitle.h"
+#include "Controller/MeetingController.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Breakout/BreakoutPayloads.h"
+#include "MeetingRoom/Breakout/BreakoutResources.h"
+#include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "QGlobalData.h"
+#include "ZelSignalHelper.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 
-MeetingRoomGroupDiscussionIn::MeetingRoomGroupDiscussionIn(QWidget* parent) : QWidget(parent)
+#include <json/value.h>
+
+namespace {
+
+QPushButton* formButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
+
+bool roomIsResizing()
+{
+    const MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
+    return room && room->IsMeetingResizing();
+}
+
+} // namespace
+
+MeetingRoomGroupDiscussionIn::MeetingRoomGroupDiscussionIn(QWidget* parent) : QDialog(parent)
+{
+    BreakoutResources::init();
+    buildForm();
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    GenerateResources(this, QStringLiteral(":/qss/meetingroom/meetingroomgroupdiscussionin.qss"));
+
+    for (QPushButton* b : {m_pBtnEndDiscuss, m_pBtnSendAllMsg, m_pPbReCreate, m_pPbAdd, m_pPbStart})
+        b->hide();
+
+    m_pPersonInfo = new GroupDiscussionPersonInfo(this);
+    m_pPersonInfo->move(20, 62);
+    m_pPersonInfo->show();
+    connect(m_pPersonInfo, &GroupDiscussionPersonInfo::sigUpdateGroupCount, this,
+            &MeetingRoomGroupDiscussionIn::OnUpdateGroupCount);
+    connect(m_pBtnEndDiscuss, &QPushButton::clicked, this, &MeetingRoomGroupDiscussionIn::confirmEndDiscussion);
+    m_pCountDownWidget->hide();
+
+    m_pMacTitle = new WidgetMacTitle(this);
+    m_pMacTitle->move(0, 0);
+    m_pMacTitle->enableMax(false);
+    m_pMacTitle->enableMin(false);
+    m_pMacTitle->show();
+    m_pMacTitle->raise();
+    connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, [this](int iBtnType, QPushButton*) {
+        if (iBtnType == 0)
+            hide();
+    });
+    m_pPbClose->hide();
+}
+
+void MeetingRoomGroupDiscussionIn::buildForm()
+{
+    setObjectName(QStringLiteral("MeetingRoomGroupDiscussionIn"));
+    setFixedSize(520, 560);
+    m_pFrame = new QWidget(this);
+    m_pFrame->setObjectName(QStringLiteral("frame"));
+    m_pFrame->setAttribute(Qt::WA_StyledBackground);
+    m_pFrame->setGeometry(0, 0, 520, 560);
+    m_pLblTitle = new QLabel(tr("分组讨论"), this);
+    m_pLblTitle->setObjectName(QStringLiteral("lblTitle"));
+    m_pLblTitle->setAlignment(Qt::AlignCenter);
+    m_pLblTitle->setGeometry(100, 20, 320, 20);
+    m_pPbClose = formButton(this, "pbClose", QString(), QRect(484, 20, 20, 20));
+    m_pPbClose->setFlat(true);
+    m_pPbReCreate = formButton(this, "pbReCreate", tr("重新创建"), QRect(176, 506, 100, 34));
+    m_pPbAdd = formButton(this, "pbAdd", tr("添加讨论组"), QRect(288, 506, 100, 34));
+    m_pPbStart = formButton(this, "pbStart", tr("开始讨论"), QRect(400, 506, 100, 34));
+    m_pBtnSendAllMsg = formButton(this, "btnSendAllMsg", tr("发送全体消息"), QRect(138, 506, 116, 34));
+    m_pBtnEndDiscuss = formButton(this, "btnEndDiscuss", tr("结束讨论"), QRect(266, 506, 116, 34));
+    m_pCountDownWidget = new QWidget(this);
+    m_pCountDownWidget->setObjectName(QStringLiteral("countDownWidget"));
+    m_pCountDownWidget->setAttribute(Qt::WA_StyledBackground);
+    m_pCountDownWidget->setGeometry(20, 506, 480, 34);
+    m_pLblRemind = new QLabel(m_pCountDownWidget);
+    m_pLblRemind->setObjectName(QStringLiteral("lblRemind"));
+    m_pLblRemind->setAlignment(Qt::AlignCenter);
+    m_pLblRemind->setGeometry(153, 5, 175, 24);
+    QMetaObject::connectSlotsByName(this);
+}
+
+QPushButton* MeetingRoomGroupDiscussionIn::button(const QString& qstrObjectName) const
+{
+    for (QPushButton* b : {m_pPbClose, m_pPbReCreate, m_pPbAdd, m_pPbStart, m_pBtnSendAllMsg, m_pBtnEndDiscuss})
+        if (b->objectName() == qstrObjectName)
+            return b;
+    return nullptr;
+}
+
+QString MeetingRoomGroupDiscussionIn::localUserId() const
+{
+    if (const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr())
+        return QString::fromStdString(local->GetUserID());
+    return QString();
+}
+
+// ---- intake ----
+
+void MeetingRoomGroupDiscussionIn::SetCustomerGroupRight(const CUSTOMER_GROUP_RIGHT& right)
+{
+    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::SetCustomerGroupRight" << right.qstrAuth << right.iDiscussStatus
+            << right.iMaxGroups;
+    if (right.qstrAuth == QLatin1String("VIEWER"))
+        m_pPersonInfo->clearData();
+    m_stGroupRight = right;
+    m_pPersonInfo->SetGroupAuth(right.qstrAuth);
+}
+
+void MeetingRoomGroupDiscussionIn::SetDiscussGroupSetting(const std::string& strJson)
+{
+    const std::optional<BreakoutPayloads::SettingRead> read = BreakoutPayloads::readSetting(strJson, m_stSetting);
+    if (!read)
+        return;
+    if (read->bStatus) {
+        m_stGroupRight.iDiscussStatus = m_stSetting.iDiscussStatus;
+        DiscussionStatusUpdate(m_stSetting.iDiscussStatus);
+        m_pPersonInfo->updateDiscussStatus(m_stSetting.iDiscussStatus);
+    }
+    if (read->groups)
+        m_pPersonInfo->updateGroupVector(*read->groups);
+}
+
+void MeetingRoomGroupDiscussionIn::OnStartDiscuss(const std::string& strJson)
+{
+    SetDiscussGroupSetting(strJson);
+    CGlobal::Instance().SetDiscussNotRunning(false);
+    CGlobal::Instance().m_bEndCountDownStarted = false;
+}
+
+void MeetingRoomGroupDiscussionIn::SyncDiscussGroupMember(const std::string& strJson)
+{
+    if (const std::optional<BreakoutPayloads::GroupMembers> read = BreakoutPayloads::readGroupMembers(strJson))
+        m_pPersonInfo->updateMapGroupInfo(read->qstrGroupId, read->members);
+}
+
+void MeetingRoomGroupDiscussionIn::OnSyncAskHelpList(const std::string& strJson)
+{
+    const std::optional<BreakoutPayloads::HelpList> read = BreakoutPayloads::readHelpList(strJson);
+    if (!read)
+        return;
+    const QString qstrLocal = localUserId();
+    for (const BreakoutPayloads::HelpRequest& r : read->requests)
+        AddGrpIDOfHelp(read->qstrGroupId, r.qstrApplyId, r.qstrApplyUserId, qstrLocal);
+}
+
+void MeetingRoomGroupDiscussionIn::AddDiscussGroup(const QString& qstrJson)
+{
+    if (const std::optional<DiscussionGroupInfo> group = BreakoutPayloads::readGroup(qstrJson.toStdString()))
+        m_pPersonInfo->addGroup(*group);
+}
+
+void MeetingRoomGroupDiscussionIn::DeleteDiscussGroup(const QString& qstrJson)
+{
+    if (const std::optional<DiscussionGroupInfo> group = BreakoutPayloads::readGroup(qstrJson.toStdString()))
+        m_pPersonInfo->deleteGroup(group->qstrGroupId);
+}
+
+void MeetingRoomGroupDiscussionIn::ModifyDiscussGroupName(const QString& qstrJson)
+{
+    if (const std::optional<DiscussionGroupInfo> group = BreakoutPayloads::readGroup(qstrJson.toStdString()))
+        m_pPersonInfo->updateGroup(*group);
+}
+
+void MeetingRoomGroupDiscussionIn::OnDeleteDiscussGroupMember(const QString& qstrJson)
+{
+    if (const auto removal = BreakoutPayloads::readMemberRemoval(qstrJson.toStdString()))
+        m_pPersonInfo->DeleteDiscussGroupMember(removal->first, removal->second);
+}
+
+void MeetingRoomGroupDiscussionIn::OnSetMemberGroupStatus(const QString& qstrJson)
+{
+    if (const auto place = BreakoutPayloads::readMemberPlace(qstrJson.toStdString()))
+        m_pPersonInfo->SetMemberGroupStatus(place->qstrGroupId, place->member);
+}
+
+void MeetingRoomGroupDiscussionIn::OnEndDiscuss(const QString& qstrJson)
+{
+    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::OnEndDiscuss" << LogMask::maskText(qstrJson);
+    CGlobal::Instance().SetDiscussNotRunning(true);
+}
+
+void MeetingRoomGroupDiscussionIn::OnStartTimerCutdown(const QString& qstrJson)
+{
+    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::OnStartTimerCutdown" << LogMask::maskText(qstrJson);
+}
+
+// ---- status ----
+
+void MeetingRoomGroupDiscussionIn::setHostButtons(bool bCreated, bool bRunning)
+{
+    m_pPbReCreate->setVisible(bCreated);
+    m_pPbAdd->setVisible(bCreated);
+    m_pPbStart->setVisible(bCreated);
+    m_pBtnEndDiscuss->setVisible(bRunning);
+    // The message to all groups opens with the running groups' tools.
+    m_pBtnSendAllMsg->setVisible(false);
+}
+
+void MeetingRoomGroupDiscussionIn::DiscussionStatusUpdate(int iStatus)
+{
+    const QString& role = m_stGroupRight.qstrAuth;
+    switch (iStatus) {
+    case 0:
+        hide();
+        break;
+    case 1:
+        m_pLblTitle->setText(tr("分组讨论"));
+        if (role == QLatin1String("HOST"))
+            m_pCountDownWidget->hide();
+        setHostButtons(role == QLatin1String("HOST"), false);
+        break;
+    case 2:
+        m_pLblTitle->setText(tr("分组讨论·进行中"));
+        if (role == QLatin1String("VIEWER") && CZelSignalHelper::GetInstance()->IsInGroupDiscussion())
+            hide();
+        setHostButtons(false, role == QLatin1String("HOST"));
+        break;
+    default:
+        break;
+    }
+}
+
+void MeetingRoomGroupDiscussionIn::OnUpdateGroupCount(int iCount)
+{
+    // The count includes the unassigned group: adding stops once the real
+    // groups reach the limit.
+    m_pPbAdd->setEnabled(m_stGroupRight.iMaxGroups >= iCount);
+}
+
+// ---- the room's questions ----
+
+bool MeetingRoomGroupDiscussionIn::IsShowGroupDiscussBtn() const
+{
+    if (m_stGroupRight.iMaxGroups < 1)
+        return false;
+    const QString& role = m_stGroupRight.qstrAuth;
+    if (role == QLatin1String("HOST"))
+        return true;
+    if (role == QLatin1String("ADMIN"))
+        return m_stGroupRight.iDiscussStatus > 0;
+    if (role == QLatin1String("VIEWER")) {
+        const QString& assigned = m_stSetting.qstrAllocateGroup;
+        const bool bMayJoin = (!assigned.isEmpty() && assigned != unassignedGroupId()) || m_stSetting.iAllowChoose != 0;
+        return m_stGroupRight.iDiscussStatus == 2 && bMayJoin && !CZelSignalHelper::GetInstance()->IsInGroupDiscussion()
+            && m_stSetting.iCountStartTime == 0;
+    }
+    return false;
+}
+
+int MeetingRoomGroupDiscussionIn::GetMemberStatusByUserId(const QString& qstrUserId) const
+{
+    return m_pPersonInfo ? m_pPersonInfo->GetMemberStatusByUserId(qstrUserId) : 0;
+}
+
+bool MeetingRoomGroupDiscussionIn::DoClickMoreGroupDiscuss()
+{
+    if (m_stGroupRight.qstrAuth != QLatin1String("VIEWER") || m_stSetting.iAllowChoose != 0) {
+        showNormal();
+        raise();
+        return true;
+    }
+    // An assigned attendee is invited into its group instead of seeing the panel.
+    qInfo() << "[APP]DoClickMoreGroupDiscuss: an attendee without free choice is not shown the panel";
+    return false;
+}
+
+// ---- help requests ----
+
+bool MeetingRoomGroupDiscussionIn::GetGroupInfoByJsParam(const std::string& strJson, QString& qstrGroupId,
+                                                         QString& qstrGroupName, QString& qstrApplyId) const
+{
+    Json::Value root;
+    QString why;
+    if (!JsonText::parseObject(strJson, root, &why)) {
+        qWarning() << "[APP]GetGroupInfoByJsParam: the help record does not parse:" << why;
+        return false;
+    }
+    auto text = [&root](const char* key) {
+        const Json::Value& v = root[key];
+        return v.isString() ? QString::fromStdString(v.asString()) : QString();
+    };
+    qstrGroupId = text("gr_id");
+    qstrApplyId = text("apply_id");
+    if (qstrGroupId.isEmpty()) {
+        qWarning() << "[APP]GetGroupInfoByJsParam: the help record names no group";
+        return false;
+    }
+    qstrGroupName = m_pPersonInfo->GetGroupNameById(qstrGroupId);
+    if (qstrGroupName.isEmpty())
+        qstrGroupName = text("gr_name");
+    if (qstrGroupName.isEmpty())
+        qstrGroupName = qstrGroupId;
+    return true;
+}
+
+void MeetingRoomGroupDiscussionIn::AddGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId,
+                                                  const QString& qstrApplyUserId, const QString& qstrLocalUserId)
+{
+    m_pPersonInfo->AddGrpIDOfHelp({qstrGroupId, qstrApplyId, qstrApplyUserId, qstrLocalUserId});
+}
+
+void MeetingRoomGroupDiscussionIn::RemoveGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId,
+                                                     const QString& qstrApplyUserId, const QString& qstrLocalUserId)
+{
+    m_pPersonInfo->RemoveGrpIDOfHelp({qstrGroupId, qstrApplyId, qstrApplyUserId, qstrLocalUserId});
+}
+
+bool MeetingRoomGroupDiscussionIn::IsHaveHelpInGroup(const QString& qstrGroupId) const
+{
+    return m_pPersonInfo->IsHaveHelpInGroup(qstrGroupId);
+}
+
+void MeetingRoomGroupDiscussionIn::ReplyGroupHelp(const QString& qstrGroupId, bool bAccept)
+{
+    m_pPersonInfo->ReplyGroupHelp(qstrGroupId, bAccept);
+}
+
+// ---- joining ----
 
 void MeetingRoomGroupDiscussionIn::RejoinGroupDiscuss()
 {
@@ -29,124 +357,72 @@ void MeetingRoomGroupDiscussionIn::OnGetMasterPlaceInfo(const QString& qstrJson)
     qInfo() << "[APP]MeetingRoomGroupDiscussionIn::OnGetMasterPlaceInfo" << LogMask::maskText(qstrJson);
 }
 
-void MeetingRoomGroupDiscussionIn::groupChange(const char* what, const QString& qstrJson)
+// ---- host buttons ----
+
+void MeetingRoomGroupDiscussionIn::on_pbClose_clicked() { hide(); }
+
+void MeetingRoomGroupDiscussionIn::on_pbReCreate_clicked()
 {
-    ++m_iGroupChanges;
-    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::" << what << LogMask::maskText(qstrJson);
+    qInfo() << "on_pbReCreate_clicked";
+    DlgLumoMsgBox::ShowLumoMsgBox(
+        tr("提示"), tr("所有创建好的讨论组将被替换，您确定要重新创建吗？"),
+        [this](int iResult, void*) {
+            if (iResult != 1)
+                return;
+            hide();
+            emit sigRecreateGroup();
+            m_pPersonInfo->clearData();
+            m_stGroupRight.iDiscussStatus = 0;
+        },
+        this, true, tr("确定"), tr("取消"));
 }
 
-void MeetingRoomGroupDiscussionIn::AddDiscussGroup(const QString& qstrJson) { groupChange("AddDiscussGroup", qstrJson); }
-void MeetingRoomGroupDiscussionIn::DeleteDiscussGroup(const QString& qstrJson)
+void MeetingRoomGroupDiscussionIn::on_pbAdd_clicked()
 {
-    groupChange("DeleteDiscussGroup", qstrJson);
-}
-void MeetingRoomGroupDiscussionIn::ModifyDiscussGroupName(const QString& qstrJson)
-{
-    groupChange("ModifyDiscussGroupName", qstrJson);
-}
-void MeetingRoomGroupDiscussionIn::OnDeleteDiscussGroupMember(const QString& qstrJson)
-{
-    groupChange("OnDeleteDiscussGroupMember", qstrJson);
-}
-void MeetingRoomGroupDiscussionIn::OnSetMemberGroupStatus(const QString& qstrJson)
-{
-    groupChange("OnSetMemberGroupStatus", qstrJson);
-}
-void MeetingRoomGroupDiscussionIn::OnEndDiscuss(const QString& qstrJson)
-{
-    groupChange("OnEndDiscuss", qstrJson);
-    CGlobal::Instance().SetDiscussNotRunning(true);
-}
-void MeetingRoomGroupDiscussionIn::OnStartTimerCutdown(const QString& qstrJson)
-{
-    groupChange("OnStartTimerCutdown", qstrJson);
+    qInfo() << "on_pbAdd_clicked";
+    CZelSignalHelper::GetInstance()->AddDiscussionGroup();
 }
 
-void MeetingRoomGroupDiscussionIn::ReplyGroupHelp(const QString& qstrGroupId, bool bAccept)
+void MeetingRoomGroupDiscussionIn::on_pbStart_clicked()
 {
-    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::ReplyGroupHelp" << qstrGroupId << bAccept;
+    qInfo() << "on_pbStart_clicked";
+    // Until options are chosen: attendees neither choose nor join by
+    // themselves, no free return, untimed, no countdown.
+    CZelSignalHelper::GetInstance()->StartDiscussion(0, 0, 0, 0, 0, 0);
 }
 
-bool MeetingRoomGroupDiscussionIn::GetGroupInfoByJsParam(const std::string& strJson, QString& qstrGroupId,
-                                                         QString& qstrGroupName, QString& qstrApplyId) const
+void MeetingRoomGroupDiscussionIn::confirmEndDiscussion()
 {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(strJson), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qWarning() << "[APP]GetGroupInfoByJsParam: the help record does not parse:" << error.errorString();
-        return false;
-    }
-    const QJsonObject obj = doc.object();
-    qstrGroupId = obj.value(QStringLiteral("gr_id")).toString();
-    qstrApplyId = obj.value(QStringLiteral("apply_id")).toString();
-    qstrGroupName = obj.value(QStringLiteral("gr_name")).toString(qstrGroupId);
-    if (qstrGroupId.isEmpty()) {
-        qWarning() << "[APP]GetGroupInfoByJsParam: the help record names no group";
-        return false;
-    }
-    return true;
+    DlgLumoMsgBox::ShowLumoMsgBox(
+        tr("结束分组讨论"), tr("结束后，所有成员将返回主会场"),
+        [](int iResult, void*) {
+            if (iResult == 1)
+                CZelSignalHelper::GetInstance()->EndDiscussion();
+        },
+        this, true, tr("确定"), tr("取消"));
 }
 
-void MeetingRoomGroupDiscussionIn::AddGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId,
-                                                  const QString&, const QString&)
+// ---- dragging ----
+
+void MeetingRoomGroupDiscussionIn::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_mapHelp.contains(qstrGroupId, qstrApplyId))
-        m_mapHelp.insert(qstrGroupId, qstrApplyId);
+    if (roomIsResizing())
+        return;
+    showNormal();
+    raise();
+    m_bPressed = true;
+    m_ptPress = event->globalPos();
 }
 
-void MeetingRoomGroupDiscussionIn::RemoveGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId,
-                                                     const QString&, const QString&)
+void MeetingRoomGroupDiscussionIn::mouseMoveEvent(QMouseEvent* event)
 {
-    m_mapHelp.remove(qstrGroupId, qstrApplyId);
+    if (!m_bPressed || event->buttons() != Qt::LeftButton)
+        return;
+    const QPoint now = event->globalPos();
+    move(mapToParent(now - m_ptPress));
+    m_ptPress = now;
 }
 
-bool MeetingRoomGroupDiscussionIn::IsHaveHelpInGroup(const QString& qstrGroupId) const
-{
-    return m_mapHelp.contains(qstrGroupId);
-}
+void MeetingRoomGroupDiscussionIn::mouseReleaseEvent(QMouseEvent*) { m_bPressed = false; }
 
-bool MeetingRoomGroupDiscussionIn::storeJson(const char* pszWhat, const std::string& strJson, QString& qstrStore)
-{
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(strJson), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qWarning() << "[APP]MeetingRoomGroupDiscussionIn::" << pszWhat << ": no JSON object, ignored"
-                   << error.errorString();
-        return false;
-    }
-    qstrStore = QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
-    return true;
-}
-
-void MeetingRoomGroupDiscussionIn::SetCustomerGroupRight(const CUSTOMER_GROUP_RIGHT& right)
-{
-    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::SetCustomerGroupRight" << right.qstrAuth << right.iDiscussStatus
-            << right.iMaxGroups;
-    m_qstrRightAuth = right.qstrAuth;
-    m_iGroupStatus = right.iDiscussStatus;
-    if (right.qstrAuth == QLatin1String("VIEWER")) {
-        m_mapMemberStatus.clear();
-        m_qstrMembers.clear();
-    }
-}
-
-void MeetingRoomGroupDiscussionIn::SetDiscussGroupSetting(const std::string& strJson)
-{
-    storeJson("SetDiscussGroupSetting", strJson, m_qstrSetting);
-}
-
-void MeetingRoomGroupDiscussionIn::SyncDiscussGroupMember(const std::string& strJson)
-{
-    storeJson("SyncDiscussGroupMember", strJson, m_qstrMembers);
-}
-
-void MeetingRoomGroupDiscussionIn::OnSyncAskHelpList(const std::string& strJson)
-{
-    storeJson("OnSyncAskHelpList", strJson, m_qstrHelpList);
-}
-
-void MeetingRoomGroupDiscussionIn::OnStartDiscuss(const std::string& strJson)
-{
-    if (storeJson("OnStartDiscuss", strJson, m_qstrStart))
-        CGlobal::Instance().SetDiscussNotRunning(false);
-}
+void MeetingRoomGroupDiscussionIn::paintEvent(QPaintEvent*) {}

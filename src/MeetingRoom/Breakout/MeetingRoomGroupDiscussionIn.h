@@ -1,25 +1,36 @@
 #pragma once
-// Breakout management while groups run. The room hands it the library's
-// group answers; joining and leaving groups come with the breakout area.
+// The breakout panel: the status and time in its title, the group and
+// member tree, and the host's buttons. It also holds the client's breakout
+// state for every participant (role, setting, joined group) and reads the
+// breakout messages the room hands it.
 
+#include "MeetingRoom/Breakout/BreakoutRecords.h"
 #include "ZelMeetingState.h"
 
-#include <QMultiMap>
-#include <QWidget>
+#include <QDialog>
+#include <QPoint>
 
 #include <string>
 
-class MeetingRoomGroupDiscussionIn : public QWidget {
+class GroupDiscussionPersonInfo;
+class QLabel;
+class QPushButton;
+class QWidget;
+class WidgetMacTitle;
+
+class MeetingRoomGroupDiscussionIn : public QDialog {
     Q_OBJECT
 public:
     explicit MeetingRoomGroupDiscussionIn(QWidget* parent = nullptr);
-    // Offers to join the group again after a failed request.
-    void RejoinGroupDiscuss();
-    void OnGetGroupMeetingInfo(const QString& qstrJson);
-    void OnGetMasterPlaceInfo(const QString& qstrJson);
-    int rejoinOffers() const { return m_iRejoinOffers; }
-    // Changes of the running groups, each a JSON text of the library; the
-    // panel's lists come with the breakout area.
+
+    // ---- intake of the library's breakout messages ----
+    // The role, status and group limit (the room hands it on when "max_grs"
+    // was sent); "VIEWER" empties the tree first.
+    void SetCustomerGroupRight(const CUSTOMER_GROUP_RIGHT& right);
+    void SetDiscussGroupSetting(const std::string& strJson);
+    void SyncDiscussGroupMember(const std::string& strJson);
+    void OnSyncAskHelpList(const std::string& strJson);
+    void OnStartDiscuss(const std::string& strJson);
     void AddDiscussGroup(const QString& qstrJson);
     void DeleteDiscussGroup(const QString& qstrJson);
     void ModifyDiscussGroupName(const QString& qstrJson);
@@ -27,8 +38,39 @@ public:
     void OnSetMemberGroupStatus(const QString& qstrJson);
     void OnEndDiscuss(const QString& qstrJson);
     void OnStartTimerCutdown(const QString& qstrJson);
-    // How many group changes reached the panel.
-    int groupChanges() const { return m_iGroupChanges; }
+
+    // ---- the room's questions ----
+    QString GetRightAuth() const { return m_stGroupRight.qstrAuth; }
+    int GetDiscussionGroupStatus() const { return m_stGroupRight.iDiscussStatus; }
+    // Whether the room offers its breakout entry to the local user.
+    bool IsShowGroupDiscussBtn() const;
+    bool IsFreeReturn() const { return m_stSetting.iFreeReturn == 1; }
+    int GetMemberStatusByUserId(const QString& qstrUserId) const;
+    // The room's breakout entry while the discussion runs: true when the
+    // panel is to be shown.
+    bool DoClickMoreGroupDiscuss();
+    const DiscussGroupSetting& setting() const { return m_stSetting; }
+    GroupDiscussionPersonInfo* tree() const { return m_pPersonInfo; }
+
+    // ---- help requests ----
+    // Reads "gr_id" and "apply_id" of a help request and the group's name
+    // (from the tree, else "gr_name", else the id); false (logged) when it
+    // does not parse or names no group.
+    bool GetGroupInfoByJsParam(const std::string& strJson, QString& qstrGroupId, QString& qstrGroupName,
+                               QString& qstrApplyId) const;
+    void AddGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId, const QString& qstrApplyUserId,
+                        const QString& qstrLocalUserId);
+    void RemoveGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId, const QString& qstrApplyUserId,
+                           const QString& qstrLocalUserId);
+    bool IsHaveHelpInGroup(const QString& qstrGroupId) const;
+    void ReplyGroupHelp(const QString& qstrGroupId, bool bAccept);
+
+    // ---- joining (the running groups) ----
+    // Offers to join the group again after a failed request.
+    void RejoinGroupDiscuss();
+    void OnGetGroupMeetingInfo(const QString& qstrJson);
+    void OnGetMasterPlaceInfo(const QString& qstrJson);
+    int rejoinOffers() const { return m_iRejoinOffers; }
     // The group the local user joined: id, the two texts kept when the join
     // succeeded, the group's name; all empty while none was joined.
     struct JoinedGroup {
@@ -39,76 +81,65 @@ public:
     };
     JoinedGroup GetJoinedDiscussGroupInfo() const { return m_joined; }
     void SetJoinedDiscussGroupInfo(const JoinedGroup& joined) { m_joined = joined; }
-    // The own right in the current group ("HOST", "VIEWER", ...), empty outside one.
-    QString GetRightAuth() const { return m_qstrRightAuth; }
-    void SetRightAuth(const QString& qstrRight) { m_qstrRightAuth = qstrRight; }
-    bool IsShowGroupDiscussBtn() const { return m_bShowGroupBtn; }
-    void SetShowGroupDiscussBtn(bool bShow) { m_bShowGroupBtn = bShow; }
-    int GetDiscussionGroupStatus() const { return m_iGroupStatus; }
-    void SetDiscussionGroupStatus(int iStatus) { m_iGroupStatus = iStatus; }
-    // The host's answer to a group's help request; the reply goes out with
-    // the breakout area.
-    void ReplyGroupHelp(const QString& qstrGroupId, bool bAccept);
-    bool IsJoinedGroup(const QString& qstrGroupId) const { return !qstrGroupId.isEmpty() && qstrGroupId == m_qstrJoinedGroup; }
+    bool IsJoinedGroup(const QString& qstrGroupId) const
+    {
+        return !qstrGroupId.isEmpty() && qstrGroupId == m_qstrJoinedGroup;
+    }
     void SetJoinedGroup(const QString& qstrGroupId) { m_qstrJoinedGroup = qstrGroupId; }
     QString joinedGroup() const { return m_qstrJoinedGroup; }
-    // Leave: members may go back to the main meeting at any time (the
-    // breakout settings' choice).
-    bool IsFreeReturn() const { return m_bFreeReturn; }
-    void SetFreeReturn(bool bFree) { m_bFreeReturn = bFree; }
-
-    // Roles: help requests of groups. Reads "gr_id", "apply_id" and the
-    // group's name ("gr_name", else the id) from a help record's JSON text;
-    // false (logged) when it does not parse or names no group.
-    bool GetGroupInfoByJsParam(const std::string& strJson, QString& qstrGroupId, QString& qstrGroupName,
-                               QString& qstrApplyId) const;
-    void AddGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId, const QString& qstrText,
-                        const QString& qstrLocalUserId);
-    void RemoveGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId, const QString& qstrText,
-                           const QString& qstrLocalUserId);
-    bool IsHaveHelpInGroup(const QString& qstrGroupId) const;
-    // A member's breakout status (2 while inside a running group), 0 unknown.
-    int GetMemberStatusByUserId(const QString& qstrUserId) const { return m_mapMemberStatus.value(qstrUserId, 0); }
-    void SetMemberStatus(const QString& qstrUserId, int iStatus) { m_mapMemberStatus.insert(qstrUserId, iStatus); }
     // Rejoin: a fresh join record put the user into the group (or back into
     // the main meeting, bJoined false) (MeetingRoomDialog_Rejoin.cpp).
     void UpdateGroupDiscussJoinStatus(bool bJoined, const QString& qstrGroup);
+    // A right the room learnt outside a rights message (rejoin, tests).
+    void SetRightAuth(const QString& qstrRight) { m_stGroupRight.qstrAuth = qstrRight; }
+    void SetDiscussionGroupStatus(int iStatus) { m_stGroupRight.iDiscussStatus = iStatus; }
 
-    // Meeting state: the local user's breakout rights (the role text is the
-    // own right; "VIEWER" forgets the member data) and the breakout data of
-    // the meeting, each a JSON object text of the library; a text that is no
-    // JSON object is logged and changes nothing. A start also marks the
-    // discussion as running for the settings object.
-    void SetCustomerGroupRight(const CUSTOMER_GROUP_RIGHT& right);
-    void SetDiscussGroupSetting(const std::string& strJson);
-    void SyncDiscussGroupMember(const std::string& strJson);
-    void OnSyncAskHelpList(const std::string& strJson);
-    void OnStartDiscuss(const std::string& strJson);
-    QString discussSetting() const { return m_qstrSetting; }
-    QString discussMembers() const { return m_qstrMembers; }
-    QString askHelpList() const { return m_qstrHelpList; }
-    QString discussStart() const { return m_qstrStart; }
+    // ---- the form, for the room and tests ----
+    QLabel* titleLabel() const { return m_pLblTitle; }
+    QPushButton* button(const QString& qstrObjectName) const;
 
 signals:
     void sigRecreateGroup();
     void sigGroupDiscussTip();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void on_pbClose_clicked();
+    void on_pbAdd_clicked();
+    void on_pbReCreate_clicked();
+    void on_pbStart_clicked();
+    void OnUpdateGroupCount(int iCount);
+
 private:
-    int m_iRejoinOffers = 0;
-    int m_iGroupChanges = 0;
-    void groupChange(const char* what, const QString& qstrJson);
+    void buildForm();
+    void DiscussionStatusUpdate(int iStatus);
+    void setHostButtons(bool bCreated, bool bRunning);
+    void confirmEndDiscussion();
+    QString localUserId() const;
+
+    QWidget* m_pFrame = nullptr;
+    QLabel* m_pLblTitle = nullptr;
+    QPushButton* m_pPbClose = nullptr;
+    QPushButton* m_pPbReCreate = nullptr;
+    QPushButton* m_pPbAdd = nullptr;
+    QPushButton* m_pPbStart = nullptr;
+    QPushButton* m_pBtnSendAllMsg = nullptr;
+    QPushButton* m_pBtnEndDiscuss = nullptr;
+    QWidget* m_pCountDownWidget = nullptr;
+    QLabel* m_pLblRemind = nullptr;
+    WidgetMacTitle* m_pMacTitle = nullptr;
+
+    bool m_bPressed = false;
+    GroupDiscussionPersonInfo* m_pPersonInfo = nullptr;
+    QPoint m_ptPress;
+    DiscussGroupSetting m_stSetting;
+    CUSTOMER_GROUP_RIGHT m_stGroupRight{QString(), 0, 5};
     JoinedGroup m_joined;
-    QString m_qstrRightAuth;
     QString m_qstrJoinedGroup;
-    bool m_bShowGroupBtn = false;
-    int m_iGroupStatus = 0;
-    bool m_bFreeReturn = false;
-    QMultiMap<QString, QString> m_mapHelp;   // Roles: group id to pending help application ids
-    QMap<QString, int> m_mapMemberStatus;
-    // Meeting state: the last breakout data received.
-    bool storeJson(const char* pszWhat, const std::string& strJson, QString& qstrStore);
-    QString m_qstrSetting;
-    QString m_qstrMembers;
-    QString m_qstrHelpList;
-    QString m_qstrStart;
+    int m_iRejoinOffers = 0;
 };

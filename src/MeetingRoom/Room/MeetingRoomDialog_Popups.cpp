@@ -147,9 +147,7 @@ void MeetingRoomDialog::onMoreGroupDiscussion()
             showOnTop(m_pGroupDiscussionIn, true);
         break;
     case 2: {
-        // The running panel is for hosts and administrators.
-        const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-        if (!m_pGroupDiscussionIn || !local || !local->IsAdminOrHost())
+        if (!m_pGroupDiscussionIn || !m_pGroupDiscussionIn->DoClickMoreGroupDiscuss())
             break;
         TestRaiseTop(m_pGroupDiscussionIn);
         QGlobalFunc::MakeWidgetToCenter(m_pGroupDiscussionIn);

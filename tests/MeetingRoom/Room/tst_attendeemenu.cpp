@@ -4,6 +4,8 @@
 // changes what everybody sees.
 #include "RoomFixture.h"
 
+#include "ZelMeetingMsg.h"
+
 #include "Common/ModalRunner.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
@@ -312,7 +314,11 @@ private slots:
         MeetingRoomGroupDiscussionIn* groups = room()->GetGroupDiscussionInPtr();
         QVERIFY(groups);
         groups->SetDiscussionGroupStatus(2);
-        groups->SetMemberStatus(QStringLiteral("u20001"), 2);
+        // The member's client lacks breakout groups (status 2).
+        QVERIFY(ZelSim::postBreakout(WM_SYNC_DISCUSS_GROUP_MEMBER,
+                                     R"({"gr_id":"g1","u_list":[{"uuid":"u20001","u_n":"enc:x","u_s":2}]})"));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(groups->GetMemberStatusByUserId(QStringLiteral("u20001")), 2);
         QString said;
         ModalRunner::setAnswerer([&said](QDialog* box) {
             if (auto* lumo = qobject_cast<DlgLumoMsgBox*>(box))

@@ -3,6 +3,8 @@
 // (the stand-in) answers each request by its broadcast.
 #include "RoomFixture.h"
 
+#include "ZelMeetingMsg.h"
+
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Attendees/ApplyListWidget.h"
 #include "../../support/AttendeeListProbe.h"
@@ -491,7 +493,11 @@ private slots:
         MeetingRoomGroupDiscussionIn* groups = room()->GetGroupDiscussionInPtr();
         QVERIFY(groups);
         groups->SetDiscussionGroupStatus(2);
-        groups->SetMemberStatus(QStringLiteral("u20001"), 2);
+        // The member's client lacks breakout groups (status 2).
+        QVERIFY(ZelSim::postBreakout(WM_SYNC_DISCUSS_GROUP_MEMBER,
+                                     R"({"gr_id":"g1","u_list":[{"uuid":"u20001","u_n":"enc:x","u_s":2}]})"));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(groups->GetMemberStatusByUserId(QStringLiteral("u20001")), 2);
         int asked = 0;
         ModalRunner::setAnswerer([&asked](QDialog*) { ++asked; return 1; });
         MORE_MENU_CONTACT_INFO info;

@@ -10,6 +10,7 @@
 #include "Controller/LibraryMessageRoutes.h"
 
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 
 #include "ShareManager.h"
@@ -370,16 +371,30 @@ private slots:
         QCOMPARE(share->ShareDisplayStatus, selfShares ? 1 : 2);
     }
 
+    // The group changes reach the panel's tree, and their records are freed.
     void breakoutChangesReachThePanelAndAreFreed()
     {
         QVERIFY(joinRoom());
         MeetingRoomGroupDiscussionIn* panel = room()->GetGroupDiscussionInPtr();
         QVERIFY(panel);
-        const int before = panel->groupChanges();
-        for (int id = 2218; id <= 2224; ++id)
-            ZelSim::postRecord(id, recordFrom("u20001"), 0);
+        GroupDiscussionPersonInfo* tree = panel->tree();
+        QVERIFY(ZelSim::postBreakout(WM_DISCUSS_ADD_GROUP, R"({"gr_id":"g9","gr_n":"新组"})"));
+        QVERIFY(ZelSim::postBreakout(WM_DISCUSS_RENAME_GROUP, R"({"gr_id":"g9","gr_n":"改过的组"})"));
+        QVERIFY(ZelSim::postBreakout(WM_DISCUSS_MEMBER_STATUS,
+                                     R"({"gr_id":"g9","uuid":"u20001","u_n":"enc:张三","u_s":2})"));
         QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(panel->groupChanges(), before + 7);
+        QTRY_COMPARE(tree->GetGroupNameById(QStringLiteral("g9")), QStringLiteral("改过的组"));
+        QTRY_COMPARE(tree->membersOf(QStringLiteral("g9")).size(), 1);
+        QCOMPARE(tree->membersOf(QStringLiteral("g9")).first().qstrName, QStringLiteral("张三"));
+        QCOMPARE(panel->GetMemberStatusByUserId(QStringLiteral("u20001")), 2);
+        QVERIFY(ZelSim::postBreakout(WM_DISCUSS_DELETE_MEMBER, R"({"gr_id":"g9","uuid":"u20001"})"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(tree->membersOf(QStringLiteral("g9")).isEmpty());
+        QVERIFY(ZelSim::postBreakout(WM_DISCUSS_DELETE_GROUP, R"({"gr_id":"g9","gr_n":"改过的组"})"));
+        for (int id : {int(WM_DISCUSS_END), int(WM_DISCUSS_COUNTDOWN)})
+            QVERIFY(ZelSim::postBreakout(id, "{}"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(tree->GetGroupNameById(QStringLiteral("g9")).isNull());
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
     }
 };

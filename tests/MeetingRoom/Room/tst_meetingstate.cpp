@@ -12,6 +12,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
+#include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
 #include "MeetingRoom/Toolbar/RecordFloatBar.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QToolButton>
 
 using namespace ControllerTest;
@@ -412,7 +414,7 @@ private slots:
         QCOMPARE(right.qstrAuth, auth);
         QCOMPARE(right.iDiscussStatus, status);
         QCOMPARE(right.iMaxGroups, maxGroups);
-        QCOMPARE(setup->maxGroup(), dialogsTold ? maxGroups : 0);
+        QCOMPARE(setup->groupCount()->maximum(), dialogsTold ? maxGroups : 5);
         QCOMPARE(panel->GetRightAuth(), dialogsTold ? auth : QString());
         QCOMPARE(setup->isVisible(), !dialogsHidden);
         QCOMPARE(panel->isVisible(), !dialogsHidden);
@@ -440,36 +442,53 @@ private slots:
         QVERIFY(setAdmin->isHidden());
     }
 
+    // Each breakout text reaches the panel, which takes in what it says; a
+    // text that is no JSON object keeps what the panel had.
     void breakoutDataReachThePanel_data()
     {
         QTest::addColumn<int>("id");
-        QTest::newRow("settings") << int(WM_SYNC_DISCUSS_GROUP_SETTING);
-        QTest::newRow("members") << int(WM_SYNC_DISCUSS_GROUP_MEMBER);
-        QTest::newRow("help list") << int(WM_SYNC_ASK_HELP_LIST);
-        QTest::newRow("start") << int(WM_START_DISCUSS);
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("settings") << int(WM_SYNC_DISCUSS_GROUP_SETTING)
+                                  << R"({"discuss_status":1,"grs_list":[{"gr_id":"g1","gr_n":"一组"}]})"
+                                  << "status 1, groups default g1";
+        QTest::newRow("members") << int(WM_SYNC_DISCUSS_GROUP_MEMBER)
+                                 << R"({"gr_id":"g1","u_list":[{"uuid":"u20001","u_n":"enc:张三","u_s":2}]})"
+                                 << "status 0, groups , u20001 2";
+        QTest::newRow("help list") << int(WM_SYNC_ASK_HELP_LIST)
+                                   << R"({"gr_id":"g1","apply_list":[{"apply_uuid":"u20001","apply_id":"r1"}]})"
+                                   << "status 0, groups , help";
+        QTest::newRow("start") << int(WM_START_DISCUSS) << R"({"discuss_status":2})" << "status 2, groups ";
     }
     void breakoutDataReachThePanel()
     {
         QFETCH(int, id);
+        QFETCH(QString, json);
+        QFETCH(QString, seen);
         QVERIFY(joinRoom());
         MeetingRoomGroupDiscussionIn* panel = room()->GetGroupDiscussionInPtr();
-        auto stored = [panel, id] {
-            switch (id) {
-            case WM_SYNC_DISCUSS_GROUP_SETTING: return panel->discussSetting();
-            case WM_SYNC_DISCUSS_GROUP_MEMBER: return panel->discussMembers();
-            case WM_SYNC_ASK_HELP_LIST: return panel->askHelpList();
-            default: return panel->discussStart();
-            }
+        QVERIFY(panel);
+        auto stored = [panel] {
+            QStringList ids;
+            for (const DiscussionGroupInfo& g : panel->tree()->groups())
+                ids << g.qstrGroupId;
+            QString out = QStringLiteral("status %1, groups %2").arg(panel->GetDiscussionGroupStatus()).arg(ids.join(' '));
+            const int memberStatus = panel->GetMemberStatusByUserId(QStringLiteral("u20001"));
+            if (!panel->tree()->membersOf(QStringLiteral("g1")).isEmpty())
+                out += QStringLiteral(", u20001 %1").arg(memberStatus);
+            if (panel->IsHaveHelpInGroup(QStringLiteral("g1")))
+                out += QStringLiteral(", help");
+            return out;
         };
-        QVERIFY(ZelSim::postBreakout(id, R"({"gr_id":"g1"})"));
+        QVERIFY(ZelSim::postBreakout(id, json.toStdString()));
         QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(stored(), QStringLiteral(R"({"gr_id":"g1"})"));
+        QTRY_COMPARE(stored(), seen);
         QCOMPARE(CGlobal::Instance().IsDiscussNotRunning(), id != WM_START_DISCUSS);
         // A text that is no JSON object keeps what the panel had.
         QVERIFY(ZelSim::postBreakout(id, "{broken"));
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(ZelSim::liveRecords(), 0);   // handled: its record released
-        QCOMPARE(stored(), QStringLiteral(R"({"gr_id":"g1"})"));
+        QCOMPARE(stored(), seen);
     }
 };
 
