@@ -73,4 +73,12 @@ signals:
     void sigUpdateSelfTranslateStatus(int code);
     // Answer to UpdateGetAISummary: 0 the summary runs, else the service's code.
     void sigGetAISummaryError(int code);
+
+    // ---- others' shares and annotation (share manager area) ----
+    // The right to annotate the current share was granted.
+    void sigCommentsStartComents();
+    // The sharer changed the annotation rights: the rights object
+    // ({"current_edit_control", "editor_name", "en_board_edit"}) and the
+    // sharer's user id.
+    void sigUpdateCommentRights4Windows(QString json, QString shareUserId);
 };
