@@ -84,4 +84,12 @@ signals:
     // returned, the library's text, whether the host was reached and the
     // connection time in ms.
     void sigDetectNetworkReachable(unsigned int checkId, QString text, bool ok, int ms);
+
+    // ---- others' shares and annotation (share manager area) ----
+    // The right to annotate the current share was granted.
+    void sigCommentsStartComents();
+    // The sharer changed the annotation rights: the rights object
+    // ({"current_edit_control", "editor_name", "en_board_edit"}) and the
+    // sharer's user id.
+    void sigUpdateCommentRights4Windows(QString json, QString shareUserId);
 };

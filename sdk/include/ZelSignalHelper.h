@@ -341,6 +341,30 @@ public:
     // else its owner).
     bool IsCreater() const;
 
+    // ---- others' shares, whiteboards and annotation (share manager area) ----
+    // The share the client shows of another attendee, as the client writes
+    // it: kind 1 screen, 2 window, 3 whiteboard (0 none) and the sharer.
+    struct CurrentShare {
+        int kind = 0;
+        CCustomerInfo customer;
+    };
+    CurrentShare m_stCurrentShare;
+    // The room codes of the meeting's whiteboard and of its annotation layer
+    // (UTF-8, empty when none).
+    std::string GetBoardRoomCode() const;
+    std::string GetCommentRoomCode() const;
+    // The meeting's whiteboard is the maker's own kit; its second generation.
+    bool IsBoardSDKLumo() const;
+    bool IsLumoIM() const;
+    // Asks the sharer for the right to annotate the current screen or window
+    // share: 0 sent. Granted: SDKSignal::sigCommentsStartComents, then
+    // sigCommentsCreateRoom; refused: sigCommentNoRight.
+    int RequestpermissionComments();
+    // The sharer's annotation rights (edit control 0 nobody, 2 everybody;
+    // annotators' names shown; board editing): 0 sent, broadcast to every
+    // attendee as SDKSignal::sigUpdateCommentRights4Windows.
+    int ModifyCommentPrivilege(int editControl, int editorName, int boardEdit);
+
 private:
     CZelSignalHelper() = default;
     friend struct ZelSingletonAccess;

@@ -22,6 +22,7 @@ struct FullCustomerInfo;
 class QRect;
 class QScreen;
 class QThread;
+class QWidget;
 class SDKSignal;
 
 namespace ZelSim {
@@ -440,6 +441,35 @@ bool setDesktopShareForbidden(const std::string& byUserId, bool forbidden);
 // The member ends the local user's share: 2125 while it shares a screen,
 // 2126 while it shares a window; false when the local user shares neither.
 bool adminCloseLocalShare(const std::string& byUserId);
+// ---- others' shares, whiteboards and annotation (share manager area) -------
+// Which report of another attendee's screen or window share comes first: the
+// signalling's broadcast (2121 / 2122 to start, 2119 / 2120 to end) or the
+// media side's 2185 about the share stream.
+enum class ShareReports { BroadcastFirst, StreamFirst };
+// As startAttendeeShare / endAttendeeShare (those send the broadcast first to
+// start and the stream report first to end), in the order asked for; a
+// whiteboard (kind 3) has no stream report. A board's start makes the
+// meeting's board room code when it has none.
+bool startAttendeeShare(const std::string& userId, int kind, ShareReports order);
+bool endAttendeeShare(const std::string& userId, ShareReports order);
+// The sharing member leaves first (2061), then its share ends (2185 with 0
+// and 2119, 2120 or 2118 from it); false when the member does not share.
+bool leaveWhileSharing(const std::string& userId);
+// The room codes of the meeting's whiteboard and annotation layer
+// (GetBoardRoomCode, GetCommentRoomCode); false outside a meeting.
+bool setRoomCodes(const std::string& board, const std::string& comment);
+// The meeting's whiteboard kit: the maker's own (IsBoardSDKLumo), its second
+// generation (IsLumoIM); both at every join. False outside a meeting.
+bool setBoardKit(bool own, bool secondGeneration);
+// The shown share pauses or resumes: CZelSignalHelper::m_iSharePauseState
+// (1 paused) on the calling thread, then SDKSignal::sigShareWndPause or
+// sigShareWndResume.
+void pauseShare(bool paused);
+// Whether GetCGWndIDByQWidgetPtr last took the window out of screen capture:
+// with its third argument true for good (the screenshot ban), with false for
+// a while (a whiteboard saving a picture); either keeps it out. A window
+// never named, or deleted since, is capturable.
+bool isExcludedFromCapture(const QWidget* window);
 // ---- roles: a simulated host and attendees ------------------------------------
 // A simulated host (the first remote member of role 1, else of role 2) acts
 // on the local user: posts the id with the host as first and the local user

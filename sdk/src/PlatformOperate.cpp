@@ -1,6 +1,7 @@
 #include "PlatformOperateMac.h"
 
 #include "DesktopPrograms.h"
+#include "sim/CaptureExclusion.h"
 #include "Singleton.h"
 #include "SleepInhibitor.h"
 
@@ -336,5 +337,6 @@ unsigned long long GetCGWndIDByQWidgetPtr(QWidget* w, bool bExclude, bool bFlag)
 {
     journalOnly(QStringLiteral("GetCGWndIDByQWidgetPtr"),
                 {w ? w->objectName() : QString(), bExclude, bFlag});
+    ZelSimInternal::recordCaptureExclusion(w, bExclude, bFlag);
     return w ? static_cast<unsigned long long>(w->window()->internalWinId()) : 0;
 }

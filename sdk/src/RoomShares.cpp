@@ -22,14 +22,6 @@ using namespace ZelSimInternal;
 
 namespace {
 constexpr int kDefaultCapacity = 300;
-const PayloadKind<char[]> kShareUserIdText{"userIdText", Owner::Receiver};
-
-std::unique_ptr<char[]> newText(const std::string& s)
-{
-    auto p = std::make_unique<char[]>(s.size() + 1);
-    std::memcpy(p.get(), s.c_str(), s.size() + 1);
-    return p;
-}
 
 std::vector<ZelShareSource> machineScreens()
 {
@@ -156,54 +148,12 @@ void setShareWindows(const QList<ShareSource>& windows)
 
 bool startAttendeeShare(const std::string& userId, int kind)
 {
-    if (kind < 1 || kind > 3)
-        return false;
-    const std::optional<CCustomerInfo> sharer = service().withState([&](SimState& s) -> std::optional<CCustomerInfo> {
-        SimMember* m = s.meeting.active() ? s.meeting.findByUserId(userId) : nullptr;
-        if (!m || m->local)
-            return std::nullopt;
-        return CCustomerInfo(m->customer);
-    });
-    if (!sharer)
-        return false;
-    // The share holder the signalling reports, kept on the caller's thread
-    // like the rest of the helper's plain members.
-    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    (kind == 1 ? signal->m_stShareScreenCustomer
-               : kind == 2 ? signal->m_stShareWindowCustomer : signal->m_stShareBoardCustomer) = *sharer;
-    const CCustomerInfo who = *sharer;
-    service().run([who, kind, userId](SimState&) {
-        ZelSimInternal::broadcast(kind == 1 ? 2121 : kind == 2 ? 2122 : WM_OPEN_SHARE_BOARD_BROADCAST).from(who).post();
-        if (kind != 3)
-            service().postOwned(WM_USER_SHARE_AVAILABLE, kShareUserIdText, newText(userId), 1);
-    });
-    return true;
+    return startAttendeeShare(userId, kind, ShareReports::BroadcastFirst);
 }
 
 bool endAttendeeShare(const std::string& userId)
 {
-    const std::optional<std::pair<CCustomerInfo, int>> sharer =
-        service().withState([&](SimState& s) -> std::optional<std::pair<CCustomerInfo, int>> {
-            SimMember* m = s.meeting.active() ? s.meeting.findByUserId(userId) : nullptr;
-            if (!m || m->local || m->share == 0)
-                return std::nullopt;
-            const int share = m->share;
-            m->share = 0;   // at once: a second end right after finds nothing to end
-            return std::make_pair(CCustomerInfo(m->customer), share);
-        });
-    if (!sharer)
-        return false;
-    const int kind = sharer->second;
-    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    (kind == 1 ? signal->m_stShareScreenCustomer
-               : kind == 2 ? signal->m_stShareWindowCustomer : signal->m_stShareBoardCustomer) = CCustomerInfo{};
-    const CCustomerInfo who = sharer->first;
-    service().run([who, kind, userId](SimState&) {
-        if (kind != 3)
-            service().postOwned(WM_USER_SHARE_AVAILABLE, kShareUserIdText, newText(userId), 0);
-        ZelSimInternal::broadcast(kind == 1 ? 2119 : kind == 2 ? 2120 : 2118).from(who).post();
-    });
-    return true;
+    return endAttendeeShare(userId, ShareReports::StreamFirst);
 }
 
 bool setDesktopShareForbidden(const std::string& byUserId, bool forbidden)

@@ -268,7 +268,11 @@ bool CZelSignalHelper::IsTargetCustomer(const CCustomerInfo& info) const
     });
 }
 
-CCustomerInfo CZelSignalHelper::GetCurrentShareSource() const { return m_stShareScreenCustomer; }
+CCustomerInfo CZelSignalHelper::GetCurrentShareSource() const
+{
+    // The share the client shows, once it named one; else the screen's sharer.
+    return m_stCurrentShare.kind != 0 ? m_stCurrentShare.customer : m_stShareScreenCustomer;
+}
 
 bool CZelSignalHelper::IsCustomerEqual(const CCustomerInfo& a, const CCustomerInfo& b) const
 {

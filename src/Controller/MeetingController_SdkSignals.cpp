@@ -89,7 +89,7 @@ void MeetingController::InitSDKSlotMap()
                                               : DlgWhiteBoard::GetAnnonateInstOtherSharePtr();
             if (layer && sameUser && (shareType == 2 || shareType == 5)) {
                 qInfo() << "same userID, qstrUserID:" << qstrUserID << ", iShareType:" << shareType;
-                if (share->IsTheSmaeWBRoomeCode(false))
+                if (share->IsTheSmaeWBRoomeCode())
                     return;
                 room->share_HideLumoWhiteBoard();
             }

@@ -186,20 +186,18 @@ private slots:
     {
         freshState("demo", true);
         MeetingRoomShareManager* share = MeetingRoomShareManager::GetInstance();
-        share->SetOtherShare("u20001", 2);
-        share->RememberWBRoomCode(QStringLiteral("R1"));
-        share->SetCurrentRoomCodes(QString(), QStringLiteral("R1"));
-        QVERIFY(share->IsTheSmaeWBRoomeCode(false));
-
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
         QVERIFY(ZelSim::settle());
         QVERIFY(room());
-        QCOMPARE(share->GetOtherShareType(), 0);
-        QVERIFY(share->GetOtherShareUserID().empty());
-        QVERIFY(!share->IsOhterShareUserID("u20001"));
-        QVERIFY(!share->IsTheSmaeWBRoomeCode(false));
+        // Another attendee's screen share, annotated in room R1.
+        QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(share->GetOtherShareType(), 2);
+        QVERIFY(ZelSim::setRoomCodes("", "R1"));
+        share->ShowLumoAnnonate(false, QStringLiteral("u20001"), QStringLiteral("李四"), nullptr);
+        QVERIFY(share->IsTheSmaeWBRoomeCode());
 
-        share->SetOtherShare("u20001", 2);
+        // A reconnection keeps it.
         stMsgContent* again = ZelSim::makeRecord();
         again->meeting_number = "100000001";
         again->meeting_topic = "产品周会";
@@ -209,6 +207,18 @@ private slots:
         QVERIFY(ZelSim::settle());
         QCOMPARE(share->GetOtherShareType(), 2);
         QVERIFY(share->IsOhterShareUserID("u20001"));
+
+        // The next meeting starts without it.
+        share->HideLumoWBAndAnnonate();
+        closeRoom();
+        QTRY_VERIFY(!room());
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(room());
+        QCOMPARE(share->GetOtherShareType(), 0);
+        QVERIFY(share->GetOtherShareUserID().isEmpty());
+        QVERIFY(!share->IsOhterShareUserID("u20001"));
+        QVERIFY(!share->IsTheSmaeWBRoomeCode());
         share->ResetData();
     }
 

@@ -299,16 +299,15 @@ private slots:
             QVERIFY(ZelSim::settle());
             QVERIFY(room());
         }
-        std::unique_ptr<DlgWhiteBoard> layer;
         MeetingRoomShareManager* share = MeetingRoomShareManager::GetInstance();
         share->ResetData();
         if (sameBoard) {
-            const std::string userId = CZelAccountHelper::GetInstance()->GetMeetingUserId(
-                CZelSignalHelper::GetInstance()->GetCurrentShareSource());
-            share->SetOtherShare(userId, 2);
-            share->RememberWBRoomCode(QStringLiteral("R1"));
-            share->SetCurrentRoomCodes(QString(), QStringLiteral("R1"));
-            layer = std::make_unique<DlgWhiteBoard>(nullptr, true, false);
+            // Another attendee's screen share, already annotated in room R1.
+            QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+            QVERIFY(ZelSim::settle());
+            QVERIFY(ZelSim::setRoomCodes("", "R1"));
+            share->ShowLumoAnnonate(false, QStringLiteral("u20001"), QStringLiteral("李四"), nullptr);
+            QVERIFY(DlgWhiteBoard::GetAnnonateInstOtherSharePtr());
         }
         LogCapture log;
         const QScopedValueRollback<int> noDelay(MeetingController::s_iCommentsRoomDelayMs, 0);
@@ -323,6 +322,7 @@ private slots:
         QCOMPARE(log.contains(QStringLiteral("share_ShowLumoWhiteBoard")), shown);
         QCOMPARE(log.contains(QStringLiteral("share_HideLumoWhiteBoard")), hidden);
         QCOMPARE(log.contains(QStringLiteral("same userID")), sameBoard);
+        share->HideLumoWBAndAnnonate();
         share->ResetData();
         closeRoom();
     }

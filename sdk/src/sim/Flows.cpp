@@ -4,6 +4,7 @@
 #include "Broadcast.h"
 #include "CGlobal.h"
 #include "SDKSignal.h"
+#include "ZelSignalHelper.h"
 #include "ScenarioSections.h"
 #include "SimCore.h"
 #include "ZelMeetingMsg.h"
@@ -68,6 +69,8 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
             later.push_back(toCustomer(s, a, int(i)));
         else
             m.members.push_back(SimMember{toCustomer(s, a, int(i))});
+        if (!a.joinLater && a.share != 0)
+            m.members.back().share = a.share;
     }
     // A focus set before the local user came in is already in force.
     if (!room.focus.empty())
@@ -91,11 +94,24 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
     // The library knows the meeting it joined before it reports the join:
     // its id, and its number, which for a quick meeting is a fresh one.
     CGlobal* settings = &CGlobal::Instance();
+    // So are the attendees who share already (scenario "share").
+    CCustomerInfo holders[3];
+    for (const SimMember& member : s.meeting.members)
+        if (!member.local && member.share >= 1 && member.share <= 3 && holders[member.share - 1].customer_id == 0)
+            holders[member.share - 1] = member.customer;
+    const CCustomerInfo screen = holders[0], window = holders[1], board = holders[2];
+    if (board.customer_id != 0 && s.meeting.boardRoomCode.empty())
+        s.meeting.boardRoomCode = "board-" + s.meeting.meetingId + "-" + std::to_string(++s.meeting.roomCodeSeq);
     QMetaObject::invokeMethod(
         settings,
-        [settings, meetingId, number] {
+        [settings, meetingId, number, screen, window, board] {
             settings->m_strCurMeetingID = meetingId;
             settings->m_strCurRoomID = number;
+            CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+            signal->m_stShareScreenCustomer = screen;
+            signal->m_stShareWindowCustomer = window;
+            signal->m_stShareBoardCustomer = board;
+            signal->m_stCurrentShare = {};
         },
         Qt::QueuedConnection);
     service().postRecord(WM_JOINED_MEETING, rec);
@@ -317,7 +333,7 @@ using namespace scenario;
 
 SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
 {
-    checkKeys(v, where, {"userId", "nickname", "role", "identity", "mic", "camera", "joinLater", "terminal"});
+    checkKeys(v, where, {"userId", "nickname", "role", "identity", "mic", "camera", "joinLater", "terminal", "share"});
     SimAttendee a;
     a.userId = str(v, "userId", where);
     a.nickname = str(v, "nickname", where);
@@ -327,6 +343,9 @@ SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
     a.camera = boolean(v, "camera", where, false);
     a.joinLater = boolean(v, "joinLater", where, false);
     a.terminal = boolean(v, "terminal", where, false);
+    a.share = integer(v, "share", where, 0);
+    if (a.share < 0 || a.share > 3)
+        throw Error{QStringLiteral("%1: \"share\" is 0 to 3").arg(QString::fromStdString(where))};
     if (a.userId.empty())
         throw Error{QStringLiteral("%1 needs \"userId\"").arg(QString::fromStdString(where))};
     return a;

@@ -52,6 +52,9 @@ void postAllAvailability(SimState& s)
     for (const SimMember& m : s.meeting.members) {
         if (!m.local)
             postAvailability(m.customer);
+        // A screen or window shared before the media room was entered.
+        if (!m.local && (m.share == 1 || m.share == 2))
+            service().postOwned(WM_USER_SHARE_AVAILABLE, kUserIdText, newText(memberUserId(m.customer)), 1);
     }
 }
 

@@ -83,6 +83,18 @@ struct SimMeeting {
     SimMeetingSettings hostSettings;
     // Breakout: the groups of this meeting.
     SimBreakout breakout;
+    // Others' shares, whiteboards and annotation (share manager area): the
+    // room codes of the board and of the annotation layer (made when the
+    // first board or annotation opens), the whiteboard kit (own, second
+    // generation) and the sharer's annotation rights.
+    std::string boardRoomCode;
+    std::string commentRoomCode;
+    int roomCodeSeq = 0;
+    bool boardKitOwn = true;
+    bool boardKitSecondGeneration = true;
+    int commentEditControl = 2;
+    int commentEditorName = 1;
+    int commentBoardEdit = 1;
 
     bool active() const { return !number.empty(); }
     SimMember* local();

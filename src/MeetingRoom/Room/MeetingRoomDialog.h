@@ -919,8 +919,6 @@ private:
     bool shareCodeDesktopStart();
     void desktopShareRuleChanged(uintptr_t wParam, bool bForbidden);
     void stopOwnShare(int iRole, bool bScreen);
-    void addOtherShareTile(const std::string& strUserID, const QString& qstrName);
-    void removeOtherShareTile(const std::string& strUserID);
     void showOnTop(QWidget* pWindow, bool bCentre);
     void showSettingsWindow(QWidget* pWindow);
     void askGroupHelp(const QString& qstrGroupId, const std::string& strUserID, const std::string& strApplyId);

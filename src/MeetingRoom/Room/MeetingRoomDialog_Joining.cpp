@@ -11,6 +11,7 @@
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Video/PartnerCallbackLink.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Room/RoomJoinRecord.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "QGlobalData.h"
@@ -197,6 +198,7 @@ void MeetingRoomDialog::onScreenModAddPersonFinish()
         local->SetHasCamera(bHasCamera);
     }
     QTimer::singleShot(kToolbarDockDelayMs, this, [this] { SetToolBarFloat(false); });
+    MeetingRoomShareManager::GetInstance()->TryHandleShareForJoinMeeting();
     emit QGlobalData::Instance().sigForbiddenScrShot();
     // A meeting locked before this user came in shows its lock at once.
     if (SDKSignal* sdk = SDKSignal::Get())

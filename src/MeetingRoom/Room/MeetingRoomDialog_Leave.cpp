@@ -145,7 +145,7 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
         rtc->StopDisplayShare();
     else if (hub.IsSelfShare() && iLocalShare == 3)
         rtc->StopWindowShare();
-    const std::string strOtherShare = MeetingRoomShareManager::GetInstance()->GetOtherShareUserID();
+    const std::string strOtherShare = MeetingRoomShareManager::GetInstance()->GetOtherShareUserID().toStdString();
     if (!strOtherShare.empty())
         rtc->StopRemoteSubStreamView(strOtherShare);
     if (m_pToastRTCConnectionLost) {

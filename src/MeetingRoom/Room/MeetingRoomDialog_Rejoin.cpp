@@ -340,7 +340,8 @@ void MeetingRoomDialog::rejoinShares(const std::string& strShareTile)
     QGlobalData& hub = QGlobalData::Instance();
     MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
     const RoomShares::Resync step =
-        RoomShares::resync(held, shares->GetOtherShareType(), shares->GetOtherShareUserID(), hub.IsSelfShare());
+        RoomShares::resync(held, shares->GetOtherShareType(), shares->GetOtherShareUserID().toStdString(),
+                           hub.IsSelfShare());
     if (step.iHolder < 0)
         qInfo() << "all customer_id==0";
     if (step.bCloseSignalling)
@@ -360,8 +361,7 @@ void MeetingRoomDialog::rejoinShares(const std::string& strShareTile)
         QString qstrName = sharer->GetNickName();
         emit hub.sigWBShowForJoinMeeting(qstrUserID, qstrName);
     } else {
-        addOtherShareTile(holder.strUserID, sharer->GetNickName());
-        shares->SetOtherShare(holder.strUserID, holder.kind);
+        shares->HandleOtherOpenShare(QString::fromStdString(holder.strUserID), holder.kind, true, false);
     }
 }
 

@@ -1,14 +1,15 @@
-// Broadcasts of others' shares that the room only logs so far (screen and
-// window shares opened or closed, an administrator's close) but for the
+// Broadcasts of others' shares: screen and window shares opened or closed
+// (shown and ended through the share manager), an administrator's close, the
 // windows' placement over two screens around a screen share, a closed
-// whiteboard no longer kept for a rejoin, and the screenshot and whiteboard
-// right reactions. Those that take the message's parameters own what they
-// point to and free it by the id's owner rule.
+// whiteboard's windows, and the screenshot and whiteboard right reactions.
+// The records belong to the message relay.
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
+#include "QGlobalData.h"
 #include "ShareManager.h"
 #include "ZelMeetingDLL.h"
 
@@ -29,21 +30,36 @@ QString userIdText(const CCustomerInfo& customer)
 void MeetingRoomDialog::share_AdminCloseShareScreenOrWindowBroadcast(stMsgContent* pRecord)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_AdminCloseShareScreenOrWindowBroadcast, user:" << (pRecord ? userIdText(pRecord->customer) : QString());
+    if (!pRecord)
+        return;
+    // The second customer is the attendee whose share was ended.
+    MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(userIdText(pRecord->target), 0, false, false);
+    CloseShareUI();
 }
 
 void MeetingRoomDialog::share_CloseShareBoardBroadcast(stMsgContent* pRecord, int iParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_CloseShareBoardBroadcast, user:" << (pRecord ? userIdText(pRecord->customer) : QString()) << ", param:" << iParam;
-    // The shown whiteboard is no longer there to keep on a rejoin.
-    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
-    if (pRecord && shares->GetOtherShareType() == MeetingRoomShareManager::ShownBoard &&
-        shares->IsOhterShareUserID(userIdText(pRecord->customer).toStdString()))
-        shares->ResetData();
+    if (!pRecord)
+        return;
+    // The board's windows close and the room leaves its share look.
+    ShareManager::GetInstance()->SetShareStatus(0);
+    QtVideoHelper::StopLocalShare();
+    QGlobalData::Instance().SetMySelfShare(false);
+    CGlobal::Instance().SetOtherShareBoard(false);
+    OnShareUpdateRoomUi(false);
+    TerminateProcessShareBoard();
+    CloseShareUI();
 }
 
 void MeetingRoomDialog::share_CloseSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_CloseSharescreenBroadcast";
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
+    if (!record)
+        return;
+    CloseShareUI();
+    MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(userIdText(record->customer), 0, false, false);
     ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
     if (screens->GetUserDualMode() && screens->GetDisplayMode() == ExtendScreenManager::DisplayExtend) {
         ShareManager::GetInstance()->SetShareTypeAndIndex(0, 0);
@@ -53,12 +69,22 @@ void MeetingRoomDialog::share_CloseSharescreenBroadcast(uintptr_t wParam, uintpt
 
 void MeetingRoomDialog::share_CloseSharewindowBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
-    qInfo() << "[APP]MeetingRoomDialog::share_CloseSharewindowBroadcast";
+    qInfo() << "[APP]MeetingRoomDialog::share_CloseSharewindowBroadcast:" << wParam << lParam;
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
+    if (!record)
+        return;
+    CloseShareUI();
+    MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(userIdText(record->customer), 0, false, false);
 }
 
 void MeetingRoomDialog::share_OpenSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]MeetingRoomDialog::share_OpenSharescreenBroadcast";
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
+    if (!record)
+        return;
+    MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(userIdText(record->customer),
+                                                                 MeetingRoomShareManager::ShownScreen, true, false);
     // The share shows in the room; the second screen keeps its video.
     ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
     const QWidget* extend = screens->GetExtendScreenWnd();
@@ -71,7 +97,12 @@ void MeetingRoomDialog::share_OpenSharescreenBroadcast(uintptr_t wParam, uintptr
 
 void MeetingRoomDialog::share_OpenSharewindowBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
-    qInfo() << "[APP]MeetingRoomDialog::share_OpenSharewindowBroadcast";
+    qInfo() << "[APP]MeetingRoomDialog::share_OpenSharewindowBroadcast:" << wParam << lParam;
+    const stMsgContent* const record = reinterpret_cast<const stMsgContent*>(wParam);
+    if (!record)
+        return;
+    MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(userIdText(record->customer),
+                                                                 MeetingRoomShareManager::ShownWindow, true, false);
 }
 
 void MeetingRoomDialog::ForbiddenScreenShot()

@@ -3,7 +3,6 @@
 // desktop-share restriction, shares ended by an administrator, ending the
 // current share, and other attendees' share streams.
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
-#include "MeetingRoom/Video/ShareTileId.h"
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
@@ -17,7 +16,6 @@
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
-#include "MeetingRoom/Video/RTCRenderCallback.h"
 #include "MeetingRoom/Room/RoomRoleTexts.h"
 #include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
@@ -174,7 +172,6 @@ void MeetingRoomDialog::share_OpenShareBoardBroadcast(uintptr_t wParam, uintptr_
         roomToast(tr("%1 正在共享白板").arg(tile->GetNickName()), this);
         ShareManager::GetInstance()->SetShareStatus(kStatusBoardShare);
         CGlobal::Instance().SetOtherShareBoard(true);
-        MeetingRoomShareManager::GetInstance()->SetOtherShare(strUserID, MeetingRoomShareManager::ShownBoard);
     } else {
         qWarning() << "[APP]share_OpenShareBoardBroadcast from a sharer the room does not know:" << strUserID.c_str();
     }
@@ -205,7 +202,7 @@ void MeetingRoomDialog::share_ShowLumoWhiteBoard(const QString& qstrShareUserID,
                            [this, bDelay, bLocalShare, qstrShareUserID, qstrShareUserName] {
                                qInfo() << "bDelayWB:" << bDelay;
                                MeetingRoomShareManager* manager = MeetingRoomShareManager::GetInstance();
-                               manager->ShowLumoWB(bLocalShare, qstrShareUserName, qstrShareUserID);
+                               manager->ShowLumoWB(bLocalShare, qstrShareUserID, qstrShareUserName);
                                ui->toolbarWidget->OnToolbarShareStatus(true);
                                emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
                                manager->SetKickOtherShare(false);
@@ -294,10 +291,10 @@ void MeetingRoomDialog::share_closeMyShareWindow(int iRole, int)
 void MeetingRoomDialog::share_localCloseOtherShareScreen()
 {
     MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
-    const std::string strSharer = shares->GetOtherShareUserID();
-    qInfo() << "[APP]share_localCloseOtherShareScreen sharer:" << strSharer.c_str();
-    if (!strSharer.empty())
-        removeOtherShareTile(strSharer);
+    const QString qstrSharer = shares->GetOtherShareUserID();
+    qInfo() << "[APP]share_localCloseOtherShareScreen sharer:" << qstrSharer;
+    if (!qstrSharer.isEmpty())
+        shares->HandleOtherOpenShare(qstrSharer, 0, false, false);
 }
 
 void MeetingRoomDialog::share_slotCloseShare(bool bCloseOtherShare)
@@ -364,67 +361,9 @@ void MeetingRoomDialog::OnUserShareAvaliable(const std::string& strUserID, bool 
 {
     qInfo() << "OnUserShareAvaliable pszAUserID:" << strUserID.c_str()
             << ", bSubStreamAvail:" << (bSubStreamAvail ? "true" : "false");
-    QGlobalData& hub = QGlobalData::Instance();
-    const CVideoCtrl* sharer = strUserID.empty() ? nullptr : hub.GetVideoCtrPtrByUserID(strUserID);
-    if (!sharer || sharer == hub.GetLocalVideoCtrlPtr()) {
-        qWarning() << "[APP]OnUserShareAvaliable for a sharer the room does not know:" << strUserID.c_str();
-        return;
-    }
-    if (bSubStreamAvail)
-        addOtherShareTile(strUserID, sharer->GetNickName());
-    else
-        removeOtherShareTile(strUserID);
+    MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(QString::fromStdString(strUserID), 1, bSubStreamAvail,
+                                                                 true);
     emit sigStartChangeWaterMarker();
-}
-
-void MeetingRoomDialog::addOtherShareTile(const std::string& strUserID, const QString& qstrName)
-{
-    QGlobalData& hub = QGlobalData::Instance();
-    const std::string strShare = ShareTileId::of(strUserID);
-    // The stream does not say what is shared: signalling's holders do.
-    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    const std::string strWindowHolder = signal->m_stShareWindowCustomer.customer_id != 0
-                                            ? CZelAccountHelper::GetInstance()->GetMeetingUserId(signal->m_stShareWindowCustomer)
-                                            : std::string();
-    MeetingRoomShareManager::GetInstance()->SetOtherShare(strUserID, RoomShares::streamKind(strWindowHolder, strUserID));
-    CGlobal::Instance().SetOtherShareScreen(true);
-    ShareManager::GetInstance()->SetOtherShare(true, false);
-    if (hub.GetVideoCtrPtrByUserID(strShare))
-        return;
-    auto* tile = new CVideoCtrl;
-    tile->SetUserId(strShare);
-    tile->SetNickName(qstrName);
-    tile->SetRole(3);
-    tile->SetSelf(false);
-    tile->m_llJoinTime = 0;
-    tile->m_iStatus = 1;
-    if (!hub.AddVideoCtrl(strShare, tile)) {
-        qWarning() << "[APP]the hub refused the share tile of" << strUserID.c_str();
-        delete tile;
-        return;
-    }
-    QtVideoHelper::AddOnePerson(strShare, std::string(), qstrName.toStdString(), 0, 0, tile, 1);
-    RtcHelper::instance()->StartRemoteSubStreamViewEx(strUserID, CRTCRenderCallback::GetInstPtr());
-    m_shares->setOtherShareShown(true);
-    ui->toolbarWidget->OnToolbarShareStatus(true);
-}
-
-void MeetingRoomDialog::removeOtherShareTile(const std::string& strUserID)
-{
-    QGlobalData& hub = QGlobalData::Instance();
-    const std::string strShare = ShareTileId::of(strUserID);
-    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
-    if (shares->IsOhterShareUserID(strUserID))
-        shares->ResetData();
-    CGlobal::Instance().SetOtherShareScreen(false);
-    ShareManager::GetInstance()->SetOtherShare(false, false);
-    if (!hub.GetVideoCtrPtrByUserID(strShare))
-        return;
-    RtcHelper::instance()->StopRemoteSubStreamView(strUserID);
-    QtVideoHelper::DelOnePerson(strShare);
-    hub.DeleteVideoCtrlByUserID(strShare);
-    m_shares->setOtherShareShown(false);
-    ui->toolbarWidget->OffShare(0);
 }
 
 void MeetingRoomDialog::on_shareFullScreen()

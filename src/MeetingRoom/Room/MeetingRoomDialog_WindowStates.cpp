@@ -5,6 +5,7 @@
 
 #include "HubFont.h"
 #include "MeetingRoom/Video/AttendeeVideoLayout.h"
+#include "MeetingRoom/Share/DlgShareOtherTipBar.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
@@ -255,6 +256,8 @@ void MeetingRoomDialog::ShowFullScreenButton()
     m_pWidgetFullScreenButton->move(x, y);
     m_pWidgetFullScreenButton->showNormal();
     m_pWidgetFullScreenButton->raise();
+    if (m_pShareOtherTipBar)
+        m_pShareOtherTipBar->MoveToParetCenter();
     if (QGlobalData::Instance().IsSelfShare())
         ShowScreenTagForLocalShare();
     else

@@ -1,10 +1,5 @@
 #include "MeetingRoom/Session/RoomShares.h"
 
-RoomShares::Kind RoomShares::streamKind(const std::string& strWindowHolder, const std::string& strSharer)
-{
-    return !strWindowHolder.empty() && strWindowHolder == strSharer ? KindWindow : KindScreen;
-}
-
 RoomShares::Resync RoomShares::resync(const std::vector<Holder>& holders, int iShownKind,
                                       const std::string& strShownUser, bool bSelfSharing)
 {

@@ -1,8 +1,8 @@
 #pragma once
-// Who shares what in the room, as far as the room decides it: the kind of
-// another attendee's share stream, what a resynchronisation does with the
-// share shown against signalling's share holders, whether another's share
-// tile is shown, and the one share a share-code entry starts.
+// Who shares what in the room, as far as the room decides it: what a
+// resynchronisation does with the share shown against signalling's share
+// holders, whether another's share tile is shown, and the one share a
+// share-code entry starts.
 
 #include <string>
 #include <vector>
@@ -11,10 +11,6 @@ class RoomShares {
 public:
     // What another attendee's share is shown as (the share manager's kinds).
     enum Kind { KindNone = 0, KindScreen = 2, KindWindow = 3, KindBoard = 4 };
-
-    // A share stream carries no kind: signalling's window holder says it is
-    // a window, anything else is a screen.
-    static Kind streamKind(const std::string& strWindowHolder, const std::string& strSharer);
 
     // One of signalling's holders, in the order board, screen, window.
     struct Holder {

@@ -366,7 +366,8 @@ private slots:
         ZelSim::postRecord(WM_CLOSE_SHARE_SCREEN_BROADCAST, recordFrom("u20001"), 0);
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
-        QCOMPARE(share->GetShareStatus(), 2);
+        // The room leaves its share look (status 0) unless the local share runs on.
+        QCOMPARE(share->GetShareStatus(), selfShares ? 2 : 0);
         QCOMPARE(QGlobalData::Instance().IsSelfShare(), selfShares);
         QCOMPARE(share->ShareDisplayStatus, selfShares ? 1 : 2);
     }

@@ -7,6 +7,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 
 #include <QSignalSpy>
 
@@ -354,8 +355,11 @@ private slots:
     {
         QFETCH(bool, alreadyShown);
         QVERIFY(joinRoom());
-        if (alreadyShown)
-            MeetingRoomShareManager::GetInstance()->SetOtherShare("u10009", 4);
+        if (alreadyShown) {
+            QVERIFY(ZelSim::startAttendeeShare("u10009", 3));
+            QVERIFY(ZelSim::settle());
+            QTRY_COMPARE(MeetingRoomShareManager::GetInstance()->GetOtherShareType(), 4);
+        }
         QStringList shown;
         QMetaObject::Connection c = connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBShowForJoinMeeting,
                                             this, [&shown](QString& id, QString& name) { shown << id << name; });
@@ -392,7 +396,8 @@ private slots:
         if (kind == 2)
             QTRY_VERIFY(tileOf("sharescreen_u20001"));
         else
-            QTRY_COMPARE(shares->boardsShown(), 1);
+            QTRY_VERIFY(DlgWhiteBoard::GetWBInstPtr() && DlgWhiteBoard::GetWBInstPtr()->isKitRunning());
+        const DlgWhiteBoard* board = DlgWhiteBoard::GetWBInstPtr();
         const CVideoCtrl* shareTile = tileOf("sharescreen_u20001");
         int shownAgain = 0;
         QMetaObject::Connection c = connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBShowForJoinMeeting,
@@ -407,7 +412,8 @@ private slots:
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartRemoteSubStreamViewEx")), 0);
         QCOMPARE(tileOf("sharescreen_u20001"), shareTile);
         if (kind == 3) {
-            QCOMPARE(shares->boardsShown(), 1);
+            QCOMPARE(DlgWhiteBoard::GetWBInstPtr(), board);
+            QVERIFY(board->isKitRunning());
             QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 3);
         }
     }

@@ -240,11 +240,15 @@ private slots:
         QVERIFY(r);
         DlgShareOtherTipBar* bar = r->GetShareOtherTipBarPtr();
         QVERIFY(bar);
+        QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(bar->isVisible());
         bar->Show(false);
-        CGlobal::Instance().SetOtherShareScreen(true);
         r->resize(r->width() + 20, r->height());
         QTRY_VERIFY(bar->isVisible());
-        CGlobal::Instance().SetOtherShareScreen(false);
+        QVERIFY(ZelSim::endAttendeeShare("u20001"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!bar->isVisible());
     }
 };
 

@@ -295,7 +295,7 @@ private slots:
         LogCapture log;
         room()->OnUserShareAvaliable("nobody", true);
         room()->OnUserShareAvaliable(std::string(), true);
-        QVERIFY(log.contains(QStringLiteral("OnUserShareAvaliable for a sharer the room does not know")));
+        QTRY_VERIFY(log.contains(QStringLiteral("pVidCtrlShareUser:")));
         QVERIFY(!tileOf("sharescreen_nobody"));
     }
 

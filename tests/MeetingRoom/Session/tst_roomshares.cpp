@@ -32,24 +32,6 @@ class TstRoomShares : public QObject {
     Q_OBJECT
 
 private slots:
-    void streamKind_data()
-    {
-        QTest::addColumn<QString>("windowHolder");
-        QTest::addColumn<QString>("sharer");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("the window holder") << "u1" << "u1" << int(RoomShares::KindWindow);
-        QTest::newRow("another's window") << "u2" << "u1" << int(RoomShares::KindScreen);
-        QTest::newRow("no window holder") << "" << "u1" << int(RoomShares::KindScreen);
-        QTest::newRow("nobody on either side") << "" << "" << int(RoomShares::KindScreen);
-    }
-    void streamKind()
-    {
-        QFETCH(QString, windowHolder);
-        QFETCH(QString, sharer);
-        QFETCH(int, kind);
-        QCOMPARE(int(RoomShares::streamKind(windowHolder.toStdString(), sharer.toStdString())), kind);
-    }
-
     // The first held share (board, screen, window) wins: a local one the
     // room no longer shares is ended in signalling; another's share is shown
     // unless it already is; nothing held drops what is shown.
