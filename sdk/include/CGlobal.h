@@ -248,6 +248,13 @@ public:
     bool IsDiscussNotRunning() const { return m_bDiscussNotRunning; }
     void SetDiscussNotRunning(bool bNotRunning) { m_bDiscussNotRunning = bNotRunning; }
 
+    // ---- share toolbar: options of the running share ----
+    // Persisted: the share prefers smooth motion to sharpness.
+    bool IsSmoothFirst() const;
+    void SetSmoothFirst(bool on);
+    // The share carries the computer's sound; the client keeps it here.
+    bool m_bEnableShareAudio = false;
+
 signals:
     void sigSecurityCannotOpenCamera();
     void sigSecurityCannotScreenCapture();

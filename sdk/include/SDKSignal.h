@@ -47,6 +47,11 @@ signals:
     void sigUserStreamAvailable(QString userId, bool audio, bool video);
     void sigShareWndPause();
     void sigShareWndResume();
+    // ---- share toolbar: annotation ----
+    // The annotation layer on the local share may start.
+    void sigCommentsStartComents();
+    // The annotation rights changed (JSON with "current_edit_control"; the sharer's user id).
+    void sigUpdateCommentRights4Windows(QString json, QString shareUserId);
     // The attendee's CCustomerInfo*, the library's, readable during the delivery.
     void sigHasCameraBroadcast(bool hasCamera, void* customer);
     void sigHasMicBroadcast(bool hasMic, void* customer);

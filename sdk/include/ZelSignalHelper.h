@@ -284,6 +284,13 @@ public:
     // (2119 / 2120 follow while it does; the holder is cleared).
     void CloseShareScreen();
     void CloseShareWindow();
+    // ---- share toolbar: annotation of the local share ----
+    // Asks for the annotation layer on the local screen share (answered by
+    // SDKSignal::sigCommentsStartComents).
+    int RequestpermissionComments();
+    // The sharer's annotation rights: edit control 2 all may annotate, 0
+    // nobody; editor name 1 shown; board edit.
+    int ModifyCommentPrivilege(int editControl, int editorName, int boardEdit);
 
 private:
     CZelSignalHelper() = default;

@@ -423,6 +423,11 @@ bool setDesktopShareForbidden(const std::string& byUserId, bool forbidden);
 // The member ends the local user's share: 2125 while it shares a screen,
 // 2126 while it shares a window; false when the local user shares neither.
 bool adminCloseLocalShare(const std::string& byUserId);
+// ---- share toolbar ----------------------------------------------------------
+// The local share pauses (the shared window is hidden, say) or goes on:
+// SDKSignal::sigShareWndPause / sigShareWndResume from the service thread.
+// False while the local user shares neither a screen nor a window.
+bool setLocalSharePaused(bool paused);
 // ---- roles: a simulated host and attendees ------------------------------------
 // A simulated host (the first remote member of role 1, else of role 2) acts
 // on the local user: posts the id with the host as first and the local user
