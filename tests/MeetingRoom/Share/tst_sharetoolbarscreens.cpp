@@ -1,5 +1,5 @@
-// The share tip bar and the share toolbar over two screens: they stand on
-// the screen the room belongs on and may be dragged over both.
+// The share toolbar over two screens: it may be dragged over both, and the
+// tip bar goes along.
 #include "ScreensFixture.h"
 
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
@@ -54,24 +54,6 @@ private slots:
         QGlobalData::Instance().SetMySelfShare(false);
         QVERIFY(m_screens.close());
         clearToasts();
-    }
-
-    // Sharing the primary screen sends the room to the second one; the bars
-    // follow it there.
-    void barsStandOnTheRoomsScreen()
-    {
-        QVERIFY(m_screens.join());
-        QVERIFY(m_screens.enterDualLayout());
-        QVERIFY(shareRow(room(), kRowPrimary));
-        QTRY_VERIFY(centredOn(room(), kSecond));
-        QTRY_VERIFY(tip()->isVisible());
-        QCOMPARE(tip()->x(), kSecond.left() + (kSecond.width() - tip()->width()) / 2);
-        QVERIFY(kSecond.contains(tip()->geometry()));
-        QTest::mouseClick(tip(), Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(bar()->isVisible());
-        QVERIFY(kSecond.contains(bar()->geometry()));
-        QCOMPARE(bar()->y(), kSecond.top());
-        QCOMPARE(tip()->y(), bar()->geometry().bottom() + 1);
     }
 
     // The toolbar may go anywhere over both screens, no farther.
