@@ -229,6 +229,9 @@ public:
     QString m_qstrWBPagePath;
     bool m_bAnnotateActive = false;
     bool m_bClickAnnonate1 = false;   // kept across a whiteboard re-show
+    // ---- Share toolbar ----
+    // The user asked for annotation on the local screen share.
+    bool m_bClickAnnonate = false;
     // While set, an identity change adds or removes the attendee's tile in the
     // screen module at once; the room clears it while it fills itself.
     bool m_bAddTileToScreen = true;

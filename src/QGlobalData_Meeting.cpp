@@ -291,6 +291,7 @@ void QGlobalData::ResetGlobalData()
     m_bTimingRunning = false;
     m_i64TimingStart = 0;
     m_bAnnotateActive = false;
+    m_bClickAnnonate = false;
     m_iEditControl = 2;
     m_iEditorName = 1;
     m_bMeetingLock = false;

@@ -301,6 +301,13 @@ public:
     int m_iSubtitleSpokenIndex = 0;
     int m_iSubtitleDisplayIndex = 0;
 
+    // ---- share toolbar: options of the running share ----
+    // Persisted: the share prefers smooth motion to sharpness.
+    bool IsSmoothFirst() const;
+    void SetSmoothFirst(bool on);
+    // The share carries the computer's sound; the client keeps it here.
+    bool m_bEnableShareAudio = false;
+
 signals:
     void sigSecurityCannotOpenCamera();
     void sigSecurityCannotScreenCapture();

@@ -152,6 +152,8 @@ public:
     void StopWindowShare();
     void EnableShareAudio(bool enable);
     bool CheckScreenRecordPermission();
+    // Share toolbar: the share prefers smooth motion (true) or sharpness.
+    void SetQosPreference(bool smoothFirst);
 
     // ---- devices ----
     IZelDeviceCollection* GetCameraDevicesList();

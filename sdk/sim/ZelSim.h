@@ -470,6 +470,11 @@ void pauseShare(bool paused);
 // a while (a whiteboard saving a picture); either keeps it out. A window
 // never named, or deleted since, is capturable.
 bool isExcludedFromCapture(const QWidget* window);
+
+// ---- share toolbar ----------------------------------------------------------
+// The local share pauses (the shared window is hidden, say) or goes on, as
+// pauseShare. False while the local user shares neither a screen nor a window.
+bool setLocalSharePaused(bool paused);
 // ---- roles: a simulated host and attendees ------------------------------------
 // A simulated host (the first remote member of role 1, else of role 2) acts
 // on the local user: posts the id with the host as first and the local user

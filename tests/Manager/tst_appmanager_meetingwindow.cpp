@@ -10,6 +10,7 @@
 #include "MainUI/MainUiMeetingWgt.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
@@ -207,11 +208,7 @@ void TestAppManagerMeetingWindow::shareTipEndsTheScreenShare()
 
     DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
     QTRY_VERIFY(tip->isVisible());
-    QCOMPARE(tip->tipText(), QStringLiteral("您正在共享屏幕"));
-    QVERIFY(tip->endShareButton()->isVisible());
-    QCOMPARE(tip->endShareButton()->text(), QStringLiteral("结束共享"));
-    QVERIFY(!tip->endShareButton()->icon().isNull());
-    QVERIFY(tip->width() >= tip->sizeHint().width());
+    QCOMPARE(tip->shareText(), QStringLiteral("您当前正在共享"));
     QVERIFY(r->isMinimized());
     QVERIFY(r->GetShareDesktopFramePtr()->isVisible());
     // Clicks go through the frame to what is shared, also where a window
@@ -233,7 +230,12 @@ void TestAppManagerMeetingWindow::shareTipEndsTheScreenShare()
     QVERIFY(tip->isVisible());
     QVERIFY(QGlobalData::Instance().IsSelfShare());
 
-    QTest::mouseClick(tip->endShareButton(), Qt::LeftButton);
+    // A click on the tip brings the share toolbar; its end button asks first.
+    QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->endShareText(), QStringLiteral("结束共享"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnEndShare).center());
     DlgLumoMsgBox* ask = DlgLumoMsgBox::NonblockTip();
     QVERIFY(ask);
     QCOMPARE(ask->messageText(), QStringLiteral("确认结束共享？"));
@@ -245,6 +247,7 @@ void TestAppManagerMeetingWindow::shareTipEndsTheScreenShare()
     QVERIFY(!QGlobalData::Instance().IsSelfShare());
     QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 0);
     QVERIFY(!tip->isVisible());
+    QVERIFY(!bar->isVisible());
     QVERIFY(!r->GetShareDesktopFramePtr()->isVisible());
     QVERIFY(!r->isMinimized());
     QVERIFY(r->isVisible());

@@ -12,6 +12,7 @@
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Attendees/MeetingroomRaiseHandWgt.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
@@ -111,6 +112,11 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonRelease:
         m_bResizing = false;
+        break;
+    case QEvent::FocusOut:
+        // The share toolbar's pop-ups close when the focus goes elsewhere.
+        if (!DlgShareToolBar::GetInstance(nullptr)->IsCanHide())
+            emit QGlobalDataSignals::Instance().sigFocusOut(watched);
         break;
     case QEvent::MouseMove:
         if (m_bResizing) {

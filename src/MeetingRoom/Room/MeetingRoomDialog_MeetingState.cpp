@@ -14,6 +14,7 @@
 #include "MeetingRoom/Room/RoomRoleTexts.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "QGlobalData.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
@@ -65,13 +66,19 @@ void MeetingRoomDialog::UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, boo
     if (bAllGroup) {
         m_pChatWidget->SetDiscussAllMessage(record->qstrMessage, record->qstrSender, record->qstrReceiver,
                                             record->iKind);
-        if (!bSelf)
+        if (!bSelf) {
             ui->toolbarWidget->showChatDot();
+            if (!m_pChatWidget->isVisible())
+                emit DlgShareTipBar::GetInstance(nullptr)->sigHadRecvMessage();
+        }
         return;
     }
     m_pChatWidget->SetReceivedMessage(record->qstrMessage, record->qstrSender, record->qstrReceiver,
                                       record->iKind != 0);
     ui->toolbarWidget->showChatDot();
+    // While the chat is out of sight the share tip bar counts the message.
+    if (!m_pChatWidget->isVisible())
+        emit DlgShareTipBar::GetInstance(nullptr)->sigHadRecvMessage();
 }
 
 void MeetingRoomDialog::OnRecordInMeet(uintptr_t wParam, uintptr_t lParam)

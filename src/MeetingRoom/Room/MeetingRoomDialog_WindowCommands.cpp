@@ -16,6 +16,7 @@
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "QGlobalDataProcess.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
@@ -91,6 +92,8 @@ void MeetingRoomDialog::slotToolbarChatClicked(bool isChecked)
 {
     qInfo() << "[APP]slotToolbarChatClicked" << isChecked;
     toggleSidePanel(false, isChecked);
+    if (isChecked)
+        emit DlgShareTipBar::GetInstance(nullptr)->sigShowChatWidget();
 }
 void MeetingRoomDialog::toggleSidePanel(bool bAttendee, bool isChecked)
 {

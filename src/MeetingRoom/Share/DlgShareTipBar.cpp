@@ -3,53 +3,68 @@
 #include "HubFont.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
+#include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QDateTime>
 #include <QDebug>
-#include <QHBoxLayout>
-#include <QIcon>
-#include <QLabel>
-#include <QPushButton>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <limits>
 
 namespace {
-constexpr int kWindowShare = 2;
-constexpr int kBoardShare = 3;
-constexpr int kIconSize = 16;
-} // namespace
+constexpr int kTipCounterPad = 56;   // icon and margins of a counter section
+constexpr int kTipSharePad = 32;
+constexpr int kTipClickSlop = 7;
+constexpr int kTipMaxShown = 99;
+constexpr int kTipRefreshMs = 200;
+constexpr int kTipDualModeRepeatMs = 300;
+constexpr int kTipHideRepeatMs = 100;
+const QColor kTipShareColour(0x37, 0xB9, 0x3C);
+const QColor kTipCounterColour(0x39, 0x94, 0xFF);
 
-DlgShareTipBar::DlgShareTipBar(QWidget* parent) : QWidget(parent)
+int tipLocalRole()
 {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setObjectName(QStringLiteral("DlgShareTipBar"));
-    setStyleSheet(QStringLiteral(
-        "#DlgShareTipBar { background: #37B93C; }"
-        "QLabel { color: #FFFFFF; }"
-        "QPushButton { color: #FFFFFF; background: rgba(0, 0, 0, 60); border: none; border-radius: 4px;"
-        " padding: 2px 8px; }"
-        "QPushButton:hover { background: rgba(0, 0, 0, 100); }"));
-
-    m_pLabelTip = new QLabel(this);
-    m_pLabelTip->setFont(MakeDefaultFont(14));
-    m_pBtnEndShare = new QPushButton(tr("结束共享"), this);
-    m_pBtnEndShare->setFont(MakeDefaultFont(14));
-    m_pBtnEndShare->setIcon(QIcon(ImagePath() + QStringLiteral("VideoSvg/shareTool_endshare.svg")));
-    m_pBtnEndShare->setIconSize(QSize(kIconSize, kIconSize));
-    m_pBtnEndShare->setCursor(Qt::PointingHandCursor);
-    m_pBtnEndShare->setFocusPolicy(Qt::NoFocus);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 4, 4, 4);
-    layout->setSpacing(12);
-    layout->addWidget(m_pLabelTip);
-    layout->addWidget(m_pBtnEndShare);
-    hide();
-
-    connect(this, &DlgShareTipBar::sigShowShareTipBar, this, &DlgShareTipBar::onShowShareTipBar);
-    connect(m_pBtnEndShare, &QPushButton::clicked, this, &DlgShareTipBar::onEndShareClicked);
+    CVideoCtrl* self = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    return self ? self->GetRole() : 3;
 }
+
+QRect tipRoomScreen() { return ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen(); }
+
+int tipMidOf(const QRect& rc) { return rc.top() + rc.height() / 2; }
+
+QPainterPath tipRounded(const QRect& rc, bool bLeft, bool bRight)
+{
+    constexpr qreal r = 4;
+    const QRectF f(rc.left(), rc.top(), rc.width(), rc.height());
+    QPainterPath path;
+    path.moveTo(f.left() + (bLeft ? r : 0), f.top());
+    path.lineTo(f.right() - (bRight ? r : 0), f.top());
+    if (bRight)
+        path.quadTo(f.right(), f.top(), f.right(), f.top() + r);
+    path.lineTo(f.right(), f.bottom() - (bRight ? r : 0));
+    if (bRight)
+        path.quadTo(f.right(), f.bottom(), f.right() - r, f.bottom());
+    path.lineTo(f.left() + (bLeft ? r : 0), f.bottom());
+    if (bLeft)
+        path.quadTo(f.left(), f.bottom(), f.left(), f.bottom() - r);
+    path.lineTo(f.left(), f.top() + (bLeft ? r : 0));
+    if (bLeft)
+        path.quadTo(f.left(), f.top(), f.left() + r, f.top());
+    path.closeSubpath();
+    return path;
+}
+} // namespace
 
 DlgShareTipBar* DlgShareTipBar::GetInstance(QWidget* parent)
 {
@@ -59,37 +74,472 @@ DlgShareTipBar* DlgShareTipBar::GetInstance(QWidget* parent)
     return s_pInst;
 }
 
-QString DlgShareTipBar::tipText() const { return m_pLabelTip->text(); }
-
-QString DlgShareTipBar::TipTextFor(int iShareStatus)
+DlgShareTipBar::DlgShareTipBar(QWidget* parent) : QWidget(parent), m_font(MakeDefaultFont(14))
 {
-    if (iShareStatus == kWindowShare)
-        return tr("您正在共享窗口");
-    if (iShareStatus == kBoardShare)
-        return tr("您正在共享白板");
-    return tr("您正在共享屏幕");
+    setObjectName(QStringLiteral("DlgShareTipBar"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    setGeometry(0, 0, kShareWidth, kHeight);
+    QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/VideoSvg/sharetip_applyBtn_16.svg"), 32, 32, m_imgApply);
+    QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/VideoSvg/sharetip_msgBtn_16.svg"), 32, 32, m_imgMsg);
+    m_hoverTimer.setInterval(kHoverTickMs);
+    hide();
+    connectSignals();
+}
+
+void DlgShareTipBar::connectSignals()
+{
+    connect(this, &DlgShareTipBar::sigShowShareTipBar, this, &DlgShareTipBar::onShowShareTipBar);
+    connect(&m_hoverTimer, &QTimer::timeout, this, &DlgShareTipBar::HoverTick);
+    connect(this, &DlgShareTipBar::sigShowChatWidget, this, [this] {
+        qInfo() << "sigShowChatWidget";
+        m_iMsgNum = 0;
+        if (isVisible()) {
+            emit sigShowShareTipBar(true);
+            DlgShareToolBar::GetInstance(nullptr)->update();
+        }
+        update();
+    });
+    connect(this, &DlgShareTipBar::sigHadRecvMessage, this, [this] {
+        qInfo() << "sigHadRecvMessage, m_iMsgNum:" << m_iMsgNum;
+        if (m_iMsgNum < std::numeric_limits<int>::max())
+            ++m_iMsgNum;
+        if (isVisible()) {
+            emit sigShowShareTipBar(true);
+            DlgShareToolBar::GetInstance(nullptr)->update();
+        }
+        update();
+    });
+    connect(this, &DlgShareTipBar::sigPrivilegeApply, this, &DlgShareTipBar::onPrivilegeApply);
+
+    SDKSignal* sdk = SDKSignal::Get();
+    connect(sdk, &SDKSignal::sigShareWndPause, this, [this] {
+        qInfo() << "[APP]sigShareWndPause";
+        if (ShareManager::GetInstance()->IsOtherShare())
+            return;
+        m_qstrShareText = tr("您的共享已暂停");
+        update();
+    });
+    connect(sdk, &SDKSignal::sigShareWndResume, this, [this] {
+        qInfo() << "[APP]sigShareWndResume";
+        if (ShareManager::GetInstance()->IsOtherShare())
+            return;
+        m_qstrShareText = tr("您当前正在共享");
+        update();
+    });
+
+    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+    connect(&hub, &QGlobalDataSignals::sigSwitchDualMode, this, [this](bool) {
+        m_ptRemembered = QPoint(0, 0);
+        if (!isVisible())
+            return;
+        emit sigShowShareTipBar(true);
+        QTimer::singleShot(kTipDualModeRepeatMs, this, [this] {
+            if (isVisible())
+                emit sigShowShareTipBar(true);
+        });
+    });
+    connect(DlgShareToolBar::GetInstance(nullptr), &DlgShareToolBar::sigShareToolMove, this,
+            &DlgShareTipBar::onShareToolMove);
+    connect(&hub, &QGlobalDataSignals::sigOpenV2Subtitle, this, [this](bool bOpen, bool) {
+        if (isVisible())
+            TestShowSubtitle(bOpen);
+    });
+    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
+        if (isVisible())
+            GetCGWndIDByQWidgetPtr(this, true, false);
+    });
+    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
+        if (isVisible())
+            GetCGWndIDByQWidgetPtr(this, false, false);
+    });
+}
+
+void DlgShareTipBar::SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+qint64 DlgShareTipBar::now() const { return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch(); }
+
+void DlgShareTipBar::ResetData()
+{
+    m_iMsgNum = 0;
+    m_iApplyNum = 0;
+}
+
+bool DlgShareTipBar::IsHasNotHandleApply() const { return tipLocalRole() <= 2 && m_iApplyNum >= 1; }
+
+void DlgShareTipBar::onPrivilegeApply(int n)
+{
+    qInfo() << "sigPrivilegeApply, m_iMsgNum:" << n;
+    if (tipLocalRole() >= 3) {
+        m_iApplyNum = 0;
+        return;
+    }
+    m_iApplyNum = qMax(0, n);
+    if (isVisible()) {
+        emit sigShowShareTipBar(true);
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        if (bar->isVisible())
+            bar->update();
+    }
+    update();
+}
+
+void DlgShareTipBar::ResetSize()
+{
+    const QFontMetrics fm(m_font);
+    m_iShareWidth = kShareWidth;
+    if (m_qstrShareText.isEmpty())
+        m_qstrShareText = tr("您当前正在共享");
+    if (ShareManager::GetInstance()->IsOtherShare()) {
+        const CCustomerInfo source = CZelSignalHelper::GetInstance()->GetCurrentShareSource();
+        const std::string userId = CZelAccountHelper::GetInstance()->GetMeetingUserId(source);
+        CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(userId);
+        m_qstrShareText = tr("正在观看%1的共享").arg(tile ? tile->GetNickName() : QString());
+        m_iShareWidth = fm.horizontalAdvance(m_qstrShareText) + kTipSharePad;
+    }
+    m_qstrApplyText = m_iApplyNum > kTipMaxShown ? tr("申请99+") : tr("申请%1").arg(m_iApplyNum);
+    m_qstrMsgText = m_iMsgNum > kTipMaxShown ? tr("消息99+") : tr("消息%1").arg(m_iMsgNum);
+    m_iApplyWidth = fm.horizontalAdvance(m_qstrApplyText) + kTipCounterPad;
+    m_iMsgWidth = fm.horizontalAdvance(m_qstrMsgText) + kTipCounterPad;
+
+    // The click areas of the counter sections, as painted.
+    const int s = m_iShareWidth;
+    const bool bApply = m_iApplyNum > 0;
+    const bool bMsg = m_iMsgNum > 0;
+    m_rcApply = bApply ? QRect(QPoint(s, 0), QPoint(s + m_iApplyWidth - 1, kHeight - 1)) : QRect();
+    if (bApply && bMsg)
+        m_rcMsg = QRect(QPoint(s + m_iApplyWidth - 1, 0), QPoint(s + m_iApplyWidth + m_iMsgWidth - 2, kHeight - 1));
+    else
+        m_rcMsg = bMsg ? QRect(QPoint(s, 0), QPoint(s + m_iMsgWidth - 1, kHeight - 1)) : QRect();
+
+    const int w = s + (bApply ? m_iApplyWidth : 0) + (bMsg ? m_iMsgWidth : 0);
+    qInfo() << QStringLiteral("resize(%1, %2)").arg(w).arg(kHeight);
+    resize(w, kHeight);
+    m_iBarWidth = w;
+}
+
+bool DlgShareTipBar::IsUpperScreen() const
+{
+    return m_ptRemembered.y() + height() / 2 <= tipMidOf(tipRoomScreen());
+}
+
+bool DlgShareTipBar::IsTipBarInRoomScreen() const
+{
+    const QRect rcRoom = tipRoomScreen();
+    return DlgShareToolBar::GetInstance(nullptr)->geometry().intersects(rcRoom) || geometry().intersects(rcRoom);
+}
+
+QRect DlgShareTipBar::GetGlobalRect() const { return QRect(QPoint(x(), y()), QPoint(x() + width() - 1, y() + height() - 1)); }
+
+void DlgShareTipBar::SetDragStartPos()
+{
+    m_ptPress = pos();
+    raise();
+}
+
+void DlgShareTipBar::ReShow()
+{
+    m_bReshowing = true;
+    hide();
+    show();
+    m_bReshowing = false;
+}
+
+void DlgShareTipBar::placeAt(int nx, int ny)
+{
+    qInfo() << QStringLiteral("setGeometry(%1, %2, %3, %4)").arg(nx).arg(ny).arg(m_iBarWidth).arg(kHeight);
+    setGeometry(nx, ny, m_iBarWidth, kHeight);
+    show();
+    move(nx, ny);
+    QTimer::singleShot(kTipRefreshMs, this, [this, nx, ny] {
+        if (isVisible())
+            setGeometry(nx, ny, m_iBarWidth, kHeight);
+    });
 }
 
 void DlgShareTipBar::onShowShareTipBar(bool bShow)
 {
-    const bool bSelfShare = QGlobalData::Instance().IsSelfShare();
-    qInfo() << "[APP]sigShowShareTipBar, bShow:" << bShow << ",bSelfShare:" << bSelfShare;
-    // Another attendee's share has no end of the user's own.
-    if (!bShow || !bSelfShare) {
+    QGlobalData& hub = QGlobalData::Instance();
+    emit hub.sigHideNetCheck(nullptr);
+    const bool bSelfShare = hub.IsSelfShare();
+    const bool bShareBoard = ShareManager::GetInstance()->IsShareWhiteboard();
+    qInfo() << "[APP]sigShowShareTipBar, bShow:" << bShow << ",bSelfShare:" << bSelfShare
+            << ", bShareBoard:" << bShareBoard;
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    if (!bShow) {
+        hide();
+        bar->hide();
+        return;
+    }
+    if (!bSelfShare && !bShareBoard) {
         hide();
         return;
     }
-    m_pLabelTip->setText(TipTextFor(ShareManager::GetInstance()->GetShareStatus()));
-    adjustSize();
-    const QRect screen = ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen();
-    const QRect available = QGlobalData::GetCurAvailableRect(this);
-    move(screen.left() + (screen.width() - width()) / 2, available.isValid() ? available.top() : screen.top());
-    show();
-    raise();
+    ResetSize();
+    const QRect rcRoom = tipRoomScreen();
+    const QRect rcAvail = QGlobalData::GetCurAvailableRect(this);
+    const int mid = tipMidOf(rcRoom);
+    const int h = height();
+    const int w = width();
+    const QRect rcBar = bar->geometry();
+    const bool bUpper = m_ptRemembered.y() + h / 2 <= mid;
+    int nx = 0;
+    int ny = 0;
+    if (bar->isVisible()) {
+        qInfo() << "ToolBar's geometry:" << rcBar;
+        nx = rcBar.left() + (rcBar.width() - w) / 2;
+        ny = bUpper ? rcBar.bottom() + 1 : rcBar.top() - h;
+    } else {
+        nx = rcRoom.left() + (rcRoom.width() - w) / 2;
+        ny = rcAvail.top();
+        if (m_ptRemembered != QPoint(0, 0)) {
+            if (IsTipBarInRoomScreen()) {
+                ny = bUpper ? rcAvail.top() : rcRoom.bottom() + 1 - h;
+                if (rcBar.x() < rcRoom.left())
+                    nx = rcRoom.left() + (rcBar.width() - w) / 2;
+                else if (rcBar.x() + rcBar.width() > rcRoom.right())
+                    nx = (rcRoom.right() + 1 - rcBar.width()) + (rcBar.width() - w) / 2;
+                else
+                    nx = rcBar.x() + (rcBar.width() - w) / 2;
+            } else {
+                m_ptRemembered = m_ptPress;
+                ReShow();
+                nx = m_ptPress.x();
+                ny = m_ptRemembered.y() + h / 2 > mid ? rcRoom.bottom() + 1 - h : 0;
+            }
+        }
+    }
+    qInfo() << "[APP]sigShowShareTipBar rcShareInScreen:" << rcRoom << ",iyPos:" << ny
+            << ",pShareTool->pos:" << bar->pos();
+    if (m_ptRemembered == QPoint(0, 0))
+        nx = rcRoom.left() + (rcRoom.width() - w) / 2;
+    placeAt(nx, ny);
 }
 
-void DlgShareTipBar::onEndShareClicked()
+void DlgShareTipBar::onShareToolMove()
 {
-    qInfo() << "[APP]share tip: end share clicked";
-    emit DlgShareToolBar::GetInstance(nullptr)->sigShareToolEndShare();
+    const QRect rcBar = DlgShareToolBar::GetInstance(nullptr)->geometry();
+    const int w = width();
+    const int nx = rcBar.left() + (rcBar.width() - w) / 2;
+    const int ny = y() < rcBar.top() ? rcBar.top() - height() : rcBar.bottom() + 1;
+    qInfo() << QStringLiteral("setGeometry(%1, %2, %3, %4)").arg(nx).arg(ny).arg(w).arg(kHeight);
+    setGeometry(nx, ny, w, kHeight);
+    m_ptRemembered = pos();
+}
+
+void DlgShareTipBar::showToolBarIfHidden()
+{
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    if (bar->isHidden())
+        emit bar->sigShowToolBar(true);
+}
+
+void DlgShareTipBar::onPointerOverBar()
+{
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    if (!bar->isHidden())
+        return;
+    emit bar->sigShowToolBar(true);
+    touch();
+    QTimer::singleShot(kTipRefreshMs, this, [this] {
+        if (isVisible())
+            emit DlgShareToolBar::GetInstance(nullptr)->sigShowToolBar(true);
+    });
+}
+
+void DlgShareTipBar::HoverTick()
+{
+    const qint64 t = now();
+    if (m_i64LastActive < 0)
+        m_i64LastActive = t;
+    const QPoint ptCur = QCursor::pos();
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    if (isVisible() && geometry().contains(ptCur)) {
+        onPointerOverBar();
+        m_i64LastActive = t;
+        return;
+    }
+    if (bar->isVisible() && bar->geometry().contains(ptCur)) {
+        // The toolbar's highlight follows the pointer even while its window
+        // gets no moves of its own.
+        QApplication::postEvent(bar, new QMouseEvent(QEvent::MouseMove, bar->mapFromGlobal(ptCur), ptCur,
+                                                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+        m_i64LastActive = t;
+        return;
+    }
+    if (t - m_i64LastActive > kIdleHideMs && bar->isVisible() && bar->IsCanHide()) {
+        emit bar->sigShowToolBar(false);
+        m_i64LastActive = t;
+        QTimer::singleShot(kTipHideRepeatMs, this, [] {
+            DlgShareToolBar* b = DlgShareToolBar::GetInstance(nullptr);
+            if (b->IsCanHide())
+                emit b->sigShowToolBar(false);
+        });
+    }
+}
+
+void DlgShareTipBar::mousePressEvent(QMouseEvent* event)
+{
+    m_bPressed = true;
+    m_ptPress = event->globalPos();
+    m_ptStart = pos();
+    touch();
+}
+
+void DlgShareTipBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_bPressed) {
+        onPointerOverBar();
+        return;
+    }
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    int left = 0;
+    int top = QGlobalData::GetCurAvailableRect(this).top();
+    if (primary)
+        top = qMin(top, primary->availableGeometry().top());
+    int right = 0;
+    int bottom = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect av = screen->availableGeometry();
+        left = qMin(left, av.left());
+        top = qMin(top, av.top());
+        right = qMax(right, av.right());
+        bottom = qMax(bottom, av.bottom());
+    }
+    const int w = width();
+    const int tw = bar->width();
+    const int th = bar->height();
+    const int o = tw / 2 - w / 2;
+    int nx = m_ptStart.x() + event->globalPos().x() - m_ptPress.x();
+    int ny = m_ptStart.y() + event->globalPos().y() - m_ptPress.y();
+    // The toolbar keeps room on either side of the bar.
+    if (nx - o < left)
+        nx = left + o;
+    if (ny - th < top)
+        ny = top + th;
+    if (nx + o + w > right)
+        nx = right - o - w;
+    if (ny + th + kHeight > bottom)
+        ny = bottom - th - kHeight;
+    qInfo() << "nScreenTop:" << top << QStringLiteral("setGeometry(%1, %2, %3, %4)").arg(nx).arg(ny).arg(w).arg(kHeight);
+    setGeometry(nx, ny, w, kHeight);
+    // Remembered first: the toolbar picks its side by the half the bar is in now.
+    m_ptRemembered = event->globalPos();
+    emit bar->sigShareTipMove();
+}
+
+void DlgShareTipBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_bPressed)
+        return;
+    m_bPressed = false;
+    touch();
+    const QPoint moved = event->globalPos() - m_ptPress;
+    if (qAbs(moved.x()) > kTipClickSlop || qAbs(moved.y()) > kTipClickSlop) {
+        ReShow();
+        return;
+    }
+    const QPoint pt = event->pos();
+    if (m_iApplyNum > 0 && m_rcApply.contains(pt)) {
+        qInfo() << "applyTip";
+        emit sigClickApplyTip();
+    } else if (m_iMsgNum > 0 && m_rcMsg.contains(pt)) {
+        qInfo() << "msgTip";
+        emit sigClickMsgTip();
+    } else {
+        showToolBarIfHidden();
+    }
+}
+
+void DlgShareTipBar::enterEvent(QEvent* event)
+{
+    QWidget::enterEvent(event);
+    touch();
+}
+
+void DlgShareTipBar::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    touch();
+    m_bPressed = false;
+}
+
+void DlgShareTipBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setFont(m_font);
+    const int s = m_iShareWidth;
+    const int a = m_iApplyWidth;
+    const int m = m_iMsgWidth;
+    const bool bApply = m_iApplyNum > 0;
+    const bool bMsg = m_iMsgNum > 0;
+    const QString shareText = m_qstrShareText.isEmpty() ? tr("您当前正在共享") : m_qstrShareText;
+
+    const QRect rcShare = (bApply || bMsg) ? QRect(0, 0, s, kHeight) : rect();
+    p.save();
+    const QPainterPath sharePath = tipRounded(rcShare, true, !(bApply || bMsg));
+    p.setClipPath(sharePath);
+    p.fillPath(sharePath, kTipShareColour);
+    p.setPen(Qt::white);
+    p.drawText(rcShare, Qt::AlignCenter, shareText);
+    p.restore();
+    if (!bApply && !bMsg)
+        return;
+
+    const int blue = (bApply ? a : 0) + (bMsg ? m : 0);
+    const QRect rcBlue(s, 0, blue, kHeight);
+    const QPainterPath bluePath = tipRounded(rcBlue, false, true);
+    p.save();
+    p.setClipPath(bluePath);
+    p.fillPath(bluePath, kTipCounterColour);
+    p.setPen(Qt::white);
+    if (bApply) {
+        p.drawImage(QRect(s + 16, 6, 16, 16), m_imgApply);
+        p.drawText(QRect(QPoint(s + 39, 0), QPoint(s + a + 14, kHeight - 1)), Qt::AlignLeft | Qt::AlignVCenter,
+                   m_qstrApplyText);
+    }
+    if (bMsg) {
+        const int mx = bApply ? s + a - 1 : s;
+        p.drawImage(QRect(mx + 16, 6, 16, 16), m_imgMsg);
+        p.drawText(QRect(QPoint(mx + 39, 0), QPoint(mx + m + 14, kHeight - 1)), Qt::AlignLeft | Qt::AlignVCenter,
+                   m_qstrMsgText);
+    }
+    if (bApply && bMsg) {
+        p.setPen(QColor(QStringLiteral("#4CFFFFFF")));
+        p.drawLine(s + a - 1, 6, s + a - 1, 21);
+    }
+    p.restore();
+}
+
+void DlgShareTipBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_bReshowing) {
+        qInfo() << "DlgShareTipBar::showEvent";
+        m_hoverTimer.start(kHoverTickMs);
+    }
+    TestShowSubtitle(true);
+}
+
+void DlgShareTipBar::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!m_bReshowing) {
+        m_hoverTimer.stop();
+        m_qstrShareText.clear();
+        m_ptRemembered = QPoint(0, 0);
+        m_i64LastActive = -1;
+    }
+    TestShowSubtitle(false);
+}
+
+void DlgShareTipBar::TestShowSubtitle(bool bShow)
+{
+    // The subtitle strip itself belongs to the live subtitles; the share
+    // only tells the subtitle windows whether it runs.
+    emit QGlobalData::Instance().sigLocalShare(bShow);
 }

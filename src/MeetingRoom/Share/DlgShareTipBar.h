@@ -1,49 +1,117 @@
 #pragma once
-// The floating share tip bar: one for the process. While the local user
-// shares it tells so at the top of the room's screen and carries the button
-// that ends the share.
+// The small floating bar shown while the local user shares: one painted,
+// frameless, always-on-top window for the process. It tells that a share runs
+// (or is paused), counts unread chat messages and pending applications, sits
+// above or below the share toolbar, drags it along, shows it when the pointer
+// comes near and hides it after a while without the pointer.
 
+#include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
+#include <functional>
 
 class DlgShareTipBar : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kHeight = 28;
+    static constexpr int kShareWidth = 130;
+    static constexpr int kIdleHideMs = 5000;
+    static constexpr int kHoverTickMs = 200;
+
     // Creates the bar on first use.
     static DlgShareTipBar* GetInstance(QWidget* parent);
-    // Zeroes its counters.
-    void ResetData() { m_iApplyCount = 0; }
-    int applyCount() const { return m_iApplyCount; }
-    // The bar lies in the upper half of the meeting room's screen.
-    bool IsUpperScreen() const { return m_bUpper; }
-    void SetUpperScreen(bool bUpper) { m_bUpper = bUpper; }
 
-    // What the bar says now.
-    QString tipText() const;
-    // Asks to end the local share, as the share toolbar's end button does.
-    QPushButton* endShareButton() const { return m_pBtnEndShare; }
-    // The text for the share the local user runs (share status of the library).
-    static QString TipTextFor(int iShareStatus);
+    // Zeroes both counters.
+    void ResetData();
+    // Texts and widths for the counters and the share; resizes the bar.
+    void ResetSize();
+    // The bar was last left in the upper half of the room's screen.
+    bool IsUpperScreen() const;
+    // The toolbar, or else the bar, lies on the room's screen.
+    bool IsTipBarInRoomScreen() const;
+    QRect GetGlobalRect() const;
+    bool IsHasNotReadMsg() const { return m_iMsgNum > 0; }
+    // The local user is host or administrator and an application waits.
+    bool IsHasNotHandleApply() const;
+    // The share toolbar starts a drag: the bar's position is the start.
+    void SetDragStartPos();
+    // Hides and shows the bar to refresh its window, nothing else.
+    void ReShow();
+
+    // One tick of the hover timer (every 200 ms while shown): the pointer
+    // over the bar or the toolbar keeps the toolbar; 5 s away from both
+    // hide it.
+    void HoverTick();
+    // The clock of the idle time, in milliseconds (tests step it).
+    void SetClock(std::function<qint64()> clock);
+
+    // What the user sees.
+    QString shareText() const { return m_qstrShareText; }
+    QString applyText() const { return m_qstrApplyText; }
+    QString msgText() const { return m_qstrMsgText; }
+    int msgCount() const { return m_iMsgNum; }
+    int applyCount() const { return m_iApplyNum; }
+    QRect applyHitRect() const { return m_rcApply; }
+    QRect msgHitRect() const { return m_rcMsg; }
+    int shareSectionWidth() const { return m_iShareWidth; }
+    int applySectionWidth() const { return m_iApplyWidth; }
+    int msgSectionWidth() const { return m_iMsgWidth; }
 
 signals:
     void sigShowShareTipBar(bool bShow);
     void sigClickApplyTip();
-    void sigPrivilegeApply(int iApplyCount);
-    // Its unread-chat tip was clicked.
     void sigClickMsgTip();
+    void sigHadRecvMessage();
+    void sigShowChatWidget();
+    void sigPrivilegeApply(int iApplyCount);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     explicit DlgShareTipBar(QWidget* parent);
-    // Shown only while the local user shares; placed at the top centre of
-    // the room's screen.
+    void connectSignals();
     void onShowShareTipBar(bool bShow);
-    void onEndShareClicked();
+    void onShareToolMove();
+    void onPrivilegeApply(int n);
+    void onPointerOverBar();
+    void showToolBarIfHidden();
+    void TestShowSubtitle(bool bShow);
+    void placeAt(int x, int y);
+    qint64 now() const;
+    void touch() { m_i64LastActive = now(); }
 
-    QLabel* m_pLabelTip = nullptr;
-    QPushButton* m_pBtnEndShare = nullptr;
-    int m_iApplyCount = 0;
-    bool m_bUpper = true;
+    int m_iMsgNum = 0;
+    int m_iApplyNum = 0;
+    QString m_qstrShareText;
+    QString m_qstrApplyText;
+    QString m_qstrMsgText;
+    int m_iShareWidth = kShareWidth;
+    int m_iApplyWidth = 0;
+    int m_iMsgWidth = 0;
+    int m_iBarWidth = kShareWidth;
+    QRect m_rcApply;
+    QRect m_rcMsg;
+    QFont m_font;
+    QImage m_imgApply;
+    QImage m_imgMsg;
+    bool m_bPressed = false;
+    QPoint m_ptStart;        // the bar's position at the press
+    QPoint m_ptPress;        // the global pointer at the press
+    QPoint m_ptRemembered;   // where the bar was last left; (0, 0) none
+    bool m_bReshowing = false;
+    qint64 m_i64LastActive = -1;   // idle clock; -1 until the first tick
+    QTimer m_hoverTimer;
+    std::function<qint64()> m_clock;
 };

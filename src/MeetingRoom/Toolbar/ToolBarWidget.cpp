@@ -6,6 +6,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Session/LocalMedia.h"
@@ -719,5 +720,16 @@ void ToolBarWidget::InitShareToolbarSlotMap()
         on_toolButtonCamera_clicked();
     });
     connect(shareBar, &DlgShareToolBar::sigShareToolClickAttendee, this, [this] { emit sigAttendeeBtnClicked(true); });
+    DlgShareToolMoreMenu* shareMenu = DlgShareToolMoreMenu::GetInstance();
+    connect(shareMenu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickInvate, this,
+            &ToolBarWidget::on_toolButtonInvite_clicked);
+    connect(shareMenu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickChat, this, [this] {
+        qInfo() << "sigShareToolMoreMenuClickChat";
+        emit sigChatClicked(true);
+    });
+    connect(shareMenu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickLayout, this,
+            &ToolBarWidget::on_toolButtonWindowLayout_clicked);
+    connect(shareMenu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickEndMeeting, this,
+            &ToolBarWidget::on_toolButtonExitMeeting_clicked);
     connect(this, &ToolBarWidget::sigShowToolbar, this, &ToolBarWidget::slotShowToolbar);
 }

@@ -7,6 +7,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Settings/PopMenuCameraList.h"
 #include "MeetingRoom/Settings/PopMenuMicList.h"
@@ -93,16 +94,22 @@ private slots:
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
-        bar->setGeometry(300, 400, 560, 56);
-        DlgShareTipBar::GetInstance(nullptr)->SetUpperScreen(upper);
+        // The tip bar follows the toolbar into the upper or the lower half
+        // of the room's screen.
+        const QRect rcRoom = ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen();
+        const int barY = upper ? rcRoom.top() + 40 : rcRoom.bottom() - 100;
+        bar->setGeometry(100, barY, 606, 76);
+        emit bar->sigShareToolMove();
+        QCOMPARE(DlgShareTipBar::GetInstance(nullptr)->IsUpperScreen(), upper);
         PopMenuCameraList* pop = r->GetPopMenuCameraPtr();
         emit bar->sigToolCameraMoreClicked(700, true);
         QVERIFY(pop->isVisible());
         const QSize size(320, 100 + 35 * int(pop->rows().size()));
         QCOMPARE(pop->size(), size);
         QCOMPARE(pop->x(), 700 - 160);
-        QCOMPARE(pop->y(), upper ? bar->geometry().bottom() + 2 : 400 - size.height() - 2);
-        DlgShareTipBar::GetInstance(nullptr)->SetUpperScreen(true);
+        QCOMPARE(pop->y(), upper ? bar->geometry().bottom() + 2 : barY - size.height() - 2);
+        bar->setGeometry(100, rcRoom.top() + 40, 606, 76);
+        emit bar->sigShareToolMove();
     }
 
     void pickerThatClosesItselfTurnsItsArrowDown_data()

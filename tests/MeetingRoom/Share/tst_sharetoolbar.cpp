@@ -1,0 +1,636 @@
+// The share tip bar, the share toolbar, its more menu and its two pop-ups
+// while the local user shares: what they show and where, and that what the
+// user presses reaches the room and the library.
+#include "RoomFixture.h"
+
+#include "Dialog/DlgLumoMsgBox.h"
+#include "Dialog/QDlgMessageBox.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Settings/PopMenuCameraList.h"
+#include "MeetingRoom/Settings/PopMenuMicList.h"
+#include "MeetingRoom/Settings/PopMenuSpeakList.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolAnnotateMenu.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
+#include "MeetingRoom/Share/ExtendScreenManager.h"
+#include "MeetingRoom/Video/DlgLayoutSelection.h"
+#include "MainUI/MainUIMeetingShareDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QCursor>
+#include <QSignalSpy>
+
+using namespace ControllerTest;
+
+namespace {
+DlgShareTipBar* tip() { return DlgShareTipBar::GetInstance(nullptr); }
+DlgShareToolBar* bar() { return DlgShareToolBar::GetInstance(nullptr); }
+DlgShareToolMoreMenu* moreMenu() { return DlgShareToolMoreMenu::GetInstance(); }
+
+void clickButton(DlgShareToolBar::Button id)
+{
+    QTest::mouseClick(bar(), Qt::LeftButton, {}, bar()->buttonRect(id).center());
+}
+
+QPoint centreOf(const QRect& rc) { return rc.center(); }
+
+// The pointer at a global position over the window, the button as given.
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, w->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// Press at the window's point, move the pointer by delta, release there.
+void dragBy(QWidget* w, const QPoint& local, const QPoint& delta)
+{
+    const QPoint from = w->mapToGlobal(local);
+    sendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseMove, from + delta, Qt::NoButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseButtonRelease, from + delta, Qt::LeftButton, Qt::NoButton);
+}
+
+// A step clock for the tip bar's idle time.
+struct StepClock {
+    qint64 now = 1000000;
+    std::function<qint64()> fn() { return [this] { return now; }; }
+};
+} // namespace
+
+class TstShareToolbar : public QObject {
+    Q_OBJECT
+    ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
+    StepClock m_clock;
+
+    [[nodiscard]] bool join(RoomTest::Join how = RoomTest::Join())
+    {
+        return m_room.join(how.settledOnly());
+    }
+    MeetingRoomDialog* room() const { return m_room.room(); }
+
+    // The user picks the first screen (or window) and shares it.
+    [[nodiscard]] bool share(int type)
+    {
+        DlgSelectShareSource* picker = room()->GetSelectShareSourcePtr();
+        picker->RefreshSources();
+        const int row = type == DlgSelectShareSource::TypeWindow ? picker->sourceCount() - 3 : 0;
+        if (!picker->selectSource(row))
+            return false;
+        QTest::mouseClick(picker->shareButton(), Qt::LeftButton);
+        if (!ZelSim::settle() || !QGlobalData::Instance().IsSelfShare())
+            return false;
+        return QTest::qWaitFor([] { return tip()->isVisible(); }, 60000);
+    }
+    // A click on the tip's share section brings the toolbar.
+    [[nodiscard]] bool showToolbar()
+    {
+        QTest::mouseClick(tip(), Qt::LeftButton, {}, QPoint(10, 10));
+        return bar()->isVisible();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_run.begin();
+        tip()->SetClock(m_clock.fn());
+    }
+    void cleanupTestCase() { m_run.end(); }
+    void cleanup()
+    {
+        QCursor::setPos(0, 0);
+        ShareManager::GetInstance()->SetShareStatus(0);
+        QGlobalData::Instance().SetMySelfShare(false);
+        emit tip()->sigShowShareTipBar(false);
+        moreMenu()->hide();
+        bar()->SetShowMicMenu(false);
+        bar()->SetShowSpeakMenu(false);
+        bar()->SetShowCameraMenu(false);
+        hideBox();
+        if (DlgLumoMsgBox::NonblockTip())
+            DlgLumoMsgBox::EdnDlgCheckInTip();
+        QVERIFY(m_room.close());
+        clearToasts();
+    }
+
+    // ---- the tip bar and the toolbar appear with a share ----
+
+    void shareShowsTheTipAndTheToolbarComesWhenAsked()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QCOMPARE(tip()->shareText(), QStringLiteral("您当前正在共享"));
+        QCOMPARE(tip()->size(), QSize(DlgShareTipBar::kShareWidth, DlgShareTipBar::kHeight));
+        QVERIFY(!bar()->isVisible());
+        // Centred on the room's screen, at the top of its available area.
+        const QRect rcRoom = ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen();
+        QCOMPARE(tip()->x(), rcRoom.left() + (rcRoom.width() - tip()->width()) / 2);
+
+        QVERIFY(showToolbar());
+        QCOMPARE(bar()->size(), QSize(606, 76));
+        // The toolbar at the top, the tip directly below it and centred.
+        QCOMPARE(tip()->y(), bar()->geometry().bottom() + 1);
+        QCOMPARE(tip()->x(), bar()->x() + (606 - tip()->width()) / 2);
+        QVERIFY(tip()->IsUpperScreen());
+        QCOMPARE(bar()->endShareText(), QStringLiteral("结束共享"));
+    }
+
+    // ---- the buttons reach the room ----
+
+    void cameraButtonSwitchesTheCamera()
+    {
+        QVERIFY(m_room.join(RoomTest::Join()));   // the media room entered, the camera open
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        QTRY_COMPARE(bar()->cameraState(), 1);
+        ZelSim::clearJournal();
+        clickButton(DlgShareToolBar::BtnCamera);
+        QVERIFY(ZelSim::settle());
+        ZEL_COMPARE_CALLS("CZelRTCHelper::StopLocalPreviewEx", 1);
+        QTRY_COMPARE(bar()->cameraState(), 0);
+    }
+
+    void attendeeButtonOpensTheAttendeePanel()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        clickButton(DlgShareToolBar::BtnAttendee);
+        QTRY_VERIFY(room()->form()->pushButtonAttendee->isChecked());
+    }
+
+    void deviceArrowsOpenTheirPickers_data()
+    {
+        QTest::addColumn<int>("arrow");
+        QTest::addColumn<bool>("holdsTheToolbar");
+        QTest::newRow("microphone") << int(DlgShareToolBar::BtnMicArrow) << true;
+        QTest::newRow("speaker") << int(DlgShareToolBar::BtnSpeakerArrow) << false;
+        QTest::newRow("camera") << int(DlgShareToolBar::BtnCameraArrow) << false;
+    }
+    void deviceArrowsOpenTheirPickers()
+    {
+        QFETCH(int, arrow);
+        QFETCH(bool, holdsTheToolbar);
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        QWidget* picker = arrow == DlgShareToolBar::BtnMicArrow       ? static_cast<QWidget*>(room()->GetPopMenuMicPtr())
+                          : arrow == DlgShareToolBar::BtnSpeakerArrow ? static_cast<QWidget*>(room()->GetPopMenuSpeakPtr())
+                                                                      : static_cast<QWidget*>(room()->GetPopMenuCameraPtr());
+        const auto id = DlgShareToolBar::Button(arrow);
+        clickButton(id);
+        QVERIFY(picker->isVisible());
+        // Centred on the arrow, just below the toolbar.
+        QCOMPARE(picker->x(), bar()->x() + centreOf(bar()->buttonRect(id)).x() - picker->width() / 2 + 1);
+        QCOMPARE(picker->y(), bar()->geometry().bottom() + 2);
+        QCOMPARE(bar()->IsCanHide(), !holdsTheToolbar);
+        clickButton(id);
+        QVERIFY(!picker->isVisible());
+        QVERIFY(bar()->IsCanHide());
+    }
+
+    // ---- annotation ----
+
+    void annotateAsksForTheLayerOnAScreenShareOnly_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("screen") << int(DlgSelectShareSource::TypeScreen);
+        QTest::newRow("window") << int(DlgSelectShareSource::TypeWindow);
+    }
+    void annotateAsksForTheLayerOnAScreenShareOnly()
+    {
+        QFETCH(int, type);
+        const bool screen = type == DlgSelectShareSource::TypeScreen;
+        QVERIFY(join());
+        QVERIFY(share(type));
+        QVERIFY(showToolbar());
+        ZelSim::clearJournal();
+        QGlobalData::Instance().m_bClickAnnonate = false;
+        clickButton(DlgShareToolBar::BtnAnnotate);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::RequestpermissionComments", screen ? 1 : 0);
+        QCOMPARE(QGlobalData::Instance().m_bClickAnnonate, screen);
+        if (!screen)
+            QTRY_VERIFY(toastTexts().contains(QStringLiteral("共享屏幕后才能打开批注")));
+        // The rights arrow is there only for a screen share.
+        QCOMPARE(bar()->buttonRect(DlgShareToolBar::BtnAnnotateArrow).isNull(), !screen);
+        QTest::mouseClick(bar(), Qt::LeftButton, {}, QPoint(467, 38));
+        QCOMPARE(bar()->annotateMenu()->isVisible(), screen);
+    }
+
+    void libraryStartsTheLayerUnlessAnotherUserShares()
+    {
+        QVERIFY(join());
+        QSignalSpy starts(bar(), &DlgShareToolBar::sigShareToolClickAnnonate);
+        ZelSim::emitSignal([](SDKSignal* sdk) { emit sdk->sigCommentsStartComents(); });
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(starts.count(), 1);
+        ShareManager::GetInstance()->SetOtherShare(true, false);
+        ZelSim::emitSignal([](SDKSignal* sdk) { emit sdk->sigCommentsStartComents(); });
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(starts.count(), 1);
+        ShareManager::GetInstance()->SetOtherShare(false, false);
+    }
+
+    void annotationRightsPopup()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        QGlobalData::Instance().m_iEditControl = 2;
+        QGlobalData::Instance().m_iEditorName = 1;
+        DlgShareToolAnnotateMenu* menu = bar()->annotateMenu();
+        clickButton(DlgShareToolBar::BtnAnnotateArrow);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->size(), QSize(158, 84));
+        QCOMPARE(menu->y(), bar()->geometry().bottom() + 2);
+        QCOMPARE(menu->firstBox()->text(), QStringLiteral(" 允许参会人批注"));
+        QVERIFY(menu->firstBox()->isChecked());
+        QVERIFY(menu->secondBox()->isChecked());
+        QVERIFY(!bar()->IsCanHide());
+
+        ZelSim::clearJournal();
+        QTest::mouseClick(menu->firstBox(), Qt::LeftButton, {}, QPoint(8, 10));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::ModifyCommentPrivilege")).args,
+                 (QVariantList{0, 1, 1}));
+        QCOMPARE(QGlobalData::Instance().m_iEditControl, 0);
+        QVERIFY(!menu->firstBox()->isChecked());
+        // The box's click counts the pop-up as closed while it stays open:
+        // the next click on the arrow keeps it, the one after closes it.
+        QVERIFY(menu->isVisible());
+        QVERIFY(!bar()->isAnnotateMenuWanted());
+        clickButton(DlgShareToolBar::BtnAnnotateArrow);
+        QVERIFY(menu->isVisible());
+        clickButton(DlgShareToolBar::BtnAnnotateArrow);
+        QVERIFY(!menu->isVisible());
+    }
+
+    void annotationRightsOfTheLibrary_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("allowed") << R"({"current_edit_control":2})" << 2;
+        QTest::newRow("nobody") << R"({"current_edit_control":0})" << 0;
+        QTest::newRow("one changes nothing") << R"({"current_edit_control":1})" << 7;
+        QTest::newRow("not a whole number") << R"({"current_edit_control":2.5})" << 7;
+        QTest::newRow("text value") << R"({"current_edit_control":"2"})" << 7;
+        QTest::newRow("not an object") << R"([{"current_edit_control":2}])" << 7;
+        QTest::newRow("not json") << "current_edit_control=2" << 7;
+        QTest::newRow("empty") << "" << 7;
+    }
+    void annotationRightsOfTheLibrary()
+    {
+        QFETCH(QString, json);
+        QFETCH(int, kept);
+        QGlobalData::Instance().m_iEditControl = 7;
+        ZelSim::emitSignal([json](SDKSignal* sdk) { emit sdk->sigUpdateCommentRights4Windows(json, QStringLiteral("u1")); });
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(QGlobalData::Instance().m_iEditControl, kept);
+        QGlobalData::Instance().m_iEditControl = 2;
+    }
+
+    void shareOptionsPopup()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        DlgShareToolAnnotateMenu* menu = bar()->shareOptionsMenu();
+        clickButton(DlgShareToolBar::BtnShareOptions);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->size(), QSize(158, 48));
+        QVERIFY(menu->firstBox()->isHidden());
+        QCOMPARE(menu->secondBox()->pos(), QPoint(16, 14));
+        QCOMPARE(menu->secondBox()->text(), QStringLiteral(" 画面流畅度优先"));
+        QVERIFY(!menu->secondBox()->isChecked());
+        ZelSim::clearJournal();
+        QTest::mouseClick(menu->secondBox(), Qt::LeftButton, {}, QPoint(8, 10));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetQosPreference")).args, (QVariantList{true}));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::EnableShareAudio")).args, (QVariantList{false}));
+        QVERIFY(CGlobal::Instance().IsSmoothFirst());
+        // Another button closes it.
+        clickButton(DlgShareToolBar::BtnMic);
+        QVERIFY(!menu->isVisible());
+        CGlobal::Instance().SetSmoothFirst(false);
+    }
+
+    // ---- the more menu ----
+
+    void moreMenuRowsOfAnAttendee()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        clickButton(DlgShareToolBar::BtnMore);
+        QVERIFY(moreMenu()->isVisible());
+        // Invite, chat, layout, settings, subtitles, audio, video, end: no
+        // check-in for an attendee who did not start one, no AI summary
+        // below the host.
+        QCOMPARE(moreMenu()->size(), QSize(132, 36 * 8 + 12));
+        QVERIFY(moreMenu()->rowRect(DlgShareToolMoreMenu::RowCheckIn).isNull());
+        QVERIFY(moreMenu()->rowRect(DlgShareToolMoreMenu::RowAISummary).isNull());
+        QCOMPARE(moreMenu()->rowRect(DlgShareToolMoreMenu::RowSubtitle).top(), 8 + 36 * 4);
+        QCOMPARE(moreMenu()->rowRect(DlgShareToolMoreMenu::RowEndMeeting), QRect(0, 8 + 36 * 7, 132, 32));
+        QCOMPARE(moreMenu()->y(), bar()->geometry().bottom() + 2);
+        QCOMPARE(moreMenu()->x(), bar()->GetMoreBtnXPos() - 66);
+        QVERIFY(!bar()->IsCanHide());
+        clickButton(DlgShareToolBar::BtnMore);
+        QVERIFY(!moreMenu()->isVisible());
+    }
+
+    void moreMenuRows_data()
+    {
+        using S = DlgShareToolMoreMenu::State;
+        QTest::addColumn<S>("state");
+        QTest::addColumn<QStringList>("rows");
+        S host;
+        host.role = 1;
+        host.checkIn = true;
+        host.subtitleRight = true;
+        host.summaryRight = true;
+        QTest::newRow("host with subtitles and summary")
+            << host
+            << QStringList{"邀请", "聊天", "窗口布局", "会议设置", "发起签到", "开启字幕", "AI总结", "音频设置", "视频设置", "结束会议"};
+        S noSubtitle = host;
+        noSubtitle.subtitleRight = false;
+        QTest::newRow("summary right without subtitles")
+            << noSubtitle << QStringList{"邀请", "聊天", "窗口布局", "会议设置", "发起签到", "音频设置", "视频设置", "结束会议"};
+        S member;
+        member.inGroup = true;
+        member.helpButton = true;
+        member.helpPending = true;
+        member.checkIn = true;
+        member.startCheckIn = false;
+        QTest::newRow("member of a breakout group")
+            << member << QStringList{"聊天", "窗口布局", "会议设置", "查看签到", "音频设置", "视频设置", "取消帮助", "结束会议"};
+        S creator;
+        creator.role = 2;
+        creator.groupButton = true;
+        creator.creator = true;
+        creator.subtitleRight = true;
+        creator.subtitleOpen = true;
+        creator.summaryRight = true;
+        QTest::newRow("administrator who created it")
+            << creator
+            << QStringList{"邀请", "聊天", "窗口布局", "分组讨论", "会议设置", "关闭字幕", "音频设置", "视频设置", "会控助手", "结束会议"};
+    }
+    void moreMenuRows()
+    {
+        QFETCH(DlgShareToolMoreMenu::State, state);
+        QFETCH(QStringList, rows);
+        QStringList texts;
+        for (const DlgShareToolMoreMenu::Item& item : DlgShareToolMoreMenu::Rows(state))
+            texts << item.text;
+        QCOMPARE(texts, rows);
+    }
+
+    void moreMenuRelaysReachTheRoom_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("invite") << int(DlgShareToolMoreMenu::RowInvite);
+        QTest::newRow("chat") << int(DlgShareToolMoreMenu::RowChat);
+        QTest::newRow("layout") << int(DlgShareToolMoreMenu::RowLayout);
+        QTest::newRow("end meeting") << int(DlgShareToolMoreMenu::RowEndMeeting);
+    }
+    void moreMenuRelaysReachTheRoom()
+    {
+        QFETCH(int, row);
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        clickButton(DlgShareToolBar::BtnMore);
+        QVERIFY(moreMenu()->isVisible());
+        const QRect rc = moreMenu()->rowRect(DlgShareToolMoreMenu::Row(row));
+        QVERIFY(!rc.isNull());
+        QTest::mouseClick(moreMenu(), Qt::LeftButton, {}, rc.center());
+        QVERIFY(!moreMenu()->isVisible());
+        QVERIFY(!bar()->isMoreMenuWanted());
+        switch (row) {
+        case DlgShareToolMoreMenu::RowInvite:
+            QTRY_VERIFY(room()->GetMeetingShareDlgPtr()->isVisible());
+            room()->GetMeetingShareDlgPtr()->hide();
+            break;
+        case DlgShareToolMoreMenu::RowChat:
+            QTRY_VERIFY(room()->form()->pushButtonChat->isChecked());
+            break;
+        case DlgShareToolMoreMenu::RowLayout:
+            QTRY_VERIFY(room()->GetLayoutSelectionPtr() && room()->GetLayoutSelectionPtr()->isVisible());
+            room()->GetLayoutSelectionPtr()->hide();
+            break;
+        default:
+            QTRY_VERIFY(boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting));
+            break;
+        }
+    }
+
+    void endOfTheShareClosesWhatHangsFromTheToolbar()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        clickButton(DlgShareToolBar::BtnMore);
+        QVERIFY(moreMenu()->isVisible());
+        // The host ends the user's share while the menu is open.
+        QVERIFY(ZelSim::adminCloseLocalShare("u10009"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!QGlobalData::Instance().IsSelfShare());
+        QVERIFY(!bar()->isVisible());
+        QVERIFY(!moreMenu()->isVisible());
+        QVERIFY(!bar()->isMoreMenuWanted());
+    }
+
+    void releaseOnTheMenusMarginClosesItWithoutARow()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        clickButton(DlgShareToolBar::BtnMore);
+        QSignalSpy invite(moreMenu(), &DlgShareToolMoreMenu::sigShareToolMoreMenuClickInvate);
+        QSignalSpy chat(moreMenu(), &DlgShareToolMoreMenu::sigShareToolMoreMenuClickChat);
+        QTest::mouseClick(moreMenu(), Qt::LeftButton, {}, QPoint(60, 4));
+        QVERIFY(!moreMenu()->isVisible());
+        QCOMPARE(invite.count() + chat.count(), 0);
+    }
+
+    // ---- dragging and clicking ----
+
+    void shortMovesClickLongOnesDrag_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<bool>("clicks");
+        QTest::newRow("7 pixels click") << 7 << true;
+        QTest::newRow("8 pixels drag") << 8 << false;
+    }
+    void shortMovesClickLongOnesDrag()
+    {
+        QFETCH(int, dx);
+        QFETCH(bool, clicks);
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        QSignalSpy attendee(bar(), &DlgShareToolBar::sigShareToolClickAttendee);
+        const QPoint at = bar()->buttonRect(DlgShareToolBar::BtnAttendee).center();
+        const QPoint before = bar()->pos();
+        dragBy(bar(), at, QPoint(dx, 0));
+        QCOMPARE(attendee.count(), clicks ? 1 : 0);
+        QCOMPARE(bar()->pos(), before + QPoint(dx, 0));
+        // The tip bar stays with the toolbar.
+        QCOMPARE(tip()->x(), bar()->x() + (606 - tip()->width()) / 2);
+    }
+
+    void dragStopsAtTheScreensEdge()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        int right = 0;
+        int bottom = 0;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            right = qMax(right, screen->availableGeometry().right());
+            bottom = qMax(bottom, screen->availableGeometry().bottom());
+        }
+        dragBy(bar(), QPoint(30, 30), QPoint(5000, 5000));
+        QCOMPARE(bar()->pos(), QPoint(right - 606, bottom - 76));
+    }
+
+    void tipBarDragsTheToolbarAndKeepsRoomForIt()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        int bottom = 0;
+        for (const QScreen* screen : QGuiApplication::screens())
+            bottom = qMax(bottom, screen->availableGeometry().bottom());
+        dragBy(tip(), QPoint(10, 10), QPoint(0, 5000));
+        QCOMPARE(tip()->y(), bottom - 76 - 28);
+        // The toolbar below it, in the lower half of the screen.
+        QVERIFY(!tip()->IsUpperScreen());
+        QCOMPARE(bar()->y(), tip()->geometry().bottom() + 1);
+        QCOMPARE(bar()->x(), tip()->x() + (tip()->width() - 606) / 2);
+        QVERIFY(tip()->isVisible());
+    }
+
+    // ---- hidden when idle ----
+
+    void toolbarHidesAfterFiveSecondsAwayAndComesBack()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        QCursor::setPos(tip()->geometry().bottomRight() + QPoint(300, 300));
+        tip()->HoverTick();   // the idle clock starts
+        m_clock.now += 5000;
+        tip()->HoverTick();
+        QVERIFY(bar()->isVisible());   // not more than 5000 ms yet
+        m_clock.now += 1;
+        tip()->HoverTick();
+        QVERIFY(!bar()->isVisible());
+        // The pointer over the tip bar brings it back.
+        QCursor::setPos(tip()->geometry().center());
+        tip()->HoverTick();
+        QVERIFY(bar()->isVisible());
+    }
+
+    void openMicrophoneMenuKeepsTheToolbar()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        clickButton(DlgShareToolBar::BtnMicArrow);
+        QCursor::setPos(tip()->geometry().bottomRight() + QPoint(300, 300));
+        tip()->HoverTick();
+        m_clock.now += 6000;
+        tip()->HoverTick();
+        QVERIFY(bar()->isVisible());
+    }
+
+    // ---- the tip bar's counters and texts ----
+
+    void countersOfAHost()
+    {
+        QVERIFY(join(RoomTest::Join::asHost()));
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        for (int i = 0; i < 120; ++i)
+            emit tip()->sigHadRecvMessage();
+        emit tip()->sigPrivilegeApply(3);
+        QCOMPARE(tip()->msgText(), QStringLiteral("消息99+"));
+        QCOMPARE(tip()->applyText(), QStringLiteral("申请3"));
+        QCOMPARE(tip()->width(), tip()->shareSectionWidth() + tip()->applySectionWidth() + tip()->msgSectionWidth());
+        QCOMPARE(tip()->height(), 28);
+        QVERIFY(tip()->IsHasNotHandleApply());
+        // A click on the application section opens the application list.
+        QSignalSpy apply(tip(), &DlgShareTipBar::sigClickApplyTip);
+        QTest::mouseClick(tip(), Qt::LeftButton, {}, tip()->applyHitRect().center());
+        QCOMPARE(apply.count(), 1);
+        // One on the message section opens the chat, which reads them all.
+        QTest::mouseClick(tip(), Qt::LeftButton, {}, tip()->msgHitRect().center());
+        QTRY_VERIFY(room()->form()->pushButtonChat->isChecked());
+        QCOMPARE(tip()->msgCount(), 0);
+        QCOMPARE(tip()->width(), tip()->shareSectionWidth() + tip()->applySectionWidth());
+        // Bad counts: never below zero.
+        emit tip()->sigPrivilegeApply(-4);
+        QCOMPARE(tip()->applyCount(), 0);
+        QCOMPARE(tip()->width(), DlgShareTipBar::kShareWidth);
+    }
+
+    void attendeeKeepsNoApplications()
+    {
+        QVERIFY(join());
+        emit tip()->sigPrivilegeApply(5);
+        QCOMPARE(tip()->applyCount(), 0);
+        QVERIFY(!tip()->IsHasNotHandleApply());
+    }
+
+    void receivedChatCountsWhileTheChatIsHidden()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        const int before = tip()->msgCount();
+        ZelSim::ChatLine line;
+        line.message = QStringLiteral("<b>你好</b>");
+        line.sender = QStringLiteral("u20001");
+        line.receiver = QStringLiteral("u10001");
+        QVERIFY(ZelSim::postChatMessage(line));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(tip()->msgCount(), before + 1);
+        QVERIFY(tip()->IsHasNotReadMsg());
+    }
+
+    void pauseAndResumeText()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeWindow));
+        QVERIFY(ZelSim::setLocalSharePaused(true));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(tip()->shareText(), QStringLiteral("您的共享已暂停"));
+        QVERIFY(ZelSim::setLocalSharePaused(false));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(tip()->shareText(), QStringLiteral("您当前正在共享"));
+        // A hidden and shown bar starts anew.
+        QVERIFY(ZelSim::setLocalSharePaused(true));
+        QVERIFY(ZelSim::settle());
+        emit tip()->sigShowShareTipBar(false);
+        emit tip()->sigShowShareTipBar(true);
+        QCOMPARE(tip()->shareText(), QStringLiteral("您当前正在共享"));
+    }
+
+    void dualModeSwitchHidesTheToolbarAndCentresTheTip()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        emit QGlobalData::Instance().sigSwitchDualMode(false);
+        QVERIFY(!bar()->isVisible());
+        QVERIFY(tip()->isVisible());
+        const QRect rcRoom = ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen();
+        QCOMPARE(tip()->x(), rcRoom.left() + (rcRoom.width() - tip()->width()) / 2);
+    }
+};
+
+Q_DECLARE_METATYPE(DlgShareToolMoreMenu::State)
+
+ZEL_TEST_MAIN(TstShareToolbar)
+#include "tst_sharetoolbar.moc"

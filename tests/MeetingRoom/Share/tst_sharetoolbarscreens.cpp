@@ -1,0 +1,81 @@
+// The share toolbar over two screens: it may be dragged over both, and the
+// tip bar goes along.
+#include "ScreensFixture.h"
+
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "QGlobalData.h"
+#include "ShareManager.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+using namespace ControllerTest;
+using namespace ScreensTest;
+
+namespace {
+DlgShareTipBar* tip() { return DlgShareTipBar::GetInstance(nullptr); }
+DlgShareToolBar* bar() { return DlgShareToolBar::GetInstance(nullptr); }
+
+bool shareRow(MeetingRoomDialog* r, int iRow)
+{
+    DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
+    picker->RefreshSources();
+    if (!picker->selectSource(iRow))
+        return false;
+    QTest::mouseClick(picker->shareButton(), Qt::LeftButton);
+    return ZelSim::settle() && QGlobalData::Instance().IsSelfShare();
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, w->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+constexpr int kRowPrimary = 0;
+} // namespace
+
+class TstShareToolbarScreens : public QObject {
+    Q_OBJECT
+    ControllerTestRun m_run;
+    ScreensFixture m_screens;
+
+    MeetingRoomDialog* room() const { return m_screens.room(); }
+
+private slots:
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
+    void cleanup()
+    {
+        emit tip()->sigShowShareTipBar(false);
+        ShareManager::GetInstance()->SetShareStatus(0);
+        QGlobalData::Instance().SetMySelfShare(false);
+        QVERIFY(m_screens.close());
+        clearToasts();
+    }
+
+    // The toolbar may go anywhere over both screens, no farther.
+    void toolbarIsDraggedOverBothScreens()
+    {
+        QVERIFY(m_screens.join());
+        QVERIFY(m_screens.enterDualLayout());
+        QVERIFY(shareRow(room(), kRowPrimary));
+        QTRY_VERIFY(tip()->isVisible());
+        QTest::mouseClick(tip(), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(bar()->isVisible());
+        const QPoint from = bar()->mapToGlobal(QPoint(30, 30));
+        sendMouse(bar(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(bar(), QEvent::MouseMove, QPoint(-9000, 9000), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(bar()->pos(), QPoint(0, kPrimary.bottom() - 76));
+        sendMouse(bar(), QEvent::MouseMove, QPoint(9000, -9000), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(bar()->pos(), QPoint(kSecond.right() - 606, 0));
+        sendMouse(bar(), QEvent::MouseButtonRelease, QPoint(9000, -9000), Qt::LeftButton, Qt::NoButton);
+        // The tip bar went along.
+        QCOMPARE(tip()->x(), bar()->x() + (606 - tip()->width()) / 2);
+    }
+};
+
+ZEL_TEST_MAIN(TstShareToolbarScreens)
+#include "tst_sharetoolbarscreens.moc"
