@@ -92,10 +92,18 @@ private slots:
     {
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
+        // Without another attendee's share the bar stays hidden.
         emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
-        QVERIFY(r->GetShareOtherTipBarPtr()->isVisible());
+        QVERIFY(!r->GetShareOtherTipBarPtr()->isVisible());
+        QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(r->GetShareOtherTipBarPtr()->isVisible());
         emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(false);
         QVERIFY(!r->GetShareOtherTipBarPtr()->isVisible());
+        emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
+        QVERIFY(r->GetShareOtherTipBarPtr()->isVisible());
+        QVERIFY(ZelSim::endAttendeeShare("u20001"));
+        QVERIFY(ZelSim::settle());
     }
 
     void pickerSettingsButtons_data()
@@ -148,11 +156,16 @@ private slots:
     {
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
+        QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+        QVERIFY(ZelSim::settle());
+        r->GetShareOtherTipBarPtr()->Show(false);
         r->SetToolBarFloat(true);
         QVERIFY(!r->form()->toolbarWidget->isFullBottomStyle());
         emit QGlobalData::Instance().sigSwitchDualMode(true);
         QVERIFY(r->form()->toolbarWidget->isFullBottomStyle());
         QVERIFY(r->GetShareOtherTipBarPtr()->isVisible());
+        QVERIFY(ZelSim::endAttendeeShare("u20001"));
+        QVERIFY(ZelSim::settle());
     }
 
     void passwordReachesTheInvitation()

@@ -72,6 +72,7 @@ private slots:
         CGlobal::m_startType = 0;
         CGlobal::Instance().m_bIsZelChatMeeting = false;
         ShareManager::GetInstance()->SetShareStatus(0);
+        QGlobalData::Instance().SetMySelfShare(false);
         ExtendScreenManager::GetInstance()->SetUserDualMode(false);
         QVERIFY(m_room.close());
         clearToasts();
@@ -290,7 +291,11 @@ private slots:
         QFETCH(QString, toast);
         QVERIFY(joinRoom());
         ShareManager::GetInstance()->SetShareStatus(type == 3 ? 3 : 0);
-        room()->share_showShareFrame(type, false);
+        // A whiteboard is known as the local share once the picker confirmed it.
+        if (type == 3)
+            emit QGlobalDataSignals::Instance().sigShareSelectConfirm(type, 0);
+        else
+            room()->share_showShareFrame(type, false);
         ShareDesktopScreenFrame* frame = room()->GetShareDesktopFramePtr();
         QVERIFY(frame);
         const QRect rc = ExtendScreenManager::GetInstance()->GetInShareScreenRectForAnnonate();
