@@ -7,6 +7,7 @@
 // (applications, then messages received).
 #include "FuzzSupport.h"
 
+#include "MeetingRoom/Share/CommentRights.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolAnnotateMenu.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
@@ -27,8 +28,8 @@ void checkRights(const QByteArray& bytes)
     hub.m_iEditControl = 7;
     const QString text = QString::fromUtf8(bytes);
     menu->OnUpdateSwitchStates(text, QStringLiteral("u1"));
-    const std::optional<int> read = DlgShareToolAnnotateMenu::ReadEditControl(text);
-    if (read && !text.isEmpty() && (*read == 0 || *read == 2))
+    const std::optional<int> read = CommentRights::editControlOf(text);
+    if (read)
         FUZZ_CHECK(hub.m_iEditControl == *read);
     else
         FUZZ_CHECK(hub.m_iEditControl == 7);

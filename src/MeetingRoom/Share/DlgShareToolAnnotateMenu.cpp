@@ -1,5 +1,7 @@
 #include "MeetingRoom/Share/DlgShareToolAnnotateMenu.h"
 
+#include "MeetingRoom/Share/CommentRights.h"
+
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 #include "SDKSignal.h"
@@ -8,14 +10,9 @@
 #include <QCursor>
 #include <QDebug>
 #include <QFrame>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QPointer>
 #include <QTimer>
 
-#include <cmath>
-#include <limits>
 
 namespace {
 constexpr int kPopWidth = 158;
@@ -89,32 +86,10 @@ void DlgShareToolAnnotateMenu::SetShowAnnonateNameOrVideoSmoothPriorityChecked(b
     m_pBox2->setChecked(bChecked);
 }
 
-std::optional<int> DlgShareToolAnnotateMenu::ReadEditControl(const QString& strJson)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(strJson.toUtf8());
-    if (!doc.isObject())
-        return std::nullopt;
-    const QJsonValue value = doc.object().value(QStringLiteral("current_edit_control"));
-    if (!value.isDouble())
-        return std::nullopt;
-    const double d = value.toDouble();
-    // Only a whole number that fits; 1.5 or 1e300 are no edit control.
-    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min()
-        || d > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(d);
-}
-
 void DlgShareToolAnnotateMenu::OnUpdateSwitchStates(const QString& strJson, const QString& strShareUid)
 {
     Q_UNUSED(strShareUid)
-    if (strJson.isEmpty())
-        return;
-    const std::optional<int> editControl = ReadEditControl(strJson);
-    if (!editControl)
-        return;
-    qInfo() << "editControl=" << *editControl;
-    if (*editControl == 0 || *editControl == 2)
+    if (const std::optional<int> editControl = CommentRights::editControlOf(strJson))
         QGlobalData::Instance().m_iEditControl = *editControl;
 }
 

@@ -7,7 +7,6 @@
 
 #include <QWidget>
 
-#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -28,10 +27,6 @@ public:
     // Annotation rights from the library: "current_edit_control" 0 or 2 is
     // kept as the hub's edit control; anything else changes nothing.
     void OnUpdateSwitchStates(const QString& strJson, const QString& strShareUid);
-
-    // The edit control of a rights text: its whole-number
-    // "current_edit_control", none for text that is no object or lacks it.
-    static std::optional<int> ReadEditControl(const QString& strJson);
 
     QCheckBox* firstBox() const { return m_pBox1; }
     QCheckBox* secondBox() const { return m_pBox2; }
