@@ -6,6 +6,7 @@
 
 #include "AppWindowsSetup.h"
 #include "BenchLogWriter.h"
+#include "BenchRoom.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
@@ -28,6 +29,8 @@
 namespace {
 
 using BenchLogWriter::waitForWriter;
+using BenchRoom::measure;
+using BenchRoom::print;
 
 QGlobalData& hub()
 {
@@ -73,47 +76,16 @@ void fillMeeting(int count, std::mt19937& rng)
     }
 }
 
-struct Figures {
-    double medianMs = 0;
-    double maxMs = 0;
-};
-
-template <typename Op>
-Figures measure(int rounds, Op op)
-{
-    std::vector<double> ms;
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        op();
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
-void print(const char* what, const Figures& f)
-{
-    std::printf("%-40s median %7.3f ms, worst %7.3f ms\n", what, f.medianMs, f.maxMs);
-}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
-    qputenv("ZELMEETING_USER_DATA_DIR", dir.path().toLocal8Bit());
-    ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
-    installAppWindows();
+    BenchRoom::prepareProcess(dir);
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 101;
-
-    QGlobalData::Instance();
-    ThreadAppLog::GetInstance();
-    ThreadAppLog::InstallLogHandle();
-    CZelSignalHelper::GetInstance();
+    const int rounds = BenchRoom::rounds(argc, argv, 101);
+    BenchRoom::startServices();
     hub().InitLocalVideoCtrl();
     CVideoCtrl* local = hub().GetLocalVideoCtrlPtr();
     local->SetUserId("local");

@@ -7,6 +7,7 @@
 
 #include "AppWindowsSetup.h"
 #include "BenchLogWriter.h"
+#include "BenchRoom.h"
 #include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
 #include "QGlobalData.h"
 #include "ThreadAppLog.h"
@@ -28,48 +29,19 @@
 namespace {
 
 using BenchLogWriter::waitForWriter;
+using BenchRoom::measure;
+using BenchRoom::print;
 
-struct Figures {
-    double medianMs = 0;
-    double maxMs = 0;
-};
-
-template <typename Op>
-Figures measure(int rounds, Op op)
-{
-    std::vector<double> ms;
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        op();
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
-void print(const char* what, const Figures& f)
-{
-    std::printf("%-44s median %7.3f ms, worst %7.3f ms\n", what, f.medianMs, f.maxMs);
-}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
-    qputenv("ZELMEETING_USER_DATA_DIR", dir.path().toLocal8Bit());
-    ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
-    installAppWindows();
+    BenchRoom::prepareProcess(dir);
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 101;
-
-    QGlobalData::Instance();
-    ThreadAppLog::GetInstance();
-    ThreadAppLog::InstallLogHandle();
-    CZelSignalHelper::GetInstance();
+    const int rounds = BenchRoom::rounds(argc, argv, 101);
+    BenchRoom::startServices();
 
     const int groups = 20;
     const int members = 1000;
