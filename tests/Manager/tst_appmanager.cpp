@@ -310,9 +310,15 @@ void TestAppManager::routesLibraryMessages()
     else
         QVERIFY2(modals.shown(modal), qPrintable(modals.texts.join(QLatin1Char(';'))));
     QCOMPARE(CGlobal::Instance().m_bIsInvite, inviteAfter);
-    // A message never moves the windows of a logged-in user.
-    if (loggedIn)
+    // A message never moves the windows of a logged-in user, but for the
+    // expired session: it is logged out, and the library's 2027 brings back
+    // the log-in window.
+    if (msg == 2175) {
+        QTRY_VERIFY(m_manager->m_pAppDlgBase->isVisible());
+        QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+    } else if (loggedIn) {
         QVERIFY(m_manager->m_pMainUiDlg->isVisible());
+    }
 }
 
 void TestAppManager::tokenExpiryDuringMeetingWaitsForTheEnd()

@@ -56,6 +56,7 @@ QPushButton* tabButton(QWidget* frame, const char* name, const QString& text, in
 void MeetingMoreSettingsBasicSettingDlg::buildForm()
 {
     setObjectName(QStringLiteral("MeetingMoreSettingsBasicSettingDlg"));
+    setWindowTitle(tr("会议设置"));
     resize(520, 602);
     Form& f = m_form;
     f.frmFrame = new QFrame(this);

@@ -59,6 +59,7 @@ MeetingMoreSettingsSubtitleSettingDlg::MeetingMoreSettingsSubtitleSettingDlg(QWi
 void MeetingMoreSettingsSubtitleSettingDlg::buildForm()
 {
     setObjectName(QStringLiteral("MeetingMoreSettingsSubtitleSettingDlg"));
+    setWindowTitle(tr("字幕设置"));
     resize(400, 231);
     Form& f = m_form;
     f.frmFrame = new QFrame(this);
@@ -73,7 +74,7 @@ void MeetingMoreSettingsSubtitleSettingDlg::buildForm()
     };
     f.lblSubtitle = label("lblSubtitle", tr("字幕设置"), QRect(16, 16, 341, 22));
     f.lblSwitcher = label("lblSwitcher", tr("开启字幕"), QRect(16, 62, 311, 20));
-    f.ckxSwitcher = new QCheckBox(QStringLiteral("CheckBox"), f.frmFrame);
+    f.ckxSwitcher = new QCheckBox(f.frmFrame);   // a switch: the style draws it, no text
     f.ckxSwitcher->setObjectName(QStringLiteral("ckxSwitcher"));
     f.ckxSwitcher->setGeometry(332, 60, 48, 24);
     f.lblCurrentLanguage = label("lblCurrentLanguage", tr("说话时使用的语言："), QRect(16, 120, 231, 20));
