@@ -116,8 +116,13 @@ private slots:
         rtc->StopMicDeviceTest();
         QVERIFY(ZelSim::settle());
         const int after = levelsOf(rec, WM_MIC_TEST_VOLUME).size();
+        // The speaker's script ticks on the same service clock: once it has
+        // posted several levels, a microphone script still running would have too.
+        ZelSim::setTestLevels(1, {40}, 10, true);
+        rtc->StartSpeakerDeviceTest(QStringLiteral("ring.wav"));
+        QTRY_VERIFY_WITH_TIMEOUT(levelsOf(rec, WM_SPEAKER_TEST_VOLUME).size() >= 5, 30000);
+        rtc->StopSpeakerDeviceTest();
         QVERIFY(ZelSim::settle());
-        QTest::qWait(100);
         QCOMPARE(levelsOf(rec, WM_MIC_TEST_VOLUME).size(), after);
     }
 
