@@ -16,6 +16,7 @@
 #include "MainUI/MainUiDlg.h"
 #include "MainUI/MainUiNavWgt.h"
 #include "MainUI/MainUiProfileFrm.h"
+#include "QGlobalDataNames.h"
 #include "ThreadAppLog.h"
 
 #include <QDir>
@@ -186,6 +187,11 @@ public:
         m_manager->on_dialogManage(APP_MSG_LOGIN_DONE, 0);
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(main()->isVisible());
+        // The navigation bar redraws the head a moment after the user data
+        // arrives; a rename made before that would be overwritten by it.
+        const QString head =
+            QGlobalDataNames::getShortName(QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName()));
+        QTRY_COMPARE(nav()->profileButton()->text(), head);
         ToastProbe::clearToasts();
         ZelSim::clearJournal();
     }
