@@ -29,6 +29,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDebug>
+
+#include <utility>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPointer>
@@ -216,6 +218,10 @@ void AppDlgBase::hideAllPages()
 
 void AppDlgBase::resetDefault()
 {
+    // A page asked for while this window was away (an account switch from
+    // the main window) is where the log-out that follows must land.
+    if (std::exchange(m_bPageAskedWhileHidden, false))
+        return;
     if (CGlobal::m_startType != 0) {
         hide();
         QGlobalDataProcess::Instance().Delay2ExitApp(0);
@@ -289,6 +295,7 @@ void AppDlgBase::slotAppUIMsg(int iMsgVal, void* pParam)
     hideAllPages();
     if (!isAppWindowMsg(iMsgVal))
         return;
+    m_bPageAskedWhileHidden = !isVisible();
 
     CGlobal& settings = CGlobal::Instance();
     switch (iMsgVal) {
@@ -636,6 +643,7 @@ void AppDlgBase::closeEvent(QCloseEvent* event)
 
 void AppDlgBase::showEvent(QShowEvent* event)
 {
+    m_bPageAskedWhileHidden = false;
     QMainWindow::showEvent(event);
 }
 

@@ -100,6 +100,9 @@ private:
     AppFetchPasswordDlg* m_pFetchPasswordDlg = nullptr;
     AppEnterpriseDlg* m_pEnterpriseDlg = nullptr;
     DlgEnvSelect* m_pEnvSelectDlg = nullptr;
+    // Set when a page is asked for while the window is hidden; the next
+    // log-out keeps that page instead of going back to the start.
+    bool m_bPageAskedWhileHidden = false;
     bool m_bDragging = false;
     QPoint m_ptDragOffset;
 

@@ -2,7 +2,9 @@
 // message routing, window ids, invitations, chat starts and the meeting end.
 #include "ManagerTestSupport.h"
 
+#include "Dialog/QDlgMessageBox.h"
 #include "Login/AppDlgBase.h"
+#include "Login/appenterprisedlg.h"
 #include "Login/appstartupdlg.h"
 #include "MainUI/MainUIExperienceInfo.h"
 #include "MainUI/MainUIMeetingExperience.h"
@@ -83,6 +85,7 @@ private slots:
     void endNotices_data();
     void endNotices();
     void endWithoutLoginReturnsToLoginWindow();
+    void accountSwitchLandsOnTheChosenPage();
     void endReportsLogsWhenConfigured();
     void feedbackButtons();
 
@@ -647,6 +650,29 @@ void TestAppManager::endWithoutLoginReturnsToLoginWindow()
     QVERIFY(m_manager->m_pAppDlgBase->isVisible());
     QCOMPARE(m_manager->m_pCurWidget, static_cast<QWidget*>(m_manager->m_pAppDlgBase));
     QVERIFY(m_manager->m_pMeetingExperience->isHidden());   // feedback is off
+}
+
+// Accepting the switch to an enterprise account from the main window logs
+// out; the library's log-out message then brings the log-in window forward
+// on the page the switch chose, not on the start page.
+void TestAppManager::accountSwitchLandsOnTheChosenPage()
+{
+    logInAndShowMain();
+    QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("200000001"), true, true, nullptr), 1);
+    QDlgMessageBox* box = QDlgMessageBox::s_pInst;
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->m_iMsgTag, int(MsgDlgBox_SwitchNetAccount));
+    QTest::mouseClick(box->okButton(), Qt::LeftButton);
+    QVERIFY(ZelSim::settle());
+    QTRY_VERIFY(m_manager->m_pAppDlgBase->isVisible());
+    QVERIFY(ZelSim::settle());
+    QVERIFY(!CZelAccountHelper::GetInstance()->IsUserLogon());
+    QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+    AppDlgBase* logIn = m_manager->m_pAppDlgBase;
+    QVERIFY(logIn->isVisible());
+    QVERIFY(logIn->enterpriseDlg()->isVisible());
+    QVERIFY(!logIn->startupDlg()->isVisible());
+    QCOMPARE(m_exits, 0);
 }
 
 void TestAppManager::endReportsLogsWhenConfigured()
