@@ -10,8 +10,7 @@
 #include "DataManager.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MainUI/MainUiResources.h"
-#include "NorvaneAppManager.h"
-#include "QGlobalDataProcess.h"
+#include "MainUI/MeetingEndWait.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
@@ -153,12 +152,6 @@ MainUIMeetingJoinWgt::MainUIMeetingJoinWgt(QWidget* parent) : QWidget(parent)
 
 MainUIMeetingJoinWgt::~MainUIMeetingJoinWgt() = default;
 
-bool MainUIMeetingJoinWgt::isInMeeting()
-{
-    const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
-    return manager && manager->m_bInMeeting;
-}
-
 QString MainUIMeetingJoinWgt::ChoiceFilePath()
 {
     return CGlobal::Instance().GetUserDataPath() + QStringLiteral("/user_data/sys_swtich_cfg.ini");
@@ -255,11 +248,11 @@ void MainUIMeetingJoinWgt::on_pbJoinMeeting_clicked()
         return;
     }
     displayLoading(true);
-    if (isInMeeting()) {
-        m_bJoinPending = true;
+    if (MeetingEndWait::meetingOn()) {
+        m_endWait.wait([this] { joinWithTheFields(); });
         return;
     }
-    m_bJoinPending = false;
+    m_endWait.cancel();
     m_pBtnJoin->setEnabled(false);
     MeetingController::Instance()->JoinMeeting(name, number, m_pCkxMic->isChecked(), m_pCkxCam->isChecked(), this);
 }
@@ -300,12 +293,15 @@ void MainUIMeetingJoinWgt::onCanNotJoinMeeting()
 
 void MainUIMeetingJoinWgt::onCanJoinMeeting()
 {
-    if (!m_bJoinPending) {
+    // A waiting join goes out once the meeting is over (MeetingEndWait).
+    if (!m_endWait.isWaiting()) {
         m_pBtnJoin->setEnabled(true);
         m_pJoinWaitTimer->stop();
-        return;
     }
-    m_bJoinPending = false;
+}
+
+void MainUIMeetingJoinWgt::joinWithTheFields()
+{
     QString name = m_pEditName->text().trimmed();
     QString number = m_pCbxNumber->currentText().trimmed();
     qInfo() << "MainUIMeetingJoinWgt sigCanJoinMeeting, qstrJoinName:" << name << ", qstrMeetingNo:" << number;

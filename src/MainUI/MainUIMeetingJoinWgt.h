@@ -2,6 +2,8 @@
 // The "加入会议" sub-page of the home page: meeting number (with the joined
 // history), display name, microphone and camera choices and the join button.
 
+#include "MainUI/MeetingEndWait.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -37,7 +39,7 @@ public:
     QCheckBox* camCheck() const { return m_pCkxCam; }
     QPushButton* joinButton() const { return m_pBtnJoin; }
     LoadingWgt* spinner() const { return m_pLoading; }
-    bool isJoinPending() const { return m_bJoinPending; }
+    bool isJoinPending() const { return m_endWait.isWaiting(); }
 
 signals:
     void MainuiMeetingJoinSignal(int message, uintptr_t wParam = 0);
@@ -61,12 +63,12 @@ private:
     void InitHistroyList();
     void onNameChanged(const QString& qstrText);
     void onCanJoinMeeting();
+    void joinWithTheFields();
     void onCanNotJoinMeeting();
     void showTip(const QString& qstrText);
     // Puts the first joined number back in place of the clearing entry.
     void restoreNumberAfterClearQuestion();
     static void saveChoice(const QString& qstrKey, bool bOpen);
-    static bool isInMeeting();
 
     QFrame* m_pFrame = nullptr;
     QLabel* m_pLabelTitle = nullptr;
@@ -78,7 +80,7 @@ private:
     LoadingWgt* m_pLoading = nullptr;
     QTimer* m_pLoadingTimer = nullptr;
     QTimer* m_pJoinWaitTimer = nullptr;
-    bool m_bJoinPending = false;
+    MeetingEndWait m_endWait;
     // The clearing question is on the shared box and not answered yet.
     bool m_bClearAsked = false;
     QString m_qstrAcceptedName;

@@ -6,8 +6,7 @@
 #include "Controller/MeetingController.h"
 #include "MainUI/DlgMeetingRange.h"
 #include "MainUI/MainUiResources.h"
-#include "NorvaneAppManager.h"
-#include "QGlobalDataProcess.h"
+#include "MainUI/MeetingEndWait.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
@@ -128,12 +127,6 @@ MainUIMeetingStartWgt::MainUIMeetingStartWgt(QWidget* parent) : QWidget(parent)
 bool MainUIMeetingStartWgt::allowsSixDigits()
 {
     return CGlobal::Instance().GetSignalSysCfgPwdLimit() == QLatin1String("2");
-}
-
-bool MainUIMeetingStartWgt::isInMeeting()
-{
-    const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
-    return manager && manager->m_bInMeeting;
 }
 
 int MainUIMeetingStartWgt::GetMeetingScope() const
@@ -257,23 +250,23 @@ void MainUIMeetingStartWgt::on_pbStartMeeting_clicked()
     }
     const bool bMic = m_pMic->checkState() != Qt::Unchecked;
     const bool bCam = m_pCamera->checkState() != Qt::Unchecked;
-    if (isInMeeting()) {
-        m_bStartPending = true;
+    if (MeetingEndWait::meetingOn()) {
+        m_endWait.wait([this] {
+            startNow(m_pName->text().trimmed(), m_pPassword->text(), m_pMeetingRange->GetSelectRangeIdx(),
+                     m_pMic->checkState() != Qt::Unchecked, m_pCamera->checkState() != Qt::Unchecked);
+        });
         return;
     }
-    m_bStartPending = false;
+    m_endWait.cancel();
     startNow(name, password, scope, bMic, bCam);
     CGlobal::Instance().SaveLocalStartPwd(password);
 }
 
 void MainUIMeetingStartWgt::onCanJoinMeeting()
 {
-    if (m_bStartPending) {
-        m_bStartPending = false;
-        startNow(m_pName->text().trimmed(), m_pPassword->text(), m_pMeetingRange->GetSelectRangeIdx(),
-                 m_pMic->checkState() != Qt::Unchecked, m_pCamera->checkState() != Qt::Unchecked);
+    // A waiting start goes out once the meeting is over (MeetingEndWait).
+    if (m_endWait.isWaiting())
         return;
-    }
     m_pStart->setEnabled(true);
     m_pTimer->stop();
 }

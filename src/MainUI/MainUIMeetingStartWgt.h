@@ -4,6 +4,8 @@
 // options pop-up with the join range, and the start button. A start asked
 // for while a meeting still runs is carried out once that meeting has ended.
 
+#include "MainUI/MeetingEndWait.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -36,7 +38,7 @@ public:
     QLabel* meetingNoLabel() const { return m_pMeetingNo; }
     DlgMeetingRange* meetingRange() const { return m_pMeetingRange; }
     QTimer* enableTimer() const { return m_pTimer; }
-    bool IsStartPending() const { return m_bStartPending; }
+    bool IsStartPending() const { return m_endWait.isWaiting(); }
 
 public slots:
     void on_pbStartMeeting_clicked();
@@ -58,7 +60,6 @@ private:
     void onCanNotJoinMeeting();
     void onReturnMeetingExist(int nRet);
     void startNow(const QString& qstrName, const QString& qstrPwd, int iScope, bool bMic, bool bCam);
-    static bool isInMeeting();
     static bool allowsSixDigits();
 
     QFrame* m_pFrame = nullptr;
@@ -73,6 +74,6 @@ private:
     QRadioButton* m_pVoice = nullptr;
     QTimer* m_pTimer = nullptr;
     DlgMeetingRange* m_pMeetingRange = nullptr;
-    bool m_bStartPending = false;
+    MeetingEndWait m_endWait;
     QString m_qstrLastName;
 };

@@ -7,9 +7,8 @@
 #include "Common/WindowIds.h"
 #include "Controller/MeetingController.h"
 #include "MainUI/MainUiResources.h"
+#include "MainUI/MeetingEndWait.h"
 #include "MainUI/ShareCode.h"
-#include "NorvaneAppManager.h"
-#include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingMsg.h"
 
@@ -103,9 +102,6 @@ MainUIScreenShareWgt::MainUIScreenShareWgt(QWidget* parent) : QWidget(parent), m
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     connect(&hub, &QGlobalDataSignals::sigCanJoinMeeting, this, &MainUIScreenShareWgt::onCanJoinMeeting,
             Qt::DirectConnection);
-    // The room's exit closes the meeting; the media room may have been left
-    // before (the library's report comes first) or never be reported left.
-    connect(&hub, &QGlobalDataSignals::sigExitMeetingRoom, this, &MainUIScreenShareWgt::onMeetingEnded);
 }
 
 MainUIScreenShareWgt::~MainUIScreenShareWgt() = default;
@@ -117,12 +113,6 @@ QCheckBox* MainUIScreenShareWgt::voiceCheck() const { return m_form->voice; }
 QPushButton* MainUIScreenShareWgt::startButton() const { return m_form->start; }
 
 void MainUIScreenShareWgt::InitContorl() { m_form->code->clear(); }
-
-bool MainUIScreenShareWgt::isMeetingOn()
-{
-    const NorvaneAppManager* manager = QGlobalDataProcess::Instance().m_pAppManager;
-    return (manager && manager->m_bInMeeting) || MeetingController::Instance()->GetActiveMeetingDialog();
-}
 
 void MainUIScreenShareWgt::showTip(const QString& qstrText)
 {
@@ -158,14 +148,19 @@ void MainUIScreenShareWgt::on_pbStartScreenShare_clicked()
         return;
     }
     lockControls();
-    if (isMeetingOn()) {
+    if (MeetingEndWait::meetingOn()) {
         qInfo() << "InMeeting cant sharescreen";
-        m_bPending = true;
-        m_qstrPendingCode = qstrCode;
-        m_bPendingAudio = bShareAudio;
+        // The click's code and choice: the field may change or be cleared
+        // before the meeting ends.
+        m_endWait.wait([this, qstrCode, bShareAudio] {
+            lockControls();
+            qInfo() << " sigCanJoinMeeting, qstrShareCode:" << qstrCode << ", bShareAudio:"
+                    << audioChoiceText(bShareAudio);
+            startShareByCode(qstrCode, bShareAudio);
+        });
         return;
     }
-    m_bPending = false;
+    m_endWait.cancel();
     qInfo() << "[APP]sharecode:" << qstrCode << ",bShareAudio: " << audioChoiceText(bShareAudio);
     startShareByCode(qstrCode, bShareAudio);
 }
@@ -180,48 +175,11 @@ void MainUIScreenShareWgt::startShareByCode(const QString& qstrCode, bool bShare
 
 void MainUIScreenShareWgt::onCanJoinMeeting()
 {
-    if (!m_bPending) {
+    // A waiting start goes out once the meeting is over (MeetingEndWait).
+    if (!m_endWait.isWaiting()) {
         m_unlockTimer.stop();
         setControlsEnabled(true);
-        return;
     }
-    // The media room is left for a breakout group as well; the receivers
-    // that close the room after a leave run after this one.
-    checkMeetingOverSoon();
-}
-
-void MainUIScreenShareWgt::onMeetingEnded()
-{
-    if (m_bPending)
-        checkMeetingOverSoon();
-}
-
-void MainUIScreenShareWgt::checkMeetingOverSoon()
-{
-    if (m_bEndCheckQueued)
-        return;
-    m_bEndCheckQueued = true;
-    // Once the controller has finished closing the room: a join from inside
-    // the room's exit would be undone by the rest of the clean-up.
-    QTimer::singleShot(0, this, [this] {
-        m_bEndCheckQueued = false;
-        startPendingIfMeetingOver();
-    });
-}
-
-void MainUIScreenShareWgt::startPendingIfMeetingOver()
-{
-    if (!m_bPending)
-        return;
-    if (isMeetingOn()) {
-        qInfo() << "[APP]MainUIScreenShareWgt media room left, the meeting goes on: the share by code waits";
-        return;
-    }
-    m_bPending = false;
-    lockControls();
-    qInfo() << " sigCanJoinMeeting, qstrShareCode:" << m_qstrPendingCode << ", bShareAudio:"
-            << audioChoiceText(m_bPendingAudio);
-    startShareByCode(m_qstrPendingCode, m_bPendingAudio);
 }
 
 void MainUIScreenShareWgt::on_middleLayerPostMsg(int msg, uintptr_t wParam, uintptr_t)

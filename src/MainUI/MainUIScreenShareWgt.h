@@ -5,6 +5,8 @@
 // terminal's meeting by that code; a start asked for during a meeting waits
 // for the meeting's end, with the code and the choice of the click.
 
+#include "MainUI/MeetingEndWait.h"
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -29,7 +31,7 @@ public:
     QCheckBox* voiceCheck() const;
     QPushButton* startButton() const;
     // A start waits for the running meeting to end.
-    bool isPending() const { return m_bPending; }
+    bool isPending() const { return m_endWait.isWaiting(); }
 
     // How long the controls stay disabled after a start.
     static inline int s_iControlsLockMs = 4000;
@@ -49,21 +51,12 @@ private:
     struct Form;
 
     void onCanJoinMeeting();
-    void onMeetingEnded();
-    void checkMeetingOverSoon();
-    void startPendingIfMeetingOver();
     void startShareByCode(const QString& qstrCode, bool bShareAudio);
     void lockControls();
     void setControlsEnabled(bool bEnabled);
     void showTip(const QString& qstrText);
-    static bool isMeetingOn();
 
     std::unique_ptr<Form> m_form;
     QTimer m_unlockTimer;
-    bool m_bPending = false;
-    // What the click that was deferred asked for: the field may change or
-    // be cleared before the meeting ends.
-    QString m_qstrPendingCode;
-    bool m_bPendingAudio = false;
-    bool m_bEndCheckQueued = false;
+    MeetingEndWait m_endWait;
 };

@@ -2,12 +2,14 @@
 // message routing, window ids, invitations, chat starts and the meeting end.
 #include "ManagerTestSupport.h"
 
+#include "Component/ComboBoxListForMainUi.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "Login/AppDlgBase.h"
 #include "Login/appenterprisedlg.h"
 #include "Login/appstartupdlg.h"
 #include "MainUI/MainUIExperienceInfo.h"
 #include "MainUI/MainUIMeetingExperience.h"
+#include "MainUI/MainUIMeetingJoinWgt.h"
 #include "MainUI/MainUIMeetingStartWgt.h"
 #include "MainUI/MainUiDlg.h"
 #include "MainUI/MainUiMeetingWgt.h"
@@ -67,7 +69,8 @@ private slots:
 
     void startupReachesMainWindow();
     void quickMeetingOpensRoomAndReturns();
-    void startDuringAMeetingWaitsForItsEnd();
+    void requestDuringAMeetingWaitsForItsEnd_data();
+    void requestDuringAMeetingWaitsForItsEnd();
     void routesLibraryMessages_data();
     void routesLibraryMessages();
     void tokenExpiryDuringMeetingWaitsForTheEnd();
@@ -214,27 +217,54 @@ void TestAppManager::quickMeetingOpensRoomAndReturns()
     QVERIFY(!m_manager->m_pAppDlgBase->isVisible());
 }
 
-// A start asked for while a meeting runs shows nothing and is carried out,
-// with the fields as they are then, once that meeting has ended.
-void TestAppManager::startDuringAMeetingWaitsForItsEnd()
+// A start or a join asked for while a meeting runs shows nothing and waits
+// through a move into a breakout group (the media room is left, the meeting
+// goes on); once that meeting has ended it goes out with the fields as they
+// are then.
+void TestAppManager::requestDuringAMeetingWaitsForItsEnd_data()
 {
+    QTest::addColumn<bool>("join");
+    QTest::newRow("start") << false;
+    QTest::newRow("join") << true;
+}
+
+void TestAppManager::requestDuringAMeetingWaitsForItsEnd()
+{
+    QFETCH(bool, join);
     logInAndShowMain();
-    ZelSim::setSilent(QStringLiteral("CZelSignalHelper::SponsorMeetingReg"));
-    MainUIMeetingStartWgt* start = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+    const QString call = join ? QStringLiteral("CZelSignalHelper::EnterMeetingReg")
+                              : QStringLiteral("CZelSignalHelper::SponsorMeetingReg");
+    ZelSim::setSilent(call);
+    MainUiMeetingWgt* home = m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr();
+    MainUIMeetingStartWgt* start = home->getMainUIMeetingStartWgtPtr();
+    MainUIMeetingJoinWgt* joinPage = home->getMainUIMeetingJoinWgtPtr();
+    QLineEdit* name = join ? joinPage->nameEdit() : start->nameEdit();
+    QPushButton* button = join ? joinPage->joinButton() : start->startButton();
+    const auto pending = [&] { return join ? joinPage->isJoinPending() : start->IsStartPending(); };
     m_manager->m_bInMeeting = true;
-    start->nameEdit()->setText(QStringLiteral("先名"));
-    QTest::mouseClick(start->startButton(), Qt::LeftButton);
-    QVERIFY(start->IsStartPending());
-    QVERIFY(start->startButton()->isEnabled());
-    start->nameEdit()->setText(QStringLiteral("后名"));
+    name->setText(QStringLiteral("先名"));
+    if (join)
+        joinPage->numberBox()->setEditText(QStringLiteral("100000001"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(pending());
+    if (!join)
+        QVERIFY(button->isEnabled());
+    name->setText(QStringLiteral("后名"));
+
+    emit QGlobalData::Instance().sigCanJoinMeeting();   // left for a breakout group
+    QVERIFY(ZelSim::settle());
+    QVERIFY(pending());
+    QCOMPARE(ZelSim::callCount(call), 0);
+
     m_manager->m_bInMeeting = false;
     emit QGlobalData::Instance().sigCanJoinMeeting();
-    QVERIFY(!start->IsStartPending());
-    QVERIFY(!start->startButton()->isEnabled());
+    QTRY_VERIFY(!pending());
     QVERIFY(ZelSim::settle());
-    ZEL_COMPARE_CALLS("CZelSignalHelper::SponsorMeetingReg", 1);
-    QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::SponsorMeetingReg")).args.value(0).toString(),
-             QStringLiteral("后名"));
+    QCOMPARE(ZelSim::callCount(call), 1);
+    if (!join)
+        QVERIFY(!button->isEnabled());
+    const QVariantList args = ZelSim::lastCall(call).args;
+    QCOMPARE(args.value(join ? 1 : 0).toString(), QStringLiteral("后名"));
 }
 
 // One row per message the manager handles, delivered through the listener.

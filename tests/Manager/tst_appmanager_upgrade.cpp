@@ -314,7 +314,8 @@ void TestAppManagerUpgrade::offerAnswers()
     QCOMPARE(info.count(), 1);
     QCOMPARE(info.first().value(0).toString(), QStringLiteral("2.0.0"));
     QCOMPARE(reports(), expectedReports);
-    QCOMPARE(m_exits.load(), exits);
+    // The exit's kill runs on a thread of its own.
+    QTRY_COMPARE(m_exits.load(), exits);
     if (exits)
         QCOMPARE(m_reportsAtFirstExit, expectedReports);
     QCOMPARE(gray.count(), 1);
@@ -373,7 +374,7 @@ void TestAppManagerUpgrade::downloadAndInstall()
     QCOMPARE(m_shown.contains(kWizard), wizard);
     QCOMPARE(m_opened, tried ? QStringList{expectedPath} : QStringList());
     QCOMPARE(reports().contains(QStringLiteral("08/")), tried);
-    QCOMPARE(m_exits.load(), installed ? 1 : 0);
+    QTRY_COMPARE(m_exits.load(), installed ? 1 : 0);
     QCOMPARE(m_shown.contains(kPrompt), tried && !openerStarts);
     QCOMPARE(prompt, tried && !openerStarts ? QStringLiteral("安装失败，请稍后再试！") : QString());
     // Installing later is remembered for today.
