@@ -68,7 +68,9 @@ private slots:
         QVERIFY(ui->labelDot->isHidden());
         // The lists sit in their frames.
         QVERIFY(ui->widgetAttendee->getCenterWidget());
-        QCOMPARE(ui->widgetAttendee->titleLabel()->text(), QStringLiteral("参会者"));
+        // Half a second after the join the list's title counts everybody.
+        QTRY_COMPARE(ui->widgetAttendee->titleLabel()->text(),
+                     QStringLiteral("全部(%1人)").arg(QGlobalData::Instance().GetAttendeeNum()));
         QCOMPARE(ui->widgetMicOn->titleLabel()->text(), QStringLiteral("未静音"));
         // The devices were reported and the clarity setting handed on.
         QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::UpdateHasCamera")), QVariantList{true});
