@@ -90,6 +90,8 @@ DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
 DlgWhiteBoard::~DlgWhiteBoard()
 {
     qInfo() << "~DlgWhiteBoard";
+    // Children going with the window (a box over it) still signal the hub.
+    disconnect(&QGlobalData::Instance(), nullptr, this, nullptr);
     // A run must not outlive its window: the permit comes back either way.
     if (m_iWBStatus == 1) {
         giveBackUnstartedPermit();

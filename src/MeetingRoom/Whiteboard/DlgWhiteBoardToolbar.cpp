@@ -287,12 +287,18 @@ void DlgWhiteBoardToolbar::mouseReleaseEvent(QMouseEvent* event)
 void DlgWhiteBoardToolbar::pressButton(int id)
 {
     QGlobalData& hub = QGlobalData::Instance();
-    switch (id) {
-    case BtnHide:
+    // Undo and redo do nothing at all while disabled.
+    if ((id == BtnUndo || id == BtnRedo) && !m_bEnabled[size_t(id)])
+        return;
+    // The current button is set first: the owner may mark another one.
+    if (id == BtnHide) {
         m_iCurButton = BtnNone;
         m_iHoverButton = BtnNone;
-        emit hub.sigWBBtnPressHide(true, m_pOwner);
-        return;
+    } else if (id != BtnExit) {
+        m_iCurButton = id;
+    }
+    switch (id) {
+    case BtnHide: emit hub.sigWBBtnPressHide(true, m_pOwner); break;
     case BtnSelect: emit hub.sigWBBtnPressSelect(m_pOwner); break;
     case BtnPen: emit hub.sigWBBtnPressPen(m_pOwner); break;
     case BtnHighlighter: emit hub.sigWBBtnPressPenHightlighter(m_pOwner); break;
@@ -301,29 +307,17 @@ void DlgWhiteBoardToolbar::pressButton(int id)
     case BtnPhoto: emit hub.sigWBBtnPressPhoto(m_pOwner); break;
     case BtnShape: emit hub.sigWBBtnPressShape(m_pOwner); break;
     case BtnErase: emit hub.sigWBBtnPressErase(m_pOwner); break;
-    case BtnUndo:
-    case BtnRedo:
-        // Undo and redo do nothing at all while disabled.
-        if (!m_bEnabled[size_t(id)])
-            return;
-        m_iCurButton = id;
-        if (id == BtnUndo)
-            emit hub.sigWBBtnPressUndo(m_pOwner);
-        else
-            emit hub.sigWBBtnPressRedo(m_pOwner);
-        return;
+    case BtnUndo: emit hub.sigWBBtnPressUndo(m_pOwner); break;
+    case BtnRedo: emit hub.sigWBBtnPressRedo(m_pOwner); break;
     case BtnClean: pressClean(); break;
     case BtnSave:
         emit hub.sigWBBtnPressSave(m_pOwner);
         emit hub.sigWBBtnPressSaveEnd();
         break;
     case BtnAnnotationAuth: emit hub.sigWBBtnAnnotationAudh(m_pOwner); break;
-    case BtnExit:
-        emit hub.sigWBBtnPressExit(m_pOwner);
-        return;
-    default: return;
+    case BtnExit: emit hub.sigWBBtnPressExit(m_pOwner); break;
+    default: break;
     }
-    m_iCurButton = id;
 }
 
 void DlgWhiteBoardToolbar::pressClean()

@@ -8,6 +8,7 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "LumoWBSDK.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
@@ -18,6 +19,7 @@
 #include "ZelSimWhiteboard.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -76,11 +78,15 @@ bool kitToolSent(int tool, const QString& commonStr)
     return false;
 }
 
+// The window a spied signal named, without touching it (it may be gone).
+QWidget* namedWindow(const QVariant& arg) { return *static_cast<QWidget* const*>(arg.constData()); }
+
 QColor pixelOf(QWidget* w, const QPoint& pt) { return w->grab().toImage().pixelColor(pt); }
 
 void pressToolbar(DlgWhiteBoardToolbar* bar, int id)
 {
-    QVERIFY(!bar->buttonRect(id).isNull());
+    // A button has its place once the toolbar has been painted.
+    QTRY_VERIFY(!bar->buttonRect(id).isNull());
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(id).center());
 }
 
@@ -248,6 +254,7 @@ private slots:
         QTRY_VERIFY(running(board()));
         DlgWhiteBoard* wb = board();
         QTRY_VERIFY(wb->toolbar()->isVisible());
+        QTRY_COMPARE(wb->toolbar()->getCurPressBtnType(), int(DlgWhiteBoardToolbar::BtnPen));
         pressToolbar(wb->toolbar(), DlgWhiteBoardToolbar::BtnExit);
         // Exit leaves the current button (the pen the board started with).
         QCOMPARE(wb->toolbar()->getCurPressBtnType(), int(DlgWhiteBoardToolbar::BtnPen));
@@ -262,6 +269,21 @@ private slots:
         QVERIFY(ZelSim::callCount(QStringLiteral("LumoWB::exitWithNeedLogout")) >= 1);
         QCOMPARE(ZelSim::callCount(QStringLiteral("LumoWB::destroy")), 1);
         QVERIFY(!QGlobalData::Instance().IsSelfShare());
+    }
+
+    // The first-generation whiteboard has no redo: a viewer sees twelve buttons.
+    void firstGenerationViewerToolbarHasNoRedo()
+    {
+        QVERIFY(joinRoom());
+        QVERIFY(ZelSim::setBoardKit(true, false));
+        QWidget owner;
+        DlgWhiteBoardToolbar bar(&owner);
+        bar.setLocalShare(false);
+        bar.grab();
+        QCOMPARE(bar.width(), 650);
+        QCOMPARE(bar.shownButtons().size(), 12);
+        QVERIFY(bar.buttonRect(DlgWhiteBoardToolbar::BtnRedo).isNull());
+        QVERIFY(!bar.buttonRect(DlgWhiteBoardToolbar::BtnSave).isNull());
     }
 
     // ---- another attendee's whiteboard and the kit's reports ----
@@ -280,12 +302,13 @@ private slots:
     {
         QVERIFY(othersBoardRuns());
         QPointer<DlgWhiteBoard> wb = board();
+        QWidget* const named = wb.data();
         QSignalSpy destroys(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBDestroy);
         wb->LogoutWB();
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(destroys.count(), 2);
-        QCOMPARE(destroys.at(0).at(0).value<QWidget*>(), static_cast<QWidget*>(wb.data()));
-        QCOMPARE(destroys.at(1).at(0).value<QWidget*>(), nullptr);
+        QCOMPARE(namedWindow(destroys.at(0).at(0)), named);
+        QCOMPARE(namedWindow(destroys.at(1).at(0)), nullptr);
         QCOMPARE(permit()->available(), 1);
         ZelSim::repeatWhiteboardDestroy();
         QVERIFY(ZelSim::settle());
@@ -300,6 +323,7 @@ private slots:
     void runEndedBeforeTheKitStartedGivesThePermitBack()
     {
         QVERIFY(joinRoom());
+        QVERIFY(ZelSim::setRoomCodes("board-9", "comment-9"));
         QSignalSpy destroys(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBDestroy);
         manager()->ShowLumoWB(false, QString::fromLatin1(kSharer), QStringLiteral("李四"));
         QVERIFY(board());
@@ -308,7 +332,7 @@ private slots:
         manager()->HideLumoWBAndAnnonate();
         QCOMPARE(permit()->available(), 1);
         QTRY_COMPARE(destroys.count(), 1);
-        QCOMPARE(destroys.at(0).at(0).value<QWidget*>(), nullptr);
+        QCOMPARE(namedWindow(destroys.at(0).at(0)), nullptr);
         QCOMPARE(ZelSim::callCount(QStringLiteral("LumoWB::initWBWithConfig")), 0);
         manager()->ShowLumoWB(false, QString::fromLatin1(kSharer), QStringLiteral("李四"));
         QTRY_VERIFY(running(board()));
@@ -325,7 +349,7 @@ private slots:
         QTRY_COMPARE(permit()->available(), 1);
         QTRY_VERIFY(destroys.count() >= 1);
         for (const QList<QVariant>& args : destroys)
-            QCOMPARE(args.at(0).value<QWidget*>(), nullptr);
+            QCOMPARE(namedWindow(args.at(0)), nullptr);
         QTRY_VERIFY(!ZelSim::whiteboard().exists);
     }
 
@@ -431,26 +455,29 @@ private slots:
                 std::snprintf(record.ip[i], sizeof(record.ip[i]), "10.0.0.%d", i + 1);
         record.count = count;
         ZelSim::setDnsRecord(QStringLiteral("wb.example.com"), record);
+        const int before = ZelSim::whiteboardDnsAnswers().size();
         QVERIFY(ZelSim::whiteboardAskDns(QStringLiteral("wb.example.com")));
         QVERIFY(ZelSim::settle());
         const QList<ZelSim::DnsAnswer> answers = ZelSim::whiteboardDnsAnswers();
-        QCOMPARE(answers.size(), 1);
-        QCOMPARE(answers.at(0).domain, QStringLiteral("wb.example.com"));
-        QCOMPARE(answers.at(0).addresses.size(), expected);
+        QCOMPARE(answers.size(), before + 1);
+        const ZelSim::DnsAnswer answer = answers.last();
+        QCOMPARE(answer.domain, QStringLiteral("wb.example.com"));
+        QCOMPARE(answer.addresses.size(), expected);
         for (int i = 0; i < expected && i < 7; ++i)
-            QCOMPARE(answers.at(0).addresses.at(i), QStringLiteral("10.0.0.%1").arg(i + 1));
+            QCOMPARE(answer.addresses.at(i), QStringLiteral("10.0.0.%1").arg(i + 1));
         if (expected == 8)
-            QCOMPARE(answers.at(0).addresses.at(7), QString(64, QLatin1Char('x')));
+            QCOMPARE(answer.addresses.at(7), QString(64, QLatin1Char('x')));
     }
 
     void failedLookUpAnswersAnEmptyList()
     {
         QVERIFY(othersBoardRuns());
         ZelSim::setResult(QStringLiteral("MeetingApi_DnsQuery"), 500);
+        const int before = ZelSim::whiteboardDnsAnswers().size();
         QVERIFY(ZelSim::whiteboardAskDns(QStringLiteral("wb.example.com")));
         QVERIFY(ZelSim::settle());
-        QCOMPARE(ZelSim::whiteboardDnsAnswers().size(), 1);
-        QVERIFY(ZelSim::whiteboardDnsAnswers().at(0).addresses.isEmpty());
+        QCOMPARE(ZelSim::whiteboardDnsAnswers().size(), before + 1);
+        QVERIFY(ZelSim::whiteboardDnsAnswers().last().addresses.isEmpty());
         ZelSim::setResult(QStringLiteral("MeetingApi_DnsQuery"), 0);
     }
 
@@ -459,13 +486,14 @@ private slots:
         QVERIFY(othersBoardRuns());
         LumoWBImGroupObject group{QStringLiteral("g-1"), QStringLiteral("wb"), QStringLiteral("guid-1"),
                                   QStringLiteral("u10001")};
+        const int before = ZelSim::whiteboardTokenAnswers().size();
         QVERIFY(ZelSim::whiteboardAskToken(group));
         QVERIFY(ZelSim::settle());
         const QVariantList args = lastArgs(QStringLiteral("MeetingApi_GetGroupMemberToken"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(args.value(0).toString()).hasMatch());
         QCOMPARE(args.mid(1), (QVariantList{"g-1", "wb", "guid-1", "u10001"}));
-        QCOMPARE(ZelSim::whiteboardTokenAnswers().size(), 1);
-        const QVariantMap answer = ZelSim::whiteboardTokenAnswers().at(0);
+        QCOMPARE(ZelSim::whiteboardTokenAnswers().size(), before + 1);
+        const QVariantMap answer = ZelSim::whiteboardTokenAnswers().last();
         QCOMPARE(answer.value(QStringLiteral("groupToken")).toString(), QStringLiteral("tok-g-1-u10001"));
         QVERIFY(answer.value(QStringLiteral("tokenExpiration")).toLongLong() >
                 answer.value(QStringLiteral("tokenCreateTime")).toLongLong());
@@ -473,7 +501,7 @@ private slots:
         ZelSim::setResult(QStringLiteral("MeetingApi_GetGroupMemberToken"), 401);
         QVERIFY(ZelSim::whiteboardAskToken(group));
         QVERIFY(ZelSim::settle());
-        QCOMPARE(ZelSim::whiteboardTokenAnswers().size(), 1);
+        QCOMPARE(ZelSim::whiteboardTokenAnswers().size(), before + 1);
         ZelSim::setResult(QStringLiteral("MeetingApi_GetGroupMemberToken"), 0);
     }
 
@@ -493,6 +521,7 @@ private slots:
         RoomTest::Join how;
         how.before = [key, secret] {
             if (!key.isEmpty()) {
+                QDir().mkpath(CGlobal::Instance().GetUserDataPath() + QStringLiteral("/user_data"));
                 QSettings ini(CGlobal::Instance().GetUserDataPath() + QStringLiteral("/user_data/sys_wbkit.ini"),
                               QSettings::IniFormat);
                 ini.setValue(QStringLiteral("WhiteboardKit/AppKey"), key);
@@ -577,8 +606,11 @@ private slots:
         QTest::mouseClick(picker->shareButton(), Qt::LeftButton);
         QVERIFY(ZelSim::settle());
         QVERIFY(QGlobalData::Instance().IsSelfShare());
+        // The tip bar brings the share toolbar, whose annotate button asks.
+        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+        QTRY_VERIFY(tip->isVisible());
+        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
         DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
-        emit bar->sigShowToolBar(true);
         QTRY_VERIFY(bar->isVisible());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnAnnotate).center());
         QVERIFY(ZelSim::settle());

@@ -153,7 +153,9 @@ private slots:
     void dragStaysOnThePrimaryScreen()
     {
         Bar bar(m_owner);
+        bar.setLocalShare(false);   // 650 wide: room to move on a small screen
         const QRect area = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+        QVERIFY(area.width() > bar.width() + 40);
         bar.move(area.right() - bar.width() - 20, area.top() + 100);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
