@@ -281,6 +281,11 @@ void Canvas::press(const QPointF& pt)
     case kToolHighlighter:
     case kToolShape:
         m_live = std::const_pointer_cast<Stroke>(makeLive(tool, pt));
+        if (tool == kToolHighlighter && m_view) {
+            if (m_liveLayer.size() != m_cache.size())
+                m_liveLayer = QImage(m_cache.size(), QImage::Format_ARGB32_Premultiplied);
+            m_liveLayer.fill(Qt::transparent);
+        }
         if (tool == kToolPen && m_view) {
             QPainter p(&m_cache);
             p.setRenderHint(QPainter::Antialiasing);
@@ -339,6 +344,17 @@ void Canvas::move(const QPointF& pt)
         QPainter p(&m_cache);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(strokePen(s));
+        p.drawLine(from, pt);
+    } else if (s.tool == kToolHighlighter && !m_liveLayer.isNull()) {
+        // Opaque in its own layer, so overlapping segments do not darken;
+        // the layer is laid on at the highlighter's alpha.
+        QPainter p(&m_liveLayer);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen = strokePen(s);
+        QColor opaque = s.color;
+        opaque.setAlpha(255);
+        pen.setColor(opaque);
+        p.setPen(pen);
         p.drawLine(from, pt);
     }
     if (m_view)
@@ -542,8 +558,13 @@ void Canvas::paint(QPainter& p, const QRect& clip)
     if (!m_cache.isNull())
         p.drawImage(clip, m_cache, clip);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_live && m_live->tool != kToolPen)
+    if (m_live && m_live->tool == kToolHighlighter && !m_liveLayer.isNull()) {
+        p.setOpacity(m_live->color.alphaF());
+        p.drawImage(clip, m_liveLayer, clip);
+        p.setOpacity(1.0);
+    } else if (m_live && m_live->tool != kToolPen) {
         renderStroke(p, *m_live);
+    }
     if (!m_laser.isEmpty()) {
         p.setPen(Qt::NoPen);
         for (int i = 0; i < m_laser.size(); ++i) {

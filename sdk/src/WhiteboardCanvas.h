@@ -143,6 +143,7 @@ private:
     LumoWB* m_kit;
     QPointer<ControlView> m_view;
     QImage m_cache;                 // the current page's strokes, rendered
+    QImage m_liveLayer;             // a highlighter stroke being drawn, opaque, laid on at its alpha
     std::shared_ptr<Stroke> m_live;  // the stroke being drawn
     QVector<QPointF> m_laser;       // the laser's trail while held
     QPointer<QLineEdit> m_textEdit;

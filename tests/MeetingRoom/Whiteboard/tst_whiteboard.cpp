@@ -432,6 +432,44 @@ private slots:
         QVERIFY(!bar->isVisible());
     }
 
+    // The room passes a member's drawing right to the open whiteboard.
+    void drawingRightSwitchesDrawing_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<bool>("canEdit");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("withdrawn") << 0 << false << "李四 关闭白板批注权限";
+        QTest::newRow("granted") << 1 << true << "李四 开启白板批注权限";
+    }
+    void drawingRightSwitchesDrawing()
+    {
+        QFETCH(int, right);
+        QFETCH(bool, canEdit);
+        QFETCH(QString, toast);
+        QVERIFY(othersBoardRuns());
+        LumoWB::shared()->setEditAbilityWithCan(!canEdit);
+        stMsgContent* record = ZelSim::makeRecord("{}");
+        record->customer.device_id = kSharer;
+        ZelSim::postRecord(2198, record, right);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(toastTexts().contains(toast));
+        QCOMPARE(ZelSim::whiteboard().canEdit, canEdit);
+        QCOMPARE(board()->toolbar()->isVisible(), canEdit);
+        QCOMPARE(ZelSim::whiteboard().tool, canEdit ? 1 : 14);
+    }
+
+    void drawingRightWithoutAWhiteboardIsDropped()
+    {
+        QVERIFY(joinRoom());
+        LogCapture log;
+        stMsgContent* record = ZelSim::makeRecord("{}");
+        record->customer.device_id = kSharer;
+        ZelSim::postRecord(2198, record, 1);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(log.contains(QStringLiteral("OnSetWBEnable without a whiteboard, dropped")));
+        QVERIFY(!board());
+    }
+
     // ---- the kit's questions to the web interface ----
 
     void addressLookUpReadsAtMostEightAddresses_data()
