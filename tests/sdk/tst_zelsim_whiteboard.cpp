@@ -178,6 +178,26 @@ private slots:
         QCOMPARE(ZelSim::whiteboard().strokes, strokes);
     }
 
+    // While held, a highlighter line is even: its segments overlap without darkening.
+    void highlighterIsEvenWhileDrawn()
+    {
+        QVERIFY(start());
+        LumoWB::shared()->changeToolWithTool(11, QStringLiteral("0"));
+        QWidget* view = ZelSim::whiteboardView();
+        auto send = [view](QEvent::Type type, const QPoint& pt) {
+            QMouseEvent event(type, pt, view->mapToGlobal(pt), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, QPoint(50, 100));
+        for (int x = 60; x <= 250; x += 10)
+            send(QEvent::MouseMove, QPoint(x, 100));
+        const QColor joint = pixel(m_host.get(), QPoint(150, 100));
+        const QColor middle = pixel(m_host.get(), QPoint(155, 100));
+        QVERIFY(joint != QColor(Qt::white));
+        QCOMPARE(joint, middle);
+        QVERIFY(joint.red() > joint.blue());   // the highlighter's yellow over white
+    }
+
     void switchesStopDrawingAndInput()
     {
         QVERIFY(start());

@@ -120,12 +120,13 @@ class TstWhiteboard : public QObject {
 
     [[nodiscard]] bool joinRoom() { return m_room.join(RoomTest::Join()); }
 
-    // Another attendee's whiteboard, running in its window.
+    // Another attendee's whiteboard, running in its window, its start-up
+    // done (a viewer's ends with the tools away and input passing).
     [[nodiscard]] bool othersBoardRuns()
     {
         if (!joinRoom() || !ZelSim::startAttendeeShare(kSharer, 3) || !ZelSim::settle())
             return false;
-        return QTest::qWaitFor([] { return running(board()); }, 10000);
+        return QTest::qWaitFor([] { return running(board()) && !ZelSim::whiteboard().inputEnabled; }, 10000);
     }
 
 private slots:
