@@ -365,6 +365,12 @@ public:
     // attendee as SDKSignal::sigUpdateCommentRights4Windows.
     int ModifyCommentPrivilege(int editControl, int editorName, int boardEdit);
 
+    // ---- whiteboard kit service (whiteboard area) ----
+    // The whiteboard service's id and salt, as the meeting's configuration
+    // gives them; the kit's start hands them over unchanged (UTF-8).
+    std::string m_strWBServiceID = "zelwb-service";
+    std::string m_strWBSalt = "zelwb-salt";
+
 private:
     CZelSignalHelper() = default;
     friend struct ZelSingletonAccess;

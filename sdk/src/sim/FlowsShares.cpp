@@ -69,6 +69,9 @@ void flowShareRequest(SimState& s, int shareType)
         broadcast(closeIdOf(other->share)).from(other->customer).post();
     self = s.meeting.local();
     self->share = shareType == 1 || shareType == 2 ? shareType : 3;
+    // A granted board has its room for the whiteboard kit (whiteboard area).
+    if (shareType == 3 && s.meeting.boardRoomCode.empty())
+        s.meeting.boardRoomCode = "board-" + s.meeting.meetingId + "-" + std::to_string(++s.meeting.roomCodeSeq);
     service().post(answer.granted, 0, 0);
     if (answer.granted == WM_SHARE_BOARD_APPLY)
         broadcast(WM_OPEN_SHARE_BOARD_BROADCAST).from(self->customer).post();

@@ -9,6 +9,7 @@
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "QGlobalData.h"
 #include "ShareManager.h"
 #include "ZelMeetingDLL.h"
@@ -113,4 +114,16 @@ void MeetingRoomDialog::ForbiddenScreenShot()
 void MeetingRoomDialog::OnSetWBEnable(CVideoCtrl* pVideoCtrl, int iEnable)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnSetWBEnable, user:" << pVideoCtrl->GetUserID().c_str() << ", enable:" << iEnable;
+    // The right concerns the open whiteboard of the kit in use; without one
+    // there is nothing to switch.
+    if (!CZelSignalHelper::GetInstance()->IsLumoIM()) {
+        qInfo() << "[APP]OnSetWBEnable: the first-generation board takes no right yet";
+        return;
+    }
+    DlgWhiteBoard* board = DlgWhiteBoard::GetWBInstPtr();
+    if (!board) {
+        qInfo() << "[APP]OnSetWBEnable without a whiteboard, dropped";
+        return;
+    }
+    board->SetEnableWB(pVideoCtrl, iEnable);
 }

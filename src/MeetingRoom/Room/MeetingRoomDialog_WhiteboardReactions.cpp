@@ -29,14 +29,15 @@ void MeetingRoomDialog::onWBInitFailedRetry(bool bAnnonate, bool bRetry)
 {
     QGlobalData& hub = QGlobalData::Instance();
     const bool bClickAnnonate = hub.m_bClickAnnonate1;
+    // The sharer is read before the close, which forgets the shown share.
+    const CCustomerInfo sharer = CZelSignalHelper::GetInstance()->GetCurrentShareSource();
+    const std::string userId = CZelAccountHelper::GetInstance()->GetMeetingUserId(sharer);
     QThread::msleep(15);
     share_HideLumoWhiteBoard();
     if (!bRetry) {
         on_ExitMeeting(MEETING_END_LEAVE);
         return;
     }
-    const CCustomerInfo sharer = CZelSignalHelper::GetInstance()->GetCurrentShareSource();
-    const std::string userId = CZelAccountHelper::GetInstance()->GetMeetingUserId(sharer);
     CVideoCtrl* tile = hub.GetVideoCtrPtrByUserID(userId);
     CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
     hub.m_bClickAnnonate1 = bClickAnnonate;

@@ -1,65 +1,138 @@
 #pragma once
-// The whiteboard window of the whiteboard kit. Up to three instances: the
-// board itself, the annotation layer over the user's own share and the one
-// over another attendee's share. One kit instance runs at a time: a window
-// takes the one permit when it starts the kit, and the kit's destroy notice
-// gives it back.
+// The window the whiteboard kit draws in. Up to three instances: the board
+// itself, the annotation layer over the user's own share and the one over
+// another attendee's share. The kit object is one for the process, so one
+// kit run at a time: a window takes the one permit when it starts a run,
+// and the kit's destruction report gives it back. Every hub signal that
+// names a window is acted on only by that window.
 
 #include <QDialog>
+#include <QPointer>
+#include <QRect>
 
+class CVideoCtrl;
+class DlgWhiteBoardLoading;
+class DlgWhiteBoardToolbar;
+class LumoWBInfoModel;
 class QSemaphore;
 
 class DlgWhiteBoard : public QDialog {
     Q_OBJECT
 public:
-    // bCommentType: an annotation layer; bSponsor: over the user's own share.
+    // bCommentType: an annotation layer; bSponsor: the local user owns the
+    // board or the shared screen. A window takes the free instance slot of
+    // its kind.
     DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor);
     ~DlgWhiteBoard() override;
 
-    // The board, created on first call; GetWBInstPtr does not create it.
+    // The instances, created on first call; the Ptr forms never create one.
     static DlgWhiteBoard* GetInstance();
-    static DlgWhiteBoard* GetWBInstPtr() { return s_pBoard; }
-    // The annotation layers, created on first call; the Ptr forms do not create one.
     static DlgWhiteBoard* GetAnnonateInstLocalShare();
     static DlgWhiteBoard* GetAnnonateInstOtherShare();
-    static DlgWhiteBoard* GetAnnonateInstLocalSharePtr() { return s_pAnnonateLocalShare; }
-    static DlgWhiteBoard* GetAnnonateInstOtherSharePtr() { return s_pAnnonateOtherShare; }
-    // Destroy the window and clear its slot (nothing when there is none).
+    static DlgWhiteBoard* GetWBInstPtr() { return s_pInst; }
+    static DlgWhiteBoard* GetAnnonateInstLocalSharePtr() { return s_pInstAnnonateLocalShare; }
+    static DlgWhiteBoard* GetAnnonateInstOtherSharePtr() { return s_pInstAnnonateOtherShare; }
+    // Destroy the instance and clear its slot (only a log line when absent).
     static void Release();
     static void ReleaseAnnonateInstLocalShare();
     static void ReleaseAnnonateInstOtherShare();
-    // The annotation layer over another attendee's share is on screen.
-    static bool IsAnnonateOtherShareWBVisable() { return s_pAnnonateOtherShare && s_pAnnonateOtherShare->isVisible(); }
-    // The room's toolbar while the board covers the room; null gives it back.
-    void SetRoomToolbarPtr(QWidget* pToolbar) { m_pRoomToolbar = pToolbar; }
-    QWidget* roomToolbar() const { return m_pRoomToolbar; }
+    static bool IsAnnonateOtherShareWBVisable();
 
-    // The one-permit semaphore that lets one kit instance run at a time.
+    // The one-permit semaphore that lets one kit run go at a time.
     static QSemaphore* s_pSem;
     static void InitWBSem();
     static bool IsWBSemReady() { return s_pSem != nullptr; }
-    // Starts the kit in this window: false when the permit is not free within
-    // 100 ms, true once the start was asked for.
+
+    // Starts a kit run in this window (sized and shown by the caller): false
+    // when the permit is not free within 100 ms, nothing else changed.
     bool InitWB(const QString& qstrName, bool bSponsor, bool bComment, bool bUnused);
-    bool isKitRunning() const { return m_bHoldsPermit; }
-    // Ends the kit's use: hides and detaches the window; the kit's destroy
-    // notice follows from the event loop.
+    // Ends the run: the kit's exit when it runs, the permit back when it
+    // never started; the window is detached.
     void LogoutWB();
-    // The kit reports that this window's drawing instance is gone: the
-    // permit goes back and the hub's sigWBDestroy names the window.
-    void OnKitDestroyed();
-    // Moves the window under a parent (fitted to it, shown and raised), or
-    // detaches it with null.
+    // Makes pParent the parent (fitted to it, shown and raised), or detaches.
     void SetWBParent(QWidget* pParent);
+    void SetRoomToolbarPtr(QWidget* pToolbar) { m_pToolbar = pToolbar; }
+    QWidget* GetRoomToolbarPtr() const { return m_pToolbar; }
+    QWidget* roomToolbar() const { return m_pToolbar; }
+    void SetWBGeometry(int x, int y, int w, int h) { setGeometry(x, y, w, h); }
+    void resizeWB();
+    void hideWBPopup();
+    void initWBSlot();
+    void deInitWBSlot();
+
+    // 0 idle, 1 initialising, 2 running.
+    int wbStatus() const { return m_iWBStatus; }
+    bool isKitRunning() const { return m_iWBStatus == 2; }
+    bool isConnected() const { return m_bWBConnected; }
+    // The page the kit last reported, from 1, and the page count (0 before any).
+    int curPage() const { return m_iCurPage; }
+    int totalPages() const { return m_iTotalPage; }
+    QRect wbFrame() const { return m_rcWB; }
+    DlgWhiteBoardToolbar* toolbar() const { return m_pWBToolbar; }
+    DlgWhiteBoardLoading* loading() const { return m_pDlgWBLoading; }
+
+    // Tools: input passing through, placement, the remembered tool, a
+    // member's drawing right.
+    void SetIgnoresMouseEvens(bool bIgnore);
+    void resetWBToolPos();
+    void SetWBTool();
+    void SetEnableWB(CVideoCtrl* pVideoCtrl, int iEnable);
+    void VirClickWB();
 
     bool m_bCommentType = false;
     bool m_bSponsor = false;
 
+public slots:
+    void slotWBInitCompleted(bool bSuccess);
+    void slotWBBtnPressPen();
+    void slotWBBtnCleanScreen(bool bClean, bool bDelSelf);
+    void slotWBBtnPressSelect();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
-    static void releaseSlot(DlgWhiteBoard*& slot);
-    static DlgWhiteBoard* s_pAnnonateLocalShare;
-    static DlgWhiteBoard* s_pAnnonateOtherShare;
-    static DlgWhiteBoard* s_pBoard;
-    QWidget* m_pRoomToolbar = nullptr;
-    bool m_bHoldsPermit = false;
+    static void releaseSlot(DlgWhiteBoard*& slot, const char* what);
+    void startKit(const LumoWBInfoModel& model);
+    void appearanceStep();
+    void followUpStep();
+    void giveBackUnstartedPermit();
+
+    // Hub reactions (kit events).
+    void onInitCompleted(bool bSuccess, QWidget* pWB);
+    void onNetworkChange(bool bConnected);
+    void onToolEnable(int iTool, bool bEnable);
+    void onUpdateLocalNickname();
+    void onDialogShow(QWidget* pWidget, bool bShow);
+    void onClientClick(QWidget* pWB);
+    void onChangePageIdx(QWidget* pWB, int iCur, int iTotal);
+    void onChangeToPageIdx(QWidget* pWB, int iPage);
+    void onHidePopup(QWidget* pWB);
+    void onToolClick(QWidget* pWB);
+    // Hub reactions (tools).
+    void onPressHide(bool bHide, QWidget* pWB);
+    void onToolButton(QWidget* pWB, int iKitTool);
+    void onCleanScreen(QWidget* pWB, bool bClean, bool bDelSelf);
+    void onShareToolClickAnnonate();
+    void changeToPreWBTool();
+    void selectKitTool(int iKitTool, int iButton);
+
+    static DlgWhiteBoard* s_pInst;
+    static DlgWhiteBoard* s_pInstAnnonateLocalShare;
+    static DlgWhiteBoard* s_pInstAnnonateOtherShare;
+    static DlgWhiteBoard* s_pTmpThis;
+
+    DlgWhiteBoardToolbar* m_pWBToolbar = nullptr;
+    DlgWhiteBoardLoading* m_pDlgWBLoading = nullptr;
+    QRect m_rcWB;
+    QWidget* m_pToolbar = nullptr;
+    int m_iWBStatus = 0;
+    bool m_bWBConnected = true;
+    bool m_bPlaceHideBtn = true;
+    bool m_bPlaceToolbar = true;
+    int m_iCurPage = 0;
+    int m_iTotalPage = 0;
+    QPointer<QWidget> m_pDlgOverWB;
 };

@@ -252,13 +252,14 @@ private slots:
         QVERIFY(ZelSim::settle());
         manager()->ShowLumoAnnonate(false, QStringLiteral("u10009"), QStringLiteral("赵主持"), nullptr);
         DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstOtherSharePtr();
-        QVERIFY(layer && layer->isKitRunning());
+        QVERIFY(layer);
+        QTRY_VERIFY(layer->isKitRunning());
         QVERIFY(ZelSim::startAttendeeShare(kSharer, 3));
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(manager()->IsWaitingForKit());
         QVERIFY(DlgWhiteBoard::GetWBInstPtr() && !DlgWhiteBoard::GetWBInstPtr()->isKitRunning());
-        // The kit ends the annotation layer's instance.
-        layer->OnKitDestroyed();
+        // The annotation layer's kit run ends; the kit reports its destruction.
+        layer->LogoutWB();
         QTRY_VERIFY(DlgWhiteBoard::GetWBInstPtr() && DlgWhiteBoard::GetWBInstPtr()->isKitRunning());
         QVERIFY(!manager()->IsWaitingForKit());
     }
@@ -271,7 +272,7 @@ private slots:
         QVERIFY(ZelSim::startAttendeeShare(kSharer, 3));
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(DlgWhiteBoard::GetWBInstPtr() && DlgWhiteBoard::GetWBInstPtr()->isKitRunning());
-        DlgWhiteBoard::GetWBInstPtr()->OnKitDestroyed();
+        DlgWhiteBoard::GetWBInstPtr()->LogoutWB();
         QTRY_VERIFY(!DlgWhiteBoard::GetWBInstPtr());
         QCOMPARE(DlgWhiteBoard::s_pSem->available(), 1);
     }

@@ -1,0 +1,27 @@
+#pragma once
+// The spinner shown over a whiteboard while its kit starts: a 48 x 48 arc
+// that turns while running.
+
+#include <QWidget>
+
+class QTimer;
+
+class DlgWhiteBoardLoading : public QWidget {
+    Q_OBJECT
+public:
+    explicit DlgWhiteBoardLoading(QWidget* parent = nullptr);
+    ~DlgWhiteBoardLoading() override;
+
+    void startRun();
+    void stopRun();
+    bool isRunning() const;
+    int angle() const { return s_iAngle; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QTimer* m_pTimer;
+    static int s_iAngle;
+};
