@@ -110,9 +110,9 @@ void MeetingRoomSideWndAISummary::onShowAISummary(const QString& strMsg, bool is
 
 void MeetingRoomSideWndAISummary::onSummaryError(int iCode)
 {
-    qInfo() << "[APP]sigFailToOpenSubtitle";
     if (iCode == 0)
         return;
+    qInfo() << "[APP]sigFailToOpenSubtitle";
     CGlobalSubtitleData::qstrAISummary = AISummary::notEnoughContentNotice();
     stopLoading();
     update();
