@@ -9,6 +9,7 @@
 
 #include "ZelRTCTypes.h"
 
+#include <cstddef>
 #include <vector>
 
 class CAudioFrameManager : public IZelCloudRTCAudioFrameCallback {
