@@ -105,6 +105,7 @@ inline void prepare(App app)
     // No synthetic frames: a joined room's render thread would still run
     // while the process ends.
     qputenv("ZELMEETING_SIM_FRAME_RATE", "0");
+    qputenv("ZELMEETING_SIM_CAPTURE_RATE", "0");
     qunsetenv("ZELMEETING_SCENARIO");
     QStandardPaths::setTestModeEnabled(true);
     qputenv("ZELMEETING_USER_DATA_DIR", privateDir().toLocal8Bit());

@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1:
         CGlobalSubtitleData::nAISummaryRoundId = kind / 5;
         controller->OnAssistantMessage("summary.msg.push", "", "", group.c_str(), "sender", 0, content.c_str());
+        QCoreApplication::sendPostedEvents(controller, QEvent::MetaCall);   // the store changes there
         // The stream's pieces of one round only.
         CGlobalSubtitleData::mapAISummaryInfo.clear();
         break;

@@ -1,6 +1,8 @@
 #pragma once
 // The meeting assistant: groups (quality, subtitles, summary), room and audio link.
 
+#include <QByteArray>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -53,7 +55,11 @@ public:
     bool m_bZhJoined = false;
     bool m_bEnJoined = false;
     bool m_bSummaryJoined = false;
-    bool m_bAudioConnected = false;
+    // The audio link to the assistant is up; read on the media library's
+    // capture thread, hence atomic.
+    std::atomic<bool> m_bAudioConnected{false};
+    // Speech was heard while the audio link was down (set on the capture thread).
+    std::atomic<bool> m_bHadVoice{false};
 
     bool IsConnected() const;
     void Connect();                          // answered by 2205 or 2206
@@ -64,6 +70,11 @@ public:
     void ConnectAudio(const std::string& text);
     void DisconnectAudio();
     void TestConnectAudio();
+    // Brings the audio link back when it dropped (the subtitle window's check).
+    void CheckAudioConnect();
+    // One chunk of captured audio for the assistant (16 kHz mono 16-bit);
+    // 0 on success. Called on the capture thread.
+    int SendAudioData(QByteArray data);
     void SetNickName(const std::string& name);
     void SetRoomId(const std::string& roomId);
     std::string GetRoomId() const;

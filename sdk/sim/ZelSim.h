@@ -302,9 +302,8 @@ bool localMirror();
 // meeting and the stream is not muted (MuteRemoteVideoStream), a share
 // sub-stream (StartRemoteSubStreamViewEx) while the user shares a screen or
 // window, the local camera (StartLocalPreviewEx, SetLocalPreviewCallback,
-// OpenCameraPreviewTest; empty user id) while a camera exists; and 10 ms audio
-// frames to the captured-audio callback (SetAudioFrameCallback) between
-// StartLocalAudio and StopLocalAudio while a microphone exists.
+// OpenCameraPreviewTest; empty user id) while a camera exists. Captured
+// audio comes from the capture thread (see "live subtitles" below).
 //
 // Frames per second of the render thread: 0 stops it, a negative rate runs it
 // flat out. Default: $ZELMEETING_SIM_FRAME_RATE, else 15 (tests start at 0).
@@ -331,7 +330,8 @@ bool deliverVideoFrame(const std::string& userId, int streamType = 0);
 // A frame of the given size (0, odd or huge sizes as given; withData false:
 // no pixels), for tests of how receivers treat bad frames.
 bool deliverVideoFrame(const std::string& userId, int streamType, int width, int height, bool withData = true);
-// One 10 ms audio frame to the captured-audio callback on the calling thread.
+// One captured frame (as the capture thread makes it) to the captured-audio
+// callback on the calling thread.
 bool deliverAudioFrame();
 
 // ---- platform figures ------------------------------------------------------
@@ -745,6 +745,57 @@ bool changeSettingBy(const std::string& userId, HostSetting which, int value);
 // Whether the meeting lets its mute mode change now (CanChangeMuteMode;
 // a room's "hostSettings" sets it at a join); false outside a meeting.
 bool setCanChangeMuteMode(bool can);
+
+// ---- live subtitles and the AI summary: the assistant's side ----------------
+// Captured audio: the media library's capture thread hands the callback of
+// SetAudioFrameCallback 20 ms frames of 16-bit samples at the registered rate
+// (16 kHz mono: 640 bytes), each sample big-endian (high byte first), while
+// local audio runs and a microphone exists. Each frame peaks at the next
+// level of the script (0 to 32767; -32768 for a full negative peak), from the
+// first again with repeat. Default script: a few loud frames, then quiet.
+void setCaptureLevels(const QList<int>& peaks, bool repeat = true);
+// Frames per second of the capture thread: 0 stops it. Default:
+// $ZELMEETING_SIM_CAPTURE_RATE, else 50 (tests start at 0).
+void setCaptureRate(int framesPerSecond);
+int captureRate();
+// The assistant's audio link (CZelAssistantHelper::m_bAudioConnected) and
+// whether speech was heard while it was down (m_bHadVoice).
+void setAudioLink(bool up);
+bool voiceHeard();
+// Chunks the client handed to SendAudioData: accepted ones (count, bytes and
+// the peak of each of the last 1000, in order) and refused ones (a scripted
+// result refuses: the code is returned and the chunk dropped).
+struct SentAudio {
+    int chunks = 0;
+    qint64 bytes = 0;
+    int refused = 0;
+    QList<int> peaks;
+};
+SentAudio sentAudio();
+
+// Speech lines and summaries, delivered through the assistant callback on
+// the assistant's thread (as pushAssistantMessage). A line goes to the
+// Chinese group with its Chinese text and to the English group with its
+// English text (an empty text is not sent); msgTime 0 takes the clock.
+struct SpeechLine {
+    std::string wordId;
+    std::string userId;
+    std::string name;
+    std::string zh;
+    std::string en;
+    qint64 msgTime = 0;
+};
+void speak(const SpeechLine& line);
+// A whole summary (not streamed), with the assistant's result code.
+void summaryWhole(const std::string& text, int result = 0);
+// A piece of the current round's stream; the end closes it with a result
+// code (1: failure). A new round starts with the next UpdateGetAISummary or
+// startSummaryRound() (its id becomes CGlobalSubtitleData::nAISummaryRoundId).
+void summaryPiece(const std::string& text);
+void summaryEnd(int result = 0);
+qint64 startSummaryRound();
+// The message time the next piece carries (pieces are keyed by it).
+qint64 summaryClock();
 
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next

@@ -73,6 +73,8 @@ void MediaEngine::stopThread()
     m_wake.notify_all();
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
         m_thread.join();
+    if (m_captureThread.joinable() && m_captureThread.get_id() != std::this_thread::get_id())
+        m_captureThread.join();
 }
 
 void MediaEngine::ensureThread()
@@ -80,6 +82,7 @@ void MediaEngine::ensureThread()
     if (m_thread.joinable() || m_stop)
         return;
     m_thread = std::thread([this] { run(); });
+    m_captureThread = std::thread([this] { runCapture(); });
     armShutdown();
 }
 
@@ -268,42 +271,92 @@ bool MediaEngine::deliverVideo(const std::string& key, int streamType, int width
     return handOver(key, 0, &frame, streamType);
 }
 
-namespace {
-// 10 ms of a quiet tone, 16-bit PCM.
-void fillTone(std::vector<int16_t>& samples, unsigned channels, unsigned rate, uint64_t tick)
+
+bool MediaEngine::deliverAudio() { return captureOne(0); }
+
+void fillCapturedAudio(std::vector<uint8_t>& bytes, unsigned samples, unsigned channels, int peak)
 {
-    const unsigned count = std::max(1u, rate / 100);
-    samples.resize(size_t(count) * channels);
-    for (unsigned i = 0; i < count; ++i) {
-        const double t = double(tick * count + i) / double(std::max(1u, rate));
-        const auto v = int16_t(1000.0 * std::sin(2.0 * M_PI * 440.0 * t));
-        for (unsigned c = 0; c < channels; ++c)
-            samples[size_t(i) * channels + c] = v;
+    const int top = std::max(-32768, std::min(peak, 32767));
+    const int amplitude = std::min(std::abs(top), 32767);
+    const size_t count = size_t(samples) * channels;
+    bytes.resize(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        // A tone below the peak; the first sample is the peak itself.
+        const int v = i == 0 ? top : int(amplitude * 0.9 * std::sin(double(i / channels) * 0.35));
+        const auto u = uint16_t(int16_t(v));
+        bytes[2 * i] = uint8_t(u >> 8);
+        bytes[2 * i + 1] = uint8_t(u & 0xff);
     }
 }
-} // namespace
 
-bool MediaEngine::deliverAudio()
+bool MediaEngine::captureOne(uint64_t generation)
 {
     Sink sink;
+    uint64_t index = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_sinks.find("audio");
-        if (it == m_sinks.end())
+        if (it == m_sinks.end() || (generation && it->second.generation != generation))
             return false;
         sink = it->second;
+        index = m_captureIndex++;
     }
-    static std::atomic<uint64_t> s_tick{0};
-    std::vector<int16_t> samples;
+    const int peak = service().withState([index](SimState& s) {
+        const std::vector<int>& levels = s.assistant.captureLevels;
+        if (levels.empty())
+            return 0;
+        if (index < levels.size())
+            return levels[size_t(index)];
+        return s.assistant.captureRepeat ? levels[size_t(index % levels.size())] : 0;
+    });
     const unsigned channels = std::max(1u, std::min(sink.channels, 8u));
-    fillTone(samples, channels, sink.sampleRate, s_tick++);
+    std::vector<uint8_t> bytes;
+    fillCapturedAudio(bytes, std::max(1u, sink.sampleRate / 50), channels, peak);
     ZelCloudRTCAudioFrame frame;
-    frame.data = reinterpret_cast<const uint8_t*>(samples.data());
-    frame.length = uint32_t(samples.size() * sizeof(int16_t));
+    frame.data = bytes.data();
+    frame.length = uint32_t(bytes.size());
     frame.sampleRate = sink.sampleRate;
     frame.channel = channels;
-    frame.timestamp = s_tick;
-    return handOverAudio(0, &frame);
+    frame.timestamp = index;
+    return handOverAudio(generation, &frame);
+}
+
+void MediaEngine::runCapture()
+{
+    auto next = std::chrono::steady_clock::now();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stop)
+                return;
+        }
+        struct Now {
+            int rate;
+            bool mic;
+        };
+        const Now now = service().withState([](SimState& s) {
+            bool ok = false;
+            const int env = qEnvironmentVariableIntValue("ZELMEETING_SIM_CAPTURE_RATE", &ok);
+            return Now{s.assistant.captureRate.value_or(ok ? env : 50), !s.mics.empty()};
+        });
+        uint64_t generation = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto it = m_sinks.find("audio");
+            if (it != m_sinks.end() && m_localAudio)
+                generation = it->second.generation;
+        }
+        if (now.rate > 0 && now.mic && generation)
+            captureOne(generation);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_stop)
+            return;
+        const auto wait = now.rate > 0 ? std::chrono::milliseconds(1000 / std::min(now.rate, 1000))
+                                       : std::chrono::milliseconds(200);
+        next = std::max(next + wait, std::chrono::steady_clock::now() - wait);
+        m_wake.wait_until(lock, now.rate > 0 ? next : std::chrono::steady_clock::now() + wait,
+                          [this] { return m_stop; });
+    }
 }
 
 // What one round produces, read from the service state without the engine's lock.
@@ -361,14 +414,12 @@ void MediaEngine::round(uint64_t tick)
     };
     std::vector<Chosen> chosen;
     std::set<std::string> muted;
-    bool localAudio = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const auto& entry : m_sinks)
             chosen.push_back({entry.first, entry.second.userId, entry.second.streamType, entry.second.generation,
                               entry.second.audio != nullptr});
         muted = m_mutedVideo;
-        localAudio = m_localAudio;
     }
     if (chosen.empty())
         return;
@@ -397,29 +448,8 @@ void MediaEngine::round(uint64_t tick)
 
     std::vector<uint8_t> pixels;
     for (const Chosen& c : chosen) {
-        if (c.audio) {
-            if (!localAudio || !p.mic)
-                continue;
-            std::vector<int16_t> samples;
-            Sink sink;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                const auto it = m_sinks.find(c.key);
-                if (it == m_sinks.end())
-                    continue;
-                sink = it->second;
-            }
-            const unsigned channels = std::max(1u, std::min(sink.channels, 8u));
-            fillTone(samples, channels, sink.sampleRate, tick);
-            ZelCloudRTCAudioFrame frame;
-            frame.data = reinterpret_cast<const uint8_t*>(samples.data());
-            frame.length = uint32_t(samples.size() * sizeof(int16_t));
-            frame.sampleRate = sink.sampleRate;
-            frame.channel = channels;
-            frame.timestamp = tick;
-            handOverAudio(c.generation, &frame);
-            continue;
-        }
+        if (c.audio)
+            continue;   // captured audio comes from the capture thread
         bool produces = false;
         if (c.userId.empty())
             produces = p.localCamera;

@@ -48,6 +48,8 @@ public:
     // One frame to the sink on the calling thread; false when there is no sink.
     // width/height 0 with data: an empty frame; withData false: no pixels.
     bool deliverVideo(const std::string& key, int streamType, int width, int height, bool withData);
+    // One captured frame (20 ms at the sink's rate, big-endian samples at the
+    // next scripted level) to the audio sink on the calling thread.
     bool deliverAudio();
 
     // Frames and audio frames handed over by the render thread and by
@@ -74,6 +76,9 @@ private:
     bool handOverAudio(uint64_t generation, ZelCloudRTCAudioFrame* frame);
     void run();
     void round(uint64_t tick);
+    // The capture thread: captured audio at its own rate.
+    void runCapture();
+    bool captureOne(uint64_t generation);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_idle;   // a hand-over ended
@@ -87,12 +92,18 @@ private:
     bool m_stop = false;
     bool m_woken = false;
     std::thread m_thread;
+    std::thread m_captureThread;
+    uint64_t m_captureIndex = 0;   // position in the level script
 };
 
 // The engine of the stand-in, made on first use, destroyed by a reset.
 MediaEngine& mediaEngine();
 // The engine when one exists (never makes one: for destructors during a reset).
 MediaEngine* mediaEngineIfAlive();
+
+// Fills frames of 16-bit big-endian samples peaking at |peak| (the first
+// sample carries the peak itself).
+void fillCapturedAudio(std::vector<uint8_t>& bytes, unsigned samples, unsigned channels, int peak);
 
 // Fills an I420 picture of the user's colour with a bar that moves with tick.
 void fillSyntheticI420(std::vector<uint8_t>& buffer, int width, int height, const std::string& userId, uint64_t tick);

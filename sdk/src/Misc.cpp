@@ -174,6 +174,9 @@ void CGlobalSubtitleData::Reset()
     nAISummaryRoundId = 0;
     mapAISummaryInfo.clear();
     qstrAISummary.clear();
+    ResetV2SubtitleParam();
+    i64DisplayStayMS = 5000;
+    iShowItemNum = 3;
 }
 
 // ---- CPicResHelper --------------------------------------------------------------

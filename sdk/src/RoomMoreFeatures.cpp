@@ -10,6 +10,7 @@
 #include "ZelSim.h"
 #include "Singleton.h"
 #include "sim/Calls.h"
+#include "sim/FlowsAssistant.h"
 #include "sim/ScenarioSections.h"
 #include "sim/SimState.h"
 
@@ -166,8 +167,10 @@ void CZelSignalHelper::UpdateSetTranslateStatus()
     const Switch sw = enter(QStringLiteral("CZelSignalHelper::UpdateSetTranslateStatus"), {wanted});
     const int code = sw.result.value_or(0);
     service().submit(sw, [target, code, wanted](SimState& s) {
-        if (code == 0)
+        if (code == 0) {
             s.more.translating = wanted;
+            assistantSubtitlesSwitched(s, wanted);
+        }
         emitFromJob(target, [code](SDKSignal* sdk) { emit sdk->sigUpdateSelfTranslateStatus(code); });
     });
 }
@@ -177,11 +180,16 @@ void CZelSignalHelper::UpdateGetAISummary()
     SDKSignal* target = SDKSignal::Get();
     const Switch sw = enter(QStringLiteral("CZelSignalHelper::UpdateGetAISummary"));
     const int scripted = sw.result.value_or(0);
+    // A new round: pieces of an earlier one are no longer kept.
+    if (scripted == 0)
+        ZelSim::startSummaryRound();
     service().submit(sw, [target, scripted](SimState& s) {
         // The summary is made from the live subtitles.
         const int code = scripted != 0 ? scripted : (s.more.translating ? 0 : kSubtitlesNotOn);
-        if (code == 0)
+        if (code == 0) {
             s.more.summarising = true;
+            assistantSummaryAsked(s);
+        }
         emitFromJob(target, [code](SDKSignal* sdk) { emit sdk->sigGetAISummaryError(code); });
     });
 }

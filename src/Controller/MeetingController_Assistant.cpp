@@ -50,6 +50,19 @@ int64_t numberOf(const Json::Value& obj, const char* key)
 
 bool flagOf(const Json::Value& obj, const char* key) { return numberOf(obj, key) != 0; }
 
+// One summary message as read on the assistant's thread.
+struct SummaryMessage {
+    bool stream = false;
+    bool end = false;
+    int64_t roundId = 0;
+    int64_t msgTime = 0;
+    int result = 0;
+    bool hasText = false;
+    QString text;
+};
+
+void applySummaryMessage(const SummaryMessage& msg);
+
 // Markdown marks the summary stream carries and the window does not show.
 const QRegularExpression& summaryMarkup()
 {
@@ -199,31 +212,48 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
             qWarning() << "summary.msg.push: content is not a JSON object, ignored";
             return;
         }
-        const bool stream = flagOf(root, "stream");
-        CGlobalSubtitleData::bAISummaryStream = stream;
-        const bool end = flagOf(root, "end");
-        const int64_t roundId = numberOf(root, "roundId");
-        const int64_t msgTime = numberOf(root, "msgTime");
-        const int result = int(numberOf(root, "result"));
-        CGlobalSubtitleData::bAISummaryFlowEnd = end;
-        if (!root["msgCtx"].isString()) {
-            if (!root["msgCtx"].isNull())
-                qWarning() << "summary.msg.push: msgCtx is not a text, ignored";
-            return;
-        }
-        QString text = QString::fromStdString(root["msgCtx"].asString());
-        if (stream) {
-            qInfo().noquote() << "summary.msg.push msgCtx=" << LogMask::maskText(text) << ",msgTime=" << msgTime;
-            text.remove(summaryMarkup());
-            if (roundId != CGlobalSubtitleData::nAISummaryRoundId) {
-                qInfo() << "summary.msg.push: piece of round" << roundId << "dropped, current round"
-                        << CGlobalSubtitleData::nAISummaryRoundId;
-                return;
+        SummaryMessage msg;
+        msg.stream = flagOf(root, "stream");
+        msg.end = flagOf(root, "end");
+        msg.roundId = numberOf(root, "roundId");
+        msg.msgTime = numberOf(root, "msgTime");
+        msg.result = int(numberOf(root, "result"));
+        msg.hasText = root["msgCtx"].isString();
+        if (!msg.hasText && !root["msgCtx"].isNull())
+            qWarning() << "summary.msg.push: msgCtx is not a text, ignored";
+        if (msg.hasText) {
+            msg.text = QString::fromStdString(root["msgCtx"].asString());
+            if (msg.stream) {
+                qInfo().noquote() << "summary.msg.push msgCtx=" << LogMask::maskText(msg.text)
+                                  << ",msgTime=" << msg.msgTime;
+                msg.text.remove(summaryMarkup());
+            } else {
+                qInfo().noquote() << "summary.msg.push " << LogMask::maskText(QString::fromStdString(strContent));
             }
-            CGlobalSubtitleData::mapAISummaryInfo[msgTime] = text.toStdString();
-        } else {
-            qInfo().noquote() << "summary.msg.push " << LogMask::maskText(QString::fromStdString(strContent));
         }
-        emit QGlobalData::Instance().sigShowAISummary(text, stream, end, result);
+        // The store's summary fields are read by the summary pages on the
+        // main thread: they change there, in the order the pieces came.
+        QMetaObject::invokeMethod(this, [msg] { applySummaryMessage(msg); }, Qt::QueuedConnection);
     }
 }
+
+namespace {
+
+void applySummaryMessage(const SummaryMessage& msg)
+{
+    CGlobalSubtitleData::bAISummaryStream = msg.stream;
+    CGlobalSubtitleData::bAISummaryFlowEnd = msg.end;
+    if (!msg.hasText)
+        return;
+    if (msg.stream) {
+        if (msg.roundId != CGlobalSubtitleData::nAISummaryRoundId) {
+            qInfo() << "summary.msg.push: piece of round" << msg.roundId << "dropped, current round"
+                    << CGlobalSubtitleData::nAISummaryRoundId;
+            return;
+        }
+        CGlobalSubtitleData::mapAISummaryInfo[msg.msgTime] = msg.text.toStdString();
+    }
+    emit QGlobalData::Instance().sigShowAISummary(msg.text, msg.stream, msg.end, msg.result);
+}
+
+} // namespace

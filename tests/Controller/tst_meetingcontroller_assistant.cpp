@@ -249,6 +249,7 @@ private slots:
         controller()->OnAssistantMessage(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
         controller()->OnAssistantMessage("speech.msg.push", nullptr, nullptr, nullptr, nullptr, 0, nullptr);
         controller()->OnAssistantMessage("summary.msg.push", nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+        QCoreApplication::sendPostedEvents(controller(), QEvent::MetaCall);
         QCOMPARE(subtitles.count(), 0);
         QCOMPARE(summary.count(), 0);
     }
@@ -296,6 +297,9 @@ private slots:
         QSignalSpy spy(&hub(), &QGlobalData::sigShowAISummary);
         for (const QString& piece : pieces)
             ZelSim::pushSummaryPiece("summary", piece.toStdString());
+        // The store changes on the main thread, where the pages read it.
+        QVERIFY(spy.isEmpty());
+        QCoreApplication::sendPostedEvents(controller(), QEvent::MetaCall);
         QStringList got;
         for (const QList<QVariant>& args : spy)
             got << args.value(0).toString();
@@ -316,6 +320,7 @@ private slots:
     {
         QSignalSpy spy(&hub(), &QGlobalData::sigShowAISummary);
         ZelSim::pushSummaryPiece("s", R"({"msgCtx":"t","result":-2,"end":1})");
+        QCoreApplication::sendPostedEvents(controller(), QEvent::MetaCall);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0), (QVariantList{"t", false, true, -2}));
     }

@@ -6,9 +6,13 @@
 #include "ZelRTCHelper.h"
 #include "ZelSim.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -64,8 +68,17 @@ public:
         rate = frame->sampleRate;
         channels = frame->channel;
         length = frame->length;
+        int peak = 0;
+        for (uint32_t i = 0; frame->data && i + 1 < frame->length; i += 2)
+            peak = std::max(peak, std::abs(int(int16_t(uint16_t(frame->data[i] << 8 | frame->data[i + 1])))));
+        {
+            QMutexLocker lock(&mutex);
+            peaks << peak;
+        }
         ++frames;
     }
+    QMutex mutex;
+    QList<int> peaks;   // of each frame, samples read high byte first
     std::atomic<int> frames{0};
     std::atomic<int> late{0};
     std::atomic<bool> removed{false};
@@ -277,6 +290,7 @@ private slots:
         ZelSim::setCameraFrames("w", true);
         rtc()->SetRemoteVideoRenderCallback("w", &witness);
         rtc()->SetAudioFrameCallback(1, 16000, &audio);
+        ZelSim::setCaptureRate(500);
         ZelSim::setFrameRate(-1);
         QVERIFY(renderThreadWentRound(witness));
         QCOMPARE(audio.frames.load(), 0);   // the microphone is not started
@@ -285,15 +299,30 @@ private slots:
         QTRY_VERIFY(audio.frames >= 3);
         QCOMPARE(audio.rate.load(), 16000u);
         QCOMPARE(audio.channels.load(), 1u);
-        QCOMPARE(audio.length.load(), 320u);   // 10 ms of 16-bit samples
+        QCOMPARE(audio.length.load(), 640u);   // 20 ms of 16-bit samples, from the capture thread
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetAudioFrameCallback")).args,
                  (QVariantList{1u, 16000u, true}));
 
         rtc()->SetAudioFrameCallback(1, 16000, nullptr);
         audio.removed = true;
+        const int handed = ZelSim::deliveredAudioFrames();
         QVERIFY(renderThreadWentRound(witness));
         QCOMPARE(audio.late.load(), 0);
+        QCOMPARE(ZelSim::deliveredAudioFrames(), handed);
         QVERIFY(!ZelSim::deliverAudioFrame());
+    }
+
+    // Frames peak at the scripted levels, each sample high byte first.
+    void capturedAudioFollowsTheLevelScript()
+    {
+        AudioRecorder audio;
+        const ResetBeforeReceiversGo guard;
+        rtc()->SetAudioFrameCallback(1, 16000, &audio);
+        ZelSim::setCaptureLevels({300, -32768, 0}, false);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(ZelSim::deliverAudioFrame());
+        QCOMPARE(audio.peaks, (QList<int>{300, 32768, 0, 0}));
+        QCOMPARE(audio.length.load(), 640u);
     }
 
     void unsupportedAudioIsRefusedWithALogLine()

@@ -68,6 +68,15 @@ private slots:
         QTest::newRow("breakout: lacking not user ids")
             << QByteArray(R"({"breakout": {"lacking": [1]}})") << "breakout.lacking[0]";
         QTest::newRow("rooms not array") << QByteArray(R"({"rooms": {}})") << "\"rooms\"";
+        QTest::newRow("assistant: unknown field") << QByteArray(R"({"assistant": {"lines": []}})") << "\"lines\"";
+        QTest::newRow("assistant: level out of range")
+            << QByteArray(R"({"assistant": {"captureLevels": [40000]}})") << "assistant.captureLevels[0]";
+        QTest::newRow("assistant: unknown speech field")
+            << QByteArray(R"({"assistant": {"speech": [{"text": "x"}]}})") << "\"text\"";
+        QTest::newRow("assistant: summary piece not a text")
+            << QByteArray(R"({"assistant": {"summary": {"pieces": [1]}}})") << "assistant.summary.pieces[0]";
+        QTest::newRow("assistant: capture rate out of range")
+            << QByteArray(R"({"assistant": {"captureRate": -5}})") << "\"captureRate\"";
         QTest::newRow("contacts not array") << QByteArray(R"({"contacts": {}})") << "\"contacts\"";
         QTest::newRow("contact without id") << QByteArray(R"({"contacts": [{"name": "a"}]})") << "\"id\"";
         QTest::newRow("contact id too large")

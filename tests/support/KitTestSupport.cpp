@@ -65,6 +65,7 @@ void prepareKitProcess(const char* testName)
     qunsetenv("ZELMEETING_SCENARIO");
     // The media library's render thread stays still unless a test runs it.
     qputenv("ZELMEETING_SIM_FRAME_RATE", "0");
+    qputenv("ZELMEETING_SIM_CAPTURE_RATE", "0");
     // Never the user's real settings.
     QStandardPaths::setTestModeEnabled(true);
     qputenv("ZELMEETING_USER_DATA_DIR", processDir()->path().toLocal8Bit());

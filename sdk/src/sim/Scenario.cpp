@@ -43,6 +43,7 @@ std::vector<Section> sections()
         registerAppointmentSections();
         registerContactSections();
         registerMediaSections();
+        registerAssistantSections();
         registerMoreFeatureSections();
         registerReconnectSections();
         registerUpgradeSections();

@@ -5,6 +5,7 @@
 #include "SimHistory.h"
 #include "SimLogin.h"
 #include "SimMeeting.h"
+#include "SimAssistant.h"
 #include "SimMoreFeatures.h"
 #include "SimNetworkCheck.h"
 #include "SimProfile.h"
@@ -221,6 +222,8 @@ struct SimState {
     SimProfile profile;
     // Breakout: the rules of every meeting (role, group limit, clients lacking groups).
     SimBreakoutRules breakoutRules;
+    // Subtitles and AI summary: the assistant's scripts (FlowsAssistant.cpp).
+    SimAssistant assistant;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);

@@ -496,7 +496,6 @@ QString MeetingRoomDialog::GetRightAuth() const
 
 // ---- Wiring the later areas complete ---------------------------------------
 
-void MeetingRoomDialog::InitSubtitleSlotMap() {}
 
 // ---- Small slots of the room ----------------------------------------------
 

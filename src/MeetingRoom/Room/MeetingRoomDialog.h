@@ -1014,4 +1014,20 @@ private:
     void* m_pPendingInviter = nullptr;
     // More menu: the check-in state the room keeps up to date for it.
     void InitMoreMenuSlotMap();
+
+    // ---- live subtitles and AI summary (MeetingRoomDialog_Subtitle.cpp) ----
+public:
+    bool IsDlgAISummaryShow() const;
+    DlgAISummary* GetDlgAISummaryPtr() const { return m_pDlgAISummary; }
+private:
+    // Where the summary goes when it opens: the dialog (the side window
+    // is not docked here yet) raised when already shown.
+    void onClickAISummaryPlacement(bool bOpen);
+    void onShowDlgAISummary();
+    // Local sharing starts: the summary closes (not on an extended desktop).
+    void onLocalShareClosesSummary(bool bShare);
+    // The room's event filter: the summary dialog is dragged by its body;
+    // the video area's subtitle box takes presses and moves first (the
+    // screen module's view lies over it). True when the event was taken.
+    bool forwardSubtitleInput(QObject* watched, QEvent* event);
 };

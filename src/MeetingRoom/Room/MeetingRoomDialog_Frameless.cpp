@@ -102,6 +102,8 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (!ui)
         return QDialog::eventFilter(watched, event);
+    if (forwardSubtitleInput(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (cursor().shape() != Qt::ArrowCursor) {

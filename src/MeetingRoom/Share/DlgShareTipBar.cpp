@@ -3,6 +3,7 @@
 #include "HubFont.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
+#include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
@@ -539,7 +540,28 @@ void DlgShareTipBar::hideEvent(QHideEvent* event)
 
 void DlgShareTipBar::TestShowSubtitle(bool bShow)
 {
-    // The subtitle strip itself belongs to the live subtitles; the share
-    // only tells the subtitle windows whether it runs.
-    emit QGlobalData::Instance().sigLocalShare(bShow);
+    QGlobalData& hub = QGlobalData::Instance();
+    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
+    if (bShow && screens->GetUserDualMode() && screens->GetDisplayMode() == 2) {
+        // The room's own box shows on the other screen.
+        if (m_pSubtitleArea)
+            m_pSubtitleArea->hide();
+        emit hub.sigLocalShare(true);
+        return;
+    }
+    if (bShow && !m_pSubtitleArea && CGlobalSubtitleData::bOpenV2Subtitle)
+        m_pSubtitleArea = new DlgV2SubtitleArea(nullptr, true);
+    if (m_pSubtitleArea) {
+        if (!bShow || !CGlobalSubtitleData::bOpenV2Subtitle) {
+            m_pSubtitleArea->hide();
+            m_pSubtitleArea->deleteLater();
+            m_pSubtitleArea = nullptr;
+        } else {
+            const QRect avail = QGlobalData::GetCurAvailableRect(this);
+            m_pSubtitleArea->setGeometry(QRect(QPoint(avail.left(), avail.bottom() - 200),
+                                               QPoint(avail.right(), avail.bottom() + 49)));
+            m_pSubtitleArea->show();
+        }
+    }
+    emit hub.sigLocalShare(bShow);
 }

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class DlgV2SubtitleArea;
+
 class DlgShareTipBar : public QWidget {
     Q_OBJECT
 public:
@@ -114,4 +116,6 @@ private:
     qint64 m_i64LastActive = -1;   // idle clock; -1 until the first tick
     QTimer m_hoverTimer;
     std::function<qint64()> m_clock;
+    // The live subtitle strip floating over the shared screen while subtitles are on.
+    DlgV2SubtitleArea* m_pSubtitleArea = nullptr;   // no parent: deleted here when it goes
 };

@@ -3,6 +3,7 @@
 #include "CGlobal.h"
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
+#include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/ExtendScreenSources.h"
 #include "PlatformOperateMac.h"
@@ -24,6 +25,8 @@ CExtendScreenDlg::CExtendScreenDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("extendScreenDlg"));
     // Made before the controller may exist: nothing to give back yet.
     QWidget::hide();
+    m_pSubtitleArea = new DlgV2SubtitleArea(this, false);
+    m_pSubtitleArea->SetInExtendScreen(true);
 }
 
 CExtendScreenDlg::~CExtendScreenDlg()
@@ -118,6 +121,7 @@ void CExtendScreenDlg::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     if (void* x = handle())
         ZELScreenExt_Move(x, QRect(0, 0, width(), height()), 1);
+    m_pSubtitleArea->setGeometry(rect());
 }
 
 void CExtendScreenDlg::showEvent(QShowEvent* event)

@@ -17,6 +17,7 @@
 #include <string>
 
 class CVideoCtrl;
+class DlgV2SubtitleArea;
 
 class CExtendScreenDlg : public QDialog, public IZelCloudRTCVideoRenderCallback {
     Q_OBJECT
@@ -49,4 +50,6 @@ protected:
 
 private:
     static void* handle();
+    // The live subtitle box of the extended screen (a child).
+    DlgV2SubtitleArea* m_pSubtitleArea = nullptr;
 };

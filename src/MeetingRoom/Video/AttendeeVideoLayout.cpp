@@ -1,11 +1,14 @@
 #include "MeetingRoom/Video/AttendeeVideoLayout.h"
 
 #include "CGlobal.h"
+#include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "QGlobalDataSignals.h"
 #include "ZELScreenMod2.h"
+#include "ZelSignalHelper.h"
 
+#include <QCursor>
 #include <QDebug>
 #include <QMutexLocker>
 #include <QResizeEvent>
@@ -27,6 +30,8 @@ AttendeeVideoLayout::AttendeeVideoLayout(QWidget* parent) : QWidget(parent)
 
 AttendeeVideoLayout::~AttendeeVideoLayout()
 {
+    // Before this object is half gone: the box's end clears the pointer here.
+    delete m_pSubtitleArea;
     if (!m_hScreen)
         return;
     {
@@ -70,6 +75,26 @@ void AttendeeVideoLayout::InitGL()
     }
     qInfo() << "[APP]InitGL rect:" << rect();
     ZELScreen_MoveWindow(m_hScreen, QRect(0, 0, width(), height()), 1);
+    if (CZelSignalHelper::GetInstance()->IsMeetingTranslationRight() && !m_pSubtitleArea) {
+        m_pSubtitleArea = new DlgV2SubtitleArea(this, false);
+        connect(m_pSubtitleArea, &QObject::destroyed, this, [this] { m_pSubtitleArea = nullptr; });
+        m_pSubtitleArea->setGeometry(0, 50, width(), std::max(0, height() - 50));
+    }
+}
+
+bool AttendeeVideoLayout::IsV2SubtitleVisible() const { return m_pSubtitleArea && m_pSubtitleArea->isVisible(); }
+
+void AttendeeVideoLayout::SimulateMoveOnV2Subtitle()
+{
+    if (IsV2SubtitleVisible())
+        m_pSubtitleArea->TestMouseMove(m_pSubtitleArea->mapFromGlobal(QCursor::pos()));
+}
+
+bool AttendeeVideoLayout::SimulatePressV2Subtitle()
+{
+    if (!IsV2SubtitleVisible())
+        return false;
+    return m_pSubtitleArea->TestMousePress(m_pSubtitleArea->mapFromGlobal(QCursor::pos()));
 }
 
 void AttendeeVideoLayout::resizeEvent(QResizeEvent* event)
@@ -79,4 +104,6 @@ void AttendeeVideoLayout::resizeEvent(QResizeEvent* event)
     if (m_hScreen)
         ZELScreen_MoveWindow(m_hScreen, QRect(1, 0, width() - 2, height()), 1);
     emit sigVideoLayoutResize();
+    if (m_pSubtitleArea)
+        m_pSubtitleArea->setGeometry(0, 50, width(), std::max(0, height() - 50));
 }

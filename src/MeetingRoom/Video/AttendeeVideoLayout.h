@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CVideoCtrl;
+class DlgV2SubtitleArea;
 
 class AttendeeVideoLayout : public QWidget {
     Q_OBJECT
@@ -20,6 +21,14 @@ public:
     bool isGLInited() const { return m_hScreen != nullptr; }
     void* screenHandle() const { return m_hScreen; }
 
+    // The live subtitle box over the tiles, made by InitGL when the meeting
+    // has the translation right. The module's view lies over it, so the
+    // room forwards the cursor: a move, or a press it may take (true).
+    bool IsV2SubtitleVisible() const;
+    void SimulateMoveOnV2Subtitle();
+    bool SimulatePressV2Subtitle();
+    DlgV2SubtitleArea* subtitleArea() const { return m_pSubtitleArea; }
+
 signals:
     void layoutMicClick(CVideoCtrl* pVideoCtrl);
     void layoutMoreClick(CVideoCtrl* pVideoCtrl, int ixPos);
@@ -30,4 +39,5 @@ protected:
 
 private:
     void* m_hScreen = nullptr;
+    DlgV2SubtitleArea* m_pSubtitleArea = nullptr;   // a child, deleted with this area
 };

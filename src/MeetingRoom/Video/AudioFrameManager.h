@@ -1,19 +1,45 @@
 #pragma once
-// Receives the captured microphone audio the media library hands over; the
-// subtitles read it from here.
+// Feeds the local microphone to the meeting assistant for live subtitles and
+// minutes. The media library hands every captured frame (16 kHz mono, 16-bit)
+// to OnCapturedAudioFrame on its capture thread; frames are gathered into
+// chunks of at least kChunkBytes, each chunk is measured, and loud enough
+// chunks go to the assistant's audio link. While the link is down or the user
+// sits in a breakout group nothing is sent: a loud chunk only tells the
+// assistant that speech was heard.
 
 #include "ZelRTCTypes.h"
 
-#include <atomic>
+#include <cstddef>
+#include <vector>
 
 class CAudioFrameManager : public IZelCloudRTCAudioFrameCallback {
 public:
+    // The process's observer, registered with the media library at every
+    // join of a media room; made on first use and never deleted.
     static CAudioFrameManager* Instance();
-    // Media library's thread.
+    // A fresh observer (tests and benchmarks; the program uses Instance()).
+    CAudioFrameManager();
+
+    // Capture thread only.
     void OnCapturedAudioFrame(ZelCloudRTCAudioFrame* frame) override;
-    long long frameCount() const { return m_llFrames.load(); }
+
+    // One byte short of 40 ms at 16 kHz: a buffer of exactly this size is evaluated.
+    static constexpr int kChunkBytes = 1279;
+    // Levels above this (in whole dB) count as speech.
+    static constexpr int kSpeechLevel = 40;
+
+    // Whole decibels of the peak of 16-bit big-endian samples (high byte
+    // first); 0 for an odd byte count or silence, 90 at full scale.
+    static int MeasureLevel(const char* data, size_t size);
+
+    // The smoothed level of the sending path (rises at once, falls slowly).
+    int smoothedLevel() const { return m_iSmoothedLevel; }
+    size_t pendingBytes() const { return m_vecBuffer.size(); }
 
 private:
-    CAudioFrameManager() = default;
-    std::atomic<long long> m_llFrames{0};
+    void evaluateChunk();
+
+    // Kept across meetings; emptied after each evaluation (its capacity stays).
+    std::vector<char> m_vecBuffer;
+    int m_iSmoothedLevel = 0;
 };

@@ -1,0 +1,151 @@
+#include "MeetingRoom/Subtitles/AISummaryCommands.h"
+
+#include "Common/Toast.h"
+#include "QGlobalData.h"
+#include "ZelMeetingDLL.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTimer>
+
+namespace AISummary {
+
+namespace {
+constexpr qint64 kMiB = 1024 * 1024;
+constexpr int kAskAgainMs = 2000;
+
+// Free space of the volume that holds path, or would hold it once made.
+qint64 freeMiBFor(const QString& path)
+{
+    QFileInfo at(path);
+    while (!at.exists() && !at.isRoot() && at.absoluteFilePath() != at.absolutePath())
+        at = QFileInfo(at.absolutePath());
+    const QStorageInfo volume(at.absoluteFilePath());
+    return volume.isValid() ? volume.bytesAvailable() / kMiB : 0;
+}
+} // namespace
+
+QString notEnoughContentNotice() { return QStringLiteral("请您多说一些会议内容，再使用AI总结"); }
+
+QString failureNotice() { return QStringLiteral("获取总结失败，请重新操作"); }
+
+bool hasRealText(const QString& summary)
+{
+    return !summary.isEmpty() && summary != notEnoughContentNotice() && summary != failureNotice();
+}
+
+QString safeSubject(const QString& subject)
+{
+    QString out = subject;
+    for (QChar& c : out) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    if (out.startsWith(QLatin1Char('.')))
+        out[0] = QLatin1Char('_');
+    return out;
+}
+
+QString proposedFileName(const QString& dir, const QString& subject, const QDate& day)
+{
+    const QString safe = safeSubject(subject);
+    const QString date = day.toString(QStringLiteral("yyyyMMdd"));
+    const QDir folder(dir);
+    QString name = QStringLiteral("%1_AI总结%2.txt").arg(safe, date);
+    for (int n = 2; folder.exists(name); ++n)
+        name = QStringLiteral("%1_AI总结%2(%3).txt").arg(safe, date).arg(n);
+    return name;
+}
+
+bool writeSummaryFile(const QString& path, const QString& text, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+QString askSavePath(QWidget* window, const QString& dir, const QString& name)
+{
+    QFileDialog dialog(window, QObject::tr("保存文件"), QDir(dir).filePath(name),
+                       QObject::tr("文本文件 (*.txt);;所有文件 (*.*)"));
+    dialog.setObjectName(QStringLiteral("aiSummarySaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        qInfo() << "用户取消了选择";
+        return QString();
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    qInfo() << "选择的保存路径: " << path;
+    return path;
+}
+
+void copy()
+{
+    const QString& summary = CGlobalSubtitleData::qstrAISummary;
+    if (summary.isEmpty()) {
+        roomToast(QStringLiteral("总结内容为空"));
+        return;
+    }
+    QApplication::clipboard()->setText(summary);
+    roomToast(QObject::tr("复制成功"));
+}
+
+void save(QWidget* window, const SavePathAsker& ask)
+{
+    const QString summary = CGlobalSubtitleData::qstrAISummary;
+    if (summary.isEmpty()) {
+        roomToast(QStringLiteral("总结内容为空"));
+        return;
+    }
+    CGlobal& global = CGlobal::Instance();
+    const QString store = global.GetStoreDirectory();
+    if (freeMiBFor(store) < global.GetMinFreeSpaceMB()) {
+        roomToast(QObject::tr("存储空间已满，请删除其他文件后再试"));
+        return;
+    }
+    const QString dir = store + QStringLiteral("/chat/");
+    if (!QDir().mkpath(dir))
+        qWarning() << "[APP]AI summary: cannot create the chat folder" << dir;
+    const QString subject = QString::fromStdString(CZelSignalHelper::GetInstance()->GetCurrentMeetingTheme());
+    const QString path = ask(window, dir, proposedFileName(dir, subject, QDate::currentDate()));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!writeSummaryFile(path, summary, &error)) {
+        qWarning().noquote() << "Error: Open file failed!  " + path << error;
+        roomToast(QObject::tr("保存失败，请重新选择保存位置"));
+        return;
+    }
+    roomToast(QObject::tr("保存成功"));
+}
+
+bool summariseAgain(QObject* owner)
+{
+    if (CGlobalSubtitleData::qstrAISummary.isEmpty())
+        return false;
+    CGlobalSubtitleData::qstrAISummary.clear();
+    emit QGlobalData::Instance().sigAISummaryAgain();
+    QTimer::singleShot(kAskAgainMs, owner, [] { CZelSignalHelper::GetInstance()->UpdateGetAISummary(); });
+    return true;
+}
+
+} // namespace AISummary

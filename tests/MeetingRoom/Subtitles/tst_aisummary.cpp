@@ -1,0 +1,343 @@
+// The AI summary in a joined room: opened from the more menu it shows in its
+// dialog, loads, streams and ends (text, failure or not enough content);
+// copy, save (a UTF-8 file under a safe name in the store's chat folder) and
+// summarise again work as the user presses them, and failures are told.
+#include "RoomFixture.h"
+
+#include "../../Manager/ManagerTestSupport.h"
+
+#include "Component/WidgetMacTitle.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Subtitles/AISummaryCommands.h"
+#include "MeetingRoom/Subtitles/DlgAISummary.h"
+#include "MeetingRoom/Subtitles/MeetingRoomSideWndAISummary.h"
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
+#include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace ControllerTest;
+
+namespace {
+
+DlgLumoMsgBox* lumoBox(const QString& textPart)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<DlgLumoMsgBox*>(w))
+            if (box->isVisible())
+                for (QLabel* label : box->findChildren<QLabel*>())
+                    if (label->text().contains(textPart))
+                        return box;
+    return nullptr;
+}
+
+bool answer(const QString& textPart, bool ok)
+{
+    DlgLumoMsgBox* box = lumoBox(textPart);
+    if (!box)
+        return false;
+    QTest::mouseClick(box->findChild<QPushButton*>(ok ? QStringLiteral("pushButtonOK") : QStringLiteral("pushButtonCancel")),
+                      Qt::LeftButton);
+    return true;
+}
+
+ToolBarMoreWidget* menu() { return room()->GetToolBarMorePtr(); }
+
+bool clickMoreRow(const char* name)
+{
+    menu()->hide();
+    ToolbarButton* more = room()->GetToolbarWidget()->button(QStringLiteral("toolButtonMore"));
+    if (!more)
+        return false;
+    more->click();
+    if (!QTest::qWaitFor([] { return menu()->isVisible(); }))
+        return false;
+    ToolbarMoreButton* row = menu()->item(name);
+    if (!row || row->isHidden())
+        return false;
+    row->click();
+    return true;
+}
+
+DlgAISummary* dialog() { return room()->GetDlgAISummaryPtr(); }
+
+QString summary() { return CGlobalSubtitleData::qstrAISummary; }
+
+// Answers the next save dialog as the user does: keeps or types a name, then saves.
+class SaveDialogAnswer : public QObject {
+public:
+    explicit SaveDialogAnswer(const QString& typed = {}) : m_typed(typed)
+    {
+        QTimer::singleShot(0, this, &SaveDialogAnswer::poll);
+    }
+    QString proposed;
+    bool seen = false;
+
+private:
+    void poll()
+    {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            QTimer::singleShot(20, this, &SaveDialogAnswer::poll);
+            return;
+        }
+        seen = true;
+        proposed = dlg->selectedFiles().value(0);
+        if (!m_typed.isEmpty())
+            dlg->selectFile(m_typed);
+        static_cast<QDialog*>(dlg)->accept();   // as its save button does
+    }
+    QString m_typed;
+};
+
+} // namespace
+
+class TstAISummary : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    int m_exits = 0;
+    RoomTest::RoomFixture m_room;
+    NorvaneAppManager* m_manager = nullptr;   // its in-meeting flag lets summaries through
+    QTemporaryDir m_store;
+
+    // The host's room with live subtitles on, then the AI summary asked for
+    // from the more menu: the dialog opens and loads.
+    [[nodiscard]] bool openSummary()
+    {
+        if (!m_room.join(RoomTest::Join::asHost()))
+            return false;
+        ZelSim::setStoreDirectory(m_store.path());
+        CGlobalSubtitleData::bOpenV2Subtitle = true;
+        CZelSignalHelper::GetInstance()->UpdateSetTranslateStatus();
+        if (!ZelSim::settle())
+            return false;
+        if (!clickMoreRow("toolButton_aiSummary") || !answer(QStringLiteral("确定使用AI将会议内容进行总结？"), true))
+            return false;
+        return ZelSim::settle() && QTest::qWaitFor([] { return dialog() && dialog()->isVisible(); });
+    }
+
+    static void streamed(const QStringList& pieces, int result = 0)
+    {
+        ZelSim::startSummaryRound();
+        for (const QString& piece : pieces)
+            ZelSim::summaryPiece(piece.toStdString());
+        ZelSim::summaryEnd(result);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_store.isValid());
+        m_data = startControllerTests(&m_exits);
+        m_manager = new NorvaneAppManager(nullptr);
+        QGlobalDataProcess::Instance().m_pAppManager = m_manager;
+    }
+    void cleanupTestCase()
+    {
+        QVERIFY(m_room.close());
+        ManagerTest::destroyManager(m_manager);
+        m_data.reset();
+    }
+    void init() { CGlobalSubtitleData::Reset(); }
+    void cleanup()
+    {
+        if (DlgLumoMsgBox* tip = DlgLumoMsgBox::NonblockTip())
+            tip->hide();
+        clearToasts();
+        QVERIFY(m_room.close());
+    }
+
+    void theSummaryLoadsStreamsAndEnds_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << QStringList{"第一部分，", "第二部分。"} << 0 << "第一部分，第二部分。";
+        QTest::newRow("failure, even with pieces") << QStringList{"半截"} << 1 << "获取总结失败，请重新操作";
+        QTest::newRow("nothing collected") << QStringList{} << 0 << "请您多说一些会议内容，再使用AI总结";
+    }
+    void theSummaryLoadsStreamsAndEnds()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(int, result);
+        QFETCH(QString, shown);
+        QVERIFY(openSummary());
+        MeetingRoomSideWndAISummary* page = dialog()->page();
+        QTRY_VERIFY(page->isLoading());
+        QVERIFY(!dialog()->copyButton()->isEnabled());
+        QVERIFY(!dialog()->tipLabel()->isVisible());
+        QSignalSpy state(&QGlobalData::Instance(), &QGlobalData::sigUpdateAiSummaryBtnsState);
+        streamed(pieces, result);
+        QTRY_COMPARE(summary(), shown);
+        QVERIFY(!page->isLoading());
+        QVERIFY(dialog()->tipLabel()->isVisible());
+        QVERIFY(!state.isEmpty());
+        QCOMPARE(state.last().at(0).toBool(), false);
+        // Only the not-enough-content notice leaves nothing to copy.
+        QCOMPARE(dialog()->copyButton()->isEnabled(), shown != AISummary::notEnoughContentNotice());
+        QVERIFY(dialog()->againButton()->isEnabled());
+    }
+
+    void anEmptyWholeSummaryPromptsOnce()
+    {
+        QVERIFY(openSummary());
+        ZelSim::summaryWhole("");
+        QTRY_COMPARE(summary(), AISummary::notEnoughContentNotice());
+        QTRY_VERIFY(lumoBox(AISummary::notEnoughContentNotice()));
+        int prompts = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<DlgLumoMsgBox*>(w) && w->isVisible())
+                ++prompts;
+        QCOMPARE(prompts, 1);
+        QVERIFY(!dialog()->page()->isLoading());
+    }
+
+    void anErrorStopsTheLoading()
+    {
+        QVERIFY(openSummary());
+        QTRY_VERIFY(dialog()->page()->isLoading());
+        ZelSim::emitSignal([](SDKSignal* sdk) { emit sdk->sigGetAISummaryError(100149); });
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(summary(), AISummary::notEnoughContentNotice());
+        QVERIFY(!dialog()->page()->isLoading());
+        QVERIFY(dialog()->againButton()->isEnabled());
+    }
+
+    void copyPutsTheSummaryOnTheClipboard()
+    {
+        QVERIFY(openSummary());
+        streamed({"要点：一、二。"});
+        QTRY_VERIFY(dialog()->copyButton()->isEnabled());
+        ToastProbe::ShownToasts toasts;
+        QTest::mouseClick(dialog()->copyButton(), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("要点：一、二。"));
+        QCOMPARE(toasts.count(QStringLiteral("复制成功")), 1);
+    }
+
+    // The subject comes from the meeting: unsafe characters never reach the
+    // file's path; Chinese stays; the text is UTF-8 with a final line feed.
+    void saveWritesAUtf8FileUnderASafeName()
+    {
+        QVERIFY(openSummary());
+        CZelSignalHelper::GetInstance()->SetCurrentMeetingTheme("../周会/计划\\a\x01" "b");
+        streamed({"结论：按时发布。"});
+        QTRY_VERIFY(dialog()->saveButton()->isEnabled());
+        const QString chat = m_store.path() + QStringLiteral("/chat/");
+        const QString date = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        const QString name = QStringLiteral("_._周会_计划_a_b_AI总结%1.txt").arg(date);
+        ToastProbe::ShownToasts toasts;
+        SaveDialogAnswer dialogAnswer;
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QVERIFY(dialogAnswer.seen);
+        QCOMPARE(QFileInfo(dialogAnswer.proposed).fileName(), name);
+        QCOMPARE(QFileInfo(dialogAnswer.proposed).absolutePath(), QFileInfo(chat).absolutePath());
+        QFile file(chat + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QStringLiteral("结论：按时发布。\n").toUtf8());
+        QCOMPARE(toasts.count(QStringLiteral("保存成功")), 1);
+
+        // The same name again is proposed with a counter.
+        SaveDialogAnswer again;
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QCOMPARE(QFileInfo(again.proposed).fileName(), QStringLiteral("_._周会_计划_a_b_AI总结%1(2).txt").arg(date));
+    }
+
+    void aFailedWriteIsToldNotCalledSaved()
+    {
+        QVERIFY(openSummary());
+        streamed({"内容"});
+        QTRY_VERIFY(dialog()->saveButton()->isEnabled());
+        ToastProbe::ShownToasts toasts;
+        SaveDialogAnswer intoAFile(m_store.path() + QStringLiteral("/chat/no/such/folder/x.txt"));
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QVERIFY(intoAFile.seen);
+        QCOMPARE(toasts.count(QStringLiteral("保存成功")), 0);
+        QCOMPARE(toasts.count(QStringLiteral("保存失败，请重新选择保存位置")), 1);
+    }
+
+    void saveStopsWhenTheStoreIsFullOrUnusable()
+    {
+        QVERIFY(openSummary());
+        streamed({"内容"});
+        QTRY_VERIFY(dialog()->saveButton()->isEnabled());
+        ToastProbe::ShownToasts toasts;
+        ZelSim::setMinFreeSpace(std::numeric_limits<int>::max());
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QCOMPARE(toasts.count(QStringLiteral("存储空间已满，请删除其他文件后再试")), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        // A chat folder that cannot be made: the dialog still opens, cancelling is quiet.
+        ZelSim::setMinFreeSpace(0);
+        QFile blocker(m_store.path() + QStringLiteral("/blocked"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ZelSim::setStoreDirectory(blocker.fileName());
+        QTimer::singleShot(0, [] {
+            if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                static_cast<QDialog*>(dlg)->reject();
+        });
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QCOMPARE(toasts.count(QStringLiteral("保存成功")), 0);
+    }
+
+    void summariseAgainLoadsAndAsksAfterAWhile()
+    {
+        QVERIFY(openSummary());
+        streamed({"旧的"});
+        QTRY_VERIFY(dialog()->againButton()->isEnabled());
+        ZelSim::clearJournal();
+        QTest::mouseClick(dialog()->againButton(), Qt::LeftButton);
+        QCOMPARE(summary(), QString());
+        QVERIFY(!dialog()->tipLabel()->isVisible());
+        QTRY_VERIFY(dialog()->page()->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1, 10000);
+        // With nothing to summarise again, nothing is asked.
+        ZelSim::clearJournal();
+        QTest::mouseClick(dialog()->againButton(), Qt::LeftButton);
+        QCOMPARE(summary(), QString());
+        ZEL_COMPARE_CALLS("CZelSignalHelper::UpdateGetAISummary", 0);
+    }
+
+    void closingAndDragging()
+    {
+        QVERIFY(openSummary());
+        QSignalSpy closed(&QGlobalData::Instance(), &QGlobalData::sigCloseAISummary);
+        const QPoint before = dialog()->pos();
+        QTest::mousePress(dialog(), Qt::LeftButton, {}, QPoint(200, 10));
+        QMouseEvent move(QEvent::MouseMove, QPoint(230, 30), dialog()->mapToGlobal(QPoint(230, 30)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog(), &move);
+        QCOMPARE(dialog()->pos(), before + QPoint(30, 20));
+        QMouseEvent right(QEvent::MouseMove, QPoint(300, 60), dialog()->mapToGlobal(QPoint(300, 60)), Qt::NoButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog(), &right);
+        QCOMPARE(dialog()->pos(), before + QPoint(30, 20));
+        QTest::mouseRelease(dialog(), Qt::LeftButton, {}, QPoint(230, 30));
+        QTest::mouseClick(dialog()->titleStrip()->closeButton(), Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!dialog()->isVisible());
+        QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
+    }
+
+    void sharingClosesTheSummary()
+    {
+        QVERIFY(openSummary());
+        QVERIFY(CGlobalSubtitleData::bOpenAISummary);
+        emit QGlobalData::Instance().sigLocalShare(true);
+        QVERIFY(!dialog()->isVisible());
+        QVERIFY(dialog()->sideButton()->isHidden());
+        QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
+    }
+};
+
+ZEL_TEST_MAIN(TstAISummary)
+#include "tst_aisummary.moc"
