@@ -201,7 +201,7 @@ void TestAppManagerMeetingWindow::shareTipEndsTheScreenShare()
     QTest::mouseClick(shareButton, Qt::LeftButton);
     DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
     QTRY_VERIFY(picker->isVisible());
-    QTest::mouseClick(picker->shareButton(), Qt::LeftButton);   // the first screen is chosen
+    QTest::mouseClick(picker->okButton(), Qt::LeftButton);   // the first screen is chosen
     QVERIFY(ZelSim::settle());
     ZEL_COMPARE_CALLS("CZelRTCHelper::StartDisplayShare", 1);
     QVERIFY(QGlobalData::Instance().IsSelfShare());
