@@ -179,7 +179,7 @@ ZelSim::ShareSource parseSource(const Json::Value& v, const std::string& where, 
 void parseShareSources(const Json::Value& v, SimState& state)
 {
     using namespace scenario;
-    const Json::Value& obj = v["shareSources"];
+    const Json::Value& obj = v;
     checkKeys(obj, "shareSources", {"displays", "windows"});
     if (obj.isMember("displays")) {
         const Json::Value& list = array(obj, "displays", "shareSources");
@@ -285,6 +285,25 @@ bool postShareBroadcast(int id, const std::string& acting, const std::string& ta
     if (!isShareBroadcast(id) && id != WM_OPEN_SHARE_WATERMARK && id != WM_OPEN_FORBID_SCREENSHOT)
         return false;
     const uintptr_t l = static_cast<uintptr_t>(static_cast<intptr_t>(lParam));
+    // The signalling's share holders, as the meeting's broadcast leaves them.
+    const auto customer = [](const std::string& user) {
+        return user.empty() ? CCustomerInfo{} : service().withState([&user](SimState& s) { return customerOf(s, user); });
+    };
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    const auto release = [](CCustomerInfo& holder, const CCustomerInfo& who) {
+        if (who.customer_id != 0 && sameCustomer(holder, who))
+            holder = CCustomerInfo{};
+    };
+    switch (id) {
+    case WM_OPEN_SHARE_SCREEN_BROADCAST: signal->m_stShareScreenCustomer = customer(acting); break;
+    case WM_OPEN_SHARE_WINDOW_BROADCAST: signal->m_stShareWindowCustomer = customer(acting); break;
+    case WM_CLOSE_SHARE_SCREEN_BROADCAST: release(signal->m_stShareScreenCustomer, customer(acting)); break;
+    case WM_CLOSE_SHARE_WINDOW_BROADCAST: release(signal->m_stShareWindowCustomer, customer(acting)); break;
+    case WM_CLOSE_SHARE_BOARD_BROADCAST: release(signal->m_stShareBoardCustomer, customer(acting)); break;
+    case WM_ADMIN_CLOSE_SHARESCREEN_BROADCAST: release(signal->m_stShareScreenCustomer, customer(target)); break;
+    case WM_ADMIN_CLOSE_SHAREWINDOW_BROADCAST: release(signal->m_stShareWindowCustomer, customer(target)); break;
+    default: break;
+    }
     service().run([id, acting, target, l](SimState& s) {
         // Always a record, with the customers asked for: none is a record
         // without customers.

@@ -42,6 +42,15 @@ bool isDualExtend()
     return screens->GetUserDualMode() && screens->GetDisplayMode() == ExtendScreenManager::DisplayExtend;
 }
 
+// A sharer the room has a tile for (the local user too): only those are named.
+bool isKnownUser(const std::string& strUserId, const char* pszWhere)
+{
+    if (!strUserId.empty() && QGlobalData::Instance().GetVideoCtrPtrByUserID(strUserId))
+        return true;
+    qWarning() << "[APP]" << pszWhere << ": a user the room does not know:" << strUserId.c_str();
+    return false;
+}
+
 void logOddSwitch(const char* pszWhere, uintptr_t lParam)
 {
     if (lParam > 2)
@@ -93,10 +102,8 @@ void MeetingRoomDialog::share_OpenSharescreenBroadcast(uintptr_t wParam, uintptr
     if (!record)
         return;
     const std::string strSharer = RoomRoles::userOf(record->customer);
-    if (strSharer.empty()) {
-        qWarning() << "[APP]share_OpenSharescreenBroadcast: the record names no sharer";
+    if (!isKnownUser(strSharer, "share_OpenSharescreenBroadcast"))
         return;
-    }
     MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(QString::fromStdString(strSharer),
                                                                  MeetingRoomShareManager::ShownScreen, true, false);
     logOddSwitch("share_OpenSharescreenBroadcast", lParam);
@@ -120,10 +127,8 @@ void MeetingRoomDialog::share_OpenSharewindowBroadcast(uintptr_t wParam, uintptr
     if (!record)
         return;
     const std::string strSharer = RoomRoles::userOf(record->customer);
-    if (strSharer.empty()) {
-        qWarning() << "[APP]share_OpenSharewindowBroadcast: the record names no sharer";
+    if (!isKnownUser(strSharer, "share_OpenSharewindowBroadcast"))
         return;
-    }
     MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(QString::fromStdString(strSharer),
                                                                  MeetingRoomShareManager::ShownWindow, true, false);
     logOddSwitch("share_OpenSharewindowBroadcast", lParam);
@@ -159,9 +164,7 @@ void MeetingRoomDialog::share_CloseSharescreenBroadcast(uintptr_t wParam, uintpt
     if (!record)
         return;
     const std::string strSharer = RoomRoles::userOf(record->customer);
-    if (strSharer.empty())
-        qWarning() << "[APP]share_CloseSharescreenBroadcast: the record names no sharer";
-    else
+    if (isKnownUser(strSharer, "share_CloseSharescreenBroadcast"))
         closedShareToast(*record, lParam);
     CloseShareUI();
     MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(QString::fromStdString(strSharer), 0, false, false);
@@ -178,9 +181,7 @@ void MeetingRoomDialog::share_CloseSharewindowBroadcast(uintptr_t wParam, uintpt
     if (!record)
         return;
     const std::string strSharer = RoomRoles::userOf(record->customer);
-    if (strSharer.empty())
-        qWarning() << "[APP]share_CloseSharewindowBroadcast: the record names no sharer";
-    else
+    if (isKnownUser(strSharer, "share_CloseSharewindowBroadcast"))
         closedShareToast(*record, lParam);
     CloseShareUI();
     MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(QString::fromStdString(strSharer), 0, false, false);
@@ -226,12 +227,11 @@ void MeetingRoomDialog::share_AdminCloseShareScreenOrWindowBroadcast(stMsgConten
     if (!pRecord)
         return;
     const std::string strSharer = RoomRoles::userOf(pRecord->target);
-    if (strSharer.empty()) {
-        qWarning() << "[APP]share_AdminCloseShareScreenOrWindowBroadcast: the record names no sharer";
-        return;
+    // The view of a sharer who left already still ends; only known sharers are named.
+    if (isKnownUser(strSharer, "share_AdminCloseShareScreenOrWindowBroadcast")) {
+        const int iRole = GetMeetingRoleByMeetingUserInfo(pRecord->customer);
+        roomToast(RoomShareTexts::adminClosed(iRole, nickOf(*this, strSharer)), this);
     }
-    const int iRole = GetMeetingRoleByMeetingUserInfo(pRecord->customer);
-    roomToast(RoomShareTexts::adminClosed(iRole, nickOf(*this, strSharer)), this);
     MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(QString::fromStdString(strSharer), 0, false, false);
     CloseShareUI();
 }

@@ -8,6 +8,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 
 #include "EnterMeetingManager.h"
@@ -36,7 +37,8 @@ class TstShareReactions : public QObject {
     ControllerTestRun m_run;
     RoomTest::RoomFixture m_room;
 
-    [[nodiscard]] bool joinRoom() { return m_room.join(RoomTest::Join().settledOnly()); }
+    // The room's opening steps done: none of them replays a share afterwards.
+    [[nodiscard]] bool joinRoom() { return m_room.join(RoomTest::Join()); }
 
     // The user shares from the toolbar's share button, as granted.
     [[nodiscard]] bool shareOwn(Kind kind)
@@ -271,7 +273,9 @@ private slots:
         QTRY_VERIFY(room()->isMinimized());
         ZelSim::clearJournal();
         ShownToasts shown;
-        QVERIFY(post(Kind(own) == Kind::Window ? 2126 : 2125, kHost, kLocal, lParam));
+        ZelSim::broadcast({Kind(own) == Kind::Window ? WM_ADMIN_CLOSE_MY_SHAREWINDOW : WM_ADMIN_CLOSE_MY_SHARESCREEN, 0,
+                           uintptr_t(lParam), {}, kHost, kLocal, {}});
+        QVERIFY(ZelSim::settle());
         QCOMPARE(ZelSim::callCount(stop), 1);
         // The signalling still held the local user as the sharer: told once.
         QCOMPARE(ZelSim::callCount(close), 1);
@@ -307,7 +311,8 @@ private slots:
         QSignalSpy ends(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigShowMainWidget);
         ShownToasts shown;
         if (byHost) {
-            QVERIFY(post(2125, kHost, kLocal, 0));
+            ZelSim::broadcast({WM_ADMIN_CLOSE_MY_SHARESCREEN, 0, 0, {}, kHost, kLocal, {}});
+            QVERIFY(ZelSim::settle());
         } else {
             // The user ends it from the toolbar's button and confirms.
             QTest::mouseClick(m_room.toolbar()->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);

@@ -129,8 +129,9 @@ private slots:
         // Tile 0 is selected at every show; every entry taken was released.
         QCOMPARE(picker()->selectedIndex(), 0);
         QCOMPARE(ZelSim::liveShareSourceEntries(), 0);
-        // Four tiles a row.
+        // Four tiles a row, once the grid is laid out.
         const std::vector<QPushButton*>& tiles = picker()->tiles();
+        QTRY_VERIFY(tiles.size() < 2 || tiles[1]->x() > tiles[0]->x());
         for (size_t i = 1; i < tiles.size(); ++i) {
             QCOMPARE(tiles[i]->x() == tiles[0]->x(), i % 4 == 0);
             QCOMPARE(tiles[i]->y() > tiles[0]->y(), i >= 4);
