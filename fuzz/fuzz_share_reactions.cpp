@@ -12,7 +12,6 @@
 #include <QList>
 #include <QPushButton>
 #include <QRect>
-#include <QTest>
 
 namespace {
 
@@ -66,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             picker->show();
             const int tile = words.value(1).toInt();
             if (tile >= 0 && size_t(tile) < picker->tiles().size())
-                QTest::mouseClick(picker->tiles()[size_t(tile)], Qt::LeftButton);
-            QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+                picker->tiles()[size_t(tile)]->click();
+            picker->okButton()->click();
             picker->hide();
         } else if (op == "b") {
             ZelSim::postShareBroadcast(words.value(1).toInt(), userOf(words.value(2)), userOf(words.value(3)),

@@ -14,7 +14,6 @@
 
 #include <QList>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 DlgSelectShareSource* g_pPicker = nullptr;
@@ -78,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(ZelSim::liveShareSourceEntries() == 0);
     FUZZ_CHECK(g_pPicker->selectedIndex() == 0);
     if (tile >= 0 && size_t(tile) < g_pPicker->tiles().size()) {
-        QTest::mouseClick(g_pPicker->tiles()[size_t(tile)], Qt::LeftButton);
+        g_pPicker->tiles()[size_t(tile)]->click();
         FUZZ_CHECK(g_pPicker->selectedIndex() == tile);
-        QTest::mouseClick(g_pPicker->okButton(), Qt::LeftButton);
+        g_pPicker->okButton()->click();
         // Every tile is a source: the request goes out and the picker closes.
         FUZZ_CHECK(g_pPicker->chosenType() >= 1 && g_pPicker->chosenType() <= 3);
         FUZZ_CHECK(!g_pPicker->isVisible());
