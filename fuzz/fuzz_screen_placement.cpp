@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
     g_pRoom = FuzzRoom::joinMeeting(kScenario);
-    g_pRoom->GetSelectShareSourcePtr()->RefreshSources();
+    // A show lists the sources; they stay for the placement after it hides.
+    g_pRoom->GetSelectShareSourcePtr()->show();
+    g_pRoom->GetSelectShareSourcePtr()->hide();
     g_pExtend = ExtendScreenManager::GetInstance()->GetExtendScreenWnd();
     return 0;
 }

@@ -26,11 +26,39 @@ public:
     virtual std::string GetDeviceId(int index) const = 0;
 };
 
-// A screen or window a share may show.
-struct ZelShareSource {
-    int id = 0;                     // display index (screens)
-    unsigned long long window = 0;  // native window (windows), 0 for screens
-    std::string name;               // UTF-8
+// A share source's picture: width x height pixels of 32-bit ARGB, row after row.
+struct ZelShareImageBuffer {
+    const unsigned int* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// One display or window a share may show. Made by its collection's GetEntry
+// and freed by its ReleaseEntry.
+class IZelShareSourceEntry {
+public:
+    virtual ~IZelShareSourceEntry() = default;
+    // The native window; 0 for a display (and for a window that has none).
+    virtual unsigned long long GetWindowId() const = 0;
+    // A display's name, local 8-bit text.
+    virtual const char* GetDisplayName() const = 0;
+    // A window's title and the name of the program owning it, UTF-8.
+    virtual const char* GetTitle() const = 0;
+    virtual const char* GetOwnerName() const = 0;
+    // The thumbnail; null when the library has none.
+    virtual const ZelShareImageBuffer* GetImageBuffer() const = 0;
+};
+
+// The displays or the windows a share may show, as the library lists them
+// now. Owned by the helper; valid until the same list is asked for again.
+class IZelShareSourceCollection {
+public:
+    virtual ~IZelShareSourceCollection() = default;
+    virtual int GetCount() const = 0;
+    // The entry at index, or null (an index outside the list, or a source
+    // that went away). The caller releases every entry it took.
+    virtual IZelShareSourceEntry* GetEntry(int index) = 0;
+    virtual void ReleaseEntry(IZelShareSourceEntry* entry) = 0;
 };
 
 // The media engine the helper drives; the helper owns it.
@@ -171,9 +199,9 @@ public:
     void SetLogReportItem(int item, int value, const std::string& text);
 
     // ---- shares: the sources ----
-    // The screens and the windows a share may show; empty when none.
-    std::vector<ZelShareSource> GetDisplaySourceCollection();
-    std::vector<ZelShareSource> GetWindowSourceCollection();
+    // The displays and the windows a share may show; never null.
+    IZelShareSourceCollection* GetDisplaySourceCollection();
+    IZelShareSourceCollection* GetWindowSourceCollection();
 
     // ---- network check ----
     // Prepares the media library for a run of reachability probes.

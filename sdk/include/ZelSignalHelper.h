@@ -130,7 +130,8 @@ public:
     void ModifyOtherNickName(const CCustomerInfo& who, const std::string& name);
     // Ends the meeting for everybody.
     void OverMeetingReq();
-    // Asks to share a screen of w x h pixels: 0 granted.
+    // Asks to share a screen of w x h pixels: 0 sent, the answer is
+    // 2113/2114 (a share-code room grants at once, without a message).
     int RequestpermissionShareScreen(int width, int height, int a, int b);
     // Attendees may share without asking.
     bool IsShareScreenDirectly() const;
@@ -213,6 +214,14 @@ public:
     int RequestpermissionShare();
     // Ends the local user's whiteboard share (2118 follows).
     void CloseShareBroad();
+    // ---- share picker and room share reactions ----
+    // Ask to share a window or a new whiteboard: 0 sent, the answer is
+    // 2111/2112 or 2115/2116; another value: not sent.
+    int RequestpermissionShareWindow();
+    int RequestpermissionShareBroad();
+    // A host or administrator ends another member's screen or window share:
+    // 0 sent (2123 / 2124 to all follow); another value: not sent.
+    int CloseCurrentRemoteShare();
     // How many attendees the meeting takes.
     int GetRightCapacity() const;
     // Roles: the local user's role and identity, the host's requests on

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZelMeetingTypes.h"
@@ -420,11 +421,30 @@ bool setShareApplicationAnswer(bool agree);
 // The screens and windows a share may show (GetDisplaySourceCollection,
 // GetWindowSourceCollection); clearShareDisplays returns to the machine's
 // screens. An empty list is allowed.
+// A source: a display's name or a window's id, title and owning program;
+// a thumbnail of the size given (0 x 0: no buffer); absent: the collection
+// hands out null at its place.
 struct ShareSource {
+    ShareSource() = default;
+    ShareSource(int id_, unsigned long long window_, std::string name_, std::string owner_ = {})
+        : id(id_), window(window_), name(std::move(name_)), owner(std::move(owner_))
+    {
+    }
     int id = 0;
     unsigned long long window = 0;
     std::string name;
+    std::string owner;
+    int thumbWidth = 160;
+    int thumbHeight = 90;
+    bool absent = false;
 };
+// Share picker: entries of the source collections taken and not released yet.
+int liveShareSourceEntries();
+// Share reactions: posts a share broadcast as the meeting does, 2118 to 2124
+// with acting and target member ("" none, an unknown id a customer the
+// meeting does not know) and lParam, or 2199 / 2200 (lParam 1 on, 0 off) by
+// the acting member. False for any other id.
+bool postShareBroadcast(int id, const std::string& acting, const std::string& target, int lParam);
 void setShareDisplays(const QList<ShareSource>& displays);
 void clearShareDisplays();
 void setShareWindows(const QList<ShareSource>& windows);

@@ -311,22 +311,26 @@ void CZelSignalHelper::CloseShareScreen()
 {
     // Applied here at once when the local user holds the share: a second
     // close finds nothing to end.
-    if (IsTargetCustomer(m_stShareScreenCustomer))
+    const bool held = IsTargetCustomer(m_stShareScreenCustomer);
+    if (held)
         m_stShareScreenCustomer = CCustomerInfo{};
-    submitCall(QStringLiteral("CZelSignalHelper::CloseShareScreen"), {}, [](SimState& s) {
+    // The capture may have stopped already (StopDisplayShare): the meeting
+    // still counts the share the signalling holds.
+    submitCall(QStringLiteral("CZelSignalHelper::CloseShareScreen"), {}, [held](SimState& s) {
         SimMember* self = s.meeting.local();
-        if (self && self->share == 1)
+        if (self && (self->share == 1 || held))
             broadcast(2119).from(self->customer).post();
     });
 }
 
 void CZelSignalHelper::CloseShareWindow()
 {
-    if (IsTargetCustomer(m_stShareWindowCustomer))
+    const bool held = IsTargetCustomer(m_stShareWindowCustomer);
+    if (held)
         m_stShareWindowCustomer = CCustomerInfo{};
-    submitCall(QStringLiteral("CZelSignalHelper::CloseShareWindow"), {}, [](SimState& s) {
+    submitCall(QStringLiteral("CZelSignalHelper::CloseShareWindow"), {}, [held](SimState& s) {
         SimMember* self = s.meeting.local();
-        if (self && self->share == 2)
+        if (self && (self->share == 2 || held))
             broadcast(2120).from(self->customer).post();
     });
 }

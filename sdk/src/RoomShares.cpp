@@ -23,28 +23,6 @@ using namespace ZelSimInternal;
 namespace {
 constexpr int kDefaultCapacity = 300;
 
-std::vector<ZelShareSource> machineScreens()
-{
-    std::vector<ZelShareSource> screens;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        screens.push_back({0, 0, "显示器 1"});
-        return screens;
-    }
-    const QList<QScreen*> list = QGuiApplication::screens();
-    for (int i = 0; i < list.size(); ++i)
-        screens.push_back({i, 0, QStringLiteral("显示器 %1").arg(i + 1).toStdString()});
-    if (screens.empty())
-        screens.push_back({0, 0, "显示器 1"});
-    return screens;
-}
-
-std::vector<ZelShareSource> toSources(const QList<ZelSim::ShareSource>& list)
-{
-    std::vector<ZelShareSource> out;
-    for (const ZelSim::ShareSource& src : list)
-        out.push_back({src.id, src.window, src.name});
-    return out;
-}
 } // namespace
 
 int CZelSignalHelper::RequestShareSource(int shareType)
@@ -91,22 +69,6 @@ int CZelSignalHelper::GetRightCapacity() const
     return failed(sw) ? *sw.result : kDefaultCapacity;
 }
 
-std::vector<ZelShareSource> CZelRTCHelper::GetDisplaySourceCollection()
-{
-    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::GetDisplaySourceCollection"))))
-        return {};
-    const std::optional<std::vector<ZelShareSource>> scripted =
-        service().withState([](SimState& s) { return s.shareDisplays; });
-    return scripted ? *scripted : machineScreens();
-}
-
-std::vector<ZelShareSource> CZelRTCHelper::GetWindowSourceCollection()
-{
-    if (failed(journalAndCheck(QStringLiteral("CZelRTCHelper::GetWindowSourceCollection"))))
-        return {};
-    return service().withState([](SimState& s) { return s.shareWindows; });
-}
-
 namespace ZelSim {
 
 bool setShareDirectly(bool allowed)
@@ -131,7 +93,7 @@ bool setShareApplicationAnswer(bool agree)
 
 void setShareDisplays(const QList<ShareSource>& displays)
 {
-    const std::vector<ZelShareSource> list = toSources(displays);
+    const std::vector<ShareSource> list(displays.begin(), displays.end());
     service().withState([&list](SimState& s) { s.shareDisplays = list; });
 }
 
@@ -142,7 +104,7 @@ void clearShareDisplays()
 
 void setShareWindows(const QList<ShareSource>& windows)
 {
-    const std::vector<ZelShareSource> list = toSources(windows);
+    const std::vector<ShareSource> list(windows.begin(), windows.end());
     service().withState([&list](SimState& s) { s.shareWindows = list; });
 }
 

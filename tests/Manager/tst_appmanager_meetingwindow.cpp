@@ -201,7 +201,7 @@ void TestAppManagerMeetingWindow::shareTipEndsTheScreenShare()
     QTest::mouseClick(shareButton, Qt::LeftButton);
     DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
     QTRY_VERIFY(picker->isVisible());
-    QTest::mouseClick(picker->shareButton(), Qt::LeftButton);   // the first screen is chosen
+    QTest::mouseClick(picker->okButton(), Qt::LeftButton);   // the first screen is chosen
     QVERIFY(ZelSim::settle());
     ZEL_COMPARE_CALLS("CZelRTCHelper::StartDisplayShare", 1);
     QVERIFY(QGlobalData::Instance().IsSelfShare());
@@ -216,9 +216,10 @@ void TestAppManagerMeetingWindow::shareTipEndsTheScreenShare()
     const Qt::WindowFlags frameFlags = r->GetShareDesktopFramePtr()->windowHandle()->flags();
     QVERIFY(frameFlags.testFlag(Qt::WindowTransparentForInput));
     QVERIFY(frameFlags.testFlag(Qt::X11BypassWindowManagerHint));
-    // Only its border is window, so nothing covers what is shared.
+    // Only its corner brackets are window, so nothing covers what is shared.
     ShareDesktopScreenFrame* frame = r->GetShareDesktopFramePtr();
-    QVERIFY(frame->mask().contains(QPoint(1, frame->height() / 2)));
+    QVERIFY(frame->mask().contains(QPoint(1, 1)));
+    QVERIFY(!frame->mask().contains(QPoint(1, frame->height() / 2)));
     QVERIFY(!frame->mask().contains(frame->rect().center()));
     QCOMPARE(shareButton->buttonText(), QStringLiteral("结束共享"));
     QVERIFY(shareButton->hasIcon());

@@ -202,16 +202,20 @@ private slots:
     void shareSources()
     {
         CZelRTCHelper* rtc = rtcHelper();
-        QVERIFY(!rtc->GetDisplaySourceCollection().empty());
-        QCOMPARE(rtc->GetWindowSourceCollection().size(), size_t(2));
+        QVERIFY(rtc->GetDisplaySourceCollection()->GetCount() > 0);
+        QCOMPARE(rtc->GetWindowSourceCollection()->GetCount(), 2);
         ZelSim::setShareDisplays({});
         ZelSim::setShareWindows({{0, 0x77, "编辑器 \"a\""}});
-        QVERIFY(rtc->GetDisplaySourceCollection().empty());
-        QCOMPARE(rtc->GetWindowSourceCollection().front().window, 0x77ull);
+        QCOMPARE(rtc->GetDisplaySourceCollection()->GetCount(), 0);
+        IZelShareSourceCollection* windows = rtc->GetWindowSourceCollection();
+        IZelShareSourceEntry* entry = windows->GetEntry(0);
+        QVERIFY(entry);
+        QCOMPARE(entry->GetWindowId(), 0x77ull);
+        windows->ReleaseEntry(entry);
         ZelSim::clearShareDisplays();
-        QVERIFY(!rtc->GetDisplaySourceCollection().empty());
+        QVERIFY(rtc->GetDisplaySourceCollection()->GetCount() > 0);
         ZelSim::setResult(QStringLiteral("CZelRTCHelper::GetWindowSourceCollection"), 1);
-        QVERIFY(rtc->GetWindowSourceCollection().empty());
+        QCOMPARE(rtc->GetWindowSourceCollection()->GetCount(), 0);
     }
 
     void adminEndsTheLocalShare()

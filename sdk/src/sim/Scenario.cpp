@@ -49,6 +49,7 @@ std::vector<Section> sections()
         registerUpgradeSections();
         registerDisplaySections();
         registerBreakoutSections();
+        registerShareSourceSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

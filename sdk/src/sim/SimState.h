@@ -205,9 +205,10 @@ struct SimState {
     bool micAuthorised = true;
 
     // Shares: the screens (unset: the machine's) and the windows a share may show.
-    std::optional<std::vector<ZelShareSource>> shareDisplays;
+    std::optional<std::vector<ZelSim::ShareSource>> shareDisplays;
     SimDisplays displays;
-    std::vector<ZelShareSource> shareWindows{{0, 0x5101, "项目计划.txt - 文本编辑器"}, {0, 0x5102, "浏览器"}};
+    std::vector<ZelSim::ShareSource> shareWindows{{0, 0x5101, "项目计划.txt - 文本编辑器", "文本编辑器"},
+                                                  {0, 0x5102, "浏览器", "浏览器"}};
     // The rectangles of native windows on the desktop (GetMacWindowRect).
     std::map<unsigned long long, QRect> windowRects;
 

@@ -624,6 +624,13 @@ public:
     // and layouts; pop-ups.
     int GetMeetingRoleByMeetingUserInfo(const CCustomerInfo& customer);
     int share_GetCloseSharescreenRole(stMsgContent* pRecord, QString& qstrName);
+    // ---- share picker and room share reactions (_ShareBroadcasts) ----
+    // A meeting user's nickname (UTF-8) and role: its tile's, the local
+    // user's own, else empty and 0; "all" is everybody.
+    std::string GetNickNameByMeetingUserID(const char* pszUserId);
+    int GetMeetingRoleByMeetingUserId(const std::string& strUserId);
+    // After a share: the floating windows' stay-on-top flags settled.
+    void TestEndShareForTopWgt();
     void share_closeMyShareScreen(int iRole, int iParam);
     void share_closeMyShareWindow(int iRole, int iParam);
     void share_localCloseOtherShareScreen();
@@ -918,7 +925,10 @@ private:
     // Shares: helpers of the share events and panels.
     bool shareCodeDesktopStart();
     void desktopShareRuleChanged(uintptr_t wParam, bool bForbidden);
-    void stopOwnShare(int iRole, bool bScreen);
+    void stopOwnShare(int iRole, int iNotRemind, bool bScreen);
+    void closeOwnWhiteboardShare();
+    void endOwnShareForNewShare();
+    void closedShareToast(const stMsgContent& record, uintptr_t lParam);
     void showOnTop(QWidget* pWindow, bool bCentre);
     void showSettingsWindow(QWidget* pWindow);
     void askGroupHelp(const QString& qstrGroupId, const std::string& strUserID, const std::string& strApplyId);

@@ -140,7 +140,8 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
     CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
     rtc->StopLocalPreviewEx(!local || local->GetIdentity() != 0);
     ShareManager* share = ShareManager::GetInstance();
-    const int iLocalShare = share->GetShareStatus();
+    // The share manager's kinds: 2 and 5 a display, 3 a window.
+    const int iLocalShare = MeetingRoomShareManager::GetInstance()->GetLocalShareType();
     if (hub.IsSelfShare() && (iLocalShare == 2 || iLocalShare == 5))
         rtc->StopDisplayShare();
     else if (hub.IsSelfShare() && iLocalShare == 3)

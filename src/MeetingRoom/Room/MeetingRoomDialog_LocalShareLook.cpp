@@ -105,29 +105,6 @@ void MeetingRoomDialog::CloseShareUI()
     changeRecordBarWindowState();
 }
 
-void MeetingRoomDialog::OnShareUpdateRoomUi(bool bSharing)
-{
-    qInfo() << "OnShareUpdateRoomUi, bShare:" << (bSharing ? "true" : "false");
-    if (bSharing) {
-        if (ShareManager::GetInstance()->IsShareWhiteboard()) {
-            SetToolBarFloat(true);
-            ui->toolbarWidget->hide();
-        }
-        return;
-    }
-    CloseShareUI();
-    // A room on its way out stays hidden.
-    if (m_leaving->isExiting() || (!isVisible() && !isMinimized()))
-        return;
-    const bool bWasMinimized = isMinimized();
-    restoreFromMinimized();
-    // Full screen comes back without taking the front.
-    if (!(bWasMinimized && m_bFullScreen))
-        raise();
-    qInfo() << "will check dual mode";
-    ExtendScreenManager::GetInstance()->InitShowStatus(false);
-}
-
 void MeetingRoomDialog::share_slotShareScreenForShareCode()
 {
     qInfo() << "[APP]EnterWithShareCode RequestShareScreen";

@@ -256,8 +256,8 @@ void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDir
         if (!m_pDlgSelectShareSource)
             return;
         DlgSelectShareSource* picker = m_pDlgSelectShareSource;
+        // Every show lists the sources anew.
         picker->hide();
-        picker->RefreshSources();
         const QPoint centre(x() + (width() - picker->width()) / 2, y() + (height() - picker->height()) / 2);
         picker->move(centre);
         QPointer<DlgSelectShareSource> guard(picker);

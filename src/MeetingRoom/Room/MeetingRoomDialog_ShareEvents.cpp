@@ -17,6 +17,7 @@
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Room/RoomRoleTexts.h"
+#include "MeetingRoom/Room/RoomShareTexts.h"
 #include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Shell/WidgetFullScreenButton.h"
@@ -51,8 +52,8 @@ int MeetingRoomDialog::GetMeetingRoleByMeetingUserInfo(const CCustomerInfo& cust
 
 bool MeetingRoomDialog::shareCodeDesktopStart()
 {
-    const std::vector<ZelShareSource> displays = RtcHelper::instance()->GetDisplaySourceCollection();
-    if (displays.empty()) {
+    const IZelShareSourceCollection* displays = RtcHelper::instance()->GetDisplaySourceCollection();
+    if (!displays || displays->GetCount() == 0) {
         qWarning() << "[APP]share_ShareScreenApply: no display to share";
         return false;
     }
@@ -75,14 +76,14 @@ bool MeetingRoomDialog::share_ShareScreenApply()
         on_shareFullScreen();
         return true;
     }
-    const ZelShareSource* display = m_pDlgSelectShareSource ? m_pDlgSelectShareSource->GetShareScreenInfoPtr() : nullptr;
+    const ShareScreenInfo* display = m_pDlgSelectShareSource ? m_pDlgSelectShareSource->GetShareScreenInfoPtr() : nullptr;
     if (!display) {
         qWarning() << "[APP]share_ShareScreenApply: the picker has no display chosen";
         return false;
     }
     // The picker confirms its choice only for a share that started: a failed
     // start leaves the room as it was.
-    if (!RtcHelper::instance()->StartDisplayShare(display->id, nullptr)) {
+    if (!RtcHelper::instance()->StartDisplayShare(display->iIndex, nullptr)) {
         roomToast(tr("启动共享桌面失败"), this);
         OnShareUpdateRoomUi(false);
         return false;
@@ -170,7 +171,7 @@ void MeetingRoomDialog::share_OpenShareBoardBroadcast(uintptr_t wParam, uintptr_
         CGlobal::Instance().SetOtherShareBoard(false);
     } else if (tile) {
         roomToast(tr("%1 正在共享白板").arg(tile->GetNickName()), this);
-        ShareManager::GetInstance()->SetShareStatus(kStatusBoardShare);
+        // Status 3 is the local user's own board: another's board is the other-share flag.
         CGlobal::Instance().SetOtherShareBoard(true);
     } else {
         qWarning() << "[APP]share_OpenShareBoardBroadcast from a sharer the room does not know:" << strUserID.c_str();
@@ -241,10 +242,10 @@ int MeetingRoomDialog::share_GetCloseSharescreenRole(stMsgContent* pRecord, QStr
 {
     if (!pRecord)
         return 0;
-    const CVideoCtrl* tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(RoomRoles::userOf(pRecord->customer));
-    qstrName = tile ? tile->GetNickName() : QString();
-    qInfo() << "[APP]" << qstrName << " 结束共享";
-    return tile ? tile->GetRole() : 0;
+    const std::string strActing = RoomRoles::userOf(pRecord->customer);
+    qstrName = QGlobalData::Instance().GetUserNameByUserID(QString::fromStdString(strActing));
+    qInfo() << "[APP]userName:" << qstrName << " 结束共享";
+    return GetMeetingRoleByMeetingUserId(strActing);
 }
 
 void MeetingRoomDialog::share_AdminCloseMyShare(stMsgContent* pRecord, int iParam)
@@ -258,43 +259,88 @@ void MeetingRoomDialog::share_AdminCloseMyShare(stMsgContent* pRecord, int iPara
         share_closeMyShareWindow(iRole, iParam);
 }
 
-void MeetingRoomDialog::stopOwnShare(int iRole, bool bScreen)
+void MeetingRoomDialog::stopOwnShare(int iRole, int iNotRemind, bool bScreen)
 {
-    if (bScreen)
-        RtcHelper::instance()->StopDisplayShare();
-    else
-        RtcHelper::instance()->StopWindowShare();
-    QtVideoHelper::StopLocalShare();
-    ShareManager::GetInstance()->SetShareStatus(0);
-    QGlobalData::Instance().SetMySelfShare(false);
-    ui->toolbarWidget->OnToolbarShareStatus(false);
-    emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(false);
-    if (m_pShareDesktopFrame)
-        m_pShareDesktopFrame->hide();
+    QGlobalData& hub = QGlobalData::Instance();
+    if (!hub.IsSelfShare())
+        return;
+    CZelRTCHelper* rtc = RtcHelper::instance();
+    ShareManager* share = ShareManager::GetInstance();
+    if (bScreen) {
+        rtc->StopDisplayShare();
+        QtVideoHelper::StopLocalShare();
+        hub.SetMySelfShare(false);
+        share->SetShareStatus(0);
+    } else {
+        QtVideoHelper::StopLocalShare();
+        hub.SetMySelfShare(false);
+        share->SetShareStatus(0);
+        rtc->StopWindowShare();
+    }
+    // The meeting hears of it only from the sharer the signalling holds.
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    if (bScreen && signal->IsTargetCustomer(signal->GetScreenShareInfo()))
+        signal->CloseShareScreen();
+    else if (!bScreen && signal->IsTargetCustomer(signal->GetWindowShareInfo()))
+        signal->CloseShareWindow();
+    const QString qstrText = RoomShareTexts::ownShareEnded(iRole, !bScreen);
+    if (qstrText.isEmpty())
+        qWarning() << "[APP]the local share was ended by an unknown role" << iRole << ": no text";
+    if (EnterMeetingManager::GetInstance()->GetEnterMeetingType() == kEnterByShareCode) {
+        qInfo() << (bScreen ? "[APP]share_closeMyShareScreen EnterWithShareCode on_ExitMeeting"
+                            : "[APP]share_closeMyShareWindow EnterWithShareCode on_ExitMeeting");
+        // The meeting entered to share ends with it, its end message saying why.
+        m_qstrExitMsg = qstrText;
+        on_ExitMeeting(MEETING_END_SHARE_CODE);
+        return;
+    }
+    TerminateProcessShareBoard();
     OnShareUpdateRoomUi(false);
-    if (iRole == 1 || iRole == 2)
-        roomToast(tr("%1结束了您的共享").arg(RoomRoles::roleWord(iRole)), this);
+    if (iNotRemind == 0 && !qstrText.isEmpty())
+        roomToast(qstrText, this);
+    qInfo() << "不共享";
 }
 
-void MeetingRoomDialog::share_closeMyShareScreen(int iRole, int)
+void MeetingRoomDialog::share_closeMyShareScreen(int iRole, int iNotRemind)
 {
-    qInfo() << "[APP]share_closeMyShareScreen role:" << iRole;
-    stopOwnShare(iRole, true);
+    qInfo() << "[APP]MeetingRoomDialog::share_closeMyShareScreen nrole:" << iRole << ",iNotRememind:" << iNotRemind;
+    stopOwnShare(iRole, iNotRemind, true);
 }
 
-void MeetingRoomDialog::share_closeMyShareWindow(int iRole, int)
+void MeetingRoomDialog::share_closeMyShareWindow(int iRole, int iNotRemind)
 {
-    qInfo() << "[APP]share_closeMyShareWindow role:" << iRole;
-    stopOwnShare(iRole, false);
+    qInfo() << "[APP]MeetingRoomDialog::share_closeMyShareWindow nrole:" << iRole << ",iNotRemindTip:" << iNotRemind;
+    stopOwnShare(iRole, iNotRemind, false);
 }
 
 void MeetingRoomDialog::share_localCloseOtherShareScreen()
 {
-    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
-    const QString qstrSharer = shares->GetOtherShareUserID();
-    qInfo() << "[APP]share_localCloseOtherShareScreen sharer:" << qstrSharer;
-    if (!qstrSharer.isEmpty())
-        shares->HandleOtherOpenShare(qstrSharer, 0, false, false);
+    qInfo() << "[APP]share_localCloseOtherShareScreen";
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    if (!local || !local->IsAdminOrHost())
+        return;
+    // The other share is over only once the request went out; its end
+    // arrives as 2123 or 2124.
+    const int iRet = CZelSignalHelper::GetInstance()->CloseCurrentRemoteShare();
+    if (iRet != 0) {
+        qWarning() << "[APP]CloseCurrentRemoteShare failed:" << iRet;
+        return;
+    }
+    CGlobal::Instance().SetOtherShareScreen(false);
+}
+
+void MeetingRoomDialog::closeOwnWhiteboardShare()
+{
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    if (signal->IsTargetCustomer(signal->m_stShareBoardCustomer))
+        signal->CloseShareBroad();
+    ShareManager::GetInstance()->SetShareStatus(0);
+    QtVideoHelper::StopLocalShare();
+    QGlobalData::Instance().SetMySelfShare(false);
+    CGlobal::Instance().SetOtherShareBoard(false);
+    OnShareUpdateRoomUi(false);
+    TerminateProcessShareBoard();
+    emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(false);
 }
 
 void MeetingRoomDialog::share_slotCloseShare(bool bCloseOtherShare)
@@ -308,22 +354,12 @@ void MeetingRoomDialog::share_slotCloseShare(bool bCloseOtherShare)
     qInfo() << "[APP]MeetingRoomDialog::share_slotCloseShare iShareStatus:" << iStatus << ",bSelfShare:" << bSelf
             << ",bOtherShare:" << bOther;
     if (bSelf) {
-        if (share->IsShareSameToDesktop()) {
+        if (share->IsShareSameToDesktop())
             share_closeMyShareScreen(0, 0);
-        } else if (iStatus == kStatusBoardShare) {
-            CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-            if (signal->IsTargetCustomer(signal->m_stShareBoardCustomer))
-                signal->CloseShareBroad();
-            share->SetShareStatus(0);
-            QtVideoHelper::StopLocalShare();
-            hub.SetMySelfShare(false);
-            CGlobal::Instance().SetOtherShareBoard(false);
-            OnShareUpdateRoomUi(false);
-            TerminateProcessShareBoard();
-            emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(false);
-        } else if (iStatus == kStatusWindowShare) {
+        else if (iStatus == kStatusBoardShare)
+            closeOwnWhiteboardShare();
+        else if (iStatus == kStatusWindowShare)
             share_closeMyShareWindow(0, 0);
-        }
         QtVideoHelper::StopLocalShare();
         hub.SetMySelfShare(false);
     } else if (bOther) {
@@ -368,9 +404,21 @@ void MeetingRoomDialog::OnUserShareAvaliable(const std::string& strUserID, bool 
 
 void MeetingRoomDialog::on_shareFullScreen()
 {
-    // The room's whole-desktop layout is the local share's frame.
     qInfo() << "[APP]on_shareFullScreen";
-    share_showShareFrame(kStatusDesktopShare, false);
+    if (m_pShareDesktopFrame) {
+        if (MeetingRoomShareManager::GetInstance()->IsLocalShareBoard()) {
+            m_pShareDesktopFrame->hide();
+        } else {
+            m_pShareDesktopFrame->showNormal();
+            m_pShareDesktopFrame->raise();
+        }
+    }
+    showMinimized();
+    ui->toolbarWidget->OnToolbarShareStatus(true);
+    m_emAttendeeStyle = 0;
+    m_iChatWidgetStyle = 0;
+    showAttendeeChat(size());
+    ShareManager::GetInstance()->SetShareStatus(1);
 }
 
 void MeetingRoomDialog::SetIsShareScreen(bool bShare)

@@ -1,69 +1,142 @@
 #pragma once
-// The share-source picker: the screens and windows the media library offers
-// and the whiteboard. Sharing asks the signalling for permission; the room
-// starts the picked source once it is granted and the picker confirms it.
-
-#include "ZelRTCHelper.h"
+// The share-source picker: the displays, a new whiteboard and the other
+// programs' windows as tiles with thumbnails. Confirming asks the signalling
+// for the permission of the chosen kind and closes; the room starts the
+// chosen source once it is granted and calls TestShareType.
 
 #include <QDialog>
+#include <QPixmap>
+#include <QScrollArea>
 
+#include <memory>
 #include <vector>
 
-class QListWidget;
+class QFrame;
+class QGridLayout;
+class QLabel;
 class QMouseEvent;
 class QPushButton;
+class WidgetMacTitle;
 
-// A window the user chose to share.
+// A listed display: its position among the displays (its tile index too).
+struct ShareScreenInfo {
+    int iIndex = 0;
+    QString qstrName;
+    QPixmap pixmap;
+};
+
+// A listed window.
 struct ShareWinInfo {
-    quintptr winId = 0;   // native window
+    unsigned long long winId = 0;   // native window, never 0
     QString qstrTitle;
+    int iTileIndex = 0;
+};
+
+// The picker's scroll area: a slim scroll bar in the palette's colours.
+class UScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit UScrollArea(QWidget* parent = nullptr);
+signals:
+    void scrollTo(int pos, int max);
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
 };
 
 class DlgSelectShareSource : public QDialog {
     Q_OBJECT
 public:
-    // Share types as confirmed: 1 screen, 2 window, 3 whiteboard.
-    enum { TypeScreen = 1, TypeWindow = 2, TypeBoard = 3 };
+    // Share types as confirmed: 1 display, 2 window, 3 whiteboard, 7 an HDMI
+    // capture source (never chosen here).
+    enum { TypeNone = 0, TypeScreen = 1, TypeWindow = 2, TypeBoard = 3, TypeHdmi = 7 };
     explicit DlgSelectShareSource(QWidget* parent = nullptr);
-    // Asks the media library for the screens and windows again.
-    void RefreshSources();
-    int sourceCount() const;
-    // Picks the row (screens first, then windows, the whiteboard last); false
-    // for a row that does not exist.
-    bool selectSource(int iRow);
-    // The chosen screen (its first field the display id), or null.
-    const ZelShareSource* GetShareScreenInfoPtr() const;
-    // The chosen window entry, or null when no window is chosen.
-    const ShareWinInfo* GetShareWinInfoPtr() const { return m_bHasWindow ? &m_stWinInfo : nullptr; }
-    void SetShareWinInfo(const ShareWinInfo& info) { m_stWinInfo = info; m_bHasWindow = true; }
-    int chosenType() const { return m_iChosenType; }
+    ~DlgSelectShareSource() override;
+
+    // Asks the signalling for the selected tile's permission; the share type
+    // asked for, 0 when nothing was asked.
+    int RequestShare();
+    // Emits the hub's sigShareSelectConfirm for the chosen share: 1 with the
+    // display's position, 2 with the window's, 3 and 7 with 0.
+    void TestShareType();
+    // The chosen display, or null.
+    const ShareScreenInfo* GetShareScreenInfoPtr() const;
+    // The chosen window, or null.
+    const ShareWinInfo* GetShareWinInfoPtr() const;
     // The current rectangle of the window at that position of the window
     // list; the null rectangle for any other position.
     QRect getAppWndRect(int iIndex) const;
-    QPushButton* shareButton() const { return m_pShare; }
-    // Confirms the chosen source through the hub's sigShareSelectConfirm:
-    // 1 with the display index, 2 with the window index, 3 and 7 with 0.
-    void TestShareType();
+    // Gives the tile its unselected look (nothing outside the tile list).
+    void UnselectItem(int iIndex);
     // Dragging the frameless picker: the room hands it every press and move
-    // the picker receives. A press brings it up and marks where the drag
-    // starts; a move with the left button alone held moves it along.
+    // the picker receives.
     void testMove(QMouseEvent* event);
 
+    // What the user sees and presses.
+    const std::vector<QPushButton*>& tiles() const { return m_vecTiles; }
+    QLabel* nameLabelOf(int iTile) const;
+    QLabel* thumbnailOf(int iTile) const;
+    int selectedIndex() const { return m_iSelIndex; }
+    int boardTileIndex() const { return m_iBoardIndex; }
+    int chosenType() const { return m_iShareType; }
+    QPushButton* okButton() const { return m_pBtnOk; }
+    QPushButton* cancelButton() const { return m_pBtnCancel; }
+    QPushButton* smoothFirstButton() const { return m_pBtnSmoothFirst; }
+    QPushButton* shareAudioButton() const { return m_pBtnShareAudio; }
+    WidgetMacTitle* macTitle() const { return m_pMacTitle; }
+    UScrollArea* scrollArea() const { return m_pScrollArea; }
+
 public slots:
-    // The share button: asks the signalling for permission for the pick.
-    void onShareClicked();
+    void on_pushButtonScreenShareOk_clicked();
+    void on_pushButtonScreenShareCancel_clicked();
+    void on_pushButtonClose_clicked();
+    void on_pbShareAudio_clicked(bool bChecked);
+    void on_pushButtonSmoothFirst_clicked(bool bChecked);
+    void on_pushButtonVCDSetting_clicked(bool bChecked);
+    void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    QListWidget* m_pList = nullptr;
-    QPushButton* m_pShare = nullptr;
-    QPushButton* m_pCancel = nullptr;
-    std::vector<ZelShareSource> m_vecScreens;
-    std::vector<ZelShareSource> m_vecWindows;
-    ZelShareSource m_stScreen;
-    bool m_bHasScreen = false;
-    ShareWinInfo m_stWinInfo;
-    bool m_bHasWindow = false;
-    int m_iChosenType = 0;
-    int m_iChosenIndex = 0;
+    void buildForm();
+    void refresh();
+    void clearTiles();
+    void addTile(const QString& qstrText, const QPixmap& pixmap, bool bBoard);
+    void selectTile(int iIndex);
+    void setTileLook(int iIndex, bool bSelected);
+    void unselectAndClose();
+    static void setCheckLook(QPushButton* pButton, bool bChecked);
+
+    QFrame* m_pFrame = nullptr;
+    WidgetMacTitle* m_pMacTitle = nullptr;
+    QPushButton* m_pBtnClose = nullptr;
+    QLabel* m_pTitle = nullptr;
+    UScrollArea* m_pScrollArea = nullptr;
+    QWidget* m_pContainer = nullptr;
+    QGridLayout* m_pGrid = nullptr;
+    QPushButton* m_pBtnShareAudio = nullptr;
+    QLabel* m_pLblShareAudio = nullptr;
+    QPushButton* m_pBtnSmoothFirst = nullptr;
+    QLabel* m_pLblSmoothFirst = nullptr;
+    QPushButton* m_pBtnVCDSetting = nullptr;
+    QPushButton* m_pBtnCancel = nullptr;
+    QPushButton* m_pBtnOk = nullptr;
+
+    // The tiles in display order (a tile's index is its place here) and
+    // their name labels and thumbnails (null where a tile has none).
+    std::vector<QPushButton*> m_vecTiles;
+    std::vector<QLabel*> m_vecLabels;
+    std::vector<QLabel*> m_vecThumbs;
+    // The sources listed at the last show, kept until the next one: the
+    // grant that reads them comes after the picker closed.
+    std::vector<std::unique_ptr<ShareScreenInfo>> m_vecScreens;
+    std::vector<std::unique_ptr<ShareWinInfo>> m_vecWins;
+    int m_iBoardIndex = 0;
+    int m_iSelIndex = 0;
+    int m_iShareType = TypeNone;
+    int m_iScreenPos = 0;
+    int m_iWinPos = 0;
     QPoint m_ptDrag;   // global pointer position of the last press or drag step
 };

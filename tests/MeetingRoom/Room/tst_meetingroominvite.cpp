@@ -2,6 +2,7 @@
 // placeholder tiles of invited chat contacts, and the room's look for the
 // local user's own share.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
 
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -302,7 +303,7 @@ private slots:
         QCOMPARE(frame->pos(), rc.topLeft() - QPoint(1, 1));
         QCOMPARE(frame->size(), rc.size() + QSize(2, 2));
         QCOMPARE(frame->isVisible(), type != 3);
-        QCOMPARE(frame->shareWindow(), quintptr(0));   // no window chosen
+        QCOMPARE(frame->shareWindow(), 0ull);   // no window chosen
         QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), type);
         QVERIFY(room()->form()->toolbarWidget->isShareOn());
         QVERIFY(room()->form()->toolbarWidget->isHidden());
@@ -323,14 +324,11 @@ private slots:
         DlgSelectShareSource* picker = room()->GetSelectShareSourcePtr();
         QVERIFY(picker);
         QTRY_VERIFY(picker->isVisible());
-        picker->RefreshSources();
-        // Screens first, then the one window, the whiteboard last.
-        QVERIFY(picker->selectSource(picker->sourceCount() - 2));
-        picker->shareButton()->click();
+        QVERIFY(SharePickerDriver::choose(picker, SharePickerDriver::Kind::Window));
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartWindowShare")), 1);
         QVERIFY(room()->GetShareDesktopFramePtr());
-        QCOMPARE(room()->GetShareDesktopFramePtr()->shareWindow(), quintptr(0x4711));
+        QCOMPARE(room()->GetShareDesktopFramePtr()->shareWindow(), 0x4711ull);
     }
 };
 

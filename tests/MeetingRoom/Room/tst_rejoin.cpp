@@ -414,7 +414,8 @@ private slots:
         if (kind == 3) {
             QCOMPARE(DlgWhiteBoard::GetWBInstPtr(), board);
             QVERIFY(board->isKitRunning());
-            QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 3);
+            // Another's board: no share status of the local user's.
+            QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 0);
         }
     }
 

@@ -4,6 +4,7 @@
 // local share ends before a move into a breakout group, whose panel stays
 // above a shared desktop.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
 
 #include "CGlobal.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
@@ -32,9 +33,7 @@ class TstRoomExitSteps : public QObject {
     static void shareScreen(MeetingRoomDialog* r)
     {
         DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
-        picker->RefreshSources();
-        QVERIFY(picker->selectSource(0));
-        picker->onShareClicked();
+        QVERIFY(SharePickerDriver::choose(picker, SharePickerDriver::Kind::Display));
         QVERIFY(ZelSim::settle());
         QVERIFY(QGlobalData::Instance().IsSelfShare());
     }

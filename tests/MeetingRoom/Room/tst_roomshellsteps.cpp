@@ -10,6 +10,7 @@
 // the open microphones again, and a resized room places the bar naming
 // another attendee's share anew.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
 
 #include "CGlobal.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -206,9 +207,7 @@ private slots:
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
-        picker->RefreshSources();
-        QVERIFY(picker->selectSource(0));
-        picker->onShareClicked();
+        QVERIFY(SharePickerDriver::choose(picker, SharePickerDriver::Kind::Display));
         QVERIFY(ZelSim::settle());
         QVERIFY(QGlobalData::Instance().IsSelfShare());
         ZelSim::clearJournal();

@@ -2,6 +2,7 @@
 // right, whiteboards and others' shares, the spotlight, the layout picker and
 // the panels the toolbar opens.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
 
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
@@ -35,16 +36,19 @@ CVideoCtrl* tileOf(const std::string& id) { return QGlobalData::Instance().GetVi
 // Picks the first source of the kind in the room's picker and asks to share it.
 void shareFromPicker(MeetingRoomDialog* r, int iType)
 {
-    DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
-    picker->RefreshSources();
-    const int rows = picker->sourceCount();
-    // Screens first, then windows, the whiteboard last.
-    int row = iType == DlgSelectShareSource::TypeBoard ? rows - 1 : 0;
-    if (iType == DlgSelectShareSource::TypeWindow)
-        row = rows - 3;   // two stand-in windows before the whiteboard
-    QVERIFY(picker->selectSource(row));
-    picker->onShareClicked();
+    using SharePickerDriver::Kind;
+    const Kind kind = iType == DlgSelectShareSource::TypeBoard    ? Kind::Whiteboard
+                      : iType == DlgSelectShareSource::TypeWindow ? Kind::Window
+                                                                  : Kind::Display;
+    QVERIFY(SharePickerDriver::choose(r->GetSelectShareSourcePtr(), kind));
     QVERIFY(ZelSim::settle());
+}
+
+QString requestOf(int iType)
+{
+    return iType == DlgSelectShareSource::TypeBoard    ? QStringLiteral("CZelSignalHelper::RequestpermissionShareBroad")
+           : iType == DlgSelectShareSource::TypeWindow ? QStringLiteral("CZelSignalHelper::RequestpermissionShareWindow")
+                                                       : QStringLiteral("CZelSignalHelper::RequestpermissionShareScreen");
 }
 
 void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons held)
@@ -97,7 +101,7 @@ private slots:
             ZelSim::setResult(startCall, 1);
         QSignalSpy confirms(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigShareSelectConfirm);
         shareFromPicker(room(), type);
-        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::RequestShareSource")), 1);
+        QCOMPARE(ZelSim::callCount(requestOf(type)), 1);
         QCOMPARE(ZelSim::callCount(startCall), 1);
         QCOMPARE(QGlobalData::Instance().IsSelfShare(), !startFails);
         QCOMPARE(confirms.count(), startFails ? 0 : 1);
@@ -149,7 +153,7 @@ private slots:
         QVERIFY(ZelSim::adminCloseLocalShare("u10009"));
         QVERIFY(ZelSim::settle());
         QVERIFY(!QGlobalData::Instance().IsSelfShare());
-        QTRY_VERIFY(toastTexts().contains(QStringLiteral("主持人结束了您的共享")));
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("主持人结束您的共享")));
     }
 
     // ---- the share right ----
@@ -285,7 +289,8 @@ private slots:
         QVERIFY(ZelSim::startAttendeeShare("u20001", 3));
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("李四 正在共享白板")));
-        QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 3);
+        // Status 3 is the local user's own board.
+        QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 0);
         QVERIFY(CGlobal::Instance().IsOtherShareBoard());
     }
 

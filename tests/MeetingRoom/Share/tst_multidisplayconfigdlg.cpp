@@ -2,6 +2,7 @@
 // dual-screen button, extend and clone, the swap of the two screens with
 // the windows it moves, and the swap refused while a share pins them.
 #include "ScreensFixture.h"
+#include "SharePickerDriver.h"
 
 #include "Component/LoadingWgt.h"
 #include "Component/WidgetMacTitle.h"
@@ -187,9 +188,7 @@ private slots:
         QVERIFY(dlg);
         if (ownShare) {
             DlgSelectShareSource* picker = room()->GetSelectShareSourcePtr();
-            picker->RefreshSources();
-            QVERIFY(picker->selectSource(1));   // the second screen
-            picker->onShareClicked();
+            QVERIFY(SharePickerDriver::choose(picker, SharePickerDriver::Kind::Display, 1));   // the second screen
             QVERIFY(ZelSim::settle());
             QVERIFY(QGlobalData::Instance().IsSelfShare());
         } else {

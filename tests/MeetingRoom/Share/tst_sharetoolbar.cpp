@@ -2,6 +2,7 @@
 // while the local user shares: what they show and where, and that what the
 // user presses reaches the room and the library.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -78,11 +79,9 @@ class TstShareToolbar : public QObject {
     [[nodiscard]] bool share(int type)
     {
         DlgSelectShareSource* picker = room()->GetSelectShareSourcePtr();
-        picker->RefreshSources();
-        const int row = type == DlgSelectShareSource::TypeWindow ? picker->sourceCount() - 3 : 0;
-        if (!picker->selectSource(row))
+        if (!SharePickerDriver::choose(picker, type == DlgSelectShareSource::TypeWindow ? SharePickerDriver::Kind::Window
+                                                                                       : SharePickerDriver::Kind::Display))
             return false;
-        QTest::mouseClick(picker->shareButton(), Qt::LeftButton);
         if (!ZelSim::settle() || !QGlobalData::Instance().IsSelfShare())
             return false;
         return QTest::qWaitFor([] { return tip()->isVisible(); }, 60000);

@@ -1,6 +1,7 @@
 // The share toolbar over two screens: it may be dragged over both, and the
 // tip bar goes along.
 #include "ScreensFixture.h"
+#include "SharePickerDriver.h"
 
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
@@ -21,10 +22,8 @@ DlgShareToolBar* bar() { return DlgShareToolBar::GetInstance(nullptr); }
 bool shareRow(MeetingRoomDialog* r, int iRow)
 {
     DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
-    picker->RefreshSources();
-    if (!picker->selectSource(iRow))
+    if (!SharePickerDriver::chooseListed(picker, iRow))
         return false;
-    QTest::mouseClick(picker->shareButton(), Qt::LeftButton);
     return ZelSim::settle() && QGlobalData::Instance().IsSelfShare();
 }
 

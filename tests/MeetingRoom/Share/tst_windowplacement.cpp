@@ -2,6 +2,7 @@
 // local user's display and window shares, another attendee's screen share,
 // the end of a share, and screens that change during the meeting.
 #include "ScreensFixture.h"
+#include "SharePickerDriver.h"
 
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "QGlobalData.h"
@@ -17,10 +18,8 @@ namespace {
 bool shareRow(MeetingRoomDialog* r, int iRow)
 {
     DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
-    picker->RefreshSources();
-    if (!picker->selectSource(iRow))
+    if (!SharePickerDriver::chooseListed(picker, iRow))
         return false;
-    picker->onShareClicked();
     return ZelSim::settle() && QGlobalData::Instance().IsSelfShare();
 }
 
