@@ -2,6 +2,7 @@
 // State of the simulated meeting service.
 
 #include "SimAppointments.h"
+#include "SimChat.h"
 #include "SimHistory.h"
 #include "SimLogin.h"
 #include "SimMeeting.h"
@@ -221,6 +222,8 @@ struct SimState {
     SimProfile profile;
     // Breakout: the rules of every meeting (role, group limit, clients lacking groups).
     SimBreakoutRules breakoutRules;
+    // Chat: members' answers and what they received from the local user.
+    SimChat chat;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);
