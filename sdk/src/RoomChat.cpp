@@ -7,6 +7,7 @@
 #include "ZelMeetingMsg.h"
 #include "ZelSim.h"
 #include "ZelSimChat.h"
+#include "Singleton.h"
 #include "sim/Broadcast.h"
 #include "sim/Calls.h"
 #include "sim/ScenarioSections.h"

@@ -44,6 +44,19 @@ qreal chatDocHeight(const QString& text, const QFont& font, qreal width, QTextOp
     return doc.size().height();
 }
 
+// Loaded once per palette rather than once per bubble (main thread only).
+const QString& chatBubbleStyleSheet()
+{
+    static QString sheets[2];
+    static bool loaded[2] = {false, false};
+    const int palette = QGlobalFunc::m_bIsNewSkin ? 1 : 0;
+    if (!loaded[palette]) {
+        sheets[palette] = GenerateResources::LoadQss(QStringLiteral(":/qss/meetingroom/chatmessage.qss"));
+        loaded[palette] = true;
+    }
+    return sheets[palette];
+}
+
 } // namespace
 
 ChatMessageWidget::ChatMessageWidget(QWidget* parent) : QWidget(parent)
@@ -84,7 +97,7 @@ ChatMessageWidget::ChatMessageWidget(QWidget* parent) : QWidget(parent)
     m_pLabelPrompt->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_pLabelPrompt->hide();
 
-    GenerateResources(this, QStringLiteral(":/qss/meetingroom/chatmessage.qss"));
+    setStyleSheet(chatBubbleStyleSheet());
     setAttribute(Qt::WA_TranslucentBackground);
     m_pLabelFromTo->move(kBubbleLeft, kHeadingY);
     m_pLabelMessage->move(kBubbleLeft, kBubbleY);

@@ -88,6 +88,8 @@ ChatWidget::ChatWidget(QWidget* parent) : QWidget(parent)
 
 ChatWidget::~ChatWidget() = default;
 
+Toast* ChatWidget::saveToast() const { return m_pSaveToast; }
+
 void ChatWidget::setupForm()
 {
     resize(364, 515);
@@ -220,10 +222,14 @@ bool ChatWidget::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return QWidget::eventFilter(watched, event);
-    // One keystroke comes as a shortcut override and then a key press: claim
-    // the first so no shortcut takes it, act on the second only.
+    // One keystroke comes as a shortcut override and then a key press (which
+    // the application holds back while a meeting runs): act on the first,
+    // and not again on the key press of the same keystroke.
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();
+        m_returnOverrideStamp = key->timestamp();
+    } else if (m_returnOverrideStamp && *m_returnOverrideStamp == key->timestamp()) {
+        m_returnOverrideStamp.reset();
         return true;
     }
     if (key->modifiers().testFlag(Qt::ControlModifier)) {

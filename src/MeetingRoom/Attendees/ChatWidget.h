@@ -12,6 +12,7 @@
 
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 
 class CVideoCtrl;
@@ -62,7 +63,7 @@ public:
     QPushButton* sendButton() const { return m_pPushButtonSend; }
     QPushButton* saveButton() const { return m_pPushButtonSave; }
     QListWidget* messageList() const { return m_pWidgetMsgList; }
-    Toast* saveToast() const { return m_pSaveToast; }
+    Toast* saveToast() const;   // the save confirmation while it shows
 
 signals:
     void sigShowChat(bool bShow);
@@ -109,4 +110,5 @@ private:
     QListWidgetItem* m_pSpacerItem = nullptr;
     std::list<ChatMessageWidget*> m_listMsgWidgets;
     std::map<int, std::string> m_mapIndexToUserID;   // picker index to user id; none for 0 ("所有人")
+    std::optional<ulong> m_returnOverrideStamp;      // the Return keystroke acted on at its shortcut override
 };

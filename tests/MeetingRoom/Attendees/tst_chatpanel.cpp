@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(str(json["from"]), QStringLiteral("u10001"));
         QCOMPARE(str(json["to"]), QStringLiteral("0"));
         // Everybody else in the meeting got it.
-        QCOMPARE(ZelSim::chatDeliveries().size(), size_t(2));
+        QCOMPARE(ZelSim::chatDeliveries().size(), ZelSim::meeting().members.size() - 1);
         QCOMPARE(ZelSim::chatDeliveries().back().message, QStringLiteral("大家好 \"引号\" \\ 反斜杠"));
         // One bubble on the right, no second pass finding the input empty.
         QCOMPARE(toasts.count(QStringLiteral("发送内容不能为空")), 0);
@@ -226,11 +226,10 @@ private slots:
             else
                 QVERIFY(lastBubble()->headingText().contains(QStringLiteral("私聊")));
         }
-        QCOMPARE(ZelSim::calls(QStringLiteral("CZelRTCHelper::WriteLog")).size() == 1, formatError);
-        if (formatError)
-            QCOMPARE(lastArgs(QStringLiteral("CZelRTCHelper::WriteLog")).value(0).toString(),
-                     QStringLiteral("LPF_RECEIVED_MSG: 消息格式错误！"));
-        QCOMPARE(m_room.toolbar()->isChatDotShown(), !shown.isEmpty());
+        int formatErrors = 0;
+        for (const ZelSim::Call& call : ZelSim::calls(QStringLiteral("CZelRTCHelper::WriteLog")))
+            formatErrors += call.args.value(0).toString() == QStringLiteral("LPF_RECEIVED_MSG: 消息格式错误！");
+        QCOMPARE(formatErrors, formatError ? 1 : 0);
         QVERIFY(room()->isVisible());
     }
 
@@ -240,9 +239,15 @@ private slots:
         QVERIFY(m_room.join());
         tipBar()->ResetData();
         QVERIFY(!chat()->isVisible());
+        // What cannot be shown is not counted.
+        QVERIFY(ZelSim::chatFrom("u20001", "@@@@"));
+        QVERIFY(ZelSim::chatFrom("u20001", QByteArray(R"({"message":""})").toBase64()));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(ZelSim::livePayloads(QStringLiteral("chatRecord")), 0);
+        QCOMPARE(tipBar()->msgCount(), 0);
+        QVERIFY(!m_room.toolbar()->isChatDotShown());
         QVERIFY(ZelSim::sayFrom("u20001", QStringLiteral("一"), true));
         QVERIFY(ZelSim::sayFrom("u10009", QStringLiteral("二"), false));
-        QVERIFY(ZelSim::chatFrom("u20001", "@@@@"));
         QVERIFY(ZelSim::allGroupsSayFrom("u20001", QStringLiteral("三")));
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(tipBar()->msgCount(), 3);

@@ -13,6 +13,7 @@
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
+#include "CGlobal.h"
 
 #include "ZelSim.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -41,7 +43,10 @@ CVideoCtrl* addTile(const std::string& id, const QString& name)
     info.device_id = id;
     tile->SetFullCustomerInfo(info);
     tile->SetNickName(name);
-    hub().AddVideoCtrl(id, tile);
+    if (!hub().AddVideoCtrl(id, tile)) {
+        delete tile;
+        return nullptr;
+    }
     return tile;
 }
 
@@ -274,10 +279,12 @@ private slots:
 
     void pickerOffersOtherAttendees()
     {
-        addTile("u2", QStringLiteral("李四"));
-        addTile("sharescreen_u2", QStringLiteral("李四的共享"));
-        addTile("unjoined_x", QStringLiteral("未入会"));
-        addTile("u1", QStringLiteral("张三"));
+        // Invited contacts who have not joined have tiles only in the chat-embedded edition.
+        const QScopedValueRollback<bool> chatEdition(CGlobal::Instance().m_bIsZelChatMeeting, true);
+        QVERIFY(addTile("u2", QStringLiteral("李四")));
+        QVERIFY(addTile("sharescreen_u2", QStringLiteral("李四的共享")));
+        QVERIFY(addTile("unjoined_x", QStringLiteral("未入会")));
+        QVERIFY(addTile("u1", QStringLiteral("张三")));
         ChatWidget* chat = makePanel();
         chat->UpdateCustomersList(hub().GetUserVideoMap());
         QCOMPARE(pickerTexts(chat), (QStringList{"所有人", "张三", "李四"}));
