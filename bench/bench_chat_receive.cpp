@@ -55,24 +55,30 @@ int main(int argc, char* argv[])
         ChatFormat::buildJson(1700000000, "u20001", "u10001", message, ChatFormat::kTypePrivate).toBase64());
     const QString from = QStringLiteral("u20001");
 
-    const auto receive = [&](const QString& text) {
+    // The call alone (the bubble is made, measured and laid out in the list),
+    // or with the events that follow until it is painted.
+    const auto receive = [&](const QString& text, bool painted) {
         return BenchRoom::measure(rounds, [&] {
             chat.SetReceivedMessage(text, from, QStringLiteral("0"));
-            QCoreApplication::processEvents();
+            if (painted)
+                chat.repaint();
         });
     };
     // A warm-up round set, then each case on an empty list.
-    receive(everybody);
+    receive(everybody, true);
     chat.clearMessage();
-    const BenchRoom::Figures all = receive(everybody);
+    const BenchRoom::Figures all = receive(everybody, false);
     chat.clearMessage();
-    const BenchRoom::Figures one = receive(privately);
+    const BenchRoom::Figures one = receive(privately, false);
+    chat.clearMessage();
+    const BenchRoom::Figures shown = receive(everybody, true);
     if (chat.bubbles().size() != size_t(rounds)) {
         std::fprintf(stderr, "expected %d bubbles, got %zu\n", rounds, chat.bubbles().size());
         return 1;
     }
     std::printf("chat message of %d characters, %d rounds\n", int(message.size()), rounds);
-    BenchRoom::print("received to everybody, shown", all);
-    BenchRoom::print("received privately, shown", one);
+    BenchRoom::print("received to everybody", all);
+    BenchRoom::print("received privately", one);
+    BenchRoom::print("received to everybody and painted", shown);
     return 0;
 }

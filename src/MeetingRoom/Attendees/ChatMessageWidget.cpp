@@ -116,8 +116,10 @@ int ChatMessageWidget::setMessage(const QString& text)
 {
     m_qstrMessage = text;
     m_measured.clear();
-    m_pLabelMessage->setPlainText(text);
     const QSize sz = CalcMsgHeight(kMaxTextWidth);
+    // Sized first, so the box lays the text out once, at the width it keeps.
+    m_pLabelMessage->resize(sz);
+    m_pLabelMessage->setPlainText(text);
     const int iWidth = sz.width() + 10;
     const int iHeight = sz.height() + kRowExtraHeight;
     resize(iWidth, iHeight);
@@ -166,13 +168,17 @@ QSize ChatMessageWidget::CalcMsgHeight(int maxWidth) const
     const QFontMetrics fm(font);
     const int lineHeight = fm.lineSpacing();
     QSize result;
-    // Laid out as narrow as the words allow: one line means the text cannot be broken.
-    const qreal unbroken = chatDocHeight(m_qstrMessage, font, 0, QTextOption::WordWrap);
+    // A text that fits on one line and cannot be broken anywhere (one Latin
+    // word) gets a bubble as wide as itself; laid out as narrow as the words
+    // allow, it stays one line. Anything wider is never one line: no layout.
     const int singleWidth = fm.horizontalAdvance(m_qstrMessage) + kSingleLinePadding;
-    if (unbroken < 2 * lineHeight && singleWidth <= maxWidth) {
+    const bool fits = singleWidth <= maxWidth && !m_qstrMessage.contains(QLatin1Char('\n'));
+    const qreal unbroken = fits ? chatDocHeight(m_qstrMessage, font, 0, QTextOption::WordWrap) : 0;
+    if (fits && unbroken < 2 * lineHeight) {
         result = QSize(singleWidth, int(unbroken));
     } else {
-        // Too wide for one line (a word longer than the bubble is broken anywhere).
+        // Several lines: as wide as the widest given line, else the whole
+        // width (a word longer than the bubble is broken anywhere).
         int widest = 0;
         if (m_qstrMessage.contains(QLatin1Char('\n')))
             for (const QString& line : m_qstrMessage.split(QLatin1Char('\n')))
@@ -187,12 +193,10 @@ QSize ChatMessageWidget::CalcMsgHeight(int maxWidth) const
 
 int ChatMessageWidget::CalcLineWidth(const QString& line, int maxWidth)
 {
-    const QFont font = MakeDefaultFont(kFontPoints);
-    const QFontMetrics fm(font);
-    int width = fm.horizontalAdvance(line);
-    if (chatDocHeight(line, font, maxWidth, QTextOption::WrapAtWordBoundaryOrAnywhere) < 2 * fm.lineSpacing())
-        width += kLineSlack;
-    return width;
+    const QFontMetrics fm(MakeDefaultFont(kFontPoints));
+    const int width = fm.horizontalAdvance(line);
+    // A line that fits the text area stays one line and gets room to spare.
+    return width <= maxWidth - kDocMargin ? width + kLineSlack : width;
 }
 
 void ChatMessageWidget::placeParts(int width)
