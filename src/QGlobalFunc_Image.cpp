@@ -331,7 +331,7 @@ void QGlobalFunc::SetTextEditMaxLength(QAbstractScrollArea* pEdit, int iMaxLengt
         return;
 
     const QString text = plain ? plain->toPlainText() : rich->toPlainText();
-    qDebug().noquote() << "[APP]SetTextEditMaxLength text:" << text;
+    qDebug() << "[APP]SetTextEditMaxLength length:" << text.length() << ", max:" << iMaxLength;
     const int length = text.length();
     const int maxLength = std::max(0, iMaxLength);
     if (length <= maxLength)

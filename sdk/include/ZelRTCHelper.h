@@ -138,6 +138,10 @@ public:
     // handed to the old one (so none arrives afterwards).
     void SetRemoteVideoRenderCallback(const std::string& userId, IZelCloudRTCVideoRenderCallback* callback);
     void WriteLog(const std::string& text);
+    // ---- chat ----
+    // Sends one chat text (the Base64 of the message JSON) to the user id,
+    // or to everybody when toAll is set. Nothing tells whether it arrived.
+    void SendMessage(const char* message, const char* to, bool toAll);
 
     // ---- local audio and video ----
     void StartLocalAudio();

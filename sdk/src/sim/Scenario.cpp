@@ -50,6 +50,7 @@ std::vector<Section> sections()
         registerDisplaySections();
         registerBreakoutSections();
         registerShareSourceSections();
+        registerChatSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

@@ -2,6 +2,7 @@
 // State of the simulated meeting service.
 
 #include "SimAppointments.h"
+#include "SimChat.h"
 #include "SimHistory.h"
 #include "SimLogin.h"
 #include "SimMeeting.h"
@@ -225,6 +226,8 @@ struct SimState {
     SimBreakoutRules breakoutRules;
     // Subtitles and AI summary: the assistant's scripts (FlowsAssistant.cpp).
     SimAssistant assistant;
+    // Chat: members' answers and what they received from the local user.
+    SimChat chat;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);

@@ -1,19 +1,503 @@
 #include "MeetingRoom/Attendees/ChatWidget.h"
 
+#include "CGlobal.h"
+#include "Common/GenerateResources.h"
+#include "Common/RtcHelper.h"
+#include "Common/Toast.h"
+#include "MeetingRoom/Attendees/ChatLogFile.h"
+#include "MeetingRoom/Attendees/ChatMessageFormat.h"
+#include "MeetingRoom/Attendees/ChatMessageWidget.h"
+#include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "QGlobalData.h"
+#include "QGlobalFunc.h"
+#include "ZelAccountHelper.h"
+#include "ZelRTCHelper.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStorageInfo>
+#include <QStyleOption>
+#include <QTextCursor>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+
+constexpr int kBottomHeight = 160;
+constexpr int kPickerWidth = 121;
+constexpr int kControlHeight = 32;
+constexpr int kButtonWidth = 72;
+constexpr int kSideMargin = 12;
+constexpr int kRowWidthForMeasure = 305;
+constexpr int kToastMs = 3000;
+constexpr qint64 kBytesPerMiB = 1024 * 1024;
+constexpr int kDirectionReceived = 1;
+constexpr int kDirectionSent = 2;
+
+const char kChatDarkScrollBars[] =
+    "QScrollBar:vertical{width:7px;background:transparent;border:none;margin:0px;}"
+    "QScrollBar::handle:vertical{width:6px;background:#32FFFFFF;border-radius:3px;min-height:20px;}"
+    "QScrollBar::handle:vertical:hover{background:#32FFFFFF;}"
+    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;}"
+    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}";
+
+void chatToast(const QString& text) { Toast::showTipMeetingRoom(text, nullptr, nullptr, QString(), kToastMs, true); }
+
+} // namespace
+
+ChatWidget::ChatWidget(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ChatWidget"));
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setupForm();
+    GenerateResources(this, QStringLiteral(":/qss/meetingroom/chatwgt_mac.qss"));
+    setupPicker();
+    QFont sendToFont = m_pLabelSendTo->font();
+    sendToFont.setPixelSize(14);
+    m_pLabelSendTo->setFont(sendToFont);
+    m_strSelectedUserID = QStringLiteral("all");
+
+    // A blank row stays above all messages until the list is cleared.
+    m_pWidgetMsgList->addItem(QStringLiteral(" "));
+    setBottomStyle(true);
+    if (!QGlobalFunc::m_bIsNewSkin) {
+        m_pWidgetMsgList->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kChatDarkScrollBars));
+        m_pPlainTextEdit->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kChatDarkScrollBars));
+    }
+    m_pPlainTextEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    m_pPlainTextEdit->installEventFilter(this);
+    connect(m_pPlainTextEdit, &QPlainTextEdit::textChanged, this, &ChatWidget::on_textEdit_textChanged);
+    connect(m_pPushButtonSend, &QPushButton::clicked, this, &ChatWidget::on_pushButtonSend_clicked);
+    connect(m_pPushButtonSave, &QPushButton::clicked, this, &ChatWidget::on_pushButtonSave_clicked);
+    connect(m_pComboBoxName, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ChatWidget::on_comboBoxName_currentIndexChanged);
+}
+
+ChatWidget::~ChatWidget() = default;
+
+Toast* ChatWidget::saveToast() const { return m_pSaveToast; }
+
+void ChatWidget::setupForm()
+{
+    resize(364, 515);
+    setWindowTitle(QStringLiteral("Form"));
+    setStyleSheet(QStringLiteral("#ChatWidget{\n\tbackground-color: #00FFFFFF;\n}"));
+    m_pFrameChat = new QFrame(this);
+    m_pFrameChat->setObjectName(QStringLiteral("frameChat"));
+    m_pFrameChat->setFrameShape(QFrame::NoFrame);
+    m_pFrameChat->setLineWidth(0);
+    m_pWidgetMsgList = new QListWidget(m_pFrameChat);
+    m_pWidgetMsgList->setObjectName(QStringLiteral("widgetMsgList"));
+    m_pWidgetMsgList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pWidgetMsgList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pWidgetMsgList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_pWidgetMsgList->setResizeMode(QListView::Adjust);
+    m_pWidgetMsgList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_pWidgetMsgList->setFocusPolicy(Qt::NoFocus);
+    m_pFrameBottom = new QFrame(m_pFrameChat);
+    m_pFrameBottom->setObjectName(QStringLiteral("frameBottom"));
+    m_pFrameBottom->setFrameShape(QFrame::NoFrame);
+    m_pLabelSendTo = new QLabel(tr("发给："), m_pFrameBottom);
+    m_pLabelSendTo->setObjectName(QStringLiteral("labelSendTo"));
+    m_pPlainTextEdit = new QPlainTextEdit(m_pFrameBottom);
+    m_pPlainTextEdit->setObjectName(QStringLiteral("plainTextEdit"));
+    m_pPlainTextEdit->setPlaceholderText(tr("请输入消息..."));
+    m_pComboBoxName = new ComboBoxForChatUserList(m_pFrameBottom);
+    m_pComboBoxName->setObjectName(QStringLiteral("comboBoxName"));
+    m_pComboBoxName->resize(kPickerWidth, kControlHeight);
+    m_pPushButtonSave = new QPushButton(tr("保存记录"), m_pFrameBottom);
+    m_pPushButtonSave->setObjectName(QStringLiteral("pushButtonSave"));
+    m_pPushButtonSave->resize(kButtonWidth, kControlHeight);
+    m_pPushButtonSend = new QPushButton(tr("发送"), m_pFrameBottom);
+    m_pPushButtonSend->setObjectName(QStringLiteral("pushButtonSend"));
+    m_pPushButtonSend->resize(kButtonWidth, kControlHeight);
+}
+
+void ChatWidget::setupPicker()
+{
+    m_pComboBoxName->setStyleSheet(QStringLiteral("QComboBox{padding-left:10px;}"));
+    // The plain view opens only from the keyboard; the mouse opens the painted pop-up.
+    m_pComboBoxName->setView(new QListView(m_pComboBoxName));
+    m_pComboBoxName->setAttribute(Qt::WA_NoMousePropagation);
+    m_pComboBoxName->addItem(tr("所有人"), QStringLiteral("all"));
+}
+
+void ChatWidget::setBottomStyle(bool bPopup)
+{
+    if (QGlobalFunc::m_bIsNewSkin)
+        m_pFrameBottom->setStyleSheet(QStringLiteral(
+            "#frameBottom{background: #F7F7F7;border-bottom-left-radius:8px;border-bottom-right-radius:8px;}"));
+    else if (bPopup)
+        m_pFrameBottom->setStyleSheet(QStringLiteral(
+            "#frameBottom{background: #2F333B;border-bottom-left-radius:8px;border-bottom-right-radius:8px;}"));
+    else
+        m_pFrameBottom->setStyleSheet(QStringLiteral(
+            "#frameBottom{background: #2F333B;border-bottom-left-radius:0px;border-bottom-right-radius:8px;}"));
+}
+
+// ---- recipients -------------------------------------------------------------------
+
+void ChatWidget::UpdateCustomersList(const std::map<std::string, CVideoCtrl*>& mapUsers)
+{
+    qInfo() << "[APP]ChatWidget::UpdateCustomersList userCount:" << mapUsers.size() + 1;
+    m_mapIndexToUserID.clear();
+    const QSignalBlocker blocker(m_pComboBoxName);
+    m_pComboBoxName->clear();
+    m_pComboBoxName->addItem(tr("所有人"), QStringLiteral("all"));
+    const QString selected = m_strSelectedUserID;
+    int remembered = -1;
+    const int textWidth = m_pComboBoxName->width() - 42;
+    const QFont font = m_pComboBoxName->font();
+    QGlobalData& hub = QGlobalData::Instance();
+    {
+        // The hub's own map: the local user's tile is kept apart and never offered.
+        const QGlobalData::TileMapView tiles = hub.GetUserVideoMapPtr();
+        for (const auto& entry : *tiles) {
+            CVideoCtrl* tile = entry.second;
+            if (!tile || hub.IsVirtualShareUser(tile)
+                || entry.first.find("unjoined_") != std::string::npos)
+                continue;
+            const int index = m_pComboBoxName->count();
+            m_mapIndexToUserID[index] = entry.first;
+            const QString userId = QString::fromStdString(entry.first);
+            m_pComboBoxName->addItem(GetDisplayShortStr(tile->GetNickName(), textWidth, font), userId);
+            if (userId == selected)
+                remembered = index;
+        }
+    }
+    m_pComboBoxName->setCurrentIndex(remembered >= 0 ? remembered : 0);
+    m_strSelectedUserID = m_pComboBoxName->currentData().toString();
+    m_pComboBoxName->update();
+}
 
 void ChatWidget::setPrivatePerson(CVideoCtrl* pVideoCtrl)
 {
-    m_qstrPrivatePerson = pVideoCtrl ? QString::fromStdString(pVideoCtrl->GetUserID()) : QString();
+    // An attendee who joined since the last rebuild has no entry yet.
+    UpdateCustomersList(QGlobalData::Instance().GetUserVideoMap());
+    const QString userId = pVideoCtrl ? QString::fromStdString(pVideoCtrl->GetUserID()) : QString();
+    const int index = userId.isEmpty() ? -1 : m_pComboBoxName->findData(userId, Qt::UserRole, Qt::MatchExactly);
+    m_pComboBoxName->setCurrentIndex(index);
+    if (index < 0)
+        on_comboBoxName_currentIndexChanged(-1);
 }
 
-void ChatWidget::SetReceivedMessage(QString& qstrMessage, QString& qstrSender, QString& qstrReceiver, bool bToAll)
+void ChatWidget::ComboboxRaiseToTop(QWidget* pTop) { m_pComboBoxName->ComboboxRaiseToTop(pTop); }
+
+void ChatWidget::on_comboBoxName_currentIndexChanged(int index)
 {
-    m_lines.append(Line{qstrMessage, qstrSender, qstrReceiver, bToAll ? 1 : 0, false});
+    m_strSelectedUserID = index >= 0 ? m_pComboBoxName->itemData(index).toString() : QString();
+    qInfo() << "[APP]m_strSelectedUserID:" << m_strSelectedUserID;
 }
 
-void ChatWidget::SetDiscussAllMessage(const QString& qstrMessage, QString& qstrSender, QString& qstrReceiver,
-                                      int iKind)
+QString ChatWidget::GetNickNameByMeetingUserID(const QString& id) const
 {
-    m_lines.append(Line{qstrMessage, qstrSender, qstrReceiver, iKind, true});
+    if (id == QLatin1String("all") || id.isEmpty())
+        return tr("所有人");
+    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    if (local && id == QString::fromStdString(local->GetUserID()))
+        return tr("我");
+    return QGlobalData::Instance().GetUserNameByUserID(id);
+}
+
+// ---- input and sending -----------------------------------------------------------------
+
+bool ChatWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_pPlainTextEdit
+        || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    // One keystroke comes as a shortcut override and then a key press (which
+    // the application holds back while a meeting runs): act on the first,
+    // and not again on the key press of the same keystroke.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        m_returnOverrideStamp = key->timestamp();
+    } else if (m_returnOverrideStamp && *m_returnOverrideStamp == key->timestamp()) {
+        m_returnOverrideStamp.reset();
+        return true;
+    }
+    if (key->modifiers().testFlag(Qt::ControlModifier)) {
+        m_pPlainTextEdit->setPlainText(m_pPlainTextEdit->toPlainText() + QLatin1Char('\n'));
+        m_pPlainTextEdit->moveCursor(QTextCursor::End);
+    } else {
+        on_pushButtonSend_clicked();
+    }
+    return true;
+}
+
+void ChatWidget::on_textEdit_textChanged()
+{
+    QGlobalFunc::SetTextEditMaxLength(m_pPlainTextEdit, ChatFormat::kMaxMessageLength);
+}
+
+void ChatWidget::on_pushButtonSend_clicked()
+{
+    qInfo() << "[APP]ChatWidget::on_pushButtonSend_clicked";
+    GetAndSendMsg();
+    m_pPlainTextEdit->setFocus();
+}
+
+void ChatWidget::GetAndSendMsg()
+{
+    const QString text = m_pPlainTextEdit->toPlainText();
+    const int index = m_pComboBoxName->currentIndex();
+    const QString name = GetNickNameByMeetingUserID(m_strSelectedUserID);
+    qInfo() << "[APP]ChatWidget::GetAndSendMsg selectUserID:" << m_strSelectedUserID << ",comboxIndex:" << index;
+    // No entry chosen, or the chosen attendee has left: nothing is sent.
+    if (text.isEmpty() || name.isEmpty() || index < 0) {
+        chatToast(tr("发送内容不能为空"));
+        return;
+    }
+    if (text.size() > ChatFormat::kMaxMessageLength) {
+        chatToast(tr("单条文本不能超过2000个字符"));
+        return;
+    }
+    const bool toAll = index == 0;
+    std::string to = ChatFormat::kEverybodyId;
+    if (!toAll) {
+        const auto it = m_mapIndexToUserID.find(index);
+        if (it == m_mapIndexToUserID.end()) {
+            chatToast(tr("发送内容不能为空"));
+            return;
+        }
+        to = it->second;
+    }
+    m_pPlainTextEdit->clear();
+    OutputMsg(tr("我"), name, text, toAll ? ChatFormat::KindEverybody : ChatFormat::KindPrivate, kDirectionSent,
+              true);
+    const std::string from = CZelAccountHelper::GetInstance()->GetMeetingUserId();
+    const QByteArray json = ChatFormat::buildJson(QDateTime::currentSecsSinceEpoch(), from, to, text,
+                                                  toAll ? ChatFormat::kTypeEverybody : ChatFormat::kTypePrivate);
+    const QByteArray base64 = json.toBase64();
+    RtcHelper::instance()->SendMessage(base64.constData(), to.c_str(), toAll);
+    qInfo() << "[APP]GetAdnSendMsg to:" << QString::fromStdString(to) << ",toAll:" << toAll
+            << ",length:" << text.size() << ",json bytes:" << json.size();
+}
+
+// ---- receiving and showing -----------------------------------------------------------------
+
+bool ChatWidget::SetReceivedMessage(const QString& msg, const QString& from, const QString& to, bool)
+{
+    const ChatFormat::Received r = ChatFormat::parseReceived(msg.toUtf8());
+    qInfo() << "[APP]SetReceivedMessage from:" << from << ",to:" << to << ",length:" << r.message.size()
+            << ",status:" << r.status << ",chatWidge isVisable:" << isVisible();
+    if (r.status == ChatFormat::Received::NotBase64 || r.status == ChatFormat::Received::NotJson) {
+        RtcHelper::instance()->WriteLog("LPF_RECEIVED_MSG: 消息格式错误！");
+        return false;
+    }
+    if (r.status != ChatFormat::Received::Ok || r.message.isEmpty())
+        return false;
+    const bool toAll = r.type == ChatFormat::kTypeEverybody;
+    const QString toName = toAll ? tr("所有人") : GetNickNameByMeetingUserID(to);
+    const QString fromName = GetNickNameByMeetingUserID(from);
+    if (fromName.isEmpty())
+        qInfo() << "[APP]SetReceivedMessage: the sender is not in the meeting:" << from;
+    OutputMsg(fromName, toName, r.message, toAll ? ChatFormat::KindEverybody : ChatFormat::KindPrivate,
+              kDirectionReceived, false);
+    tellTipBarOfUnread();
+    return true;
+}
+
+bool ChatWidget::SetDiscussAllMessage(const QString& msg, const QString& from, const QString& to, int kind,
+                                      bool bOwn)
+{
+    const std::optional<QByteArray> bytes = ChatFormat::decodeBase64(msg.toUtf8());
+    const QString text = bytes ? QString::fromUtf8(*bytes) : QString();
+    qInfo() << "[APP]SetDiscussAllMessage from:" << from << ",to:" << to << ",length:" << text.size()
+            << ",base64:" << bool(bytes) << ",chatWidge isVisable:" << isVisible();
+    if (text.isEmpty())
+        return false;
+    OutputMsg(from, to, text, kind, kDirectionReceived, false);
+    if (!bOwn)
+        tellTipBarOfUnread();
+    return true;
+}
+
+void ChatWidget::tellTipBarOfUnread()
+{
+    if (!isVisible())
+        emit DlgShareTipBar::GetInstance(nullptr)->sigHadRecvMessage();
+}
+
+void ChatWidget::OutputMsg(const QString& from, const QString& to, const QString& msg, int kind, int direction,
+                           bool self)
+{
+    if (msg.isEmpty())
+        return;
+    addMessage(from, to, kind, msg, direction == kDirectionSent ? Qt::AlignRight : Qt::AlignLeft, self);
+}
+
+void ChatWidget::addMessage(const QString& from, const QString& to, int kind, const QString& msg,
+                            Qt::Alignment alignment, bool self)
+{
+    auto* bubble = new ChatMessageWidget(this);
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    auto* item = new QListWidgetItem(m_pWidgetMsgList);
+    if (m_pWidgetMsgList->count() >= 2 && m_pSpacerItem) {
+        m_pWidgetMsgList->removeItemWidget(m_pSpacerItem);
+        delete m_pSpacerItem;
+        m_pSpacerItem = nullptr;
+    }
+    m_listMessageLog.append(ChatFormat::savedHeading(from, to, kind, time));
+    const bool own = alignment.testFlag(Qt::AlignRight);
+    const QString shownFrom = own ? from : ChatFormat::shortName(from);
+    const QString shownTo = own ? ChatFormat::shortName(to) : to;
+    bubble->setFromTo(shownFrom, shownTo, kind);
+    bubble->setMessage(msg);
+    m_listMessageLog.append(msg);
+    bubble->setMsgAlignment(alignment, self);
+    bubble->setPopup(m_bPopup);
+    bubble->show();
+    bubble->setListItem(item);
+    QSize size = bubble->CalcLblHeight(kRowWidthForMeasure);
+    size.setHeight(size.height() + ChatMessageWidget::kRowExtraHeight);
+    bubble->resize(size);
+    item->setSizeHint(size);
+    m_pWidgetMsgList->setItemWidget(item, bubble);
+    renewSpacer();
+    m_listMsgWidgets.push_back(bubble);
+}
+
+void ChatWidget::renewSpacer()
+{
+    m_pSpacerItem = new QListWidgetItem(QStringLiteral(" "), m_pWidgetMsgList);
+    m_pWidgetMsgList->scrollToBottom();
+}
+
+void ChatWidget::clearMessage()
+{
+    qInfo() << "[APP]ChatWidget::clearMessage, bubbles:" << m_listMsgWidgets.size();
+    for (ChatMessageWidget* bubble : m_listMsgWidgets) {
+        if (QListWidgetItem* item = bubble->listItem())
+            m_pWidgetMsgList->removeItemWidget(item);
+        bubble->setParent(nullptr);
+        bubble->hide();
+        delete bubble;
+    }
+    m_listMsgWidgets.clear();
+    m_pWidgetMsgList->clear();
+    m_pSpacerItem = nullptr;
+    m_listMessageLog.clear();
+}
+
+void ChatWidget::toPopup(bool bPopup)
+{
+    m_bPopup = bPopup;
+    for (ChatMessageWidget* bubble : m_listMsgWidgets)
+        bubble->setPopup(bPopup);
+    setBottomStyle(bPopup);
+}
+
+// ---- saving -----------------------------------------------------------------------------
+
+void ChatWidget::on_pushButtonSave_clicked()
+{
+    SaveMessage();
+    QTimer::singleShot(1, this, [this] { emit sigSaveChat(); });
+}
+
+void ChatWidget::SaveMessage()
+{
+    qInfo() << "[APP]ChatWidget::SaveMessage";
+    if (m_listMessageLog.isEmpty()) {
+        chatToast(QStringLiteral("聊天消息为空"));
+        return;
+    }
+    const QString store = CGlobal::Instance().GetStoreDirectory();
+    const QStorageInfo storage(store);
+    const qint64 freeMiB = storage.isValid() && storage.bytesAvailable() > 0 ? storage.bytesAvailable() / kBytesPerMiB : 0;
+    if (freeMiB < CGlobal::Instance().GetMinFreeSpaceMB()) {
+        qInfo() << "[APP]ChatWidget::SaveMessage refused, free MiB:" << freeMiB;
+        chatToast(tr("存储空间已满，请删除其他文件后再试"));
+        return;
+    }
+    const QString folder = store + QStringLiteral("/chat/");
+    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".txt");
+    qInfo() << "[APP]Save chat file name = " << folder + name;
+    QString why;
+    if (!ChatLogFile::write(folder, name, m_listMessageLog, &why)) {
+        qWarning() << "Error: Open chat file failed!  " << folder + name << why;
+        chatToast(tr("聊天记录保存失败"));
+        return;
+    }
+    if (m_pSaveToast)
+        return;
+    m_pSaveToast = Toast::showTipChart(folder, 0, m_pWidgetMsgList, kToastMs);
+    if (!m_pSaveToast)
+        return;
+    m_pSaveToast->move(m_pSaveToast->x(), m_pSaveToast->y() + 6);
+    m_pSaveToast->resize(width(), m_pSaveToast->height());
+    connect(m_pSaveToast.data(), &Toast::on_close_event, this, [this] { m_pSaveToast = nullptr; });
+    qInfo() << "[APP]m_pSaveToast pos:" << m_pSaveToast->pos();
+}
+
+// ---- layout and visibility -------------------------------------------------------------------
+
+void ChatWidget::ReposWgt()
+{
+    const int w = width();
+    const int h = height();
+    m_pFrameChat->setGeometry(0, 0, w, h);
+    m_pFrameBottom->setGeometry(0, h - kBottomHeight, w, kBottomHeight);
+    m_pWidgetMsgList->setGeometry(0, 0, w, h - kBottomHeight);
+    const int wb = m_pFrameBottom->width();
+    const int hb = m_pFrameBottom->height();
+    m_pLabelSendTo->move(kSideMargin, 20);
+    m_pComboBoxName->move(56, kSideMargin);
+    m_pPushButtonSave->move(wb - m_pPushButtonSave->width() - kSideMargin, kSideMargin);
+    m_pPushButtonSend->move(wb - m_pPushButtonSend->width() - kSideMargin,
+                            hb - m_pPushButtonSend->height() - kSideMargin);
+    const int inputTop = m_pComboBoxName->y() + m_pComboBoxName->height() + 10;
+    m_pPlainTextEdit->setGeometry(9, inputTop, wb - 18, qMax(0, m_pPushButtonSend->y() - 10 - inputTop));
+}
+
+void ChatWidget::paintEvent(QPaintEvent*)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void ChatWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ReposWgt();
+    qInfo() << "ChatWidget::resizeEvent size:" << size();
+}
+
+void ChatWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    emit DlgShareTipBar::GetInstance(nullptr)->sigShowChatWidget();
+    emit sigShowChat(true);
+    ReposWgt();
+    if (m_pWidgetMsgList->count() >= 2 && m_pSpacerItem) {
+        m_pWidgetMsgList->removeItemWidget(m_pSpacerItem);
+        delete m_pSpacerItem;
+        m_pSpacerItem = nullptr;
+    }
+    renewSpacer();
+}
+
+void ChatWidget::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit sigShowChat(false);
 }

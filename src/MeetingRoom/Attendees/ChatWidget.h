@@ -1,64 +1,114 @@
 #pragma once
-// The chat panel of the room; the messages come with the chat feature.
+// The in-meeting chat panel: sends a text to everybody or to one attendee
+// (ChatFormat), shows sent and received messages as bubbles, keeps a plain
+// log of them that the user may save under "chat/" of the store directory,
+// and tells the share tip bar about messages that arrive while it is hidden.
+// Docked in the room's side panel or shown in its pop-up. Main thread only.
 
-#include <QList>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <list>
 #include <map>
+#include <optional>
 #include <string>
 
 class CVideoCtrl;
+class ChatMessageWidget;
+class ComboBoxForChatUserList;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class Toast;
 
 class ChatWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit ChatWidget(QWidget* parent = nullptr) : QWidget(parent) { setObjectName(QStringLiteral("ChatWidget")); }
+    explicit ChatWidget(QWidget* parent = nullptr);
+    ~ChatWidget() override;
 
-    // Empties the panel (a breakout group's chat starts anew).
-    void clearMessage()
-    {
-        ++m_iClears;
-        m_lines.clear();
-    }
-    int clearCount() const { return m_iClears; }
-    // Rebuilds the recipient list from the attendees by user id.
-    void UpdateCustomersList(const std::map<std::string, CVideoCtrl*>& mapUsers) { m_iRecipients = int(mapUsers.size()); }
-    int recipientCount() const { return m_iRecipients; }
-    // Whether the panel is a separate pop-up window.
-    void toPopup(bool bPopup) { m_bPopup = bPopup; }
+    // A received chat text (Base64 of the message JSON) from and to meeting
+    // user ids. False when nothing was shown (not a chat text, or empty).
+    bool SetReceivedMessage(const QString& msg, const QString& from, const QString& to, bool bUnused = false);
+    // A broadcast to all breakout groups: the Base64 of the text, with the
+    // sender's and the recipients' display names. An own one is not counted
+    // as unread. False when nothing was shown.
+    bool SetDiscussAllMessage(const QString& msg, const QString& from, const QString& to, int kind,
+                              bool bOwn = false);
+    // Removes every bubble and log line (moving between the meeting and a breakout group).
+    void clearMessage();
+    // Docked (false) or pop-up (true) style.
+    void toPopup(bool bPopup);
     bool isPopup() const { return m_bPopup; }
-    // Keeps the recipient combo box above the given window.
-    void ComboboxRaiseToTop(QWidget* pTop) { m_pComboTop = pTop; }
-    QWidget* comboTop() const { return m_pComboTop; }
 
-    // Roles: preselects the attendee (user id) as private-chat recipient.
+    // Recipient picker: "所有人" first, then every other attendee by user id;
+    // the selection follows the user id through rebuilds.
+    void UpdateCustomersList(const std::map<std::string, CVideoCtrl*>& mapUsers);
+    // Rebuilds the entries and selects the attendee as private recipient;
+    // without an entry for it nothing is selected and nothing can be sent.
     void setPrivatePerson(CVideoCtrl* pVideoCtrl);
-    QString privatePerson() const { return m_qstrPrivatePerson; }
+    void ComboboxRaiseToTop(QWidget* pTop);
 
-    // Meeting state: a received chat line (sender and receiver user ids; to
-    // everybody or privately) and a line to all breakout groups.
-    struct Line {
-        QString qstrMessage;
-        QString qstrSender;
-        QString qstrReceiver;
-        int iKind = 0;
-        bool bAllGroups = false;
-    };
-    void SetReceivedMessage(QString& qstrMessage, QString& qstrSender, QString& qstrReceiver, bool bToAll);
-    void SetDiscussAllMessage(const QString& qstrMessage, QString& qstrSender, QString& qstrReceiver, int iKind);
-    const QList<Line>& lines() const { return m_lines; }
+    // What the user sees and works with.
+    QString selectedUserId() const { return m_strSelectedUserID; }
+    const std::list<ChatMessageWidget*>& bubbles() const { return m_listMsgWidgets; }
+    QStringList messageLog() const { return m_listMessageLog; }
+    ComboBoxForChatUserList* picker() const { return m_pComboBoxName; }
+    QPlainTextEdit* input() const { return m_pPlainTextEdit; }
+    QPushButton* sendButton() const { return m_pPushButtonSend; }
+    QPushButton* saveButton() const { return m_pPushButtonSave; }
+    QListWidget* messageList() const { return m_pWidgetMsgList; }
+    Toast* saveToast() const;   // the save confirmation while it shows
 
 signals:
     void sigShowChat(bool bShow);
-    void sendMessage_clicked(QString qstrMessage, QString qstrReceiver);
     void sigSaveChat();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
-    int m_iClears = 0;
-    int m_iRecipients = 0;
+    void setupForm();
+    void setupPicker();
+    void on_pushButtonSend_clicked();
+    void on_pushButtonSave_clicked();
+    void on_comboBoxName_currentIndexChanged(int index);
+    void on_textEdit_textChanged();
+    void GetAndSendMsg();
+    void OutputMsg(const QString& from, const QString& to, const QString& msg, int kind, int direction, bool self);
+    void addMessage(const QString& from, const QString& to, int kind, const QString& msg, Qt::Alignment alignment,
+                    bool self);
+    QString GetNickNameByMeetingUserID(const QString& id) const;
+    void SaveMessage();
+    void ReposWgt();
+    void renewSpacer();
+    void setBottomStyle(bool bPopup);
+    void tellTipBarOfUnread();
+
+    QFrame* m_pFrameChat = nullptr;
+    QListWidget* m_pWidgetMsgList = nullptr;
+    QFrame* m_pFrameBottom = nullptr;
+    QLabel* m_pLabelSendTo = nullptr;
+    QPlainTextEdit* m_pPlainTextEdit = nullptr;
+    ComboBoxForChatUserList* m_pComboBoxName = nullptr;
+    QPushButton* m_pPushButtonSave = nullptr;
+    QPushButton* m_pPushButtonSend = nullptr;
+
+    QStringList m_listMessageLog;   // two entries per shown message: heading line, then the text
+    QString m_strSelectedUserID;
     bool m_bPopup = false;
-    QPointer<QWidget> m_pComboTop;
-    QString m_qstrPrivatePerson;
-    QList<Line> m_lines;   // Meeting state: the lines shown, oldest first
+    QPointer<Toast> m_pSaveToast;
+    QListWidgetItem* m_pSpacerItem = nullptr;
+    std::list<ChatMessageWidget*> m_listMsgWidgets;
+    std::map<int, std::string> m_mapIndexToUserID;   // picker index to user id; none for 0 ("所有人")
+    std::optional<ulong> m_returnOverrideStamp;      // the Return keystroke acted on at its shortcut override
 };

@@ -814,7 +814,6 @@ public slots:
     void changeRecordBarWindowState();
     void ShowScreenTag();
     void ShowScreenTagForLocalShare();
-    void chatSendMessageClicked(QString qstrMessage, QString qstrReceiver);
     void chatSaveMessageLogClicked();
     void FinishRecordInMeeting();
     void on_raiseHandWidget_clicked();

@@ -140,7 +140,8 @@ void MeetingRoomDialog::slotMoreMenuSendMessageClicked(MORE_MENU_CONTACT_INFO& i
     } else {
         slotToolbarChatClicked(true);
     }
-    if (record && m_pChatWidget)
+    // An attendee gone meanwhile leaves no recipient chosen, rather than the last one.
+    if (m_pChatWidget)
         m_pChatWidget->setPrivatePerson(record);
 }
 

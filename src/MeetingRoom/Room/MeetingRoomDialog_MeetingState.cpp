@@ -14,7 +14,6 @@
 #include "MeetingRoom/Room/RoomRoleTexts.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "QGlobalData.h"
-#include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
@@ -63,22 +62,17 @@ void MeetingRoomDialog::UpdateChatMessage(uintptr_t pRecord, bool bAllGroup, boo
     }
     if (!m_pChatWidget)
         return;
+    // The panel counts what it shows on the share tip bar; the dot marks the same.
     if (bAllGroup) {
-        m_pChatWidget->SetDiscussAllMessage(record->qstrMessage, record->qstrSender, record->qstrReceiver,
-                                            record->iKind);
-        if (!bSelf) {
+        if (m_pChatWidget->SetDiscussAllMessage(record->qstrMessage, record->qstrSender, record->qstrReceiver,
+                                                record->iKind, bSelf)
+            && !bSelf)
             ui->toolbarWidget->showChatDot();
-            if (!m_pChatWidget->isVisible())
-                emit DlgShareTipBar::GetInstance(nullptr)->sigHadRecvMessage();
-        }
         return;
     }
-    m_pChatWidget->SetReceivedMessage(record->qstrMessage, record->qstrSender, record->qstrReceiver,
-                                      record->iKind != 0);
-    ui->toolbarWidget->showChatDot();
-    // While the chat is out of sight the share tip bar counts the message.
-    if (!m_pChatWidget->isVisible())
-        emit DlgShareTipBar::GetInstance(nullptr)->sigHadRecvMessage();
+    if (m_pChatWidget->SetReceivedMessage(record->qstrMessage, record->qstrSender, record->qstrReceiver,
+                                          record->iKind != 0))
+        ui->toolbarWidget->showChatDot();
 }
 
 void MeetingRoomDialog::OnRecordInMeet(uintptr_t wParam, uintptr_t lParam)

@@ -298,12 +298,7 @@ void MeetingRoomDialog::FinishRecordInMeeting()
     }).detach();
 }
 
-// The chat panel sends and saves by itself; the room only notes it.
-void MeetingRoomDialog::chatSendMessageClicked(QString from, QString msg)
-{
-    qInfo().noquote() << "chatSendMessageClicked" << from + ", " + msg;
-}
-
+// The chat panel saves by itself; the room only notes it.
 void MeetingRoomDialog::chatSaveMessageLogClicked()
 {
     qInfo() << "chatSaveMessageLogClicked";

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(menu);
         QVERIFY(press(menu, QStringLiteral("发消息")));
         QTRY_VERIFY(room()->form()->WidgetAttendeeAndChat->isVisible());
-        QCOMPARE(room()->GetChatWidgetPtr()->privatePerson(), QStringLiteral("u20003"));
+        QCOMPARE(room()->GetChatWidgetPtr()->selectedUserId(), QStringLiteral("u20003"));
     }
 
     // The rename row opens the dialog with the name; what the user types

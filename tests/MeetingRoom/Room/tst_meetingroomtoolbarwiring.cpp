@@ -193,14 +193,12 @@ private slots:
         QTRY_COMPARE(posted, 1);
     }
 
-    void chatNotificationsAreOnlyLogged()
+    void chatSaveIsOnlyLogged()
     {
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         LogCapture log;
-        r->chatSendMessageClicked(QStringLiteral("小明"), QStringLiteral("你好"));
         r->chatSaveMessageLogClicked();
-        QVERIFY(log.contains(QStringLiteral("chatSendMessageClicked 小明, 你好")));
         QVERIFY(log.contains(QStringLiteral("chatSaveMessageLogClicked")));
         ZEL_COMPARE_CALLS("CZelSignalHelper::MuteCustomer", 0);
     }

@@ -8,7 +8,9 @@
 #include "../../support/AttendeeListProbe.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Attendees/AttendeeWidget.h"
+#include "MeetingRoom/Attendees/ChatMessageWidget.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
+#include "ZelSimChat.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
@@ -86,15 +88,14 @@ private slots:
     {
         QVERIFY(joinRoom());
         QVERIFY(!chatDot());
-        QVERIFY(ZelSim::postChatMessage(ZelSim::ChatLine{QStringLiteral("大家好"), QStringLiteral("u10009"),
-                                                         QStringLiteral("all"), 1}));
+        const QString text = QString::fromLatin1(ZelSim::chatText(QStringLiteral("大家好"), 2, "u10009", "0"));
+        QVERIFY(ZelSim::postChatMessage(ZelSim::ChatLine{text, QStringLiteral("u10009"), QStringLiteral("all"), 1}));
         QVERIFY(ZelSim::settle());
-        QCOMPARE(chat()->lines().size(), 1);
-        const ChatWidget::Line line = chat()->lines().first();
-        QCOMPARE(line.qstrMessage, QStringLiteral("大家好"));
-        QCOMPARE(line.qstrSender, QStringLiteral("u10009"));
-        QCOMPARE(line.iKind, 1);
-        QVERIFY(!line.bAllGroups);
+        QCOMPARE(chat()->bubbles().size(), size_t(1));
+        const ChatMessageWidget* bubble = chat()->bubbles().front();
+        QCOMPARE(bubble->messageText(), QStringLiteral("大家好"));
+        QCOMPARE(bubble->headingText(), QStringLiteral("赵主持："));
+        QVERIFY(!bubble->isOwn());
         QVERIFY(chatDot());
         QCOMPARE(ZelSim::livePayloads(QStringLiteral("chatRecord")), 0);
     }
@@ -116,7 +117,7 @@ private slots:
         // The message reached the room, which took its record and added nothing.
         QTRY_VERIFY(received.ids.contains(WM_CHAT_MESSAGE));
         QTRY_COMPARE(ZelSim::livePayloads(QStringLiteral("chatRecord")), 0);
-        QVERIFY(chat()->lines().isEmpty());
+        QVERIFY(chat()->bubbles().empty());
         QVERIFY(!chatDot());
     }
 
@@ -130,11 +131,13 @@ private slots:
     {
         QFETCH(bool, own);
         QVERIFY(joinRoom());
-        MeetingChatRecord line{QStringLiteral("各组注意"), QStringLiteral("我"), QStringLiteral("全体讨论组"), 2};
+        // The library hands the text over as Base64.
+        MeetingChatRecord line{QString::fromLatin1(QStringLiteral("各组注意").toUtf8().toBase64()), QStringLiteral("我"),
+                               QStringLiteral("全体讨论组"), 2};
         room()->UpdateChatMessage(reinterpret_cast<uintptr_t>(&line), true, own);
-        QCOMPARE(chat()->lines().size(), 1);
-        QVERIFY(chat()->lines().first().bAllGroups);
-        QCOMPARE(chat()->lines().first().qstrReceiver, QStringLiteral("全体讨论组"));
+        QCOMPARE(chat()->bubbles().size(), size_t(1));
+        QCOMPARE(chat()->bubbles().front()->messageText(), QStringLiteral("各组注意"));
+        QVERIFY(chat()->bubbles().front()->headingText().contains(QStringLiteral("全体讨论组")));
         QCOMPARE(chatDot(), !own);
     }
 

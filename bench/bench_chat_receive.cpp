@@ -1,0 +1,84 @@
+// How long the chat panel takes to receive one message of 2,000 characters
+// (the longest a client sends): decoding, parsing, the bubble with its
+// measured text and the row in the list, with the panel shown, and the
+// events that follow until the list is laid out again. Aim: under 5 ms.
+// Run by hand in a release build: bench_chat_receive [rounds]
+
+#include "BenchRoom.h"
+
+#include "MeetingRoom/Attendees/ChatMessageFormat.h"
+#include "MeetingRoom/Attendees/ChatWidget.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "QGlobalData.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// Chinese with some Latin words and line breaks, as people write.
+QString longMessage()
+{
+    QString text;
+    const QString piece = QStringLiteral("会议纪要 meeting notes 第一项：预算已确认。\n");
+    while (text.size() + piece.size() <= ChatFormat::kMaxMessageLength)
+        text += piece;
+    return text.leftJustified(ChatFormat::kMaxMessageLength, QChar(0x5B57));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir dir;
+    BenchRoom::prepareProcess(dir);
+    QApplication app(argc, argv);
+    BenchRoom::startServices();
+    const int rounds = BenchRoom::rounds(argc, argv, 50);
+
+    auto* sender = new CVideoCtrl;
+    sender->SetUserId("u20001");
+    sender->SetNickName(QStringLiteral("李四"));
+    QGlobalData::Instance().AddVideoCtrl("u20001", sender);
+
+    ChatWidget chat;
+    chat.resize(364, 640);
+    chat.show();
+    QCoreApplication::processEvents();
+
+    const QString message = longMessage();
+    const QString everybody = QString::fromLatin1(
+        ChatFormat::buildJson(1700000000, "u20001", "0", message, ChatFormat::kTypeEverybody).toBase64());
+    const QString privately = QString::fromLatin1(
+        ChatFormat::buildJson(1700000000, "u20001", "u10001", message, ChatFormat::kTypePrivate).toBase64());
+    const QString from = QStringLiteral("u20001");
+
+    // The call alone (the bubble is made, measured and laid out in the list),
+    // or with the events that follow until it is painted.
+    const auto receive = [&](const QString& text, bool painted) {
+        return BenchRoom::measure(rounds, [&] {
+            chat.SetReceivedMessage(text, from, QStringLiteral("0"));
+            if (painted)
+                chat.repaint();
+        });
+    };
+    // A warm-up round set, then each case on an empty list.
+    receive(everybody, true);
+    chat.clearMessage();
+    const BenchRoom::Figures all = receive(everybody, false);
+    chat.clearMessage();
+    const BenchRoom::Figures one = receive(privately, false);
+    chat.clearMessage();
+    const BenchRoom::Figures shown = receive(everybody, true);
+    if (chat.bubbles().size() != size_t(rounds)) {
+        std::fprintf(stderr, "expected %d bubbles, got %zu\n", rounds, chat.bubbles().size());
+        return 1;
+    }
+    std::printf("chat message of %d characters, %d rounds\n", int(message.size()), rounds);
+    BenchRoom::print("received to everybody", all);
+    BenchRoom::print("received privately", one);
+    BenchRoom::print("received to everybody and painted", shown);
+    return 0;
+}

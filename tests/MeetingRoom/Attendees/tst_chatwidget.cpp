@@ -1,0 +1,374 @@
+// The chat on its own: the message format between clients, the saved file,
+// the bubbles, and the panel fed by the hub's attendee records as the room
+// feeds it (the picker, preselecting an attendee, typing and sending).
+#include "TestSupport.h"
+#include "ToastProbe.h"
+
+#include "Common/JsonText.h"
+#include "HubFont.h"
+#include "MeetingRoom/Attendees/ChatLogFile.h"
+#include "MeetingRoom/Attendees/ChatMessageFormat.h"
+#include "MeetingRoom/Attendees/ChatMessageWidget.h"
+#include "MeetingRoom/Attendees/ChatWidget.h"
+#include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "QGlobalData.h"
+#include "CGlobal.h"
+
+#include "ZelSim.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <json/json.h>
+
+
+using namespace ChatFormat;
+
+namespace {
+
+QGlobalData& hub() { return QGlobalData::Instance(); }
+
+CVideoCtrl* addTile(const std::string& id, const QString& name)
+{
+    auto* tile = new CVideoCtrl;
+    tile->SetUserId(id);
+    FullCustomerInfo info;
+    info.customer_id = 7000 + int(hub().GetUserVideoMap().size());
+    info.device_id = id;
+    tile->SetFullCustomerInfo(info);
+    tile->SetNickName(name);
+    if (!hub().AddVideoCtrl(id, tile)) {
+        delete tile;
+        return nullptr;
+    }
+    return tile;
+}
+
+QByteArray jsonOfLastSend()
+{
+    return ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SendMessage")).args.value(0).toString().toUtf8();
+}
+
+// Types as a keyboard does, one key event per character.
+void type(QWidget* w, const QString& text)
+{
+    for (const uint c : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+}
+
+} // namespace
+
+class TstChatWidget : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ChatWidget> m_chat;
+
+    ChatWidget* makePanel()
+    {
+        m_chat = std::make_unique<ChatWidget>();
+        m_chat->resize(364, 515);
+        m_chat->show();
+        QApplication::setActiveWindow(m_chat.get());
+        m_chat->input()->setFocus();
+        return m_chat.get();
+    }
+    static QStringList pickerTexts(const ChatWidget* chat)
+    {
+        QStringList out;
+        for (int i = 0; i < chat->picker()->count(); ++i)
+            out << chat->picker()->itemText(i);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        hub().GetLocalVideoCtrlPtr()->SetUserId("me");
+        hub().GetLocalVideoCtrlPtr()->SetNickName(QStringLiteral("我自己"));
+        ZelSim::clearJournal();
+    }
+    void cleanup()
+    {
+        m_chat.reset();
+        hub().CleanAllUserVideoMap();
+        ToastProbe::clearToasts();
+    }
+
+    // ---- the message format ----------------------------------------------------
+
+    // Every string value escaped as JSON requires; keys, order and separators as peers read them.
+    void jsonOfOneMessage_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("escaped");
+        QTest::newRow("plain") << QStringLiteral("大家好") << QByteArray("大家好");
+        QTest::newRow("quote and backslash") << QStringLiteral("a\"b\\c") << QByteArray("a\\\"b\\\\c");
+        QTest::newRow("line break and tab") << QStringLiteral("1\n2\t3\r") << QByteArray("1\\n2\\t3\\r");
+        QTest::newRow("other control characters") << QStringLiteral("x\x01y\x1f") << QByteArray("x\\u0001y\\u001f");
+        QTest::newRow("looks like markup") << QStringLiteral("<b>粗</b>") << QByteArray("<b>粗</b>");
+    }
+    void jsonOfOneMessage()
+    {
+        QFETCH(QString, message);
+        QFETCH(QByteArray, escaped);
+        const QByteArray json = buildJson(1700000000, "u\"1", "0", message, kTypeEverybody);
+        QCOMPARE(json, QByteArray("{\"timestamp\":1700000000, \"from\":\"u\\\"1\", \"to\":\"0\", \"message\":\"")
+                           + escaped + QByteArray("\", \"type\":2}"));
+        // A strict reader reads it back whole.
+        Json::Value root;
+        QVERIFY(JsonText::parseObject(json.toStdString(), root));
+        QCOMPARE(QString::fromStdString(root["message"].asString()), message);
+        QCOMPARE(QString::fromStdString(root["from"].asString()), QStringLiteral("u\"1"));
+    }
+
+    void receivedTexts_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("type");
+        const auto b64 = [](const char* json) { return QByteArray(json).toBase64(); };
+        QTest::newRow("to everybody") << b64(R"({"message":"hi","type":2})") << int(Received::Ok) << "hi" << 2;
+        QTest::newRow("private") << b64(R"({"message":"hi","type":1})") << int(Received::Ok) << "hi" << 1;
+        QTest::newRow("type as text") << b64(R"({"message":"hi","type":"2"})") << int(Received::Ok) << "hi" << 2;
+        QTest::newRow("type as text with more") << b64(R"({"message":"hi","type":"2x"})") << int(Received::Ok) << "hi" << 2;
+        QTest::newRow("type as whole float") << b64(R"({"message":"hi","type":2.0})") << int(Received::Ok) << "hi" << 2;
+        QTest::newRow("no type") << b64(R"({"message":"hi"})") << int(Received::Ok) << "hi" << 0;
+        QTest::newRow("huge type") << b64(R"({"message":"hi","type":99999999999999999999})") << int(Received::Ok) << "hi" << 0;
+        QTest::newRow("huge type as text") << b64(R"({"message":"hi","type":"4294967298"})") << int(Received::Ok) << "hi" << 0;
+        QTest::newRow("negative type") << b64(R"({"message":"hi","type":-2})") << int(Received::Ok) << "hi" << -2;
+        QTest::newRow("number message") << b64(R"({"message":42,"type":2})") << int(Received::Ok) << "42" << 2;
+        QTest::newRow("boolean message") << b64(R"({"message":true})") << int(Received::Ok) << "true" << 0;
+        QTest::newRow("null message") << b64(R"({"message":null})") << int(Received::Ok) << "" << 0;
+        QTest::newRow("no message") << b64(R"({"type":2})") << int(Received::Ok) << "" << 2;
+        QTest::newRow("object message") << b64(R"({"message":{"a":1}})") << int(Received::BadMessage) << "" << 0;
+        QTest::newRow("array message") << b64(R"({"message":[1]})") << int(Received::BadMessage) << "" << 0;
+        QTest::newRow("raw line break inside") << b64("{\"message\":\"a\nb\",\"type\":2}") << int(Received::Ok)
+                                               << "a\nb" << 2;
+        QTest::newRow("up to a NUL") << b64(R"({"message":"x"})") + QByteArray("\0junk", 5) << int(Received::Ok) << "x" << 0;
+        QTest::newRow("not Base64") << QByteArray("%%%not base64") << int(Received::NotBase64) << "" << 0;
+        QTest::newRow("empty") << QByteArray() << int(Received::NotBase64) << "" << 0;
+        QTest::newRow("Base64 of no JSON") << QByteArray("hello").toBase64() << int(Received::NotJson) << "" << 0;
+        QTest::newRow("JSON but no object") << b64("[1,2]") << int(Received::NotJson) << "" << 0;
+    }
+    void receivedTexts()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(int, type);
+        const Received r = parseReceived(text);
+        QCOMPARE(int(r.status), status);
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.type, type);
+    }
+
+    void headings_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("everybody") << int(KindEverybody) << "<i>甲</i>：" << false << "<i>甲</i>：09:30";
+        QTest::newRow("private")
+            << int(KindPrivate)
+            << "<html><head/><body><p>&lt;i&gt;甲&lt;/i&gt;<span style=\" color:#CE5454;\">私聊</span>乙&amp;丙：</p></body></html>"
+            << true << "<i>甲</i>私聊乙&丙： 09:30";
+        QTest::newRow("group broadcast")
+            << int(KindGroupBroadcast)
+            << "<html><head/><body><p>&lt;i&gt;甲&lt;/i&gt;对<span style=\" color:#5998FF;\">乙&amp;丙</span>说：</p></body></html>"
+            << true << "<i>甲</i>对乙&丙说： 09:30";
+    }
+    void headings()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, heading);
+        QFETCH(bool, rich);
+        QFETCH(QString, saved);
+        const Heading h = ChatFormat::heading(QStringLiteral("<i>甲</i>"), QStringLiteral("乙&丙"), kind);
+        QCOMPARE(h.text, heading);
+        QCOMPARE(h.rich, rich);
+        QCOMPARE(savedHeading(QStringLiteral("<i>甲</i>"), QStringLiteral("乙&丙"), kind, QStringLiteral("09:30")), saved);
+    }
+
+    void shortNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ten") << "一二三四五六七八九十" << "一二三四五六七八九十";
+        QTest::newRow("eleven") << "一二三四五六七八九十壹" << "一二三四五六七八九十...";
+    }
+    void shortNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(shortName(name), shown);
+    }
+
+    // ---- the saved file ----------------------------------------------------------
+
+    // UTF-8 whatever the locale: a C locale's encoding would lose every Chinese character.
+    void savedFileIsUtf8UnderACLocale()
+    {
+        QTextCodec* const before = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/a/chat/");
+        QString why;
+        const bool ok = ChatLogFile::write(folder, QStringLiteral("x.txt"), {QStringLiteral("李四：09:30"), QStringLiteral("你好\n第二行")}, &why);
+        QTextCodec::setCodecForLocale(before);
+        QVERIFY2(ok, qPrintable(why));
+        QFile f(folder + QStringLiteral("x.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QStringLiteral("李四：09:30\n你好\n第二行\n").toUtf8());
+    }
+
+    void unwritableFolderIsReported()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.path() + QStringLiteral("/chat"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));   // a file where the folder belongs
+        blocker.close();
+        QString why;
+        QVERIFY(!ChatLogFile::write(dir.path() + QStringLiteral("/chat/"), QStringLiteral("x.txt"), {QStringLiteral("a")}, &why));
+        QVERIFY(!why.isEmpty());
+    }
+
+    // ---- bubbles -------------------------------------------------------------------
+
+    // Markup in a text is shown as the text it is.
+    void bubbleShowsTextPlain()
+    {
+        ChatMessageWidget bubble;
+        const QString text = QStringLiteral("<b>粗体</b><img src=x>");
+        bubble.setMessage(text);
+        QCOMPARE(bubble.messageText(), text);
+    }
+
+    void bubbleWidths_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("one word") << "hello" << false;
+        QTest::newRow("several words") << QString("many words that surely do not fit into one short line at all") << true;
+        QTest::newRow("one very long word") << QString(300, QLatin1Char('w')) << true;
+    }
+    void bubbleWidths()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, full);
+        ChatMessageWidget bubble;
+        bubble.setMessage(text);
+        const QSize size = bubble.CalcLblHeight(305);
+        if (full)
+            QCOMPARE(size.width(), int(ChatMessageWidget::kMaxTextWidth));
+        else
+            QVERIFY(size.width() < ChatMessageWidget::kMaxTextWidth);
+        // Whatever is too wide for one line wraps onto more.
+        const QFontMetrics fm(MakeDefaultFont(14));
+        if (full)
+            QVERIFY(size.height() > 2 * fm.lineSpacing());
+    }
+
+    // ---- the picker -------------------------------------------------------------------
+
+    void pickerOffersOtherAttendees()
+    {
+        // Invited contacts who have not joined have tiles only in the chat-embedded edition.
+        const QScopedValueRollback<bool> chatEdition(CGlobal::Instance().m_bIsZelChatMeeting, true);
+        QVERIFY(addTile("u2", QStringLiteral("李四")));
+        QVERIFY(addTile("sharescreen_u2", QStringLiteral("李四的共享")));
+        QVERIFY(addTile("unjoined_x", QStringLiteral("未入会")));
+        QVERIFY(addTile("u1", QStringLiteral("张三")));
+        ChatWidget* chat = makePanel();
+        chat->UpdateCustomersList(hub().GetUserVideoMap());
+        QCOMPARE(pickerTexts(chat), (QStringList{"所有人", "张三", "李四"}));
+        QCOMPARE(chat->selectedUserId(), QStringLiteral("all"));
+    }
+
+    // An attendee who joined since the last rebuild is offered at once, and
+    // the message goes to that attendee alone.
+    void preselectingAnAttendeeNotYetListed()
+    {
+        ChatWidget* chat = makePanel();
+        chat->UpdateCustomersList(hub().GetUserVideoMap());
+        CVideoCtrl* newcomer = addTile("u9", QStringLiteral("新来的"));
+        chat->setPrivatePerson(newcomer);
+        QCOMPARE(chat->picker()->currentText(), QStringLiteral("新来的"));
+        QCOMPARE(chat->selectedUserId(), QStringLiteral("u9"));
+        type(chat->input(), QStringLiteral("你好"));
+        QTest::mouseClick(chat->sendButton(), Qt::LeftButton);
+        ZEL_COMPARE_CALLS("CZelRTCHelper::SendMessage", 1);
+        const QVariantList args = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SendMessage")).args;
+        QCOMPARE(args.value(1).toString(), QStringLiteral("u9"));
+        QCOMPARE(args.value(2).toBool(), false);
+    }
+
+    // Without an entry (the attendee is gone) nothing is chosen and nothing is sent.
+    void nothingSentWithoutARecipient()
+    {
+        ChatWidget* chat = makePanel();
+        chat->setPrivatePerson(nullptr);
+        QCOMPARE(chat->picker()->currentIndex(), -1);
+        ToastProbe::ShownToasts toasts;
+        type(chat->input(), QStringLiteral("在吗"));
+        QTest::keyClick(chat->input(), Qt::Key_Return);
+        ZEL_COMPARE_CALLS("CZelRTCHelper::SendMessage", 0);
+        QCOMPARE(toasts.count(QStringLiteral("发送内容不能为空")), 1);
+        QCOMPARE(chat->input()->toPlainText(), QStringLiteral("在吗"));
+        QVERIFY(chat->bubbles().empty());
+    }
+
+    // ---- typing -------------------------------------------------------------------------
+
+    // One Return sends once: no second pass finds the input empty.
+    void returnSendsOnce()
+    {
+        ChatWidget* chat = makePanel();
+        QTRY_VERIFY(chat->input()->hasFocus());
+        ToastProbe::ShownToasts toasts;
+        type(chat->input(), QStringLiteral("一次"));
+        QTest::keyClick(chat->input(), Qt::Key_Return);
+        ZEL_COMPARE_CALLS("CZelRTCHelper::SendMessage", 1);
+        QCOMPARE(toasts.count(QStringLiteral("发送内容不能为空")), 0);
+        QCOMPARE(chat->bubbles().size(), size_t(1));
+        QVERIFY(chat->input()->toPlainText().isEmpty());
+    }
+
+    // Control and Return break the line instead of sending.
+    void controlReturnBreaksTheLine()
+    {
+        ChatWidget* chat = makePanel();
+        type(chat->input(), QStringLiteral("第一行"));
+        QTest::keyClick(chat->input(), Qt::Key_Return, Qt::ControlModifier);
+        type(chat->input(), QStringLiteral("第二行"));
+        ZEL_COMPARE_CALLS("CZelRTCHelper::SendMessage", 0);
+        QTest::keyClick(chat->input(), Qt::Key_Enter);
+        ZEL_COMPARE_CALLS("CZelRTCHelper::SendMessage", 1);
+        Json::Value root;
+        QVERIFY(JsonText::parseObject(jsonOfLastSend().toStdString(), root));
+        QCOMPARE(QString::fromStdString(root["message"].asString()), QStringLiteral("第一行\n第二行"));
+        QVERIFY(!jsonOfLastSend().contains('\n'));
+    }
+
+    // The input never holds more than 2000 characters; 2000 are sent.
+    void inputIsCappedAt2000()
+    {
+        ChatWidget* chat = makePanel();
+        chat->input()->setPlainText(QString(1998, QLatin1Char('a')));
+        chat->input()->moveCursor(QTextCursor::End);
+        type(chat->input(), QStringLiteral("bcd"));
+        QCOMPARE(chat->input()->toPlainText().size(), 2000);
+        QVERIFY(chat->input()->toPlainText().endsWith(QStringLiteral("abc")));
+        QTest::keyClick(chat->input(), Qt::Key_Return);
+        ZEL_COMPARE_CALLS("CZelRTCHelper::SendMessage", 1);
+    }
+};
+
+ZEL_PROGRAM_TEST_MAIN(TstChatWidget)
+#include "tst_chatwidget.moc"
