@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace ZelSimInternal;
 
@@ -234,23 +235,23 @@ bool finishCheckInBy(const std::string& userId)
 bool checkInMember(const std::string& userId, int deviceType, const std::string& contact, bool asEvent)
 {
     SDKSignal* target = SDKSignal::Get();
-    const bool ok = service().withState([&userId](SimState& s) {
-        const SimMember* m = s.meeting.findByUserId(userId);
-        return m && !m->local && s.meeting.checkIn.running && !s.meeting.checkIn.hasCheckedIn(userId);
-    });
-    if (!ok)
-        return false;
-    service().run([target, userId, deviceType, contact, asEvent](SimState& s) {
+    // Checked in at once, so that a second call sees it; announced in call order.
+    std::optional<SimCheckInEntry> entry = service().withState([&](SimState& s) -> std::optional<SimCheckInEntry> {
         const SimMember* m = s.meeting.findByUserId(userId);
         SimCheckIn& c = s.meeting.checkIn;
-        if (!m || !c.running || c.hasCheckedIn(userId))
-            return;
+        if (!m || m->local || !c.running || c.hasCheckedIn(userId))
+            return std::nullopt;
         SimCheckInEntry e = entryOf(*m, m->customer.nick_name);
         e.deviceType = deviceType;
         e.contact = contact;
         e.type = asEvent ? 1 : 0;
         c.entries.push_back(e);
-        const QString text = attendeeText(e);
+        return e;
+    });
+    if (!entry)
+        return false;
+    const QString text = attendeeText(*entry);
+    service().run([target, text, asEvent](SimState&) {
         if (asEvent)
             emitFromJob(target, [text](SDKSignal* sdk) { emit sdk->sigSignInUpdateEventBroadcast(text); });
         else

@@ -151,10 +151,11 @@ private slots:
         QCOMPARE(b.last("launch").value("status").toInt(), 0);
         QCOMPARE(b.last("list").value("sign_list").toArray().at(0).toObject().value("uuid").toString(),
                  QStringLiteral("u3"));
+        const int records = ZelSim::livePayloads(QStringLiteral("record"));
         QVERIFY(ZelSim::finishCheckInBy("u3"));
         QVERIFY(ZelSim::settle());
         QCOMPARE(b.seen.last(), QStringLiteral("finish: u3"));
-        QCOMPARE(ZelSim::livePayloads(QStringLiteral("record")), 0);
+        QCOMPARE(ZelSim::livePayloads(QStringLiteral("record")), records);   // released by its receiver
         QVERIFY(!ZelSim::broadcastCheckInList());
     }
 

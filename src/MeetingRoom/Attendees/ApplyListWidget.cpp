@@ -48,7 +48,7 @@ ApplyListWidget::ApplyListWidget(QWidget* parent) : QWidget(parent)
 
 void ApplyListWidget::addApply(const tagApplyInfo& info)
 {
-    auto* pItem = new DlgAttendeeApplyItem(this);
+    auto* pItem = new DlgAttendeeApplyItem(m_pRowLayout->parentWidget());
     connect(pItem, &DlgAttendeeApplyItem::sigAgreeBtnClick, this, &ApplyListWidget::slotAgreeBtnClicked);
     connect(pItem, &DlgAttendeeApplyItem::sigRefuseBtnClick, this, &ApplyListWidget::slotRefuseBntClicked);
     // The newer application of a user and kind replaces the older.

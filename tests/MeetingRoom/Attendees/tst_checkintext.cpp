@@ -9,6 +9,10 @@
 #include <QtTest>
 
 namespace {
+const char kList[] = "{\"creator_uuid\":\"u1\",\"sign_code\":\"123456\",\"sign_short_url\":\"http://s/1\","
+                     "\"sign_start_time\":1765700000000.4,\"sign_list\":[{\"uuid\":\"u3\",\"nick\":\"C\"},"
+                     "{\"uuid\":\"u1\",\"nick\":\"A\",\"type\":1},7,{\"uuid\":\"u2\",\"nick\":\"B\"}]}";
+
 QString timeOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("hh:mm:ss")); }
 } // namespace
 
@@ -91,9 +95,7 @@ private slots:
 
     void listInOrder()
     {
-        const QString text = QStringLiteral(
-            R"({"creator_uuid":"u1","sign_code":"123456","sign_short_url":"http://s/1","sign_start_time":1765700000000.4,)"
-            R"("sign_list":[{"uuid":"u3","nick":"C"},{"uuid":"u1","nick":"A","type":1},7,{"uuid":"u2","nick":"B"}]})");
+        const QString text = QString::fromUtf8(kList);
         CheckInText::List list;
         QStringList notes;
         QVERIFY(CheckInText::readList(text, list, &notes));
@@ -126,9 +128,9 @@ private slots:
         QTest::addColumn<QString>("hidden");
         QTest::newRow("attendee") << QStringLiteral(R"({"uuid":"u2","contact":"13800138000"})") << "13800138000";
         QTest::newRow("spaced") << QStringLiteral(R"({"contact" :  "li@example.com"})") << "li@example.com";
-        QTest::newRow("escaped quote") << QStringLiteral(R"({"contact":"a\"13800138000"})") << "13800138000";
+        QTest::newRow("escaped quote") << QStringLiteral("{\"contact\":\"a\\\"13800138000\"}") << "13800138000";
         QTest::newRow("number") << QStringLiteral(R"({"contact":13800138000})") << "13800138000";
-        QTest::newRow("cut text") << QStringLiteral(R"({"contact":"13800138000)") << "13800138000";
+        QTest::newRow("cut text") << QStringLiteral("{\"contact\":\"13800138000") << "13800138000";
         QTest::newRow("in the list") << QStringLiteral(R"({"sign_list":[{"contact":"139001"},{"contact":"139002"}]})")
                                      << "13900";
     }

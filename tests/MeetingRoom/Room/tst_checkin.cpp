@@ -14,12 +14,14 @@
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "ThreadAppLog.h"
+#include "ToastProbe.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
 using namespace ControllerTest;
+using ToastProbe::toastShows;
 
 namespace {
 const char kOwnRoom[] = "400000001";     // the "owner" account hosts
@@ -94,6 +96,19 @@ class TstCheckIn : public QObject {
         how.number = host ? kOwnRoom : kOtherRoom;
         if (!m_room.join(how))
             return false;
+        // The join starts afresh without one: the modal boxes answer here.
+        // The user presses OK (m_answer 1) or the other button.
+        ModalRunner::setAnswerer([this](QDialog* d) {
+            auto* box = qobject_cast<DlgLumoMsgBox*>(d);
+            if (!box)
+                return 0;
+            m_modalTexts << box->messageText();
+            box->show();
+            auto* cancel = box->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"));
+            QPushButton* button = m_answer == 1 || !cancel || !cancel->isVisible() ? box->okButton() : cancel;
+            QTest::mouseClick(button, Qt::LeftButton);
+            return box->result();
+        });
         if (host)
             ZelSim::joinAttendee("u20001", "李四", 3, 1, true, false);
         ZelSim::joinAttendee("u20003", "王五", 3, 1, false, false);
@@ -106,7 +121,7 @@ class TstCheckIn : public QObject {
     {
         ToolBarMoreWidget* more = room()->GetToolBarMorePtr();
         more->hide();
-        toolbar()->button(QStringLiteral("toolButtonMore"))->click();
+        m_room.toolbar()->button(QStringLiteral("toolButtonMore"))->click();
         QTRY_VERIFY(more->isVisible());
         ToolbarMoreButton* row = more->item("toolButtonCheckIn");
         QVERIFY(row && !row->isHidden());
@@ -124,11 +139,6 @@ private slots:
     void initTestCase()
     {
         m_run.begin();
-        ModalRunner::setAnswerer([this](QDialog* d) {
-            if (auto* box = qobject_cast<DlgLumoMsgBox*>(d))
-                m_modalTexts << box->messageText();
-            return m_answer;
-        });
     }
     void init()
     {
