@@ -145,7 +145,8 @@ private slots:
         DlgAttendeeApplyItem* row = list->items().first();
         const std::string request = row->getRequestId();
         QVERIFY(!request.empty());
-        room()->form()->pushButtonApply->click();
+        // The hand-up indicator opens the application page.
+        room()->GetHandUpButtonPtr()->click();
         QTRY_VERIFY(row->isVisible());
         row->repaint();
         QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->agreeRect().center());
