@@ -5,7 +5,7 @@
 // line: address, token, customer id, subscriber id, meeting number.
 #include "FuzzSupport.h"
 
-#include "MeetingRoom/Attendees/CheckInAnswer.h"
+#include "MeetingRoom/Attendees/CheckInText.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 
 #include <QJsonDocument>
@@ -23,14 +23,17 @@ namespace {
 void checkAnswer(const QByteArray& bytes)
 {
     const QString text = QString::fromUtf8(bytes);
-    std::string uuid = "unchanged";
-    const bool ok = CheckInAnswer::readUuid(text, uuid);
+    tagCheckInItem item;
+    item.qstrUuid = QStringLiteral("unchanged");
+    const bool ok = CheckInText::readAttendee(text, item, true);
     if (!ok)
-        FUZZ_CHECK(uuid == "unchanged");
-    // A plain object with a string "uuid" always reads.
+        FUZZ_CHECK(item.qstrUuid == QStringLiteral("unchanged"));
+    // A plain object with a string "uuid" always reads, and gives that uuid.
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    if (doc.isObject() && doc.object().value(QStringLiteral("uuid")).isString() && !bytes.contains('\0'))
+    if (doc.isObject() && doc.object().value(QStringLiteral("uuid")).isString() && !bytes.contains('\0')) {
         FUZZ_CHECK(ok);
+        FUZZ_CHECK(item.qstrUuid == doc.object().value(QStringLiteral("uuid")).toString());
+    }
 }
 
 void checkAddress(FuzzSupport::Input& in)

@@ -74,6 +74,14 @@ signals:
     void sigFinishSignInBroadcast(void* record);
     // Answer to the local UpdateCheckIn: the attendee object (JSON text).
     void sigSignInUpdateResp(QString param);
+    // ---- check-in broadcasts to every member ----
+    // The whole running check-in: {"creator_uuid", "sign_short_url",
+    // "sign_code", "sign_start_time", "sign_list": [attendee objects]}.
+    void sigSignInListBroadcast(QString param);
+    // An attendee checked in (the local one too): the attendee object.
+    void sigSignInUpdateBroadcast(QString param);
+    // A check-in announced by a screen terminal: the attendee object.
+    void sigSignInUpdateEventBroadcast(QString param);
     // Answer to UpdateSetTranslateStatus: 0 done, else the service's code.
     void sigUpdateSelfTranslateStatus(int code);
     // Answer to UpdateGetAISummary: 0 the summary runs, else the service's code.

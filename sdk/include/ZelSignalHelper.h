@@ -257,9 +257,10 @@ public:
     int GetAllowSelfUnmute() const;
     void RequestpermissionSpeech();
     void RequestpermissionRecord();
-    // The host's answer to an application (the applicant's user id): 2064.
-    bool ApplyCustPrivilege(const std::string& userId);
-    bool RefuseCustPrivilege(const std::string& userId);
+    // The host's answer to an application (its request id, from 2063): 2064
+    // to the hosts and administrators. False without the right.
+    bool ApplyCustPrivilege(const std::string& requestId);
+    bool RefuseCustPrivilege(const std::string& requestId);
     // The local user's answer to an invitation to speak.
     void AgreeOpenMic(const std::string& requestId, const CCustomerInfo& inviter);
     void RefuseOpenMic(const std::string& requestId, const CCustomerInfo& inviter);
@@ -271,8 +272,10 @@ public:
     bool IsMeetingHasPwd() const;
 
     // ---- more menu features: check-in, feature rights ----
-    // Starts a check-in (answered by SDKSignal::sigLaunchSignIn); ends the
-    // running one (answered by sigFinishSignIn, then sigFinishSignInBroadcast).
+    // Starts a check-in (answered by SDKSignal::sigLaunchSignIn, then the
+    // launch and list broadcasts); ends the running one (answered by
+    // sigFinishSignIn, then sigFinishSignInBroadcast). UpdateCheckIn checks
+    // the local user in (sigSignInUpdateResp, then sigSignInUpdateBroadcast).
     void LaunchCheckIn(bool launch, const std::string& name);
     void FinishCheckIn();
     // Rights of the joined meeting: live subtitles, AI summary; the signed-in

@@ -548,20 +548,41 @@ std::vector<Invitee> invitees();
 // the contact leaves the list); each with {"zel_open_id": ...}. False for
 // an open id not called or another status.
 bool setInviteeCallState(const std::string& openId, int status);
-// The check-in running in the joined meeting (none: running false).
+// ---- check-in (applications and check-in area) --------------------------------
+// The check-in running in the joined meeting, kept with the live meeting (a
+// new meeting has none). None: running false.
+struct CheckInEntry {
+    std::string userId;
+    std::string nick;
+    std::string contact;    // shown under the name; may be empty
+    int deviceType = 5;     // the member's device (5 a computer)
+    long long timeMs = 0;   // when it checked in, ms since the epoch
+    int type = 0;           // 1: announced as a screen terminal's event
+};
 struct CheckIn {
     bool running = false;
     std::string creator;   // user id
     std::string code;
-    std::vector<std::string> checkedIn;   // user ids
+    std::vector<std::string> checkedIn;   // user ids, in check-in order
+    std::vector<CheckInEntry> entries;    // the same, whole
 };
 CheckIn checkIn();
-// The member launches a check-in (sigLanuchSignInBroadcast, status 0) or
-// ends the running one (sigFinishSignInBroadcast with a record naming it).
-// False outside a meeting, for a user who is no member, while one runs
+// The member launches a check-in (sigLanuchSignInBroadcast, status 0, then
+// sigSignInListBroadcast listing the launcher) or ends the running one
+// (sigFinishSignInBroadcast with a record naming it, the receiver releases
+// it). False outside a meeting, for a user who is no member, while one runs
 // (start) or none runs (finish).
 bool startCheckInBy(const std::string& userId);
 bool finishCheckInBy(const std::string& userId);
+// The member checks in from a device: sigSignInUpdateBroadcast with its
+// attendee object (device type, contact), or with asEvent
+// sigSignInUpdateEventBroadcast (type 1). False outside a meeting, for the
+// local user or a user who is no member, while none runs, or when the member
+// has checked in already.
+bool checkInMember(const std::string& userId, int deviceType, const std::string& contact = {}, bool asEvent = false);
+// The service sends the whole running check-in again (sigSignInListBroadcast).
+// False while none runs.
+bool broadcastCheckInList();
 // What the last successful UpdateSetTranslateStatus / UpdateGetAISummary switched on.
 bool subtitlesOn();
 bool summaryOn();

@@ -97,32 +97,39 @@ SimMember* simulatedHost(SimState& s)
     return nullptr;
 }
 
-// An application's answer (2064) to every attendee.
-bool answerApplication(const char* name, const std::string& userId, bool agree)
+// The local host's answer to the application of that request id: 2064 to
+// the hosts and administrators (the answering one among them), naming the
+// applicant as second customer.
+bool answerApplication(const char* name, const std::string& requestId, bool agree)
 {
     const QString call = QString::fromLatin1(name);
     if (!localHasRole(2)) {
-        journalOnly(call, {QString::fromStdString(userId)});
+        journalOnly(call, {QString::fromStdString(requestId)});
         qInfo() << "[SDK]" << call << "without the right: refused";
         return false;
     }
-    return submitCall(call, {QString::fromStdString(userId)}, [userId, agree](SimState& s) {
+    return submitCall(call, {QString::fromStdString(requestId)}, [call, requestId, agree](SimState& s) {
         auto& apps = s.meeting.applications;
-        auto it = std::find_if(apps.begin(), apps.end(), [&](const auto& a) { return a.first == userId; });
-        if (it == apps.end())
+        auto it = std::find_if(apps.begin(), apps.end(), [&](const SimMeeting::Application& a) {
+            return !requestId.empty() && a.requestId == requestId;
+        });
+        if (it == apps.end()) {
+            qInfo() << "[SDK]" << call << "no pending application with that request id: nothing answered";
             return;
-        const std::string code = it->second;
+        }
+        const SimMeeting::Application app = *it;
         apps.erase(it);
-        SimMember* applicant = s.meeting.findByUserId(userId);
+        SimMember* applicant = s.meeting.findByUserId(app.userId);
         if (!applicant)
             return;
-        if (agree && code == "040400")
+        if (agree && app.code == "040400")
             applicant->customer.mic_open = 1;
         auto* rec = new stMsgContent;
         rec->customer = localCustomer(s);
         rec->target = applicant->customer;
         rec->flag = agree;
-        rec->apply_code = code;
+        rec->apply_code = app.code;
+        rec->request_id = app.requestId;
         service().postRecord(WM_PRIVILEGE_BROADCAST, rec);
     });
 }
@@ -282,14 +289,14 @@ void CZelSignalHelper::RequestpermissionRecord()
     });
 }
 
-bool CZelSignalHelper::ApplyCustPrivilege(const std::string& userId)
+bool CZelSignalHelper::ApplyCustPrivilege(const std::string& requestId)
 {
-    return answerApplication("CZelSignalHelper::ApplyCustPrivilege", userId, true);
+    return answerApplication("CZelSignalHelper::ApplyCustPrivilege", requestId, true);
 }
 
-bool CZelSignalHelper::RefuseCustPrivilege(const std::string& userId)
+bool CZelSignalHelper::RefuseCustPrivilege(const std::string& requestId)
 {
-    return answerApplication("CZelSignalHelper::RefuseCustPrivilege", userId, false);
+    return answerApplication("CZelSignalHelper::RefuseCustPrivilege", requestId, false);
 }
 
 void CZelSignalHelper::AgreeOpenMic(const std::string& requestId, const CCustomerInfo& inviter)
@@ -372,12 +379,12 @@ bool applyFor(const std::string& userId, const std::string& code)
         SimMember* applicant = s.meeting.findByUserId(userId);
         if (!applicant)
             return;
-        s.meeting.applications.emplace_back(userId, code);
         auto* rec = new stMsgContent;
         rec->customer = applicant->customer;
         rec->apply_code = code;
         rec->flag = true;
         rec->request_id = nextRequestId(s);
+        s.meeting.applications.emplace_back(userId, code, rec->request_id);
         service().postRecord(WM_PRIVILEGE_APPLY, rec);
     });
     return true;

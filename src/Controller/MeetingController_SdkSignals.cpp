@@ -6,6 +6,7 @@
 
 #include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Attendees/CheckInReminder.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
@@ -17,6 +18,8 @@
 
 #include <QDebug>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -146,7 +149,25 @@ void MeetingController::InitSDKSlotMap()
 
         if (hub.IsLocalStartSignIn() || hub.m_bSignedIn)
             return;
-        MeetingRoomCheckInDialog::remindToCheckIn();
+        CheckInReminder::show();
+    });
+
+    // The record of an ended check-in is this receiver's: the controller
+    // outlives every room, so it is released also when no check-in dialog
+    // exists; the dialog, when there is one, hears who ended it.
+    connect(sdkSignal(), &SDKSignal::sigFinishSignInBroadcast, this, [](void* pRecord) {
+        std::optional<CCustomerInfo> finisher;
+        if (pRecord) {
+            auto* record = static_cast<stMsgContent*>(pRecord);
+            finisher = record->customer;
+            ZelReleaseMsgContent(record);
+        }
+        MeetingRoomCheckInDialog* dialog = MeetingRoomCheckInDialog::s_pInst;
+        if (!dialog) {
+            qInfo() << "[APP]sigFinishSignInBroadcast without a check-in dialog: record released";
+            return;
+        }
+        dialog->onFinishBroadcast(finisher ? &*finisher : nullptr);
     });
 
     connect(sdkSignal(), &SDKSignal::sigTimeStart, this, [](const QString& param) {

@@ -140,7 +140,7 @@ private slots:
         QVERIFY(!s->Kickout(cat));
         QVERIFY(!s->CanMuteAll());
         QVERIFY(!s->OpenAllMuteMeeting(true));
-        QVERIFY(!s->ApplyCustPrivilege("u3"));
+        QVERIFY(!s->ApplyCustPrivilege("req-1"));
         s->ModifyOtherNickName(cat, "X");
         QVERIFY(ZelSim::settle());
         QVERIFY(m_seen.isEmpty());
@@ -177,12 +177,23 @@ private slots:
         QVERIFY(apply);
         QCOMPARE(apply->code, std::string("040400"));
         QVERIFY(!apply->request.empty());
+        const std::string requestId = apply->request;
+        // The answer names the application by its request id, not by its applicant.
         QVERIFY(CZelSignalHelper::GetInstance()->RefuseCustPrivilege("u3"));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!last(WM_PRIVILEGE_BROADCAST));
+        QVERIFY(CZelSignalHelper::GetInstance()->RefuseCustPrivilege(requestId));
         QVERIFY(ZelSim::settle());
         const Seen* answer = last(WM_PRIVILEGE_BROADCAST);
         QVERIFY(answer);
         QCOMPARE(answer->to, std::string("u3"));
+        QCOMPARE(answer->code, std::string("040400"));
         QVERIFY(!answer->flag);
+        // Settled once: a second answer finds nothing to settle.
+        m_seen.clear();
+        QVERIFY(CZelSignalHelper::GetInstance()->ApplyCustPrivilege(requestId));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!last(WM_PRIVILEGE_BROADCAST));
         QVERIFY(ZelSim::answerHostRequest("u4", WM_OPEN_MIC_APPLY, 0));
         QVERIFY(ZelSim::settle());
         QCOMPARE(last(WM_OPEN_MIC_APPLY)->l, uintptr_t(0));

@@ -4,6 +4,7 @@
 // broadcasts the service posts, read by the library's synchronous queries.
 
 #include "SimBreakout.h"
+#include "SimCheckIn.h"
 #include "SimMeetingSettings.h"
 #include "ZelMeetingTypes.h"
 
@@ -53,10 +54,18 @@ struct SimMeeting {
     // answer to a share application.
     bool allowDirectShare = true;
     bool shareApplicationAgree = true;
-    // Roles: the quiet-mode index, pending applications (user id, code), the
-    // last request id handed out.
+    // Roles: the quiet-mode index, pending applications (user id, code and,
+    // for those told to the local host, the request id), the last request id
+    // handed out.
     int quietMode = 0;
-    std::vector<std::pair<std::string, std::string>> applications;
+    struct Application {
+        Application(std::string user, std::string applyCode, std::string request = {})
+            : userId(std::move(user)), code(std::move(applyCode)), requestId(std::move(request)) {}
+        std::string userId;
+        std::string code;
+        std::string requestId;
+    };
+    std::vector<Application> applications;
     int requestSeq = 0;
     // Meeting state: whether the meeting had a password before the latest
     // password message (at a join: whether it has one); how the simulated
@@ -95,6 +104,8 @@ struct SimMeeting {
     int commentEditControl = 2;
     int commentEditorName = 1;
     int commentBoardEdit = 1;
+    // Applications and check-in: the running check-in (none: not running).
+    SimCheckIn checkIn;
 
     bool active() const { return !number.empty(); }
     SimMember* local();

@@ -1,10 +1,9 @@
 #pragma once
 // Features of the room's more menu as the simulated service keeps them: the
 // meeting's rights (from the scenario's "moreFeatures" section or ZelSim),
-// the running check-in and whether live subtitles and the AI summary run.
+// the check-in codes handed out and whether live subtitles and the AI summary run.
 
 #include <optional>
-#include <set>
 #include <string>
 
 namespace ZelSimInternal {
@@ -17,12 +16,7 @@ struct SimMoreFeatures {
     int discussCapacity = 50;
     std::optional<bool> creatorSameAccount;
 
-    // The running check-in, bound to the meeting it runs in.
-    std::string checkInMeeting;   // empty: none runs
-    std::string checkInCreator;   // user id
-    std::string checkInCode;
-    long long checkInStartMs = 0;
-    std::set<std::string> checkedIn;   // user ids
+    // The last check-in code handed out (the check-in itself is the live meeting's).
     int checkInSeq = 0;
 
     // What the last successful requests switched on.

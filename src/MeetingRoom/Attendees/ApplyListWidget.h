@@ -1,61 +1,63 @@
 #pragma once
-// The list of pending applications (to record, share, speak, open the
-// camera) of the room's attendee panel: one row per applicant and kind, with
-// agree and refuse buttons.
+// The applications page of the attendee panel: one painted row per pending
+// application (to record, share, speak or open the camera), newest on top,
+// with agree and refuse buttons. A repeated application of the same kind by
+// the same user replaces the older row.
 
+#include "MeetingRoom/Attendees/DlgAttendeeApplyItem.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 
-#include <QStringList>
+#include <QList>
 #include <QWidget>
 
 #include <string>
-#include <vector>
 
+class QFrame;
+class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
-
-struct tagApplyInfo {
-    std::string strNickName;   // UTF-8
-    std::string strRequestID;
-    std::string strUserID;
-    int iCustomerID = 0;
-    int iKind = 0;             // 0 record, 1 share, 2 speak, 3 open the camera
-};
 
 class ApplyListWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ApplyListWidget(QWidget* parent = nullptr);
-    // Pending applications.
-    int getApplyCount() const { return int(m_vecApply.size()) + m_lstApply.size(); }
-    void setResizeableWindowStyle(ResizeableWindowStyle eStyle) { m_eStyle = eStyle; }
-    ResizeableWindowStyle windowStyle() const { return m_eStyle; }
 
-    // Adds the entry, first removing one of the same user and kind.
     void addApply(const tagApplyInfo& info);
-    // Removes the entry of the same user and kind.
+    // Removes every row of the same user and kind (an application settled
+    // elsewhere).
     void updateApplyList(const tagApplyInfo& info);
-    const std::vector<tagApplyInfo>& applies() const { return m_vecApply; }
-    // The text a row shows for a kind, empty for an unknown kind.
-    static QString KindText(int iKind);
-
-    // Names only, without a row (the search's view of the list).
-    void addApply(const QString& qstrName) { m_lstApply << qstrName; }
+    int getApplyCount() const { return m_lstItems.size(); }
     void clearApplyList();
-    int applyCount() const { return getApplyCount(); }
-    // Rows whose name holds the text (any case); an empty text matches all.
-    int searchApplyByText(const QString& qstrText) const;
+    // Shows the rows whose name holds the text (letter case counts), hides
+    // the others; returns how many show. An empty text shows all.
+    int searchApplyByText(const QString& qstrText);
+    void setResizeableWindowStyle(ResizeableWindowStyle eStyle);
+    ResizeableWindowStyle windowStyle() const { return m_eStyle; }
+    void refreshUI();
+    // The rows in the order they were added (shown the other way round).
+    const QList<DlgAttendeeApplyItem*>& items() const { return m_lstItems; }
+    QScrollArea* scrollArea() const { return m_pScrollArea; }
+
+public slots:
+    void slotAgreeBtnClicked(std::string strReqID);
+    void slotRefuseBntClicked(std::string strReqID);
 
 signals:
-    // The user id of the application agreed to or refused.
-    void sigAgreeBtnClick(std::string strUserID);
-    void sigRefuseBtnClick(std::string strUserID);
+    // The request id of the application agreed to or refused.
+    void sigAgreeBtnClick(std::string strReqID);
+    void sigRefuseBtnClick(std::string strReqID);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void rebuildRows();
-    QStringList names() const;
+    void removeItem(DlgAttendeeApplyItem* pItem);
+    bool takeByRequest(const std::string& strReqID);
 
+    QList<DlgAttendeeApplyItem*> m_lstItems;
+    QFrame* m_pFrame = nullptr;
+    QScrollArea* m_pScrollArea = nullptr;
+    QVBoxLayout* m_pRowLayout = nullptr;
+    QSpacerItem* m_pSpacer = nullptr;
     ResizeableWindowStyle m_eStyle = ResizeableWindowStyle_Full;
-    QStringList m_lstApply;
-    std::vector<tagApplyInfo> m_vecApply;
-    QVBoxLayout* m_pLayout = nullptr;
 };

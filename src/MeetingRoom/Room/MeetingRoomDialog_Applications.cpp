@@ -77,10 +77,10 @@ void MeetingRoomDialog::OnPrivilegeApply(stMsgContent* pRecord)
     qInfo() << "[APP]OnPrivilegeApply bApplyPrivilege:" << "true";
     tagApplyInfo info;
     info.strNickName = strName;
-    info.strRequestID = pRecord->request_id;
+    info.strReqID = pRecord->request_id;
     info.strUserID = strUser;
     info.iCustomerID = pRecord->customer.customer_id;
-    info.iKind = iKind;
+    info.iApplyType = iKind;
     m_pApplyListWidget->addApply(info);
     setPushButtonApplyText();
 
@@ -105,7 +105,7 @@ void MeetingRoomDialog::OnprivilegeBroadCast(uintptr_t wParam, long)
     if (iKind >= 0) {
         tagApplyInfo info;
         info.strUserID = userOf(record->target);
-        info.iKind = iKind;
+        info.iApplyType = iKind;
         m_pApplyListWidget->updateApplyList(info);
         setPushButtonApplyText();
         return;

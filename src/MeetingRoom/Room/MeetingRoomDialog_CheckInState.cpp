@@ -1,10 +1,10 @@
-// The check-in state the toolbar's more menu shows: the local user's own
-// check-in launched or answered, and a check-in ended; the room keeps the
-// state and pushes it to the menu.
+// The check-in state of the local user: its own check-in launched or
+// answered, and a check-in ended. The room keeps the state in the hub and
+// pushes it to the more menu; the tag and the dialog read it.
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "MeetingRoom/Video/CVideoCtrl.h"
-#include "MeetingRoom/Attendees/CheckInAnswer.h"
+#include "MeetingRoom/Attendees/CheckInText.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
@@ -15,28 +15,31 @@ void MeetingRoomDialog::InitMoreMenuSlotMap()
 {
     // The local user's own check-in answered: the menu then offers to view it.
     connect(SDKSignal::Get(), &SDKSignal::sigSignInUpdateResp, this, [](const QString& qstrParam) {
-        std::string strUuid;
-        if (!CheckInAnswer::readUuid(qstrParam, strUuid)) {
+        tagCheckInItem answer;
+        if (!CheckInText::readAttendee(qstrParam, answer, true)) {
             qWarning() << "[APP]sigSignInUpdateResp parse json error";
             return;
         }
         QGlobalData& hub = QGlobalData::Instance();
         const CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
-        if (!local || strUuid.empty() || local->GetUserID() != strUuid)
+        if (!local || answer.qstrUuid.isEmpty() || local->GetUserID() != answer.qstrUuid.toStdString())
             return;
         qInfo() << "[APP]sigSignInUpdateResp: the local user checked in";
         hub.m_bSignedIn = true;
         emit hub.sigSigninStatusChange();
     });
-    // The local user's check-in launched: none can be started until it ends.
+    // The local user's check-in launched: it is checked in at once, and none
+    // can be started until it ends.
     connect(SDKSignal::Get(), &SDKSignal::sigLaunchSignIn, this, [this] {
         QGlobalData& hub = QGlobalData::Instance();
         hub.m_bStartCheckIn = false;
+        hub.m_bSignedIn = true;
         if (m_pToolBarMore)
             m_pToolBarMore->showCheckIn(false, hub.m_bSignedIn);
     });
     // A check-in that has ended has no starter and nobody checked in: the
-    // menu offers to start the next one.
+    // menu offers to start the next one. The check-in dialog answers the
+    // finish broadcast and its record goes with the controller's relay.
     auto ended = [this] {
         QGlobalData& hub = QGlobalData::Instance();
         hub.m_bStartCheckIn = true;
@@ -50,11 +53,8 @@ void MeetingRoomDialog::InitMoreMenuSlotMap()
         if (iRet == 0)
             ended();
     });
-    connect(SDKSignal::Get(), &SDKSignal::sigFinishSignInBroadcast, this, [ended](void* pRecord) {
+    connect(SDKSignal::Get(), &SDKSignal::sigFinishSignInBroadcast, this, [ended] {
         qInfo() << "[APP]sigFinishSignInBroadcast";
         ended();
-        // The room is the receiver that releases the record.
-        if (pRecord)
-            ZelReleaseMsgContent(static_cast<stMsgContent*>(pRecord));
     });
 }

@@ -25,6 +25,7 @@
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/Breakout/GroupDiscussLoading.h"
+#include "MeetingRoom/Attendees/CheckInReminder.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
@@ -47,7 +48,7 @@ constexpr int kInitialTagY = 12;
 void showCheckInDialog()
 {
     if (!MeetingRoomCheckInDialog::s_pInst)
-        new MeetingRoomCheckInDialog(nullptr);
+        MeetingRoomCheckInDialog::s_pInst = new MeetingRoomCheckInDialog(nullptr);
     MeetingRoomCheckInDialog* dlg = MeetingRoomCheckInDialog::s_pInst;
     dlg->hide();
     dlg->showNormal();
@@ -185,7 +186,7 @@ void MeetingRoomDialog::InitChildDlg()
     connect(m_pScreenTag, &MeetingRoomScreenTag::sigClickSignInTag, this, [this] {
         QGlobalData& data = QGlobalData::Instance();
         if (!data.m_bSignedIn) {
-            MeetingRoomCheckInDialog::remindToCheckIn();
+            CheckInReminder::show();
             return;
         }
         if (m_roles->joinRole() < 3 || data.IsLocalStartSignIn())

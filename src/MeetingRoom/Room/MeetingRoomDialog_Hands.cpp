@@ -30,17 +30,19 @@ void MeetingRoomDialog::attendeeApplySpeech()
     roomToast(tr("已发送发言申请"), this);
 }
 
-void MeetingRoomDialog::slotApplyAgreeClick(std::string strUserID)
+// The application's answer goes to the library by its request id, also when
+// no row held it any more; the library settles it with 2064.
+void MeetingRoomDialog::slotApplyAgreeClick(std::string strReqID)
 {
-    qInfo() << "[APP]slotApplyAgreeClick" << QString::fromStdString(strUserID);
-    CZelSignalHelper::GetInstance()->ApplyCustPrivilege(strUserID);
+    qInfo() << "[APP]slotApplyAgreeClick" << QString::fromStdString(strReqID);
+    CZelSignalHelper::GetInstance()->ApplyCustPrivilege(strReqID);
     setPushButtonApplyText();
 }
 
-void MeetingRoomDialog::slotApplyRefuseClick(std::string strUserID)
+void MeetingRoomDialog::slotApplyRefuseClick(std::string strReqID)
 {
-    qInfo() << "[APP]slotApplyRefuseClick" << QString::fromStdString(strUserID);
-    CZelSignalHelper::GetInstance()->RefuseCustPrivilege(strUserID);
+    qInfo() << "[APP]slotApplyRefuseClick" << QString::fromStdString(strReqID);
+    CZelSignalHelper::GetInstance()->RefuseCustPrivilege(strReqID);
     setPushButtonApplyText();
 }
 

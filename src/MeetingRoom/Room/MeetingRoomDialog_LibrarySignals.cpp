@@ -12,6 +12,7 @@
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Breakout/GroupDiscussLoading.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/Attendees/CheckInText.h"
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
@@ -151,7 +152,8 @@ void MeetingRoomDialog::onSdkChangeMeetingPwd()
 
 void MeetingRoomDialog::onSdkSignIn(const char* what, const QString& qstrParam)
 {
-    qInfo().noquote() << what << LogMask::maskText(qstrParam);
+    // The launch answer names the launcher's contact: masked with the secrets.
+    qInfo().noquote() << what << CheckInText::forLog(qstrParam);
     if (!m_pScreenTag) {
         qInfo() << "[APP]m_pScreenTag is null";
         return;

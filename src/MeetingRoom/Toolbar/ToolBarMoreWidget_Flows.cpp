@@ -4,7 +4,7 @@
 
 #include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
-#include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
+#include "MeetingRoom/Attendees/CheckInReminder.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -46,7 +46,7 @@ void ToolBarMoreWidget::OnClickCheckIn()
     } else if (hub.m_bSignedIn) {
         emit sigMoreCheckIn(false);
     } else {
-        MeetingRoomCheckInDialog::remindToCheckIn();
+        CheckInReminder::show();
     }
     hide();
 }

@@ -126,7 +126,7 @@ private slots:
         QVERIFY(ZelSim::settle());
         ApplyListWidget* list = room()->GetApplyListPtr();
         QCOMPARE(list->getApplyCount(), 2);
-        QCOMPARE(list->applies().front().strNickName, std::string("李四"));
+        QCOMPARE(list->items().first()->getApplyInfo().strNickName, std::string("李四"));
         QVERIFY(room()->GetHandUpButtonPtr()->isVisible());
         QVERIFY(room()->isHandUpTimerActive());
         // Untouched, the hand-up button goes after its three seconds.
@@ -140,14 +140,22 @@ private slots:
         QVERIFY(ZelSim::applyFor("u20003", "040400"));
         QVERIFY(ZelSim::settle());
         ApplyListWidget* list = room()->GetApplyListPtr();
-        auto* agree = list->findChild<QPushButton*>(QStringLiteral("pushButtonAgree"));
-        QVERIFY(agree);
-        agree->click();
+        QCOMPARE(list->getApplyCount(), 1);
+        QCOMPARE(room()->form()->pushButtonApply->text(), QStringLiteral("申请(1人)"));
+        DlgAttendeeApplyItem* row = list->items().first();
+        const std::string request = row->getRequestId();
+        QVERIFY(!request.empty());
+        // The hand-up indicator opens the application page.
+        room()->GetHandUpButtonPtr()->click();
+        QTRY_VERIFY(row->isVisible());
+        row->repaint();
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->agreeRect().center());
         QVERIFY(ZelSim::settle());
         QCOMPARE(ZelSim::callCount("CZelSignalHelper::ApplyCustPrivilege"), 1);
-        QCOMPARE(lastArgs("CZelSignalHelper::ApplyCustPrivilege").value(0).toString(), QStringLiteral("u20003"));
+        QCOMPARE(lastArgs("CZelSignalHelper::ApplyCustPrivilege").value(0).toString(), QString::fromStdString(request));
         QCOMPARE(list->getApplyCount(), 0);
-        QCOMPARE(memberMic("u20003"), 1);
+        QCOMPARE(room()->form()->pushButtonApply->text(), QStringLiteral("申请(0人)"));
+        QTRY_COMPARE(memberMic("u20003"), 1);
     }
 
     void handUpButtonOpensTheApplicationPage()

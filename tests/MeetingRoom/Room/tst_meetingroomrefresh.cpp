@@ -170,8 +170,15 @@ private slots:
         room()->show();
         auto* apply = f->widgetApply->findChild<ApplyListWidget*>();
         QVERIFY(apply);
-        for (const QString& name : applications)
-            apply->addApply(name);
+        int i = 0;
+        for (const QString& name : applications) {
+            tagApplyInfo info;
+            info.strNickName = name.toStdString();
+            info.strUserID = "u" + std::to_string(++i);
+            info.strReqID = "r" + std::to_string(i);
+            info.iApplyType = 2;
+            apply->addApply(info);
+        }
         room()->slotAttendeeListPageBtnClick(2);
         f->searchLineEdit->setText(QStringLiteral("x"));
         f->searchLineEdit->setText(text);

@@ -232,7 +232,7 @@ private slots:
         // A rejoin starts the check-in state afresh; the check-in comes after it.
         hub.m_bSignedIn = signedIn;
         hub.m_strAStartSignInUserID = "someone-else";
-        emit room()->GetScreenTagPtr()->sigClickSignInTag();
+        QTest::mouseClick(room()->GetScreenTagPtr(), Qt::LeftButton);
         QCOMPARE(MeetingRoomCheckInDialog::s_pInst != nullptr && MeetingRoomCheckInDialog::s_pInst->isVisible(), dialog);
         QCOMPARE(tipShown(), prompt);
         DlgLumoMsgBox::EdnDlgCheckInTip();

@@ -402,6 +402,8 @@ private slots:
         QVERIFY(ZelSim::settle());
         QVERIFY(!hub.m_bStartCheckIn);   // a refused end changes nothing
         ZelSim::clearSwitches();
+        // The dialog tells that the check-in ended in a modal box.
+        ModalRunner::setAnswerer([](QDialog*) { return 1; });
         CZelSignalHelper::GetInstance()->FinishCheckIn();
         QVERIFY(ZelSim::settle());
         QVERIFY(hub.m_bStartCheckIn);

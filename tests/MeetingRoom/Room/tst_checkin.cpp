@@ -1,0 +1,446 @@
+// Check-in in a joined room through the stand-in: a host launches it from
+// the more menu and is checked in at once, attendees get the reminder and
+// the tag and check in, the dialog lists who checked in and ends the
+// check-in after a confirmation, the end is announced by role. Bad texts of
+// the library are logged and change nothing.
+#include "RoomFixture.h"
+
+#include "Common/ModalRunner.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
+#include "MeetingRoom/Attendees/MeetingRoomCheckInList.h"
+#include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
+#include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
+#include "ThreadAppLog.h"
+#include "ToastProbe.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace ControllerTest;
+using ToastProbe::toastShows;
+
+namespace {
+const char kOwnRoom[] = "400000001";     // the "owner" account hosts
+const char kOtherRoom[] = "100000001";   // 赵主持 (u10009) hosts, the local user attends
+
+MeetingRoomCheckInDialog* dialog() { return MeetingRoomCheckInDialog::s_pInst; }
+MeetingRoomCheckInList* list() { return dialog() ? dialog()->list() : nullptr; }
+QString title() { return dialog() ? dialog()->titleLabel()->text() : QString(); }
+MeetingRoomScreenTag* tag() { return room() ? room()->GetScreenTagPtr() : nullptr; }
+
+QStringList uuids()
+{
+    QStringList out;
+    for (int i = 0; list() && i < list()->count(); ++i)
+        out << list()->itemAt(i)->qstrUuid;
+    return out;
+}
+
+// The one non-modal prompt when it shows the text.
+DlgLumoMsgBox* promptWith(const QString& text)
+{
+    DlgLumoMsgBox* box = DlgLumoMsgBox::NonblockTip();
+    return box && box->isVisible() && box->messageText() == text ? box : nullptr;
+}
+
+void emitText(void (SDKSignal::*signal)(QString), const QString& text)
+{
+    ZelSim::emitSignal([signal, text](SDKSignal* s) { emit(s->*signal)(text); });
+    QVERIFY(ZelSim::settle());
+}
+
+// The program's log file while it lives, written by the program's own handler.
+class LogFile {
+public:
+    LogFile()
+    {
+        ThreadAppLog::GetInstance();
+        ThreadAppLog::InstallLogHandle();
+    }
+    ~LogFile()
+    {
+        ThreadAppLog::UninstallLogHandle();
+        ThreadAppLog::Release();
+    }
+    QString text() const
+    {
+        ThreadAppLog::Flush();
+        const QString folder = ThreadAppLog::LogFolder();
+        QByteArray all;
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("ZelMeeting_*.txt")}, QDir::Files)) {
+            QFile f(folder + QLatin1Char('/') + name);
+            if (f.open(QIODevice::ReadOnly))
+                all += f.readAll();
+        }
+        return QString::fromUtf8(all);
+    }
+};
+} // namespace
+
+class TstCheckIn : public QObject {
+    Q_OBJECT
+    ControllerTestRun m_run;
+    QuickRoomInit m_quickInit;
+    RoomTest::RoomFixture m_room;
+    // What the modal boxes said, answered by m_answer.
+    QStringList m_modalTexts;
+    int m_answer = 1;
+
+    [[nodiscard]] bool join(bool host)
+    {
+        RoomTest::Join how = host ? RoomTest::Join::asHost() : RoomTest::Join();
+        how.number = host ? kOwnRoom : kOtherRoom;
+        if (!m_room.join(how))
+            return false;
+        // The join starts afresh without one: the modal boxes answer here.
+        // The user presses OK (m_answer 1) or the other button.
+        ModalRunner::setAnswerer([this](QDialog* d) {
+            auto* box = qobject_cast<DlgLumoMsgBox*>(d);
+            if (!box)
+                return 0;
+            m_modalTexts << box->messageText();
+            box->show();
+            auto* cancel = box->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"));
+            QPushButton* button = m_answer == 1 || !cancel || !cancel->isVisible() ? box->okButton() : cancel;
+            QTest::mouseClick(button, Qt::LeftButton);
+            return box->result();
+        });
+        if (host)
+            ZelSim::joinAttendee("u20001", "李四", 3, 1, true, false);
+        ZelSim::joinAttendee("u20003", "王五", 3, 1, false, false);
+        return ZelSim::settle() && QTest::qWaitFor([this] { return m_room.record("u20003") != nullptr; }, 60000)
+               && dialog() != nullptr;
+    }
+
+    // The host's more menu: its check-in row, pressed.
+    void pressCheckInRow()
+    {
+        ToolBarMoreWidget* more = room()->GetToolBarMorePtr();
+        more->hide();
+        m_room.toolbar()->button(QStringLiteral("toolButtonMore"))->click();
+        QTRY_VERIFY(more->isVisible());
+        ToolbarMoreButton* row = more->item("toolButtonCheckIn");
+        QVERIFY(row && !row->isHidden());
+        QTest::mouseClick(row, Qt::LeftButton);
+    }
+
+    void launchAsHost()
+    {
+        pressCheckInRow();
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(uuids(), QStringList{QString::fromStdString(m_room.local()->GetUserID())});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_run.begin();
+    }
+    void init()
+    {
+        m_modalTexts.clear();
+        m_answer = 1;
+    }
+    void cleanup()
+    {
+        DlgLumoMsgBox::EdnDlgCheckInTip();
+        QVERIFY(m_room.close());
+        clearToasts();
+    }
+    void cleanupTestCase()
+    {
+        ModalRunner::clearAnswerer();
+        m_run.end();
+    }
+
+    void hostLaunchesAndIsCheckedInAtOnce()
+    {
+        QVERIFY(join(true));
+        launchAsHost();
+        QVERIFY(dialog()->isVisible());
+        QCOMPARE(title(), QStringLiteral("签到 (1人)"));
+        QTRY_VERIFY(toastShows(QStringLiteral("您已自动签到")));
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::LaunchCheckIn")), 1);
+        QTRY_VERIFY(tag()->isVisible());
+        QCOMPARE(MeetingRoomScreenTag::text(), QStringLiteral("签到进行中（您已签到）"));
+        tag()->repaint();
+        QTRY_COMPARE(tag()->width(), MeetingRoomScreenTag::kWidthSignedIn);
+        QVERIFY(!promptWith(QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到")));
+    }
+
+    void attendeesCheckInFromTheirDevices()
+    {
+        QVERIFY(join(true));
+        launchAsHost();
+        QVERIFY(ZelSim::checkInMember("u20001", 2, "13800138000"));
+        QVERIFY(ZelSim::checkInMember("u20003", 1, "", true));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(list()->count(), 3);
+        QCOMPARE(title(), QStringLiteral("签到 (3人)"));
+        const tagCheckInItem* phone = list()->itemAt(1);
+        QCOMPARE(phone->qstrNick, QStringLiteral("李四"));
+        QCOMPARE(phone->qstrContact, QStringLiteral("13800138000"));
+        QCOMPARE(MeetingRoomCheckInList::iconFor(*phone), MeetingRoomCheckInList::Icon::Phone);
+        QVERIFY(!phone->qstrTime.isEmpty());
+        QCOMPARE(MeetingRoomCheckInList::iconFor(*list()->itemAt(2)), MeetingRoomCheckInList::Icon::Screen);
+        // The whole list again, in the service's order: the same rows.
+        QVERIFY(ZelSim::broadcastCheckInList());
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(list()->count(), 3);
+        QCOMPARE(title(), QStringLiteral("签到 (3人)"));
+    }
+
+    // An attendee announced twice (a repeated broadcast) is one row, counted once.
+    void repeatedAnnouncementKeepsOneRow()
+    {
+        QVERIFY(join(true));
+        launchAsHost();
+        const QString text = QStringLiteral(R"({"uuid":"u20001","nick":"李四","device_type":5,"time":1765700000000})");
+        emitText(&SDKSignal::sigSignInUpdateBroadcast, text);
+        emitText(&SDKSignal::sigSignInUpdateBroadcast, text);
+        QCOMPARE(list()->count(), 2);
+        QCOMPARE(title(), QStringLiteral("签到 (2人)"));
+        // The same attendee's screen-terminal announcement is another kind of row.
+        emitText(&SDKSignal::sigSignInUpdateEventBroadcast, text);
+        QCOMPARE(list()->count(), 3);
+    }
+
+    // A list without rows empties the dialog, and its title says so.
+    void emptyListClearsTheCount()
+    {
+        QVERIFY(join(true));
+        launchAsHost();
+        emitText(&SDKSignal::sigSignInListBroadcast, QStringLiteral(R"({"sign_list":[]})"));
+        QCOMPARE(list()->count(), 0);
+        QCOMPARE(title(), QStringLiteral("签到 (0人)"));
+    }
+
+    void endingAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << 0;
+        QTest::newRow("ok") << 1;
+    }
+    void endingAsksFirst()
+    {
+        QFETCH(int, answer);
+        QVERIFY(join(true));
+        launchAsHost();
+        m_answer = answer;
+        QTest::mouseClick(dialog()->endButton(), Qt::LeftButton);
+        QCOMPARE(m_modalTexts, QStringList{QStringLiteral("您确定要结束签到吗?")});
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::FinishCheckIn")), answer);
+        if (answer == 0) {
+            QVERIFY(dialog()->isVisible());
+            QCOMPARE(list()->count(), 1);
+            QVERIFY(ZelSim::checkIn().running);
+            return;
+        }
+        QTRY_VERIFY(!dialog()->isVisible());
+        QCOMPARE(list()->count(), 0);
+        QCOMPARE(title(), QStringLiteral("签到 (0人)"));
+        QTRY_COMPARE(m_modalTexts.size(), 2);
+        QCOMPARE(m_modalTexts.at(1), QStringLiteral("签到已结束，签到记录您可以在会后导出的会议纪要中查看"));
+        QVERIFY(!tag()->isVisible());
+        QVERIFY(QGlobalData::Instance().m_bStartCheckIn);
+        QVERIFY(!ZelSim::checkIn().running);
+    }
+
+    void attendeeChecksInThroughTheTag()
+    {
+        QVERIFY(join(false));
+        QVERIFY(ZelSim::startCheckInBy("u10009"));
+        QVERIFY(ZelSim::settle());
+        const QString reminder = QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到");
+        QTRY_VERIFY(promptWith(reminder));
+        QTRY_VERIFY(tag()->isVisible());
+        QCOMPARE(MeetingRoomScreenTag::text(), QStringLiteral("签到进行中（您未签到）"));
+        tag()->repaint();
+        QCOMPARE(tag()->width(), MeetingRoomScreenTag::kWidthNotSignedIn);
+        DlgLumoMsgBox::EdnDlgCheckInTip();
+        QTest::mouseClick(tag(), Qt::LeftButton);
+        DlgLumoMsgBox* box = promptWith(reminder);
+        QVERIFY(box);
+        QTest::mouseClick(box->okButton(), Qt::LeftButton);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelSignalHelper::UpdateCheckIn")).args.value(0).toString(),
+                 QString::fromStdString(ZelSim::checkIn().code));
+        QTRY_COMPARE(MeetingRoomScreenTag::text(), QStringLiteral("签到进行中（您已签到）"));
+        tag()->repaint();
+        QTRY_COMPARE(tag()->width(), MeetingRoomScreenTag::kWidthSignedIn);
+        // The hidden dialog kept up: the host's row, then the own one (its
+        // broadcast adds nothing more).
+        QCOMPARE(uuids(), (QStringList{"u10009", QString::fromStdString(m_room.local()->GetUserID())}));
+        // Checked in, an attendee's click on the tag opens nothing.
+        QTest::mouseClick(tag(), Qt::LeftButton);
+        QVERIFY(!dialog()->isVisible());
+        QVERIFY(!promptWith(reminder));
+    }
+
+    void endAnnouncedByRole_data()
+    {
+        QTest::addColumn<bool>("host");
+        QTest::addColumn<QString>("finisher");
+        QTest::addColumn<int>("finisherRole");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("prompt");
+        QTest::newRow("host to an attendee") << false << "u10009" << 1 << "签到已被主持人结束" << false;
+        QTest::newRow("administrator to an attendee") << false << "u20001" << 2 << "签到已被管理员结束" << false;
+        QTest::newRow("attendee to an attendee") << false << "u20001" << 3 << "签到已被李四结束" << false;
+        QTest::newRow("attendee to the host") << true << "u20001" << 3 << "签到已被李四结束" << true;
+    }
+    void endAnnouncedByRole()
+    {
+        QFETCH(bool, host);
+        QFETCH(QString, finisher);
+        QFETCH(int, finisherRole);
+        QFETCH(QString, text);
+        QFETCH(bool, prompt);
+        QVERIFY(join(host));
+        if (finisherRole == 2) {
+            ZelSim::Message m;
+            m.id = 2068;
+            m.from = "u10009";
+            m.to = finisher.toStdString();
+            ZelSim::broadcast(m);
+            QVERIFY(ZelSim::settle());
+            QTRY_COMPARE(QGlobalData::Instance().GetVideoCtrPtrByUserID(finisher.toStdString())->GetRole(), 2);
+        }
+        if (host)
+            launchAsHost();
+        else
+            QVERIFY(ZelSim::startCheckInBy("u10009"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(tag()->isVisible());
+        QVERIFY(ZelSim::finishCheckInBy(finisher.toStdString()));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!tag()->isVisible());
+        QCOMPARE(list()->count(), 0);
+        QVERIFY(!dialog()->isVisible());
+        if (prompt) {
+            QTRY_VERIFY(promptWith(text));
+            QCOMPARE(promptWith(text)->messageLabel()->textFormat(), Qt::PlainText);
+        } else {
+            QTRY_VERIFY(toastShows(text));
+            QVERIFY(!promptWith(QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到")));
+        }
+        QVERIFY(QGlobalData::Instance().m_strAStartSignInUserID.empty());
+        QCOMPARE(ZelSim::livePayloads(QStringLiteral("record")), 0);
+    }
+
+    // The one who ended it hears nothing from the broadcast.
+    void ownEndIsNotAnnounced()
+    {
+        QVERIFY(join(true));
+        launchAsHost();
+        m_answer = 1;
+        QTest::mouseClick(dialog()->endButton(), Qt::LeftButton);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!tag()->isVisible());
+        QVERIFY(!toastShows(QStringLiteral("签到已被主持人结束")));
+        QVERIFY(!DlgLumoMsgBox::NonblockTip() || !DlgLumoMsgBox::NonblockTip()->isVisible());
+    }
+
+    // Without a check-in dialog the end's record is still released.
+    void endWithoutADialogFreesTheRecord()
+    {
+        QVERIFY(join(false));
+        QVERIFY(ZelSim::startCheckInBy("u10009"));
+        QVERIFY(ZelSim::settle());
+        delete dialog();
+        QVERIFY(!dialog());
+        QVERIFY(ZelSim::finishCheckInBy("u10009"));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(ZelSim::livePayloads(QStringLiteral("record")), 0);
+        QTRY_VERIFY(!tag()->isVisible());
+    }
+
+    void nullEndRecordStillEnds()
+    {
+        QVERIFY(join(true));
+        launchAsHost();
+        LogCapture log;
+        ZelSim::emitSignal([](SDKSignal* s) { emit s->sigFinishSignInBroadcast(nullptr); });
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!dialog()->isVisible());
+        QCOMPARE(list()->count(), 0);
+        QVERIFY(log.contains(QStringLiteral("without a record")));
+    }
+
+    // Contacts are attendees' personal data: shown in the list, never in the log file.
+    void contactsStayOutOfTheLogFile()
+    {
+        QVERIFY(join(true));
+        LogFile logFile;
+        launchAsHost();
+        QVERIFY(ZelSim::checkInMember("u20001", 2, "13800138000"));
+        QVERIFY(ZelSim::checkInMember("u20003", 5, "wang@example.com"));
+        QVERIFY(ZelSim::broadcastCheckInList());
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(list()->count(), 3);
+        QCOMPARE(list()->itemAt(2)->qstrContact, QStringLiteral("wang@example.com"));
+        const QString logged = logFile.text();
+        QVERIFY(logged.contains(QStringLiteral("sigSignInUpdateBroadcast")));
+        QVERIFY(logged.contains(QStringLiteral("sigSignInListBroadcast")));
+        QVERIFY(!logged.contains(QStringLiteral("13800138000")));
+        QVERIFY(!logged.contains(QStringLiteral("wang@example.com")));
+    }
+
+    void badTextsAreLoggedAndChangeNothing_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<int>("rows");
+        const QString noObject = QStringLiteral("parse json error");
+        for (int s = 0; s < 5; ++s) {
+            const QByteArray n = QByteArray::number(s);
+            QTest::newRow("array " + n) << s << QStringLiteral(R"([{"uuid":"x"}])") << noObject << 1;
+            QTest::newRow("cut " + n) << s << QStringLiteral(R"({"uuid":)") << noObject << 1;
+            QTest::newRow("empty " + n) << s << QString() << noObject << 1;
+        }
+        QTest::newRow("update with keys of other types")
+            << 1 << QStringLiteral(R"({"uuid":["x"],"nick":7,"device_type":"2","time":"now"})")
+            << QStringLiteral("value not used") << 2;
+        QTest::newRow("event with a huge time") << 2 << QStringLiteral(R"({"uuid":"u9","time":1e308})")
+                                                << QStringLiteral("time is out of range") << 2;
+        QTest::newRow("list of no objects") << 3 << QStringLiteral(R"({"sign_list":[1,"a",null]})")
+                                            << QStringLiteral("no object") << 0;
+    }
+    void badTextsAreLoggedAndChangeNothing()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        QFETCH(int, rows);
+        static void (SDKSignal::*const kSignals[])(QString) = {
+            &SDKSignal::sigLaunchSignIn, &SDKSignal::sigSignInUpdateBroadcast, &SDKSignal::sigSignInUpdateEventBroadcast,
+            &SDKSignal::sigSignInListBroadcast, &SDKSignal::sigSignInUpdateResp};
+        QVERIFY(join(true));
+        launchAsHost();
+        LogCapture log;
+        emitText(kSignals[signal], text);
+        QCOMPARE(list()->count(), rows);
+        QVERIFY2(log.contains(logged), qPrintable(logged));
+        QVERIFY(room());
+    }
+
+    void markupNamesStayText()
+    {
+        QVERIFY(join(true));
+        launchAsHost();
+        emitText(&SDKSignal::sigSignInUpdateBroadcast,
+                 QStringLiteral(R"({"uuid":"u20001","nick":"<img src=x><b>李</b>","time":1765700000000})"));
+        QCOMPARE(list()->count(), 2);
+        QCOMPARE(list()->itemAt(1)->qstrNick, QStringLiteral("<img src=x><b>李</b>"));
+        list()->repaint();
+    }
+};
+
+ZEL_TEST_MAIN(TstCheckIn)
+#include "tst_checkin.moc"
