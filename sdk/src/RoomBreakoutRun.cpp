@@ -153,11 +153,12 @@ SimMember* groupMember(SimState& s, const std::string& userId)
     return m;
 }
 
-void postPlace(SimState& s, const SimMember& m)
+// The member's place as it is now, posted from the service thread.
+void postPlace(const SimState& s, const SimMember& m)
 {
     Json::Value v = breakoutMemberObject(s, m);
     v["gr_id"] = m.breakoutGroup;
-    postBreakoutJson(WM_DISCUSS_MEMBER_STATUS, v);
+    service().run([v](SimState&) { postBreakoutJson(WM_DISCUSS_MEMBER_STATUS, v); });
 }
 
 } // namespace
@@ -353,10 +354,7 @@ bool breakoutMemberEnters(const std::string& userId)
             return false;
         m->group = m->breakoutGroup;
         m->breakoutStatus = 1;
-        service().run([userId](SimState& st) {
-            if (const SimMember* member = st.meeting.findByUserId(userId))
-                postPlace(st, *member);
-        });
+        postPlace(s, *m);
         return true;
     });
 }
@@ -369,10 +367,7 @@ bool breakoutMemberReturns(const std::string& userId)
             return false;
         m->group.clear();
         m->breakoutStatus = 0;
-        service().run([userId](SimState& st) {
-            if (const SimMember* member = st.meeting.findByUserId(userId))
-                postPlace(st, *member);
-        });
+        postPlace(s, *m);
         return true;
     });
 }

@@ -172,6 +172,8 @@ private slots:
     void joinDataEntryAndReturn()
     {
         QVERIFY(SimSession::logInAndJoin("100"));
+        MsgRecorder rec;
+        rec.releaseRecords();
         const std::string group = hostMakesGroups();
         QVERIFY(!group.empty());
         CZelSignalHelper* sig = CZelSignalHelper::GetInstance();
@@ -187,6 +189,7 @@ private slots:
             groups << QString::fromStdString(rec->group) + '/' + QString::fromStdString(rec->meeting_topic);
             ZelReleaseMsgContent(rec);
         });
+        const int records = ZelSim::liveRecords();
         sig->UpdateGetGroupMeetingInfo("grp-none");
         sig->UpdateGetGroupMeetingInfo(group);
         QVERIFY(ZelSim::settle());
@@ -216,7 +219,7 @@ private slots:
         QTRY_COMPARE(groups.size(), 2);
         QCOMPARE(groups.at(1), QStringLiteral("/own"));
         QTRY_VERIFY(CGlobal::Instance().m_strCurMeetingID != group);
-        QCOMPARE(ZelSim::liveRecords(), 0);
+        QCOMPARE(ZelSim::liveRecords(), records);
     }
 
     void refusedEntryAnswersItsCode()

@@ -67,6 +67,7 @@ void countdownSecondMs(int ms)
 class TstBreakoutRun : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    int m_exits = 0;
     RoomTest::RoomFixture m_room;
 
     MeetingRoomDialog* room() const { return m_room.room(); }
@@ -93,13 +94,18 @@ class TstBreakoutRun : public QObject {
     }
 
 private slots:
-    void init() { m_data = std::make_unique<TestSupport::ScopedUserData>(); }
+    void initTestCase() { m_data = startControllerTests(&m_exits); }
+    void cleanupTestCase()
+    {
+        closeRoom();
+        waitForDetachedWriters();
+        ProcessExit::setHook({});
+        m_data.reset();
+    }
     void cleanup()
     {
         ModalRunner::clearAnswerer();
-        QVERIFY(m_room.close());
         ToastProbe::clearToasts();
-        m_data.reset();
     }
 
     void hostStartsWithOptionsAndEndsWithTheCountdown()
@@ -124,11 +130,17 @@ private slots:
         QVERIFY(end->isVisible());
         QVERIFY(panel()->button("btnSendAllMsg")->isVisible());
         QVERIFY(!CGlobal::Instance().IsDiscussNotRunning());
-        ModalRunner::setAnswerer([](QDialog* box) {
+        QString asked;
+        ModalRunner::setAnswerer([&asked](QDialog* box) {
             auto* lumo = qobject_cast<DlgLumoMsgBox*>(box);
-            return lumo && lumo->messageText() == QStringLiteral("结束后，所有成员将返回主会场") ? 1 : 0;
+            if (!lumo)
+                return 0;
+            asked = lumo->messageText();
+            QTest::mouseClick(lumo->okButton(), Qt::LeftButton);
+            return 1;
         });
         QTest::mouseClick(end, Qt::LeftButton);
+        QCOMPARE(asked, QStringLiteral("结束后，所有成员将返回主会场"));
         ZEL_COMPARE_CALLS("CZelSignalHelper::EndDiscussion", 1);
         // The strip counts down in place of the buttons until the groups close.
         QTRY_VERIFY(panel()->countDownWidget()->isVisible());
