@@ -1,6 +1,7 @@
 // The breakout panel fed with the library's breakout texts of any content:
 // rights, settings, member lists, help lists, group changes, member places
-// and removals, in any order, with names of any length to decrypt. After
+// and removals, join data, countdowns, the end and help requests, in any
+// order, with names of any length to decrypt. After
 // each the group tree is painted and pressed where it painted a row; the
 // panel must hold together and never point at rows a rebuild replaced.
 #include "FuzzSupport.h"
@@ -20,8 +21,29 @@ namespace {
 
 MeetingRoomGroupDiscussionIn* g_pPanel = nullptr;
 
+// The texts of the running groups, picked by a letter.
+bool feedRunning(char kind, const QByteArray& text)
+{
+    const QString qjson = QString::fromUtf8(text);
+    switch (kind) {
+    case 'j': g_pPanel->OnGetGroupMeetingInfo(qjson); return true;
+    case 'm': g_pPanel->OnGetMasterPlaceInfo(qjson); return true;
+    case 'c': g_pPanel->OnStartTimerCutdown(qjson); return true;
+    case 'e': g_pPanel->OnEndDiscuss(qjson); return true;
+    case 'h': {
+        QString qstrGroup, qstrName, qstrApply;
+        if (g_pPanel->GetGroupInfoByJsParam(text.toStdString(), qstrGroup, qstrName, qstrApply))
+            g_pPanel->AddGrpIDOfHelp(qstrGroup, qstrApply, QStringLiteral("u-fuzz"), QStringLiteral("u-local"));
+        return true;
+    }
+    default: return false;
+    }
+}
+
 void feed(unsigned kind, const QByteArray& text)
 {
+    if (feedRunning(char(kind), text))
+        return;
     const std::string json = text.toStdString();
     const QString qjson = QString::fromUtf8(text);
     switch (kind % 10) {
@@ -57,8 +79,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-// Lines: the first character of each picks the message (a digit), the rest
-// of the line is its text; a line "p" presses the tree where a row was painted.
+// Lines: the first character of each picks the message (a digit, or j join
+// data, m main-meeting join data, c countdown, e end, h help request), the
+// rest of the line is its text; a line "p" presses the tree where a row was
+// painted.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::Input in(data, size);

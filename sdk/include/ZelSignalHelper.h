@@ -314,6 +314,20 @@ public:
     int ReplyDisGroupHelp(const std::string& groupId, const std::string& applyId, const std::string& applicantId,
                           const std::string& replierId, bool accept);
 
+    // ---- running breakout groups ----
+    // Enters a group with the join data UpdateGetGroupMeetingInfo brought
+    // (camera and mic: 1 off, 2 on): true accepted; the move follows as
+    // sigShowOrHideDiscussLoading, sigExitRTCBeforeJoinGroup and
+    // sigSignalGetGroupMeetingInfoResponse (0 entered, else failed).
+    bool JoinDiscussGroup(const std::string& groupId, const std::string& globalDiscussId, const std::string& roomName,
+                          int camera, int mic);
+    // The group the local user last asked to enter; empty when none.
+    QString GetCurrentJoinGroupDiscussId() const;
+    // The host goes on after the time is up.
+    void GoOnDiscuss();
+    // The host writes to every group (text: Base64 of the UTF-8 message): 0 sent.
+    int SendDiscussionGroupAllMsg(const std::string& nickName, const std::string& text);
+
     // ---- reconnect ----
     // End the local user's screen / window share that signalling still holds
     // (2119 / 2120 follow while it does; the holder is cleared).

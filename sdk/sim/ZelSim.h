@@ -669,6 +669,9 @@ struct BreakoutRules {
     std::optional<std::string> role;
     int maxGroups = 5;
     std::vector<std::string> lacking;
+    // How long one second of the end countdown lasts in the stand-in, in
+    // ms, so that tests need not wait for it (1 to 1000).
+    int countdownSecondMs = 1000;
 };
 void setBreakoutRules(const BreakoutRules& rules);
 // The groups of the joined meeting: "default" (未分配) first, then the
@@ -683,8 +686,39 @@ struct Breakout {
     int status = 0;          // 0 none, 1 created, 2 running
     int allocateType = 0;
     std::vector<BreakoutGroup> groups;
+    // Running groups: the members inside their group's meeting (user ids),
+    // the groups with an open help request, whether the end countdown runs.
+    std::vector<std::string> inside;
+    std::vector<std::string> helpGroups;
+    bool countingDown = false;
 };
 Breakout breakout();
+
+// ---- running breakout groups (the simulated host and members) --------------
+// The simulated host (first remote host) creates groups, puts members into
+// them ({user id, group index from 1; 0 unassigned}) and starts the
+// discussion with the options: the local user gets 2214 (its rights, status
+// 2), 2215 (the setting before the start) and 2225 (the start, allocate_grs
+// its group). False outside a meeting, without a remote host or with a group
+// index out of range.
+struct BreakoutRun {
+    int groups = 2;
+    std::vector<std::pair<std::string, int>> assign;
+    int allowChoose = 0, autoJoin = 0, freeReturn = 0, seconds = 0, remind = 0, countdown = 0;
+};
+bool runBreakoutByHost(const BreakoutRun& run);
+// The simulated host ends the running discussion as EndDiscussion does.
+bool endBreakoutByHost();
+// A simulated member enters its assigned group's meeting, or returns to the
+// main meeting: 2222 with its status (1 inside, 0 not) to the local host or
+// administrator. False for a user who is no member, lacks groups or is not
+// assigned (entering), or while no discussion runs.
+bool breakoutMemberEnters(const std::string& userId);
+bool breakoutMemberReturns(const std::string& userId);
+// A simulated member inside its group asks for help: the help broadcast
+// (2064, code "050101", json {gr_id, apply_id}, json_extra its user id) and
+// 2217 (the group's help list) reach the local user. False as for entering.
+bool breakoutMemberAsksHelp(const std::string& userId);
 
 // ---- screens ---------------------------------------------------------------
 // The machine's displays as the application sees them (QGuiApplication's

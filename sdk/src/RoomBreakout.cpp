@@ -97,14 +97,19 @@ void postRights(SimState& s)
     postJson(WM_SET_CUSTOMER_GROUP_RIGHT, v);
 }
 
-void postSetting(SimState& s)
+void postSetting(SimState& s, int id = WM_SYNC_DISCUSS_GROUP_SETTING)
 {
     const SimBreakout& b = s.meeting.breakout;
     const SimMember* self = s.meeting.local();
     Json::Value v(Json::objectValue);
-    for (const char* key : {"allow_choose", "auto_join_discuss", "free_return", "timed_end_discuss",
-                            "timed_end_remind", "countdown", "discuss_start_time", "count_start_time"})
-        v[key] = 0;
+    v["allow_choose"] = b.options.allowChoose;
+    v["auto_join_discuss"] = b.options.autoJoin;
+    v["free_return"] = b.options.freeReturn;
+    v["timed_end_discuss"] = b.options.seconds;
+    v["timed_end_remind"] = b.options.remind;
+    v["countdown"] = b.options.countdown;
+    v["discuss_start_time"] = Json::Int64(b.discussStartTime);
+    v["count_start_time"] = Json::Int64(b.countStartTime);
     v["discuss_status"] = b.status;
     v["max_grs"] = s.breakoutRules.maxGroups;
     v["create_grs"] = int(b.groups.size());
@@ -115,7 +120,7 @@ void postSetting(SimState& s)
     for (const SimBreakoutGroup& g : b.groups)
         list.append(groupObject(g));
     v["grs_list"] = list;
-    postJson(WM_SYNC_DISCUSS_GROUP_SETTING, v);
+    postJson(id, v);
 }
 
 void postMembers(SimState& s, const std::string& groupId)
@@ -151,6 +156,9 @@ void flowCreate(SimState& s, int count, int type)
     }
     SimBreakout& b = s.meeting.breakout;
     b.groups.clear();
+    b.options = {};
+    b.discussStartTime = b.countStartTime = 0;
+    b.helpGroups.clear();
     for (int i = 1; i <= count; ++i)
         b.groups.push_back({"grp-" + std::to_string(++b.groupSeq), "讨论组" + std::to_string(i)});
     b.status = 1;
@@ -275,6 +283,14 @@ void postBreakoutRightsAtJoin(SimState& s)
 
 void registerBreakoutSections() { scenario::registerSection({"breakout", parseBreakout, 0}); }
 
+std::string breakoutRoleOf(const SimState& s, const SimMember& m) { return roleOf(s, m); }
+void postBreakoutJson(int id, const Json::Value& v) { postJson(id, v); }
+void postBreakoutRights(SimState& s) { postRights(s); }
+void postBreakoutSetting(SimState& s, int id) { postSetting(s, id); }
+void postBreakoutMembers(SimState& s, const std::string& groupId) { postMembers(s, groupId); }
+Json::Value breakoutMemberObject(const SimState& s, const SimMember& m) { return memberObject(s, m); }
+int breakoutStatusOf(const SimState& s, const SimMember& m) { return statusOf(s, m); }
+
 } // namespace ZelSimInternal
 
 void CZelSignalHelper::CreateDiscussionGroup(int count, int type)
@@ -307,23 +323,6 @@ void CZelSignalHelper::SetMemerGroupStatus(const std::string& groupId, const std
                [groupId, userId](SimState& s) { flowPlace(s, groupId, userId); });
 }
 
-void CZelSignalHelper::StartDiscussion(int allowChoose, int autoJoin, int freeReturn, int durationSeconds, int remind,
-                                       int countdownSeconds)
-{
-    journalOnly(QStringLiteral("CZelSignalHelper::StartDiscussion"),
-                {allowChoose, autoJoin, freeReturn, durationSeconds, remind, countdownSeconds});
-}
-
-void CZelSignalHelper::EndDiscussion() { journalOnly(QStringLiteral("CZelSignalHelper::EndDiscussion")); }
-
-int CZelSignalHelper::ReplyDisGroupHelp(const std::string& groupId, const std::string& applyId,
-                                        const std::string& applicantId, const std::string& replierId, bool accept)
-{
-    const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::ReplyDisGroupHelp"),
-                                      {qs(groupId), qs(applyId), qs(applicantId), qs(replierId), accept});
-    return failed(sw) ? *sw.result : 0;
-}
-
 namespace ZelSim {
 
 void setBreakoutRules(const BreakoutRules& rules)
@@ -334,6 +333,7 @@ void setBreakoutRules(const BreakoutRules& rules)
         r.role = rules.role;
         r.maxGroups = rules.maxGroups;
         r.lacking = std::set<std::string>(rules.lacking.begin(), rules.lacking.end());
+        r.countdownSecondMs = std::clamp(rules.countdownSecondMs, 1, 1000);
     });
 }
 
@@ -348,12 +348,16 @@ Breakout breakout()
         for (const SimBreakoutGroup& g : b.groups)
             out.groups.push_back({g.id, g.name, {}});
         for (const SimMember& m : s.meeting.members) {
+            if (!m.group.empty())
+                out.inside.push_back(m.customer.device_id);
             if (!takesPart(m))
                 continue;
             for (BreakoutGroup& g : out.groups)
                 if (g.id == m.breakoutGroup)
                     g.members.push_back(m.customer.device_id);
         }
+        out.helpGroups.assign(b.helpGroups.begin(), b.helpGroups.end());
+        out.countingDown = b.countStartTime != 0;
         return out;
     });
 }

@@ -7,6 +7,7 @@
 #include "ZelMeetingMsg.h"
 #include "sim/Broadcast.h"
 #include "sim/Calls.h"
+#include "sim/FlowsBreakout.h"
 #include "sim/Flows.h"
 #include "sim/FlowsShares.h"
 
@@ -190,10 +191,7 @@ void CZelSignalHelper::ReturnMasterPlace(const std::string& meetingId, const std
 {
     journalOnly(QStringLiteral("CZelSignalHelper::ReturnMasterPlace"),
                 {qs(meetingId), qs(globalId), qs(roomName), camera, mic});
-    service().withState([](SimState& s) {
-        if (SimMember* self = s.meeting.local())
-            self->group.clear();
-    });
+    service().withState([](SimState& s) { flowReturnToMain(s); });
 }
 
 void CZelSignalHelper::SetGroupSwitchFlag(bool on)
@@ -343,14 +341,10 @@ int CZelSignalHelper::ApplyDisGroupHelp(const std::string& groupId, const std::s
                                       {qs(groupId), qs(userId), qs(requestId), ask});
     if (failed(sw))
         return *sw.result;
+    service().withState([groupId, ask](SimState& s) { flowLocalHelp(s, groupId, ask); });
     if (ask)
         service().submit(sw, [](SimState& s) { flowHelpApplied(s); });
     return 0;
-}
-
-void CZelSignalHelper::UpdateGetGroupMeetingInfo(const std::string& groupId)
-{
-    journalOnly(QStringLiteral("CZelSignalHelper::UpdateGetGroupMeetingInfo"), {qs(groupId)});
 }
 
 // Renames are answered by 2065 to every attendee; another attendee is

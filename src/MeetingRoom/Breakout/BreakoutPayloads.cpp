@@ -200,4 +200,39 @@ std::optional<HelpList> readHelpList(const std::string& json)
     return out;
 }
 
+std::optional<JoinedDiscussGroupInfo> readJoinData(const std::string& json)
+{
+    Json::Value root;
+    if (!objectOf("join data", json, root))
+        return std::nullopt;
+    JoinedDiscussGroupInfo out;
+    const bool bGroup = readText(root, "gr_id", out.qstrGroupId);
+    const bool bGlobal = readText(root, "global_discuss_id", out.qstrGlobalDiscussId);
+    const bool bRoom = readText(root, "room_name", out.qstrRoomName);
+    if (!bGroup || !bGlobal || !bRoom)
+        qWarning() << "[APP]breakout join data lacks a key: group" << bGroup << ", global id" << bGlobal << ", room"
+                   << bRoom;
+    return out;
+}
+
+std::optional<Countdown> readCountdown(const std::string& json)
+{
+    Json::Value root;
+    QString why;
+    // Any document that parses counts; only an object carries values.
+    if (!JsonText::parse(json, root, &why)) {
+        qWarning() << "[APP]breakout countdown payload does not parse, ignored:" << why;
+        return std::nullopt;
+    }
+    Countdown out;
+    if (!root.isObject())
+        return out;
+    int iValue = 0;
+    if (readInt(root, "countdown", iValue))
+        out.iCountdown = iValue;
+    if (readInt(root, "count_start_time", iValue))
+        out.iCountStartTime = iValue;
+    return out;
+}
+
 } // namespace BreakoutPayloads

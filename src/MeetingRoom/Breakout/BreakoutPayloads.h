@@ -59,4 +59,15 @@ struct HelpList {
 };
 std::optional<HelpList> readHelpList(const std::string& json);
 
+// Join data of a group or of the main meeting: gr_id, global_discuss_id and
+// room_name as far as present (the group name stays empty).
+std::optional<JoinedDiscussGroupInfo> readJoinData(const std::string& json);
+
+// Countdown (2224): countdown and count_start_time, each when present.
+struct Countdown {
+    std::optional<int> iCountdown;
+    std::optional<int> iCountStartTime;
+};
+std::optional<Countdown> readCountdown(const std::string& json);
+
 } // namespace BreakoutPayloads

@@ -47,3 +47,13 @@ struct DiscussGroupSetting {
     int iCurTime = 0;
     QString qstrAllocateGroup;
 };
+
+// The group the local user entered (or the main meeting's join data): the
+// group id, its global discussion id and room name from the join data, and
+// the group's name from the tree.
+struct JoinedDiscussGroupInfo {
+    QString qstrGroupId;
+    QString qstrGlobalDiscussId;
+    QString qstrRoomName;
+    QString qstrGroupName;
+};

@@ -65,6 +65,7 @@ GroupDiscussionPersonInfo::GroupDiscussionPersonInfo(QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("GroupDiscussionPersonInfo"));
     resize(492, 424);
     setMouseTracking(true);
+    createPopups();
 }
 
 // ---- data ----

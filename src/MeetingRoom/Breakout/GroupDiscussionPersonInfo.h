@@ -15,6 +15,8 @@
 
 #include <vector>
 
+class DiscussGroupMoveTo;
+class GroupDiscussionAssign;
 class QPainter;
 
 // One row of the tree.
@@ -33,6 +35,8 @@ struct DiscussionPersonData {
     bool bShow = false;      // false for members of a folded group
     QString qstrUserId;      // member rows
     int iStatus = 0;         // member rows: u_s
+    bool bChecked = false;   // assign list: ticked
+    QRect rcCheck;           // assign list: the row in the list's last paint
     bool bJoined = false;    // group rows: the local user is in this group
     bool bHelp = false;      // group rows: an open help request
 };
@@ -90,6 +94,9 @@ public:
     int contentHeight() const { return m_iTotalHeight; }
     // The thumb of the last paint; empty when no scroll bar was drawn.
     QRect scrollBarRect() const { return m_rcScrollBar; }
+    // The assign dialog and the move-to pop-up the row buttons open.
+    GroupDiscussionAssign* assignDialog() const { return m_pAssign; }
+    DiscussGroupMoveTo* moveToPopup() const { return m_pMoveTo; }
 
 signals:
     // Emitted at every rebuild with the number of listed groups, "default" included.
@@ -127,6 +134,10 @@ private:
     void discussionMoveToAction(const DiscussionPersonData& row);
     void discussionJoinAction(const DiscussionPersonData& row);
     QPoint popupPos(const QRect& button, int dx, int dy) const;
+    // GroupDiscussionPersonInfo_Popups.cpp
+    void createPopups();
+    void openAssign(const QString& qstrGroupId, const QPoint& pos);
+    void openMoveTo(const DiscussionGroupMemberInfo& member, const QString& qstrFromGroupId, const QPoint& pos);
 
     int m_iDiscussStatus = 1;
     int m_iCurStartPosY = 0;
@@ -148,4 +159,6 @@ private:
     QMap<QString, QVector<DiscussionGroupMemberInfo>> m_mapGroupMember;
     QString m_qstrAuth;
     QVector<DiscussionGroupHelpInfo> m_vecHelp;
+    GroupDiscussionAssign* m_pAssign = nullptr;
+    DiscussGroupMoveTo* m_pMoveTo = nullptr;
 };

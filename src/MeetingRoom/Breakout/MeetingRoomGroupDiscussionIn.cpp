@@ -7,12 +7,16 @@
 #include "Component/WidgetMacTitle.h"
 #include "Controller/MeetingController.h"
 #include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Breakout/BreakoutEndWindows.h"
 #include "MeetingRoom/Breakout/BreakoutPayloads.h"
 #include "MeetingRoom/Breakout/BreakoutResources.h"
+#include "MeetingRoom/Breakout/DlgDisGrpChat.h"
 #include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionSetting.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
+#include "ZelAccountHelper.h"
 #include "ZelSignalHelper.h"
 
 #include <QDebug>
@@ -49,7 +53,18 @@ MeetingRoomGroupDiscussionIn::MeetingRoomGroupDiscussionIn(QWidget* parent) : QD
     setAttribute(Qt::WA_TranslucentBackground);
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/meetingroomgroupdiscussionin.qss"));
 
-    for (QPushButton* b : {m_pBtnEndDiscuss, m_pBtnSendAllMsg, m_pPbReCreate, m_pPbAdd, m_pPbStart})
+    m_pDlgSetting = new MeetingRoomGroupDiscussionSetting(this);
+    m_pDlgSetting->hide();
+    m_pGrayWidget = new QWidget(this);
+    m_pGrayWidget->setObjectName(QStringLiteral("meetingroomGrayWidget"));
+    m_pGrayWidget->setAttribute(Qt::WA_StyledBackground);
+    m_pGrayWidget->setStyleSheet(
+        QStringLiteral("QWidget#meetingroomGrayWidget{background-color:rgba(0,0,0,80);border-radius:4px;}"));
+    m_pGrayWidget->hide();
+    connect(m_pDlgSetting, &MeetingRoomGroupDiscussionSetting::sigHideGrayWidget, this,
+            &MeetingRoomGroupDiscussionIn::slotHideGrayWidget);
+
+    for (QPushButton* b : {m_pBtnEndDiscuss, m_pBtnSendAllMsg, m_pPbReCreate, m_pPbAdd, m_pPbStart, m_pPbInstall})
         b->hide();
 
     m_pPersonInfo = new GroupDiscussionPersonInfo(this);
@@ -58,7 +73,9 @@ MeetingRoomGroupDiscussionIn::MeetingRoomGroupDiscussionIn(QWidget* parent) : QD
     connect(m_pPersonInfo, &GroupDiscussionPersonInfo::sigUpdateGroupCount, this,
             &MeetingRoomGroupDiscussionIn::OnUpdateGroupCount);
     connect(m_pBtnEndDiscuss, &QPushButton::clicked, this, &MeetingRoomGroupDiscussionIn::confirmEndDiscussion);
-    m_pCountDownWidget->hide();
+    buildTimers();
+    m_pDlgDisGrpChat = new DlgDisGrpChat(this);
+    m_pDlgDisGrpChat->hide();
 
     m_pMacTitle = new WidgetMacTitle(this);
     m_pMacTitle->move(0, 0);
@@ -87,6 +104,9 @@ void MeetingRoomGroupDiscussionIn::buildForm()
     m_pLblTitle->setGeometry(100, 20, 320, 20);
     m_pPbClose = formButton(this, "pbClose", QString(), QRect(484, 20, 20, 20));
     m_pPbClose->setFlat(true);
+    m_pPbInstall = formButton(this, "pbInstall", QString(), QRect(27, 511, 24, 24));
+    m_pPbInstall->setFlat(true);
+    m_pPbInstall->setIconSize(QSize(20, 20));
     m_pPbReCreate = formButton(this, "pbReCreate", tr("重新创建"), QRect(176, 506, 100, 34));
     m_pPbAdd = formButton(this, "pbAdd", tr("添加讨论组"), QRect(288, 506, 100, 34));
     m_pPbStart = formButton(this, "pbStart", tr("开始讨论"), QRect(400, 506, 100, 34));
@@ -105,7 +125,8 @@ void MeetingRoomGroupDiscussionIn::buildForm()
 
 QPushButton* MeetingRoomGroupDiscussionIn::button(const QString& qstrObjectName) const
 {
-    for (QPushButton* b : {m_pPbClose, m_pPbReCreate, m_pPbAdd, m_pPbStart, m_pBtnSendAllMsg, m_pBtnEndDiscuss})
+    for (QPushButton* b :
+         {m_pPbClose, m_pPbInstall, m_pPbReCreate, m_pPbAdd, m_pPbStart, m_pBtnSendAllMsg, m_pBtnEndDiscuss})
         if (b->objectName() == qstrObjectName)
             return b;
     return nullptr;
@@ -142,13 +163,16 @@ void MeetingRoomGroupDiscussionIn::SetDiscussGroupSetting(const std::string& str
     }
     if (read->groups)
         m_pPersonInfo->updateGroupVector(*read->groups);
+    // Attendees choose their groups themselves: the option stays on.
+    if (m_stGroupRight.iDiscussStatus == 1 && m_stSetting.iAllocateType == 2)
+        m_pDlgSetting->SetAllowChoose(true);
+    attendeeSettingStep();
 }
 
 void MeetingRoomGroupDiscussionIn::OnStartDiscuss(const std::string& strJson)
 {
     SetDiscussGroupSetting(strJson);
-    CGlobal::Instance().SetDiscussNotRunning(false);
-    CGlobal::Instance().m_bEndCountDownStarted = false;
+    OnStartDiscussTimers();
 }
 
 void MeetingRoomGroupDiscussionIn::SyncDiscussGroupMember(const std::string& strJson)
@@ -193,19 +217,13 @@ void MeetingRoomGroupDiscussionIn::OnDeleteDiscussGroupMember(const QString& qst
 
 void MeetingRoomGroupDiscussionIn::OnSetMemberGroupStatus(const QString& qstrJson)
 {
-    if (const auto place = BreakoutPayloads::readMemberPlace(qstrJson.toStdString()))
-        m_pPersonInfo->SetMemberGroupStatus(place->qstrGroupId, place->member);
-}
-
-void MeetingRoomGroupDiscussionIn::OnEndDiscuss(const QString& qstrJson)
-{
-    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::OnEndDiscuss" << LogMask::maskText(qstrJson);
-    CGlobal::Instance().SetDiscussNotRunning(true);
-}
-
-void MeetingRoomGroupDiscussionIn::OnStartTimerCutdown(const QString& qstrJson)
-{
-    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::OnStartTimerCutdown" << LogMask::maskText(qstrJson);
+    const auto place = BreakoutPayloads::readMemberPlace(qstrJson.toStdString());
+    if (!place)
+        return;
+    const QString qstrLocal = QString::fromStdString(CZelAccountHelper::GetInstance()->GetMeetingUserId());
+    if (!place->member.qstrUserId.isEmpty() && place->member.qstrUserId == qstrLocal)
+        ViewerProcessSetMemberStatus(place->qstrGroupId, place->member);
+    m_pPersonInfo->SetMemberGroupStatus(place->qstrGroupId, place->member);
 }
 
 // ---- status ----
@@ -215,9 +233,9 @@ void MeetingRoomGroupDiscussionIn::setHostButtons(bool bCreated, bool bRunning)
     m_pPbReCreate->setVisible(bCreated);
     m_pPbAdd->setVisible(bCreated);
     m_pPbStart->setVisible(bCreated);
+    m_pPbInstall->setVisible(bCreated);
     m_pBtnEndDiscuss->setVisible(bRunning);
-    // The message to all groups opens with the running groups' tools.
-    m_pBtnSendAllMsg->setVisible(false);
+    m_pBtnSendAllMsg->setVisible(bRunning);
 }
 
 void MeetingRoomGroupDiscussionIn::DiscussionStatusUpdate(int iStatus)
@@ -266,7 +284,7 @@ bool MeetingRoomGroupDiscussionIn::IsShowGroupDiscussBtn() const
         const QString& assigned = m_stSetting.qstrAllocateGroup;
         const bool bMayJoin = (!assigned.isEmpty() && assigned != unassignedGroupId()) || m_stSetting.iAllowChoose != 0;
         return m_stGroupRight.iDiscussStatus == 2 && bMayJoin && !CZelSignalHelper::GetInstance()->IsInGroupDiscussion()
-            && m_stSetting.iCountStartTime == 0;
+            && !isEndClockActive() && m_stSetting.iCountStartTime == 0;
     }
     return false;
 }
@@ -274,18 +292,6 @@ bool MeetingRoomGroupDiscussionIn::IsShowGroupDiscussBtn() const
 int MeetingRoomGroupDiscussionIn::GetMemberStatusByUserId(const QString& qstrUserId) const
 {
     return m_pPersonInfo ? m_pPersonInfo->GetMemberStatusByUserId(qstrUserId) : 0;
-}
-
-bool MeetingRoomGroupDiscussionIn::DoClickMoreGroupDiscuss()
-{
-    if (m_stGroupRight.qstrAuth != QLatin1String("VIEWER") || m_stSetting.iAllowChoose != 0) {
-        showNormal();
-        raise();
-        return true;
-    }
-    // An assigned attendee is invited into its group instead of seeing the panel.
-    qInfo() << "[APP]DoClickMoreGroupDiscuss: an attendee without free choice is not shown the panel";
-    return false;
 }
 
 // ---- help requests ----
@@ -339,24 +345,6 @@ void MeetingRoomGroupDiscussionIn::ReplyGroupHelp(const QString& qstrGroupId, bo
     m_pPersonInfo->ReplyGroupHelp(qstrGroupId, bAccept);
 }
 
-// ---- joining ----
-
-void MeetingRoomGroupDiscussionIn::RejoinGroupDiscuss()
-{
-    ++m_iRejoinOffers;
-    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::RejoinGroupDiscuss";
-}
-
-void MeetingRoomGroupDiscussionIn::OnGetGroupMeetingInfo(const QString& qstrJson)
-{
-    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::OnGetGroupMeetingInfo" << LogMask::maskText(qstrJson);
-}
-
-void MeetingRoomGroupDiscussionIn::OnGetMasterPlaceInfo(const QString& qstrJson)
-{
-    qInfo() << "[APP]MeetingRoomGroupDiscussionIn::OnGetMasterPlaceInfo" << LogMask::maskText(qstrJson);
-}
-
 // ---- host buttons ----
 
 void MeetingRoomGroupDiscussionIn::on_pbClose_clicked() { hide(); }
@@ -373,6 +361,7 @@ void MeetingRoomGroupDiscussionIn::on_pbReCreate_clicked()
             emit sigRecreateGroup();
             m_pPersonInfo->clearData();
             m_stGroupRight.iDiscussStatus = 0;
+            m_pDlgSetting->UpdateAllowChoose();
         },
         this, true, tr("确定"), tr("取消"));
 }
@@ -386,10 +375,36 @@ void MeetingRoomGroupDiscussionIn::on_pbAdd_clicked()
 void MeetingRoomGroupDiscussionIn::on_pbStart_clicked()
 {
     qInfo() << "on_pbStart_clicked";
-    // Until options are chosen: attendees neither choose nor join by
-    // themselves, no free return, untimed, no countdown.
-    CZelSignalHelper::GetInstance()->StartDiscussion(0, 0, 0, 0, 0, 0);
+    const DiscussionSettingInfo o = m_pDlgSetting->GetSettingInfo();
+    CZelSignalHelper::GetInstance()->StartDiscussion(o.iAllowChoose, o.iAutoJoin, o.iFreeReturn, o.iMinutes * 60,
+                                                     o.iRemind, o.iCountdown);
 }
+
+void MeetingRoomGroupDiscussionIn::on_pbInstall_clicked()
+{
+    showGrayWidget();
+    m_pDlgSetting->showNormal();
+    m_pDlgSetting->move(mapToGlobal(rect().center()) - QPoint(m_pDlgSetting->width() / 2, m_pDlgSetting->height() / 2));
+    m_pDlgSetting->raise();
+    m_pDlgSetting->SaveSettingInfo();
+}
+
+void MeetingRoomGroupDiscussionIn::on_btnSendAllMsg_clicked()
+{
+    m_pDlgDisGrpChat->move(-16, height() - m_pDlgDisGrpChat->height() + 16);
+    m_pDlgDisGrpChat->showNormal();
+    m_pDlgDisGrpChat->raise();
+}
+
+void MeetingRoomGroupDiscussionIn::showGrayWidget()
+{
+    m_pGrayWidget->resize(size());
+    m_pGrayWidget->setGeometry(0, 0, m_pFrame->width(), m_pFrame->height());
+    m_pGrayWidget->show();
+    m_pGrayWidget->raise();
+}
+
+void MeetingRoomGroupDiscussionIn::slotHideGrayWidget() { m_pGrayWidget->hide(); }
 
 void MeetingRoomGroupDiscussionIn::confirmEndDiscussion()
 {

@@ -10,12 +10,18 @@
 #include <QDialog>
 #include <QPoint>
 
+#include <functional>
 #include <string>
 
+class BreakDiscussion;
+class DlgDisGrpChat;
 class GroupDiscussionPersonInfo;
+class MeetingRoomGroupDiscussionSetting;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QWidget;
+class ToastDiscussCutDown;
 class WidgetMacTitle;
 
 class MeetingRoomGroupDiscussionIn : public QDialog {
@@ -65,28 +71,21 @@ public:
     bool IsHaveHelpInGroup(const QString& qstrGroupId) const;
     void ReplyGroupHelp(const QString& qstrGroupId, bool bAccept);
 
-    // ---- joining (the running groups) ----
+    // ---- joining, returning (MeetingRoomGroupDiscussionIn_Joining.cpp) ----
     // Offers to join the group again after a failed request.
     void RejoinGroupDiscuss();
     void OnGetGroupMeetingInfo(const QString& qstrJson);
     void OnGetMasterPlaceInfo(const QString& qstrJson);
-    int rejoinOffers() const { return m_iRejoinOffers; }
-    // The group the local user joined: id, the two texts kept when the join
-    // succeeded, the group's name; all empty while none was joined.
-    struct JoinedGroup {
-        QString qstrGroupId;
-        QString qstrJoinText1;
-        QString qstrJoinText2;
-        QString qstrGroupName;
-    };
-    JoinedGroup GetJoinedDiscussGroupInfo() const { return m_joined; }
-    void SetJoinedDiscussGroupInfo(const JoinedGroup& joined) { m_joined = joined; }
+    // The group the local user entered, with the group's name from the tree.
+    JoinedDiscussGroupInfo GetJoinedDiscussGroupInfo();
+    void SetJoinedDiscussGroupInfo(const JoinedDiscussGroupInfo& joined) { m_stJoinedGroup = joined; }
+    JoinedDiscussGroupInfo masterPlace() const { return m_stMasterPlace; }
     bool IsJoinedGroup(const QString& qstrGroupId) const
     {
         return !qstrGroupId.isEmpty() && qstrGroupId == m_qstrJoinedGroup;
     }
-    void SetJoinedGroup(const QString& qstrGroupId) { m_qstrJoinedGroup = qstrGroupId; }
     QString joinedGroup() const { return m_qstrJoinedGroup; }
+    QString inviteGroupId() const { return m_qstrInviteGroupId; }
     // Rejoin: a fresh join record put the user into the group (or back into
     // the main meeting, bJoined false) (MeetingRoomDialog_Rejoin.cpp).
     void UpdateGroupDiscussJoinStatus(bool bJoined, const QString& qstrGroup);
@@ -94,9 +93,29 @@ public:
     void SetRightAuth(const QString& qstrRight) { m_stGroupRight.qstrAuth = qstrRight; }
     void SetDiscussionGroupStatus(int iStatus) { m_stGroupRight.iDiscussStatus = iStatus; }
 
+    // ---- clocks (MeetingRoomGroupDiscussionIn_Timers.cpp) ----
+    void OnStartDiscussTimers();
+    // Seconds left of the end countdown.
+    int endCountDown() const { return m_iEndCountDown; }
+    // Unix seconds now; tests give their own clock and a shorter tick.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
+    void setTickInterval(int iMs);
+    bool isDiscussClockActive() const;
+    bool isSecondClockActive() const;
+    bool isEndClockActive() const;
+
     // ---- the form, for the room and tests ----
     QLabel* titleLabel() const { return m_pLblTitle; }
+    QLabel* remindLabel() const { return m_pLblRemind; }
+    QWidget* countDownWidget() const { return m_pCountDownWidget; }
+    QWidget* grayWidget() const { return m_pGrayWidget; }
     QPushButton* button(const QString& qstrObjectName) const;
+    QPushButton* installButton() const { return m_pPbInstall; }
+    MeetingRoomGroupDiscussionSetting* settingDialog() const { return m_pDlgSetting; }
+    BreakDiscussion* breakDiscussion() const { return m_pBreakDiscussion; }
+    ToastDiscussCutDown* cutDownNotice() const { return m_pToastCutDown; }
+    DlgDisGrpChat* allGroupsMessage() const { return m_pDlgDisGrpChat; }
 
 signals:
     void sigRecreateGroup();
@@ -110,17 +129,39 @@ protected:
 
 private slots:
     void on_pbClose_clicked();
+    void on_pbInstall_clicked();
     void on_pbAdd_clicked();
     void on_pbReCreate_clicked();
     void on_pbStart_clicked();
+    void on_btnSendAllMsg_clicked();
+    void slotHideGrayWidget();
     void OnUpdateGroupCount(int iCount);
+    void slotTimeoutDiscuss();
+    void slotTimeoutRemind();
+    void slotTimeoutSecondDiscuss();
 
 private:
     void buildForm();
+    void buildTimers();
     void DiscussionStatusUpdate(int iStatus);
     void setHostButtons(bool bCreated, bool bRunning);
     void confirmEndDiscussion();
+    void showGrayWidget();
     QString localUserId() const;
+    // Clocks.
+    void startSecondClock();
+    void ShowBreakDiscussion();
+    void StartTimerCutdown();
+    void resumeEndCountdown();
+    void stopDiscussClocks();
+    QString runningTitle(int iSeconds) const;
+    qint64 now() const;
+    // Joining.
+    void attendeeSettingStep();
+    void ViewerProcessSetMemberStatus(const QString& qstrGroupId, const DiscussionGroupMemberInfo& member);
+    void inviteToGroup(const QString& qstrGroupName, std::function<QString()> fnGroup);
+    void askGroupMeeting(const QString& qstrGroupId, const QString& qstrGroupName);
+    void returnToMainMeeting();
 
     QWidget* m_pFrame = nullptr;
     QLabel* m_pLblTitle = nullptr;
@@ -130,16 +171,32 @@ private:
     QPushButton* m_pPbStart = nullptr;
     QPushButton* m_pBtnSendAllMsg = nullptr;
     QPushButton* m_pBtnEndDiscuss = nullptr;
+    QPushButton* m_pPbInstall = nullptr;
     QWidget* m_pCountDownWidget = nullptr;
     QLabel* m_pLblRemind = nullptr;
     WidgetMacTitle* m_pMacTitle = nullptr;
 
+    DlgDisGrpChat* m_pDlgDisGrpChat = nullptr;
+    MeetingRoomGroupDiscussionSetting* m_pDlgSetting = nullptr;
+    QWidget* m_pGrayWidget = nullptr;
+    BreakDiscussion* m_pBreakDiscussion = nullptr;
+    ToastDiscussCutDown* m_pToastCutDown = nullptr;
     bool m_bPressed = false;
     GroupDiscussionPersonInfo* m_pPersonInfo = nullptr;
     QPoint m_ptPress;
     DiscussGroupSetting m_stSetting;
     CUSTOMER_GROUP_RIGHT m_stGroupRight{QString(), 0, 5};
-    JoinedGroup m_joined;
+    JoinedDiscussGroupInfo m_stJoinedGroup;
+    JoinedDiscussGroupInfo m_stMasterPlace;
+    int m_iCountdown = 0;
+    int m_iCountStartTime = 0;
+    QTimer* m_pTimerDiscuss = nullptr;
+    QTimer* m_pTimerRemind = nullptr;
+    QTimer* m_pTimerSecondDiscuss = nullptr;
+    QString m_qstrInviteGroupId;
+    // The group whose meeting the local user is in (from the room's rejoin).
     QString m_qstrJoinedGroup;
-    int m_iRejoinOffers = 0;
+    int m_iEndCountDown = 0;
+    int m_iTickMs = 1000;
+    Clock m_clock;
 };

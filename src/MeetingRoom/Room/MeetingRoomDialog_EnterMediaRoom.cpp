@@ -48,8 +48,8 @@ void MeetingRoomDialog::EnterMeeting(const QString& qstrNickName)
         // joined; before that the title and the tick stay as they are.
         qInfo() << "[APP]MeetingRoomDialog::EnterMeeting in a breakout group";
         if (m_pGroupDiscussionIn) {
-            const MeetingRoomGroupDiscussionIn::JoinedGroup group = m_pGroupDiscussionIn->GetJoinedDiscussGroupInfo();
-            if (!group.qstrJoinText2.isEmpty()) {
+            const JoinedDiscussGroupInfo group = m_pGroupDiscussionIn->GetJoinedDiscussGroupInfo();
+            if (!group.qstrRoomName.isEmpty()) {
                 ui->windowTitleWidget->setMeetingNum(group.qstrGroupName);
                 settings.m_iGroupMeetingSeconds = 0;
                 m_pDiscussTimer->start(1000);

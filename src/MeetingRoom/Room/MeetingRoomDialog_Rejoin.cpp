@@ -390,9 +390,3 @@ void MeetingRoomDialog::closeLocalShareView()
 
 bool MeetingRoomDialog::IsRtcConnectionLost() const { return m_bRtcConnectionLost; }
 
-// The breakout panel's record of the joined group, as far as a rejoin tells it.
-void MeetingRoomGroupDiscussionIn::UpdateGroupDiscussJoinStatus(bool bJoined, const QString& qstrGroup)
-{
-    qInfo() << "[APP]UpdateGroupDiscussJoinStatus joined:" << bJoined << ", group:" << qstrGroup;
-    SetJoinedGroup(bJoined ? qstrGroup : QString());
-}

@@ -528,7 +528,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("buttons");
         QTest::newRow("host, created") << "HOST" << 1 << "分组讨论" << QStringList{"pbReCreate", "pbAdd", "pbStart"};
-        QTest::newRow("host, running") << "HOST" << 2 << "分组讨论·进行中" << QStringList{"btnEndDiscuss"};
+        QTest::newRow("host, running") << "HOST" << 2 << "分组讨论·进行中" << QStringList{"btnSendAllMsg", "btnEndDiscuss"};
         QTest::newRow("administrator, created") << "ADMIN" << 1 << "分组讨论" << QStringList{};
         QTest::newRow("administrator, running") << "ADMIN" << 2 << "分组讨论·进行中" << QStringList{};
     }

@@ -1,0 +1,259 @@
+// Running breakout groups in a joined room on the stand-in: the host starts
+// with the options set in the panel and ends with the countdown; an
+// attendee is moved into the group (the joining overlay, the group's name
+// in the title), sees the end notice and returns at once; a refused entry
+// offers to try again; the host is asked for help and its answer can fail.
+#include "RoomFixture.h"
+#include "ToastProbe.h"
+
+#include "Common/ModalRunner.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Breakout/BreakoutEndWindows.h"
+#include "MeetingRoom/Breakout/GroupDiscussLoading.h"
+#include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionSetting.h"
+#include "MeetingRoom/Shell/WindowTitleWidget.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace ControllerTest;
+
+namespace {
+
+QByteArray scenarioFor(const char* savedAccount)
+{
+    return QByteArray(R"({
+  "accounts": [ { "account": "owner", "password": "p3", "userId": "u10002", "nickname": "王主持", "customerId": "90002" },
+                { "account": "demo", "password": "p1", "userId": "u10001", "nickname": "小明", "customerId": "90001" } ],
+  "savedAccount": ")") + savedAccount + R"(",
+  "rooms": [
+    { "number": "400000001", "topic": "王主持的会", "owner": "u10002", "started": true,
+      "attendees": [ { "userId": "u20001", "nickname": "李四" }, { "userId": "u20002", "nickname": "张三" } ] },
+    { "number": "400000002", "topic": "主持人的会", "owner": "u10002", "started": true,
+      "attendees": [ { "userId": "u10002", "nickname": "王主持", "role": 1 }, { "userId": "u20001", "nickname": "李四" } ] }
+  ],
+  "breakout": { "maxGroups": 4 }
+})";
+}
+
+QList<QVariantList> argsOf(const char* name)
+{
+    QList<QVariantList> out;
+    for (const ZelSim::Call& c : ZelSim::calls(QLatin1String(name)))
+        out << c.args;
+    return out;
+}
+
+QString tipText()
+{
+    DlgLumoMsgBox* tip = DlgLumoMsgBox::NonblockTip();
+    return tip && tip->isVisible() ? tip->messageText() : QString();
+}
+
+void countdownSecondMs(int ms)
+{
+    ZelSim::BreakoutRules rules;
+    rules.maxGroups = 4;
+    rules.countdownSecondMs = ms;
+    ZelSim::setBreakoutRules(rules);
+}
+
+} // namespace
+
+class TstBreakoutRun : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    int m_exits = 0;
+    RoomTest::RoomFixture m_room;
+
+    MeetingRoomDialog* room() const { return m_room.room(); }
+    MeetingRoomGroupDiscussionIn* panel() const { return room()->GetGroupDiscussionInPtr(); }
+    GroupDiscussionPersonInfo* tree() const { return panel()->tree(); }
+
+    [[nodiscard]] bool joinAs(bool host)
+    {
+        RoomTest::Join how = host ? RoomTest::Join::asHost() : RoomTest::Join();
+        how.number = host ? "400000001" : "400000002";
+        how.scenario = scenarioFor(host ? "owner" : "demo");
+        const QString role = host ? QStringLiteral("HOST") : QStringLiteral("VIEWER");
+        return m_room.join(how) && QTest::qWaitFor([this, role] { return panel()->GetRightAuth() == role; }, 20000);
+    }
+
+    const GroupDiscussionPersonInfo::PaintedRow* groupRow(int index)
+    {
+        tree()->grab();
+        int n = 0;
+        for (const auto& r : tree()->paintedRows())
+            if (r.row.bGroup && n++ == index)
+                return &r;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() { m_data = startControllerTests(&m_exits); }
+    void cleanupTestCase()
+    {
+        closeRoom();
+        waitForDetachedWriters();
+        ProcessExit::setHook({});
+        m_data.reset();
+    }
+    void cleanup()
+    {
+        ModalRunner::clearAnswerer();
+        ToastProbe::clearToasts();
+    }
+
+    void hostStartsWithOptionsAndEndsWithTheCountdown()
+    {
+        QVERIFY(joinAs(true));
+        countdownSecondMs(50);
+        panel()->setTickInterval(100);
+        CZelSignalHelper::GetInstance()->CreateDiscussionGroup(2, 0);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(panel()->isVisible());
+        QTest::mouseClick(panel()->installButton(), Qt::LeftButton);
+        MeetingRoomGroupDiscussionSetting* options = panel()->settingDialog();
+        QTRY_VERIFY(options->isVisible());
+        QCheckBox* countdown = options->checkBox("cbxCountdown");
+        QTest::mouseClick(countdown, Qt::LeftButton, Qt::NoModifier, QPoint(8, countdown->height() / 2));
+        QTest::mouseClick(options->okButton(), Qt::LeftButton);
+        QTest::mouseClick(panel()->button("pbStart"), Qt::LeftButton);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(argsOf("CZelSignalHelper::StartDiscussion"), (QList<QVariantList>{{0, 0, 1, 0, 0, 60}}));
+        QTRY_COMPARE(panel()->titleLabel()->text(), QStringLiteral("分组讨论·进行中"));
+        QPushButton* end = panel()->button("btnEndDiscuss");
+        QVERIFY(end->isVisible());
+        QVERIFY(panel()->button("btnSendAllMsg")->isVisible());
+        QVERIFY(!CGlobal::Instance().IsDiscussNotRunning());
+        QString asked;
+        ModalRunner::setAnswerer([&asked](QDialog* box) {
+            auto* lumo = qobject_cast<DlgLumoMsgBox*>(box);
+            if (!lumo)
+                return 0;
+            asked = lumo->messageText();
+            QTest::mouseClick(lumo->okButton(), Qt::LeftButton);
+            return 1;
+        });
+        QTest::mouseClick(end, Qt::LeftButton);
+        QCOMPARE(asked, QStringLiteral("结束后，所有成员将返回主会场"));
+        ZEL_COMPARE_CALLS("CZelSignalHelper::EndDiscussion", 1);
+        // The strip counts down in place of the buttons until the groups close.
+        QTRY_VERIFY(panel()->countDownWidget()->isVisible());
+        QVERIFY(panel()->remindLabel()->text().startsWith(QStringLiteral("讨论组将在")));
+        QVERIFY(!end->isVisible());
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(panel()->GetDiscussionGroupStatus(), 1);
+        QTRY_VERIFY(CGlobal::Instance().IsDiscussNotRunning());
+        QCOMPARE(panel()->titleLabel()->text(), QStringLiteral("分组讨论"));
+        QVERIFY(panel()->button("pbStart")->isVisible());
+        QVERIFY(!panel()->countDownWidget()->isVisible());
+    }
+
+    // Moved straight into the group: the request, the overlay while the room
+    // moves, the group's name in the title; the end notice offers the way back.
+    void attendeeIsMovedInAndReturnsAtOnce()
+    {
+        QVERIFY(joinAs(false));
+        countdownSecondMs(1000);
+        panel()->setTickInterval(100);
+        GroupDiscussLoading* overlay = room()->GetGroupLoadingPtr();
+        ToastProbe::ShownToasts toasts;
+        // The media room answers late, so the overlay stays a while.
+        ZelSim::setDelay(QStringLiteral("CZelRTCHelper::ExitMeeting"), 400);
+        ZelSim::BreakoutRun run;
+        run.assign = {{"u10001", 1}, {"u20001", 2}};
+        run.autoJoin = 1;
+        run.countdown = 60;
+        QVERIFY(ZelSim::runBreakoutByHost(run));
+        QTRY_VERIFY(overlay->isVisible());
+        QCOMPARE(overlay->loadingText(), QStringLiteral("正在加入讨论组"));
+        QTRY_VERIFY(toasts.texts().contains(QStringLiteral("主持人邀请您加入讨论组1")));
+        const QString group = QString::fromStdString(ZelSim::breakout().groups.at(1).id);
+        QCOMPARE(argsOf("CZelSignalHelper::UpdateGetGroupMeetingInfo"), (QList<QVariantList>{{group}}));
+        const QList<QVariantList> joins = argsOf("CZelSignalHelper::JoinDiscussGroup");
+        QCOMPARE(joins.size(), 1);
+        QCOMPARE(joins.at(0).mid(0, 3), (QVariantList{group, "gd-" + group, QStringLiteral("讨论组1")}));
+        QTRY_VERIFY(!overlay->isVisible());
+        QTRY_VERIFY(panel()->IsJoinedGroup(group));
+        QVERIFY(CZelSignalHelper::GetInstance()->IsInGroupDiscussion());
+        QTRY_COMPARE(room()->GetMeetingRoomTitlePtr()->meetingNumLabel()->text(), QStringLiteral("讨论组1"));
+
+        ZelSim::clearJournal();
+        QVERIFY(ZelSim::endBreakoutByHost());
+        ToastDiscussCutDown* notice = panel()->cutDownNotice();
+        QTRY_VERIFY(notice->isVisible());
+        const QRegularExpression counting(QStringLiteral("^分组讨论将在\\d\\d秒后结束，您将自动返回主会场$"));
+        QTRY_VERIFY(counting.match(notice->middleLabel()->text()).hasMatch());
+        QTest::mouseClick(notice->returnButton(), Qt::LeftButton);
+        QVERIFY(!notice->isVisible());
+        const QList<QVariantList> back = argsOf("CZelSignalHelper::ReturnMasterPlace");
+        QCOMPARE(back.size(), 1);
+        CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+        QCOMPARE(back.at(0).value(3).toInt(), local->IsOpenCamera() ? 2 : 1);
+        QCOMPARE(back.at(0).value(4).toInt(), local->IsOpenMic() ? 2 : 1);
+        QTRY_VERIFY(!CZelSignalHelper::GetInstance()->IsInGroupDiscussion());
+        QTRY_VERIFY(!panel()->IsJoinedGroup(group));
+    }
+
+    // The group's meeting refuses: the overlay goes, the retry tip asks again.
+    void refusedEntryOffersToJoinAgain()
+    {
+        QVERIFY(joinAs(false));
+        ZelSim::setResult(QStringLiteral("CZelSignalHelper::JoinDiscussGroup"), 30001);
+        ZelSim::BreakoutRun run;
+        run.assign = {{"u10001", 1}};
+        run.autoJoin = 1;
+        QVERIFY(ZelSim::runBreakoutByHost(run));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(tipText(), QStringLiteral("加入“讨论组1”失败，请重新加入"));
+        QVERIFY(!room()->GetGroupLoadingPtr()->isVisible());
+        QVERIFY(!CZelSignalHelper::GetInstance()->IsInGroupDiscussion());
+        ZelSim::setResult(QStringLiteral("CZelSignalHelper::JoinDiscussGroup"), 0);
+        QTest::mouseClick(DlgLumoMsgBox::NonblockTip()->okButton(), Qt::LeftButton);
+        QCOMPARE(argsOf("CZelSignalHelper::UpdateGetGroupMeetingInfo").size(), 2);
+        QTRY_VERIFY(CZelSignalHelper::GetInstance()->IsInGroupDiscussion());
+    }
+
+    // A member asks for help: the host's tree offers the answer, which can fail.
+    void hostAnswersAHelpRequest()
+    {
+        QVERIFY(joinAs(true));
+        CZelSignalHelper::GetInstance()->CreateDiscussionGroup(2, 0);
+        QVERIFY(ZelSim::settle());
+        CZelSignalHelper::GetInstance()->StartDiscussion(0, 0, 0, 0, 0, 0);
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(panel()->GetDiscussionGroupStatus(), 2);
+        QVERIFY(ZelSim::breakoutMemberEnters("u20001"));
+        QVERIFY(ZelSim::breakoutMemberAsksHelp("u20001"));
+        QVERIFY(ZelSim::settle());
+        const QString group = QString::fromStdString(ZelSim::breakout().groups.at(1).id);
+        QTRY_VERIFY(panel()->IsHaveHelpInGroup(group));
+        tree()->grab();
+        const GroupDiscussionPersonInfo::PaintedRow* row = groupRow(1);
+        QVERIFY(row);
+        QCOMPARE(row->qstrAction, QStringLiteral("接受请求"));
+        ToastProbe::ShownToasts toasts;
+        ZelSim::setResult(QStringLiteral("CZelSignalHelper::ReplyDisGroupHelp"), 5);
+        QTest::mouseClick(tree(), Qt::LeftButton, Qt::NoModifier, row->row.rcJoin.center());
+        QTRY_VERIFY(toasts.texts().contains(QStringLiteral("接受请求接口失败")));
+        // The broadcast and the help list each brought the request: each is answered.
+        const QList<QVariantList> replies = argsOf("CZelSignalHelper::ReplyDisGroupHelp");
+        QVERIFY(!replies.isEmpty());
+        for (const QVariantList& reply : replies) {
+            QCOMPARE(reply.value(0).toString(), group);
+            QCOMPARE(reply.value(2).toString(), QStringLiteral("u20001"));
+            QCOMPARE(reply.value(4).toBool(), true);
+        }
+        QVERIFY(!panel()->IsHaveHelpInGroup(group));
+        // The host visits the group.
+        QCOMPARE(argsOf("CZelSignalHelper::UpdateGetGroupMeetingInfo"), (QList<QVariantList>{{group}}));
+    }
+};
+
+ZEL_TEST_MAIN(TstBreakoutRun)
+#include "tst_breakoutrun.moc"
