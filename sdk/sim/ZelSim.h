@@ -746,6 +746,17 @@ bool changeSettingBy(const std::string& userId, HostSetting which, int value);
 // a room's "hostSettings" sets it at a join); false outside a meeting.
 bool setCanChangeMuteMode(bool can);
 
+// ---- settings pages: system configuration and program edition ----------------
+// The service's system configuration texts (CGlobal::GetSysConfigAINS and
+// GetSysConfigAudioEnhance; the scenario's "sysConfig" sets them at load):
+// both replaced, then CGlobal::sigUpdateSysAudioConfig from the service thread.
+void setSysConfig(const std::string& ains, const std::string& audioEnhance);
+// The program's version code (CGlobal::GetZelMeetingVerCode, default
+// "10000"), kept in the store.
+void setVersionCode(const QString& code);
+// Whether output enhancement is on in the engine, as the client last set it.
+bool sysAudioEnhance();
+
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next
 // accessor call creates them anew (and reloads the scenario).

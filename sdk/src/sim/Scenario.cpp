@@ -48,6 +48,7 @@ std::vector<Section> sections()
         registerUpgradeSections();
         registerDisplaySections();
         registerBreakoutSections();
+        registerSysConfigSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

@@ -63,6 +63,7 @@ void registerReconnectSections();   // reconnects, reconnectTimeout (RoomReconne
 void registerUpgradeSections();     // upgrade (FlowsUpgrade.cpp)
 void registerDisplaySections();     // displays (ZelSimScreens.cpp)
 void registerBreakoutSections();    // breakout (RoomBreakout.cpp)
+void registerSysConfigSections();   // sysConfig (ZelSimSettingsPages.cpp)
 // The scripted answers in force: those of the scenario just loaded (Answers.cpp).
 void replaceAnswers(std::vector<SimAnswer> answers);
 
