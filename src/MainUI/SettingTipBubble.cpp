@@ -18,6 +18,8 @@ SettingTipBubble::SettingTipBubble(QWidget* bubbleParent, QObject* owner) : QObj
 
 SettingTipBubble::~SettingTipBubble() = default;
 
+MessageTip* SettingTipBubble::bubble() const { return m_pBubble; }
+
 void SettingTipBubble::watch(QWidget* icon, const QString& text)
 {
     m_texts.insert(icon, text);

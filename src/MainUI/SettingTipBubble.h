@@ -23,7 +23,7 @@ public:
     ~SettingTipBubble() override;
 
     void watch(QWidget* icon, const QString& text);
-    MessageTip* bubble() const { return m_pBubble; }
+    MessageTip* bubble() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
