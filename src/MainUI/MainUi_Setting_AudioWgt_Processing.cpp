@@ -91,6 +91,9 @@ void MainUi_Setting_AudioWgt::slotUpdateSysAudioConfig()
     ParseAINS();
     updateCboAINS();
     ParseAudioEnhance();
+    // No tip icon beside a row that went (or without one that came).
+    if (m_pTipIcons[0])
+        ReposTip();
 }
 
 void MainUi_Setting_AudioWgt::updateCboAINS()

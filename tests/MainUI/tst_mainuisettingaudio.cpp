@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(page->speakerTestButton()->text(), QStringLiteral("停止测试"));
         QVERIFY(!page->speakerBox()->isEnabled());
         QVERIFY(ZelSim::deviceTestRunning(1));
-        QVERIFY(ToastProbe::toastShows(QStringLiteral("如果您无法听到声音，请切换扬声器")));
+        QTRY_VERIFY(ToastProbe::toastShows(QStringLiteral("如果您无法听到声音，请切换扬声器")));
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(page->litSegments(0), lit);
         QTest::mouseClick(page->speakerTestButton(), Qt::LeftButton);
@@ -188,7 +188,7 @@ private slots:
         QTest::mouseClick(page->micTestButton(), Qt::LeftButton);
         QVERIFY(ZelSim::deviceTestRunning(0));
         QVERIFY(!page->micBox()->isEnabled());
-        QVERIFY(ToastProbe::toastShows(QStringLiteral("请对着麦克风说话")));
+        QTRY_VERIFY(ToastProbe::toastShows(QStringLiteral("请对着麦克风说话")));
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StartMicDeviceTest")), 1);
         QTRY_COMPARE(page->litSegments(1), lit);
@@ -240,7 +240,7 @@ private slots:
         QVERIFY(!ZelSim::deviceTestRunning(1));
         QVERIFY(!page->speakerTestButton()->isChecked());
         QCOMPARE(page->speakerBox()->currentIndex(), 0);
-        QVERIFY(ToastProbe::toastShows(QStringLiteral("默认设备已改变，检测已停止")));
+        QTRY_VERIFY(ToastProbe::toastShows(QStringLiteral("默认设备已改变，检测已停止")));
     }
 
     void microphoneAccessIsAskedFor_data()
@@ -296,7 +296,7 @@ private slots:
         QVERIFY(page);
         QLabel* icon = page->tipIcon(2);
         QVERIFY(icon && icon->isVisible());
-        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), icon->mapToGlobal(QPointF(4, 4)));
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(icon->mapToGlobal(QPoint(4, 4))));
         QApplication::sendEvent(icon, &enter);
         QPointer<MessageTip> bubble = page->tipBubble()->bubble();
         QVERIFY(bubble->isVisible());

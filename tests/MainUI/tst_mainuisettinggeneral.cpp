@@ -204,7 +204,7 @@ private slots:
         MainUISettingGeneralFrm* page = openGeneral();
         QVERIFY(page);
         QLabel* icon = page->voiceActivationTipIcon();
-        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), icon->mapToGlobal(QPointF(4, 4)));
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(icon->mapToGlobal(QPoint(4, 4))));
         QApplication::sendEvent(icon, &enter);
         MessageTip* bubble = page->tipBubble()->bubble();
         QVERIFY(bubble->isVisible());

@@ -81,7 +81,8 @@ private slots:
         QCOMPARE(ZelSim::callCount(QStringLiteral("CGlobal::SaveLocalVideoSelectCamera")), 0);
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::ReStartCameraIfNeeded")), 0);
         QCOMPARE(previewCalls(), QStringList{QStringLiteral("start")});
-        QCOMPARE(ZelSim::lastCall(kStart).args, (QVariantList{true, false, true}));
+        // The local attendee record may speak: the preview is published too.
+        QCOMPARE(ZelSim::lastCall(kStart).args, (QVariantList{true, true, true}));
         QVERIFY(page->preview()->isOnLocalPreview());
     }
 

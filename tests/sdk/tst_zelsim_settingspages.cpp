@@ -10,6 +10,18 @@
 #include <QSignalSpy>
 #include <QThread>
 
+namespace {
+// The noise-suppression text as a JSON string, the enhancement one as an object.
+const char kScenario[] = "{ \"accounts\": [], \"sysConfig\": { \"ains\": \"[{\\\"type\\\":5}]\", "
+                         "\"audioEnhance\": { \"default\": 1, \"hideList\": [] } } }";
+const char kAinsText[] = R"([{"type":5}])";
+const char kEnhanceText[] = R"({"default":1,"hideList":[]})";
+const char kUnknownKey[] = R"({ "sysConfig": { "ains": "", "other": 1 } })";
+const char kNotAnObject[] = R"({ "sysConfig": "[]" })";
+const char kNoSection[] = R"({ "accounts": [] })";
+const char kTwoTexts[] = R"({ "sysConfig": { "ains": "a", "audioEnhance": "b" } })";
+} // namespace
+
 class TstZelSimSettingsPages : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
@@ -28,18 +40,17 @@ private slots:
 
     void scenarioGivesTheTexts()
     {
-        QVERIFY(ZelSim::loadScenario(R"({ "accounts": [],
-            "sysConfig": { "ains": "[{\"type\":5}]", "audioEnhance": { "default": 1, "hideList": [] } } })"));
+        QVERIFY(ZelSim::loadScenario(kScenario));
         CGlobal& settings = CGlobal::Instance();
-        QCOMPARE(settings.GetSysConfigAINS(), std::string(R"([{"type":5}])"));
-        QCOMPARE(settings.GetSysConfigAudioEnhance(), std::string(R"({"default":1,"hideList":[]})"));
+        QCOMPARE(settings.GetSysConfigAINS(), std::string(kAinsText));
+        QCOMPARE(settings.GetSysConfigAudioEnhance(), std::string(kEnhanceText));
     }
 
     void scenarioErrorsAreNamed_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::newRow("unknown key") << QByteArray(R"({ "sysConfig": { "ains": "", "other": 1 } })");
-        QTest::newRow("not an object") << QByteArray(R"({ "sysConfig": "[]" })");
+        QTest::newRow("unknown key") << QByteArray(kUnknownKey);
+        QTest::newRow("not an object") << QByteArray(kNotAnObject);
     }
     void scenarioErrorsAreNamed()
     {
@@ -51,7 +62,7 @@ private slots:
 
     void withoutTheSectionTheTextsAreEmpty()
     {
-        QVERIFY(ZelSim::loadScenario(R"({ "accounts": [] })"));
+        QVERIFY(ZelSim::loadScenario(kNoSection));
         QVERIFY(CGlobal::Instance().GetSysConfigAINS().empty());
         QVERIFY(CGlobal::Instance().GetSysConfigAudioEnhance().empty());
     }
@@ -59,7 +70,7 @@ private slots:
     // Replaced texts are read back when the signal arrives, on the main thread.
     void anUpdateReplacesBothTextsAndSignals()
     {
-        QVERIFY(ZelSim::loadScenario(R"({ "sysConfig": { "ains": "a", "audioEnhance": "b" } })"));
+        QVERIFY(ZelSim::loadScenario(kTwoTexts));
         CGlobal& settings = CGlobal::Instance();
         std::string seen;
         QThread* thread = nullptr;
