@@ -105,10 +105,11 @@ mainui_setting_videodlg::~mainui_setting_videodlg()
 
 qint64 mainui_setting_videodlg::now() const { return m_fnNow ? m_fnNow() : QDateTime::currentMSecsSinceEpoch(); }
 
-bool mainui_setting_videodlg::attachToLocalPreview(bool bMirror)
+bool mainui_setting_videodlg::attachToLocalPreview(bool bMirror, bool bPublish)
 {
     detach();
-    m_bLocalPreview = RtcHelper::instance()->StartLocalPreviewEx(this, false, bMirror);
+    m_bPreviewPublish = bPublish;
+    m_bLocalPreview = RtcHelper::instance()->StartLocalPreviewEx(this, bPublish, bMirror);
     return m_bLocalPreview;
 }
 
@@ -127,7 +128,7 @@ void mainui_setting_videodlg::detach()
 {
     if (m_bLocalPreview) {
         // Returns once no frame is being handed to this widget.
-        RtcHelper::instance()->StopLocalPreviewEx(false);
+        RtcHelper::instance()->StopLocalPreviewEx(m_bPreviewPublish);
         m_bLocalPreview = false;
     }
     if (!m_bOnTile)

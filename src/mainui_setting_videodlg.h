@@ -34,8 +34,10 @@ public:
     void SetVideoSize(unsigned int width, unsigned int height);
 
     // Where the frames come from; the widget detaches itself before it goes.
-    // Outside a meeting: the library's local preview.
-    bool attachToLocalPreview(bool bMirror);
+    // Outside a meeting: the library's local preview; bPublish: the camera
+    // is sent to the room too (the stop says the same).
+    bool attachToLocalPreview(bool bMirror, bool bPublish = false);
+    bool isOnLocalPreview() const { return m_bLocalPreview; }
     // In a meeting: the local tile record passes its camera frames on.
     void attachToTile(CVideoCtrl* pVideoCtrl);
     void detach();
@@ -86,6 +88,7 @@ private:
 
     // Where the frames come from.
     bool m_bLocalPreview = false;
+    bool m_bPreviewPublish = false;
     std::string m_strTileUser;
     bool m_bTileIsLocal = false;
     bool m_bOnTile = false;

@@ -308,6 +308,28 @@ public:
     // The share carries the computer's sound; the client keeps it here.
     bool m_bEnableShareAudio = false;
 
+    // ---- settings pages: general, storage and audio processing ----
+    // Ask about the experience after every meeting (persisted, sets m_bFeedBackEnable).
+    void SetFeedBackEnable(bool on);
+    // The store directory the user chose (empty: GetStoreDirectory's
+    // default); SaveLocalStoreDirectory persists it.
+    QString m_qstrLocalStoreDirectory;
+    void SaveLocalStoreDirectory();
+    // The service's system configuration (UTF-8 JSON, empty until it has
+    // arrived; sigUpdateSysAudioConfig follows each update): which program
+    // versions get AI noise suppression, and the output enhancement rules.
+    std::string GetSysConfigAINS() const;
+    std::string GetSysConfigAudioEnhance() const;
+    // Whether the rows are offered, as the client judged the configuration.
+    void SetIsShowAINS(bool show);
+    bool IsShowAudioEnhance() const;
+    void SetIsShowAudioEnhance(bool show);
+    // Output enhancement: the value in force (0 off, 1 on) and whether the
+    // user stored it (SetIsOpenAudioEnhance, persisted).
+    int GetAudioEnhanceValue() const;
+    bool HasUserAudioEnhance() const;
+    void SetIsOpenAudioEnhance(bool on);
+
 signals:
     void sigSecurityCannotOpenCamera();
     void sigSecurityCannotScreenCapture();

@@ -126,6 +126,8 @@ public:
     void SetAudioOption(int option, const char* data, int value);
     // The engine object the helper holds; never null.
     IZelCloudRTCEngine* GetRTCEngine();
+    // Settings pages: raises quiet output of the room (audio output enhancement).
+    void EnableSysAudioEnhance(bool enable);
 
     // From now on captured microphone audio goes to the observer, at the
     // sample rate given (samples per second).

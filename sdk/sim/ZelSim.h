@@ -872,6 +872,17 @@ qint64 startSummaryRound();
 // The message time the next piece carries (pieces are keyed by it).
 qint64 summaryClock();
 
+// ---- settings pages: system configuration and program edition ----------------
+// The service's system configuration texts (CGlobal::GetSysConfigAINS and
+// GetSysConfigAudioEnhance; the scenario's "sysConfig" sets them at load):
+// both replaced, then CGlobal::sigUpdateSysAudioConfig from the service thread.
+void setSysConfig(const std::string& ains, const std::string& audioEnhance);
+// The program's version code (CGlobal::GetZelMeetingVerCode, default
+// "10000"), kept in the store.
+void setVersionCode(const QString& code);
+// Whether output enhancement is on in the engine, as the client last set it.
+bool sysAudioEnhance();
+
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next
 // accessor call creates them anew (and reloads the scenario).

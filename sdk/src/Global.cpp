@@ -57,6 +57,8 @@ void CGlobal::load()
 {
     m_bAutoStartup = loadValue(QStringLiteral("app/autoStartup"), false).toBool();
     m_bLocalStoreDelHistory = loadValue(QStringLiteral("store/delHistory"), false).toBool();
+    m_qstrLocalStoreDirectory = loadValue(QStringLiteral("store/directory")).toString();
+    m_bFeedBackEnable = loadValue(QStringLiteral("app/feedBack"), false).toBool();
     m_iEnvironment = qBound(0, loadValue(QStringLiteral("app/environment"), 0).toInt(), 3);
     loadDeviceChoice();
 }
@@ -102,7 +104,10 @@ QString CGlobal::GetSystemName(bool)
     return QSysInfo::prettyProductName();
 }
 
-QString CGlobal::GetZelMeetingVerCode() const { return QStringLiteral("10000"); }
+QString CGlobal::GetZelMeetingVerCode() const
+{
+    return loadValue(QStringLiteral("app/verCode"), QStringLiteral("10000")).toString();
+}
 
 std::string CGlobal::GetZelMeetingVerName() const { return "1.0.0"; }
 

@@ -161,6 +161,9 @@ private slots:
         QTRY_COMPARE(qobject_cast<MainUISettingAbout2Wgt*>(window.aboutPageInUse()) != nullptr, newVersionPage);
         window.hide();
         window.show();
+        // Chosen anew from another item, the About item shows the page in use.
+        QTest::mouseClick(window.navButton(MainUISettingWgt::NavGeneral), Qt::LeftButton);
+        QTest::mouseClick(window.navButton(MainUISettingWgt::NavAbout), Qt::LeftButton);
         QVERIFY(window.aboutPageInUse()->isVisible());
     }
 

@@ -51,6 +51,7 @@ std::vector<Section> sections()
         registerBreakoutSections();
         registerShareSourceSections();
         registerChatSections();
+        registerSysConfigSections();
     });
     QMutexLocker lock(&registryMutex());
     std::vector<Section> out = registry();

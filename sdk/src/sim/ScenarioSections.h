@@ -64,8 +64,9 @@ void registerReconnectSections();   // reconnects, reconnectTimeout (RoomReconne
 void registerUpgradeSections();     // upgrade (FlowsUpgrade.cpp)
 void registerDisplaySections();     // displays (ZelSimScreens.cpp)
 void registerBreakoutSections();    // breakout (RoomBreakout.cpp)
-void registerShareSourceSections();   // shareSources (SharePicker.cpp)
+void registerShareSourceSections(); // shareSources (SharePicker.cpp)
 void registerChatSections();        // chatReplies (RoomChat.cpp)
+void registerSysConfigSections();   // sysConfig (ZelSimSettingsPages.cpp)
 // The scripted answers in force: those of the scenario just loaded (Answers.cpp).
 void replaceAnswers(std::vector<SimAnswer> answers);
 

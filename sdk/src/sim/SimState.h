@@ -177,6 +177,16 @@ struct SimDeviceSettings {
     bool repeat[2] = {true, true};
 };
 
+// Settings pages: the service's system configuration texts (UTF-8 JSON, as
+// the scenario's "sysConfig" or ZelSim::setSysConfig gave them) and the
+// engine's output enhancement (ZelSimSettingsPages.cpp).
+struct SimSysConfig {
+    std::string ains;
+    std::string audioEnhance;
+    bool showEnhance = false;   // the client's judgement (CGlobal::SetIsShowAudioEnhance)
+    bool enhanceOn = false;
+};
+
 struct SimState {
     std::vector<SimAccount> accounts;
     std::vector<SimRoom> rooms;
@@ -228,6 +238,8 @@ struct SimState {
     SimAssistant assistant;
     // Chat: members' answers and what they received from the local user.
     SimChat chat;
+    // Settings pages: the system configuration and the output enhancement.
+    SimSysConfig sysConfig;
 
     SimAccount* findAccount(const std::string& account);
     SimRoom* findRoom(const std::string& number);

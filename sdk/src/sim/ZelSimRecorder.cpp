@@ -38,6 +38,7 @@ void setMinFreeSpace(int mib) { ZelSingletonAccess::store(CGlobal::Instance(), Q
 void setStoreDirectory(const QString& dir)
 {
     ZelSingletonAccess::store(CGlobal::Instance(), QStringLiteral("store/directory"), dir);
+    CGlobal::Instance().m_qstrLocalStoreDirectory = dir;
 }
 
 void postMediaWarning(int code, const QString& text)
