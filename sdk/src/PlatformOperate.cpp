@@ -1,6 +1,7 @@
 #include "PlatformOperateMac.h"
 
 #include "DesktopPrograms.h"
+#include "sim/Calls.h"
 #include "sim/CaptureExclusion.h"
 #include "Singleton.h"
 #include "SleepInhibitor.h"

@@ -5,6 +5,7 @@
 // Signals are emitted from the service thread once the job has released the
 // state lock.
 #include "SDKSignal.h"
+#include "Singleton.h"
 #include "ZelSignalHelper.h"
 #include "ZelSim.h"
 #include "sim/Calls.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr int kNoCheckIn = -1;
 
 QString jsonText(const QJsonObject& obj) { return QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact)); }
-
-void emitFromJob(SDKSignal* target, std::function<void(SDKSignal*)> fn)
-{
-    service().callClient([target, fn = std::move(fn)] { emitCounted(target, [&] { fn(target); }); });
-}
 
 QJsonObject attendeeObject(const SimCheckInEntry& e)
 {

@@ -27,12 +27,6 @@ namespace {
 // The service's answer when the summary is asked for without live subtitles.
 constexpr int kSubtitlesNotOn = 100149;
 
-// Emits once the running job has released the state lock (see emitSignal).
-void emitFromJob(SDKSignal* target, std::function<void(SDKSignal*)> fn)
-{
-    service().callClient([target, fn = std::move(fn)] { emitCounted(target, [&] { fn(target); }); });
-}
-
 // The access token in an address never reaches the journal.
 QString withoutToken(const QString& url)
 {

@@ -131,14 +131,14 @@ ZelSim::ShareSource parseSource(const Json::Value& v, const std::string& where, 
     else
         checkKeys(v, where, {"name", "thumbnail", "absent"});
     ZelSim::ShareSource src;
-    src.name = str(v, window ? "title" : "name", where);
+    src.name = scenario::str(v, window ? "title" : "name", where);
     src.absent = boolean(v, "absent", where, false);
     if (window) {
         const qint64 id = integer64(v, "id", where, 0);
         if (id < 0)
             throw Error{QStringLiteral("field \"id\" in %1 must not be negative").arg(QString::fromStdString(where))};
         src.window = static_cast<unsigned long long>(id);
-        src.owner = str(v, "owner", where);
+        src.owner = scenario::str(v, "owner", where);
     }
     const auto numbers = [&where](const Json::Value& list, const char* key, Json::ArrayIndex n) {
         if (!list.isArray() || list.size() != n)

@@ -181,6 +181,14 @@ void emitSignal(Obj* target, void (Obj::*signal)(Params...), Args&&... args)
     emitCounted(target, [&] { emit(target->*signal)(std::forward<Args>(args)...); });
 }
 
+// Emits through emitCounted once the running job has released the state
+// lock: from the service thread, after the job.
+template <typename Obj, typename Fn>
+void emitFromJob(Obj* target, Fn fn)
+{
+    service().callClient([target, fn = std::move(fn)] { emitCounted(target, [&] { fn(target); }); });
+}
+
 // True while the calling thread holds the service's state lock.
 bool stateLockedHere();
 

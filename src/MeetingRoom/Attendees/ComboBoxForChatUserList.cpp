@@ -18,7 +18,7 @@ constexpr int kPopupGap = 1;
 constexpr int kListMargin = 2;
 constexpr int kRowHitInset = 2;
 constexpr int kRowHitHeight = 28;
-constexpr int kTextLeft = 8;
+constexpr int kRowTextLeft = 8;
 constexpr int kArrowSize = 15;
 constexpr int kPickerRadius = 4;
 
@@ -149,7 +149,7 @@ void ComboBoxForChatUserItemList::paintEvent(QPaintEvent*)
         if (index == m_iHover)
             painter.fillRect(row->hit, m_hover);
         painter.setPen(m_text);
-        painter.drawText(QRect(kTextLeft, y, width(), kRowHeight), Qt::AlignLeft | Qt::AlignVCenter, row->text);
+        painter.drawText(QRect(kRowTextLeft, y, width(), kRowHeight), Qt::AlignLeft | Qt::AlignVCenter, row->text);
     }
 }
 
@@ -273,7 +273,7 @@ void ComboBoxForChatUserList::paintEvent(QPaintEvent*)
     font.setPointSize(14);
     painter.setFont(font);
     painter.setPen(QColor(GenerateResources::GetFontColorLight()));
-    painter.drawText(QRect(kTextLeft, 0, w - 23, h), Qt::AlignLeft | Qt::AlignVCenter, currentText());
+    painter.drawText(QRect(kRowTextLeft, 0, w - 23, h), Qt::AlignLeft | Qt::AlignVCenter, currentText());
     if (!m_imgArrow.isNull())
         painter.drawImage(QRect(w - 22, (h - kArrowSize) / 2, kArrowSize, kArrowSize), m_imgArrow);
 }

@@ -19,6 +19,7 @@
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "MeetingRoom/Subtitles/DlgAISummary.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
@@ -280,7 +281,8 @@ void MeetingRoomDialog::TestEndShareForTopWgt()
     const bool bBoard = share->IsShareWhiteboard();
     QWidget* const floating[] = {m_pMeetingShareDlg,    g_pDlgEndMeeting,   m_pDlgLayoutSelection,
                                  m_pSubtitleSettingDlg, m_pAudioSettingDlg, m_pBasicSettingDlg,
-                                 m_pVideoSettingWnd,    m_pGroupDiscussion, m_pGroupDiscussionIn};
+                                 m_pVideoSettingWnd,    m_pGroupDiscussion, m_pGroupDiscussionIn,
+                                 m_pDlgAISummary};
     for (QWidget* w : floating) {
         if (!w || !w->isVisible())
             continue;
@@ -289,6 +291,10 @@ void MeetingRoomDialog::TestEndShareForTopWgt()
             w->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
             w->show();   // new flags hide a window
         }
+    }
+    if (m_pDlgAISummary && m_pDlgAISummary->isVisible()) {
+        m_pDlgAISummary->hide();
+        emit QGlobalData::Instance().sigCloseAISummary();
     }
     QWidget* panel = ui->WidgetAttendeeAndChat;
     if (panel && panel->isWindow() && panel->isVisible() && panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {

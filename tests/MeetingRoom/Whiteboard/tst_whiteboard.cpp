@@ -4,6 +4,7 @@
 // windows, a failed start offers a retry, and every end gives the kit's one
 // permit back.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "LumoWBSDK.h"
@@ -46,10 +47,7 @@ bool running(DlgWhiteBoard* wb) { return wb && wb->isKitRunning() && ZelSim::whi
 // The user shares the whiteboard from the room's share picker.
 void shareWhiteboard()
 {
-    DlgSelectShareSource* picker = room()->GetSelectShareSourcePtr();
-    picker->RefreshSources();
-    QVERIFY(picker->selectSource(picker->sourceCount() - 1));
-    QTest::mouseClick(picker->shareButton(), Qt::LeftButton);
+    QVERIFY(SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard));
     QVERIFY(ZelSim::settle());
 }
 
@@ -640,9 +638,7 @@ private slots:
     {
         QVERIFY(joinRoom());
         DlgSelectShareSource* picker = room()->GetSelectShareSourcePtr();
-        picker->RefreshSources();
-        QVERIFY(picker->selectSource(0));
-        QTest::mouseClick(picker->shareButton(), Qt::LeftButton);
+        QVERIFY(SharePickerDriver::choose(picker, SharePickerDriver::Kind::Display));
         QVERIFY(ZelSim::settle());
         QVERIFY(QGlobalData::Instance().IsSelfShare());
         // The tip bar brings the share toolbar, whose annotate button asks.
