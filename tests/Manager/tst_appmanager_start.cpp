@@ -125,15 +125,22 @@ void TestAppManagerStart::chatStartBuildsMainWindowAtOnce()
 }
 
 // What the start asks of the library before the event loop runs again, in
-// its order, is what a full initialisation asks.
+// its order, is what a full initialisation asks, but for what building the
+// main window asks (its settings pages apply the stored choices): the start
+// builds that window later.
 void TestAppManagerStart::libraryStepsAsInAFullInitialisation()
 {
     ZelSim::clearJournal();
     NorvaneAppManager* full = startManager();
     full->norvaneInitialize();
-    const QStringList expected = TestSupport::callNames(QString());
+    QStringList expected = TestSupport::callNames(QString());
     ManagerTest::destroyManager(full);
     QVERIFY(expected.contains(QStringLiteral("CZelAccountHelper::ProcessLogin")));
+
+    ZelSim::clearJournal();
+    delete new MainUiDlg(nullptr);
+    for (const QString& call : TestSupport::callNames(QString()))
+        QVERIFY2(expected.removeOne(call), qPrintable(call));
 
     freshState("demo", false);
     ZelSim::clearJournal();

@@ -94,6 +94,7 @@ void UScrollArea::scrollContentsBy(int dx, int dy)
 DlgSelectShareSource::DlgSelectShareSource(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgSelectShareSource"));
+    setWindowTitle(tr("选择共享内容"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(720, 529);

@@ -283,7 +283,7 @@ private slots:
     {
         QTest::addColumn<int>("what");
         QTest::addColumn<QString>("line");
-        QTest::newRow("broadcast from a stranger") << 0 << "pVidCtrlShareUser:";
+        QTest::newRow("broadcast from a stranger") << 0 << "a user the room does not know";
         QTest::newRow("stream of a stranger") << 1 << "pVidCtrlShareUser:";
         QTest::newRow("stream without a user id") << 2 << "pVidCtrlShareUser:";
         QTest::newRow("the local user as another") << 3 << "pVidCtrlShareUser:";

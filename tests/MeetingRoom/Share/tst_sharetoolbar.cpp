@@ -3,6 +3,7 @@
 // user presses reaches the room and the library.
 #include "RoomFixture.h"
 #include "SharePickerDriver.h"
+#include "ZelSimChat.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -588,11 +589,7 @@ private slots:
         QVERIFY(join());
         QVERIFY(share(DlgSelectShareSource::TypeScreen));
         const int before = tip()->msgCount();
-        ZelSim::ChatLine line;
-        line.message = QStringLiteral("<b>你好</b>");
-        line.sender = QStringLiteral("u20001");
-        line.receiver = QStringLiteral("u10001");
-        QVERIFY(ZelSim::postChatMessage(line));
+        QVERIFY(ZelSim::sayFrom("u20001", QStringLiteral("<b>你好</b>"), false));
         QVERIFY(ZelSim::settle());
         QCOMPARE(tip()->msgCount(), before + 1);
         QVERIFY(tip()->IsHasNotReadMsg());

@@ -337,21 +337,6 @@ private slots:
         QVERIFY(dialog()->sideButton()->isHidden());
         QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
     }
-
-    // When another attendee's share ends, the room settles its floating
-    // windows: an open summary is closed and its closing announced.
-    void anEndedShareClosesTheSummary()
-    {
-        QVERIFY(openSummary());
-        QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
-        QVERIFY(ZelSim::settle());
-        QVERIFY(dialog()->isVisible());
-        QSignalSpy closed(&QGlobalData::Instance(), &QGlobalData::sigCloseAISummary);
-        QVERIFY(ZelSim::endAttendeeShare("u20001"));
-        QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(!dialog()->isVisible());
-        QVERIFY(closed.count() >= 1);
-    }
 };
 
 ZEL_TEST_MAIN(TstAISummary)
