@@ -16,6 +16,7 @@ public:
     void SetLoadingText(const QString& qstrText);
     QString loadingText() const;
     LoadingAnimation* spinner() const { return m_pSpinner; }
+    const QTimer* autoHideTimer() const { return m_pAutoHide; }
     // How long a showing lasts at most; tests shorten it.
     void setAutoHideMs(int iMs);
 

@@ -499,7 +499,8 @@ private slots:
         overlay.setAutoHideMs(2000);
         overlay.show();
         QVERIFY(overlay.spinner()->isTurning());
-        QTest::qWait(1200);
+        // Most of the first showing's time runs out before the next showing.
+        QTRY_VERIFY_WITH_TIMEOUT(overlay.autoHideTimer()->remainingTime() < 800, 20000);
         overlay.hide();
         QVERIFY(!overlay.spinner()->isTurning());
         overlay.show();
