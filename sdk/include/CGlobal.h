@@ -330,6 +330,32 @@ public:
     bool HasUserAudioEnhance() const;
     void SetIsOpenAudioEnhance(bool on);
 
+    // ---- whiteboard tools: the last choice per kind of board ----
+    // Eight 32-bit values each, persisted as given: the toolbar button of
+    // the last tool, the pen's width and colour index, the highlighter's,
+    // and the shape's kind, width and colour index. One record for
+    // whiteboards, one for annotation layers (notes). All zero at first.
+    struct WBToolRecord {
+        int32_t iToolType = 0;
+        int32_t iPenType = 0;
+        int32_t iPenColorIdx = 0;
+        int32_t iLightType = 0;
+        int32_t iLightColorIdx = 0;
+        int32_t iShapeType = 0;
+        int32_t iShapeLineType = 0;
+        int32_t iShapeColorIdx = 0;
+    };
+    WBToolRecord m_stWBToolSel;
+    WBToolRecord m_stNoteToolSel;
+    void SaveWBToolSel(int iToolType);
+    void SaveNoteToolSel(int iToolType);
+    void SaveWBPenSel(int iPenType, int iColorIdx);
+    void SaveNotePenSel(int iPenType, int iColorIdx);
+    void SaveWBLightSel(int iLightType, int iColorIdx);
+    void SaveNoteLightSel(int iLightType, int iColorIdx);
+    void SaveWBShapeSel(int iShapeType, int iLineType, int iColorIdx);
+    void SaveNoteShapeSel(int iShapeType, int iLineType, int iColorIdx);
+
 signals:
     void sigSecurityCannotOpenCamera();
     void sigSecurityCannotScreenCapture();
@@ -350,6 +376,8 @@ private:
     friend struct ZelSingletonAccess;
     void load();
     void loadDeviceChoice();   // in-meeting device settings
+    void loadWhiteboardTools();   // whiteboard tools
+    void saveWhiteboardTool(const char* kind, const char* field, int value);
     QString settingsFile() const;
     int m_iDeviceType = 0;
     GrayProvider* m_pGrayProvider = nullptr;

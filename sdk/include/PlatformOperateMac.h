@@ -76,6 +76,9 @@ public:
     void OpenAppStore();
     // Device pickers: keeps w's window above all others.
     static void ShowMostTop(QWidget* w);
+    // Whiteboard tools: the height the Dock takes at the bottom of the
+    // primary screen (0 when it takes none).
+    static int GetDockHeight();
 
 private:
     quint64 m_prevTotal = 0;

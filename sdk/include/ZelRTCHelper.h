@@ -185,6 +185,8 @@ public:
     void StopDisplayShare();
     void StopWindowShare();
     void EnableShareAudio(bool enable);
+    // Whiteboard tools: the shared screen shows the mouse cursor (true) or not.
+    void SetCaptureCursor(bool capture);
     bool CheckScreenRecordPermission();
     // Share toolbar: the share prefers smooth motion (true) or sharpness.
     void SetQosPreference(bool smoothFirst);

@@ -61,6 +61,7 @@ void CGlobal::load()
     m_bFeedBackEnable = loadValue(QStringLiteral("app/feedBack"), false).toBool();
     m_iEnvironment = qBound(0, loadValue(QStringLiteral("app/environment"), 0).toInt(), 3);
     loadDeviceChoice();
+    loadWhiteboardTools();
 }
 
 QString CGlobal::settingsFile() const { return sdkSettingsFile(); }

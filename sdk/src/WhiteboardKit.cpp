@@ -369,7 +369,11 @@ void LumoWB::getScreenShotWithRealRect(const QRect& realRect, const QString& rea
     QVariantList ids;
     for (unsigned long long id : excludeWindowId)
         ids << QString::number(id);
-    journalOnly(QStringLiteral("LumoWB::getScreenShotWithRealRect"), {realRect, realFilePath, ids});
+    const Switch sw = journalAndCheck(QStringLiteral("LumoWB::getScreenShotWithRealRect"), {realRect, realFilePath, ids});
+    if (failed(sw)) {
+        qWarning() << "[SDK]LumoWB getScreenShotWithRealRect: the capture failed, nothing written";
+        return;
+    }
     if (realRect.isEmpty() || realFilePath.isEmpty()) {
         qWarning() << "[SDK]LumoWB getScreenShotWithRealRect: nothing to take";
         return;

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the SVG icons of the whiteboard toolbar (normal and highlighted)
-and the resource file that lists them. Run it from this folder after
+"""Writes the SVG icons of the whiteboard toolbar (normal and highlighted),
+the PNG pictures of the pickers, page panel and share tip bar, and the
+resource file that lists them all. Run it from this folder after
 changing a shape or colour:
 
     python3 make_whiteboard_icons.py
 """
+import math
 import os
+import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 NORMAL = '#54565A'
@@ -36,6 +40,7 @@ SHAPES = {
     'wb_shape_line': '<path d="M5 19L19 5"/>',
     'wb_shape_vector': '<path d="M5 19L19 5"/><path d="M11 5h8v8"/>',
     'wb_shape_diamond': '<path d="M12 3l8 9-8 9-8-9z"/>',
+    'wb_hide': '<path d="M6 15l6-6 6 6"/>',
 }
 
 # File names as the toolbar asks for them (the select icon's "nomal" included).
@@ -47,8 +52,63 @@ def svg(body, colour):
             f'stroke="{colour}" stroke-width="1.6" stroke-linecap="round" stroke-linejoin="round">{body}</svg>\n')
 
 
-def main():
+def png(path, width, height, coverage, colour):
+    """A PNG of one colour whose alpha is coverage(x, y) in 0..1, sampled 4 x 4 per pixel."""
+    r, g, b = int(colour[1:3], 16), int(colour[3:5], 16), int(colour[5:7], 16)
+    rows = []
+    for y in range(height):
+        row = bytearray([0])
+        for x in range(width):
+            hits = sum(coverage(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+            row += bytes([r, g, b, round(255 * hits / 16)])
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+
+    with open(path, 'wb') as out:
+        out.write(b'\x89PNG\r\n\x1a\n')
+        out.write(chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)))
+        out.write(chunk(b'IDAT', zlib.compress(b''.join(rows), 9)))
+        out.write(chunk(b'IEND', b''))
+
+
+def near_segments(segments, radius):
+    """Covers the points within radius of any segment ((x1, y1), (x2, y2))."""
+    def cover(x, y):
+        for (ax, ay), (bx, by) in segments:
+            dx, dy = bx - ax, by - ay
+            t = 0 if dx == dy == 0 else max(0, min(1, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+            if math.hypot(x - (ax + t * dx), y - (ay + t * dy)) <= radius:
+                return 1
+        return 0
+    return cover
+
+
+def pictures():
     files = []
+    # Pen widths: a dot that grows with the width, in a 56 x 56 picture.
+    for i, radius in enumerate((3, 5, 7, 9, 12), start=1):
+        for state, colour in (('normal', NORMAL), ('on', ON)):
+            name = f'wb_pen_width_{i}_{state}.png'
+            png(os.path.join(HERE, name), 56, 56, near_segments([((28, 28), (28, 28))], radius), colour)
+            files.append(name)
+    # Page arrows, 40 x 40: grey while the page cannot change, dark when it can.
+    for kind, pts in (('next', [((16, 10), (26, 20)), ((26, 20), (16, 30))]),
+                      ('pre', [((24, 10), (14, 20)), ((14, 20), (24, 30))])):
+        for state, colour in (('normal', '#C8C9CC'), ('on', NORMAL)):
+            name = f'wb_page_{kind}_{state}.png'
+            png(os.path.join(HERE, name), 40, 40, near_segments(pts, 2), colour)
+            files.append(name)
+    # The share tip bar's collapse mark, white, 58 x 48.
+    name = 'wb_sharetip_cllopse.png'
+    png(os.path.join(HERE, name), 58, 48, near_segments([((19, 29), (29, 19)), ((29, 19), (39, 29))], 3), '#FFFFFF')
+    files.append(name)
+    return files
+
+
+def main():
+    files = pictures()
     for key, body in SHAPES.items():
         if key.startswith('wb_shape_'):
             normal, on = key, key + '_on'

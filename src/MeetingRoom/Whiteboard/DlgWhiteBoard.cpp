@@ -8,7 +8,12 @@
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardHide.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardLoading.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardPenSelect.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardShareTipBar.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardToolCleanMenu.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "MeetingRoom/Whiteboard/LumoWBMacDelegate.h"
 #include "MeetingRoom/Whiteboard/WhiteboardAppKeys.h"
@@ -83,6 +88,14 @@ DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
     m_pWBToolbar = new DlgWhiteBoardToolbar(this);
+    m_pDlgWBPenSelect = new DlgWhiteBoardPenSelect(this, false);
+    m_pDlgWBCleanMenu = new DlgWhiteBoardToolCleanMenu(this);
+    m_pDlgWBPenHightlighter = new DlgWhiteBoardPenSelect(this, false);
+    m_pDlgWBShapeSelect = new DlgWhiteBoardPenSelect(this, false);
+    m_pDlgWBShapeSelect->SetDlgShapeSelect(true);
+    m_pDlgWBHide = new DlgWhiteBoardHide(this);
+    m_pDlgWBShareTipBar = new DlgWhiteBoardShareTipBar(this);
+    m_pDlgWBPagePanel = new DlgWhiteBoardPagePanel2(this);
     m_pDlgWBLoading = new DlgWhiteBoardLoading(nullptr);
     m_pDlgWBLoading->hide();
 }
@@ -218,11 +231,15 @@ bool DlgWhiteBoard::InitWB(const QString& qstrName, bool bSponsor, bool bComment
         // The own share's spinner floats as a window of its own.
         m_pDlgWBLoading->setParent(bSponsor ? nullptr : this, m_pDlgWBLoading->windowFlags());
         emit QGlobalData::Instance().sigWBBtnPressHide(true, this);
+        m_pDlgWBHide->hide();
+        m_pDlgWBPagePanel->hide();
         m_pWBToolbar->setAnnonate(true);
     } else {
         m_pDlgWBLoading->setParent(this, m_pDlgWBLoading->windowFlags());
         emit QGlobalData::Instance().sigWBBtnPressHide(!bSponsor, this);
         m_pWBToolbar->setAnnonate(false);
+        if (!bSponsor)
+            m_pDlgWBHide->hide();
     }
     if (!bComment || clickedAnnotate(bSponsor)) {
         const QPoint origin = m_pDlgWBLoading->isWindow() ? geometry().topLeft() : QPoint(0, 0);
@@ -239,6 +256,9 @@ bool DlgWhiteBoard::InitWB(const QString& qstrName, bool bSponsor, bool bComment
     m_bPlaceHideBtn = true;
     m_bPlaceToolbar = true;
     m_pWBToolbar->setLocalShare(bSponsor);
+    m_pDlgWBPagePanel->setCanChangePage(bSponsor);
+    m_pDlgWBPagePanel->setCanUpdate(false);
+    m_pDlgWBShareTipBar->SetWBShareParam(qstrOwnerName, bSponsor);
     resetWBToolPos();
     return true;
 }
@@ -311,6 +331,7 @@ void DlgWhiteBoard::appearanceStep()
         SetWBTool();
     }
     m_pWBToolbar->update();
+    m_pDlgWBPagePanel->setCanUpdate(true);
 }
 
 void DlgWhiteBoard::followUpStep()
@@ -394,7 +415,14 @@ void DlgWhiteBoard::resizeWB()
     LumoWB::shared()->updataFrameWithFrame(m_rcWB);
 }
 
-void DlgWhiteBoard::hideWBPopup() { m_pDlgWBLoading->hide(); }
+void DlgWhiteBoard::hideWBPopup()
+{
+    m_pDlgWBPenSelect->hide();
+    m_pDlgWBPenHightlighter->hide();
+    m_pDlgWBShapeSelect->hide();
+    m_pDlgWBLoading->hide();
+    m_pDlgWBCleanMenu->hide();
+}
 
 void DlgWhiteBoard::paintEvent(QPaintEvent*)
 {
@@ -408,11 +436,5 @@ void DlgWhiteBoard::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     resetWBToolPos();
     resizeWB();
-}
-
-void DlgWhiteBoard::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    m_pWBToolbar->hide();
-    SetIgnoresMouseEvens(false);
+    maskWidget();
 }

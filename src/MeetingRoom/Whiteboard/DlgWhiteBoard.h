@@ -11,7 +11,12 @@
 #include <QRect>
 
 class CVideoCtrl;
+class DlgWhiteBoardHide;
 class DlgWhiteBoardLoading;
+class DlgWhiteBoardPagePanel2;
+class DlgWhiteBoardPenSelect;
+class DlgWhiteBoardShareTipBar;
+class DlgWhiteBoardToolCleanMenu;
 class DlgWhiteBoardToolbar;
 class LumoWBInfoModel;
 class QSemaphore;
@@ -64,20 +69,43 @@ public:
     int wbStatus() const { return m_iWBStatus; }
     bool isKitRunning() const { return m_iWBStatus == 2; }
     bool isConnected() const { return m_bWBConnected; }
-    // The page the kit last reported, from 1, and the page count (0 before any).
-    int curPage() const { return m_iCurPage; }
-    int totalPages() const { return m_iTotalPage; }
+    // The page panel's page, from 1, and page count (as the kit last reported).
+    int curPage() const;
+    int totalPages() const;
     QRect wbFrame() const { return m_rcWB; }
     DlgWhiteBoardToolbar* toolbar() const { return m_pWBToolbar; }
     DlgWhiteBoardLoading* loading() const { return m_pDlgWBLoading; }
 
-    // Tools: input passing through, placement, the remembered tool, a
-    // member's drawing right.
-    void SetIgnoresMouseEvens(bool bIgnore);
-    void resetWBToolPos();
+    // ---- whiteboard tools: pickers, clear menu, remembered choices, saved
+    // pages, drawing rights, small windows, placement ----
+    // Button to kit tool and back (0 for none).
+    static int getWBToolType(int iButton);
+    static int getWBLocalToolType(int iKitTool);
+    // Restores the remembered choice of this kind of board.
     void SetWBTool();
+    // Back to the tool of the toolbar's previously pressed button.
+    void changeToPreWBTool();
+    // A member's drawing right on the whiteboard: non-zero lets the local
+    // user draw (tools shown), 0 stops it; a toast names the member.
     void SetEnableWB(CVideoCtrl* pVideoCtrl, int iEnable);
+    void SetEnableWBForAnnonate(bool bEnable);
+    // Input passing through the board while its tools are away.
+    void SetIgnoresMouseEvens(bool bIgnore);
+    bool ignoresMouse() const { return m_bIgnoreMouse; }
+    void resetWBToolPos();
+    void showShareTipBar(bool bUnused);
+    void maskWidget();
+    bool isCursorInShareTip();
     void VirClickWB();
+    DlgWhiteBoardPenSelect* penSelect() const { return m_pDlgWBPenSelect; }
+    DlgWhiteBoardPenSelect* highlighterSelect() const { return m_pDlgWBPenHightlighter; }
+    DlgWhiteBoardPenSelect* shapeSelect() const { return m_pDlgWBShapeSelect; }
+    DlgWhiteBoardToolCleanMenu* cleanMenu() const { return m_pDlgWBCleanMenu; }
+    DlgWhiteBoardHide* hideButton() const { return m_pDlgWBHide; }
+    DlgWhiteBoardShareTipBar* shareTipBar() const { return m_pDlgWBShareTipBar; }
+    DlgWhiteBoardPagePanel2* pagePanel() const { return m_pDlgWBPagePanel; }
+    // The file the last page save wrote (empty before any or after a failure).
+    QString lastSavedPage() const { return m_qstrLastSavedPage; }
 
     bool m_bCommentType = false;
     bool m_bSponsor = false;
@@ -89,8 +117,12 @@ public slots:
     void slotWBBtnPressSelect();
 
 protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -111,13 +143,35 @@ private:
     void onChangeToPageIdx(QWidget* pWB, int iPage);
     void onHidePopup(QWidget* pWB);
     void onToolClick(QWidget* pWB);
-    // Hub reactions (tools).
+    // Hub reactions (whiteboard tools).
+    void connectToolSlots();
     void onPressHide(bool bHide, QWidget* pWB);
-    void onToolButton(QWidget* pWB, int iKitTool);
+    void onPressHighlighter(QWidget* pWB);
+    void onPressLaser(QWidget* pWB);
+    void onPressShape(QWidget* pWB);
+    void onPressErase(QWidget* pWB);
+    void onPressUndoRedo(QWidget* pWB, int iKitTool);
+    void onPressText(QWidget* pWB);
+    void onPressPhoto(QWidget* pWB);
+    void onSelectPen(QObject* pSender, int iPenType, int iColorIdx, int iShapeType);
     void onCleanScreen(QWidget* pWB, bool bClean, bool bDelSelf);
+    void onCleanScreenV2(QWidget* pWB);
+    void onPressSave(QWidget* pWB);
+    void onPressSaveEnd();
+    void onUpdateAnnonateRight(int iEditControl, int iEditorName, int iEnBoardEdit);
+    void onClickShareTipBar(QWidget* pWB, bool bShowToolbar);
+    void onRemoteShareWgtGeometry(QRect& rcShareWgt);
+    void onShareToolHadShow(bool bHadShow);
     void onShareToolClickAnnonate();
-    void changeToPreWBTool();
-    void selectKitTool(int iKitTool, int iButton);
+    void sendKitTool(int iKitTool, const QString& qstrCommon = QStringLiteral("0"));
+    void sendPen(const DlgWhiteBoardPenSelect* pPicker, int iKitTool);
+    void openPicker(DlgWhiteBoardPenSelect* pPicker, const QRect& rcButton);
+    void placeAboveButton(QWidget* pPopup, const QRect& rcButton);
+    void showTools();
+    void hideTools();
+    void placeHideButton();
+    void placeToolbar();
+    QPoint boardOrigin() const;
 
     static DlgWhiteBoard* s_pInst;
     static DlgWhiteBoard* s_pInstAnnonateLocalShare;
@@ -125,6 +179,16 @@ private:
     static DlgWhiteBoard* s_pTmpThis;
 
     DlgWhiteBoardToolbar* m_pWBToolbar = nullptr;
+    // whiteboard tools: pop-ups and small windows
+    DlgWhiteBoardToolCleanMenu* m_pDlgWBCleanMenu = nullptr;
+    DlgWhiteBoardPenSelect* m_pDlgWBPenSelect = nullptr;
+    DlgWhiteBoardPenSelect* m_pDlgWBPenHightlighter = nullptr;
+    DlgWhiteBoardPenSelect* m_pDlgWBShapeSelect = nullptr;
+    DlgWhiteBoardHide* m_pDlgWBHide = nullptr;
+    DlgWhiteBoardShareTipBar* m_pDlgWBShareTipBar = nullptr;
+    DlgWhiteBoardPagePanel2* m_pDlgWBPagePanel = nullptr;
+    QString m_qstrLastSavedPage;
+    bool m_bIgnoreMouse = false;
     DlgWhiteBoardLoading* m_pDlgWBLoading = nullptr;
     QRect m_rcWB;
     QWidget* m_pToolbar = nullptr;
@@ -132,7 +196,5 @@ private:
     bool m_bWBConnected = true;
     bool m_bPlaceHideBtn = true;
     bool m_bPlaceToolbar = true;
-    int m_iCurPage = 0;
-    int m_iTotalPage = 0;
     QPointer<QWidget> m_pDlgOverWB;
 };

@@ -5,7 +5,9 @@
 #include "LumoWBSDK.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
+#include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
 #include "QGlobalData.h"
 
 #include <QCoreApplication>
@@ -19,26 +21,6 @@ namespace {
 constexpr int kWBActivateMs = 100;
 constexpr int kWBReleaseAfterMs = 30;
 
-// The toolbar button of a kit tool (0 for none).
-int buttonOfKitTool(int iTool)
-{
-    switch (iTool) {
-    case 1: return DlgWhiteBoardToolbar::BtnPen;
-    case 2: return DlgWhiteBoardToolbar::BtnLaser;
-    case 3: return DlgWhiteBoardToolbar::BtnErase;
-    case 4: return DlgWhiteBoardToolbar::BtnText;
-    case 5: return DlgWhiteBoardToolbar::BtnSelect;
-    case 6: return DlgWhiteBoardToolbar::BtnPen;
-    case 7: return DlgWhiteBoardToolbar::BtnPhoto;
-    case 9: return DlgWhiteBoardToolbar::BtnClean;
-    case 10: return DlgWhiteBoardToolbar::BtnUndo;
-    case 11: return DlgWhiteBoardToolbar::BtnHighlighter;
-    case 12: return DlgWhiteBoardToolbar::BtnShape;
-    case 15: return DlgWhiteBoardToolbar::BtnRedo;
-    default: return DlgWhiteBoardToolbar::BtnNone;
-    }
-}
-
 } // namespace
 
 void DlgWhiteBoard::initWBSlot()
@@ -50,29 +32,13 @@ void DlgWhiteBoard::initWBSlot()
     connect(hub, &QGlobalDataSignals::sigWBToolEnable, this, &DlgWhiteBoard::onToolEnable);
     connect(hub, &QGlobalDataSignals::sigUpdateLocalNickname, this, &DlgWhiteBoard::onUpdateLocalNickname);
     connect(hub, &QGlobalDataSignals::sigWBInitCompleted, this, &DlgWhiteBoard::onInitCompleted);
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressPen, this, [this](QWidget* pWB) { onToolButton(pWB, 1); });
     connect(hub, &QGlobalDataSignals::sigWBHidePopup, this, &DlgWhiteBoard::onHidePopup);
-    connect(hub, &QGlobalDataSignals::sigWBBtnCleanScreen, this, &DlgWhiteBoard::onCleanScreen);
-    connect(hub, &QGlobalDataSignals::sigWBBtnCleanScreenV2, this, [this](QWidget* pWB) {
-        // The sharer clears every stroke.
-        if (pWB == this && m_bSponsor)
-            onCleanScreen(this, true, false);
-    });
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressSelect, this, [this](QWidget* pWB) { onToolButton(pWB, 5); });
     connect(hub, &QGlobalDataSignals::sigWBClientClick, this, &DlgWhiteBoard::onClientClick);
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressPenHightlighter, this,
-            [this](QWidget* pWB) { onToolButton(pWB, 11); });
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressPenLaser, this, [this](QWidget* pWB) { onToolButton(pWB, 2); });
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressShape, this, [this](QWidget* pWB) { onToolButton(pWB, 12); });
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressErase, this, [this](QWidget* pWB) { onToolButton(pWB, 3); });
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressUndo, this, [this](QWidget* pWB) { onToolButton(pWB, 10); });
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressRedo, this, [this](QWidget* pWB) { onToolButton(pWB, 15); });
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressHide, this, &DlgWhiteBoard::onPressHide);
     connect(hub, &QGlobalDataSignals::sigWBChangePageIdx, this, &DlgWhiteBoard::onChangePageIdx);
     connect(hub, &QGlobalDataSignals::sigWBChangeToPageIdx, this, &DlgWhiteBoard::onChangeToPageIdx);
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressText, this, [this](QWidget* pWB) { onToolButton(pWB, 4); });
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressPhoto, this, [this](QWidget* pWB) { onToolButton(pWB, 7); });
     connect(hub, &QGlobalDataSignals::sigWBToolClick, this, &DlgWhiteBoard::onToolClick);
+    // The toolbar's buttons, the pickers, the small windows and placement.
+    connectToolSlots();
 }
 
 void DlgWhiteBoard::deInitWBSlot()
@@ -98,7 +64,7 @@ void DlgWhiteBoard::onNetworkChange(bool bConnected)
 
 void DlgWhiteBoard::onToolEnable(int iTool, bool bEnable)
 {
-    m_pWBToolbar->setToolEnable(buttonOfKitTool(iTool), bEnable);
+    m_pWBToolbar->setToolEnable(WhiteboardToolChoice::buttonOfKitTool(iTool), bEnable);
 }
 
 void DlgWhiteBoard::onUpdateLocalNickname()
@@ -148,22 +114,30 @@ void DlgWhiteBoard::onChangePageIdx(QWidget* pWB, int iCur, int iTotal)
         qWarning() << "[APP]sigWBChangePageIdx out of range, dropped";
         return;
     }
-    m_iCurPage = iCur;
-    m_iTotalPage = iTotal;
+    m_pDlgWBPagePanel->setPageParam(iCur, iTotal);
 }
+
+int DlgWhiteBoard::curPage() const { return m_pDlgWBPagePanel->getCurPageIdx(); }
+int DlgWhiteBoard::totalPages() const { return m_pDlgWBPagePanel->pageCount(); }
 
 void DlgWhiteBoard::onChangeToPageIdx(QWidget* pWB, int iPage)
 {
     if (pWB != this)
         return;
     qInfo() << "[APP]sigWBChangeToPageIdx, iPageIDx:" << iPage;
-    if (iPage <= 0) {
-        qWarning() << "[APP]sigWBChangeToPageIdx: no page" << iPage << ", dropped";
+    if (iPage <= 0 || iPage > m_pDlgWBPagePanel->pageCount()) {
+        qWarning() << "[APP]sigWBChangeToPageIdx: no page" << iPage << "of" << m_pDlgWBPagePanel->pageCount()
+                   << ", dropped";
         return;
     }
     if (m_iWBStatus == 2)
         LumoWB::shared()->changePageToPageNum(iPage);
     hideWBPopup();
+    if (!m_bCommentType) {
+        m_pDlgWBPagePanel->hide();
+        m_pDlgWBPagePanel->showNormal();
+        m_pDlgWBPagePanel->raise();
+    }
 }
 
 void DlgWhiteBoard::onHidePopup(QWidget* pWB)

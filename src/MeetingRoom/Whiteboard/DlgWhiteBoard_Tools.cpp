@@ -1,109 +1,325 @@
-// The whiteboard window's tools in their simple form: the toolbar's buttons
-// select the kit's tools (no pickers or remembered choices yet), the tools
-// show at the bottom of the board or go away with input passing through,
-// and a member's drawing right switches drawing.
+// The whiteboard window's tools: the toolbar's buttons and the pickers'
+// choices become the kit's tools, the last choice is remembered per kind of
+// board and restored, the page is saved as a picture, and a member's
+// drawing right switches drawing. Every reaction acts only in the window
+// the signal names, and only on this window's own pickers.
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 
 #include "Common/Toast.h"
 #include "LumoWBSDK.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardHide.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardPenSelect.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardToolCleanMenu.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
-#include "MeetingRoom/Whiteboard/LumoWBMacDelegate.h"
+#include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using namespace WhiteboardToolChoice;
 
 namespace {
 
-constexpr int kWBCompactWidth = 1600;
-constexpr int kWBFreeLine = 4;
-
-// The kit tool of a toolbar button (0 for none).
-int kitToolOfButton(int iButton)
-{
-    switch (iButton) {
-    case DlgWhiteBoardToolbar::BtnSelect: return 5;
-    case DlgWhiteBoardToolbar::BtnPen: return 1;
-    case DlgWhiteBoardToolbar::BtnHighlighter: return 11;
-    case DlgWhiteBoardToolbar::BtnLaser: return 2;
-    case DlgWhiteBoardToolbar::BtnText: return 4;
-    case DlgWhiteBoardToolbar::BtnPhoto: return 7;
-    case DlgWhiteBoardToolbar::BtnShape: return 12;
-    case DlgWhiteBoardToolbar::BtnErase: return 3;
-    case DlgWhiteBoardToolbar::BtnUndo: return 10;
-    case DlgWhiteBoardToolbar::BtnRedo: return 15;
-    case DlgWhiteBoardToolbar::BtnClean: return 9;
-    default: return 0;
-    }
-}
+constexpr int kWBPickerGap = 8;
+constexpr int kToolSelect = 5;
+constexpr int kToolPen = 1;
+constexpr int kToolLaser = 2;
+constexpr int kToolEraser = 3;
+constexpr int kToolText = 4;
+constexpr int kToolPhoto = 7;
+constexpr int kToolClear = 9;
+constexpr int kToolUndo = 10;
+constexpr int kToolHighlighter = 11;
+constexpr int kToolShape = 12;
+constexpr int kToolNone = 14;
+constexpr int kToolRedo = 15;
 
 } // namespace
 
-void DlgWhiteBoard::selectKitTool(int iKitTool, int iButton)
+int DlgWhiteBoard::getWBToolType(int iButton) { return kitToolOfButton(iButton); }
+int DlgWhiteBoard::getWBLocalToolType(int iKitTool) { return buttonOfKitTool(iKitTool); }
+
+void DlgWhiteBoard::connectToolSlots()
+{
+    QGlobalData* hub = &QGlobalData::Instance();
+    auto mine = [this](QWidget* pWB) { return pWB == this; };
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressPen, this, [this, mine](QWidget* pWB) {
+        if (mine(pWB))
+            slotWBBtnPressPen();
+    });
+    connect(hub, &QGlobalDataSignals::sigWBBtnCleanScreen, this, &DlgWhiteBoard::onCleanScreen);
+    connect(hub, &QGlobalDataSignals::sigWBBtnCleanScreenV2, this, &DlgWhiteBoard::onCleanScreenV2);
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressSelect, this, [this, mine](QWidget* pWB) {
+        if (mine(pWB))
+            slotWBBtnPressSelect();
+    });
+    connect(hub, &QGlobalDataSignals::sigWBSelectPen, this, &DlgWhiteBoard::onSelectPen);
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressPenHightlighter, this, &DlgWhiteBoard::onPressHighlighter);
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressPenLaser, this, &DlgWhiteBoard::onPressLaser);
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressShape, this, &DlgWhiteBoard::onPressShape);
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressErase, this, &DlgWhiteBoard::onPressErase);
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressUndo, this,
+            [this](QWidget* pWB) { onPressUndoRedo(pWB, kToolUndo); });
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressRedo, this,
+            [this](QWidget* pWB) { onPressUndoRedo(pWB, kToolRedo); });
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressSave, this, &DlgWhiteBoard::onPressSave);
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, &DlgWhiteBoard::onPressSaveEnd);
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressHide, this, &DlgWhiteBoard::onPressHide);
+    connect(hub, &QGlobalDataSignals::sigWBClickShareTipBar, this, &DlgWhiteBoard::onClickShareTipBar);
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressText, this, &DlgWhiteBoard::onPressText);
+    connect(hub, &QGlobalDataSignals::sigWBBtnPressPhoto, this, &DlgWhiteBoard::onPressPhoto);
+    connect(hub, &QGlobalDataSignals::sigRemoteShareWgtGeometry, this, &DlgWhiteBoard::onRemoteShareWgtGeometry);
+    connect(hub, &QGlobalDataSignals::sigUpdateAnnonateRight, this, &DlgWhiteBoard::onUpdateAnnonateRight);
+    connect(DlgShareToolBar::GetInstance(), &DlgShareToolBar::sigShareToolHadShow, this,
+            &DlgWhiteBoard::onShareToolHadShow);
+}
+
+// ---- the kit's tools ----
+
+void DlgWhiteBoard::sendKitTool(int iKitTool, const QString& qstrCommon)
+{
+    if (m_iWBStatus != 2)
+        return;
+    LumoWB::shared()->changeToolWithTool(iKitTool, qstrCommon);
+}
+
+void DlgWhiteBoard::sendPen(const DlgWhiteBoardPenSelect* pPicker, int iKitTool)
 {
     if (m_iWBStatus != 2)
         return;
     LumoWB* kit = LumoWB::shared();
-    kit->changeToolWithTool(iKitTool, QStringLiteral("0"));
-    if (iKitTool == 1 || iKitTool == 11)
-        kit->setDiagramTypeWithKind(kWBFreeLine);
-    else if (iKitTool == 12)
-        kit->setDiagramTypeWithKind(m_pWBToolbar->shapeType());
-    if (iButton != DlgWhiteBoardToolbar::BtnNone)
-        m_pWBToolbar->setCurBtnTypePress(iButton);
-    m_pWBToolbar->update();
+    kit->setDiagramTypeWithKind(iKitTool == kToolShape ? pPicker->GetShapeType() : kFreeLine);
+    kit->setColorAndLineWidthWithIndexColor(pPicker->GetPenColorIdx(), pPicker->GetPenType(), iKitTool);
 }
 
-void DlgWhiteBoard::onToolButton(QWidget* pWB, int iKitTool)
+void DlgWhiteBoard::SetWBTool()
 {
-    if (pWB != this)
-        return;
-    qInfo() << "[APP]DlgWhiteBoard tool button, kit tool:" << iKitTool;
-    switch (iKitTool) {
-    case 10:
-    case 15:
-        // Undo and redo act at once, then the tool in hand comes back.
-        if (m_iWBStatus == 2)
-            LumoWB::shared()->changeToolWithTool(iKitTool, QStringLiteral("0"));
-        changeToPreWBTool();
-        break;
-    case 7:
-        selectKitTool(7, DlgWhiteBoardToolbar::BtnNone);
-        selectKitTool(5, DlgWhiteBoardToolbar::BtnSelect);
-        break;
-    default:
-        selectKitTool(iKitTool, DlgWhiteBoardToolbar::BtnNone);
-        break;
+    const Choice c = remembered(m_bCommentType);
+    qInfo() << "SetWBTool iWBtoolType:" << c.iButton << c.iPenWidth << c.iPenColor << c.iLightWidth << c.iLightColor
+            << c.iShape << c.iShapeWidth << c.iShapeColor << ", m_bCommentType:" << m_bCommentType;
+    m_pWBToolbar->setCurBtnTypePress(c.iButton);
+    const int iKitTool = kitToolOfButton(c.iButton);
+    m_pDlgWBPenSelect->SetPenTypeAndColor(c.iPenColor, c.iPenWidth);
+    m_pDlgWBPenHightlighter->SetPenTypeAndColor(c.iLightColor, c.iLightWidth);
+    m_pDlgWBShapeSelect->SetPenTypeAndColor(c.iShapeColor, c.iShapeWidth);
+    m_pDlgWBShapeSelect->SetShapeType(c.iShape);
+    m_pWBToolbar->setShapeType(c.iShape);
+    sendKitTool(iKitTool);
+    if (iKitTool == kToolShape) {
+        sendPen(m_pDlgWBShapeSelect, kToolShape);
+    } else if (iKitTool == kToolHighlighter) {
+        qInfo() << "xxxxxx iLightColorIdx:" << c.iLightColor << ", iLightType:" << c.iLightWidth;
+        sendPen(m_pDlgWBPenHightlighter, kToolHighlighter);
+    } else if (iKitTool == kToolPen) {
+        sendPen(m_pDlgWBPenSelect, kToolPen);
     }
-    hideWBPopup();
-}
-
-void DlgWhiteBoard::slotWBBtnPressPen() { onToolButton(this, 1); }
-void DlgWhiteBoard::slotWBBtnPressSelect()
-{
-    qInfo() << "[APP]slotWBBtnPressSelect";
-    onToolButton(this, 5);
+    m_pWBToolbar->update();
 }
 
 void DlgWhiteBoard::changeToPreWBTool()
 {
-    const int iButton = m_pWBToolbar->getPrePressButtonType();
-    const int iKitTool = kitToolOfButton(iButton);
+    const int iKitTool = kitToolOfButton(m_pWBToolbar->getPrePressButtonType());
     qInfo() << "[APP]slotWBBtnCleanScreen iWBTooType:" << iKitTool;
-    // Undo, redo and clear are acts, not tools to go back to.
-    if (iKitTool == 0 || iKitTool == 9 || iKitTool == 10 || iKitTool == 15) {
+    // Clear, undo and redo act once: going back to them would act again.
+    if (iKitTool == kToolClear || iKitTool == kToolUndo || iKitTool == kToolRedo) {
+        qInfo() << "[APP]changeToPreWBTool: the previous button acted once, no tool to go back to";
         m_pWBToolbar->update();
         return;
     }
-    selectKitTool(iKitTool, iButton);
+    sendKitTool(iKitTool);
+    switch (iKitTool) {
+    case kToolPen:
+        sendPen(m_pDlgWBPenSelect, kToolPen);
+        m_pWBToolbar->setCurBtnTypePress(DlgWhiteBoardToolbar::BtnPen);
+        break;
+    case kToolHighlighter:
+        sendKitTool(kToolHighlighter);
+        sendPen(m_pDlgWBPenHightlighter, kToolHighlighter);
+        m_pWBToolbar->setCurBtnTypePress(DlgWhiteBoardToolbar::BtnHighlighter);
+        break;
+    case kToolShape:
+        sendKitTool(kToolShape);
+        sendPen(m_pDlgWBShapeSelect, kToolShape);
+        m_pWBToolbar->setCurBtnTypePress(DlgWhiteBoardToolbar::BtnShape);
+        break;
+    case kToolLaser:
+    case kToolEraser:
+    case kToolText:
+    case kToolSelect:
+    case kToolPhoto:
+        m_pWBToolbar->setCurBtnTypePress(buttonOfKitTool(iKitTool));
+        break;
+    default:
+        break;
+    }
+    m_pWBToolbar->update();
 }
+
+// ---- pop-ups ----
+
+void DlgWhiteBoard::placeAboveButton(QWidget* pPopup, const QRect& rcButton)
+{
+    const QRect bar = m_pWBToolbar->geometry();
+    pPopup->move(bar.left() + rcButton.left() + rcButton.width() / 2 - pPopup->width() / 2,
+                 bar.top() - pPopup->height() - kWBPickerGap);
+}
+
+void DlgWhiteBoard::openPicker(DlgWhiteBoardPenSelect* pPicker, const QRect& rcButton)
+{
+    for (DlgWhiteBoardPenSelect* other : {m_pDlgWBPenSelect, m_pDlgWBPenHightlighter, m_pDlgWBShapeSelect})
+        if (other != pPicker)
+            other->hide();
+    m_pDlgWBCleanMenu->hide();
+    placeAboveButton(pPicker, rcButton);
+    pPicker->hide();
+    pPicker->showNormal();
+    pPicker->raise();
+}
+
+// ---- toolbar buttons ----
+
+void DlgWhiteBoard::slotWBBtnPressSelect()
+{
+    qInfo() << "[APP]slotWBBtnPressSelect";
+    sendKitTool(kToolSelect);
+    hideWBPopup();
+}
+
+void DlgWhiteBoard::slotWBBtnPressPen()
+{
+    qInfo() << "[APP]slotWBBtnPressPen";
+    if (!m_pDlgWBPenSelect)
+        return;
+    openPicker(m_pDlgWBPenSelect, m_pWBToolbar->getBtnPenRect());
+    sendKitTool(kToolPen);
+    sendPen(m_pDlgWBPenSelect, kToolPen);
+}
+
+void DlgWhiteBoard::onPressHighlighter(QWidget* pWB)
+{
+    if (pWB != this)
+        return;
+    qInfo() << "[APP]sigWBBtnPressPenHightlighter";
+    openPicker(m_pDlgWBPenHightlighter, m_pWBToolbar->getBtnPenHighlighterRect());
+    sendKitTool(kToolHighlighter);
+    sendPen(m_pDlgWBPenHightlighter, kToolHighlighter);
+    rememberTool(m_bCommentType, DlgWhiteBoardToolbar::BtnHighlighter);
+    rememberLight(m_bCommentType, m_pDlgWBPenHightlighter->GetPenType(), m_pDlgWBPenHightlighter->GetPenColorIdx());
+}
+
+void DlgWhiteBoard::onPressLaser(QWidget* pWB)
+{
+    if (pWB != this)
+        return;
+    qInfo() << "[APP]sigWBBtnPressPenLaser";
+    sendKitTool(kToolLaser);
+    rememberTool(m_bCommentType, DlgWhiteBoardToolbar::BtnLaser);
+    hideWBPopup();
+}
+
+void DlgWhiteBoard::onPressShape(QWidget* pWB)
+{
+    if (pWB != this)
+        return;
+    qInfo() << "[APP]sigWBBtnPressShap:" << m_pDlgWBShapeSelect->GetShapeType();
+    openPicker(m_pDlgWBShapeSelect, m_pWBToolbar->getBtnShapeRect());
+    sendKitTool(kToolShape);
+    sendPen(m_pDlgWBShapeSelect, kToolShape);
+    rememberTool(m_bCommentType, DlgWhiteBoardToolbar::BtnShape);
+    rememberShape(m_bCommentType, m_pDlgWBShapeSelect->GetShapeType(), m_pDlgWBShapeSelect->GetPenType(),
+                  m_pDlgWBShapeSelect->GetPenColorIdx());
+}
+
+void DlgWhiteBoard::onPressErase(QWidget* pWB)
+{
+    if (pWB != this)
+        return;
+    qInfo() << "[APP]sigWBBtnPressErase";
+    sendKitTool(kToolEraser);
+    hideWBPopup();
+}
+
+void DlgWhiteBoard::onPressUndoRedo(QWidget* pWB, int iKitTool)
+{
+    if (pWB != this)
+        return;
+    qInfo() << (iKitTool == kToolUndo ? "[APP]sigWBBtnPressUndo" : "[APP]sigWBBtnPressRedo");
+    sendKitTool(iKitTool);
+    changeToPreWBTool();
+    hideWBPopup();
+}
+
+void DlgWhiteBoard::onPressText(QWidget* pWB)
+{
+    if (pWB != this)
+        return;
+    qInfo() << "[APP]sigWBBtnPressText";
+    sendKitTool(kToolText);
+    hideWBPopup();
+}
+
+void DlgWhiteBoard::onPressPhoto(QWidget* pWB)
+{
+    if (pWB != this)
+        return;
+    qInfo() << "[APP]sigWBBtnPressPhoto";
+    sendKitTool(kToolPhoto);
+    sendKitTool(kToolSelect);
+    m_pWBToolbar->setCurBtnTypePress(DlgWhiteBoardToolbar::BtnSelect);
+    m_pWBToolbar->update();
+    hideWBPopup();
+}
+
+void DlgWhiteBoard::onSelectPen(QObject* pSender, int iPenType, int iColorIdx, int iShapeType)
+{
+    // Another board's pickers are none of this board's business.
+    if (pSender != m_pDlgWBPenSelect && pSender != m_pDlgWBPenHightlighter && pSender != m_pDlgWBShapeSelect)
+        return;
+    qInfo() << "[APP]sigWBSelectPen iPenType:" << iPenType << ",iColorIdx:" << iColorIdx;
+    if (iPenType < 0 || iPenType >= kWidthCount || iColorIdx < 0 || iColorIdx >= kColorCount || iShapeType < 0 ||
+        iShapeType >= kShapeCount) {
+        qWarning() << "[APP]sigWBSelectPen out of range, shape:" << iShapeType << ", dropped";
+        return;
+    }
+    if (pSender == m_pDlgWBPenSelect) {
+        qInfo() << "[APP]pSender == m_pDlgWBPenSelect";
+        sendKitTool(kToolPen);
+        sendPen(m_pDlgWBPenSelect, kToolPen);
+        rememberPen(m_bCommentType, iPenType, iColorIdx);
+        rememberTool(m_bCommentType, DlgWhiteBoardToolbar::BtnPen);
+    } else if (pSender == m_pDlgWBPenHightlighter) {
+        qInfo() << "[APP]pSender == m_pDlgWBPenHightlighter";
+        sendKitTool(kToolHighlighter);
+        sendPen(m_pDlgWBPenHightlighter, kToolHighlighter);
+        rememberLight(m_bCommentType, iPenType, iColorIdx);
+        rememberTool(m_bCommentType, DlgWhiteBoardToolbar::BtnHighlighter);
+    } else {
+        qInfo() << "[APP]pSender == m_pDlgWBShapeSelect, iShapeType:" << iShapeType;
+        sendKitTool(kToolShape);
+        sendPen(m_pDlgWBShapeSelect, kToolShape);
+        m_pWBToolbar->setShapeType(iShapeType);
+        rememberShape(m_bCommentType, iShapeType, iPenType, iColorIdx);
+        rememberTool(m_bCommentType, DlgWhiteBoardToolbar::BtnShape);
+    }
+}
+
+// ---- clearing ----
 
 void DlgWhiteBoard::slotWBBtnCleanScreen(bool bClean, bool bDelSelf)
 {
-    qInfo() << "[APP]slotWBBtnCleanScreen" << bClean << bDelSelf;
-    if (bClean && m_iWBStatus == 2)
-        LumoWB::shared()->changeToolWithTool(9, bDelSelf ? QStringLiteral("1") : QStringLiteral("0"));
+    qInfo() << "[APP]slotWBBtnCleanScreen" << kitToolOfButton(m_pWBToolbar->getPrePressButtonType());
+    if (bClean)
+        sendKitTool(kToolClear, bDelSelf ? QStringLiteral("1") : QStringLiteral("0"));
     changeToPreWBTool();
     hideWBPopup();
 }
@@ -116,92 +332,69 @@ void DlgWhiteBoard::onCleanScreen(QWidget* pWB, bool bClean, bool bDelSelf)
     slotWBBtnCleanScreen(bClean, bDelSelf);
 }
 
-void DlgWhiteBoard::SetWBTool()
+void DlgWhiteBoard::onCleanScreenV2(QWidget* pWB)
 {
-    // Without remembered choices the pen is the tool in hand.
-    selectKitTool(1, DlgWhiteBoardToolbar::BtnPen);
+    if (pWB != this || !m_bSponsor)
+        return;
+    placeAboveButton(m_pDlgWBCleanMenu, m_pWBToolbar->getBtnCleanRect());
+    m_pDlgWBCleanMenu->showNormal();
+    m_pDlgWBCleanMenu->raise();
 }
 
-void DlgWhiteBoard::SetIgnoresMouseEvens(bool bIgnore)
-{
-    qInfo() << "[APP]SetIgnoresMouseEvens, bIgnore:" << bIgnore << ",m_bCommentType:" << m_bCommentType;
-    const bool bSponsorLayer = m_bCommentType && m_bSponsor;
-    // The layers let input through to what lies under them while their
-    // tools are away; the kit's view is part of the window here.
-    if (m_bCommentType)
-        setAttribute(Qt::WA_TransparentForMouseEvents, bIgnore);
-    if (m_iWBStatus != 2)
-        return;
-    LumoWB* kit = LumoWB::shared();
-    if (!bSponsorLayer)
-        kit->setWbUserInterfaceWithIsEnable(!bIgnore);
-    if (bIgnore) {
-        kit->changeToolWithTool(2, QStringLiteral("0"));
-        setCursor(Qt::ArrowCursor);
-    }
-}
+// ---- saving the page ----
 
-void DlgWhiteBoard::resetWBToolPos()
+void DlgWhiteBoard::onPressSave(QWidget* pWB)
 {
-    if (!m_bCommentType && width() < kWBCompactWidth && m_pWBToolbar->isLargeScreen())
-        m_pWBToolbar->resizeFor720P();
-    // Screen positions: the toolbar is a window of its own.
-    const QPoint origin = isWindow() ? geometry().topLeft() : mapToGlobal(QPoint(0, 0));
-    const int x = origin.x() + (width() - m_pWBToolbar->width()) / 2;
-    const int y = origin.y() + height() - m_pWBToolbar->height() - (m_bCommentType ? 10 : 0);
-    m_pWBToolbar->move(x, y);
-}
+    if (pWB != this)
+        return;
+    qInfo() << "[APP]sigWBBtnPressSave";
+    const QString qstrFile = QStringLiteral("%1_page%2.png")
+                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
+                                 .arg(m_pDlgWBPagePanel->getCurPageIdx());
+    const QString qstrFolder = QStringLiteral("%1/wbcapture/")
+                                   .arg(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    qInfo() << "[APP]sigWBBtnPressSave, qstrWBCapture:" << qstrFolder;
+    QGlobalData& hub = QGlobalData::Instance();
+    hub.m_bWBPageSaved = true;
+    hub.m_qstrWBPagePath = qstrFolder;
+    QDir().mkpath(qstrFolder);
 
-void DlgWhiteBoard::onPressHide(bool bHide, QWidget* pWB)
-{
-    if (pWB != this && !(pWB == nullptr && m_bCommentType && !m_bSponsor)) {
-        qInfo() << "sigWBBtnPressHide this!=pWB";
-        return;
+    const bool bOtherLayer = m_bCommentType && !m_bSponsor;
+    const QPoint topLeft =
+        bOtherLayer ? mapToGlobal(QPoint(0, 0)) : ExtendScreenManager::GetInstance()->GetInShareScreenRect().topLeft();
+    const QRect rcPicture(topLeft, size());
+    QList<unsigned long long> excluded;
+    if (QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr())
+        excluded << GetCGWndIDByQWidgetPtr(pip, true, false);
+    const QString qstrPath = qstrFolder + qstrFile;
+    qInfo() << "[APP]sigWBBtnPressSave nsRcWB:" << rcPicture << ",qstrWBCapture:" << qstrPath;
+    qInfo() << "[APP]sigWBBtnPressSave excluded windows:" << excluded;
+    m_qstrLastSavedPage.clear();
+    if (m_iWBStatus == 2)
+        LumoWB::shared()->getScreenShotWithRealRect(rcPicture, qstrPath, excluded);
+
+    // The kit writes the picture before it returns: the file tells the outcome.
+    const bool bSaved = QFileInfo(qstrPath).isFile();
+    if (bSaved)
+        m_qstrLastSavedPage = qstrPath;
+    else
+        qWarning() << "[APP]sigWBBtnPressSave: no picture was written";
+    Toast* toast = roomToast(bSaved ? tr("当前页面内容已保存到图片文件夹中") : tr("当前页面保存失败，请重试"));
+    if (toast && m_bCommentType && m_bSponsor) {
+        const QRect avail = QGlobalData::GetCurAvailableRect(this);
+        toast->move(avail.center() - QPoint(toast->width() / 2, toast->height() / 2));
     }
-    qInfo() << "sigWBBtnPressHide access, this:" << static_cast<const void*>(this);
-    if (width() == 0 || height() == 0) {
-        roomToast(tr("共享在小窗时不支持批注"));
-        return;
-    }
-    if (!bHide && !m_bWBConnected) {
-        roomToast(tr("白板连接异常，请稍后再试"));
-        return;
-    }
-    if (bHide) {
-        m_pWBToolbar->hide();
-        changeToPreWBTool();
-        SetIgnoresMouseEvens(true);
-    } else {
-        m_bPlaceToolbar = false;
-        resetWBToolPos();
-        m_pWBToolbar->showNormal();
-        m_pWBToolbar->raise();
-        SetIgnoresMouseEvens(false);
-        SetWBTool();
-        VirClickWB();
-    }
+    changeToPreWBTool();
     hideWBPopup();
 }
 
-void DlgWhiteBoard::onShareToolClickAnnonate()
+void DlgWhiteBoard::onPressSaveEnd()
 {
-    qInfo() << "[APP]sigShareToolClickAnnonate, m_bSponsor:" << m_bSponsor << ", m_bCommentType:" << m_bCommentType;
-    if (!m_bCommentType)
-        return;
-    const bool bOtherShare = ShareManager::GetInstance()->IsOtherShare();
-    if (bOtherShare != m_bSponsor)
-        emit QGlobalData::Instance().sigWBBtnPressHide(false, this);
-    QGlobalData::Instance().m_bClickAnnonate1 = false;
-    QGlobalData::Instance().m_bClickAnnonate = false;
+    if (QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr())
+        GetCGWndIDByQWidgetPtr(pip, false, false);
 }
 
-void DlgWhiteBoard::VirClickWB()
-{
-    // The kit's view takes the keys (its text tool).
-    if (QWidget* view = LumoWBMacDelegate::controlView())
-        if (m_pWBToolbar->isVisible() && !m_pDlgOverWB)
-            view->setFocus();
-}
+// ---- drawing rights ----
 
 void DlgWhiteBoard::SetEnableWB(CVideoCtrl* pVideoCtrl, int iEnable)
 {
@@ -210,23 +403,54 @@ void DlgWhiteBoard::SetEnableWB(CVideoCtrl* pVideoCtrl, int iEnable)
         return;
     }
     const bool bEnable = iEnable != 0;
+    // The text says what happened: any non-zero right lets the user draw.
     const QString qstrText =
         pVideoCtrl->GetNickName() + (bEnable ? tr(" 开启白板批注权限") : tr(" 关闭白板批注权限"));
-    qInfo() << "[APP]SetEnableWB, iSrcRole:" << pVideoCtrl->GetRole() << ", qstrName:" << pVideoCtrl->GetNickName()
-            << iEnable;
-    if (m_iWBStatus == 2) {
-        LumoWB* kit = LumoWB::shared();
-        if (bEnable) {
-            m_pWBToolbar->showNormal();
-            m_pWBToolbar->raise();
-            kit->setEditAbilityWithCan(true);
-            SetWBTool();
-        } else {
-            m_pWBToolbar->hide();
-            kit->changeToolWithTool(14, QStringLiteral("0"));
-            kit->setEditAbilityWithCan(false);
-            setCursor(Qt::ArrowCursor);
-        }
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    qInfo() << "[APP]SetEnableWB, iSrcRole:" << pVideoCtrl->GetRole() << ", iLocalRole:" << (local ? local->GetRole() : 0)
+            << ", qstrName:" << pVideoCtrl->GetNickName() << iEnable;
+    if (bEnable) {
+        if (m_iWBStatus == 2)
+            LumoWB::shared()->setEditAbilityWithCan(true);
+        // The tools come up with input reaching the kit, as the toolbar's own showing does.
+        showTools();
+    } else {
+        m_pWBToolbar->hide();
+        m_pDlgWBHide->hide();
+        sendKitTool(kToolNone);
+        if (m_iWBStatus == 2)
+            LumoWB::shared()->setEditAbilityWithCan(false);
+        setCursor(Qt::ArrowCursor);
     }
     roomToast(qstrText, this);
+}
+
+void DlgWhiteBoard::SetEnableWBForAnnonate(bool bEnable)
+{
+    if (bEnable) {
+        sendKitTool(kToolSelect);
+        m_pWBToolbar->setCurBtnTypePress(DlgWhiteBoardToolbar::BtnSelect);
+        m_pWBToolbar->update();
+    }
+    if (m_iWBStatus == 2)
+        LumoWB::shared()->setEditAbilityWithCan(!bEnable);
+}
+
+void DlgWhiteBoard::onUpdateAnnonateRight(int iEditControl, int iEditorName, int iEnBoardEdit)
+{
+    qInfo() << "WB sigUpdateAnnonateRight, iEditControl:" << iEditControl << ",iEditorName:" << iEditorName
+            << ", this:" << static_cast<const void*>(this) << iEnBoardEdit;
+    if (!m_bCommentType)
+        return;
+    if (ShareManager::GetInstance()->IsShareSameToDesktop()) {
+        qInfo() << "local share, this:" << static_cast<const void*>(this);
+        if (!m_bSponsor)
+            return;
+    } else if (iEditControl != 2) {
+        m_pDlgWBHide->hide();
+        m_pWBToolbar->hide();
+        SetIgnoresMouseEvens(true);
+    }
+    if (m_iWBStatus == 2)
+        LumoWB::shared()->updateForIsShowDrawerNicknameWithIsShow(iEditorName == 1);
 }

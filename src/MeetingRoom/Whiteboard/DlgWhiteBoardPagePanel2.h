@@ -1,0 +1,41 @@
+#pragma once
+// The whiteboard's page indicator "%1 / %2" with a previous and a next
+// arrow. A press asks for the neighbouring page (hub sigWBChangeToPageIdx
+// naming its board); the numbers come back from the kit's page reports.
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+class DlgWhiteBoardPagePanel2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit DlgWhiteBoardPagePanel2(QWidget* parent);
+
+    void setPageParam(int iCurPage, int iPageCount);
+    void setCanChangePage(bool bCan);
+    void setCanUpdate(bool bCan);
+    int getCurPageIdx() const { return m_iCurPage; }
+    int pageCount() const { return m_iPageCount; }
+    bool canChangePage() const { return m_bCanChangePage; }
+    void set720P(bool b720P);
+    // The arrows as last painted (null before).
+    QRect nextRect() const { return m_rcNext; }
+    QRect preRect() const { return m_rcPre; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_imgNext;
+    QImage m_imgNextOn;
+    QImage m_imgPre;
+    QImage m_imgPreOn;
+    bool m_bCanChangePage = false;
+    bool m_bCanUpdate = false;
+    int m_iCurPage = 1;
+    int m_iPageCount = 10;
+    QRect m_rcNext;
+    QRect m_rcPre;
+};

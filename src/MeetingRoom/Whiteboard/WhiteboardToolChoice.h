@@ -1,0 +1,45 @@
+#pragma once
+// The whiteboard tools' numbers and the choice remembered per kind of
+// board: toolbar buttons and the kit's tools, and the last tool, pen,
+// highlighter and shape the user chose, kept by the settings object. Both
+// board generations use it.
+
+#include "CGlobal.h"
+
+namespace WhiteboardToolChoice {
+
+// What the pickers offer: width and colour positions, shape kinds.
+constexpr int kWidthCount = 5;
+constexpr int kColorCount = 7;
+constexpr int kShapeCount = 7;
+// The kit's diagram kind of a free line (pen and highlighter).
+constexpr int kFreeLine = 4;
+
+// The kit tool of a toolbar button (0 for a button without one).
+int kitToolOfButton(int iButton);
+// The toolbar button of a kit tool (0 for a tool without one).
+int buttonOfKitTool(int iKitTool);
+
+// A remembered choice the pickers and the kit can take: every index in its
+// range. Values read back out of range become 0 (logged).
+struct Choice {
+    int iButton = 0;
+    int iPenWidth = 0;
+    int iPenColor = 0;
+    int iLightWidth = 0;
+    int iLightColor = 0;
+    int iShape = 0;
+    int iShapeWidth = 0;
+    int iShapeColor = 0;
+    bool operator==(const Choice& o) const;
+};
+Choice fromRecord(const CGlobal::WBToolRecord& record);
+
+// The record of a kind of board: annotation layers (notes) or whiteboards.
+Choice remembered(bool bNote);
+void rememberTool(bool bNote, int iButton);
+void rememberPen(bool bNote, int iWidth, int iColor);
+void rememberLight(bool bNote, int iWidth, int iColor);
+void rememberShape(bool bNote, int iShape, int iWidth, int iColor);
+
+} // namespace WhiteboardToolChoice

@@ -1,0 +1,556 @@
+// The whiteboard's tools in a joined room, on the stand-in kit: the pickers
+// chosen with the mouse reach the kit and are remembered per kind of board,
+// the clear menu clears own or everyone's strokes, pages turn, the page is
+// saved as a picture, drawing rights switch drawing, and the tools go away
+// behind the hide button and come back.
+#include "RoomFixture.h"
+#include "SharePickerDriver.h"
+
+#include "Dialog/DlgLumoMsgBox.h"
+#include "LumoWBSDK.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardHide.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardPenSelect.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardShareTipBar.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardToolCleanMenu.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
+#include "ZelSimWhiteboard.h"
+#include "ZelSimWhiteboardTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace ControllerTest;
+using Bar = DlgWhiteBoardToolbar;
+
+namespace {
+
+const char kSharer[] = "u20001";
+const QColor kBoardColour(239, 240, 245);
+
+MeetingRoomShareManager* manager() { return MeetingRoomShareManager::GetInstance(); }
+DlgWhiteBoard* board() { return DlgWhiteBoard::GetWBInstPtr(); }
+
+bool running(DlgWhiteBoard* wb) { return wb && wb->isKitRunning() && ZelSim::whiteboard().run == 2; }
+
+// Both kinds of board start from an all-zero record.
+void forgetToolChoices()
+{
+    CGlobal& g = CGlobal::Instance();
+    g.SaveWBToolSel(0);
+    g.SaveWBPenSel(0, 0);
+    g.SaveWBLightSel(0, 0);
+    g.SaveWBShapeSel(0, 0, 0);
+    g.SaveNoteToolSel(0);
+    g.SaveNotePenSel(0, 0);
+    g.SaveNoteLightSel(0, 0);
+    g.SaveNoteShapeSel(0, 0, 0);
+}
+
+void drawLine(const QPoint& from, const QPoint& to)
+{
+    QWidget* view = ZelSim::whiteboardView();
+    QVERIFY(view);
+    auto send = [view](QEvent::Type type, const QPoint& pt, Qt::MouseButtons held) {
+        QMouseEvent event(type, pt, view->mapToGlobal(pt), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i)
+        send(QEvent::MouseMove, from + (to - from) * i / 10, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+QColor pixelOf(QWidget* w, const QPoint& pt) { return w->grab().toImage().pixelColor(pt); }
+
+void pressToolbar(Bar* bar, int id)
+{
+    QTRY_VERIFY(!bar->buttonRect(id).isNull());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(id).center());
+}
+
+// The picker's entry pressed as the user does, once it is laid out.
+void pickEntry(DlgWhiteBoardPenSelect* picker, const QRect& entry)
+{
+    QVERIFY(picker->isVisible());
+    QVERIFY(!entry.isNull());
+    QTest::mouseClick(picker, Qt::LeftButton, {}, entry.center());
+}
+
+bool kitCallSent(const QString& name, const QVariantList& args)
+{
+    for (const ZelSim::Call& c : ZelSim::calls(name))
+        if (c.args == args)
+            return true;
+    return false;
+}
+
+QList<QVariantList> kitCalls(const QString& name)
+{
+    QList<QVariantList> out;
+    for (const ZelSim::Call& c : ZelSim::calls(name))
+        out << c.args;
+    return out;
+}
+
+QPushButton* buttonLabelled(QWidget* w, const QString& text)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+DlgLumoMsgBox* boxOver(QWidget* menu)
+{
+    for (DlgLumoMsgBox* box : menu->findChildren<DlgLumoMsgBox*>())
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+class TstWhiteboardTools : public QObject {
+    Q_OBJECT
+    ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
+    QTemporaryDir m_pictures;
+
+    [[nodiscard]] bool joinRoom(std::function<void()> before = {})
+    {
+        RoomTest::Join how;
+        how.before = [before] {
+            forgetToolChoices();
+            if (before)
+                before();
+            return true;
+        };
+        return m_room.join(how);
+    }
+
+    // The user shares the whiteboard from the room's picker; its tools are up.
+    [[nodiscard]] bool ownBoardRuns(std::function<void()> before = {})
+    {
+        if (!joinRoom(std::move(before)))
+            return false;
+        if (!SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard) ||
+            !ZelSim::settle())
+            return false;
+        return QTest::qWaitFor(
+            [] { return running(board()) && board()->toolbar()->isVisible() && board()->pagePanel()->isVisible(); },
+            10000);
+    }
+
+    // Another attendee's whiteboard, its start-up done with the tools away.
+    [[nodiscard]] bool othersBoardRuns()
+    {
+        if (!joinRoom() || !ZelSim::startAttendeeShare(kSharer, 3) || !ZelSim::settle())
+            return false;
+        return QTest::qWaitFor([] { return running(board()) && !ZelSim::whiteboard().inputEnabled; }, 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_run.begin();
+        // The platform's Pictures folder is a private one (in the home folder, as tests see it).
+        QVERIFY(m_pictures.isValid());
+        qputenv("HOME", m_pictures.path().toLocal8Bit());
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                 m_pictures.path() + QStringLiteral("/Pictures"));
+    }
+    void cleanupTestCase() { m_run.end(); }
+    void cleanup()
+    {
+        ZelSim::setResult(QStringLiteral("LumoWB::getScreenShotWithRealRect"), 0);
+        if (DlgLumoMsgBox* tip = DlgLumoMsgBox::NonblockTip())
+            tip->hide();
+        manager()->HideLumoWBAndAnnonate();
+        QVERIFY(ZelSim::settle());
+        QVERIFY(m_room.close());
+        manager()->ResetData();
+        ShareManager::GetInstance()->SetShareStatus(0);
+        QGlobalData::Instance().SetMySelfShare(false);
+        QTRY_COMPARE(DlgWhiteBoard::s_pSem->available(), 1);
+        clearToasts();
+    }
+
+    // ---- pickers and remembered choices ----
+
+    void penPickerChoiceDrawsAndIsRemembered()
+    {
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        Bar* bar = wb->toolbar();
+        pressToolbar(bar, Bar::BtnPen);
+        DlgWhiteBoardPenSelect* picker = wb->penSelect();
+        QTRY_VERIFY(picker->isVisible());
+        QVERIFY(!wb->highlighterSelect()->isVisible());
+        // Centred over the pen button, just above the toolbar.
+        const QRect button = bar->getBtnPenRect();
+        QCOMPARE(picker->x(), bar->x() + button.left() + button.width() / 2 - picker->width() / 2);
+        QCOMPARE(picker->y(), bar->y() - picker->height() - 8);
+        picker->grab();
+        pickEntry(picker, picker->colorRect(5));
+        pickEntry(picker, picker->widthRect(4));
+        QCOMPARE(ZelSim::whiteboard().tool, 1);
+        QCOMPARE(ZelSim::whiteboard().colorIdx, 5);
+        QCOMPARE(ZelSim::whiteboard().widthIdx, 4);
+        drawLine(QPoint(100, 150), QPoint(300, 150));
+        QTRY_COMPARE(pixelOf(wb, QPoint(200, 150)), ZelSim::whiteboardColor(5));
+        // Remembered for whiteboards, and kept by the library across a restart.
+        CGlobal::Instance(true);
+        const CGlobal::WBToolRecord& wbRecord = CGlobal::Instance().m_stWBToolSel;
+        QCOMPARE(wbRecord.iToolType, int(Bar::BtnPen));
+        QCOMPARE(wbRecord.iPenType, 4);
+        QCOMPARE(wbRecord.iPenColorIdx, 5);
+        QCOMPARE(CGlobal::Instance().m_stNoteToolSel.iPenColorIdx, 0);
+    }
+
+    void shapePickerSendsTheShape()
+    {
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        pressToolbar(wb->toolbar(), Bar::BtnShape);
+        DlgWhiteBoardPenSelect* picker = wb->shapeSelect();
+        QTRY_VERIFY(picker->isVisible());
+        QCOMPARE(picker->height(), 161);
+        picker->grab();
+        pickEntry(picker, picker->shapeRect(3));
+        pickEntry(picker, picker->colorRect(4));
+        QCOMPARE(ZelSim::whiteboard().tool, 12);
+        QCOMPARE(ZelSim::whiteboard().diagramKind, 3);
+        QCOMPARE(wb->toolbar()->shapeType(), 3);
+        QVERIFY(kitCallSent(QStringLiteral("LumoWB::setColorAndLineWidthWithIndexColor"), {4, 0, 12}));
+        const CGlobal::WBToolRecord& r = CGlobal::Instance().m_stWBToolSel;
+        QCOMPARE(r.iToolType, int(Bar::BtnShape));
+        QCOMPARE(r.iShapeType, 3);
+        QCOMPARE(r.iShapeColorIdx, 4);
+        // A triangle's edge where the pointer was dragged.
+        drawLine(QPoint(100, 300), QPoint(300, 400));
+        QTRY_COMPARE(ZelSim::whiteboard().strokes, 1);
+        QCOMPARE(pixelOf(wb, QPoint(100, 400)), ZelSim::whiteboardColor(4));
+    }
+
+    // The next board of the kind starts with the last choice; the other kind keeps its own.
+    void rememberedChoiceIsRestoredAtTheNextStart()
+    {
+        QVERIFY(ownBoardRuns([] {
+            CGlobal& g = CGlobal::Instance();
+            g.SaveWBToolSel(Bar::BtnHighlighter);
+            g.SaveWBLightSel(2, 6);
+            g.SaveNoteToolSel(Bar::BtnShape);
+            g.SaveNoteLightSel(4, 3);
+        }));
+        DlgWhiteBoard* wb = board();
+        QTRY_COMPARE(ZelSim::whiteboard().tool, 11);
+        QCOMPARE(wb->toolbar()->getCurPressBtnType(), int(Bar::BtnHighlighter));
+        QVERIFY(kitCallSent(QStringLiteral("LumoWB::setColorAndLineWidthWithIndexColor"), {6, 2, 11}));
+        QCOMPARE(ZelSim::whiteboard().diagramKind, 4);
+        QCOMPARE(wb->highlighterSelect()->GetPenColorIdx(), 6);
+        QCOMPARE(wb->highlighterSelect()->GetPenType(), 2);
+    }
+
+    void freshRecordMarksNoButton()
+    {
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        QTRY_VERIFY(kitCallSent(QStringLiteral("LumoWB::changeToolWithTool"), {0, QStringLiteral("0")}));
+        QCOMPARE(wb->toolbar()->getCurPressBtnType(), 0);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("LumoWB::setDiagramTypeWithKind")), 0);
+    }
+
+    // Values the library hands back out of the pickers' ranges start from 0.
+    void storedChoiceOutOfRangeIsNotApplied()
+    {
+        QVERIFY(ownBoardRuns([] {
+            CGlobal& g = CGlobal::Instance();
+            g.SaveWBToolSel(Bar::BtnPen);
+            g.SaveWBPenSel(9, -3);
+            g.SaveWBShapeSel(70, 2, 100);
+        }));
+        DlgWhiteBoard* wb = board();
+        QTRY_VERIFY(kitCallSent(QStringLiteral("LumoWB::setColorAndLineWidthWithIndexColor"), {0, 0, 1}));
+        for (const QVariantList& args : kitCalls(QStringLiteral("LumoWB::setColorAndLineWidthWithIndexColor"))) {
+            QVERIFY(args.at(0).toInt() >= 0 && args.at(0).toInt() < 7);
+            QVERIFY(args.at(1).toInt() >= 0 && args.at(1).toInt() < 5);
+        }
+        QCOMPARE(wb->shapeSelect()->GetShapeType(), 0);
+        QCOMPARE(wb->toolbar()->getCurPressBtnType(), int(Bar::BtnPen));
+    }
+
+    // Another board's picker is none of this board's business.
+    void anotherBoardsPickerLeavesTheChoiceAlone()
+    {
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        pressToolbar(wb->toolbar(), Bar::BtnLaser);
+        QCOMPARE(CGlobal::Instance().m_stWBToolSel.iToolType, int(Bar::BtnLaser));
+        ZelSim::clearJournal();
+        // A second window's pickers report as it is made.
+        DlgWhiteBoard* other = DlgWhiteBoard::GetAnnonateInstOtherShare();
+        QVERIFY(other && other != wb);
+        other->penSelect()->show();
+        QCOMPARE(CGlobal::Instance().m_stWBToolSel.iToolType, int(Bar::BtnLaser));
+        QCOMPARE(ZelSim::whiteboard().tool, 2);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("LumoWB::changeToolWithTool")), 0);
+        DlgWhiteBoard::ReleaseAnnonateInstOtherShare();
+    }
+
+    void undoAfterThePenComesBackToThePen()
+    {
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        pressToolbar(wb->toolbar(), Bar::BtnPen);
+        QTRY_VERIFY(wb->penSelect()->isVisible());
+        wb->penSelect()->grab();
+        pickEntry(wb->penSelect(), wb->penSelect()->colorRect(6));
+        drawLine(QPoint(100, 150), QPoint(300, 150));
+        QTRY_VERIFY(wb->toolbar()->isToolEnabled(Bar::BtnUndo));
+        ZelSim::clearJournal();
+        pressToolbar(wb->toolbar(), Bar::BtnUndo);
+        QCOMPARE(kitCalls(QStringLiteral("LumoWB::changeToolWithTool")),
+                 (QList<QVariantList>{{10, QStringLiteral("0")}, {1, QStringLiteral("0")}}));
+        QVERIFY(kitCallSent(QStringLiteral("LumoWB::setColorAndLineWidthWithIndexColor"), {6, 0, 1}));
+        QCOMPARE(wb->toolbar()->getCurPressBtnType(), int(Bar::BtnPen));
+        QTRY_COMPARE(pixelOf(wb, QPoint(200, 150)), kBoardColour);
+    }
+
+    // ---- the clear menu ----
+
+    void clearMenuClearsOwnOrEveryonesStrokes_data()
+    {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("left");   // strokes after
+        QTest::newRow("own, confirmed") << true << true << 1;
+        QTest::newRow("everyone's, confirmed") << false << true << 0;
+        QTest::newRow("everyone's, cancelled") << false << false << 2;
+    }
+    void clearMenuClearsOwnOrEveryonesStrokes()
+    {
+        QFETCH(bool, local);
+        QFETCH(bool, ok);
+        QFETCH(int, left);
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        drawLine(QPoint(100, 150), QPoint(300, 150));
+        QVERIFY(ZelSim::whiteboardDrawAsMember(kSharer, QStringLiteral("李四"), {QPointF(10, 40), QPointF(60, 40)}));
+        QTRY_COMPARE(ZelSim::whiteboard().strokes, 2);
+        pressToolbar(wb->toolbar(), Bar::BtnClean);
+        DlgWhiteBoardToolCleanMenu* menu = wb->cleanMenu();
+        QTRY_VERIFY(menu->isVisible());
+        const QRect button = wb->toolbar()->getBtnCleanRect();
+        QCOMPARE(menu->x(), wb->toolbar()->x() + button.left() + button.width() / 2 - menu->width() / 2);
+        QTest::mouseClick(local ? menu->cleanLocalButton() : menu->cleanAllButton(), Qt::LeftButton);
+        DlgLumoMsgBox* box = nullptr;
+        QTRY_VERIFY((box = boxOver(menu)));
+        // The answer comes back through the hub and the menu's board clears.
+        QSignalSpy clears(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBBtnCleanScreen);
+        QTest::mouseClick(ok ? box->okButton() : buttonLabelled(box, QStringLiteral("取消")), Qt::LeftButton);
+        QTRY_COMPARE(clears.count(), 1);
+        QTRY_COMPARE(ZelSim::whiteboard().strokes, left);
+        const QString scope = local ? QStringLiteral("1") : QStringLiteral("0");
+        QCOMPARE(kitCallSent(QStringLiteral("LumoWB::changeToolWithTool"), {9, scope}), ok);
+        QCOMPARE(ZelSim::whiteboard().ownStrokes, ok ? 0 : 1);
+    }
+
+    // ---- pages ----
+
+    void pagesTurnOnThePanel()
+    {
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        DlgWhiteBoardPagePanel2* panel = wb->pagePanel();
+        QTRY_COMPARE(wb->totalPages(), 1);
+        QVERIFY(ZelSim::whiteboardPageReport(1, 3));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(wb->totalPages(), 3);
+        // The arrows are there once the board's first frame is done.
+        QTRY_VERIFY((panel->grab(), !panel->nextRect().isNull()));
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->nextRect().center());
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(lastArgs(QStringLiteral("LumoWB::changePageToPageNum")), QVariantList{2});
+        QTRY_COMPARE(wb->curPage(), 2);
+        QVERIFY(panel->isVisible());
+    }
+
+    void pageOutsideTheCountIsDropped_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("beyond the count") << 4;
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -2;
+    }
+    void pageOutsideTheCountIsDropped()
+    {
+        QFETCH(int, page);
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        QVERIFY(ZelSim::whiteboardPageReport(1, 3));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(wb->totalPages(), 3);
+        ZelSim::clearJournal();
+        emit QGlobalData::Instance().sigWBChangeToPageIdx(wb, page);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount(QStringLiteral("LumoWB::changePageToPageNum")), 0);
+        QCOMPARE(wb->curPage(), 1);
+    }
+
+    // ---- saving ----
+
+    void savedPageShowsItsOutcome_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("written") << false << "当前页面内容已保存到图片文件夹中";
+        QTest::newRow("capture failed") << true << "当前页面保存失败，请重试";
+    }
+    void savedPageShowsItsOutcome()
+    {
+        QFETCH(bool, fails);
+        QFETCH(QString, toast);
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        drawLine(QPoint(100, 150), QPoint(300, 150));
+        QDir(m_pictures.path() + QStringLiteral("/Pictures/wbcapture")).removeRecursively();
+        if (fails)
+            ZelSim::setResult(QStringLiteral("LumoWB::getScreenShotWithRealRect"), 5);
+        clearToasts();
+        pressToolbar(wb->toolbar(), Bar::BtnSave);
+        QTRY_VERIFY(toastTexts().contains(toast));
+        const QStringList files = QDir(m_pictures.path() + QStringLiteral("/Pictures/wbcapture")).entryList(QDir::Files);
+        QCOMPARE(QGlobalData::Instance().m_qstrWBPagePath, m_pictures.path() + QStringLiteral("/Pictures/wbcapture/"));
+        if (fails) {
+            QVERIFY(files.isEmpty());
+            QVERIFY(wb->lastSavedPage().isEmpty());
+            return;
+        }
+        QCOMPARE(files.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}_page1\\.png$")).match(files.first()).hasMatch());
+        const QImage picture(wb->lastSavedPage());
+        QCOMPARE(picture.size(), wb->size());
+        QCOMPARE(picture.pixelColor(200, 150), ZelSim::whiteboardColor(2));
+    }
+
+    // ---- drawing rights ----
+
+    void drawingRightFollowsTheSharer_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<bool>("draws");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("withdrawn") << 0 << false << "李四 关闭白板批注权限";
+        QTest::newRow("granted") << 1 << true << "李四 开启白板批注权限";
+        QTest::newRow("right 2 lets draw") << 2 << true << "李四 开启白板批注权限";
+    }
+    void drawingRightFollowsTheSharer()
+    {
+        QFETCH(int, right);
+        QFETCH(bool, draws);
+        QFETCH(QString, toast);
+        QVERIFY(othersBoardRuns());
+        DlgWhiteBoard* wb = board();
+        QVERIFY(ZelSim::sharerSetsDrawingRight(right));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(toastTexts().contains(toast));
+        QCOMPARE(ZelSim::whiteboard().canEdit, draws);
+        QCOMPARE(wb->toolbar()->isVisible(), draws);
+        QVERIFY(!wb->hideButton()->isVisible());
+        // With the right the user takes the pen and draws under the mouse.
+        if (draws)
+            pressToolbar(wb->toolbar(), Bar::BtnPen);
+        drawLine(QPoint(100, 150), QPoint(300, 150));
+        QTRY_COMPARE(ZelSim::whiteboard().ownStrokes, draws ? 1 : 0);
+    }
+
+    // ---- hiding the tools ----
+
+    void hideButtonPutsTheToolsAwayAndBack()
+    {
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        Bar* bar = wb->toolbar();
+        wb->setGeometry(100, 50, 1400, 900);
+        pressToolbar(bar, Bar::BtnPen);
+        pressToolbar(bar, Bar::BtnHide);
+        QTRY_VERIFY(wb->hideButton()->isVisible());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!ZelSim::whiteboard().inputEnabled);
+        QCOMPARE(ZelSim::whiteboard().tool, 2);
+        QCOMPARE(wb->hideButton()->pos(), QPoint(105, 50 + 900 - bar->height()));
+        // The tip bar stands beside the hide button's place, the board's left counted once.
+        wb->resize(1300, 900);
+        QCOMPARE(wb->shareTipBar()->x(), 100 + 5 + wb->hideButton()->width());
+        QCOMPARE(wb->hideButton()->pos(), QPoint(105, 50 + 900 - bar->height()));
+        QTest::mouseClick(wb->hideButton(), Qt::LeftButton, {}, QPoint(30, 30));
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(!wb->hideButton()->isVisible());
+        QVERIFY(ZelSim::whiteboard().inputEnabled);
+        // The pen chosen before comes back with the tools.
+        QCOMPARE(ZelSim::whiteboard().tool, 1);
+        QCOMPARE(bar->getCurPressBtnType(), int(Bar::BtnPen));
+        drawLine(QPoint(100, 150), QPoint(300, 150));
+        QTRY_COMPARE(ZelSim::whiteboard().ownStrokes, 1);
+    }
+
+    void narrowWhiteboardUsesTheCompactLayout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("1599") << 1599 << true;
+        QTest::newRow("1600") << 1600 << false;
+    }
+    void narrowWhiteboardUsesTheCompactLayout()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, compact);
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        wb->resize(width, 900);
+        // The toolbar's compact margin, once taken, stays for its life.
+        if (compact)
+            QVERIFY(!wb->toolbar()->isLargeScreen());
+        QCOMPARE(wb->penSelect()->is720P(), compact);
+        QCOMPARE(wb->shapeSelect()->is720P(), compact);
+        const QRect boardRect(wb->pos(), wb->size());
+        QCOMPARE(wb->pagePanel()->pos(), QPoint(boardRect.right() + 1 - wb->pagePanel()->width() - 12,
+                                                boardRect.bottom() + 1 - wb->pagePanel()->height() - 12));
+    }
+
+    // The share tip bar switches between its two looks and lends the room's toolbar.
+    void shareTipBarShowsTheRoomToolbar()
+    {
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        DlgWhiteBoardShareTipBar* tip = wb->shareTipBar();
+        QTRY_VERIFY(tip->isVisible());
+        QCOMPARE(tip->GetStatus(), 0);
+        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(tip->GetStatus(), 1);
+        QWidget* roomBar = wb->GetRoomToolbarPtr();
+        if (roomBar) {
+            QTRY_VERIFY(roomBar->isVisible());
+            QCOMPARE(tip->y(), roomBar->y() - tip->height() - 1);
+        }
+        tip->grab();
+        QTest::mouseClick(tip, Qt::LeftButton, {}, tip->collapseRect().center());
+        QCOMPARE(tip->GetStatus(), 0);
+        if (roomBar)
+            QVERIFY(!roomBar->isVisible());
+    }
+};
+
+ZEL_TEST_MAIN(TstWhiteboardTools)
+#include "tst_whiteboardtools.moc"
