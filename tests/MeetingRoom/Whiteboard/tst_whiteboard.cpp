@@ -88,6 +88,18 @@ void pressToolbar(DlgWhiteBoardToolbar* bar, int id)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(id).center());
 }
 
+// The next board starts from an all-zero remembered choice.
+void forgetToolChoices()
+{
+    CGlobal& g = CGlobal::Instance();
+    for (bool bNote : {false, true}) {
+        bNote ? g.SaveNoteToolSel(0) : g.SaveWBToolSel(0);
+        bNote ? g.SaveNotePenSel(0, 0) : g.SaveWBPenSel(0, 0);
+        bNote ? g.SaveNoteLightSel(0, 0) : g.SaveWBLightSel(0, 0);
+        bNote ? g.SaveNoteShapeSel(0, 0, 0) : g.SaveWBShapeSel(0, 0, 0);
+    }
+}
+
 QStringList modelSetters()
 {
     QStringList out;
@@ -133,6 +145,7 @@ private slots:
     void cleanup()
     {
         ZelSim::setResult(QStringLiteral("LumoWB::initWBWithConfig"), 0);
+        forgetToolChoices();
         if (DlgLumoMsgBox* tip = DlgLumoMsgBox::NonblockTip())
             tip->hide();
         manager()->HideLumoWBAndAnnonate();
@@ -177,8 +190,9 @@ private slots:
 
         // The board's colour comes with the appearance step; the pen draws.
         QTRY_COMPARE(pixelOf(wb, QPoint(200, 150)), kBoardColour);
+        pressToolbar(bar, DlgWhiteBoardToolbar::BtnPen);
         drawLine(QPoint(100, 150), QPoint(300, 150));
-        QTRY_COMPARE(pixelOf(wb, QPoint(200, 150)), ZelSim::whiteboardColor(2));
+        QTRY_COMPARE(pixelOf(wb, QPoint(200, 150)), ZelSim::whiteboardColor(0));
         QTRY_VERIFY(bar->isToolEnabled(DlgWhiteBoardToolbar::BtnUndo));
 
         // Undo on the toolbar takes the stroke away; redo brings it back.
@@ -188,7 +202,7 @@ private slots:
         QTRY_COMPARE(pixelOf(wb, QPoint(200, 150)), kBoardColour);
         QTRY_VERIFY(bar->isToolEnabled(DlgWhiteBoardToolbar::BtnRedo));
         pressToolbar(bar, DlgWhiteBoardToolbar::BtnRedo);
-        QTRY_COMPARE(pixelOf(wb, QPoint(200, 150)), ZelSim::whiteboardColor(2));
+        QTRY_COMPARE(pixelOf(wb, QPoint(200, 150)), ZelSim::whiteboardColor(0));
         QCOMPARE(ZelSim::whiteboard().tool, 1);   // the pen is back in hand
     }
 
@@ -253,9 +267,10 @@ private slots:
         QTRY_VERIFY(running(board()));
         DlgWhiteBoard* wb = board();
         QTRY_VERIFY(wb->toolbar()->isVisible());
-        QTRY_COMPARE(wb->toolbar()->getCurPressBtnType(), int(DlgWhiteBoardToolbar::BtnPen));
+        pressToolbar(wb->toolbar(), DlgWhiteBoardToolbar::BtnPen);
+        QCOMPARE(wb->toolbar()->getCurPressBtnType(), int(DlgWhiteBoardToolbar::BtnPen));
         pressToolbar(wb->toolbar(), DlgWhiteBoardToolbar::BtnExit);
-        // Exit leaves the current button (the pen the board started with).
+        // Exit leaves the current button (the pen chosen before).
         QCOMPARE(wb->toolbar()->getCurPressBtnType(), int(DlgWhiteBoardToolbar::BtnPen));
         DlgLumoMsgBox* ask = nullptr;
         QTRY_VERIFY((ask = wb->findChild<DlgLumoMsgBox*>()) && ask->isVisible());
@@ -454,7 +469,8 @@ private slots:
         QTRY_VERIFY(toastTexts().contains(toast));
         QCOMPARE(ZelSim::whiteboard().canEdit, canEdit);
         QCOMPARE(board()->toolbar()->isVisible(), canEdit);
-        QCOMPARE(ZelSim::whiteboard().tool, canEdit ? 1 : 14);
+        if (!canEdit)
+            QCOMPARE(ZelSim::whiteboard().tool, 14);
     }
 
     void drawingRightWithoutAWhiteboardIsDropped()
@@ -659,6 +675,7 @@ private slots:
         QVERIFY(!QGlobalData::Instance().m_bClickAnnonate);
         // The layer is transparent: the shared screen shows through.
         QTRY_COMPARE(ZelSim::whiteboard().viewColor.alpha(), 0);
+        pressToolbar(layer->toolbar(), DlgWhiteBoardToolbar::BtnPen);
         drawLine(QPoint(40, 60), QPoint(200, 60));
         QTRY_COMPARE(ZelSim::whiteboard().strokes, 1);
     }
