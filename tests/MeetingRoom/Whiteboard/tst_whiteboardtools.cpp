@@ -8,7 +8,11 @@
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "LumoWBSDK.h"
+#include "Controller/MeetingController.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareOtherTipBar.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardHide.h"
@@ -25,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -158,6 +163,55 @@ class TstWhiteboardTools : public QObject {
         if (!joinRoom() || !ZelSim::startAttendeeShare(kSharer, 3) || !ZelSim::settle())
             return false;
         return QTest::qWaitFor([] { return running(board()) && !ZelSim::whiteboard().inputEnabled; }, 10000);
+    }
+
+    // The layer over another member's screen share, its tools up, opened
+    // from the viewer's tip bar.
+    [[nodiscard]] bool viewerLayerRuns()
+    {
+        if (!joinRoom() || !ZelSim::startAttendeeShare(kSharer, 1) || !ZelSim::settle())
+            return false;
+        auto viewerBar = [] { return room() ? room()->GetShareOtherTipBarPtr() : nullptr; };
+        if (!QTest::qWaitFor([&] { return viewerBar() && viewerBar()->isVisible(); }, 60000))
+            return false;
+        DlgShareOtherTipBar* bar = viewerBar();
+        bar->grab();
+        const QScopedValueRollback<int> noDelay(MeetingController::s_iCommentsRoomDelayMs, 0);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->annotateRect().center());
+        if (!ZelSim::settle())
+            return false;
+        return QTest::qWaitFor(
+            [] {
+                DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstOtherSharePtr();
+                return layer && running(layer) && layer->toolbar()->isVisible();
+            },
+            10000);
+    }
+
+    // The layer over the user's own screen share, its tools up, opened from
+    // the share toolbar's annotate button.
+    [[nodiscard]] bool sponsorLayerRuns()
+    {
+        if (!joinRoom() ||
+            !SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display) ||
+            !ZelSim::settle())
+            return false;
+        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+        if (!QTest::qWaitFor([tip] { return tip->isVisible(); }, 10000))
+            return false;
+        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        if (!QTest::qWaitFor([bar] { return bar->isVisible(); }, 10000))
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnAnnotate).center());
+        if (!ZelSim::settle())
+            return false;
+        return QTest::qWaitFor(
+            [] {
+                DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstLocalSharePtr();
+                return layer && running(layer) && layer->toolbar()->isVisible();
+            },
+            10000);
     }
 
 private slots:
@@ -475,6 +529,24 @@ private slots:
         QTRY_COMPARE(ZelSim::whiteboard().ownStrokes, draws ? 1 : 0);
     }
 
+    // A right from a member the room does not know changes nothing.
+    void drawingRightFromAnUnknownMemberIsDropped()
+    {
+        QVERIFY(othersBoardRuns());
+        DlgWhiteBoard* wb = board();
+        stMsgContent* record = ZelSim::makeRecord("{}");
+        record->customer.device_id = "u99999";
+        record->customer.customer_id = 4242;
+        clearToasts();
+        ZelSim::postRecord(2198, record, 1);
+        QVERIFY(ZelSim::settle());
+        QTest::qWait(50);
+        for (const QString& text : toastTexts())
+            QVERIFY2(!text.contains(QStringLiteral("白板批注权限")), qPrintable(text));
+        QVERIFY(!wb->toolbar()->isVisible());
+        QVERIFY(running(wb));
+    }
+
     // ---- hiding the tools ----
 
     void hideButtonPutsTheToolsAwayAndBack()
@@ -527,6 +599,49 @@ private slots:
         const QRect boardRect(wb->pos(), wb->size());
         QCOMPARE(wb->pagePanel()->pos(), QPoint(boardRect.right() + 1 - wb->pagePanel()->width() - 12,
                                                 boardRect.bottom() + 1 - wb->pagePanel()->height() - 12));
+    }
+
+    // ---- annotation layers ----
+
+    // The sharer closes annotation to members: the viewer's tools go and
+    // input passes; drawers' names follow the sharer's choice.
+    void meetingAnnotationRightReachesTheViewerLayer()
+    {
+        QVERIFY(viewerLayerRuns());
+        DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstOtherSharePtr();
+        QVERIFY(ZelSim::sharerSetsAnnotationRight(0, 1, 1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!layer->toolbar()->isVisible());
+        QVERIFY(!layer->hideButton()->isVisible());
+        QVERIFY(layer->ignoresMouse());
+        QVERIFY(!ZelSim::whiteboard().inputEnabled);
+        QVERIFY(ZelSim::whiteboard().showNames);
+        QVERIFY(ZelSim::sharerSetsAnnotationRight(2, 0, 1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!ZelSim::whiteboard().showNames);
+        QVERIFY(!layer->toolbar()->isVisible());
+    }
+
+    // With its tools away the own share's layer lets every click through and
+    // the share shows the cursor; with them up it masks out the share's bars.
+    void sponsorLayerPassesClicksWhileItsToolsAreAway()
+    {
+        QVERIFY(sponsorLayerRuns());
+        DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstLocalSharePtr();
+        ZelSim::clearJournal();
+        pressToolbar(layer->toolbar(), Bar::BtnHide);
+        QTRY_VERIFY(layer->hideButton()->isVisible());
+        QVERIFY(layer->ignoresMouse());
+        QCOMPARE(lastArgs(QStringLiteral("CZelRTCHelper::SetCaptureCursor")), QVariantList{true});
+        QTest::mouseClick(layer->hideButton(), Qt::LeftButton, {}, QPoint(30, 30));
+        QTRY_VERIFY(layer->toolbar()->isVisible());
+        QVERIFY(!layer->ignoresMouse());
+        QCOMPARE(lastArgs(QStringLiteral("CZelRTCHelper::SetCaptureCursor")), QVariantList{false});
+        const QRect shareBar = DlgShareToolBar::GetInstance()->GetGlobalRect();
+        const QRect barInLayer(layer->mapFromGlobal(shareBar.topLeft()), shareBar.size());
+        QVERIFY(!layer->mask().isEmpty());
+        if (!barInLayer.intersected(layer->rect()).isEmpty())
+            QVERIFY(!layer->mask().contains(barInLayer.intersected(layer->rect()).center()));
     }
 
     // The share tip bar switches between its two looks and lends the room's toolbar.
