@@ -6,6 +6,8 @@
 // The Subtitles item is offered only to private-cloud accounts with the
 // subtitle right. Hiding the window stops the camera preview.
 
+#include "Component/NavBar_SettingWgt.h"
+
 #include <QWidget>
 
 #include <array>
@@ -13,7 +15,6 @@
 
 class QPushButton;
 class QStackedWidget;
-class NavBar_SettingWgt;
 class MainUISettingAboutFrm;
 class MainUISettingAbout2Wgt;
 class MainUISettingFeedbackWgt;
