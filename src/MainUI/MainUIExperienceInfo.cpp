@@ -114,6 +114,10 @@ void MainUIExperienceInfo::on_pushButtonCommit_clicked()
     if (result == FeedbackReport::Result::Accepted) {
         hide();
         m_pTextEdit->clear();
+        // The hidden group is not rebuilt on the next show: its ticks would
+        // go out again with the next report.
+        m_pVideoList->UnSelectAllButtons();
+        m_pShareList->UnSelectAllButtons();
     }
 }
 
