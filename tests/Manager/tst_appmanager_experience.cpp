@@ -74,7 +74,7 @@ class TstAppManagerExperience : public QObject {
     void type(const QString& text)
     {
         QTest::mouseClick(form()->textEdit()->viewport(), Qt::LeftButton);
-        TestSupport::typeIntoKeyboardFocus(text);
+        QTest::keyClicks(form()->textEdit(), text);
     }
 
 private slots:
@@ -184,6 +184,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form()));
         QVERIFY(!form()->videoList()->isVisible());
         type(QStringLiteral("again"));
+        QCOMPARE(form()->textEdit()->toPlainText(), QStringLiteral("again"));
         QTest::mouseClick(form()->commitButton(), Qt::LeftButton);
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelLogReportHelper::ReportBad")).args,
                  (QVariantList{QString(), QStringLiteral("again"), false}));
