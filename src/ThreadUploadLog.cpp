@@ -44,8 +44,21 @@ void ThreadUploadLog::setLogFileName(const QByteArray& utf8) { m_zipFileName = u
 
 void ThreadUploadLog::run() { upLoadFileStart(); }
 
+bool ThreadUploadLog::isPlainFileName(const QString& qstrName)
+{
+    return !qstrName.isEmpty() && !qstrName.contains(QLatin1Char('/')) && !qstrName.contains(QLatin1Char('\\')) &&
+           !qstrName.contains(QLatin1String("..")) && !qstrName.contains(QChar(0));
+}
+
 bool ThreadUploadLog::upLoadFileStart()
 {
+    // The name comes from the report service and becomes a path under the
+    // upload folder: anything but a plain file name could lead elsewhere.
+    const QString qstrName = QString::fromUtf8(m_zipFileName);
+    if (!isPlainFileName(qstrName)) {
+        qWarning().noquote() << "[APP]ThreadUploadLog archive name refused, nothing zipped:" << qstrName;
+        return false;
+    }
     const QString& userData = m_qstrUserData;
     const QString zipPath = userData + QStringLiteral("/uploadfile/") + QString::fromUtf8(m_zipFileName);
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zipLog.sh");

@@ -20,6 +20,9 @@ public:
     bool UpLoadFile(std::string strZipPathUtf8);
     static void startUploadLogProcess(const QString& qstrArg);
 
+    // A name the zip may take: a plain file name, no folder, no "..".
+    static bool isPlainFileName(const QString& qstrName);
+
     // Zip threads alive right now (requests still running or not yet freed).
     static int instanceCount();
 

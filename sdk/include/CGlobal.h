@@ -151,6 +151,8 @@ public:
     void SetEnableMeetingMinutes(bool on);
     bool IsCurrentEnableMeetingMinutes() const { return m_bCurMinutes; }
     void SetCurrentEnableMeetingMinutes(bool on);
+    // Marks the end of a change of the stored minutes choice.
+    void SaveLocalMeetingMinutes();
     void SetJoinCloseCamera(bool closed, const std::string& customerId);
     void SetShareWatermark(bool on, const std::string& customerId);
     bool LoadJoinCloseCamera(const std::string& customerId) const;

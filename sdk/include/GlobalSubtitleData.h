@@ -36,6 +36,10 @@ public:
     // More menu features: the AI summary is on; the meeting offers the
     // second generation of live subtitles.
     static bool bOpenAISummary;
+    // ---- settings window ----
+    // The account may use live subtitles in a private cloud (the settings
+    // window then offers its subtitles page).
+    static bool bSelfTranslateRight;
     static bool IsSportV2Subtitle();
     // In-meeting settings: where subtitles show (0 floating, 1 side panel),
     // on which screen (0 main, 1 extended, 2 both), the font's pixel size

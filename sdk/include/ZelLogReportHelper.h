@@ -12,7 +12,10 @@ public:
     void ReportMeetingLog(const std::string& url);
     void ResetUploadLogURL();
     void ReportGood();
-    void ReportBad(const std::string& text);
+    // A problem report: the categories (";"-separated) and the user's text,
+    // UTF-8. True when the service accepted it; zipName then names the log
+    // archive to upload (the service's text, unchecked).
+    bool ReportBad(const std::string& issues, const std::string& content, std::string& zipName, bool bCrash);
     void ReportDumpApp(const std::string& url, int sizeKB);
     void ReportStartApp();
 

@@ -53,6 +53,21 @@ public:
     // go through the store), anything else a package the client downloads.
     std::string GetMacUpgradeType() const;
 
+    // ---- settings window: personal meeting room, rights and feedback ----
+    // The fixed link of the personal meeting room (UTF-8), empty when nobody is logged in.
+    std::string GetFixedMeetingUrl() const;
+    // Rights of the logged-in account: the validity end as UTC seconds (any
+    // double the service sends, 0 when nobody is logged in) and the longest
+    // single meeting in minutes (-1: unlimited).
+    double GetRightExpired() const;
+    int GetSingleDuration() const;
+    // The library's local-time text of a UTC time in seconds.
+    void UtcTimeToLocalTime(unsigned long utcSeconds, QString& out) const;
+    // The feedback-issues JSON (UTF-8) as SetFeedConfig stored it; main thread.
+    std::string m_strFeedConfig;
+    // Whether attendees of the user's own meetings may share (1) or not (0).
+    int m_iShareDesktop = 1;
+
     // ---- joining and starting ----
     void SetPublicParam(int joinUserType);
     void GetSysConfig2(bool block, bool full);   // answered by SDKSignal::sigSignalGetSysCfgFinish

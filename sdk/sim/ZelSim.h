@@ -883,6 +883,20 @@ void setVersionCode(const QString& code);
 // Whether output enhancement is on in the engine, as the client last set it.
 bool sysAudioEnhance();
 
+// ---- settings window: meeting-room rights and feedback reports --------------
+// The logged-in account's validity end (CZelSignalHelper::GetRightExpired),
+// any double (negative, NaN); false when nobody is logged in.
+bool setRightExpired(double utcSeconds);
+// The feedback-issues JSON the service configures (the scenario's
+// "sysConfig" "feedbackIssues"): replaced, then handed to the client as the
+// library does after a system configuration (CGlobal::notifySetFeedBackConfig
+// with "feedback_issues", then notifyGetFeedBackConfig).
+void setFeedbackIssues(const std::string& json);
+// The archive name an accepted CZelLogReportHelper::ReportBad hands back
+// (any text; empty: "feedback_" and the time, ".zip"). A scripted result
+// on "CZelLogReportHelper::ReportBad" refuses the report.
+void setReportArchiveName(const std::string& name);
+
 // ---- lifetime --------------------------------------------------------------
 // Destroys every singleton of the stand-in and the service thread; the next
 // accessor call creates them anew (and reloads the scenario).

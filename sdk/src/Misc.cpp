@@ -53,11 +53,6 @@ void CZelLogReportHelper::ResetUploadLogURL() { enter(QStringLiteral("CZelLogRep
 
 void CZelLogReportHelper::ReportGood() { enter(QStringLiteral("CZelLogReportHelper::ReportGood")); }
 
-void CZelLogReportHelper::ReportBad(const std::string& text)
-{
-    enter(QStringLiteral("CZelLogReportHelper::ReportBad"), {qs(text)});
-}
-
 void CZelLogReportHelper::ReportDumpApp(const std::string& url, int sizeKB)
 {
     enter(QStringLiteral("CZelLogReportHelper::ReportDumpApp"), {qs(url), sizeKB});

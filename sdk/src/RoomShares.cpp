@@ -66,7 +66,9 @@ int CZelSignalHelper::GetRightCapacity() const
 {
     // A scripted result is the capacity itself.
     const Switch sw = journalAndCheck(QStringLiteral("CZelSignalHelper::GetRightCapacity"));
-    return failed(sw) ? *sw.result : kDefaultCapacity;
+    if (failed(sw))
+        return *sw.result;
+    return service().withState([](SimState& s) { return s.loggedIn ? s.loggedIn->capacity : kDefaultCapacity; });
 }
 
 namespace ZelSim {

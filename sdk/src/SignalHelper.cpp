@@ -10,6 +10,7 @@
 #include "sim/FlowsBreakout.h"
 #include "sim/Flows.h"
 #include "sim/FlowsShares.h"
+#include "sim/SimMeetingRoomRights.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,6 +73,7 @@ void CZelSignalHelper::UpdateHasCamera(bool hasCamera)
 void CZelSignalHelper::SetFeedConfig(const std::string& utf8)
 {
     journalOnly(QStringLiteral("CZelSignalHelper::SetFeedConfig"), {qs(utf8)});
+    m_strFeedConfig = utf8;
 }
 
 std::string CZelSignalHelper::GetMacUpgradeType() const
@@ -91,7 +93,10 @@ void CZelSignalHelper::SetPublicParam(int joinUserType)
 void CZelSignalHelper::GetSysConfig2(bool block, bool full)
 {
     submitCall(QStringLiteral("CZelSignalHelper::GetSysConfig2"), {block, full},
-               [](SimState&) { emitSignal(SDKSignal::Get(), &SDKSignal::sigSignalGetSysCfgFinish); });
+               [](SimState& s) {
+                   postFeedbackIssues(s.sysConfig.feedbackIssues);
+                   emitSignal(SDKSignal::Get(), &SDKSignal::sigSignalGetSysCfgFinish);
+               });
 }
 
 bool CZelSignalHelper::EnterMeetingReg(const std::string& roomNo, const std::string& name, const std::string& pwd,

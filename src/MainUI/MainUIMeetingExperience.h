@@ -1,9 +1,13 @@
 #pragma once
-// The small after-meeting window that asks how the meeting went.
+// The small window after a meeting that asks how it went: "非常棒" or
+// "有待改进". Any answer and the close dot hide it; the application manager
+// acts on the answer.
 
+#include <QPoint>
 #include <QWidget>
 
 class QPushButton;
+class WidgetMacTitle;
 
 class MainUIMeetingExperience : public QWidget {
     Q_OBJECT
@@ -12,12 +16,24 @@ public:
 
     QPushButton* goodButton() const { return m_pBtnGood; }
     QPushButton* badButton() const { return m_pBtnBad; }
+    WidgetMacTitle* titleStrip() const { return m_pTitle; }
 
 signals:
-    // 0 good, 1 bad.
+    // 0 great, 1 needs improvement.
     void feedbackBtnClicked(int iButton);
+
+public slots:
+    void on_pushButtonGood_clicked();
+    void on_pushButtonBad_clicked();
+    void on_pushButtonClose_clicked();
+    void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPushButton* m_pBtnGood = nullptr;
     QPushButton* m_pBtnBad = nullptr;
+    WidgetMacTitle* m_pTitle = nullptr;
+    static QPoint s_ptLast;
 };

@@ -1,21 +1,31 @@
 #include "MainUI/MainUISettingWgt.h"
 
+#include "Common/GenerateResources.h"
 #include "Common/LibraryMessages.h"
 #include "Common/RtcHelper.h"
+#include "Component/NavBar_SettingWgt.h"
 #include "Dialog/mainui_NonForcedUpgradeDlg.h"
+#include "GlobalSubtitleData.h"
 #include "MainUI/MainUISettingAbout2Wgt.h"
 #include "MainUI/MainUISettingAboutFrm.h"
+#include "MainUI/MainUISettingFeedbackWgt.h"
 #include "MainUI/MainUISettingGeneralFrm.h"
 #include "MainUI/MainUISettingStorageWgt.h"
 #include "MainUI/MainUISettingVideoWgt.h"
 #include "MainUI/MainUi_Setting_AudioWgt.h"
+#include "MainUI/MainUi_Setting_MeetingRoomWgt.h"
+#include "MeetingRoom/Subtitles/MainUiSubtitle.h"
+#include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
-#include <QButtonGroup>
 #include <QDebug>
-#include <QLabel>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 // Left column and header of the window; the pages sit right of and below them.
@@ -23,75 +33,157 @@ constexpr int kSettingNavWidth = 184;
 constexpr int kSettingHeaderHeight = 28;
 constexpr int kSettingNavTop = 40;
 constexpr int kSettingNavRow = 51;
+constexpr int kRepaintDelayMs = 10;
+
+// Repaints a page shortly after it became current.
+void repaintSettingPageSoon(QWidget* page)
+{
+    QTimer::singleShot(kRepaintDelayMs, page, [page] { page->update(); });
+}
 } // namespace
 
 MainUISettingWgt::MainUISettingWgt(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainUISettingWgt"));
-    auto* heading = new QLabel(QStringLiteral("设置"), this);
-    heading->setObjectName(QStringLiteral("labelSettingTitle"));
-    heading->setGeometry(40, 13, 140, 22);
-    heading->setStyleSheet(QStringLiteral("font-size:16px;font-weight:600;color:#2B2F37;"));
+    setWindowTitle(QStringLiteral("Form"));
+    resize(860, 602);
+    GenerateResources(this, QStringLiteral(":/qss/mainuisettingwgt.qss"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setContentsMargins(0, 0, 0, 0);
 
-    m_pNav = new QButtonGroup(this);
-    m_pNav->setExclusive(true);
-    int y = kSettingNavTop;
-    addNavItem(NavGeneral, tr("通用"), y);
-    addNavItem(NavAudio, tr("音频"), y += kSettingNavRow);
-    addNavItem(NavVideo, tr("视频"), y += kSettingNavRow);
-    addNavItem(NavStorage, tr("存储"), y += kSettingNavRow);
-    addNavItem(NavAbout, tr("关于"), y += kSettingNavRow);
-
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    row->addLayout(left);
+    row->addLayout(right);
+    auto* leftFrame = new QFrame(this);
+    leftFrame->setObjectName(QStringLiteral("leftFrame"));
+    leftFrame->setFixedSize(kSettingNavWidth, 600);
+    leftFrame->setFrameShape(QFrame::StyledPanel);
+    leftFrame->setFrameShadow(QFrame::Raised);
+    left->addWidget(leftFrame);
+    auto* strip = new QWidget(leftFrame);
+    strip->setObjectName(QStringLiteral("widget_3"));
+    strip->setGeometry(0, 0, kSettingNavWidth, kSettingNavTop);
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("settingHeaderWidget"));
+    header->setFixedSize(672, kSettingHeaderHeight);
+    right->addWidget(header);
+    m_pMin = new QPushButton(header);
+    m_pMin->setObjectName(QStringLiteral("pushButtonMin"));
+    m_pMin->setGeometry(616, 12, 16, 16);
+    m_pClose = new QPushButton(header);
+    m_pClose->setObjectName(QStringLiteral("pushButtonClose"));
+    m_pClose->setGeometry(644, 12, 16, 16);
     m_pPages = new QStackedWidget(this);
-    m_pPages->setGeometry(kSettingNavWidth, kSettingHeaderHeight, 672, 574);
-    m_pGeneral = new MainUISettingGeneralFrm(m_pPages);
-    m_pAudio = new MainUi_Setting_AudioWgt(m_pPages);
-    m_pVideo = new MainUISettingVideoWgt(m_pPages);
-    m_pStorage = new MainUISettingStorageWgt(m_pPages);
-    m_pAboutPlain = new MainUISettingAboutFrm(m_pPages);
-    m_pAboutNew = new MainUISettingAbout2Wgt(m_pPages);
-    for (QWidget* page : {static_cast<QWidget*>(m_pGeneral), static_cast<QWidget*>(m_pStorage),
-                          static_cast<QWidget*>(m_pVideo), static_cast<QWidget*>(m_pAudio),
-                          static_cast<QWidget*>(m_pAboutPlain), static_cast<QWidget*>(m_pAboutNew)})
-        m_pPages->addWidget(page);
+    m_pPages->setObjectName(QStringLiteral("subNavContentStackedWidget"));
+    right->addWidget(m_pPages, 1, Qt::AlignTop);
+
+    for (unsigned int id = 0; id < m_navItems.size(); ++id)
+        m_navItems[id] = new NavBar_SettingWgt(leftFrame, id);
+    reposBtn();
+    for (NavBar_SettingWgt* item : m_navItems)
+        connect(item, &NavBar_SettingWgt::mySigSelected, this, &MainUISettingWgt::mySlotWhichItemSelect);
+
+    m_pGeneral = new MainUISettingGeneralFrm(this);
+    m_pAudio = new MainUi_Setting_AudioWgt(this);
+    m_pStorage = new MainUISettingStorageWgt(this);
+    m_pMeetingRoom = new MainUi_Setting_MeetingRoomWgt(this, 1);
+    m_pVideo = new MainUISettingVideoWgt(this);
+    m_pAboutPlain = new MainUISettingAboutFrm(this);
+    m_pAboutNew = new MainUISettingAbout2Wgt(this);
+    m_pFeedback = new MainUISettingFeedbackWgt(this);
+    m_pSubtitle = new MainUiSubtitle(kSettingHeaderHeight, this);
     m_pAboutInUse = m_pAboutPlain;
-    connect(m_pNav, &QButtonGroup::idClicked, this, &MainUISettingWgt::mySlotWhichItemSelect);
-    navButton(NavGeneral)->setChecked(true);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_pGeneral, m_pMeetingRoom, m_pStorage, m_pSubtitle, m_pVideo,
+                                                         m_pAudio, m_pAboutPlain, m_pAboutNew, m_pFeedback})
+        m_pPages->addWidget(page);
+    m_navItems[NavGeneral]->OnPushButtonClicked();
     m_pPages->setCurrentWidget(m_pGeneral);
+
+    connect(m_pMeetingRoom, &MainUi_Setting_MeetingRoomWgt::showGrayWindow, this, &MainUISettingWgt::showGrayWindow);
+    connect(m_pMeetingRoom, &MainUi_Setting_MeetingRoomWgt::hideGrayWindow, this, &MainUISettingWgt::hideGrayWindow);
     LibraryMessages::subscribe(this, &MainUISettingWgt::onSysUpdateEvent);
+    leftFrame->setStyleSheet(QStringLiteral("border:0px;"));
+    m_pMin->hide();
+    m_pClose->hide();
+    connect(m_pMin, &QPushButton::clicked, this, &MainUISettingWgt::on_pushButtonMin_clicked);
+    connect(m_pClose, &QPushButton::clicked, this, &MainUISettingWgt::on_pushButtonClose_clicked);
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigSignalUpdateUserInfo, this,
+            &MainUISettingWgt::reposBtn);
 }
 
-void MainUISettingWgt::addNavItem(int id, const QString& text, int y)
+MainUISettingWgt::~MainUISettingWgt() = default;
+
+NavBar_SettingWgt* MainUISettingWgt::navButton(int id) const
 {
-    auto* item = new QPushButton(text, this);
-    item->setObjectName(QStringLiteral("navItem%1").arg(id));
-    item->setCheckable(true);
-    item->setFlat(true);
-    item->setGeometry(0, y, kSettingNavWidth, 42);
-    item->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding-left:55px;font-size:14px;color:#2B2F37;"
-                                       "border:none;background:#F7F7FA;}"
-                                       "QPushButton:checked{background:#EDEDF2;}"));
-    m_pNav->addButton(item, id);
+    return id >= 0 && id < int(m_navItems.size()) ? m_navItems[size_t(id)] : nullptr;
 }
-
-QPushButton* MainUISettingWgt::navButton(int id) const { return qobject_cast<QPushButton*>(m_pNav->button(id)); }
 
 QWidget* MainUISettingWgt::currentPage() const { return m_pPages->currentWidget(); }
 
-void MainUISettingWgt::mySlotWhichItemSelect(int id)
+void MainUISettingWgt::reposBtn()
 {
-    switch (id) {
+    int y = kSettingNavTop;
+    for (int id : {NavGeneral, NavMeetingRoom, NavAudio, NavVideo}) {
+        m_navItems[size_t(id)]->move(0, y);
+        y += kSettingNavRow;
+    }
+    NavBar_SettingWgt* subtitles = m_navItems[NavSubtitles];
+    const bool bSubtitles =
+        CZelAccountHelper::GetInstance()->IsPrivateLoginUser() && CGlobalSubtitleData::bSelfTranslateRight;
+    if (bSubtitles) {
+        subtitles->move(0, y);
+        subtitles->show();
+        y += kSettingNavRow;
+    } else {
+        subtitles->hide();
+        if (m_uCurrentId == NavSubtitles)
+            m_navItems[NavGeneral]->OnPushButtonClicked();
+    }
+    for (int id : {NavStorage, NavAbout, NavFeedback}) {
+        m_navItems[size_t(id)]->move(0, y);
+        y += kSettingNavRow;
+    }
+}
+
+void MainUISettingWgt::mySlotWhichItemSelect(unsigned int index)
+{
+    m_pFeedback->resetFocus();
+    if (index != m_uCurrentId) {
+        if (m_uCurrentId < m_navItems.size())
+            m_navItems[m_uCurrentId]->selectOther();
+        m_uCurrentId = index;
+    }
+    switch (index) {
+    case NavMeetingRoom:
+        if (CZelAccountHelper::GetInstance()->IsUserLogon())
+            CZelSignalHelper::GetInstance()->GetSignalUserInfoByCustomerID();
+        m_pPages->setCurrentWidget(m_pMeetingRoom);
+        break;
     case NavAudio:
         m_pPages->setCurrentWidget(m_pAudio);
         break;
     case NavVideo:
         m_pPages->setCurrentWidget(m_pVideo);
         break;
+    case NavSubtitles:
+        m_pPages->setCurrentWidget(m_pSubtitle);
+        break;
     case NavStorage:
         m_pPages->setCurrentWidget(m_pStorage);
         break;
     case NavAbout:
         m_pPages->setCurrentWidget(m_pAboutInUse);
+        repaintSettingPageSoon(m_pAboutInUse);
+        break;
+    case NavFeedback:
+        m_pPages->setCurrentWidget(m_pFeedback);
+        m_pFeedback->refreshFeedbackText();
+        repaintSettingPageSoon(m_pFeedback);
         break;
     default:
         m_pPages->setCurrentWidget(m_pGeneral);
@@ -99,16 +191,43 @@ void MainUISettingWgt::mySlotWhichItemSelect(int id)
     }
 }
 
-void MainUISettingWgt::resetStatus()
-{
-    QPushButton* general = navButton(NavGeneral);
-    if (general->isChecked())
-        return;
-    general->setChecked(true);
-    mySlotWhichItemSelect(NavGeneral);
-}
+void MainUISettingWgt::resetStatus() { m_navItems[NavGeneral]->OnPushButtonClicked(); }
 
 void MainUISettingWgt::myReverseNormalSlot() { qInfo("MainUI Setting Reverse Normal Slot"); }
+
+void MainUISettingWgt::on_pushButtonMin_clicked()
+{
+    qInfo("MainUISettingWgt minized button clicked;");
+    emit mySig_Min();
+}
+
+void MainUISettingWgt::on_pushButtonClose_clicked()
+{
+    qInfo("MainUISettingWgt Close Button Clicked;");
+    m_pSubtitle->SaveConfig();
+    emit mySig_Close();
+}
+
+void MainUISettingWgt::myMinSlot()
+{
+    qInfo("MainUISettingWgt minized;");
+    emit mySig_Min();
+}
+
+void MainUISettingWgt::myCloseSlot()
+{
+    qInfo("MainUISettingWgt Close;");
+    emit mySig_Close();
+}
+
+void MainUISettingWgt::setAboutInUse(bool bNewVersion)
+{
+    m_bNewVersion = bNewVersion;
+    m_pAboutInUse = bNewVersion ? static_cast<QWidget*>(m_pAboutNew) : static_cast<QWidget*>(m_pAboutPlain);
+    m_navItems[NavAbout]->showRedDot(bNewVersion);
+}
+
+void MainUISettingWgt::myNewVersionNotifySlot(bool hasNewVersion) { setAboutInUse(hasNewVersion); }
 
 void MainUISettingWgt::onSysUpdateEvent(int msg, uintptr_t, uintptr_t)
 {
@@ -123,8 +242,14 @@ void MainUISettingWgt::onSysUpdateEvent(int msg, uintptr_t, uintptr_t)
                                     ",updateFlag:" + std::to_string(flag) +
                                     ",FromSettingFlag:" + std::to_string(fromSetting ? 1 : 0));
     const QString latest = QString::fromUtf8(version.data(), int(version.size()));
-    const bool bNewVersion = flag != 0 && latest != mainui_NonForcedUpgradeDlg::GetSkipVersion();
-    m_pAboutInUse = bNewVersion ? static_cast<QWidget*>(m_pAboutNew) : static_cast<QWidget*>(m_pAboutPlain);
+    // Shown the next time the About item is chosen, not now.
+    setAboutInUse(flag != 0 && latest != mainui_NonForcedUpgradeDlg::GetSkipVersion());
+}
+
+void MainUISettingWgt::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    reposBtn();
 }
 
 // Leaving the settings (another main-window page, hidden or minimised)

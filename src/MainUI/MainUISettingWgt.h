@@ -1,43 +1,68 @@
 #pragma once
 // The settings window of the main window (second page of its stack): a left
-// column of items and the page of the chosen one: General, Audio, Video,
-// Storage and About. The About item shows the About page in use: the
-// new-version page once the library reported an upgrade the user did not
-// choose to skip, else the plain one. Hiding the window stops the camera
-// preview the Video page started.
+// column of eight items and the page of the chosen one. The About item shows
+// the About page in use (the new-version page with a red dot once the
+// library reported an upgrade the user did not skip, else the plain one).
+// The Subtitles item is offered only to private-cloud accounts with the
+// subtitle right. Hiding the window stops the camera preview.
+
+#include "Component/NavBar_SettingWgt.h"
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 
-class QButtonGroup;
 class QPushButton;
 class QStackedWidget;
 class MainUISettingAboutFrm;
 class MainUISettingAbout2Wgt;
+class MainUISettingFeedbackWgt;
 class MainUISettingGeneralFrm;
 class MainUISettingStorageWgt;
 class MainUISettingVideoWgt;
 class MainUi_Setting_AudioWgt;
+class MainUi_Setting_MeetingRoomWgt;
+class MainUiSubtitle;
 
 class MainUISettingWgt : public QWidget {
     Q_OBJECT
 public:
     // Ids of the left column's items.
-    enum NavId { NavGeneral = 0, NavAudio = 2, NavVideo = 3, NavStorage = 5, NavAbout = 6 };
+    enum NavId {
+        NavGeneral = 0,
+        NavMeetingRoom = 1,
+        NavAudio = 2,
+        NavVideo = 3,
+        NavSubtitles = 4,
+        NavStorage = 5,
+        NavAbout = 6,
+        NavFeedback = 7,
+    };
 
     explicit MainUISettingWgt(QWidget* parent = nullptr);
-    // Back to the General page.
-    void resetStatus();
-    // The About page shown: the new-version page or the plain one.
-    QWidget* aboutPageInUse() const { return m_pAboutInUse; }
+    ~MainUISettingWgt() override;
 
-    QPushButton* navButton(int id) const;
+    // Acts as a press on the General item.
+    void resetStatus();
+    // Places the items; the Subtitles item only when offered.
+    void reposBtn();
+    // The About page item 6 shows: the new-version page or the plain one.
+    QWidget* aboutPageInUse() const { return m_pAboutInUse; }
+    bool newVersionKnown() const { return m_bNewVersion; }
+
+    NavBar_SettingWgt* navButton(int id) const;
+    unsigned int currentNavId() const { return m_uCurrentId; }
     QWidget* currentPage() const;
+    QPushButton* closeButton() const { return m_pClose; }
+    QPushButton* minButton() const { return m_pMin; }
     MainUISettingGeneralFrm* generalPage() const { return m_pGeneral; }
+    MainUi_Setting_MeetingRoomWgt* meetingRoomPage() const { return m_pMeetingRoom; }
     MainUi_Setting_AudioWgt* audioPage() const { return m_pAudio; }
     MainUISettingVideoWgt* videoPage() const { return m_pVideo; }
+    MainUiSubtitle* subtitlePage() const { return m_pSubtitle; }
     MainUISettingStorageWgt* storagePage() const { return m_pStorage; }
+    MainUISettingFeedbackWgt* feedbackPage() const { return m_pFeedback; }
 
 signals:
     void mySig_Min();
@@ -48,23 +73,36 @@ signals:
 public slots:
     void myReverseNormalSlot();
     void onSysUpdateEvent(int msg, uintptr_t wParam, uintptr_t lParam);
-    void mySlotWhichItemSelect(int id);
+    void mySlotWhichItemSelect(unsigned int index);
+    void on_pushButtonMin_clicked();
+    void on_pushButtonClose_clicked();
+    void myMinSlot();
+    void myCloseSlot();
+    void myNewVersionNotifySlot(bool hasNewVersion);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void addNavItem(int id, const QString& text, int y);
+    void setAboutInUse(bool bNewVersion);
 
-    QButtonGroup* m_pNav = nullptr;
     QStackedWidget* m_pPages = nullptr;
+    QPushButton* m_pMin = nullptr;
+    QPushButton* m_pClose = nullptr;
     MainUISettingGeneralFrm* m_pGeneral = nullptr;
-    MainUi_Setting_AudioWgt* m_pAudio = nullptr;
-    MainUISettingVideoWgt* m_pVideo = nullptr;
     MainUISettingStorageWgt* m_pStorage = nullptr;
-    MainUISettingAboutFrm* m_pAboutPlain = nullptr;
-    MainUISettingAbout2Wgt* m_pAboutNew = nullptr;
+    MainUi_Setting_AudioWgt* m_pAudio = nullptr;
+    MainUi_Setting_MeetingRoomWgt* m_pMeetingRoom = nullptr;
+    MainUISettingVideoWgt* m_pVideo = nullptr;
+    MainUISettingFeedbackWgt* m_pFeedback = nullptr;
     // Switched on the library's upgrade information, shown the next time
     // the About item is chosen.
     QWidget* m_pAboutInUse = nullptr;
+    MainUISettingAbout2Wgt* m_pAboutNew = nullptr;
+    MainUISettingAboutFrm* m_pAboutPlain = nullptr;
+    MainUiSubtitle* m_pSubtitle = nullptr;
+    std::array<NavBar_SettingWgt*, 8> m_navItems{};
+    unsigned int m_uCurrentId = 0;
+    bool m_bNewVersion = false;
 };

@@ -152,6 +152,55 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toInt(), 0);
     }
+
+    // The archive name comes from the report service: only a plain file
+    // name is zipped, into the upload folder and nowhere else.
+    void archiveNameOtherThanAPlainFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("zipName");
+        QTest::newRow("parent folder") << QStringLiteral("../escaped.zip");
+        QTest::newRow("deeper parent") << QStringLiteral("a/../../escaped.zip");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/escaped.zip");
+        QTest::newRow("sub folder") << QStringLiteral("sub/escaped.zip");
+        QTest::newRow("back slash") << QStringLiteral("..\\escaped.zip");
+        QTest::newRow("dot dot alone") << QStringLiteral("..");
+        QTest::newRow("empty") << QString();
+    }
+    void archiveNameOtherThanAPlainFileIsRefused()
+    {
+        QFETCH(QString, zipName);
+        TestSupport::ScopedUserData data;
+        const QString userData = CGlobal::Instance().GetUserDataPath();
+        writeFile(userData + QStringLiteral("/log/ZelMeeting_20261212.txt"), "line\n");
+        QSignalSpy spy(&QGlobalData::Instance(), &QGlobalData::sigReportCrashEvent);
+        ThreadUploadLog thread(true);
+        thread.setLogFileName(zipName.toUtf8());
+        thread.start();
+        QVERIFY(thread.wait(60000));
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(!QFileInfo::exists(userData + QStringLiteral("/escaped.zip")));
+        QVERIFY(!QFileInfo::exists(userData + QStringLiteral("/uploadfile/sub")));
+        QCOMPARE(QDir(userData + QStringLiteral("/uploadfile")).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(userData).entryList({QStringLiteral("*.zip")}, QDir::Files), QStringList());
+    }
+
+    void plainFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("dated") << QStringLiteral("feedback_20261214.zip") << true;
+        QTest::newRow("blank and dash") << QStringLiteral("-crash log 1.zip") << true;
+        QTest::newRow("single dot inside") << QStringLiteral("a.b.zip") << true;
+        QTest::newRow("two dots inside") << QStringLiteral("a..zip") << false;
+        QTest::newRow("slash") << QStringLiteral("a/b.zip") << false;
+        QTest::newRow("nul") << QString::fromUtf8("a\0b.zip", 7) << false;
+    }
+    void plainFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(ThreadUploadLog::isPlainFileName(name), plain);
+    }
 };
 
 ZEL_TEST_MAIN(TstThreadUploadLog)

@@ -169,7 +169,8 @@ using namespace scenario;
 SimAccount parseAccount(const Json::Value& v, const std::string& where)
 {
     checkKeys(v, where, {"account", "password", "userId", "nickname", "phone", "mail", "customerId", "private",
-                         "companyId", "company", "phoneVerified", "deletable"});
+                         "companyId", "company", "phoneVerified", "deletable", "roomUrl", "capacity", "rightExpired",
+                         "singleDuration"});
     SimAccount a;
     a.account = str(v, "account", where);
     a.password = str(v, "password", where);
@@ -184,6 +185,7 @@ SimAccount parseAccount(const Json::Value& v, const std::string& where)
     a.company = str(v, "company", where);
     a.phoneVerified = boolean(v, "phoneVerified", where, !a.phone.empty());
     a.deletable = boolean(v, "deletable", where, true);
+    parseAccountRights(v, where, a);
     if (a.account.empty() || a.userId.empty())
         throw Error{QStringLiteral("%1 needs \"account\" and \"userId\"").arg(QString::fromStdString(where))};
     return a;

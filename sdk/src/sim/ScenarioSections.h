@@ -45,6 +45,9 @@ const Json::Value& array(const Json::Value& obj, const char* key, const std::str
 std::string rootString(const Json::Value& v, const char* key);
 const Json::Value& rootArray(const Json::Value& v, const char* key);
 inline std::string at(const std::string& where, Json::ArrayIndex i) { return where + "[" + std::to_string(i) + "]"; }
+// The rights fields of an account: "roomUrl", "capacity", "rightExpired"
+// (any number), "singleDuration" (ZelSimMeetingRoomRights.cpp).
+void parseAccountRights(const Json::Value& v, const std::string& where, SimAccount& account);
 
 } // namespace scenario
 

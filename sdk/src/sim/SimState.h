@@ -76,6 +76,11 @@ struct SimAccount {
     std::string company;          // the company line of the profile cards
     bool phoneVerified = false;   // the phone was verified (IsMobilePhoneChecked)
     bool deletable = true;        // CheckAllowDeleteAccount hands out a confirmation code
+    // ---- rights of the personal meeting room (ZelSimMeetingRoomRights.cpp) ----
+    std::string roomUrl;          // fixed link; empty: one made of the room number
+    int capacity = 300;           // attendees a meeting takes
+    double rightExpired = 0;      // validity end, UTC seconds
+    int singleDuration = -1;      // minutes a meeting may last; -1 unlimited
 };
 
 struct SimDevice {
@@ -185,6 +190,10 @@ struct SimSysConfig {
     std::string audioEnhance;
     bool showEnhance = false;   // the client's judgement (CGlobal::SetIsShowAudioEnhance)
     bool enhanceOn = false;
+    // Feedback: the issues JSON (the scenario's "feedbackIssues") and the
+    // archive name an accepted report hands back (empty: a dated one).
+    std::string feedbackIssues;
+    std::string reportArchive;
 };
 
 struct SimState {

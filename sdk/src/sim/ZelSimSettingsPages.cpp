@@ -32,9 +32,10 @@ void parseSysConfig(const Json::Value& v, SimState& state)
     using namespace scenario;
     if (!v.isObject())
         throw Error{QStringLiteral("field \"sysConfig\" in the scenario must be an object")};
-    checkKeys(v, "sysConfig", {"ains", "audioEnhance"});
+    checkKeys(v, "sysConfig", {"ains", "audioEnhance", "feedbackIssues"});
     state.sysConfig.ains = sysConfigText(v, "ains");
     state.sysConfig.audioEnhance = sysConfigText(v, "audioEnhance");
+    state.sysConfig.feedbackIssues = sysConfigText(v, "feedbackIssues");
 }
 
 } // namespace

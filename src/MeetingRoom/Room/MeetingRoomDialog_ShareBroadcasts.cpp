@@ -19,6 +19,7 @@
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Subtitles/DlgAISummary.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/DlgLayoutSelection.h"

@@ -1,0 +1,211 @@
+// The settings window reached from the main window: its left column shows
+// the page of each item, the Subtitles item comes and goes with the
+// private-cloud subtitle right, the About item carries a red dot while a new
+// version is known, and the hidden header buttons close through the window.
+#include "SettingsWindowFixture.h"
+
+#include "CGlobal.h"
+#include "GlobalSubtitleData.h"
+#include "MainUI/MainUISettingFeedbackWgt.h"
+#include "MainUI/MainUISettingGeneralFrm.h"
+#include "MainUI/MainUISettingStorageWgt.h"
+#include "MainUI/MainUISettingVideoWgt.h"
+#include "MainUI/MainUi_Setting_AudioWgt.h"
+#include "MainUI/MainUi_Setting_MeetingRoomWgt.h"
+#include "MeetingRoom/Subtitles/MainUiSubtitle.h"
+#include "QGlobalDataSignals.h"
+#include "ZelMeetingDLL.h"
+#include "ZelSim.h"
+
+#include <QSignalSpy>
+#include <QTextEdit>
+
+namespace {
+const char* kScenario = R"({
+  "accounts": [ { "account": "pat", "password": "Pat-1234", "userId": "u9", "nickname": "Pat",
+                  "customerId": "909", "private": true } ]
+})";
+} // namespace
+
+class TstMainUiSettingWgt : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    std::unique_ptr<SettingsWindowFixture> m_window;
+
+    QWidget* expectedPage(int id) const
+    {
+        MainUISettingWgt* s = m_window->main->GetSettingWgtPtr();
+        switch (id) {
+        case MainUISettingWgt::NavGeneral: return s->generalPage();
+        case MainUISettingWgt::NavMeetingRoom: return s->meetingRoomPage();
+        case MainUISettingWgt::NavAudio: return s->audioPage();
+        case MainUISettingWgt::NavVideo: return s->videoPage();
+        case MainUISettingWgt::NavSubtitles: return s->subtitlePage();
+        case MainUISettingWgt::NavStorage: return s->storagePage();
+        case MainUISettingWgt::NavAbout: return s->aboutPageInUse();
+        case MainUISettingWgt::NavFeedback: return s->feedbackPage();
+        }
+        return nullptr;
+    }
+
+    void logInPrivate()
+    {
+        QString error;
+        QVERIFY2(ZelSim::loadScenario(kScenario, &error), qPrintable(error));
+        CGlobal::Instance().m_iSessionCloudType = 2;
+        CZelAccountHelper::GetInstance()->LoginV2("pat", "Pat-1234", 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(CZelAccountHelper::GetInstance()->IsPrivateLoginUser());
+    }
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TestSupport::ScopedUserData>();
+        ZelSim::setSilent(QStringLiteral("ZelSim::upgradeCheckRequest"));
+        QVERIFY(ZelSim::loadScenario(R"({ "accounts": [] })"));
+        CGlobalSubtitleData::bSelfTranslateRight = false;
+        m_window = std::make_unique<SettingsWindowFixture>();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        CGlobalSubtitleData::bSelfTranslateRight = false;
+        CGlobal::Instance().m_iSessionCloudType = 0;
+        ZelSim::reset();
+        m_data.reset();
+    }
+
+    void eachItemShowsItsPage_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("meeting room") << int(MainUISettingWgt::NavMeetingRoom) << QStringLiteral("会议室");
+        QTest::newRow("audio") << int(MainUISettingWgt::NavAudio) << QStringLiteral("音频");
+        QTest::newRow("video") << int(MainUISettingWgt::NavVideo) << QStringLiteral("视频");
+        QTest::newRow("storage") << int(MainUISettingWgt::NavStorage) << QStringLiteral("存储");
+        QTest::newRow("about") << int(MainUISettingWgt::NavAbout) << QStringLiteral("关于");
+        QTest::newRow("feedback") << int(MainUISettingWgt::NavFeedback) << QStringLiteral("问题反馈");
+    }
+    void eachItemShowsItsPage()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        MainUISettingWgt* settings = m_window->open();
+        QVERIFY(settings);
+        QCOMPARE(settings->currentPage(), static_cast<QWidget*>(settings->generalPage()));
+        QVERIFY(settings->navButton(MainUISettingWgt::NavGeneral)->isSelected());
+        QCOMPARE(settings->navButton(id)->text(), text);
+
+        QCOMPARE(m_window->choose(id), expectedPage(id));
+        QVERIFY(expectedPage(id)->isVisible());
+        for (int other = 0; other < 8; ++other)
+            QCOMPARE(settings->navButton(other)->isSelected(), other == id);
+        // Back to General by the item, and by the main window's reset.
+        QCOMPARE(m_window->choose(MainUISettingWgt::NavGeneral), static_cast<QWidget*>(settings->generalPage()));
+        m_window->choose(id);
+        m_window->main->ResetMainUI();
+        QCOMPARE(settings->currentPage(), static_cast<QWidget*>(settings->generalPage()));
+    }
+
+    void theSelectedItemDoesNothingWhenPressedAgain()
+    {
+        MainUISettingWgt* settings = m_window->open();
+        QVERIFY(settings);
+        m_window->choose(MainUISettingWgt::NavStorage);
+        QSignalSpy selected(settings->navButton(MainUISettingWgt::NavStorage), &NavBar_SettingWgt::mySigSelected);
+        QCOMPARE(m_window->choose(MainUISettingWgt::NavStorage), static_cast<QWidget*>(settings->storagePage()));
+        QCOMPARE(selected.count(), 0);
+        QVERIFY(settings->navButton(MainUISettingWgt::NavStorage)->isSelected());
+    }
+
+    // Offered to a private-cloud account with the subtitle right only; the
+    // rows below move by one row with it.
+    void subtitlesItemFollowsTheSubtitleRight()
+    {
+        MainUISettingWgt* settings = m_window->open();
+        QVERIFY(settings);
+        NavBar_SettingWgt* subtitles = settings->navButton(MainUISettingWgt::NavSubtitles);
+        NavBar_SettingWgt* storage = settings->navButton(MainUISettingWgt::NavStorage);
+        QVERIFY(!subtitles->isVisible());
+        QCOMPARE(storage->y(), 244);
+        QCOMPARE(settings->navButton(MainUISettingWgt::NavFeedback)->y(), 346);
+
+        CGlobalSubtitleData::bSelfTranslateRight = true;
+        emit QGlobalDataSignals::Instance().sigSignalUpdateUserInfo();
+        QVERIFY(!subtitles->isVisible());   // a public-cloud account
+        logInPrivate();
+        emit QGlobalDataSignals::Instance().sigSignalUpdateUserInfo();
+        QVERIFY(subtitles->isVisible());
+        QCOMPARE(subtitles->text(), QStringLiteral("字幕"));
+        QCOMPARE(subtitles->y(), 244);
+        QCOMPARE(storage->y(), 295);
+        QCOMPARE(m_window->choose(MainUISettingWgt::NavSubtitles), static_cast<QWidget*>(settings->subtitlePage()));
+
+        // The right goes while its page shows: General takes over.
+        CGlobalSubtitleData::bSelfTranslateRight = false;
+        emit QGlobalDataSignals::Instance().sigSignalUpdateUserInfo();
+        QVERIFY(!subtitles->isVisible());
+        QCOMPARE(storage->y(), 244);
+        QCOMPARE(settings->currentPage(), static_cast<QWidget*>(settings->generalPage()));
+        QVERIFY(settings->navButton(MainUISettingWgt::NavGeneral)->isSelected());
+        QVERIFY(!subtitles->isSelected());
+    }
+
+    void newVersionPutsARedDotOnAbout()
+    {
+        MainUISettingWgt* settings = m_window->open();
+        QVERIFY(settings);
+        NavBar_SettingWgt* about = settings->navButton(MainUISettingWgt::NavAbout);
+        QVERIFY(!about->hasRedDot());
+        ZelSim::setUpgradeOffer("9.1.0", "说明", 1);
+        ZelSim::post(WM_GETUPGRADEINFO_SUCCESS);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(about->hasRedDot());
+        // Kept when the item is chosen.
+        m_window->choose(MainUISettingWgt::NavAbout);
+        QVERIFY(about->hasRedDot());
+        QCOMPARE(settings->currentPage(), settings->aboutPageInUse());
+
+        ZelSim::setUpgradeOffer("9.1.0", "说明", 0);
+        ZelSim::post(WM_GETUPGRADEINFO_SUCCESS);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!about->hasRedDot());
+        QVERIFY(!settings->newVersionKnown());
+    }
+
+    void feedbackTextIsEmptiedOnEveryEntry()
+    {
+        MainUISettingWgt* settings = m_window->open();
+        QVERIFY(settings);
+        m_window->choose(MainUISettingWgt::NavFeedback);
+        QTextEdit* text = settings->feedbackPage()->textEdit();
+        QTest::mouseClick(text->viewport(), Qt::LeftButton);
+        TestSupport::typeIntoKeyboardFocus(QStringLiteral("abc"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("abc"));
+        m_window->choose(MainUISettingWgt::NavGeneral);
+        QVERIFY(!text->hasFocus());
+        m_window->choose(MainUISettingWgt::NavFeedback);
+        QVERIFY(text->toPlainText().isEmpty());
+    }
+
+    void headerButtonsGoThroughTheWindow()
+    {
+        MainUISettingWgt* settings = m_window->open();
+        QVERIFY(settings);
+        QVERIFY(!settings->closeButton()->isVisible());
+        QVERIFY(!settings->minButton()->isVisible());
+        // Closing hides the main window instead of ending the test's process.
+        CGlobal::Instance().m_bCloseExitApp = false;
+        QSignalSpy close(settings, &MainUISettingWgt::mySig_Close);
+        QSignalSpy min(settings, &MainUISettingWgt::mySig_Min);
+        settings->minButton()->click();
+        QCOMPARE(min.count(), 1);
+        settings->closeButton()->click();
+        QCOMPARE(close.count(), 1);
+        CGlobal::Instance().m_bCloseExitApp = true;
+    }
+};
+
+ZEL_PROGRAM_TEST_MAIN(TstMainUiSettingWgt)
+#include "tst_mainuisettingwgt.moc"
