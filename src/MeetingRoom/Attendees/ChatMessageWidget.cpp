@@ -44,11 +44,11 @@ qreal chatDocHeight(const QString& text, const QFont& font, qreal width, QTextOp
     return doc.size().height();
 }
 
-// Width of one line of text, with room to spare when it does not wrap.
+// Width of one line of text; a line that fits the text area stays one line
+// and gets room to spare.
 int chatLineWidth(const QFontMetrics& fm, const QString& line, int maxWidth)
 {
     const int width = fm.horizontalAdvance(line);
-    // A line that fits the text area stays one line and gets room to spare.
     return width <= maxWidth - kDocMargin ? width + kLineSlack : width;
 }
 
