@@ -44,6 +44,14 @@ qreal chatDocHeight(const QString& text, const QFont& font, qreal width, QTextOp
     return doc.size().height();
 }
 
+// Width of one line of text; a line that fits the text area stays one line
+// and gets room to spare.
+int chatLineWidth(const QFontMetrics& fm, const QString& line, int maxWidth)
+{
+    const int width = fm.horizontalAdvance(line);
+    return width <= maxWidth - kDocMargin ? width + kLineSlack : width;
+}
+
 // Loaded once per palette rather than once per bubble (main thread only).
 const QString& chatBubbleStyleSheet()
 {
@@ -154,7 +162,9 @@ void ChatMessageWidget::applyState()
         state = QStringLiteral("right");
     if (m_bPopup)
         state += QStringLiteral("Popup");
-    GenerateResources::SetNamedQss(m_pLabelMessage, state);
+    // Restyling is not free (the box is polished again): only on a change.
+    if (styleState() != state)
+        GenerateResources::SetNamedQss(m_pLabelMessage, state);
 }
 
 QSize ChatMessageWidget::CalcLblHeight(int width) const { return CalcMsgHeight(qMin(width, kMaxTextWidth)); }
@@ -166,23 +176,28 @@ QSize ChatMessageWidget::CalcMsgHeight(int maxWidth) const
         return *cached;
     const QFont font = MakeDefaultFont(kFontPoints);
     const QFontMetrics fm(font);
-    const int lineHeight = fm.lineSpacing();
+    const bool multiLine = m_qstrMessage.contains(QLatin1Char('\n'));
     QSize result;
     // A text that fits on one line and cannot be broken anywhere (one Latin
     // word) gets a bubble as wide as itself; laid out as narrow as the words
     // allow, it stays one line. Anything wider is never one line: no layout.
-    const int singleWidth = fm.horizontalAdvance(m_qstrMessage) + kSingleLinePadding;
-    const bool fits = singleWidth <= maxWidth && !m_qstrMessage.contains(QLatin1Char('\n'));
+    const int singleWidth = multiLine ? 0 : fm.horizontalAdvance(m_qstrMessage) + kSingleLinePadding;
+    const bool fits = !multiLine && singleWidth <= maxWidth;
     const qreal unbroken = fits ? chatDocHeight(m_qstrMessage, font, 0, QTextOption::WordWrap) : 0;
-    if (fits && unbroken < 2 * lineHeight) {
+    if (fits && unbroken < 2 * fm.lineSpacing()) {
         result = QSize(singleWidth, int(unbroken));
     } else {
         // Several lines: as wide as the widest given line, else the whole
-        // width (a word longer than the bubble is broken anywhere).
+        // width (a word longer than the bubble is broken anywhere). Once one
+        // line reaches the whole width the others cannot change that.
         int widest = 0;
-        if (m_qstrMessage.contains(QLatin1Char('\n')))
-            for (const QString& line : m_qstrMessage.split(QLatin1Char('\n')))
-                widest = qMax(widest, CalcLineWidth(line, maxWidth));
+        if (multiLine) {
+            for (const QString& line : m_qstrMessage.split(QLatin1Char('\n'))) {
+                widest = qMax(widest, chatLineWidth(fm, line, maxWidth));
+                if (widest >= maxWidth)
+                    break;
+            }
+        }
         const qreal height = chatDocHeight(m_qstrMessage, font, maxWidth - kDocMargin,
                                            QTextOption::WrapAtWordBoundaryOrAnywhere);
         result = QSize(widest > 0 && widest < maxWidth ? widest : maxWidth, int(height));
@@ -193,10 +208,7 @@ QSize ChatMessageWidget::CalcMsgHeight(int maxWidth) const
 
 int ChatMessageWidget::CalcLineWidth(const QString& line, int maxWidth)
 {
-    const QFontMetrics fm(MakeDefaultFont(kFontPoints));
-    const int width = fm.horizontalAdvance(line);
-    // A line that fits the text area stays one line and gets room to spare.
-    return width <= maxWidth - kDocMargin ? width + kLineSlack : width;
+    return chatLineWidth(QFontMetrics(MakeDefaultFont(kFontPoints)), line, maxWidth);
 }
 
 void ChatMessageWidget::placeParts(int width)

@@ -346,7 +346,8 @@ void ChatWidget::OutputMsg(const QString& from, const QString& to, const QString
 void ChatWidget::addMessage(const QString& from, const QString& to, int kind, const QString& msg,
                             Qt::Alignment alignment, bool self)
 {
-    auto* bubble = new ChatMessageWidget(this);
+    // Made where the list shows it: moving it there later restyles it and lays its text out again.
+    auto* bubble = new ChatMessageWidget(m_pWidgetMsgList->viewport());
     const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
     auto* item = new QListWidgetItem(m_pWidgetMsgList);
     if (m_pWidgetMsgList->count() >= 2 && m_pSpacerItem) {

@@ -18,6 +18,7 @@
 #include "ZelSim.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -273,6 +274,59 @@ private slots:
         const QFontMetrics fm(MakeDefaultFont(14));
         if (full)
             QVERIFY(size.height() > 2 * fm.lineSpacing());
+    }
+
+    // A text with line breaks is as wide as its widest line, with room to
+    // spare when that line fits the bubble, else the whole width, wherever
+    // the widest line stands.
+    void multiLineBubbleWidths_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("widestLine");   // the line that sets the width; -1: the whole width
+        const QString wide = QStringLiteral("这一行很长，在气泡里一定会折成两行或更多行的文字");
+        QTest::newRow("wider second line") << QStringLiteral("短\n第二行更长一些") << 1;
+        QTest::newRow("wider first line") << QStringLiteral("第一行更长一些\n短") << 0;
+        QTest::newRow("empty lines around") << QStringLiteral("\n中间\n") << 1;
+        QTest::newRow("too wide first") << wide + QStringLiteral("\n短") << -1;
+        QTest::newRow("too wide last") << QStringLiteral("短\n") + wide << -1;
+        QTest::newRow("too wide between") << QStringLiteral("短\n") + wide + QStringLiteral("\n第三行更长一些") << -1;
+    }
+    void multiLineBubbleWidths()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, widestLine);
+        ChatMessageWidget bubble;
+        bubble.setMessage(text);
+        const QFontMetrics fm(MakeDefaultFont(14));
+        const int expected = widestLine < 0
+                                 ? int(ChatMessageWidget::kMaxTextWidth)
+                                 : fm.horizontalAdvance(text.split(QLatin1Char('\n')).at(widestLine)) + 10;
+        QCOMPARE(bubble.CalcLblHeight(305).width(), expected);
+    }
+
+    // A long received text in the shown panel: its row is as tall as the text
+    // measured for the bubble plus the heading, the bubble fills the row and
+    // shows all of the text in a box of the measured size.
+    void longMessageFillsItsRow()
+    {
+        ChatWidget* chat = makePanel();
+        QString text;
+        while (text.size() < 1950)
+            text += QStringLiteral("会议纪要 meeting notes 第一项：预算已确认。\n");
+        const QByteArray json = buildJson(1700000000, "u20001", "0", text, kTypeEverybody).toBase64();
+        QVERIFY(chat->SetReceivedMessage(QString::fromLatin1(json), QStringLiteral("u20001"), QStringLiteral("0")));
+        QCOMPARE(chat->bubbles().size(), size_t(1));
+        ChatMessageWidget* bubble = chat->bubbles().back();
+        QCOMPARE(bubble->messageText(), text);
+        const QSize measured = bubble->CalcLblHeight(305);
+        QCOMPARE(measured.width(), int(ChatMessageWidget::kMaxTextWidth));
+        QListWidgetItem* row = bubble->listItem();
+        QVERIFY(row);
+        QCOMPARE(row->sizeHint(), QSize(measured.width(), measured.height() + ChatMessageWidget::kRowExtraHeight));
+        QCOMPARE(chat->messageList()->itemWidget(row), bubble);
+        QTRY_COMPARE(bubble->geometry(), chat->messageList()->visualItemRect(row));
+        QVERIFY(bubble->isVisible());
+        QCOMPARE(bubble->bubbleRect(), QRect(13, 31, measured.width(), measured.height()));
     }
 
     // ---- the picker -------------------------------------------------------------------
