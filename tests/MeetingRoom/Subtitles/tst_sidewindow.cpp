@@ -190,6 +190,56 @@ private slots:
         QVERIFY(side()->isVisible());
     }
 
+    // With the attendee panel open, the side window takes its place: the
+    // panel closes and the room keeps its width.
+    void attendeePanelHandsItsPlaceToTheSideWindow()
+    {
+        QVERIFY(joinWithSubtitles());
+        ToolbarButton* attendees = room()->GetToolbarWidget()->button(QStringLiteral("toolButtonAttendee"));
+        QVERIFY(attendees);
+        attendees->click();
+        QTRY_VERIFY(room()->form()->frameAttendeeAndChat->isVisible());
+        const int before = room()->width();
+        QVERIFY(askSummary());
+        QVERIFY(!room()->form()->frameAttendeeAndChat->isVisible());
+        QCOMPARE(room()->width(), before);
+        QTest::qWait(50);   // and no later step changes it
+        QCOMPARE(room()->width(), before);
+    }
+
+    // The summary's buttons in the side window: copy and save only with a
+    // real text, summarise again only when not loading.
+    void summaryButtonsFollowTheSummary()
+    {
+        QVERIFY(joinWithSubtitles());
+        QVERIFY(askSummary());
+        ZelSim::startSummaryRound();
+        ZelSim::summaryPiece("会议讨论了发布计划。");
+        ZelSim::summaryEnd(0);
+        QTRY_COMPARE(CGlobalSubtitleData::qstrAISummary, QStringLiteral("会议讨论了发布计划。"));
+        QTRY_VERIFY(side()->copyButton()->isEnabled());
+        QVERIFY(side()->saveButton()->isEnabled());
+        QVERIFY(side()->againButton()->isEnabled());
+        QVERIFY(side()->summaryTip()->isVisible());
+        ZelSim::startSummaryRound();
+        ZelSim::summaryEnd(0);   // a round that collected nothing
+        QTRY_COMPARE(CGlobalSubtitleData::qstrAISummary, QStringLiteral("请您多说一些会议内容，再使用AI总结"));
+        QTRY_VERIFY(!side()->copyButton()->isEnabled());
+        QVERIFY(!side()->saveButton()->isEnabled());
+    }
+
+    // Sharing starts: the summary tab closes, and with it the side window.
+    void sharingClosesTheSummaryTab()
+    {
+        QVERIFY(joinWithSubtitles());
+        QVERIFY(askSummary());
+        QSignalSpy closed(&QGlobalData::Instance(), &QGlobalDataSignals::sigCloseAISummary);
+        emit QGlobalData::Instance().sigLocalShare(true);
+        QVERIFY(!tab(room(), 1));
+        QVERIFY(!side()->isVisible());
+        QVERIFY(closed.count() >= 1);
+    }
+
     // The history page shows what was said, rendered off the main thread,
     // and the view follows new lines.
     void subtitleTabShowsTheHistory()
