@@ -269,8 +269,6 @@ void MeetingRoomSideWnd::hideEvent(QHideEvent* event)
     setCommandsEnabled(true);
 }
 
-void MeetingRoomSideWnd::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
-
 void MeetingRoomSideWnd::on_pushButton_copy_clicked(bool) { AISummary::copy(); }
 
 void MeetingRoomSideWnd::on_pushButton_save_clicked(bool) { AISummary::save(this); }

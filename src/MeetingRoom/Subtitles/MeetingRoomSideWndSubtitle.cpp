@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -87,11 +88,23 @@ void MeetingRoomSideWndSubtitle::showEvent(QShowEvent* event)
 
 void MeetingRoomSideWndSubtitle::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    // Below the history the page shows its own background, rounded at the
+    // bottom right like the side window.
+    const int w = width();
+    const int h = height();
+    QPainterPath background;
+    background.moveTo(0, 0);
+    background.lineTo(w - 1, 0);
+    background.lineTo(w - 1, h - 9);
+    background.quadTo(w - 1, h - 1, w - 9, h - 1);
+    background.lineTo(0, h - 1);
+    background.closeSubpath();
+    painter.fillPath(background, QColor(QStringLiteral("#383C44")));
     const Pieces pieces = m_pieces;
     if (!pieces || pieces->isEmpty())
         return;
-    QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const int iRatio = std::max(1, int(devicePixelRatio()));
     int y = 0;
     for (const QImage& piece : *pieces) {

@@ -113,7 +113,8 @@ int SubtitleHistoryPainter::paintPiece(QPainter& painter)
 
         painter.setFont(smallFont);
         painter.setPen(QColor(QStringLiteral("#BCBDBF")));
-        painter.drawText(QRect(w - 46, y, 32, 16), Qt::AlignLeft | Qt::AlignVCenter, timeText(item.i64TS));
+        painter.drawText(QRect(w - 46, y, 32, 16), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                         timeText(item.i64TS));
         painter.setPen(QColor(QStringLiteral("#E6E9ED")));
         painter.drawText(QRect(kHistoryLeft, y, w - 64 + r6, 16), Qt::AlignLeft | Qt::AlignVCenter,
                          item.qstrName + QStringLiteral(":"));
@@ -145,7 +146,9 @@ int SubtitleHistoryPainter::paintPiece(QPainter& painter)
 void SubtitleHistoryPainter::drawBackground(QPainter& painter) const
 {
     const int w = m_request.iWidth;
-    const int h = m_request.iHeight;
+    // The page is often still shorter than the history it is about to show:
+    // the piece is covered whole all the same.
+    const int h = std::max(m_request.iHeight, kPieceLimit + kPieceMargin);
     QPainterPath path;
     path.moveTo(0, 0);
     path.lineTo(w - 1, 0);

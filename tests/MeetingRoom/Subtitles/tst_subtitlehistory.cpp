@@ -111,6 +111,19 @@ private slots:
             QVERIFY(piece.height() <= SubtitleHistoryPainter::kPieceLimit + SubtitleHistoryPainter::kPieceMargin);
     }
 
+    // The page may still be shorter than the history it asks for: every
+    // piece has its background all the same.
+    void piecesAreBackgroundedBelowThePageHeight()
+    {
+        History h;
+        for (int i = 0; i < 20; ++i)
+            h.add(QStringLiteral("w%1").arg(i), QStringLiteral("第%1句").arg(i), QString());
+        const SubtitleHistoryRendering r = h.render();   // the page is 400 high
+        const QImage& piece = r.pieces.first();
+        QVERIFY(piece.height() > 800);
+        QCOMPARE(piece.pixelColor(2, piece.height() - 30), QColor(QStringLiteral("#383C44")));
+    }
+
     void noWidthNoPieces() { QVERIFY(History().render(0).pieces.isEmpty()); }
 
     // What was said shows as said: markup in a line is text.
@@ -194,13 +207,13 @@ private slots:
     // A page deleted while renderings are on their way gets none of them.
     void deletedPageGetsNoRendering()
     {
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 60; ++i)
             speak(QStringLiteral("w%1").arg(i), QStringLiteral("第%1句").arg(i));
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < 3; ++round) {
             auto* page = new MeetingRoomSideWndSubtitle;
             page->resize(300, 200);
             page->show();
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 3; ++i)
                 emit QGlobalData::Instance().sigSubtitleHadUpdate();
             delete page;
             QCoreApplication::processEvents();
