@@ -11,6 +11,7 @@
 #include "Component/ContactWgt.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Shell/WidgetFullScreenButton.h"
 #include "MeetingRoom/Subtitles/Caption_Right_Wgt.h"
 #include "MeetingRoom/Subtitles/DlgAISummary.h"
 #include "MeetingRoom/Subtitles/MeetingRoomSideWndSubtitle.h"
@@ -238,6 +239,27 @@ private slots:
         QVERIFY(!tab(room(), 1));
         QVERIFY(!side()->isVisible());
         QVERIFY(closed.count() >= 1);
+    }
+
+    // A full-screen room empties the side window (the subtitles float again)
+    // and takes the summary in its dialog.
+    void fullScreenRoomUsesTheFloatingWindows()
+    {
+        CGlobalSubtitleData::iPosition = 1;
+        QVERIFY(joinWithSubtitles());
+        QTRY_VERIFY(tab(room(), 0) && side()->isVisible());
+        QTest::mouseClick(room()->GetFullScreenButtonPtr(), Qt::LeftButton);
+        QVERIFY(room()->isFullScreenOn());
+        QTRY_VERIFY(!side()->isVisible());
+        QCOMPARE(side()->GetTabCount(), 0);
+        QCOMPARE(CGlobalSubtitleData::iPosition, 0);
+        if (!clickMoreRow("toolButton_aiSummary") || !answer(QStringLiteral("确定使用AI将会议内容进行总结？")))
+            QFAIL("the summary could not be asked for");
+        QTRY_VERIFY(room()->GetDlgAISummaryPtr()->isVisible());
+        QVERIFY(!tab(room(), 1));
+        QVERIFY(!side()->isVisible());
+        QTest::mouseClick(room()->GetFullScreenButtonPtr(), Qt::LeftButton);
+        QVERIFY(!room()->isFullScreenOn());
     }
 
     // The history page shows what was said, rendered off the main thread,
