@@ -4,6 +4,7 @@
 // Run by hand in a release build: bench_subtitle_history [lines] [rounds]
 
 #include "MeetingRoom/Subtitles/SubtitleHistoryPainter.h"
+#include "MeetingRoom/Subtitles/SubtitlePieceBuffers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,13 +49,17 @@ int main(int argc, char** argv)
     request.iHeight = 600;
     request.bOpenDulLanguage = true;
 
+    // As on the painting thread: the page keeps the last rendering while the
+    // next one is made, and the pieces' memory is kept between renderings.
+    const std::shared_ptr<SubtitlePieceBuffers> buffers = SubtitlePieceBuffers::create();
     std::vector<double> ms;
     SubtitleHistoryRendering last;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer timer;
         timer.start();
-        last = SubtitleHistoryPainter(request, ids, items).render();
+        SubtitleHistoryRendering next = SubtitleHistoryPainter(request, ids, items, buffers).render();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        last = next;   // the page installs it; the former pieces' memory goes back
     }
     std::printf("subtitle history of %d bilingual lines, 400 px wide, %d rounds: median %.1f ms, best %.1f ms, "
                 "worst %.1f ms; %d pieces, %d px high (aim: under 500 ms)\n",

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Subtitles/MeetingRoomSideWndSubtitle.h"
 
 #include "GlobalSubtitleData.h"
+#include "MeetingRoom/Subtitles/SubtitlePieceBuffers.h"
 #include "QGlobalData.h"
 
 #include <QDebug>
@@ -12,7 +13,10 @@
 
 // ---- the painting thread ------------------------------------------------------
 
-ThreadPaintSubtitle::ThreadPaintSubtitle(MeetingRoomSideWndSubtitle* page) : m_pPage(page) {}
+ThreadPaintSubtitle::ThreadPaintSubtitle(MeetingRoomSideWndSubtitle* page)
+    : m_pPage(page), m_buffers(SubtitlePieceBuffers::create())
+{
+}
 
 void ThreadPaintSubtitle::requestPaint(const SubtitleHistoryRequest& request)
 {
@@ -25,7 +29,7 @@ void ThreadPaintSubtitle::AsyncPaint(const SubtitleHistoryRequest& request)
 {
     const std::map<QString, tagSubtitleV2Item> items = CGlobalSubtitleData::CopyMapSubtitleItems();
     const std::vector<QString> ids = CGlobalSubtitleData::CopySubtitleIDVector();
-    SubtitleHistoryRendering result = SubtitleHistoryPainter(request, ids, items).render();
+    SubtitleHistoryRendering result = SubtitleHistoryPainter(request, ids, items, m_buffers).render();
     if (result.pieces.isEmpty())
         return;
     // Queued to the page: a page deleted meanwhile takes the call with it.

@@ -13,7 +13,10 @@
 #include <QVector>
 #include <QWidget>
 
+#include <memory>
+
 class MeetingRoomSideWndSubtitle;
+class SubtitlePieceBuffers;
 
 class ThreadPaintSubtitle : public QThread {
     Q_OBJECT
@@ -27,6 +30,7 @@ private:
     void AsyncPaint(const SubtitleHistoryRequest& request);
 
     MeetingRoomSideWndSubtitle* const m_pPage;   // owns this thread and outlives its renderings
+    const std::shared_ptr<SubtitlePieceBuffers> m_buffers;
 };
 
 class MeetingRoomSideWndSubtitle : public QWidget {

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Subtitles/SubtitleHistoryPainter.h"
 
 #include "HubFont.h"
+#include "MeetingRoom/Subtitles/SubtitlePieceBuffers.h"
 
 #include <QDateTime>
 #include <QFontMetrics>
@@ -31,8 +32,9 @@ QFont historySmallFont()
 
 SubtitleHistoryPainter::SubtitleHistoryPainter(const SubtitleHistoryRequest& request,
                                                const std::vector<QString>& ids,
-                                               const std::map<QString, tagSubtitleV2Item>& items)
-    : m_request(request), m_ids(ids), m_items(items)
+                                               const std::map<QString, tagSubtitleV2Item>& items,
+                                               std::shared_ptr<SubtitlePieceBuffers> buffers)
+    : m_request(request), m_ids(ids), m_items(items), m_buffers(std::move(buffers))
 {
 }
 
@@ -61,100 +63,114 @@ SubtitleHistoryRendering SubtitleHistoryPainter::render()
     SubtitleHistoryRendering out;
     const qreal r = m_request.dDevicePixelRatio > 0 ? m_request.dDevicePixelRatio : 1.0;
     const int iDeviceWidth = int(m_request.iWidth * r);
-    const int iDeviceHeight = int((kPieceLimit + kPieceMargin) * r);
     if (iDeviceWidth <= 0)
         return out;
-    m_next = 0;
-    do {
-        QImage image(iDeviceWidth, iDeviceHeight, QImage::Format_ARGB32_Premultiplied);
+    // Laid out first, then each piece painted into an image of its own
+    // height: no canvas to crop and copy.
+    const QVector<Piece> pieces = layOut();
+    const QColor background(QStringLiteral("#383C44"));
+    for (const Piece& piece : pieces) {
+        // A single entry taller than the margin is cut there.
+        const int iMaxRows = int((kPieceLimit + kPieceMargin) * r);
+        const int iRows = std::min(int(piece.iHeight * r), iMaxRows);
+        if (iRows <= 0)
+            continue;
+        QImage image = m_buffers ? m_buffers->image(iDeviceWidth, iRows, iMaxRows)
+                                 : QImage(iDeviceWidth, iRows, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            continue;   // no memory for it: the history is shown shorter
         image.setDevicePixelRatio(r);
-        image.fill(Qt::transparent);
-        int y = 0;
+        // The background covers the piece whole: the page is often still
+        // shorter than the history it is about to show, and the rounded
+        // corner is the page's own (it paints it below the history).
+        image.fill(background);
         {
             QPainter painter(&image);
-            y = paintPiece(painter);
+            paintPiece(painter, piece);
         }
-        // A single entry taller than the margin is cut at the image's end.
-        const int iRows = std::min(int(y * r), iDeviceHeight);
-        if (iRows > 0) {
-            out.pieces.append(image.copy(0, 0, iDeviceWidth, iRows));
-            out.iTotalHeight += int(iRows / r);
-        }
-    } while (m_next < m_ids.size());
+        out.pieces.append(image);
+        out.iTotalHeight += int(iRows / r);
+    }
     return out;
 }
 
-int SubtitleHistoryPainter::paintPiece(QPainter& painter)
+QVector<SubtitleHistoryPainter::Piece> SubtitleHistoryPainter::layOut() const
 {
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    drawBackground(painter);
     const int w = m_request.iWidth;
     const int r6 = m_request.bHasScrollBar ? 0 : 6;
-    const QFont textFont = MakeDefaultFont(kHistoryTextFontPt);
-    const QFont smallFont = historySmallFont();
-    const QFontMetrics metrics(textFont);
-    QTextDocument doc;
-    doc.setDocumentMargin(0);
-    doc.setDefaultFont(textFont);
-    doc.setTextWidth(w - 40 + 2 * r6);
-
-    int y = m_next == 0 ? kHistoryFirstTop : 0;
-    while (m_next < m_ids.size()) {
-        const auto found = m_items.find(m_ids[m_next]);
-        ++m_next;
+    const QFontMetrics metrics(MakeDefaultFont(kHistoryTextFontPt));
+    const bool bChineseFirst = m_request.iSrcLanguageType == 0;
+    QVector<Piece> pieces;
+    Piece piece;
+    int y = kHistoryFirstTop;   // the very first piece starts lower
+    for (const QString& id : m_ids) {
+        const auto found = m_items.find(id);
         if (found == m_items.end())
             continue;
         const tagSubtitleV2Item& item = found->second;
-        const bool bChineseFirst = m_request.iSrcLanguageType == 0;
-        const QString& first = bChineseFirst ? item.qstrMsgCh : item.qstrMsgEn;
-        const QString& second = bChineseFirst ? item.qstrMsgEn : item.qstrMsgCh;
-        if (first.isEmpty())
+        Entry entry;
+        entry.item = &item;
+        entry.first = bChineseFirst ? item.qstrMsgCh : item.qstrMsgEn;
+        entry.second = bChineseFirst ? item.qstrMsgEn : item.qstrMsgCh;
+        if (entry.first.isEmpty())
             continue;
-
-        painter.setFont(smallFont);
-        painter.setPen(QColor(QStringLiteral("#BCBDBF")));
-        painter.drawText(QRect(w - 46, y, 32, 16), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                         timeText(item.i64TS));
-        painter.setPen(QColor(QStringLiteral("#E6E9ED")));
-        painter.drawText(QRect(kHistoryLeft, y, w - 64 + r6, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                         item.qstrName + QStringLiteral(":"));
-        y += kHistoryNameStep;
-
-        const bool bTwo = m_request.bOpenDulLanguage && !second.isEmpty();
-        const QString measured = bTwo ? first + QLatin1Char('\n') + second : first;
-        const int h = metrics.boundingRect(QRect(0, 0, std::max(1, w - 48 + r6), 1 << 20), Qt::TextWordWrap, measured)
-                          .height();
-
-        QPainterPath bubble;
-        bubble.addRoundedRect(QRectF(kHistoryLeft, y + kHistoryBubbleGap, w - 32 + r6, h + 16), 8, 8);
-        painter.fillPath(bubble, QColor(QStringLiteral("#474B53")));
-
-        doc.setHtml(bubbleHtml(first, second, m_request.bOpenDulLanguage));
-        painter.save();
-        painter.translate(24, y + 11);
-        doc.drawContents(&painter);
-        painter.restore();
-
-        const int iBubbleBottom = y + kHistoryBubbleGap + h + 16;
+        const bool bTwo = m_request.bOpenDulLanguage && !entry.second.isEmpty();
+        const QString measured = bTwo ? entry.first + QLatin1Char('\n') + entry.second : entry.first;
+        entry.iTop = y;
+        entry.iTextHeight =
+            metrics.boundingRect(QRect(0, 0, std::max(1, w - 48 + r6), 1 << 20), Qt::TextWordWrap, measured).height();
+        piece.entries.append(entry);
+        const int iBubbleBottom = y + kHistoryNameStep + kHistoryBubbleGap + entry.iTextHeight + 16;
         y = iBubbleBottom + kHistoryEntryGap;
-        if (y >= kPieceLimit)
-            return iBubbleBottom;
+        if (y >= kPieceLimit) {
+            piece.iHeight = iBubbleBottom;
+            pieces.append(piece);
+            piece = Piece();
+            y = 0;
+        }
     }
-    return y;
+    // The last piece: its entries and the gap below the last bubble; the
+    // first piece is there even with nothing in it.
+    if (!piece.entries.isEmpty() || pieces.isEmpty()) {
+        piece.iHeight = y;
+        pieces.append(piece);
+    }
+    return pieces;
 }
 
-void SubtitleHistoryPainter::drawBackground(QPainter& painter) const
+void SubtitleHistoryPainter::paintPiece(QPainter& painter, const Piece& piece) const
 {
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const int w = m_request.iWidth;
-    // The page is often still shorter than the history it is about to show:
-    // the piece is covered whole all the same.
-    const int h = std::max(m_request.iHeight, kPieceLimit + kPieceMargin);
-    QPainterPath path;
-    path.moveTo(0, 0);
-    path.lineTo(w - 1, 0);
-    path.lineTo(w - 1, h - 9);
-    path.quadTo(w - 1, h - 1, w - 9, h - 1);
-    path.lineTo(0, h - 1);
-    path.lineTo(0, 0);
-    painter.fillPath(path, QColor(QStringLiteral("#383C44")));
+    const int r6 = m_request.bHasScrollBar ? 0 : 6;
+    const QFont smallFont = historySmallFont();
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(MakeDefaultFont(kHistoryTextFontPt));
+    doc.setTextWidth(w - 40 + 2 * r6);
+    const QColor timeColour(QStringLiteral("#BCBDBF"));
+    const QColor nameColour(QStringLiteral("#E6E9ED"));
+    const QColor bubbleColour(QStringLiteral("#474B53"));
+    for (const Entry& entry : piece.entries) {
+        const int y = entry.iTop;
+        painter.setFont(smallFont);
+        painter.setPen(timeColour);
+        painter.drawText(QRect(w - 46, y, 32, 16), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                         timeText(entry.item->i64TS));
+        painter.setPen(nameColour);
+        painter.drawText(QRect(kHistoryLeft, y, w - 64 + r6, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                         entry.item->qstrName + QStringLiteral(":"));
+        const int iTextTop = y + kHistoryNameStep;
+
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(kHistoryLeft, iTextTop + kHistoryBubbleGap, w - 32 + r6, entry.iTextHeight + 16),
+                              8, 8);
+        painter.fillPath(bubble, bubbleColour);
+
+        doc.setHtml(bubbleHtml(entry.first, entry.second, m_request.bOpenDulLanguage));
+        painter.save();
+        painter.translate(24, iTextTop + 11);
+        doc.drawContents(&painter);
+        painter.restore();
+    }
 }

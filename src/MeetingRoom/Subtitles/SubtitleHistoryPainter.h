@@ -11,9 +11,11 @@
 #include <QVector>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class QPainter;
+class SubtitlePieceBuffers;
 
 // What the page is like when it asks for a rendering, and the settings then.
 struct SubtitleHistoryRequest {
@@ -35,8 +37,11 @@ public:
     static constexpr int kPieceLimit = 10000;
     static constexpr int kPieceMargin = 1000;
 
+    // buffers: where the pieces' pixels come from and go back to (none:
+    // fresh memory for each piece).
     SubtitleHistoryPainter(const SubtitleHistoryRequest& request, const std::vector<QString>& ids,
-                           const std::map<QString, tagSubtitleV2Item>& items);
+                           const std::map<QString, tagSubtitleV2Item>& items,
+                           std::shared_ptr<SubtitlePieceBuffers> buffers = {});
 
     // The whole history; no piece at all for a page without width.
     SubtitleHistoryRendering render();
@@ -48,11 +53,22 @@ public:
     static QString timeText(qint64 i64Ms);
 
 private:
-    int paintPiece(QPainter& painter);
-    void drawBackground(QPainter& painter) const;
+    struct Entry {
+        const tagSubtitleV2Item* item = nullptr;
+        QString first;
+        QString second;
+        int iTop = 0;          // of the name row, in the piece
+        int iTextHeight = 0;   // measured, the bubble is 16 higher
+    };
+    struct Piece {
+        QVector<Entry> entries;
+        int iHeight = 0;
+    };
+    QVector<Piece> layOut() const;
+    void paintPiece(QPainter& painter, const Piece& piece) const;
 
     const SubtitleHistoryRequest m_request;
     const std::vector<QString>& m_ids;
     const std::map<QString, tagSubtitleV2Item>& m_items;
-    size_t m_next = 0;
+    const std::shared_ptr<SubtitlePieceBuffers> m_buffers;
 };

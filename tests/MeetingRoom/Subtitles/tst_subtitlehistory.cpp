@@ -7,6 +7,7 @@
 #include "GlobalSubtitleData.h"
 #include "MeetingRoom/Subtitles/MeetingRoomSideWndSubtitle.h"
 #include "MeetingRoom/Subtitles/SubtitleHistoryPainter.h"
+#include "MeetingRoom/Subtitles/SubtitlePieceBuffers.h"
 #include "QGlobalData.h"
 
 #include <QDateTime>
@@ -122,6 +123,36 @@ private slots:
         const QImage& piece = r.pieces.first();
         QVERIFY(piece.height() > 800);
         QCOMPARE(piece.pixelColor(2, piece.height() - 30), QColor(QStringLiteral("#383C44")));
+    }
+
+    // The pieces' memory comes back when their images go and serves the
+    // next rendering of the same width; another width starts afresh.
+    void pieceMemoryIsKeptForTheNextRendering()
+    {
+        History h;
+        for (int i = 0; i < 150; ++i)
+            h.add(QStringLiteral("w%1").arg(i), QStringLiteral("第%1句，说得长一些").arg(i), QStringLiteral("Line %1").arg(i));
+        SubtitleHistoryRequest request;
+        request.iWidth = 300;
+        request.iHeight = 400;
+        request.bOpenDulLanguage = true;
+        const std::shared_ptr<SubtitlePieceBuffers> buffers = SubtitlePieceBuffers::create();
+        SubtitleHistoryRendering first = SubtitleHistoryPainter(request, h.ids, h.items, buffers).render();
+        const int pieces = first.pieces.size();
+        QVERIFY(pieces >= 2);
+        const int total = first.iTotalHeight;
+        QCOMPARE(buffers->keptBuffers(), 0);
+        first = SubtitleHistoryRendering();
+        QCOMPARE(buffers->keptBuffers(), pieces);
+        const SubtitleHistoryRendering again = SubtitleHistoryPainter(request, h.ids, h.items, buffers).render();
+        QCOMPARE(buffers->keptBuffers(), 0);
+        QCOMPARE(again.iTotalHeight, total);
+        QCOMPARE(again.pieces.first().pixelColor(2, 2), QColor(QStringLiteral("#383C44")));
+        request.iWidth = 280;
+        SubtitleHistoryRendering narrower = SubtitleHistoryPainter(request, h.ids, h.items, buffers).render();
+        QCOMPARE(buffers->keptBuffers(), 0);
+        narrower = SubtitleHistoryRendering();
+        QCOMPARE(buffers->keptBuffers(), pieces);   // the wider ones were let go
     }
 
     void noWidthNoPieces() { QVERIFY(History().render(0).pieces.isEmpty()); }
