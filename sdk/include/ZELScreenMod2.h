@@ -170,6 +170,10 @@ void ZELScreen_ReposShareWgtForAnnonate(void* h);
 void ZELScreen_ChangePrimaryScreen(void* h, bool flag);
 // Shows (true) or hides the subtitle display of the tile grid.
 void ZELScreen_OpenSubtitle(void* h, bool bOpen);
+// A recognised sentence of the local speaker, drawn in the subtitle display
+// (a later call with the same id replaces its text); the avatar colour
+// index is 0 to 3.
+void ZELScreen_AddSentence(void* h, int sentenceId, int color, const char* nameUtf8, const char* textUtf8);
 // The mute icon of the tile of play handle p (journalled only).
 void ZELScreen_SetPersonMute(void* h, void* p, bool bMute);
 // The initial tiles of a join are complete.

@@ -1,6 +1,7 @@
 #include "CGlobal.h"
 
 #include "Singleton.h"
+#include "SubtitleConfig.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -62,6 +63,7 @@ void CGlobal::load()
     m_iEnvironment = qBound(0, loadValue(QStringLiteral("app/environment"), 0).toInt(), 3);
     loadDeviceChoice();
     loadWhiteboardTools();
+    loadSubtitleConfig(settingsFile());
 }
 
 QString CGlobal::settingsFile() const { return sdkSettingsFile(); }

@@ -10,6 +10,8 @@
 #include "ZelRTCHelper.h"
 #include "ZelSignalHelper.h"
 
+#include "Singleton.h"
+#include "SubtitleConfig.h"
 #include "ZelSim.h"
 #include "sim/Broadcast.h"
 #include "sim/Calls.h"
@@ -356,6 +358,7 @@ void CGlobalSubtitleData::SaveSubtitleConfig()
 {
     journalOnly(QStringLiteral("CGlobalSubtitleData::SaveSubtitleConfig"),
                 {iSrcLanguageType, iPosition, iShowScreenType, iFontSizeType, bOpenDulLanguage});
+    saveSubtitleConfig(sdkSettingsFile());
 }
 
 void CZelRTCHelper::SetLocalRes()

@@ -620,6 +620,18 @@ void ZELScreen_OpenSubtitle(void* h, bool bOpen)
     withView(h, "ZELScreen_OpenSubtitle", [bOpen](Module& m) { m.view.subtitle = bOpen; });
 }
 
+void ZELScreen_AddSentence(void* h, int sentenceId, int color, const char* nameUtf8, const char* textUtf8)
+{
+    journalOnly(QStringLiteral("ZELScreen_AddSentence"),
+                {h != nullptr, sentenceId, color, text(nameUtf8), text(textUtf8)});
+    withView(h, "ZELScreen_AddSentence", [&](Module& m) {
+        m.view.sentenceId = sentenceId;
+        m.view.sentenceColor = color < 0 || color > 3 ? 0 : color;
+        m.view.sentenceName = text(nameUtf8);
+        m.view.sentenceText = text(textUtf8);
+    });
+}
+
 void ZELScreen_JoinMeetingFinish(void* h)
 {
     journalOnly(QStringLiteral("ZELScreen_JoinMeetingFinish"), {h != nullptr});

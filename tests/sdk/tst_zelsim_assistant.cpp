@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QSettings>
 #include <QThread>
 
 namespace {
@@ -197,6 +198,42 @@ private slots:
         QCOMPARE(CGlobalSubtitleData::CopySubtitleIDVector(), (std::vector<QString>{"w2", "w1"}));
         CGlobalSubtitleData::ResetV2SubtitleParam();
         QVERIFY(CGlobalSubtitleData::CopyMapSubtitleItems().empty());
+    }
+
+    // The subtitle settings outlive the run: saved, they are what the
+    // settings object loads next; stored values outside a list load as the
+    // list's first entry.
+    void subtitleSettingsAreSavedAndLoaded()
+    {
+        CGlobalSubtitleData::iSrcLanguageType = 1;
+        CGlobalSubtitleData::bOpenDulLanguage = true;
+        CGlobalSubtitleData::iPosition = 1;
+        CGlobalSubtitleData::iShowScreenType = 2;
+        CGlobalSubtitleData::iFontSizeType = 16;
+        CGlobalSubtitleData::SaveSubtitleConfig();
+        ZelSim::reset();
+        QCOMPARE(CGlobalSubtitleData::iFontSizeType, 20);
+        CGlobal::Instance();
+        QCOMPARE(CGlobalSubtitleData::iSrcLanguageType, 1);
+        QVERIFY(CGlobalSubtitleData::bOpenDulLanguage);
+        QCOMPARE(CGlobalSubtitleData::iPosition, 1);
+        QCOMPARE(CGlobalSubtitleData::iShowScreenType, 2);
+        QCOMPARE(CGlobalSubtitleData::iFontSizeType, 16);
+
+        {
+            QSettings ini(qEnvironmentVariable("ZELMEETING_USER_DATA_DIR") + QStringLiteral("/zelsdk/zelsdk.ini"),
+                          QSettings::IniFormat);
+            ini.setValue(QStringLiteral("subtitle/language"), 9);
+            ini.setValue(QStringLiteral("subtitle/position"), QStringLiteral("side"));
+            ini.setValue(QStringLiteral("subtitle/screen"), -1);
+            ini.setValue(QStringLiteral("subtitle/fontSize"), 18);
+        }
+        ZelSim::reset();
+        CGlobal::Instance();
+        QCOMPARE(CGlobalSubtitleData::iSrcLanguageType, 0);
+        QCOMPARE(CGlobalSubtitleData::iPosition, 0);
+        QCOMPARE(CGlobalSubtitleData::iShowScreenType, 0);
+        QCOMPARE(CGlobalSubtitleData::iFontSizeType, 24);
     }
 };
 

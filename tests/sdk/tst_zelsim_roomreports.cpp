@@ -177,6 +177,38 @@ private slots:
         QCOMPARE(ZelSim::pendingPayloads(), 0);
     }
 
+    // The recogniser reports a sentence while it grows: the same sentence
+    // id three times, each text longer, then the next id.
+    void speakingReportsGrowingSentencesById()
+    {
+        join("100");
+        MsgRecorder rec;
+        QList<QPair<int, QString>> sentences;
+        rec.onEach = [&sentences](const MsgRecorder::Msg& m) {
+            if (m.id == WM_USERS_AUDIO_VOLUME) {
+                ZelReleaseUsersVolume(reinterpret_cast<ZelUsersVolumeInfo*>(m.w));
+            } else if (m.id == WM_RTC_NET_STATS) {
+                delete reinterpret_cast<stNetStats*>(m.w);
+            } else if (m.id == WM_NEW_LOCAL_SENTENCE) {
+                auto* text = reinterpret_cast<char32_t*>(m.w);
+                sentences.append({int(m.l), QString::fromUcs4(text)});
+                delete[] text;
+            }
+        };
+        ZelSim::startSpeaking("u1", 500);
+        QTRY_VERIFY_WITH_TIMEOUT(sentences.size() >= 4, 30000);
+        ZelSim::stopSpeaking();
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(sentences[0].first, 1);
+        QCOMPARE(sentences[1].first, 1);
+        QCOMPARE(sentences[2].first, 1);
+        QCOMPARE(sentences[3].first, 2);
+        QVERIFY(sentences[1].second.startsWith(sentences[0].second));
+        QVERIFY(sentences[2].second.size() > sentences[1].second.size());
+        QCOMPARE(sentences[2].second, QStringLiteral("大家好，我们开始吧"));
+        QCOMPARE(ZelSim::pendingPayloads(), 0);
+    }
+
     // settle() waits for the round due when it is called, not for the rounds
     // each round schedules after it: it returns while the simulation runs on.
     void settleWaitsForTheDueRoundOnly()

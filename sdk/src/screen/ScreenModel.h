@@ -67,6 +67,11 @@ struct ViewState {
     std::string voiceUser;         // voice activation
     QString speakers;
     bool subtitle = false;
+    // The local speaker's latest recognised sentence (ZELScreen_AddSentence).
+    int sentenceId = 0;
+    int sentenceColor = 0;
+    QString sentenceName;
+    QString sentenceText;
     QString watermark;
     bool watermarkPrivate = false;
     bool sharePaused = false;

@@ -716,6 +716,24 @@ void syncView(Module& m)
     speakers->setVisible(!view.speakers.isEmpty() || view.subtitle);
     speakers->raise();
 
+    // The local speaker's sentence along the bottom of the tiles, as plain
+    // text on the speaker's avatar colour.
+    auto* sentence = child<QLabel>(screen, QStringLiteral("zelScreenSentence"));
+    if (!sentence) {
+        sentence = new QLabel(screen);
+        sentence->setObjectName(QStringLiteral("zelScreenSentence"));
+        sentence->setTextFormat(Qt::PlainText);
+        sentence->setWordWrap(true);
+    }
+    static const char* const kSentenceColors[] = {"#5B8FF9", "#5AD8A6", "#F6BD16", "#E8684A"};
+    sentence->setStyleSheet(QStringLiteral("color: white; background: %1; padding: 2px 8px;")
+                                .arg(QLatin1String(kSentenceColors[view.sentenceColor])));
+    sentence->setText(view.sentenceText.isEmpty() ? QString()
+                                                  : view.sentenceName + QStringLiteral("：") + view.sentenceText);
+    sentence->setGeometry(0, std::max(0, area.bottom() - kSubtitleHeight + 1), screen->width(), kSubtitleHeight);
+    sentence->setVisible(!view.sentenceText.isEmpty());
+    sentence->raise();
+
     auto* notice = child<QLabel>(screen, QStringLiteral("zelScreenShareNotice"));
     if (!notice) {
         notice = new QLabel(screen);

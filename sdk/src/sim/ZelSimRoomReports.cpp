@@ -94,6 +94,25 @@ std::unique_ptr<SimStatistics> makeStatistics(const ZelSim::Statistics& st)
     return rec;
 }
 
+// The recogniser reports a sentence while it grows: every sentence id comes
+// three times, each report longer, before the next id starts.
+struct SpokenSentence {
+    int id;
+    QString text;
+};
+
+SpokenSentence spokenSentence(int report)
+{
+    static const QStringList kSentences = {QStringLiteral("大家好，我们开始吧"),
+                                           QStringLiteral("先看一下上周的进度"),
+                                           QStringLiteral("有问题请随时提出来")};
+    constexpr int kReportsPerSentence = 3;
+    const int sentence = report / kReportsPerSentence;
+    const QString& whole = kSentences[sentence % kSentences.size()];
+    const int shown = whole.size() * (report % kReportsPerSentence + 1) / kReportsPerSentence;
+    return {sentence + 1, whole.left(shown)};
+}
+
 // One round of the speaking simulation, service thread: every member's
 // volume (the speaker loud, the others quiet), every few rounds the
 // statistics and network figures and, from a local speaker, a sentence.
@@ -117,9 +136,11 @@ void speakingRound(SimState& s, int run, std::string speaker, int intervalMs, in
         net->downBandwidth = 4000;
         service().postOwned(WM_RTC_NET_STATS, kNetStats, std::move(net));
         const SimMember* local = s.meeting.local();
-        if (local && local->customer.device_id == speaker)
-            service().postOwned(WM_NEW_LOCAL_SENTENCE, kSentence, makeSentence(QStringLiteral("大家好，我们开始吧")),
-                                uintptr_t(round + 1));
+        if (local && local->customer.device_id == speaker) {
+            const SpokenSentence spoken = spokenSentence(round / statsEvery);
+            service().postOwned(WM_NEW_LOCAL_SENTENCE, kSentence, makeSentence(spoken.text),
+                                uintptr_t(uint32_t(spoken.id)));
+        }
     }
     Switch next;
     next.delayMs = intervalMs;

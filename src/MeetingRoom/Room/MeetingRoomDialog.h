@@ -88,6 +88,7 @@ class LibraryMessage;
 class QButtonGroup;
 class QTime;
 class QFrame;
+class QLabel;
 class QPushButton;
 class ApplyListWidget;
 class AttendeeWidget;
@@ -913,7 +914,6 @@ private:
     void releaseJoinGroupMsg();
     // Pieces of the layout and panels, the toolbar and the attendee panel
     // that the refresh and the answers call; the side-panel layout fills them.
-    void refreshMeetingLockIcon();
     void alignDropButtonWith(QPushButton* pButton);
     void shareSelectedSource(int iShareType, int iIndex);
     void relayoutAttendeePopup(int iLocalRole);
@@ -1029,8 +1029,8 @@ public:
     bool IsDlgAISummaryShow() const;
     DlgAISummary* GetDlgAISummaryPtr() const { return m_pDlgAISummary; }
 private:
-    // Where the summary goes when it opens: the dialog (the side window
-    // is not docked here yet) raised when already shown.
+    // Where the summary goes when it opens: the dialog for a big room or a
+    // share, else the side window's tab; a shown dialog is raised.
     void onClickAISummaryPlacement(bool bOpen);
     void onShowDlgAISummary();
     // Local sharing starts: the summary closes (not on an extended desktop).
@@ -1039,4 +1039,30 @@ private:
     // the video area's subtitle box takes presses and moves first (the
     // screen module's view lies over it). True when the event was taken.
     bool forwardSubtitleInput(QObject* watched, QEvent* event);
+
+    // ---- side window and meeting-lock icons (MeetingRoomDialog_SideWindow.cpp) ----
+public:
+    MeetingRoomSideWnd* GetSideWndPtr() const { return m_pSideWnd; }
+    // Hides the docked side window unless it holds two tabs (bForce hides it anyway).
+    void HideSideWin(bool bForce);
+    // The pointer is on a vertical scroll bar of the side window.
+    bool TestMoveOnScrollBar() const;
+    // Shows, hides and places the lock icons by the meeting's lock.
+    void TestShowMeetingLock();
+    QLabel* meetingLockTitleIcon() const { return m_pLockIconTitle; }
+    QLabel* meetingLockButtonIcon() const { return m_pLockIconButton; }
+private:
+    void InitSideWindowSlotMap();
+    void TestShowSideWin();
+    void ShowSideWin(bool bResize, bool bUnused);
+    void ResizeRoomForSideWin(bool bShow, bool bUnused, bool bResize);
+    void onRaiseRoomForSideWin(bool bCloseForAttendee);
+    void onSideWndCloseAllTab();
+    void onRejoinForSideWin();
+    void undockSideWin();
+    void closeSideWinTabs();
+    bool isRoomBig() const;
+    QLabel* m_pLockIconTitle = nullptr;    // 20 x 20, on the attendee panel's title bar
+    QLabel* m_pLockIconButton = nullptr;   // 16 x 16, on the attendee button
+    bool m_bKeepSizeForSideWin = false;
 };

@@ -123,7 +123,7 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         if (m_bResizing) {
             TestResizeForMouseMove();
-        } else if (!isMaximized() && !m_bFullScreen && !isMinimized()) {
+        } else if (!isMaximized() && !m_bFullScreen && !isMinimized() && !TestMoveOnScrollBar()) {
             TestSetMouseShape();
             m_ptLastCursor = CursorPos();
         }

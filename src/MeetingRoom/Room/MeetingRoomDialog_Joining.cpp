@@ -104,6 +104,8 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     // The devices really in use are known from the start, told when they changed.
     CheckIsRealMicChanged();
     CheckIsRealSpeakerChanged();
+    // Subtitle history starts empty in every meeting.
+    CGlobalSubtitleData::ResetV2SubtitleParam();
     qInfo() << "[APP]joinmeeting end";
 }
 

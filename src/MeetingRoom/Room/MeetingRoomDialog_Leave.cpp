@@ -179,6 +179,9 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
     hide();
     if (m_pMinDialog)
         m_pMinDialog->hide();
+    // The meeting's subtitle history goes with it.
+    CGlobalSubtitleData::ResetV2SubtitleParam();
+    HideSideWin(true);
     emit hub.sigShowMainWidget(iEndCode, m_qstrExitMsg);
     SaveRealAudioDev();
     hub.ClearRTCStatisticInfo();

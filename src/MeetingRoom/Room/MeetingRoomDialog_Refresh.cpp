@@ -87,12 +87,12 @@ void MeetingRoomDialog::UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideo
         break;
     case UIPart_AttendeeList:
         m_timerFreshAttendee.start(kFreshAttendeeMs);
-        refreshMeetingLockIcon();
+        TestShowMeetingLock();
         setPushButtonNotMuteText();
         break;
     case UIPart_AttendeeTitle:
         m_timerFreshAttendee.start(kFreshAttendeeMs);
-        refreshMeetingLockIcon();
+        TestShowMeetingLock();
         if (m_pBasicSettingDlg)
             m_pBasicSettingDlg->setRole(iLocalRole);
         ui->labelTitle->adjustSize();
@@ -209,7 +209,7 @@ void MeetingRoomDialog::searchAgainSoon()
 void MeetingRoomDialog::DelayFreshAttendeeList(int iMs)
 {
     m_timerFreshAttendee.start(iMs);
-    refreshMeetingLockIcon();
+    TestShowMeetingLock();
 }
 
 bool MeetingRoomDialog::IsWidgetMicOnListVisable() const { return ui->widgetMicOn->isVisible(); }
@@ -232,8 +232,6 @@ int MeetingRoomDialog::OnWebrtcWarning(unsigned long ulCode, long long strAddr)
 }
 
 // ---- Pieces the side-panel layout fills ----------------------------------
-
-void MeetingRoomDialog::refreshMeetingLockIcon() { qDebug() << "[APP]refreshMeetingLockIcon"; }
 
 void MeetingRoomDialog::alignDropButtonWith(QPushButton* pButton)
 {

@@ -138,7 +138,7 @@ void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
     }
 
     DelayFreshAttendeeList(kFreshAttendeeMs);
-    refreshMeetingLockIcon();
+    TestShowMeetingLock();
     emit hub.sigForbiddenScrShot();
     if (m_pBasicSettingDlg && m_pBasicSettingDlg->isVisible())
         m_pBasicSettingDlg->refreshForbiddenScrShot();

@@ -236,7 +236,7 @@ void MeetingRoomDialog::OnKickoutBroadcast(const CCustomerInfo& first, CCustomer
     hub.DeleteVideoCtrlByUserID(strUser);
     m_timerFreshAttendee.stop();
     m_timerFreshAttendee.start(kFreshAttendeeMs);
-    refreshMeetingLockIcon();
+    TestShowMeetingLock();
     const std::string strShare = ShareTileId::of(strUser);
     if (map.find(strShare) != map.end()) {
         rtc->StopRemoteSubStreamView(strUser);

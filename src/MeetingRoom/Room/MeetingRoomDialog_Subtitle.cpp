@@ -29,6 +29,7 @@ void MeetingRoomDialog::InitSubtitleSlotMap()
         m_pDlgAISummary = new DlgAISummary(this);
         m_pDlgAISummary->hide();
     }
+    InitSideWindowSlotMap();
     QGlobalData& hub = QGlobalData::Instance();
     connect(&hub, &QGlobalDataSignals::sigClickAISummary, this, &MeetingRoomDialog::onClickAISummaryPlacement);
     connect(&hub, &QGlobalDataSignals::sigShowDlgAISummary, this, &MeetingRoomDialog::onShowDlgAISummary);
@@ -45,9 +46,14 @@ void MeetingRoomDialog::onClickAISummaryPlacement(bool bOpen)
     }
     if (!bOpen)
         return;
-    // Big rooms and shares take the dialog; so does every room until the
-    // side window can be docked.
-    emit QGlobalData::Instance().sigShowDlgAISummary();
+    // A big room or the user's own share (the room out of sight) takes the
+    // dialog; otherwise the summary becomes a tab of the side window.
+    QGlobalData& hub = QGlobalData::Instance();
+    const bool bSharing = hub.IsSelfShare() || ShareManager::GetInstance()->IsShareWhiteboard();
+    if (isRoomBig() || (bSharing && !roomDualDesktop()))
+        emit hub.sigShowDlgAISummary();
+    else
+        TestShowSideWin();
 }
 
 void MeetingRoomDialog::onShowDlgAISummary()

@@ -52,7 +52,6 @@ void MeetingMoreSettingsBasicSettingDlg::InitV2SubtitleUI()
     f.combox_showPos->setCurrentIndex(subtitleItemOf(f.combox_showPos, CGlobalSubtitleData::iPosition, "position"));
     f.combox_showScreen->setCurrentIndex(
         subtitleItemOf(f.combox_showScreen, CGlobalSubtitleData::iShowScreenType, "screen"));
-    f.widgetFontExample->setMeetingLook(true);
     f.combox_fontSize->setCurrentIndex(fontSizeItem(CGlobalSubtitleData::iFontSizeType));
     f.checkbox_showDulLang->setChecked(CGlobalSubtitleData::bOpenDulLanguage);
 }

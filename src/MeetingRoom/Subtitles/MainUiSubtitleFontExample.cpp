@@ -1,55 +1,53 @@
 #include "MeetingRoom/Subtitles/MainUiSubtitleFontExample.h"
 
 #include "GlobalSubtitleData.h"
+#include "HubFont.h"
 #include "QGlobalData.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-constexpr int kFontPixels[] = {24, 20, 16};
-constexpr int kCornerRadius = 8;
-} // namespace
-
 MainUiSubtitleFontExample::MainUiSubtitleFontExample(QWidget* parent) : QWidget(parent)
 {
+    setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-QString MainUiSubtitleFontExample::sampleText() { return tr("字幕示例 Subtitle example"); }
+QString MainUiSubtitleFontExample::firstLine() { return tr("字幕文字大小示例"); }
+
+QString MainUiSubtitleFontExample::secondLine() { return tr("Example of subtitle text size"); }
+
+int MainUiSubtitleFontExample::GetFontSize() { return CGlobalSubtitleData::iFontSizeType; }
 
 void MainUiSubtitleFontExample::SetFontType(int iType)
 {
     if (iType < 0 || iType > 2)
         return;
-    const int iPixels = kFontPixels[iType];
-    if (CGlobalSubtitleData::iFontSizeType == iPixels)
+    const int iOld = CGlobalSubtitleData::iFontSizeType;
+    CGlobalSubtitleData::iFontSizeType = 24 - 4 * iType;
+    if (CGlobalSubtitleData::iFontSizeType == iOld)
         return;
-    CGlobalSubtitleData::iFontSizeType = iPixels;
     update();
     emit QGlobalData::Instance().sigUpdateV2Subtitle();
-}
-
-void MainUiSubtitleFontExample::setMeetingLook(bool bOn)
-{
-    if (m_bMeetingLook == bOn)
-        return;
-    m_bMeetingLook = bOn;
-    update();
 }
 
 void MainUiSubtitleFontExample::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_bMeetingLook) {
-        QPainterPath path;
-        path.addRoundedRect(rect(), kCornerRadius, kCornerRadius);
-        painter.fillPath(path, QColor(0, 0, 0, 128));
-    }
-    QFont font = painter.font();
-    font.setPixelSize(CGlobalSubtitleData::iFontSizeType > 0 ? CGlobalSubtitleData::iFontSizeType : kFontPixels[1]);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, sampleText());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 128));
+    painter.drawRoundedRect(rect(), 8, 8);
+
+    painter.setFont(MakeDefaultFont(CGlobalSubtitleData::iFontSizeType));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QString first = firstLine();
+    const QString second = secondLine();
+    const int h1 = metrics.boundingRect(first).height();
+    const int h2 = metrics.boundingRect(second).height();
+    const int y = h1 - h1 / 4 + (height() - h1 - h2) / 2;
+    painter.setPen(QColor(QStringLiteral("#FFFFFF")));
+    painter.drawText(24, y, first);
+    painter.setPen(QColor(QStringLiteral("#FFBE32")));
+    painter.drawText(24, y + h2, second);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The painted sample of the subtitle font: a line in the size the user chose
-// for the subtitles. In the meeting's settings it sits on a translucent
-// rounded background, as the subtitles do over the video.
+// The painted sample of the subtitle font: two lines, as the subtitles look
+// over the video, in the size stored in the subtitle store. The settings
+// page and the meeting's settings dialog both embed it.
 
 #include <QWidget>
 
@@ -10,18 +10,15 @@ class MainUiSubtitleFontExample : public QWidget {
 public:
     explicit MainUiSubtitleFontExample(QWidget* parent = nullptr);
 
-    // 0 large (24 px), 1 medium (20 px), 2 small (16 px); other values keep
-    // the stored size. A changed size repaints the sample and the subtitles
-    // (QGlobalData::sigUpdateV2Subtitle).
+    // 0 large (24), 1 medium (20), 2 small (16). A changed size repaints the
+    // sample and the subtitles (QGlobalData::sigUpdateV2Subtitle); any other
+    // index keeps the stored size, so a cleared combo box stores nothing.
     void SetFontType(int iType);
-    // The in-meeting look: the sample on a translucent rounded background.
-    void setMeetingLook(bool bOn);
-    bool meetingLook() const { return m_bMeetingLook; }
-    static QString sampleText();
+    static int GetFontSize();
+    // The two lines, in their colours #FFFFFF and #FFBE32.
+    static QString firstLine();
+    static QString secondLine();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    bool m_bMeetingLook = false;
 };

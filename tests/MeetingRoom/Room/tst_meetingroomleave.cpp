@@ -20,6 +20,7 @@
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "ZelRTCReports.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
 
@@ -497,7 +498,8 @@ private slots:
         ZelSim::postLocalSentence(QStringLiteral("大家好，开始吧"), 1);
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(lines->count(), 1);
-        QTRY_COMPARE(lines->item(0)->text(), me + QStringLiteral("：大家好，开始吧"));
+        QTRY_COMPARE(r->GetCaptionRightPtr()->blockAt(0)->captionLabel()->text(), QStringLiteral("大家好，开始吧"));
+        QVERIFY(r->GetCaptionRightPtr()->blockAt(0)->nameLabel()->text().startsWith(me));
         mic->click();
         QVERIFY(!r->form()->toolbarWidget->GetMicStatus());
         ZelSim::postLocalSentence(QStringLiteral("关麦以后"), 2);

@@ -3,6 +3,7 @@
 // copy, save (a UTF-8 file under a safe name in the store's chat folder) and
 // summarise again work as the user presses them, and failures are told.
 #include "RoomFixture.h"
+#include "SideWindowDriver.h"
 
 #include "../../Manager/ManagerTestSupport.h"
 
@@ -122,7 +123,12 @@ class TstAISummary : public QObject {
             return false;
         if (!clickMoreRow("toolButton_aiSummary") || !answer(QStringLiteral("确定使用AI将会议内容进行总结？"), true))
             return false;
-        return ZelSim::settle() && QTest::qWaitFor([] { return dialog() && dialog()->isVisible(); });
+        // A normal room docks it as a tab of the side window; its menu pops it out.
+        if (!ZelSim::settle() || !QTest::qWaitFor([] { return SideWindowDriver::tab(room(), 1) != nullptr; }))
+            return false;
+        if (!SideWindowDriver::pressMenuItem(SideWindowDriver::tab(room(), 1), QStringLiteral("弹出")))
+            return false;
+        return QTest::qWaitFor([] { return dialog() && dialog()->isVisible(); });
     }
 
     static void streamed(const QStringList& pieces, int result = 0)
