@@ -85,6 +85,7 @@ DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
     m_pWBToolbar = new DlgWhiteBoardToolbar(this);
     m_pDlgWBLoading = new DlgWhiteBoardLoading(nullptr);
     m_pDlgWBLoading->hide();
+    initAnnotationRights();
 }
 
 DlgWhiteBoard::~DlgWhiteBoard()

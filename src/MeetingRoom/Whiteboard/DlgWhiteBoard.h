@@ -135,4 +135,13 @@ private:
     int m_iCurPage = 0;
     int m_iTotalPage = 0;
     QPointer<QWidget> m_pDlgOverWB;
+
+    // ---- annotation rights (DlgWhiteBoard_AnnotationRights.cpp) ----
+public:
+    class DlgWhiteBoardAnnotationAuth* annotationAuth() const { return m_pDlgWBAnnotationAuth; }
+
+private:
+    void initAnnotationRights();
+    void onBtnAnnotationAudh(QWidget* pWB);
+    class DlgWhiteBoardAnnotationAuth* m_pDlgWBAnnotationAuth = nullptr;
 };
