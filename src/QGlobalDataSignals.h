@@ -178,7 +178,9 @@ signals:
     void sigWBSelectPen(QObject* pSender, int iPenType, int iColorIdx, int iShapeType);
     void sigWBClickShareTipBar(QWidget* pWB, bool bShowToolbar);
     void sigWBClickAnnotationItemAdd(QWidget* pSender);
-    void sigWBClickAnnotationItemRadioCheck(CVideoCtrl*);
+    // An attendee's annotation choice flag was flipped; by user id, as the
+    // record may be gone by the time a receiver looks.
+    void sigWBClickAnnotationItemRadioCheck(QString qstrUserID);
     void sigWBLogoutWB(QWidget* pWB);
     void sigWBToolClick(QWidget* pWB);
     void sigWBHidePopup(QWidget* pWB);

@@ -11,8 +11,17 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class IZelMsgListener;
+
+// One member the whiteboard's sharer lets annotate (annotation rights).
+struct BoardUserInfo {
+    std::string user_id;
+    int customer_id = 0;
+    std::string device_id;
+    int device_type = 0;
+};
 
 class CZelSignalHelper {
 public:
@@ -411,6 +420,19 @@ public:
     // gives them; the kit's start hands them over unchanged (UTF-8).
     std::string m_strWBServiceID = "zelwb-service";
     std::string m_strWBSalt = "zelwb-salt";
+
+    // ---- whiteboard annotation rights (annotation rights area) ----
+    // Who else may annotate the local user's whiteboard: 0 nobody, 1 chosen
+    // members, 2 everybody (plain values, main thread; the library keeps them
+    // up to date from the join on). The most members that may be chosen: 0
+    // or less, no limit.
+    int m_iCurEditControl = 2;
+    int m_iMaxCommentUsers = 0;
+    // Everybody / nobody / the members given may annotate: each answered by
+    // SDKSignal::sigCommentModiyRight once m_iCurEditControl holds the mode.
+    void RequestAllowAllComments();
+    void RequestForbidAllComments();
+    void RequestSetPartComments(const std::vector<BoardUserInfo>& members);
 
 private:
     CZelSignalHelper() = default;

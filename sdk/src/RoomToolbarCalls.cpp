@@ -134,6 +134,8 @@ bool setAnnotationMemberLimit(int limit)
     });
     if (joined && limit <= 0)
         qInfo() << "[SDK]annotation member limit" << limit << ": no limit";
+    if (joined)
+        CZelSignalHelper::GetInstance()->m_iMaxCommentUsers = limit;   // the client reads it on the main thread
     return joined;
 }
 

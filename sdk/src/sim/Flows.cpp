@@ -53,6 +53,7 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
     m.allowSelfUnmute = room.selfUnmute;
     m.allowSelfCamera = room.selfCamera;
     m.annotationLimit = room.annotationLimit;
+    m.commentEditControl = room.annotationMode;
     m.hadPassword = !room.password.empty();
     m.locked = room.locked;
     applyRoomSettings(s, room);
@@ -100,11 +101,12 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
         if (!member.local && member.share >= 1 && member.share <= 3 && holders[member.share - 1].customer_id == 0)
             holders[member.share - 1] = member.customer;
     const CCustomerInfo screen = holders[0], window = holders[1], board = holders[2];
+    const int annotationMode = s.meeting.commentEditControl, annotationLimit = s.meeting.annotationLimit;
     if (board.customer_id != 0 && s.meeting.boardRoomCode.empty())
         s.meeting.boardRoomCode = "board-" + s.meeting.meetingId + "-" + std::to_string(++s.meeting.roomCodeSeq);
     QMetaObject::invokeMethod(
         settings,
-        [settings, meetingId, number, screen, window, board] {
+        [settings, meetingId, number, screen, window, board, annotationMode, annotationLimit] {
             settings->m_strCurMeetingID = meetingId;
             settings->m_strCurRoomID = number;
             CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
@@ -112,6 +114,8 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
             signal->m_stShareWindowCustomer = window;
             signal->m_stShareBoardCustomer = board;
             signal->m_stCurrentShare = {};
+            signal->m_iCurEditControl = annotationMode;
+            signal->m_iMaxCommentUsers = annotationLimit;
         },
         Qt::QueuedConnection);
     service().postRecord(WM_JOINED_MEETING, rec);
@@ -355,7 +359,8 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
 {
     checkKeys(v, where,
               {"number", "topic", "password", "owner", "started", "full", "private", "shareCode", "attendees",
-               "selfUnmute", "selfCamera", "focus", "locked", "annotationLimit", "hostSettings"});
+               "selfUnmute", "selfCamera", "focus", "locked", "annotationLimit", "annotationMode",
+               "hostSettings"});
     SimRoom r;
     r.number = str(v, "number", where);
     r.topic = str(v, "topic", where);
@@ -372,6 +377,9 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     r.annotationLimit = integer(v, "annotationLimit", where, 0);
     if (v.isMember("annotationLimit") && r.annotationLimit <= 0)
         qInfo() << "[SDK]scenario:" << where.c_str() << "annotationLimit" << r.annotationLimit << ": no limit";
+    r.annotationMode = integer(v, "annotationMode", where, 2);
+    if (r.annotationMode < 0 || r.annotationMode > 2)
+        qInfo() << "[SDK]scenario:" << where.c_str() << "annotationMode" << r.annotationMode << ": no such mode";
     r.hostSettings = parseRoomSettings(v, where);
     const Json::Value& attendees = array(v, "attendees", where);
     for (Json::ArrayIndex i = 0; i < attendees.size(); ++i)

@@ -104,6 +104,9 @@ struct SimMeeting {
     int commentEditControl = 2;
     int commentEditorName = 1;
     int commentBoardEdit = 1;
+    // Annotation rights area: the user ids of the members the sharer chose
+    // (edit control 1), in the order given.
+    std::vector<std::string> commentMembers;
     // Applications and check-in: the running check-in (none: not running).
     SimCheckIn checkIn;
 

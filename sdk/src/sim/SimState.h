@@ -52,6 +52,7 @@ struct SimRoom {
     std::string focus;        // user id of the attendee everybody looks at when one joins; empty: none
     bool locked = false;      // its meeting is locked when one joins (the host let the joiner in)
     int annotationLimit = 0;  // most members a sharer may let annotate; 0 or less: no limit
+    int annotationMode = 2;   // annotation rights at a join: 0 nobody else, 1 chosen members, 2 everybody
     SimRoomSettings hostSettings;   // in-meeting settings: "hostSettings"
 };
 

@@ -1,9 +1,11 @@
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/Toast.h"
 #include "Component/MessageTip.h"
 #include "MeetingRoom/Attendees/AttendeeRowRules.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Whiteboard/AnnotationChoice.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -17,6 +19,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -24,6 +28,8 @@ constexpr int kListRowHeight = AttendeeRowRules::kRowHeight;
 constexpr int kListHeadSize = 32;
 constexpr int kListButtonSize = 20;
 constexpr int kShortListHeight = 100;   // a list this short shows no scrollbar
+constexpr int kRadioSize = 16;
+constexpr int kLimitToastDelayMs = 200;
 
 // The list's pictures, made once for the process from the skin in use then.
 struct AttendeeListImages {
@@ -50,6 +56,30 @@ struct AttendeeListImages {
 const AttendeeListImages& listImages()
 {
     static const AttendeeListImages images;
+    return images;
+}
+
+// The whiteboard radios, made once the first list switches to whiteboard mode.
+struct WhiteboardRadioImages {
+    QImage check, uncheck;
+
+    WhiteboardRadioImages()
+    {
+        AnnotationChoice::initResources();
+        if (QGlobalFunc::m_bIsNewSkin) {
+            QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/skin2/WhiteBoard/wb_radio_check.svg"), 32, 32, check);
+            QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/skin2/WhiteBoard/wb_radio_uncheck.svg"), 32, 32,
+                                     uncheck);
+        } else {
+            check.load(QStringLiteral(":/Image/WhiteBoard/wb_radio_check.png"));
+            uncheck.load(QStringLiteral(":/Image/WhiteBoard/wb_radio_uncheck.png"));
+        }
+    }
+};
+
+const WhiteboardRadioImages& radioImages()
+{
+    static const WhiteboardRadioImages images;
     return images;
 }
 
@@ -101,6 +131,11 @@ AttendeeMyWidget::AttendeeMyWidget(QWidget* parent) : QWidget(parent)
         if (isVisible())
             update();
     });
+    // A choice changed elsewhere (a chip's close circle, another list).
+    connect(&hub, &QGlobalData::sigWBClickAnnotationItemRadioCheck, this, [this](const QString&) {
+        if (m_bForWhiteBoard && isVisible())
+            update();
+    });
     m_pScreenShotTip = new MessageTip(tr("该用户端暂不支持“禁止截屏”"), this);
     m_pScreenShotTip->hide();
 }
@@ -133,6 +168,15 @@ void AttendeeMyWidget::setBackColor(const QColor& color)
 {
     m_colorBack = color;
     update();
+}
+
+void AttendeeMyWidget::setForWhiteBoard(bool bForWhiteBoard)
+{
+    m_bForWhiteBoard = bForWhiteBoard;
+    if (bForWhiteBoard) {
+        radioImages();
+        slotUpdateAttendeeWidget();
+    }
 }
 
 int AttendeeMyWidget::clampedOffset(int iPos) const
@@ -173,6 +217,14 @@ void AttendeeMyWidget::slotUpdateAttendeeWidget()
         iNum = hub.IsSearchAttendeeMicOnList() ? int(hub.GetAttendeeSnapshot().vecSearchAttendeeOpenMic.size())
                                                : hub.GetAttendeeOpenMicNum();
         emit sigUpdateMicOnNum(iNum);
+    } else if (m_bForWhiteBoard) {
+        // The local attendee has no row here.
+        const QGlobalData::AttendeeSnapshot snapshot = hub.GetAttendeeSnapshot();
+        const std::vector<CVideoCtrl*>& source =
+            snapshot.bSearchAttendeeList ? snapshot.vecSearchAttendee : snapshot.vecAttendee;
+        const CVideoCtrl* pLocal = hub.GetLocalVideoCtrlPtr();
+        iNum = int(std::count_if(source.begin(), source.end(),
+                                 [pLocal](const CVideoCtrl* p) { return p && p != pLocal && !p->m_bIsSelf; }));
     } else {
         iNum = hub.IsSearchAttendeeList() ? int(hub.GetAttendeeSnapshot().vecSearchAttendee.size())
                                           : hub.GetAttendeeNum();
@@ -183,7 +235,8 @@ void AttendeeMyWidget::slotUpdateAttendeeWidget()
     if (iNum >= 1 && height() < kShortListHeight)
         m_iScrollbarH = 4096;
     qInfo() << "[APP]slotUpdateAttendeeWidget, m_iScrollbarH:" << m_iScrollbarH
-            << ",m_iAllItemHeight:" << m_iAllItemHeight << ",this:" << this;
+            << ",m_iAllItemHeight:" << m_iAllItemHeight << ",m_bForWhiteBoard:" << m_bForWhiteBoard
+            << ",this:" << this;
     if (m_iAllItemHeight < m_iStartPosY)
         m_iStartPosY = 0;
     update();
@@ -274,6 +327,8 @@ void AttendeeMyWidget::drawAttendeeList(QPainter& painter)
         // A record deleted since the order was made takes no room.
         if (!pRecord || hub.IsVideoCtrlHadDelete(pRecord, false))
             continue;
+        if (m_bForWhiteBoard && (pRecord == pLocal || pRecord->m_bIsSelf))
+            continue;
         const QRect rcRow(QPoint(m_iItemX, y), QPoint(width() - 1, y + kListRowHeight - 1));
         drawAttendeeItem(painter, pRecord, rcRow, bManager, snapshot.bHasViewer, bForbidShots, pLocal);
         y += kListRowHeight;
@@ -290,7 +345,8 @@ void AttendeeMyWidget::drawAttendeeItem(QPainter& painter, CVideoCtrl* pRecord, 
     row.userId = pRecord->GetUserID();
     row.rect = rcRow;
     const bool bSelf = pRecord == pLocal;
-    const int x = rcRow.left() + (m_bPopupIndent ? 16 : 0);
+    // Whiteboard rows start at the row's edge, without indent or margin.
+    const int x = rcRow.left() + (m_bForWhiteBoard ? -4 : (m_bPopupIndent ? 16 : 0));
     const int top = rcRow.top();
     const int H = rcRow.height() - 1;
 
@@ -320,7 +376,7 @@ void AttendeeMyWidget::drawAttendeeItem(QPainter& painter, CVideoCtrl* pRecord, 
     }
 
     // The screenshot tip marks attendees whose client cannot keep the ban.
-    const bool bTip = bForbidShots && !bSelf && !pRecord->GetScreenShotAbility();
+    const bool bTip = bForbidShots && !bSelf && !pRecord->GetScreenShotAbility() && !m_bForWhiteBoard;
     const QFont nameFont = listFont(14);
     painter.setFont(nameFont);
     const AttendeeRowRules::FittedName fitted =
@@ -340,11 +396,20 @@ void AttendeeMyWidget::drawAttendeeItem(QPainter& painter, CVideoCtrl* pRecord, 
     }
 
     // Buttons: the more button always; camera and microphone unless a host
-    // looks at an audience row.
+    // looks at an audience row. In whiteboard mode only the radio.
     const AttendeeListImages& images = listImages();
     const int W = width() - 1;
     const int topButtons = top + (H - 19) / 2;
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    if (m_bForWhiteBoard) {
+        PaintedButton radio{AttendeeRowRules::ButtonWhiteboardRadio,
+                            QRect(W - 23, top + (H - kRadioSize + 1) / 2, kRadioSize, kRadioSize),
+                            pRecord->m_bAnnotationChecked, true};
+        painter.drawImage(radio.rect, radio.open ? radioImages().check : radioImages().uncheck);
+        row.buttons.push_back(radio);
+        m_vecRows.push_back(std::move(row));
+        return;
+    }
     if (AttendeeRowRules::showsDevices(pRecord->GetIdentity(), bViewerManager)) {
         const QSize size(kListButtonSize, kListButtonSize);
         PaintedButton camera{AttendeeRowRules::ButtonCamera, QRect(QPoint(W - 65, topButtons), size),
@@ -538,12 +603,28 @@ bool AttendeeMyWidget::testPressAttendeeButton(const QPoint& pt)
             case AttendeeRowRules::ButtonMore:
                 emit hub.sigClickAttendeeMore(pLive);
                 return true;
+            case AttendeeRowRules::ButtonWhiteboardRadio:
+                pressWhiteboardRadio(pLive);
+                return true;
             default:
                 break;
             }
         }
     }
     return false;
+}
+
+void AttendeeMyWidget::pressWhiteboardRadio(CVideoCtrl* pRecord)
+{
+    if (!pRecord->m_bAnnotationChecked && !AnnotationChoice::mayChooseMore()) {
+        QTimer::singleShot(kLimitToastDelayMs, this, [] {
+            Toast::showTipMeetingRoom(tr("超过最大可选择数量"), nullptr, nullptr, QString(), 3000, true);
+        });
+        return;
+    }
+    pRecord->m_bAnnotationChecked = !pRecord->m_bAnnotationChecked;
+    update();
+    emit QGlobalData::Instance().sigWBClickAnnotationItemRadioCheck(QString::fromStdString(pRecord->GetUserID()));
 }
 
 bool AttendeeMyWidget::testPressZelChatButton(const QPoint& pt)

@@ -43,6 +43,11 @@ public:
     void setBackColor(const QColor& color);
     QColor backColor() const { return m_colorBack; }
 
+    // Whiteboard mode: the rows of the other attendees with a radio each that
+    // chooses who may annotate the sharer's whiteboard.
+    void setForWhiteBoard(bool bForWhiteBoard);
+    bool isForWhiteBoard() const { return m_bForWhiteBoard; }
+
     // Scrolling: the offset is kept within 0 .. max(0, all rows - height).
     void addCurStartPosY(int iDelta);
     void setCurStartPosY(int iPos);
@@ -56,7 +61,7 @@ public:
     struct PaintedButton {
         int type = 0;          // AttendeeRowRules::ButtonType
         QRect rect;
-        bool open = false;     // camera or microphone open, as shown
+        bool open = false;     // camera or microphone open, the radio chosen, as shown
         bool present = true;   // the device exists (else its "none" picture)
     };
     struct PaintedRow {
@@ -113,6 +118,9 @@ private:
     void drawPlaceholder(QPainter& painter, const QString& qstrText, int iTextLeft, int iTextRight);
     void drawScrollbar(QPainter& painter);
     bool testPressAttendeeButton(const QPoint& pt);
+    // The whiteboard radio of a live record: flips its choice unless the
+    // limit is reached (then a toast, nothing changes).
+    void pressWhiteboardRadio(CVideoCtrl* pRecord);
     bool testPressZelChatButton(const QPoint& pt);
     void testHoverAttendeeButton(const QPoint& pt);
     void testHoverZelChatButton(const QPoint& pt);
@@ -125,6 +133,7 @@ private:
     int m_iScrollbarH = 0;
     int m_iItemX = 0;
     bool m_bPopupIndent = false;
+    bool m_bForWhiteBoard = false;
     QColor m_colorBack{QStringLiteral("#25282F")};
     QRect m_rectScrollbar;
     bool m_bThumbDragging = false;

@@ -121,6 +121,9 @@ public:
     std::atomic<int64_t> m_llJoinTime{0};   // sorts the attendee list; -1 for invited contacts
     int m_iStatus = 1;
     std::string m_strOpenID;
+    // Annotation rights: the sharer chose this attendee to annotate its
+    // whiteboard (chosen-members mode). Main thread.
+    bool m_bAnnotationChecked = false;
 
 private:
     // Read by the media render thread, hence atomic.

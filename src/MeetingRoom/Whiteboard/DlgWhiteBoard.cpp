@@ -98,6 +98,7 @@ DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
     m_pDlgWBPagePanel = new DlgWhiteBoardPagePanel2(this);
     m_pDlgWBLoading = new DlgWhiteBoardLoading(nullptr);
     m_pDlgWBLoading->hide();
+    initAnnotationRights();
 }
 
 DlgWhiteBoard::~DlgWhiteBoard()

@@ -197,4 +197,13 @@ private:
     bool m_bPlaceHideBtn = true;
     bool m_bPlaceToolbar = true;
     QPointer<QWidget> m_pDlgOverWB;
+
+    // ---- annotation rights (DlgWhiteBoard_AnnotationRights.cpp) ----
+public:
+    class DlgWhiteBoardAnnotationAuth* annotationAuth() const { return m_pDlgWBAnnotationAuth; }
+
+private:
+    void initAnnotationRights();
+    void onBtnAnnotationAudh(QWidget* pWB);
+    class DlgWhiteBoardAnnotationAuth* m_pDlgWBAnnotationAuth = nullptr;
 };
