@@ -20,7 +20,7 @@ void DlgWhiteBoard::onBtnAnnotationAudh(QWidget* pWB)
 {
     if (pWB != this)
         return;
-    qInfo() << "[APP]DlgWhiteBoard sigWBBtnAnnotationAudh";
+    qInfo() << "[APP]sigWBBtnAnnotationAudh";
     // Over the middle of the board, wherever the board sits.
     const QPoint ptCentre = mapToGlobal(rect().center());
     DlgWhiteBoardAnnotationAuth* pDialog = m_pDlgWBAnnotationAuth;
@@ -28,4 +28,6 @@ void DlgWhiteBoard::onBtnAnnotationAudh(QWidget* pWB)
     pDialog->showNormal();
     pDialog->raise();
     hideWBPopup();
+    // The rights button is no drawing tool: the hand goes back to the last one.
+    changeToPreWBTool();
 }

@@ -243,6 +243,19 @@ private slots:
                  board()->mapToGlobal(board()->rect().center()));
     }
 
+    // The rights button is no drawing tool: the pen chosen before stays in hand.
+    void rightsButtonGivesThePenBack()
+    {
+        QVERIFY(shareBoard());
+        DlgWhiteBoardToolbar* bar = board()->toolbar();
+        QTRY_VERIFY(!bar->buttonRect(DlgWhiteBoardToolbar::BtnPen).isNull());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgWhiteBoardToolbar::BtnPen).center());
+        QTRY_COMPARE(ZelSim::whiteboard().tool, 1);
+        QVERIFY(pressRightsButton());
+        QCOMPARE(bar->getCurPressBtnType(), int(DlgWhiteBoardToolbar::BtnPen));
+        QCOMPARE(ZelSim::whiteboard().tool, 1);
+    }
+
     void okSendsTheChosenMode_data()
     {
         QTest::addColumn<int>("inForce");
