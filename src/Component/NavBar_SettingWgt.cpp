@@ -16,14 +16,14 @@ struct NavItem {
 NavItem navItemOf(unsigned int id)
 {
     static const NavItem kItems[] = {
-        {":/Image/login/BtnSettingGengral_3x.png", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "通用")},
-        {":/Image/login/BtnSettingMeeting_3x.png", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "会议室")},
-        {":/Image/login/BtnSettingAudio_3x.png", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "音频")},
-        {":/Image/login/BtnSettingVideo_3x.png", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "视频")},
-        {":/Image/MainSettings/btn_zimu_set.svg", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "字幕")},
-        {":/Image/login/BtnSettingStore_3x.png", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "存储")},
-        {":/Image/login/BtnSettingAbout_3x.png", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "关于")},
-        {":/Image/login/BtnSettingFeedback_3x.png", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "问题反馈")},
+        {":/Image/MainSettings/SettingNavGeneral.svg", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "通用")},
+        {":/Image/MainSettings/SettingNavMeetingRoom.svg", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "会议室")},
+        {":/Image/MainSettings/SettingNavAudio.svg", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "音频")},
+        {":/Image/MainSettings/SettingNavVideo.svg", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "视频")},
+        {":/Image/MainSettings/SettingNavSubtitles.svg", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "字幕")},
+        {":/Image/MainSettings/SettingNavStorage.svg", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "存储")},
+        {":/Image/MainSettings/SettingNavAbout.svg", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "关于")},
+        {":/Image/MainSettings/SettingNavFeedback.svg", QT_TRANSLATE_NOOP("NavBar_SettingWgt", "问题反馈")},
     };
     if (id < sizeof(kItems) / sizeof(kItems[0]))
         return kItems[id];

@@ -169,9 +169,13 @@ private slots:
         QVERIFY(m_session.openCard());
         m_session.pressProfileButton();
         QVERIFY(!card()->isVisible());
-        ZelSim::AccountData data = *ZelSim::account("amy");
-        data.nickname = "Lily";
-        QVERIFY(ZelSim::setAccountData(data));
+        // A refused rename leaves the service's name as it was; any later
+        // refresh of the head would read it.
+        if (taken) {
+            ZelSim::AccountData data = *ZelSim::account("amy");
+            data.nickname = "Lily";
+            QVERIFY(ZelSim::setAccountData(data));
+        }
         QSignalSpy renamed(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigModifyNameSuccess);
         ZelSim::post(WM_MODIFY_NICKNAME_SUCCESS, uintptr_t(wParam), 0);
         QVERIFY(ZelSim::settle());

@@ -54,11 +54,13 @@ void MainUiSubtitle::buildForm(int iOffset)
     f.labelMainUiSubtitle = label("labelMainUiSubtitle", tr("字幕"), QRect(40, 22, 181, 22));
     f.labelMainUiSubtitle->setMinimumSize(32, 22);
     const QPoint up(0, -iOffset);
-    f.labelSrcLanguage = label("labelSrcLanguage", tr("声源语言"), QRect(40, 97, 111, 20).translated(up));
-    f.labelShowDulLanguage = label("labelShowDulLanguage", tr("字幕同时显示双语"), QRect(40, 150, 111, 20).translated(up));
-    f.labelShowPosition = label("labelShowPosition", tr("显示位置"), QRect(40, 203, 111, 20).translated(up));
-    f.labelShowScreen = label("labelShowScreen", tr("显示屏幕"), QRect(40, 253, 111, 20).translated(up));
-    f.labelFontSize = label("labelFontSize", tr("字号大小"), QRect(40, 309, 111, 20).translated(up));
+    // Wide enough for the longest label in any font; the controls start at 392.
+    constexpr int kLabelWidth = 200;
+    f.labelSrcLanguage = label("labelSrcLanguage", tr("声源语言"), QRect(40, 97, kLabelWidth, 20).translated(up));
+    f.labelShowDulLanguage = label("labelShowDulLanguage", tr("字幕同时显示双语"), QRect(40, 150, kLabelWidth, 20).translated(up));
+    f.labelShowPosition = label("labelShowPosition", tr("显示位置"), QRect(40, 203, kLabelWidth, 20).translated(up));
+    f.labelShowScreen = label("labelShowScreen", tr("显示屏幕"), QRect(40, 253, kLabelWidth, 20).translated(up));
+    f.labelFontSize = label("labelFontSize", tr("字号大小"), QRect(40, 309, kLabelWidth, 20).translated(up));
     f.labelFontSize->setMinimumSize(56, 20);
 
     const auto combo = [&f, up](const char* name, const QStringList& items, const QRect& place) {
