@@ -19,8 +19,6 @@ constexpr int kToolEraser = 3;
 constexpr int kToolText = 4;
 constexpr int kToolHighlighter = 11;
 constexpr int kToolShape = 12;
-constexpr int kToolUndo = 10;
-constexpr int kToolRedo = 15;
 constexpr qreal kEraserRadius = 8;
 constexpr qreal kHighlighterFactor = 3;
 constexpr int kHighlighterAlpha = 0x66;
@@ -89,21 +87,34 @@ void ControlView::resizeEvent(QResizeEvent* event)
 
 // ---- canvas ----------------------------------------------------------------
 
-Canvas::Canvas(LumoWB* kit) : m_kit(kit) {}
+Canvas::Canvas(int generation, CanvasHooks hooks) : generation(generation), m_hooks(std::move(hooks)) {}
 
 Canvas::~Canvas() { detach(); }
 
-QColor Canvas::colorAt(int idx)
+QColor Canvas::paletteColor(int generation, int idx)
 {
-    static const QColor kColors[] = {QColor("#000000"), QColor("#A5A6A9"), QColor("#FF3C37"), QColor("#F7B501"),
+    static const QColor kFirst[] = {QColor("#000000"), QColor("#808486"), QColor("#F21F1F"), QColor("#FF7615"),
+                                    QColor("#F7B50E"), QColor("#01BF42"), QColor("#3481FF")};
+    static const QColor kSecond[] = {QColor("#000000"), QColor("#A5A6A9"), QColor("#FF3C37"), QColor("#F7B501"),
                                      QColor("#00BF50"), QColor("#0578FF"), QColor("#782DFA")};
-    return kColors[qBound(0, idx, 6)];
+    const QColor* palette = generation == 1 ? kFirst : kSecond;
+    return palette[qBound(0, idx, 6)];
 }
 
 qreal Canvas::widthAt(int idx)
 {
     static const qreal kWidths[] = {2, 4, 6, 8, 12};
     return kWidths[qBound(0, idx, 4)];
+}
+
+void Canvas::prepareRun(const LumoWBInfoModel& config, const QSize& board)
+{
+    model = config;
+    nickname = config.nickName;
+    showNames = config.showDrawerName.value_or(0) == 1;
+    boardSize = board;
+    pages = std::vector<Page>(1);
+    curPage = 0;
 }
 
 void Canvas::attach(QWidget* host)
@@ -171,11 +182,12 @@ void Canvas::reportUndoRedo()
     const bool redoNow = canRedo();
     if (undoNow != m_reportedUndo) {
         m_reportedUndo = undoNow;
-        report(m_kit, [undoNow](LumoWBDelegate* d) { d->wbOperationDisableWithTool(kToolUndo, !undoNow); });
+        if (m_hooks.undoChanged)
+            m_hooks.undoChanged(undoNow);
     }
-    if (redoNow != m_reportedRedo) {
+    if (redoNow != m_reportedRedo && m_hooks.redoChanged) {
         m_reportedRedo = redoNow;
-        report(m_kit, [redoNow](LumoWBDelegate* d) { d->wbOperationDisableWithTool(kToolRedo, !redoNow); });
+        m_hooks.redoChanged(redoNow);
     }
 }
 
@@ -273,7 +285,8 @@ StrokeP Canvas::makeLive(int forTool, const QPointF& pt) const
 
 void Canvas::press(const QPointF& pt)
 {
-    report(m_kit, [](LumoWBDelegate* d) { d->wbMouseDown(); });
+    if (m_hooks.mouseDown)
+        m_hooks.mouseDown();
     if (!canEdit || run != Running)
         return;
     switch (tool) {

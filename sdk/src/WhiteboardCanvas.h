@@ -3,9 +3,13 @@
 // in hand, and the drawing view the kit lays over the host's view. Strokes
 // already made are kept rendered in one picture of the view's size; a pen
 // stroke is added to it segment by segment while the pointer moves, so a
-// move repaints only the segment's rectangle. Main thread only.
+// move repaints only the segment's rectangle. Both generations of the kit
+// draw with it; each tells its own delegate what the canvas reports. Main
+// thread only.
 
 #include "LumoWBSDK.h"
+#include "LumoWBSDKv1.h"
+#include "WhiteboardKitShared.h"
 
 #include <QImage>
 #include <QPointF>
@@ -40,13 +44,12 @@ struct Page {
 
 class Canvas;
 
-// Calls fn with the kit's delegate on the main thread, after the running
-// call; dropped when the kit object or its delegate is gone by then.
-void report(LumoWB* kit, std::function<void(LumoWBDelegate*)> fn);
-// The same for a delegate the kit no longer holds (its destruction).
-void reportTo(LumoWBDelegate* delegate, std::function<void(LumoWBDelegate*)> fn);
-// Runs fn on the main thread after the running call, as a report.
-void later(std::function<void()> fn);
+// What the canvas tells the kit that owns it, as it happens.
+struct CanvasHooks {
+    std::function<void()> mouseDown;
+    std::function<void(bool possible)> undoChanged;
+    std::function<void(bool possible)> redoChanged;   // unset: the kit reports no redo
+};
 
 // The kit's drawing view: a child of the host's view, covering the frame.
 class ControlView : public QWidget {
@@ -68,7 +71,8 @@ class Canvas {
 public:
     enum Run { Idle, Starting, Running, Failed, Exiting };
 
-    explicit Canvas(LumoWB* kit);
+    // generation picks the palette (1 or 2).
+    Canvas(int generation, CanvasHooks hooks);
     ~Canvas();
 
     // ---- configuration and run ----
@@ -98,6 +102,8 @@ public:
     std::vector<Page> pages{1};
     int curPage = 0;   // 0-based
 
+    // A new run's configuration over a board of that size, from one empty page.
+    void prepareRun(const LumoWBInfoModel& config, const QSize& board);
     void attach(QWidget* host);
     void detach();
     ControlView* view() const { return m_view; }
@@ -127,7 +133,9 @@ public:
     // The host is told about undo and redo as they become possible or not.
     void reportUndoRedo();
 
-    static QColor colorAt(int idx);
+    const int generation;
+    QColor colorAt(int idx) const { return paletteColor(generation, idx); }
+    static QColor paletteColor(int generation, int idx);
     static qreal widthAt(int idx);
 
 private:
@@ -140,7 +148,7 @@ private:
     void commitText();
     StrokeP makeLive(int forTool, const QPointF& pt) const;
 
-    LumoWB* m_kit;
+    CanvasHooks m_hooks;
     QPointer<ControlView> m_view;
     QImage m_cache;                 // the current page's strokes, rendered
     QImage m_liveLayer;             // a highlighter stroke being drawn, opaque, laid on at its alpha
@@ -160,4 +168,12 @@ struct LumoWBAccess {
     static void drop(LumoWB* kit);
     static LumoWB* current();   // the kit object, or null (none made)
     static LumoWBInner::Canvas* canvas(LumoWB* kit);
+};
+
+// The same for the first generation's kit object.
+struct LumoWBv1Access {
+    static LumoWBv1* make();
+    static void drop(LumoWBv1* kit);
+    static LumoWBv1* current();   // the kit object, or null (none made)
+    static LumoWBInner::Canvas* canvas(LumoWBv1* kit);
 };

@@ -1,9 +1,12 @@
 // The stand-in whiteboard kit: the kit object, its configuration model, the
-// delegate's defaults and the notification centre. The drawing itself is in
-// WhiteboardCanvas.cpp, the test controls in sim/ZelSimWhiteboard.cpp.
+// delegate's defaults and the notification centre, and what the first
+// generation (WhiteboardKitV1.cpp) shares with it: reports and the screen
+// picture. The drawing itself is in WhiteboardCanvas.cpp, the test controls
+// in sim/ZelSimWhiteboard.cpp.
 #include "LumoWBSDK.h"
 
 #include "WhiteboardCanvas.h"
+#include "WhiteboardRun.h"
 #include "sim/Calls.h"
 #include "sim/SimCore.h"
 
@@ -30,20 +33,37 @@ void later(std::function<void()> fn)
     emitCounted(target, [&] { QMetaObject::invokeMethod(target, std::move(fn), Qt::QueuedConnection); });
 }
 
-void report(LumoWB* kit, std::function<void(LumoWBDelegate*)> fn)
+void journalSetter(const char* model, const char* setter, const QVariant& value)
 {
-    QPointer<LumoWB> alive(kit);
-    later([alive, fn = std::move(fn)] {
-        if (alive && alive->delegate())
-            fn(alive->delegate());
-    });
+    journalOnly(QLatin1String(model) + QStringLiteral("::") + QLatin1String(setter), {value});
 }
 
-void reportTo(LumoWBDelegate* delegate, std::function<void(LumoWBDelegate*)> fn)
+QVariant boxed(std::optional<int> v) { return v ? QVariant(*v) : QVariant(); }
+
+bool writeScreenPicture(const QRect& rect, const QString& path, const QList<unsigned long long>& excluded,
+                        const char* who)
 {
-    if (!delegate)
-        return;
-    later([delegate, fn = std::move(fn)] { fn(delegate); });
+    if (rect.isEmpty() || path.isEmpty()) {
+        qWarning().noquote()
+            << QStringLiteral("[SDK]%1 getScreenShotWithRealRect: nothing to take").arg(QLatin1String(who));
+        return false;
+    }
+    QImage picture(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::black);
+    QPainter p(&picture);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->geometry().intersects(rect))
+            continue;
+        if (w->internalWinId() && excluded.contains(static_cast<unsigned long long>(w->internalWinId())))
+            continue;
+        w->render(&p, w->geometry().topLeft() - rect.topLeft(), QRegion(), QWidget::DrawChildren);
+    }
+    p.end();
+    if (picture.save(path, "PNG"))
+        return true;
+    qWarning().noquote() << QStringLiteral("[SDK]%1 getScreenShotWithRealRect: cannot write").arg(QLatin1String(who))
+                         << path;
+    return false;
 }
 
 } // namespace LumoWBInner
@@ -53,11 +73,7 @@ using namespace LumoWBInner;
 // ---- model -----------------------------------------------------------------
 
 namespace {
-void modelCall(const char* setter, const QVariant& value)
-{
-    journalOnly(QStringLiteral("LumoWBInfoModel::") + QLatin1String(setter), {value});
-}
-QVariant boxed(std::optional<int> v) { return v ? QVariant(*v) : QVariant(); }
+void modelCall(const char* setter, const QVariant& value) { journalSetter("LumoWBInfoModel", setter, value); }
 } // namespace
 
 void LumoWBInfoModel::setRoomId(const QString& v) { modelCall("setRoomId", v); roomId = v; }
@@ -142,51 +158,47 @@ void LumoWBNotificationCenter::postNotificationName(const QString& name)
 
 namespace {
 
-LumoWB* s_shared = nullptr;
-bool s_resetHooked = false;
+constexpr const char* kWhoV2 = "LumoWB";
+
+KitSlot<LumoWBAccess>& slot()
+{
+    static KitSlot<LumoWBAccess> kits;
+    return kits;
+}
 
 } // namespace
 
 LumoWB* LumoWBAccess::make() { return new LumoWB; }
 void LumoWBAccess::drop(LumoWB* kit) { delete kit; }
-LumoWB* LumoWBAccess::current() { return s_shared; }
+LumoWB* LumoWBAccess::current() { return slot().current(); }
 Canvas* LumoWBAccess::canvas(LumoWB* kit) { return kit ? kit->m_canvas.get() : nullptr; }
 
-LumoWB::LumoWB() : m_canvas(std::make_unique<Canvas>(this)) {}
+LumoWB::LumoWB()
+{
+    CanvasHooks hooks;
+    hooks.mouseDown = [this] { report(this, [](LumoWBDelegate* d) { d->wbMouseDown(); }); };
+    hooks.undoChanged = [this](bool possible) {
+        report(this, [possible](LumoWBDelegate* d) { d->wbOperationDisableWithTool(10, !possible); });
+    };
+    hooks.redoChanged = [this](bool possible) {
+        report(this, [possible](LumoWBDelegate* d) { d->wbOperationDisableWithTool(15, !possible); });
+    };
+    m_canvas = std::make_unique<Canvas>(2, std::move(hooks));
+}
 
 LumoWB::~LumoWB() = default;
 
-LumoWB* LumoWB::shared()
-{
-    if (!s_shared) {
-        s_shared = LumoWBAccess::make();
-        if (!s_resetHooked) {
-            s_resetHooked = true;
-            // A reset ends the kit object without reports.
-            onReset([] {
-                LumoWB* kit = s_shared;
-                s_shared = nullptr;
-                s_resetHooked = false;
-                LumoWBAccess::drop(kit);
-            });
-        }
-    }
-    return s_shared;
-}
+LumoWB* LumoWB::shared() { return slot().get(); }
 
 void LumoWB::destroy()
 {
     journalOnly(QStringLiteral("LumoWB::destroy"));
-    LumoWB* kit = s_shared;
+    LumoWB* kit = slot().take();
     if (!kit) {
         qInfo() << "[SDK]LumoWB destroy without a kit object";
         return;
     }
-    s_shared = nullptr;
-    LumoWBDelegate* delegate = kit->m_delegate;
-    kit->m_canvas->detach();
-    kit->deleteLater();
-    reportTo(delegate, [](LumoWBDelegate* d) { d->wbDestroyCompleted(); });
+    endKit(kit, *kit->m_canvas);
     LumoWBNotificationCenter::defaultCenter()->postNotificationName(QLatin1String(LumoWB_NOTI_DESTROY_COMPLETED));
 }
 
@@ -201,52 +213,13 @@ void LumoWB::initWBWithConfig(const LumoWBInfoModel& config, int wbWidthRatio, i
     const Switch sw = journalAndCheck(QStringLiteral("LumoWB::initWBWithConfig"),
                                       {config.roomId, config.userid, config.commentsType ? *config.commentsType : -1,
                                        wbWidthRatio, wbHeightRatio});
-    Canvas& c = *m_canvas;
-    if (c.run != Canvas::Idle) {
-        qWarning() << "[SDK]LumoWB initWBWithConfig while a run is on: ignored";
-        return;
-    }
-    c.model = config;
-    c.nickname = config.nickName;
-    c.showNames = config.showDrawerName.value_or(0) == 1;
-    c.boardSize = QSize(wbWidthRatio, wbHeightRatio);
-    c.pages = std::vector<LumoWBInner::Page>(1);
-    c.curPage = 0;
-    const bool ok = !failed(sw) && !config.roomId.isEmpty();
-    if (config.roomId.isEmpty())
-        qWarning() << "[SDK]LumoWB initWBWithConfig without a room: the start fails";
-    c.run = Canvas::Starting;
-    QPointer<LumoWB> self(this);
-    const QString room = config.roomId;
-    later([self, ok, room] {
-        if (!self)
-            return;
-        Canvas& canvas = *self->m_canvas;
-        if (canvas.run != Canvas::Starting)
-            return;
-        canvas.run = ok ? Canvas::Running : Canvas::Failed;
-        if (self->m_delegate)
-            self->m_delegate->wbInitCompleted(ok, room);
-    });
+    startRun(this, *m_canvas, config, QSize(wbWidthRatio, wbHeightRatio), failed(sw), kWhoV2);
 }
 
 void LumoWB::setWBViewWithWbView(QWidget* wbView, bool edit)
 {
     journalOnly(QStringLiteral("LumoWB::setWBViewWithWbView"), {wbView ? wbView->objectName() : QString(), edit});
-    Canvas& c = *m_canvas;
-    if (c.run != Canvas::Running) {
-        qWarning() << "[SDK]LumoWB setWBViewWithWbView outside a running board: ignored";
-        return;
-    }
-    c.attach(wbView);
-    QPointer<QWidget> view = c.view();
-    const int total = int(c.pages.size());
-    const int cur = c.curPage + 1;
-    report(this, [view](LumoWBDelegate* d) {
-        if (view)
-            d->wbGetControlView(view);
-    });
-    report(this, [cur, total](LumoWBDelegate* d) { d->wbUpdatePageInfoWithCurPage(cur, total); });
+    layView(this, *m_canvas, wbView, kWhoV2);
 }
 
 void LumoWB::updataFrameWithFrame(const QRect& frame)
@@ -258,15 +231,7 @@ void LumoWB::updataFrameWithFrame(const QRect& frame)
 void LumoWB::exitWithNeedLogout(bool needLogout)
 {
     journalOnly(QStringLiteral("LumoWB::exitWithNeedLogout"), {needLogout});
-    Canvas& c = *m_canvas;
-    if (c.run == Canvas::Idle || c.run == Canvas::Exiting) {
-        qWarning() << "[SDK]LumoWB exitWithNeedLogout without a run: ignored";
-        return;
-    }
-    c.run = Canvas::Exiting;
-    if (c.view())
-        c.view()->hide();
-    report(this, [](LumoWBDelegate* d) { d->wbExitCompleted(true); });
+    exitRun(this, *m_canvas, kWhoV2);
 }
 
 void LumoWB::changeToolWithTool(int tool, const QString& commonStr)
@@ -295,21 +260,7 @@ void LumoWB::setDiagramTypeWithKind(int kind)
 void LumoWB::setColorAndLineWidthWithIndexColor(int indexColor, int indexWidth, int tool)
 {
     journalOnly(QStringLiteral("LumoWB::setColorAndLineWidthWithIndexColor"), {indexColor, indexWidth, tool});
-    if (indexColor < 0 || indexColor > 6 || indexWidth < 0 || indexWidth > 4) {
-        qWarning() << "[SDK]LumoWB colour" << indexColor << "or width" << indexWidth << "out of range: ignored";
-        return;
-    }
-    Canvas& c = *m_canvas;
-    if (tool == 11) {
-        c.highlighterColorIdx = indexColor;
-        c.highlighterWidthIdx = indexWidth;
-    } else if (tool == 12) {
-        c.shapeColorIdx = indexColor;
-        c.shapeWidthIdx = indexWidth;
-    } else {
-        c.colorIdx = indexColor;
-        c.widthIdx = indexWidth;
-    }
+    setStyle(*m_canvas, indexColor, indexWidth, tool, kWhoV2);
 }
 
 void LumoWB::setEditAbilityWithCan(bool can)
@@ -327,17 +278,8 @@ void LumoWB::setWbUserInterfaceWithIsEnable(bool isEnable)
 void LumoWB::changePageToPageNum(int pageNum)
 {
     journalOnly(QStringLiteral("LumoWB::changePageToPageNum"), {pageNum});
-    Canvas& c = *m_canvas;
-    const int total = int(c.pages.size());
-    if (pageNum < 1 || pageNum > total + 1) {
-        qWarning() << "[SDK]LumoWB changePageToPageNum: no page" << pageNum << "of" << total;
-        return;
-    }
-    c.goToPage(pageNum - 1);
-    const int now = int(c.pages.size());
-    report(this, [pageNum, now](LumoWBDelegate* d) { d->wbUpdatePageInfoWithCurPage(pageNum, now); });
+    changePage(this, *m_canvas, pageNum, kWhoV2);
 }
-
 void LumoWB::setWbBgColorWithWbColor(const QColor& wbColor, const QColor& controlViewColor)
 {
     journalOnly(QStringLiteral("LumoWB::setWbBgColorWithWbColor"), {wbColor, controlViewColor});
@@ -374,22 +316,5 @@ void LumoWB::getScreenShotWithRealRect(const QRect& realRect, const QString& rea
         qWarning() << "[SDK]LumoWB getScreenShotWithRealRect: the capture failed, nothing written";
         return;
     }
-    if (realRect.isEmpty() || realFilePath.isEmpty()) {
-        qWarning() << "[SDK]LumoWB getScreenShotWithRealRect: nothing to take";
-        return;
-    }
-    // The screen as the windows on it show it, without the windows named.
-    QImage picture(realRect.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::black);
-    QPainter p(&picture);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !w->geometry().intersects(realRect))
-            continue;
-        if (w->internalWinId() && excludeWindowId.contains(static_cast<unsigned long long>(w->internalWinId())))
-            continue;
-        w->render(&p, w->geometry().topLeft() - realRect.topLeft(), QRegion(), QWidget::DrawChildren);
-    }
-    p.end();
-    if (!picture.save(realFilePath, "PNG"))
-        qWarning() << "[SDK]LumoWB getScreenShotWithRealRect: cannot write" << realFilePath;
+    writeScreenPicture(realRect, realFilePath, excludeWindowId, "LumoWB");
 }

@@ -61,6 +61,10 @@ private slots:
         QTest::newRow("self-camera right not a flag")
             << QByteArray(R"({"rooms": [{"number": "1", "selfCamera": "no"}]})") << "\"selfCamera\"";
         QTest::newRow("bool as string") << QByteArray(R"({"rooms": [{"number": "1", "full": "yes"}]})") << "\"full\"";
+        QTest::newRow("board kit out of range")
+            << QByteArray(R"({"rooms": [{"number": "1", "boardKit": 3}]})") << "\"boardKit\"";
+        QTest::newRow("board kit not a number")
+            << QByteArray(R"({"rooms": [{"number": "1", "boardKit": "first"}]})") << "\"boardKit\"";
         QTest::newRow("breakout: unknown field") << QByteArray(R"({"breakout": {"groups": 3}})") << "\"groups\"";
         QTest::newRow("breakout: unknown role") << QByteArray(R"({"breakout": {"role": "host"}})") << "\"role\"";
         QTest::newRow("breakout: group limit out of range")

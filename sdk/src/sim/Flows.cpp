@@ -54,6 +54,8 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
     m.allowSelfCamera = room.selfCamera;
     m.annotationLimit = room.annotationLimit;
     m.commentEditControl = room.annotationMode;
+    m.boardKitOwn = room.boardKit != 0;
+    m.boardKitSecondGeneration = room.boardKit != 1;
     m.hadPassword = !room.password.empty();
     m.locked = room.locked;
     applyRoomSettings(s, room);
@@ -360,7 +362,7 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     checkKeys(v, where,
               {"number", "topic", "password", "owner", "started", "full", "private", "shareCode", "attendees",
                "selfUnmute", "selfCamera", "focus", "locked", "annotationLimit", "annotationMode",
-               "hostSettings"});
+               "hostSettings", "boardKit"});
     SimRoom r;
     r.number = str(v, "number", where);
     r.topic = str(v, "topic", where);
@@ -380,6 +382,9 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     r.annotationMode = integer(v, "annotationMode", where, 2);
     if (r.annotationMode < 0 || r.annotationMode > 2)
         qInfo() << "[SDK]scenario:" << where.c_str() << "annotationMode" << r.annotationMode << ": no such mode";
+    r.boardKit = integer(v, "boardKit", where, 2);
+    if (r.boardKit < 0 || r.boardKit > 2)
+        throw Error{QStringLiteral("%1: \"boardKit\" is 0, 1 or 2").arg(QString::fromStdString(where))};
     r.hostSettings = parseRoomSettings(v, where);
     const Json::Value& attendees = array(v, "attendees", where);
     for (Json::ArrayIndex i = 0; i < attendees.size(); ++i)

@@ -53,6 +53,7 @@ struct SimRoom {
     bool locked = false;      // its meeting is locked when one joins (the host let the joiner in)
     int annotationLimit = 0;  // most members a sharer may let annotate; 0 or less: no limit
     int annotationMode = 2;   // annotation rights at a join: 0 nobody else, 1 chosen members, 2 everybody
+    int boardKit = 2;         // whiteboard kit at a join: 2 the maker's second generation, 1 its first, 0 another maker's
     SimRoomSettings hostSettings;   // in-meeting settings: "hostSettings"
 };
 

@@ -3,6 +3,7 @@
 #include "ZelSimWhiteboard.h"
 
 #include "LumoWBSDK.h"
+#include "LumoWBSDKv1.h"
 #include "WhiteboardCanvas.h"
 #include "ZelMeetingApi.h"
 #include "sim/Calls.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QHash>
+#include <QPolygonF>
 
 #include <cstring>
 
@@ -51,15 +53,50 @@ void copyText(char* field, size_t size, const QByteArray& text)
     field[n] = '\0';
 }
 
-LumoWB* kitWithDelegate()
+// The kit object the controls act on (see ZelSimWhiteboard.h).
+struct KitInUse {
+    LumoWBv1* first = nullptr;
+    LumoWB* second = nullptr;
+
+    int generation() const { return first ? 1 : second ? 2 : 0; }
+    Canvas* canvas() const { return first ? LumoWBv1Access::canvas(first) : LumoWBAccess::canvas(second); }
+    bool hasDelegate() const { return first ? first->delegate() != nullptr : second && second->delegate(); }
+    // Reports fn (a generic lambda) to the delegate; false without one.
+    template <class Fn>
+    bool toDelegate(Fn fn) const
+    {
+        if (!hasDelegate())
+            return false;
+        if (first)
+            LumoWBInner::report(first, std::move(fn));
+        else
+            LumoWBInner::report(second, std::move(fn));
+        return true;
+    }
+};
+
+KitInUse kitInUse()
 {
-    LumoWB* kit = LumoWBAccess::current();
-    return kit && kit->delegate() ? kit : nullptr;
+    KitInUse kit;
+    LumoWBv1* first = LumoWBv1Access::current();
+    LumoWB* second = LumoWBAccess::current();
+    if (first && (!second || LumoWBv1Access::canvas(first)->run != Canvas::Idle))
+        kit.first = first;
+    else
+        kit.second = second;
+    return kit;
+}
+
+// The second generation's kit object with a delegate, while it is in use.
+LumoWB* secondWithDelegate()
+{
+    const KitInUse kit = kitInUse();
+    return kit.second && kit.second->delegate() ? kit.second : nullptr;
 }
 
 Canvas* runningCanvas()
 {
-    Canvas* c = LumoWBAccess::canvas(LumoWBAccess::current());
+    Canvas* c = kitInUse().canvas();
     return c && c->run == Canvas::Running ? c : nullptr;
 }
 
@@ -116,12 +153,13 @@ namespace ZelSim {
 Whiteboard whiteboard()
 {
     Whiteboard w;
-    LumoWB* kit = LumoWBAccess::current();
-    Canvas* c = LumoWBAccess::canvas(kit);
+    const KitInUse kit = kitInUse();
+    Canvas* c = kit.canvas();
     if (!c)
         return w;
     w.exists = true;
-    w.hasDelegate = kit->delegate() != nullptr;
+    w.generation = kit.generation();
+    w.hasDelegate = kit.hasDelegate();
     w.run = int(c->run);
     w.roomId = c->model.roomId;
     w.userId = c->model.userid;
@@ -138,6 +176,7 @@ Whiteboard whiteboard()
     w.showNames = c->showNames;
     w.nickname = c->nickname;
     w.viewColor = c->viewColor;
+    w.boardColor = c->wbColor;
     w.frame = c->frame;
     w.curPage = c->curPage + 1;
     w.pageCount = int(c->pages.size());
@@ -150,11 +189,11 @@ Whiteboard whiteboard()
 
 QWidget* whiteboardView()
 {
-    Canvas* c = LumoWBAccess::canvas(LumoWBAccess::current());
+    Canvas* c = kitInUse().canvas();
     return c ? c->view() : nullptr;
 }
 
-QColor whiteboardColor(int idx) { return Canvas::colorAt(idx); }
+QColor whiteboardColor(int idx, int generation) { return Canvas::paletteColor(generation, idx); }
 qreal whiteboardWidth(int idx) { return Canvas::widthAt(idx); }
 
 bool setWhiteboardConnected(bool connected)
@@ -163,23 +202,18 @@ bool setWhiteboardConnected(bool connected)
     if (!c)
         return false;
     c->connected = connected;
-    LumoWBInner::report(LumoWBAccess::current(),
-                        [connected](LumoWBDelegate* d) { d->wbNetworkChangedWithIsConnected(connected); });
+    kitInUse().toDelegate([connected](auto* d) { d->wbNetworkChangedWithIsConnected(connected); });
     return true;
 }
 
 bool whiteboardToast(const QString& text)
 {
-    LumoWB* kit = kitWithDelegate();
-    if (!kit)
-        return false;
-    LumoWBInner::report(kit, [text](LumoWBDelegate* d) { d->wbShowToastTextWithToast(text); });
-    return true;
+    return kitInUse().toDelegate([text](auto* d) { d->wbShowToastTextWithToast(text); });
 }
 
 bool whiteboardUploadResult(int code)
 {
-    LumoWB* kit = kitWithDelegate();
+    LumoWB* kit = secondWithDelegate();
     if (!kit)
         return false;
     LumoWBInner::report(kit, [code](LumoWBDelegate* d) { d->wbUploadImageResultWithCode(code); });
@@ -188,17 +222,14 @@ bool whiteboardUploadResult(int code)
 
 bool whiteboardPageReport(int curPage, int totalPage)
 {
-    LumoWB* kit = kitWithDelegate();
-    if (!kit)
-        return false;
-    LumoWBInner::report(kit, [curPage, totalPage](LumoWBDelegate* d) {
-        d->wbUpdatePageInfoWithCurPage(curPage, totalPage);
-    });
-    return true;
+    return kitInUse().toDelegate(
+        [curPage, totalPage](auto* d) { d->wbUpdatePageInfoWithCurPage(curPage, totalPage); });
 }
 
 void repeatWhiteboardDestroy()
 {
+    if (kitInUse().generation() == 1)
+        return;
     LumoWBNotificationCenter::defaultCenter()->postNotificationName(QLatin1String(LumoWB_NOTI_DESTROY_COMPLETED));
 }
 
@@ -209,14 +240,14 @@ bool whiteboardDrawAsMember(const std::string& userId, const QString& nickname, 
         return false;
     auto s = std::make_shared<LumoWBInner::Stroke>();
     s->tool = 1;
-    s->color = Canvas::colorAt(5);
+    s->color = c->colorAt(5);
     s->width = Canvas::widthAt(1);
     s->points = points;
     s->author = QString::fromStdString(userId);
     s->authorName = nickname;
-    QRectF bounds(points.first(), points.first());
-    for (const QPointF& p : points)
-        bounds = bounds.united(QRectF(p, p));
+    // Rectangles of single points are null and drop out of a union: the
+    // polygon's bounding rectangle covers them all.
+    const QRectF bounds = QPolygonF(points).boundingRect();
     s->bounds = bounds.adjusted(-s->width, -s->width, s->width, s->width);
     c->addStroke(s);
     return true;
@@ -224,16 +255,12 @@ bool whiteboardDrawAsMember(const std::string& userId, const QString& nickname, 
 
 bool whiteboardAskDns(const QString& domain)
 {
-    LumoWB* kit = kitWithDelegate();
-    if (!kit)
-        return false;
-    LumoWBInner::report(kit, [domain](LumoWBDelegate* d) {
+    return kitInUse().toDelegate([domain](auto* d) {
         d->getHttpDnsWithDomain(domain, [](const QStringList& addresses, const QString& answered) {
             QMutexLocker lock(&s_mutex);
             web().dnsAnswers.append(DnsAnswer{addresses, answered});
         });
     });
-    return true;
 }
 
 QList<DnsAnswer> whiteboardDnsAnswers()
@@ -244,7 +271,7 @@ QList<DnsAnswer> whiteboardDnsAnswers()
 
 bool whiteboardAskToken(const LumoWBImGroupObject& group)
 {
-    LumoWB* kit = kitWithDelegate();
+    LumoWB* kit = secondWithDelegate();
     if (!kit)
         return false;
     LumoWBInner::report(kit, [group](LumoWBDelegate* d) {
