@@ -479,7 +479,8 @@ bool leaveWhileSharing(const std::string& userId);
 // (GetBoardRoomCode, GetCommentRoomCode); false outside a meeting.
 bool setRoomCodes(const std::string& board, const std::string& comment);
 // The meeting's whiteboard kit: the maker's own (IsBoardSDKLumo), its second
-// generation (IsLumoIM); both at every join. False outside a meeting.
+// generation (IsLumoIM); set at every join from the room's "boardKit". False
+// outside a meeting.
 bool setBoardKit(bool own, bool secondGeneration);
 // The shown share pauses or resumes: CZelSignalHelper::m_iSharePauseState
 // (1 paused) on the calling thread, then SDKSignal::sigShareWndPause or
