@@ -1,11 +1,13 @@
-// The whiteboard kit's reports as the program's delegate takes them: an
-// address record of the web interface with any count and any bytes, page
-// reports, upload codes, tool switches and toast texts (any markup). At most eight
-// addresses of at most 64 bytes come out; pages below 1 are dropped; only
-// the five known upload codes have a text.
+// The whiteboard kit's reports as the program's delegates (both kit
+// generations) take them: an address record of the web interface with any
+// count and any bytes, page reports, upload codes, tool switches, undo
+// switches and toast texts (any markup). At most eight addresses of at most
+// 64 bytes come out; pages below 1 are dropped; only the five known upload
+// codes have a text; the first generation's undo switch names undo only.
 #include "FuzzSupport.h"
 
 #include "MeetingRoom/Whiteboard/LumoWBMacDelegate.h"
+#include "MeetingRoom/Whiteboard/LumoWBMacDelegateV1.h"
 #include "QGlobalData.h"
 #include "ZelMeetingApi.h"
 
@@ -33,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::Input in(data, size);
     LumoWBMacDelegate* delegate = LumoWBMacDelegate::getInstance();
+    LumoWBMacDelegateV1* delegateV1 = LumoWBMacDelegateV1::getInstance();
     QGlobalData& hub = QGlobalData::Instance();
-    switch (in.byte() % 5) {
+    switch (in.byte() % 8) {
     case 0: {
         DNSInfo record;
         std::memset(&record, 0, sizeof(record));
@@ -67,6 +70,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 3: {
         const int tool = int32Of(in);
         delegate->wbOperationDisableWithTool(tool, in.byte() & 1);
+        break;
+    }
+    case 5: {
+        const int cur = int32Of(in);
+        const int total = int32Of(in);
+        int reports = 0;
+        QMetaObject::Connection c =
+            QObject::connect(&hub, &QGlobalDataSignals::sigWBChangePageIdx, [&reports](QWidget*, int, int) { ++reports; });
+        delegateV1->wbUpdatePageInfoWithCurPage(cur, total);
+        QObject::disconnect(c);
+        FUZZ_CHECK(reports == ((cur > 0 && total > 0) ? 1 : 0));
+        break;
+    }
+    case 6: {
+        const bool disable = in.byte() & 1;
+        int tool = -1;
+        bool enable = disable;
+        QMetaObject::Connection c = QObject::connect(&hub, &QGlobalDataSignals::sigWBToolEnable, [&](int t, bool e) {
+            tool = t;
+            enable = e;
+        });
+        delegateV1->wbUndoOperationDisableWithDisable(disable);
+        QObject::disconnect(c);
+        FUZZ_CHECK(tool == 10 && enable == !disable);
+        break;
+    }
+    case 7: {
+        delegateV1->wbShowToastTextWithToast(QString::fromUtf8(in.rest()));
         break;
     }
     default: {

@@ -420,6 +420,10 @@ public:
     // gives them; the kit's start hands them over unchanged (UTF-8).
     std::string m_strWBServiceID = "zelwb-service";
     std::string m_strWBSalt = "zelwb-salt";
+    // The drawing right the whiteboard's sharer gives the local member now
+    // (0 none; a plain value of the main thread, 0 at each join, kept by the
+    // library from every 2198 before the message arrives).
+    int m_iWBEditRight = 0;
 
     // ---- whiteboard annotation rights (annotation rights area) ----
     // Who else may annotate the local user's whiteboard: 0 nobody, 1 chosen

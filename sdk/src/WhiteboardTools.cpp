@@ -164,6 +164,8 @@ bool sharerSetsDrawingRight(int right)
     });
     if (!ok)
         return false;
+    // The library keeps the right before the room hears of it.
+    CZelSignalHelper::GetInstance()->m_iWBEditRight = right;
     service().run([sharer, right](SimState&) {
         ZelSimInternal::broadcast(WM_SET_WB_ENABLE).from(sharer).lParam(static_cast<uintptr_t>(static_cast<intptr_t>(right))).post();
     });

@@ -118,6 +118,7 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
             signal->m_stCurrentShare = {};
             signal->m_iCurEditControl = annotationMode;
             signal->m_iMaxCommentUsers = annotationLimit;
+            signal->m_iWBEditRight = 0;
         },
         Qt::QueuedConnection);
     service().postRecord(WM_JOINED_MEETING, rec);

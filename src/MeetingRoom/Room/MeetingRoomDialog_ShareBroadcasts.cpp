@@ -25,6 +25,7 @@
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardV1.h"
 #include "QGlobalData.h"
 #include "ShareManager.h"
 #include "ZelMeetingDLL.h"
@@ -324,7 +325,10 @@ void MeetingRoomDialog::OnSetWBEnable(CVideoCtrl* pVideoCtrl, int iEnable)
     // The right concerns the open whiteboard of the kit in use; without one
     // there is nothing to switch.
     if (!CZelSignalHelper::GetInstance()->IsLumoIM()) {
-        qInfo() << "[APP]OnSetWBEnable: the first-generation board takes no right yet";
+        if (DlgWhiteBoardV1* board = DlgWhiteBoardV1::GetWBInstPtr())
+            board->SetEnableWB(pVideoCtrl, iEnable);
+        else
+            qInfo() << "[APP]OnSetWBEnable without a whiteboard, dropped";
         return;
     }
     DlgWhiteBoard* board = DlgWhiteBoard::GetWBInstPtr();

@@ -367,7 +367,7 @@ void MeetingRoomShareManager::HideLumoWBAndAnnonate()
     if (DlgWhiteBoardV1* v1 = DlgWhiteBoardV1::GetWBInstPtr()) {
         v1->hide();
         v1->SetRoomToolbarPtr(nullptr);
-        v1->setParent(nullptr);
+        v1->setParent(nullptr, v1->windowFlags());
         v1->LogoutWB();
     }
     QtVideoHelper::ShareWhiteboard(std::string(), false, shareDualExtend());

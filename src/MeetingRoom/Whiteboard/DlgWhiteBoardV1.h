@@ -1,30 +1,129 @@
 #pragma once
-// The window of the first whiteboard kit generation: one board, no
-// annotation layers, no permit to take.
+// The window the first whiteboard kit generation draws a shared whiteboard
+// in: one instance, no annotation layers, no redo, no permit to take. It
+// owns the same satellites as the second generation's window (toolbar,
+// pickers, hide button, tip bar, page panel, rights dialog, spinner) and
+// acts on a hub signal only when the signal names it.
 
-#include <QDialog>
+#include <QWidget>
 
-class DlgWhiteBoardV1 : public QDialog {
+class CVideoCtrl;
+class DlgWhiteBoardAnnotationAuth;
+class DlgWhiteBoardHide;
+class DlgWhiteBoardLoading;
+class DlgWhiteBoardPagePanel2;
+class DlgWhiteBoardPenSelect;
+class DlgWhiteBoardShareTipBar;
+class DlgWhiteBoardToolbar;
+class LumoWBInfoModelv1;
+
+class DlgWhiteBoardV1 : public QWidget {
     Q_OBJECT
 public:
     // Created on first call; GetWBInstPtr does not create it.
     static DlgWhiteBoardV1* GetInstance();
     static DlgWhiteBoardV1* GetWBInstPtr() { return s_pInst; }
-    // Destroys the window (nothing when there is none).
+    // Destroys the window (only a log line when there is none).
     static void Release();
     ~DlgWhiteBoardV1() override;
 
-    // Starts the kit in the window; always true.
-    bool InitWB(const QString& qstrName, bool bSponsor, bool bUnused);
-    bool isKitRunning() const { return m_bRunning; }
-    // Ends the kit's use: hides and detaches the window.
+    // Starts the kit in the window (sized and shown by the caller): 100 ms
+    // later for the sharer, 2 s for a viewer. Always true.
+    bool InitWB(const QString& qstrName, bool bLocalShare, bool bUnused);
+    // Ends the kit's run when it runs; the caller detaches the window.
     void LogoutWB();
-    void SetRoomToolbarPtr(QWidget* pToolbar) { m_pRoomToolbar = pToolbar; }
-    QWidget* roomToolbar() const { return m_pRoomToolbar; }
+    void SetRoomToolbarPtr(QWidget* pToolbar) { m_pToolbar = pToolbar; }
+    QWidget* GetRoomToolbarPtr() const { return m_pToolbar; }
+    void hideWBPopup();
+    void initWBSlot();
+    void deInitWBSlot();
+
+    // 0 idle, 1 starting, 2 running.
+    int wbStatus() const { return m_iWBStatus; }
+    bool isKitRunning() const { return m_iWBStatus == 2; }
+    bool isConnected() const { return m_bWBConnected; }
+
+    // ---- tools, saving, drawing rights and layout ----
+    // Button to kit tool and back (0 for none); the first generation has no redo.
+    static int getWBToolType(int iButton);
+    static int getWBLocalToolType(int iKitTool);
+    // Restores the remembered whiteboard choice.
+    void SetWBTool();
+    // Back to the tool of the toolbar's previously pressed button.
+    void changeToPreWBTool();
+    // A member's drawing right: non-zero lets the local user draw (tools
+    // shown), 0 stops it; a toast names the member.
+    void SetEnableWB(CVideoCtrl* pVideoCtrl, int iEnable);
+    void resetWBToolPos();
+    void showShareTipBar(bool bUnused);
+
+    DlgWhiteBoardToolbar* toolbar() const { return m_pWBToolbar; }
+    DlgWhiteBoardPenSelect* penSelect() const { return m_pDlgWBPenSelect; }
+    DlgWhiteBoardPenSelect* highlighterSelect() const { return m_pDlgWBPenHightlighter; }
+    DlgWhiteBoardPenSelect* shapeSelect() const { return m_pDlgWBShapeSelect; }
+    DlgWhiteBoardHide* hideButton() const { return m_pDlgWBHide; }
+    DlgWhiteBoardShareTipBar* shareTipBar() const { return m_pDlgWBShareTipBar; }
+    DlgWhiteBoardPagePanel2* pagePanel() const { return m_pDlgWBPagePanel; }
+    DlgWhiteBoardAnnotationAuth* annotationAuth() const { return m_pDlgWBAnnotationAuth; }
+    DlgWhiteBoardLoading* loading() const { return m_pDlgWBLoading; }
+    // The file the last page save wrote (empty before any or after a failure).
+    QString lastSavedPage() const { return m_qstrLastSavedPage; }
+
+public slots:
+    void slotWBInitCompleted(bool bSuccess);
+    void slotWBBtnPressPen();
+    void slotWBBtnCleanScreen(bool bClean);
+    void slotWBBtnPressSelect();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     DlgWhiteBoardV1();
+    void startKit(const LumoWBInfoModelv1& model);
+    void appearanceStep();
+    void followUpStep();
+
+    // Hub reactions (DlgWhiteBoardV1_Tools.cpp).
+    void onNetworkChange(bool bConnected);
+    void onToolEnable(int iTool, bool bEnable);
+    void onSelectPen(QObject* pSender, int iPenType, int iColorIdx, int iShapeType);
+    void onPressHighlighter();
+    void onPressLaser();
+    void onPressShape();
+    void onPressErase();
+    void onPressUndo();
+    void onPressSave();
+    void onPressText();
+    void onPressPhoto();
+    void onBtnAnnotationAudh();
+    void onChangePageIdx(int iCur, int iTotal);
+    void onChangeToPageIdx(int iPage);
+    void sendKitTool(int iKitTool);
+    void sendPen(const DlgWhiteBoardPenSelect* pPicker, int iKitTool);
+    void openPicker(DlgWhiteBoardPenSelect* pPicker, const QRect& rcButton);
+    // Collapsing and placing (DlgWhiteBoardV1_Placement.cpp).
+    void onPressHide(bool bHide);
+    // The window's rectangle on the screen.
+    QRect boardRect() const;
+    void onClickShareTipBar(bool bShowToolbar);
+
     static DlgWhiteBoardV1* s_pInst;
-    QWidget* m_pRoomToolbar = nullptr;
-    bool m_bRunning = false;
+    static DlgWhiteBoardV1* s_pTmpThis;
+
+    DlgWhiteBoardToolbar* m_pWBToolbar = nullptr;
+    DlgWhiteBoardPenSelect* m_pDlgWBPenSelect = nullptr;
+    DlgWhiteBoardPenSelect* m_pDlgWBPenHightlighter = nullptr;
+    DlgWhiteBoardPenSelect* m_pDlgWBShapeSelect = nullptr;
+    DlgWhiteBoardHide* m_pDlgWBHide = nullptr;
+    DlgWhiteBoardShareTipBar* m_pDlgWBShareTipBar = nullptr;
+    DlgWhiteBoardPagePanel2* m_pDlgWBPagePanel = nullptr;
+    DlgWhiteBoardAnnotationAuth* m_pDlgWBAnnotationAuth = nullptr;
+    DlgWhiteBoardLoading* m_pDlgWBLoading = nullptr;
+    QWidget* m_pToolbar = nullptr;
+    int m_iWBStatus = 0;
+    bool m_bWBConnected = true;
+    QString m_qstrLastSavedPage;
 };

@@ -16,15 +16,12 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardPenSelect.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolCleanMenu.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
+#include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 #include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
-#include <QDateTime>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 using namespace WhiteboardToolChoice;
 
@@ -283,34 +280,19 @@ void DlgWhiteBoard::onPressPhoto(QWidget* pWB)
 void DlgWhiteBoard::onSelectPen(QObject* pSender, int iPenType, int iColorIdx, int iShapeType)
 {
     // Another board's pickers are none of this board's business.
-    if (pSender != m_pDlgWBPenSelect && pSender != m_pDlgWBPenHightlighter && pSender != m_pDlgWBShapeSelect)
+    const int iKitTool = pSender == m_pDlgWBPenSelect         ? kToolPen
+                         : pSender == m_pDlgWBPenHightlighter ? kToolHighlighter
+                         : pSender == m_pDlgWBShapeSelect     ? kToolShape
+                                                              : 0;
+    if (iKitTool == 0)
         return;
-    qInfo() << "[APP]sigWBSelectPen iPenType:" << iPenType << ",iColorIdx:" << iColorIdx;
-    if (iPenType < 0 || iPenType >= kWidthCount || iColorIdx < 0 || iColorIdx >= kColorCount || iShapeType < 0 ||
-        iShapeType >= kShapeCount) {
-        qWarning() << "[APP]sigWBSelectPen out of range, shape:" << iShapeType << ", dropped";
+    qInfo() << "[APP]sigWBSelectPen iPenType:" << iPenType << ",iColorIdx:" << iColorIdx << ", kit tool:" << iKitTool;
+    if (!rememberPickerChoice(m_bCommentType, iKitTool, iPenType, iColorIdx, iShapeType))
         return;
-    }
-    if (pSender == m_pDlgWBPenSelect) {
-        qInfo() << "[APP]pSender == m_pDlgWBPenSelect";
-        sendKitTool(kToolPen);
-        sendPen(m_pDlgWBPenSelect, kToolPen);
-        rememberPen(m_bCommentType, iPenType, iColorIdx);
-        rememberTool(m_bCommentType, DlgWhiteBoardToolbar::BtnPen);
-    } else if (pSender == m_pDlgWBPenHightlighter) {
-        qInfo() << "[APP]pSender == m_pDlgWBPenHightlighter";
-        sendKitTool(kToolHighlighter);
-        sendPen(m_pDlgWBPenHightlighter, kToolHighlighter);
-        rememberLight(m_bCommentType, iPenType, iColorIdx);
-        rememberTool(m_bCommentType, DlgWhiteBoardToolbar::BtnHighlighter);
-    } else {
-        qInfo() << "[APP]pSender == m_pDlgWBShapeSelect, iShapeType:" << iShapeType;
-        sendKitTool(kToolShape);
-        sendPen(m_pDlgWBShapeSelect, kToolShape);
+    sendKitTool(iKitTool);
+    sendPen(static_cast<DlgWhiteBoardPenSelect*>(pSender), iKitTool);
+    if (iKitTool == kToolShape)
         m_pWBToolbar->setShapeType(iShapeType);
-        rememberShape(m_bCommentType, iShapeType, iPenType, iColorIdx);
-        rememberTool(m_bCommentType, DlgWhiteBoardToolbar::BtnShape);
-    }
 }
 
 // ---- clearing ----
@@ -348,17 +330,7 @@ void DlgWhiteBoard::onPressSave(QWidget* pWB)
     if (pWB != this)
         return;
     qInfo() << "[APP]sigWBBtnPressSave";
-    const QString qstrFile = QStringLiteral("%1_page%2.png")
-                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
-                                 .arg(m_pDlgWBPagePanel->getCurPageIdx());
-    const QString qstrFolder = QStringLiteral("%1/wbcapture/")
-                                   .arg(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-    qInfo() << "[APP]sigWBBtnPressSave, qstrWBCapture:" << qstrFolder;
-    QGlobalData& hub = QGlobalData::Instance();
-    hub.m_bWBPageSaved = true;
-    hub.m_qstrWBPagePath = qstrFolder;
-    QDir().mkpath(qstrFolder);
-
+    const QString qstrPath = WhiteboardPageSave::prepare(m_pDlgWBPagePanel->getCurPageIdx());
     const bool bOtherLayer = m_bCommentType && !m_bSponsor;
     const QPoint topLeft =
         bOtherLayer ? mapToGlobal(QPoint(0, 0)) : ExtendScreenManager::GetInstance()->GetInShareScreenRect().topLeft();
@@ -366,23 +338,18 @@ void DlgWhiteBoard::onPressSave(QWidget* pWB)
     QList<unsigned long long> excluded;
     if (QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr())
         excluded << GetCGWndIDByQWidgetPtr(pip, true, false);
-    const QString qstrPath = qstrFolder + qstrFile;
     qInfo() << "[APP]sigWBBtnPressSave nsRcWB:" << rcPicture << ",qstrWBCapture:" << qstrPath;
     qInfo() << "[APP]sigWBBtnPressSave excluded windows:" << excluded;
     m_qstrLastSavedPage.clear();
     if (m_iWBStatus == 2)
         LumoWB::shared()->getScreenShotWithRealRect(rcPicture, qstrPath, excluded);
 
-    // The kit writes the picture before it returns: the file tells the outcome.
-    const bool bSaved = QFileInfo(qstrPath).isFile();
-    if (bSaved)
+    const WhiteboardPageSave::Outcome outcome = WhiteboardPageSave::announce(qstrPath, nullptr);
+    if (outcome.bSaved)
         m_qstrLastSavedPage = qstrPath;
-    else
-        qWarning() << "[APP]sigWBBtnPressSave: no picture was written";
-    Toast* toast = roomToast(bSaved ? tr("当前页面内容已保存到图片文件夹中") : tr("当前页面保存失败，请重试"));
-    if (toast && m_bCommentType && m_bSponsor) {
+    if (outcome.pToast && m_bCommentType && m_bSponsor) {
         const QRect avail = QGlobalData::GetCurAvailableRect(this);
-        toast->move(avail.center() - QPoint(toast->width() / 2, toast->height() / 2));
+        outcome.pToast->move(avail.center() - QPoint(outcome.pToast->width() / 2, outcome.pToast->height() / 2));
     }
     changeToPreWBTool();
     hideWBPopup();
@@ -403,12 +370,7 @@ void DlgWhiteBoard::SetEnableWB(CVideoCtrl* pVideoCtrl, int iEnable)
         return;
     }
     const bool bEnable = iEnable != 0;
-    // The text says what happened: any non-zero right lets the user draw.
-    const QString qstrText =
-        pVideoCtrl->GetNickName() + (bEnable ? tr(" 开启白板批注权限") : tr(" 关闭白板批注权限"));
-    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-    qInfo() << "[APP]SetEnableWB, iSrcRole:" << pVideoCtrl->GetRole() << ", iLocalRole:" << (local ? local->GetRole() : 0)
-            << ", qstrName:" << pVideoCtrl->GetNickName() << iEnable;
+    const QString qstrText = drawingRightNotice(*pVideoCtrl, iEnable);
     if (bEnable) {
         if (m_iWBStatus == 2)
             LumoWB::shared()->setEditAbilityWithCan(true);

@@ -99,8 +99,7 @@ QStringList LumoWBMacDelegate::addressesOf(const DNSInfo& record)
     return out;
 }
 
-void LumoWBMacDelegate::getHttpDnsWithDomain(const QString& domain,
-                                             const std::function<void(const QStringList&, const QString&)>& block)
+QStringList LumoWBMacDelegate::lookUpAddresses(const QString& domain)
 {
     qInfo() << "[APP]domain:" << domain;
     DNSInfo record;
@@ -113,6 +112,13 @@ void LumoWBMacDelegate::getHttpDnsWithDomain(const QString& domain,
         for (const QString& ip : addresses)
             qInfo() << "ip:" << ip;
     }
+    return addresses;
+}
+
+void LumoWBMacDelegate::getHttpDnsWithDomain(const QString& domain,
+                                             const std::function<void(const QStringList&, const QString&)>& block)
+{
+    const QStringList addresses = lookUpAddresses(domain);
     if (block)
         block(addresses, domain);
 }

@@ -42,6 +42,9 @@ public:
     static QString uploadResultText(int code);
     // The addresses of a look-up record: at most eight, each within its field.
     static QStringList addressesOf(const struct DNSInfo& record);
+    // The web interface's addresses of a domain (none when it fails); both
+    // kit generations ask through this.
+    static QStringList lookUpAddresses(const QString& domain);
     // A token request id: a new UUID's 32 hexadecimal digits, upper case.
     static QString newRequestId();
 

@@ -1,5 +1,9 @@
 #include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
 
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "QGlobalData.h"
+
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <iterator>
@@ -43,6 +47,37 @@ int buttonOfKitTool(int iKitTool)
     case 15: return 11;
     default: return 0;
     }
+}
+
+// The first generation has no redo: its button sends nothing, and no kit
+// tool stands for it.
+int kitToolOfButtonV1(int iButton) { return iButton == 11 ? 0 : kitToolOfButton(iButton); }
+int buttonOfKitToolV1(int iKitTool) { return iKitTool == 15 ? 0 : buttonOfKitTool(iKitTool); }
+
+bool rememberPickerChoice(bool bNote, int iKitTool, int iWidth, int iColor, int iShape)
+{
+    if (iWidth < 0 || iWidth >= kWidthCount || iColor < 0 || iColor >= kColorCount || iShape < 0 ||
+        iShape >= kShapeCount) {
+        qWarning() << "[APP]sigWBSelectPen out of range, shape:" << iShape << ", dropped";
+        return false;
+    }
+    if (iKitTool == 11)
+        rememberLight(bNote, iWidth, iColor);
+    else if (iKitTool == 12)
+        rememberShape(bNote, iShape, iWidth, iColor);
+    else
+        rememberPen(bNote, iWidth, iColor);
+    rememberTool(bNote, buttonOfKitTool(iKitTool));
+    return true;
+}
+
+QString drawingRightNotice(const CVideoCtrl& member, int iRight)
+{
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    qInfo() << "[APP]SetEnableWB, iSrcRole:" << member.GetRole() << ", iLocalRole:" << (local ? local->GetRole() : 0)
+            << ", qstrName:" << member.GetNickName() << iRight;
+    return member.GetNickName() + (iRight != 0 ? QCoreApplication::translate("DlgWhiteBoard", " 开启白板批注权限")
+                                               : QCoreApplication::translate("DlgWhiteBoard", " 关闭白板批注权限"));
 }
 
 bool Choice::operator==(const Choice& o) const

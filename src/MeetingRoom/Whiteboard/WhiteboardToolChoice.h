@@ -6,6 +6,10 @@
 
 #include "CGlobal.h"
 
+#include <QString>
+
+class CVideoCtrl;
+
 namespace WhiteboardToolChoice {
 
 // What the pickers offer: width and colour positions, shape kinds.
@@ -19,6 +23,9 @@ constexpr int kFreeLine = 4;
 int kitToolOfButton(int iButton);
 // The toolbar button of a kit tool (0 for a tool without one).
 int buttonOfKitTool(int iKitTool);
+// The same for the first kit generation, which has no redo.
+int kitToolOfButtonV1(int iButton);
+int buttonOfKitToolV1(int iKitTool);
 
 // A remembered choice the pickers and the kit can take: every index in its
 // range. Values read back out of range become 0 (logged).
@@ -41,5 +48,14 @@ void rememberTool(bool bNote, int iButton);
 void rememberPen(bool bNote, int iWidth, int iColor);
 void rememberLight(bool bNote, int iWidth, int iColor);
 void rememberShape(bool bNote, int iShape, int iWidth, int iColor);
+
+// A picker's choice for its kit tool (1 pen, 11 highlighter, 12 shape),
+// remembered with the tool's button in the record of the kind of board.
+// False, with nothing kept, for an index out of the pickers' ranges.
+bool rememberPickerChoice(bool bNote, int iKitTool, int iWidth, int iColor, int iShape);
+
+// The toast of a member's drawing right, logged with both roles: the text
+// follows the effect, and any non-zero right lets the user draw.
+QString drawingRightNotice(const CVideoCtrl& member, int iRight);
 
 } // namespace WhiteboardToolChoice

@@ -5,6 +5,7 @@
 // permit back.
 #include "RoomFixture.h"
 #include "SharePickerDriver.h"
+#include "WhiteboardTestSupport.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "LumoWBSDK.h"
@@ -32,6 +33,7 @@
 #include <cstring>
 
 using namespace ControllerTest;
+using namespace WhiteboardTest;
 
 namespace {
 
@@ -51,54 +53,14 @@ void shareWhiteboard()
     QVERIFY(ZelSim::settle());
 }
 
-// A stroke of the left button over the kit's drawing view, in its coordinates.
-void drawLine(const QPoint& from, const QPoint& to)
-{
-    QWidget* view = ZelSim::whiteboardView();
-    QVERIFY(view);
-    auto send = [view](QEvent::Type type, const QPoint& pt, Qt::MouseButtons held) {
-        QMouseEvent event(type, pt, view->mapToGlobal(pt), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(view, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    const int steps = 10;
-    for (int i = 1; i <= steps; ++i)
-        send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
-
 // Whether the window sent the kit this tool change.
 bool kitToolSent(int tool, const QString& commonStr)
 {
-    for (const ZelSim::Call& c : ZelSim::calls(QStringLiteral("LumoWB::changeToolWithTool")))
-        if (c.args == QVariantList{tool, commonStr})
-            return true;
-    return false;
+    return kitCallSent(QStringLiteral("LumoWB::changeToolWithTool"), {tool, commonStr});
 }
 
 // The window a spied signal named, without touching it (it may be gone).
 QWidget* namedWindow(const QVariant& arg) { return *static_cast<QWidget* const*>(arg.constData()); }
-
-QColor pixelOf(QWidget* w, const QPoint& pt) { return w->grab().toImage().pixelColor(pt); }
-
-void pressToolbar(DlgWhiteBoardToolbar* bar, int id)
-{
-    // A button has its place once the toolbar has been painted.
-    QTRY_VERIFY(!bar->buttonRect(id).isNull());
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(id).center());
-}
-
-// The next board starts from an all-zero remembered choice.
-void forgetToolChoices()
-{
-    CGlobal& g = CGlobal::Instance();
-    for (bool bNote : {false, true}) {
-        bNote ? g.SaveNoteToolSel(0) : g.SaveWBToolSel(0);
-        bNote ? g.SaveNotePenSel(0, 0) : g.SaveWBPenSel(0, 0);
-        bNote ? g.SaveNoteLightSel(0, 0) : g.SaveWBLightSel(0, 0);
-        bNote ? g.SaveNoteShapeSel(0, 0, 0) : g.SaveWBShapeSel(0, 0, 0);
-    }
-}
 
 QStringList modelSetters()
 {

@@ -5,6 +5,7 @@
 // behind the hide button and come back.
 #include "RoomFixture.h"
 #include "SharePickerDriver.h"
+#include "WhiteboardTestSupport.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "LumoWBSDK.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 
 using namespace ControllerTest;
+using namespace WhiteboardTest;
 using Bar = DlgWhiteBoardToolbar;
 
 namespace {
@@ -48,72 +50,12 @@ DlgWhiteBoard* board() { return DlgWhiteBoard::GetWBInstPtr(); }
 
 bool running(DlgWhiteBoard* wb) { return wb && wb->isKitRunning() && ZelSim::whiteboard().run == 2; }
 
-// Both kinds of board start from an all-zero record.
-void forgetToolChoices()
-{
-    CGlobal& g = CGlobal::Instance();
-    g.SaveWBToolSel(0);
-    g.SaveWBPenSel(0, 0);
-    g.SaveWBLightSel(0, 0);
-    g.SaveWBShapeSel(0, 0, 0);
-    g.SaveNoteToolSel(0);
-    g.SaveNotePenSel(0, 0);
-    g.SaveNoteLightSel(0, 0);
-    g.SaveNoteShapeSel(0, 0, 0);
-}
-
-void drawLine(const QPoint& from, const QPoint& to)
-{
-    QWidget* view = ZelSim::whiteboardView();
-    QVERIFY(view);
-    auto send = [view](QEvent::Type type, const QPoint& pt, Qt::MouseButtons held) {
-        QMouseEvent event(type, pt, view->mapToGlobal(pt), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(view, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int i = 1; i <= 10; ++i)
-        send(QEvent::MouseMove, from + (to - from) * i / 10, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
-
-QColor pixelOf(QWidget* w, const QPoint& pt) { return w->grab().toImage().pixelColor(pt); }
-
-void pressToolbar(Bar* bar, int id)
-{
-    QTRY_VERIFY(!bar->buttonRect(id).isNull());
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(id).center());
-}
-
 // The picker's entry pressed as the user does, once it is laid out.
 void pickEntry(DlgWhiteBoardPenSelect* picker, const QRect& entry)
 {
     QVERIFY(picker->isVisible());
     QVERIFY(!entry.isNull());
     QTest::mouseClick(picker, Qt::LeftButton, {}, entry.center());
-}
-
-bool kitCallSent(const QString& name, const QVariantList& args)
-{
-    for (const ZelSim::Call& c : ZelSim::calls(name))
-        if (c.args == args)
-            return true;
-    return false;
-}
-
-QList<QVariantList> kitCalls(const QString& name)
-{
-    QList<QVariantList> out;
-    for (const ZelSim::Call& c : ZelSim::calls(name))
-        out << c.args;
-    return out;
-}
-
-QPushButton* buttonLabelled(QWidget* w, const QString& text)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == text && b->isVisible())
-            return b;
-    return nullptr;
 }
 
 DlgLumoMsgBox* boxOver(QWidget* menu)

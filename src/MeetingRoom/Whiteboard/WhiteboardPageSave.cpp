@@ -1,0 +1,42 @@
+#include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
+
+#include "Common/Toast.h"
+#include "QGlobalData.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace WhiteboardPageSave {
+
+QString prepare(int iPage)
+{
+    const QString qstrFile = QStringLiteral("%1_page%2.png")
+                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
+                                 .arg(iPage);
+    const QString qstrFolder = QStringLiteral("%1/wbcapture/")
+                                   .arg(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    qInfo() << "[APP]sigWBBtnPressSave, qstrWBCapture:" << qstrFolder;
+    QGlobalData& hub = QGlobalData::Instance();
+    hub.m_bWBPageSaved = true;
+    hub.m_qstrWBPagePath = qstrFolder;
+    QDir().mkpath(qstrFolder);
+    return qstrFolder + qstrFile;
+}
+
+Outcome announce(const QString& qstrPath, QWidget* pOver)
+{
+    Outcome out;
+    out.bSaved = QFileInfo(qstrPath).isFile();
+    if (!out.bSaved)
+        qWarning() << "[APP]sigWBBtnPressSave: no picture was written";
+    out.pToast = roomToast(out.bSaved ? QCoreApplication::translate("DlgWhiteBoard", "当前页面内容已保存到图片文件夹中")
+                                      : QCoreApplication::translate("DlgWhiteBoard", "当前页面保存失败，请重试"),
+                           pOver);
+    return out;
+}
+
+} // namespace WhiteboardPageSave
