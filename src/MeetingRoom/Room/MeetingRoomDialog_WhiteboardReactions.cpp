@@ -31,7 +31,12 @@ void MeetingRoomDialog::onWBInitFailedRetry(bool bAnnonate, bool bRetry)
     const bool bClickAnnonate = hub.m_bClickAnnonate1;
     // The sharer is read before the close, which forgets the shown share.
     const CCustomerInfo sharer = CZelSignalHelper::GetInstance()->GetCurrentShareSource();
-    const std::string userId = CZelAccountHelper::GetInstance()->GetMeetingUserId(sharer);
+    std::string userId = CZelAccountHelper::GetInstance()->GetMeetingUserId(sharer);
+    // The user's own whiteboard is no current share of another member: the
+    // board to open again is the user's.
+    CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+    if (!bAnnonate && ShareManager::GetInstance()->IsShareWhiteboard() && local)
+        userId = local->GetUserID();
     QThread::msleep(15);
     share_HideLumoWhiteBoard();
     if (!bRetry) {
@@ -39,7 +44,6 @@ void MeetingRoomDialog::onWBInitFailedRetry(bool bAnnonate, bool bRetry)
         return;
     }
     CVideoCtrl* tile = hub.GetVideoCtrPtrByUserID(userId);
-    CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
     hub.m_bClickAnnonate1 = bClickAnnonate;
     qInfo() << "m_bClickAnnonate1:" << (bClickAnnonate ? "true" : "false");
     if (!tile)

@@ -176,6 +176,21 @@ private slots:
         QVERIFY(room());
     }
 
+    // The user's own board, failed at its start, comes back on retry.
+    void failedOwnBoardIsRetried()
+    {
+        QVERIFY(joinFirstGeneration({}));
+        ZelSim::setResult(QStringLiteral("LumoWBv1::initWBWithConfig"), 5);
+        QVERIFY(SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard));
+        QVERIFY(ZelSim::settle());
+        DlgLumoMsgBox* box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = DlgLumoMsgBox::NonblockTip()) && box->isVisible(), 10000);
+        ZelSim::setResult(QStringLiteral("LumoWBv1::initWBWithConfig"), 0);
+        QTest::mouseClick(buttonLabelled(box, QStringLiteral("重试")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(running(board()) && board()->toolbar()->isVisible(), 10000);
+        QCOMPARE(lastArgs(QStringLiteral("LumoWBInfoModelv1::setIsOwner")), QVariantList{1});
+    }
+
     // ---- a viewer's drawing right ----
 
     void viewerTakesTheSharersRight_data()
