@@ -1,8 +1,14 @@
 #pragma once
 // What the whiteboard tests do as the user or read from the stand-in kit,
-// whichever kit generation the board runs on.
+// whichever kit generation the board runs on, and the steps their rooms
+// begin and end with.
+
+#include "RoomFixture.h"
+#include "SharePickerDriver.h"
 
 #include "CGlobal.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "ZelSim.h"
 #include "ZelSimWhiteboard.h"
@@ -10,7 +16,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace WhiteboardTest {
 
@@ -69,6 +79,54 @@ inline QPushButton* buttonLabelled(QWidget* w, const QString& text)
         if (b->text() == text && b->isVisible())
             return b;
     return nullptr;
+}
+
+// HOME in the test's own folder, so that saved pages go to a Pictures
+// folder of its own.
+inline void usePicturesIn(const QTemporaryDir& home)
+{
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+             home.path() + QStringLiteral("/Pictures"));
+}
+
+// A fresh join with all-zero tool records, then the test's own preparation.
+[[nodiscard]] inline bool joinWithFreshTools(RoomTest::RoomFixture& room, std::function<void()> before = {})
+{
+    RoomTest::Join how;
+    how.before = [before] {
+        forgetToolChoices();
+        if (before)
+            before();
+        return true;
+    };
+    return room.join(how);
+}
+
+// The user shares a whiteboard from the room's share picker.
+[[nodiscard]] inline bool shareOwnWhiteboard()
+{
+    MeetingRoomDialog* room = ControllerTest::room();
+    return room && SharePickerDriver::choose(room->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard) &&
+           ZelSim::settle();
+}
+
+// After each test: no prompt left, every board closed, the room left and
+// the share state as at the start.
+[[nodiscard]] inline bool closeBoardsAndRoom(RoomTest::RoomFixture& room)
+{
+    if (DlgLumoMsgBox* tip = DlgLumoMsgBox::NonblockTip())
+        tip->hide();
+    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
+    shares->HideLumoWBAndAnnonate();
+    if (!ZelSim::settle() || !room.close())
+        return false;
+    shares->ResetData();
+    ShareManager::GetInstance()->SetShareStatus(0);
+    QGlobalData::Instance().SetMySelfShare(false);
+    ControllerTest::clearToasts();
+    return true;
 }
 
 } // namespace WhiteboardTest

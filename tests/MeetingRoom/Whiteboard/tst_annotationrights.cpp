@@ -5,6 +5,7 @@
 // member's leaving takes the member out, and the meeting's limit holds.
 #include "RoomFixture.h"
 #include "SharePickerDriver.h"
+#include "WhiteboardTestSupport.h"
 
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
@@ -25,6 +26,7 @@
 #include <QWheelEvent>
 
 using namespace ControllerTest;
+using namespace WhiteboardTest;
 
 namespace {
 
@@ -52,7 +54,6 @@ QByteArray rightsScenario()
 
 const QStringList kOthers = {"赵主持", "李四", "王五", "钱六", "孙七", QString::fromUtf8(kLongName)};
 
-MeetingRoomShareManager* manager() { return MeetingRoomShareManager::GetInstance(); }
 DlgWhiteBoard* board() { return DlgWhiteBoard::GetWBInstPtr(); }
 CZelSignalHelper* signalHelper() { return CZelSignalHelper::GetInstance(); }
 
@@ -122,10 +123,7 @@ class TstAnnotationRights : public QObject {
     {
         RoomTest::Join how;
         how.scenario = rightsScenario();
-        if (!m_room.join(how))
-            return false;
-        if (!SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard) ||
-            !ZelSim::settle())
+        if (!m_room.join(how) || !shareOwnWhiteboard())
             return false;
         return QTest::qWaitFor([] { return board() && board()->isKitRunning() && board()->toolbar()->isVisible(); },
                                10000);
@@ -186,14 +184,8 @@ private slots:
     void cleanup()
     {
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::RequestSetPartComments"), 0);
-        manager()->HideLumoWBAndAnnonate();
-        QVERIFY(ZelSim::settle());
-        QVERIFY(m_room.close());
-        manager()->ResetData();
-        ShareManager::GetInstance()->SetShareStatus(0);
-        QGlobalData::Instance().SetMySelfShare(false);
+        QVERIFY(closeBoardsAndRoom(m_room));
         m_auth = nullptr;
-        clearToasts();
     }
 
     // Showing reads the mode in force and displays it; nothing goes to the
@@ -504,8 +496,7 @@ private slots:
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(!board());
         QVERIFY(!chosen("u20005"));
-        QVERIFY(SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(shareOwnWhiteboard());
         QTRY_VERIFY(board() && board()->isKitRunning() && board()->toolbar()->isVisible());
         QVERIFY(pressRightsButton());
         QVERIFY(openPicker());

@@ -47,11 +47,7 @@ QSemaphore* permit() { return DlgWhiteBoard::s_pSem; }
 bool running(DlgWhiteBoard* wb) { return wb && wb->isKitRunning() && ZelSim::whiteboard().run == 2; }
 
 // The user shares the whiteboard from the room's share picker.
-void shareWhiteboard()
-{
-    QVERIFY(SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard));
-    QVERIFY(ZelSim::settle());
-}
+void shareWhiteboard() { QVERIFY(shareOwnWhiteboard()); }
 
 // Whether the window sent the kit this tool change.
 bool kitToolSent(int tool, const QString& commonStr)
@@ -108,16 +104,8 @@ private slots:
     {
         ZelSim::setResult(QStringLiteral("LumoWB::initWBWithConfig"), 0);
         forgetToolChoices();
-        if (DlgLumoMsgBox* tip = DlgLumoMsgBox::NonblockTip())
-            tip->hide();
-        manager()->HideLumoWBAndAnnonate();
-        QVERIFY(ZelSim::settle());
-        QVERIFY(m_room.close());
-        manager()->ResetData();
-        ShareManager::GetInstance()->SetShareStatus(0);
-        QGlobalData::Instance().SetMySelfShare(false);
+        QVERIFY(closeBoardsAndRoom(m_room));
         QTRY_COMPARE(permit()->available(), 1);
-        clearToasts();
     }
 
     // ---- the user's own whiteboard ----

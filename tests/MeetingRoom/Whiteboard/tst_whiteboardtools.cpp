@@ -45,7 +45,6 @@ namespace {
 const char kSharer[] = "u20001";
 const QColor kBoardColour(239, 240, 245);
 
-MeetingRoomShareManager* manager() { return MeetingRoomShareManager::GetInstance(); }
 DlgWhiteBoard* board() { return DlgWhiteBoard::GetWBInstPtr(); }
 
 bool running(DlgWhiteBoard* wb) { return wb && wb->isKitRunning() && ZelSim::whiteboard().run == 2; }
@@ -76,23 +75,13 @@ class TstWhiteboardTools : public QObject {
 
     [[nodiscard]] bool joinRoom(std::function<void()> before = {})
     {
-        RoomTest::Join how;
-        how.before = [before] {
-            forgetToolChoices();
-            if (before)
-                before();
-            return true;
-        };
-        return m_room.join(how);
+        return joinWithFreshTools(m_room, std::move(before));
     }
 
     // The user shares the whiteboard from the room's picker; its tools are up.
     [[nodiscard]] bool ownBoardRuns(std::function<void()> before = {})
     {
-        if (!joinRoom(std::move(before)))
-            return false;
-        if (!SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard) ||
-            !ZelSim::settle())
+        if (!joinRoom(std::move(before)) || !shareOwnWhiteboard())
             return false;
         return QTest::qWaitFor(
             [] { return running(board()) && board()->toolbar()->isVisible() && board()->pagePanel()->isVisible(); },
@@ -160,26 +149,14 @@ private slots:
     void initTestCase()
     {
         m_run.begin();
-        // The platform's Pictures folder is a private one (in the home folder, as tests see it).
-        QVERIFY(m_pictures.isValid());
-        qputenv("HOME", m_pictures.path().toLocal8Bit());
-        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                 m_pictures.path() + QStringLiteral("/Pictures"));
+        usePicturesIn(m_pictures);
     }
     void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         ZelSim::setResult(QStringLiteral("LumoWB::getScreenShotWithRealRect"), 0);
-        if (DlgLumoMsgBox* tip = DlgLumoMsgBox::NonblockTip())
-            tip->hide();
-        manager()->HideLumoWBAndAnnonate();
-        QVERIFY(ZelSim::settle());
-        QVERIFY(m_room.close());
-        manager()->ResetData();
-        ShareManager::GetInstance()->SetShareStatus(0);
-        QGlobalData::Instance().SetMySelfShare(false);
+        QVERIFY(closeBoardsAndRoom(m_room));
         QTRY_COMPARE(DlgWhiteBoard::s_pSem->available(), 1);
-        clearToasts();
     }
 
     // ---- pickers and remembered choices ----

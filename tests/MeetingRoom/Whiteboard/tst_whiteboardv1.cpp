@@ -3,12 +3,8 @@
 // the sharer's drawing right, the tools reach the kit (no redo, clearing
 // every stroke), the page is saved where the window is, a lost connection
 // puts the tools away, and the layout follows the window's width.
-#include "RoomFixture.h"
-#include "SharePickerDriver.h"
 #include "WhiteboardTestSupport.h"
 
-#include "Dialog/DlgLumoMsgBox.h"
-#include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardAnnotationAuth.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardHide.h"
@@ -23,9 +19,6 @@
 #include "ZelSimWhiteboardTools.h"
 
 #include <QDir>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace ControllerTest;
@@ -37,7 +30,6 @@ namespace {
 const char kSharer[] = "u20001";
 constexpr int kFirstGen = 1;
 
-MeetingRoomShareManager* manager() { return MeetingRoomShareManager::GetInstance(); }
 DlgWhiteBoardV1* board() { return DlgWhiteBoardV1::GetWBInstPtr(); }
 
 bool running(DlgWhiteBoardV1* wb)
@@ -59,23 +51,13 @@ class TstWhiteboardV1 : public QObject {
     // The meeting runs on the first kit generation from the join on.
     [[nodiscard]] bool joinFirstGeneration(std::function<void()> before)
     {
-        RoomTest::Join how;
-        how.before = [before] {
-            forgetToolChoices();
-            if (before)
-                before();
-            return true;
-        };
-        return m_room.join(how) && ZelSim::setBoardKit(true, false);
+        return joinWithFreshTools(m_room, std::move(before)) && ZelSim::setBoardKit(true, false);
     }
 
     // The user shares a whiteboard from the room's picker; its tools are up.
     [[nodiscard]] bool ownBoardRuns(std::function<void()> before = {})
     {
-        if (!joinFirstGeneration(std::move(before)))
-            return false;
-        if (!SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard) ||
-            !ZelSim::settle())
+        if (!joinFirstGeneration(std::move(before)) || !shareOwnWhiteboard())
             return false;
         return QTest::qWaitFor(
             [] { return running(board()) && board()->toolbar()->isVisible() && board()->pagePanel()->isVisible(); },
@@ -102,25 +84,14 @@ private slots:
     void initTestCase()
     {
         m_run.begin();
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toLocal8Bit());
-        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                 m_home.path() + QStringLiteral("/Pictures"));
+        usePicturesIn(m_home);
     }
     void cleanupTestCase() { m_run.end(); }
     void cleanup()
     {
         ZelSim::setResult(QStringLiteral("LumoWBv1::getScreenShotWithRealRect"), 0);
         ZelSim::setResult(QStringLiteral("LumoWBv1::initWBWithConfig"), 0);
-        if (DlgLumoMsgBox* tip = DlgLumoMsgBox::NonblockTip())
-            tip->hide();
-        manager()->HideLumoWBAndAnnonate();
-        QVERIFY(ZelSim::settle());
-        QVERIFY(m_room.close());
-        manager()->ResetData();
-        ShareManager::GetInstance()->SetShareStatus(0);
-        QGlobalData::Instance().SetMySelfShare(false);
-        clearToasts();
+        QVERIFY(closeBoardsAndRoom(m_room));
     }
 
     // ---- start ----
@@ -181,8 +152,7 @@ private slots:
     {
         QVERIFY(joinFirstGeneration({}));
         ZelSim::setResult(QStringLiteral("LumoWBv1::initWBWithConfig"), 5);
-        QVERIFY(SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(shareOwnWhiteboard());
         DlgLumoMsgBox* box = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((box = DlgLumoMsgBox::NonblockTip()) && box->isVisible(), 10000);
         ZelSim::setResult(QStringLiteral("LumoWBv1::initWBWithConfig"), 0);
