@@ -1,9 +1,27 @@
 #include "MainUI/ExperienceWindowDrag.h"
 
+#include "Common/GenerateResources.h"
+#include "Component/WidgetMacTitle.h"
+
 #include <QMouseEvent>
 #include <QWidget>
 
 namespace ExperienceWindowDrag {
+
+WidgetMacTitle* setUp(QWidget* window, const QString& qstrStyleSheet)
+{
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    window->installEventFilter(window);
+    auto* title = new WidgetMacTitle(window);
+    title->enableMax(false);
+    title->enableMin(false);
+    title->move(0, 0);
+    title->show();
+    title->raise();
+    GenerateResources(window, qstrStyleSheet);
+    return title;
+}
 
 void handle(QWidget* window, QEvent* event, QPoint& last)
 {

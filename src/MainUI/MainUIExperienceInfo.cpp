@@ -1,7 +1,6 @@
 #include "MainUI/MainUIExperienceInfo.h"
 
 #include "Common/FeedbackIssues.h"
-#include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
 #include "MainUI/ExperienceWindowDrag.h"
 #include "MainUI/FeedbackReport.h"
@@ -62,17 +61,8 @@ MainUIExperienceInfo::MainUIExperienceInfo(QWidget* parent) : QWidget(parent)
     close->setObjectName(QStringLiteral("pushButtonClose"));
     close->hide();
 
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    installEventFilter(this);
-    m_pTitle = new WidgetMacTitle(this);
-    m_pTitle->enableMax(false);
-    m_pTitle->enableMin(false);
-    m_pTitle->move(0, 0);
-    m_pTitle->show();
-    m_pTitle->raise();
+    m_pTitle = ExperienceWindowDrag::setUp(this, QStringLiteral(":/qss/MainUIExperienceInfo.qss"));
     connect(m_pTitle, &WidgetMacTitle::myClickMacButton, this, &MainUIExperienceInfo::onClickMacBtn);
-    GenerateResources(this, QStringLiteral(":/qss/MainUIExperienceInfo.qss"));
 
     m_pAudioVideo->setChecked(true);
     m_pShareList->hide();

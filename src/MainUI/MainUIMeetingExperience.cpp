@@ -1,6 +1,5 @@
 #include "MainUI/MainUIMeetingExperience.h"
 
-#include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
 #include "MainUI/ExperienceWindowDrag.h"
 
@@ -43,17 +42,8 @@ MainUIMeetingExperience::MainUIMeetingExperience(QWidget* parent) : QWidget(pare
     close->setObjectName(QStringLiteral("pushButtonClose"));
     close->hide();
 
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    installEventFilter(this);
-    m_pTitle = new WidgetMacTitle(this);
-    m_pTitle->enableMax(false);
-    m_pTitle->enableMin(false);
-    m_pTitle->move(0, 0);
-    m_pTitle->show();
-    m_pTitle->raise();
+    m_pTitle = ExperienceWindowDrag::setUp(this, QStringLiteral(":/qss/mainuimeetingexperience.qss"));
     connect(m_pTitle, &WidgetMacTitle::myClickMacButton, this, &MainUIMeetingExperience::onClickMacBtn);
-    GenerateResources(this, QStringLiteral(":/qss/mainuimeetingexperience.qss"));
 
     connect(m_pBtnGood, &QPushButton::clicked, this, &MainUIMeetingExperience::on_pushButtonGood_clicked);
     connect(m_pBtnBad, &QPushButton::clicked, this, &MainUIMeetingExperience::on_pushButtonBad_clicked);
