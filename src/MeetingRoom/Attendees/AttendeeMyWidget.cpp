@@ -29,7 +29,6 @@ constexpr int kListHeadSize = 32;
 constexpr int kListButtonSize = 20;
 constexpr int kShortListHeight = 100;   // a list this short shows no scrollbar
 constexpr int kRadioSize = 16;
-constexpr int kLimitToastDelayMs = 200;
 
 // The list's pictures, made once for the process from the skin in use then.
 struct AttendeeListImages {

@@ -29,6 +29,8 @@ public:
     ~AttendeeMyWidget() override;
 
     enum Mode { AllAttendees, MicOn, UnJoined };
+    // How long after a refused whiteboard choice its toast comes.
+    static constexpr int kLimitToastDelayMs = 200;
     // The page is chosen once, after construction.
     void setAttendeeOpenMicList();
     void setZelChatUnJoinList();

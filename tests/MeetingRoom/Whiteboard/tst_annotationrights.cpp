@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -404,7 +405,12 @@ private slots:
             QTRY_COMPARE(shown.count(QStringLiteral("超过最大可选择数量")), 1);
             QVERIFY(!rowOf(picker()->attendeeList(), "u20003")->buttons.front().open);
         } else {
-            QTest::qWait(300);   // past the refusal's delay: no toast comes
+            // A timer started now for the refusal's delay fires after any
+            // refusal toast of the press would have come.
+            QTimer barrier;
+            barrier.setSingleShot(true);
+            barrier.start(AttendeeMyWidget::kLimitToastDelayMs);
+            QTRY_VERIFY(!barrier.isActive());
             QCOMPARE(shown.count(QStringLiteral("超过最大可选择数量")), 0);
         }
     }
