@@ -60,7 +60,7 @@ DlgWhiteBoardV1::~DlgWhiteBoardV1()
 {
     qInfo() << "~DlgWhiteBoardV1";
     // Children going with the window still signal the hub.
-    deInitWBSlot();
+    disconnect(&QGlobalData::Instance(), nullptr, this, nullptr);
     // The delegate outlives every window: it must not name this one later.
     LumoWBMacDelegateV1* delegate = LumoWBMacDelegateV1::getInstance();
     if (delegate->m_pWBDlg == this)
