@@ -216,8 +216,14 @@ private slots:
         emit QGlobalData::Instance().sigSubtitleHadUpdate();
         page.show();
         QTRY_COMPARE(heights.count(), 2);
-        QTest::qWait(100);   // nothing more is on its way
-        QCOMPARE(heights.count(), 2);
+        const int shownHeight = heights.last().at(0).toInt();
+        // Renderings come back in the order asked for: one asked for now,
+        // of a longer history, comes after any still on its way, and must
+        // be the very next.
+        speak(QStringLiteral("w2"), QStringLiteral("今天的议题有三个"));
+        emit QGlobalData::Instance().sigSubtitleHadUpdate();
+        QTRY_VERIFY(heights.count() >= 3);
+        QVERIFY(heights.at(2).at(0).toInt() > shownHeight);
     }
 
     // Each rendering takes the page's width as it was when asked for.
