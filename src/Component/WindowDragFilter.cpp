@@ -4,15 +4,15 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-WindowDragFilter* WindowDragFilter::install(QWidget* pWindow, Buttons eButtons)
+WindowDragFilter* WindowDragFilter::install(QWidget* pWindow, Buttons eButtons, OnPress eOnPress)
 {
-    auto* filter = new WindowDragFilter(pWindow, eButtons);
+    auto* filter = new WindowDragFilter(pWindow, eButtons, eOnPress);
     pWindow->installEventFilter(filter);
     return filter;
 }
 
-WindowDragFilter::WindowDragFilter(QWidget* pWindow, Buttons eButtons)
-    : QObject(pWindow), m_pWindow(pWindow), m_eButtons(eButtons)
+WindowDragFilter::WindowDragFilter(QWidget* pWindow, Buttons eButtons, OnPress eOnPress)
+    : QObject(pWindow), m_pWindow(pWindow), m_eButtons(eButtons), m_eOnPress(eOnPress)
 {
 }
 
@@ -23,6 +23,10 @@ bool WindowDragFilter::eventFilter(QObject* pWatched, QEvent* pEvent)
     switch (pEvent->type()) {
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(pEvent);
+        if (m_eOnPress == OnPress::Raise) {
+            m_pWindow->showNormal();
+            m_pWindow->raise();
+        }
         if (m_eButtons == Buttons::AnyButton || mouse->button() == Qt::LeftButton) {
             m_bDragging = true;
             m_ptLast = mouse->globalPos();

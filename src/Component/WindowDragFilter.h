@@ -16,8 +16,11 @@ public:
     // button alone held drag. AnyButton: any button starts it, and it lasts
     // until a button is released.
     enum class Buttons { LeftOnly, AnyButton };
+    // Raise: a press also restores the window and brings it to the front.
+    enum class OnPress { Nothing, Raise };
     // Installs a filter on the window; the window owns it.
-    static WindowDragFilter* install(QWidget* pWindow, Buttons eButtons = Buttons::LeftOnly);
+    static WindowDragFilter* install(QWidget* pWindow, Buttons eButtons = Buttons::LeftOnly,
+                                     OnPress eOnPress = OnPress::Nothing);
 
 signals:
     // After each step of a drag, with the window's new position.
@@ -27,10 +30,11 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    WindowDragFilter(QWidget* pWindow, Buttons eButtons);
+    WindowDragFilter(QWidget* pWindow, Buttons eButtons, OnPress eOnPress);
 
     QWidget* m_pWindow;
     Buttons m_eButtons;
+    OnPress m_eOnPress;
     bool m_bDragging = false;
     QPoint m_ptLast;
 };

@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-QPoint MainUIExperienceInfo::s_ptLast;
-
 namespace {
 QPushButton* experienceGroupButton(QWidget* parent, const char* name, const QString& text, int x)
 {
@@ -125,11 +123,4 @@ void MainUIExperienceInfo::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     refreshFeedbackInfo();
-}
-
-bool MainUIExperienceInfo::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == this)
-        ExperienceWindowDrag::handle(this, event, s_ptLast);
-    return QWidget::eventFilter(watched, event);
 }

@@ -3,7 +3,6 @@
 // (audio and video, shared content), a text box and "提交", which reports
 // them and has the logs uploaded.
 
-#include <QPoint>
 #include <QWidget>
 
 class QPushButton;
@@ -35,7 +34,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showGroup(bool bAudioVideo);
@@ -47,5 +45,4 @@ private:
     QTextEdit* m_pTextEdit = nullptr;
     QPushButton* m_pCommit = nullptr;
     WidgetMacTitle* m_pTitle = nullptr;
-    static QPoint s_ptLast;
 };

@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-QPoint MainUIMeetingExperience::s_ptLast;
-
 namespace {
 QLabel* promptLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {
@@ -60,11 +58,4 @@ void MainUIMeetingExperience::onClickMacBtn(int iBtnType, QPushButton*)
 {
     if (iBtnType == 0)
         hide();
-}
-
-bool MainUIMeetingExperience::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == this)
-        ExperienceWindowDrag::handle(this, event, s_ptLast);
-    return QWidget::eventFilter(watched, event);
 }

@@ -3,7 +3,6 @@
 // "有待改进". Any answer and the close dot hide it; the application manager
 // acts on the answer.
 
-#include <QPoint>
 #include <QWidget>
 
 class QPushButton;
@@ -28,12 +27,8 @@ public slots:
     void on_pushButtonClose_clicked();
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QPushButton* m_pBtnGood = nullptr;
     QPushButton* m_pBtnBad = nullptr;
     WidgetMacTitle* m_pTitle = nullptr;
-    static QPoint s_ptLast;
 };

@@ -83,6 +83,27 @@ private slots:
         sendMouse(label, QEvent::MouseMove, grab + QPoint(-15, 40), Qt::NoButton, Qt::LeftButton);
         QCOMPARE(window.pos(), start + QPoint(-15, 40));
     }
+
+    // With Raise a press brings a minimised window back; without, it stays.
+    void pressMayRestoreTheWindow_data()
+    {
+        QTest::addColumn<bool>("raise");
+        QTest::newRow("raise") << true;
+        QTest::newRow("nothing") << false;
+    }
+    void pressMayRestoreTheWindow()
+    {
+        QFETCH(bool, raise);
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        window.resize(200, 100);
+        WindowDragFilter::install(&window, WindowDragFilter::Buttons::LeftOnly,
+                                  raise ? WindowDragFilter::OnPress::Raise : WindowDragFilter::OnPress::Nothing);
+        window.showMinimized();
+        QTRY_VERIFY(window.isMinimized());
+        const QPoint grab = window.mapToGlobal(QPoint(20, 20));
+        sendMouse(&window, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(window.isMinimized(), !raise);
+    }
 };
 
 ZEL_KIT_TEST_MAIN(TstWindowDragFilter)

@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowDragFilter.h"
 #include "HubFont.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Whiteboard/AnnotationChoice.h"
@@ -15,7 +16,6 @@
 #include <QDebug>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -131,7 +131,7 @@ DlgWhiteBoardAnnotationAuth::DlgWhiteBoardAnnotationAuth(QWidget* parent)
     hide();
     m_pPushButton->setEnabled(true);
     m_pPushButton->hide();
-    installEventFilter(this);
+    WindowDragFilter::install(this, WindowDragFilter::Buttons::LeftOnly, WindowDragFilter::OnPress::Raise);
 
     m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, [this](int iBtnType, QPushButton*) {
@@ -317,28 +317,3 @@ void DlgWhiteBoardAnnotationAuth::onLogoutWB(QWidget* pWB)
 }
 
 // ---- dragging --------------------------------------------------------------
-
-bool DlgWhiteBoardAnnotationAuth::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == this) {
-        if (event->type() == QEvent::MouseButtonPress)
-            testMove(static_cast<QMouseEvent*>(event), true);
-        else if (event->type() == QEvent::MouseMove)
-            testMove(static_cast<QMouseEvent*>(event), false);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void DlgWhiteBoardAnnotationAuth::testMove(QMouseEvent* event, bool bPress)
-{
-    if (bPress) {
-        showNormal();
-        raise();
-        m_ptDragGlobal = event->globalPos();
-        return;
-    }
-    if (event->buttons() != Qt::LeftButton)
-        return;
-    move(pos() + event->globalPos() - m_ptDragGlobal);
-    m_ptDragGlobal = event->globalPos();
-}

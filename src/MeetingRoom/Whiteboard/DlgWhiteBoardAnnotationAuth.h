@@ -5,14 +5,12 @@
 // library and displays it; OK sends the chosen mode, Cancel goes back to
 // the mode shown. A frameless window owned by its whiteboard window.
 
-#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
 class DlgWhiteBoardAnnotationList;
 class QFrame;
 class QLabel;
-class QMouseEvent;
 class QPushButton;
 class QToolButton;
 class WidgetMacTitle;
@@ -42,7 +40,6 @@ public:
     void setBtnSytle();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private slots:
@@ -58,7 +55,6 @@ private:
     void showLimit();
     void sendChosenMode();
     void onLogoutWB(QWidget* pWB);
-    void testMove(QMouseEvent* event, bool bPress);
 
     QFrame* m_pFrame = nullptr;
     QLabel* m_pLabel = nullptr;
@@ -74,5 +70,4 @@ private:
     QPointer<QWidget> m_pWhiteBoard;
     QPushButton* m_pChosen = nullptr;
     QPushButton* m_pConfirmed = nullptr;
-    QPoint m_ptDragGlobal;   // the global mouse position of the last drag step
 };

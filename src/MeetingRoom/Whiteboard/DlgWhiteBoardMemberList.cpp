@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowDragFilter.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Whiteboard/AnnotationChoice.h"
 #include "MeetingRoom/Whiteboard/AnnotationRightsStyle.h"
@@ -14,7 +15,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -106,7 +106,7 @@ DlgWhiteBoardMemberList::DlgWhiteBoardMemberList(QWidget* parent) : QWidget(pare
         if (iBtnType == 0)
             hide();
     });
-    installEventFilter(this);
+    WindowDragFilter::install(this, WindowDragFilter::Buttons::LeftOnly, WindowDragFilter::OnPress::Raise);
     hide();
 }
 
@@ -155,28 +155,3 @@ void DlgWhiteBoardMemberList::on_toolButtonOk_clicked()
 void DlgWhiteBoardMemberList::on_toolButtonCancel_clicked() { hide(); }
 
 void DlgWhiteBoardMemberList::on_pbClose_clicked() { close(); }
-
-bool DlgWhiteBoardMemberList::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == this) {
-        if (event->type() == QEvent::MouseButtonPress)
-            testMove(static_cast<QMouseEvent*>(event), true);
-        else if (event->type() == QEvent::MouseMove)
-            testMove(static_cast<QMouseEvent*>(event), false);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void DlgWhiteBoardMemberList::testMove(QMouseEvent* event, bool bPress)
-{
-    if (bPress) {
-        showNormal();
-        raise();
-        m_ptDragGlobal = event->globalPos();
-        return;
-    }
-    if (event->buttons() != Qt::LeftButton)
-        return;
-    move(pos() + event->globalPos() - m_ptDragGlobal);
-    m_ptDragGlobal = event->globalPos();
-}

@@ -4,7 +4,6 @@
 // field. A frameless window owned by its annotation member list; OK closes
 // it once a valid number of attendees is chosen.
 
-#include <QPoint>
 #include <QWidget>
 
 class AttendeeMyWidget;
@@ -12,7 +11,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMouseEvent;
 class QPushButton;
 class QToolButton;
 class WidgetMacTitle;
@@ -31,7 +29,6 @@ public:
     WidgetMacTitle* macTitle() const { return m_pMacTitle; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private slots:
@@ -41,7 +38,6 @@ private slots:
     void on_searchLineEdit_textChanged(const QString& qstrText);
 
 private:
-    void testMove(QMouseEvent* event, bool bPress);
     void setNewStyle();
 
     QFrame* m_pFrameWidget = nullptr;
@@ -54,5 +50,4 @@ private:
     AttendeeMyWidget* m_pAttendeeList = nullptr;
     WidgetMacTitle* m_pMacTitle = nullptr;
     QAction* m_pClearAction = nullptr;
-    QPoint m_ptDragGlobal;   // the global mouse position of the last drag step
 };
