@@ -458,12 +458,18 @@ private slots:
         record->customer.device_id = "u99999";
         record->customer.customer_id = 4242;
         clearToasts();
+        ZelSim::clearJournal();
         ZelSim::postRecord(2198, record, 1);
+        // The sharer's own withdrawal, handled after it, is the barrier: its
+        // toast must be the only one about the right.
+        QVERIFY(ZelSim::sharerSetsDrawingRight(0));
         QVERIFY(ZelSim::settle());
-        QTest::qWait(50);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("李四 关闭白板批注权限")));
         for (const QString& text : toastTexts())
-            QVERIFY2(!text.contains(QStringLiteral("白板批注权限")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("白板批注权限")) || text == QStringLiteral("李四 关闭白板批注权限"),
+                     qPrintable(text));
         QVERIFY(!wb->toolbar()->isVisible());
+        QVERIFY(!kitCallSent(QStringLiteral("LumoWB::setEditAbilityWithCan"), {true}));
         QVERIFY(running(wb));
     }
 
