@@ -35,6 +35,8 @@ configure_only() {
   local dir="$1"; shift
   export CCACHE_BASEDIR="$ROOT"
   export CCACHE_NOHASHDIR=1
+  # Sources compiled with a precompiled header are cacheable only so.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
 }
 
