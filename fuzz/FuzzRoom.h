@@ -21,6 +21,13 @@ namespace FuzzRoom {
 // Joins meeting 100000001 of the scenario and returns its room.
 inline MeetingRoomDialog* joinMeeting(const char* scenario)
 {
+    // The journal counts the two calls that say the room is open, also for
+    // targets that keep none.
+    const QString enter = QStringLiteral("CZelRTCHelper::EnterMeeting");
+    const QString finish = QStringLiteral("ZELScreen_JoinMeetingFinish");
+    const bool journalOff = ZelSim::journalMode() == ZelSim::JournalMode::Off;
+    if (journalOff)
+        ZelSim::setJournalMode(ZelSim::JournalMode::On);
     FUZZ_CHECK(ZelSim::loadScenario(QByteArray(scenario)));
     MeetingController* controller = MeetingController::Instance();
     CZelAccountHelper::GetInstance()->ProcessLogin(0);
@@ -33,11 +40,16 @@ inline MeetingRoomDialog* joinMeeting(const char* scenario)
     // once the media room is entered, a moment after the join.
     QElapsedTimer clock;
     clock.start();
-    while (!(room->isInitComplete() && ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")) > 0
-             && ZelSim::callCount(QStringLiteral("ZELScreen_JoinMeetingFinish")) > 0)
+    while (!(room->isInitComplete() && ZelSim::callCount(enter) > 0 && ZelSim::callCount(finish) > 0)
            && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     FUZZ_CHECK(room->isInitComplete());
+    FUZZ_CHECK(ZelSim::callCount(enter) > 0);
+    FUZZ_CHECK(ZelSim::callCount(finish) > 0);
+    if (journalOff) {
+        ZelSim::setJournalMode(ZelSim::JournalMode::Off);
+        ZelSim::clearJournal();
+    }
     FUZZ_CHECK(ZelSim::settle());
     return room;
 }
