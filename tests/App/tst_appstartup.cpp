@@ -17,6 +17,7 @@
 #include "SystemInfoLog.h"
 
 #include <QLabel>
+#include <QMutex>
 #include <QPushButton>
 
 namespace {
@@ -39,15 +40,28 @@ struct Args {
 class TstAppStartup : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    // The exit kills from a thread of its own, a moment after it returns.
+    mutable QMutex m_killsMutex;
     QVector<int> m_kills;
+    QVector<int> kills() const
+    {
+        QMutexLocker lock(&m_killsMutex);
+        return m_kills;
+    }
 
 private slots:
     void init()
     {
         m_data = std::make_unique<TestSupport::ScopedUserData>();
-        m_kills.clear();
+        {
+            QMutexLocker lock(&m_killsMutex);
+            m_kills.clear();
+        }
         qunsetenv(AppStartup::kAcceptPrivacyVariable);
-        ProcessExit::setHook([this](int s) { m_kills << s; });
+        ProcessExit::setHook([this](int s) {
+            QMutexLocker lock(&m_killsMutex);
+            m_kills << s;
+        });
     }
     void cleanup()
     {
@@ -209,7 +223,7 @@ private slots:
         });
         QCOMPARE(AppStartup::ensurePrivacyConsent(AppStartup::NormalStart), agree);
         QCOMPARE(IsAcceptedPrivacy(), agree);
-        QCOMPARE(m_kills, agree ? QVector<int>{} : QVector<int>{9});
+        QTRY_COMPARE(kills(), agree ? QVector<int>{} : QVector<int>{9});
         ZEL_COMPARE_CALLS("CGlobal::SetSignalSysCfgLastVersion", agree ? 1 : 0);
         // Refused: the next start asks again.
         if (!agree) {
@@ -245,7 +259,7 @@ private slots:
         QCOMPARE(accepted, bySetting);
         QCOMPARE(asked, !bySetting);
         QCOMPARE(IsAcceptedPrivacy(), bySetting);
-        QCOMPARE(m_kills, bySetting ? QVector<int>{} : QVector<int>{9});
+        QTRY_COMPARE(kills(), bySetting ? QVector<int>{} : QVector<int>{9});
         ZEL_COMPARE_CALLS("CGlobal::SetSignalSysCfgLastVersion", bySetting ? 1 : 0);
         const QString line = QStringLiteral("accepted by the setting ZELMEETING_ACCEPT_PRIVACY=1");
         QCOMPARE(told.contains(line), bySetting);
