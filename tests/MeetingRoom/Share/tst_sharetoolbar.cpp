@@ -29,6 +29,8 @@
 
 using namespace ControllerTest;
 
+Q_DECLARE_METATYPE(DlgShareToolMoreMenu::State)
+
 namespace {
 DlgShareTipBar* tip() { return DlgShareTipBar::GetInstance(nullptr); }
 DlgShareToolBar* bar() { return DlgShareToolBar::GetInstance(nullptr); }
@@ -625,8 +627,6 @@ private slots:
         QCOMPARE(tip()->x(), rcRoom.left() + (rcRoom.width() - tip()->width()) / 2);
     }
 };
-
-Q_DECLARE_METATYPE(DlgShareToolMoreMenu::State)
 
 ZEL_TEST_MAIN(TstShareToolbar)
 #include "tst_sharetoolbar.moc"
