@@ -32,7 +32,6 @@ launcher="$ROOT/scripts/step-cpu.sh"
 cpu_of configure cmake -S "$ROOT" -B "$DIR/build" -G Ninja "${TEST_CMAKE_ARGS[@]}" \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" >"$DIR/configure.log"
 cpu_of build cmake --build "$DIR/build" -j "$JOBS" >"$DIR/build.log"
-test_env
 (cd "$DIR/build" && cpu_of tests ctest -j "$JOBS" --output-on-failure >"$DIR/tests.log") || true
 
 echo "== CPU seconds (log: $DIR) =="

@@ -62,11 +62,3 @@ configure_tests() {
   local dir="$1"; shift
   configure_only "$dir" "${TEST_CMAKE_ARGS[@]}" "$@"
 }
-
-# What the tests run under: headless, every sanitizer finding fatal.
-test_env() {
-  export QT_QPA_PLATFORM=offscreen
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
-}

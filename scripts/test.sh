@@ -8,6 +8,5 @@ BUILD="$ROOT/build/asan"
 configure_tests "$BUILD"
 cmake --build "$BUILD" -j "$(jobs)"
 
-test_env
 cd "$BUILD"
 ctest --output-on-failure -j "$(jobs)" "$@"

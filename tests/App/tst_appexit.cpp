@@ -152,7 +152,8 @@ private slots:
         env.remove(QStringLiteral("ZELMEETING_SCENARIO"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), QStringList{QString::fromLatin1(kChildSwitch)} + args);
+        child.start(QCoreApplication::applicationFilePath(),
+                    QStringList{QString::fromStdString(TestRegistry::current()), QString::fromLatin1(kChildSwitch)} + args);
         QVERIFY(child.waitForStarted(60000));
         // The events run meanwhile: the running instance takes the request.
         QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 120000);
@@ -176,7 +177,8 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
+namespace {
+int runTest(int argc, char* argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], kChildSwitch) == 0)
         return runChild(argc, argv);
@@ -192,5 +194,7 @@ int main(int argc, char* argv[])
     TestSupport::finishProcess();
     return rc;
 }
+} // namespace
+ZEL_REGISTER_TEST(runTest)
 
 #include "tst_appexit.moc"

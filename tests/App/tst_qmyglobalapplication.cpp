@@ -279,7 +279,8 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
+namespace {
+int runTest(int argc, char* argv[])
 {
     TestSupport::prepareProcess("TstQMyGlobalApplication");
     QMyGlobalApplication app(argc, argv);
@@ -291,4 +292,6 @@ int main(int argc, char* argv[])
     TestSupport::finishProcess();
     return rc;
 }
+} // namespace
+ZEL_REGISTER_TEST(runTest)
 #include "tst_qmyglobalapplication.moc"

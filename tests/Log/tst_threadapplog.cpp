@@ -547,7 +547,8 @@ private slots:
         env.insert(QStringLiteral("TMPDIR"), m_data->path() + QStringLiteral("/tmp"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("fatalMessageReachesFile")});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromStdString(TestRegistry::current()), QStringLiteral("fatalMessageReachesFile")});
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 42);

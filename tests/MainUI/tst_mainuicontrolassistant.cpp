@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+namespace {
+
 // Stands in for the browser.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
 public slots:
     void open(const QUrl& url) { urls << url; }
 };
+
+} // namespace
 
 class TstMainUiControlAssistant : public QObject {
     Q_OBJECT

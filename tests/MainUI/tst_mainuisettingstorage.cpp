@@ -16,6 +16,8 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+namespace {
+
 // Takes the file browser's place.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -24,6 +26,8 @@ public:
 public slots:
     void open(const QUrl& url) { opened << url; }
 };
+
+} // namespace
 
 class TstMainUiSettingStorage : public QObject {
     Q_OBJECT

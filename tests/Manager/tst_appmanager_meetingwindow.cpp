@@ -257,22 +257,5 @@ void TestAppManagerMeetingWindow::shareTipEndsTheScreenShare()
     QCOMPARE(room(), r);
 }
 
-// The program's own application object: activations take its road.
-int main(int argc, char* argv[])
-{
-    TestSupport::prepareProcess("TestAppManagerMeetingWindow");
-    QMyGlobalApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    int rc;
-    {
-        TestAppManagerMeetingWindow tc;
-        QTEST_SET_MAIN_SOURCE_PATH
-        QTest::qInit(&tc, argc, argv);
-        TestSupport::keepOtherThreadsOffTestLogger();
-        rc = QTest::qRun();
-        QTest::qCleanup();
-    }
-    TestSupport::finishProcess();
-    return rc;
-}
+ZEL_PROGRAM_TEST_MAIN(TestAppManagerMeetingWindow)
 #include "tst_appmanager_meetingwindow.moc"

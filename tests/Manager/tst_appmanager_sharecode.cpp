@@ -287,22 +287,5 @@ void TestAppManagerShareCode::terminalLeavingEndsNothing()
     QVERIFY(m_manager->m_bInMeeting);
 }
 
-// The program's own application object: typing and clicks take its road.
-int main(int argc, char* argv[])
-{
-    TestSupport::prepareProcess("TestAppManagerShareCode");
-    QMyGlobalApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    int rc;
-    {
-        TestAppManagerShareCode tc;
-        QTEST_SET_MAIN_SOURCE_PATH
-        QTest::qInit(&tc, argc, argv);
-        TestSupport::keepOtherThreadsOffTestLogger();
-        rc = QTest::qRun();
-        QTest::qCleanup();
-    }
-    TestSupport::finishProcess();
-    return rc;
-}
+ZEL_PROGRAM_TEST_MAIN(TestAppManagerShareCode)
 #include "tst_appmanager_sharecode.moc"

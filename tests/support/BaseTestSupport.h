@@ -1,9 +1,10 @@
 #pragma once
-// The main of a test that exercises only the GUI-free base library: no
+// The run of a test that exercises only the GUI-free base library: no
 // application window, no stand-in of the meeting library, never the user's
 // settings, private IPC resources.
 
 #include "Common/IpcEndpoints.h"
+#include "TestRegistry.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -38,11 +39,14 @@ inline void prepareProcess(const char* testName)
 } // namespace BaseTestSupport
 
 #define ZEL_BASE_TEST_MAIN(TestObject)                              \
-    int main(int argc, char* argv[])                               \
+    namespace {                                                    \
+    int zelRunTest(int argc, char* argv[])                         \
     {                                                              \
         BaseTestSupport::prepareProcess(#TestObject);              \
         QCoreApplication app(argc, argv);                          \
         TestObject tc;                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                 \
         return QTest::qExec(&tc, argc, argv);                      \
-    }
+    }                                                              \
+    }                                                              \
+    ZEL_REGISTER_TEST(zelRunTest)

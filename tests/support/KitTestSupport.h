@@ -1,10 +1,11 @@
 #pragma once
 // What a test of the widget kit needs, with the kit library alone: a private
 // user-data directory, a fresh stand-in, journal assertions and a headless
-// main. The windows of the application level are not named here; a test
+// run. The windows of the application level are not named here; a test
 // that needs a window lookup installs its own AppWindows::Lookups fakes.
 
 #include "Common/AppWindows.h"
+#include "TestRegistry.h"
 #include "ZelSim.h"
 
 #include <QString>
@@ -92,10 +93,12 @@ void wheelOver(QWidget* w, int iDelta);
 
 } // namespace TestSupport
 
-// A headless main around one test object, with an application object of
-// the given class, between a preparation and an end of the process.
+// A headless run of one test object, with an application object of the
+// given class, between a preparation and an end of the process; registered
+// under the source's name (TestRegistry.h).
 #define ZEL_TEST_MAIN_APP(AppClass, TestObject, prepare, finish)   \
-    int main(int argc, char* argv[])                               \
+    namespace {                                                    \
+    int zelRunTest(int argc, char* argv[])                         \
     {                                                              \
         prepare(#TestObject);                                      \
         AppClass app(argc, argv);                                  \
@@ -111,7 +114,9 @@ void wheelOver(QWidget* w, int iDelta);
         }                                                          \
         finish();                                                  \
         return rc;                                                 \
-    }
+    }                                                              \
+    }                                                              \
+    ZEL_REGISTER_TEST(zelRunTest)
 
 #define ZEL_TEST_MAIN_BETWEEN(TestObject, prepare, finish) ZEL_TEST_MAIN_APP(QApplication, TestObject, prepare, finish)
 

@@ -271,5 +271,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstMeetingRoomFrameless)
+ZEL_TEST_MAIN(TstMeetingRoomFrameless)
 #include "tst_meetingroomframeless.moc"

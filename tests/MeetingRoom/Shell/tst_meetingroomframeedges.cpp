@@ -1,4 +1,6 @@
 // The frameless room's edge areas and resize steps, checked as geometry.
+#include "TestSupport.h"
+
 #include "MeetingRoom/Shell/MeetingRoomFrameEdges.h"
 
 #include <QtTest>
@@ -105,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstMeetingRoomFrameEdges)
+ZEL_TEST_MAIN(TstMeetingRoomFrameEdges)
 #include "tst_meetingroomframeedges.moc"
