@@ -1,9 +1,13 @@
-// Feeds every file of the given folders (or the given files) to the fuzz
-// target once, in name order, so a corpus replays as a plain test.
+// Feeds every file of the given folders (or the given files) to the named
+// fuzz target once, in name order, so a corpus replays as a plain test:
+//   fuzz_replay TARGET corpus/TARGET
+#include "ReplayTargets.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,9 +15,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -48,8 +49,21 @@ void collect(const std::string& path, std::vector<std::string>* files)
 
 int main(int argc, char** argv)
 {
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    const ReplayTarget* target = nullptr;
+    for (size_t i = 0; argc > 1 && i < kReplayTargetCount; ++i)
+        if (std::strcmp(kReplayTargets[i].name, argv[1]) == 0)
+            target = &kReplayTargets[i];
+    if (!target) {
+        std::fprintf(stderr, "usage: %s TARGET [folder or file...]\ntargets:\n", argv[0]);
+        for (size_t i = 0; i < kReplayTargetCount; ++i)
+            std::fprintf(stderr, "  %s\n", kReplayTargets[i].name);
+        return 2;
+    }
+    // The target sees the arguments after its name, as its own program would.
+    --argc;
+    ++argv;
+    if (target->initialize)
+        target->initialize(&argc, &argv);
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i)
         collect(argv[i], &files);
@@ -69,7 +83,7 @@ int main(int argc, char** argv)
         std::vector<uint8_t> data(bytes.begin(), bytes.end());
         uint8_t* copy = new uint8_t[data.size() ? data.size() : 1];
         std::copy(data.begin(), data.end(), copy);
-        LLVMFuzzerTestOneInput(copy, data.size());
+        target->testOneInput(copy, data.size());
         delete[] copy;
     }
     std::printf("%zu inputs replayed\n", files.size());

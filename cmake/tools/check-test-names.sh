@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Tests linked into one program must not share a class of the same name with
-# outside linkage: the linker keeps one copy of its inline members and
-# vtable, and the other test silently runs code that is not its own. Fails
-# when a class that two test sources of the folder define has members
+# Tests (or fuzz targets) linked into one program must not share a class of
+# the same name with outside linkage: the linker keeps one copy of its inline
+# members and vtable, and the other test silently runs code that is not its
+# own. Fails when a class that two sources of the folder define has members
 # defined in more than one of the program's objects.
-#   check-test-names.sh SOURCE_DIR OBJECT_DIR
+#   check-test-names.sh SOURCE_DIR OBJECT_DIR [PREFIX]   PREFIX: tst_ (default) or fuzz_
 set -euo pipefail
 src="$1"
 objs="$2"
-mapfile -t sources < <(find "$src" -name 'tst_*.cpp')
-mapfile -t objects < <(find "$objs" -name 'tst_*.cpp.o')
+prefix="${3:-tst_}"
+mapfile -t sources < <(find "$src" -name "${prefix}*.cpp")
+mapfile -t objects < <(find "$objs" -name "${prefix}*.cpp.o")
 [ ${#sources[@]} -gt 1 ] && [ ${#objects[@]} -gt 1 ] || exit 0
 twice=$(grep -hoE '^\s*(class|struct)\s+[A-Za-z_][A-Za-z0-9_]*\s*(final\s*)?[:{]' "${sources[@]}" |
   sed -E 's/^\s*(class|struct)\s+([A-Za-z0-9_]+).*/\2/' | sort | uniq -d)
