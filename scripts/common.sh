@@ -55,9 +55,10 @@ configure_build_target() {
   cmake --build "$dir" -j "$(jobs)" --target "$target"
 }
 
-# The test configuration: ASan/UBSan, tests and fuzz replays, no benchmarks.
+# The test configuration: ASan/UBSan, tests and fuzz replays, and the
+# benchmarks compiled (not run) so they cannot rot unseen.
 # configure_tests DIR [extra cmake args...]
-TEST_CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON)
+TEST_CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_BUILD_BENCH=ON)
 configure_tests() {
   local dir="$1"; shift
   configure_only "$dir" "${TEST_CMAKE_ARGS[@]}" "$@"
