@@ -30,6 +30,9 @@ inline MeetingRoomDialog* joinMeeting(const char* scenario)
         ZelSim::setJournalMode(ZelSim::JournalMode::On);
     FUZZ_CHECK(ZelSim::loadScenario(QByteArray(scenario)));
     MeetingController* controller = MeetingController::Instance();
+    // The room takes the events held for it after a few milliseconds, not
+    // the program's two seconds: the inputs, not the wait, are the point.
+    MeetingController::s_iRoomInitMs = 10;
     CZelAccountHelper::GetInstance()->ProcessLogin(0);
     FUZZ_CHECK(ZelSim::settle());
     controller->JoinMeeting(QStringLiteral("演示用户"), QStringLiteral("100000001"), false, false, nullptr);

@@ -214,16 +214,20 @@ inline void waitForDetachedWriters()
 // writers the meeting started before the user-data directory goes.
 class ControllerTestRun {
 public:
-    // A leave finishes 50 ms after the media room was left, not two seconds.
+    // A leave finishes 50 ms after the media room was left, not two seconds,
+    // and a new room takes the events held for it after a few milliseconds:
+    // waiting out the program's delays would be most of a test's time.
     void begin()
     {
         m_data = startControllerTests(&m_exits);
         m_exitWatchdogMs = std::exchange(MeetingRoomDialog::s_iRtcExitWatchdogMs, 50);
+        m_roomInitMs = std::exchange(MeetingController::s_iRoomInitMs, 10);
     }
     void end()
     {
         closeRoom();
         MeetingRoomDialog::s_iRtcExitWatchdogMs = m_exitWatchdogMs;
+        MeetingController::s_iRoomInitMs = m_roomInitMs;
         waitForDetachedWriters();
         ProcessExit::setHook({});
         m_data.reset();
@@ -235,10 +239,12 @@ private:
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     int m_exits = 0;
     int m_exitWatchdogMs = 0;
+    int m_roomInitMs = 0;
 };
 
 // While it lives, a new room takes the events held for it after a few
-// milliseconds instead of two seconds: for tests that wait for that first.
+// milliseconds instead of two seconds, as under ControllerTestRun: for tests
+// without one.
 class QuickRoomInit {
     QScopedValueRollback<int> m_delay{MeetingController::s_iRoomInitMs, 10};
 };

@@ -81,7 +81,6 @@ private slots:
     void startPanelNamesTheMeetingItStarts()
     {
         freshState("demo", true);
-        QuickRoomInit quick;
         MainUIMeetingStartWgt panel;
         panel.show();
         QVERIFY(QTest::qWaitForWindowActive(&panel));

@@ -60,7 +60,6 @@ bool rowSeen(QToolButton* row)
 class TstAttendeePanel : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
-    QuickRoomInit m_quickInit;
     RoomTest::RoomFixture m_room;
 
     [[nodiscard]] bool joinAsHost()

@@ -60,7 +60,6 @@ DlgShareTipBar* tipBar() { return DlgShareTipBar::GetInstance(nullptr); }
 class TstChatPanel : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
-    QuickRoomInit m_quickInit;
     RoomTest::RoomFixture m_room;
 
     ChatWidget* chat() const { return room()->GetChatWidgetPtr(); }

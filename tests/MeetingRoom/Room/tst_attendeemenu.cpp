@@ -60,7 +60,6 @@ MeetingModifyNameDlg* renameDialog() { return room()->findChild<MeetingModifyNam
 class TstAttendeeMenu : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
-    QuickRoomInit m_quickInit;
     RoomTest::RoomFixture m_room;
 
     // The "owner" account hosts; two guests and an audience member join.

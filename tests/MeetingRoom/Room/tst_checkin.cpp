@@ -84,7 +84,6 @@ public:
 class TstCheckIn : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
-    QuickRoomInit m_quickInit;
     RoomTest::RoomFixture m_room;
     // What the modal boxes said, answered by m_answer.
     QStringList m_modalTexts;

@@ -65,7 +65,6 @@ void post(int id, const std::string& from, const std::string& to)
 class TstMeetingRoomAttendeeActions : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
-    QuickRoomInit m_quickInit;
     RoomTest::RoomFixture m_room;
 
     // The "owner" account hosts its own room; two attendees join it.

@@ -719,7 +719,6 @@ private slots:
     {
         // The room applies the camera chosen off once all tiles are shown:
         // that comes first, the failure after it.
-        QuickRoomInit quick;
         QVERIFY(joinRoom());
         ZelSim::setDevices(2, {});
         ZelSim::postMediaError(3000, std::nullopt);

@@ -67,7 +67,6 @@ void post(int id, const std::string& from, const std::string& to, std::optional<
 class TstMeetingRoomRoles : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
-    QuickRoomInit m_quickInit;
     RoomTest::RoomFixture m_room;
 
     [[nodiscard]] bool joinRoom() { return m_room.join(); }

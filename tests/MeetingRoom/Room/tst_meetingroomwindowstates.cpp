@@ -167,7 +167,6 @@ private slots:
     void leavingReturnsWhereTheUserPutTheRoom()
     {
         QFETCH(bool, fullScreen);
-        QuickRoomInit quick;
         freshState("demo", true);
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
         QVERIFY(waitForRoomReady());
@@ -198,7 +197,6 @@ private slots:
     // docked toolbar never covers a tile.
     void fullScreenButtonTogglesFullScreen()
     {
-        QuickRoomInit quick;
         freshState("demo", true);
         QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
         QVERIFY(waitForRoomReady());

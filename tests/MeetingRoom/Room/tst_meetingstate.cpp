@@ -42,7 +42,6 @@ std::optional<std::string> replierOf(const QString& user)
 class TstMeetingState : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
-    QuickRoomInit m_quickInit;
     RoomTest::RoomFixture m_room;
 
     [[nodiscard]] bool joinRoom()

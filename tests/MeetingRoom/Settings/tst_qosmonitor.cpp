@@ -106,10 +106,7 @@ class TstQosMonitor : public QObject {
         QTest::mouseClick(form().btnArrowDown, Qt::LeftButton);
         if (!picker->isVisible() || !QTest::qWaitForWindowActive(picker, 10000))
             return false;
-        picker->searchEdit()->selectAll();
-        typeText(picker->searchEdit(), search);
         listAttendeeWgt* list = picker->list();
-        // The rows come with the monitor's next rebuild.
         const auto painted = [list, name]() -> const QosPersonData* {
             list->grab();
             for (const QosPersonData& row : list->paintedRows())
@@ -117,7 +114,15 @@ class TstQosMonitor : public QObject {
                     return &row;
             return nullptr;
         };
+        // The whole list first: a search keeps the rows it found when its
+        // text changed, so it finds the attendee only once the monitor's
+        // rebuild has listed them.
+        picker->searchEdit()->selectAll();
+        QTest::keyClick(picker->searchEdit(), Qt::Key_Backspace);
         if (!QTest::qWaitFor([&] { return painted() != nullptr; }, 10000))
+            return false;
+        typeText(picker->searchEdit(), search);
+        if (!painted())
             return false;
         QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, painted()->rcRow.center());
         return !picker->isVisible() && form().lbAttendeeName->text() == name;

@@ -36,7 +36,6 @@ using namespace ControllerTest;
 class TstRoomWindowsLook : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
-    QuickRoomInit m_quick;
     RoomTest::RoomFixture m_room;
 
     // The room joined as an attendee, or by its owner, who hosts it.
