@@ -153,7 +153,8 @@ inline void closeRoom()
 // journal and switches empty, the settings of a join back to their defaults.
 inline void freshState(const char* account, bool logIn)
 {
-    ZelSim::settle();
+    // Not settled first: what the last test's meeting still has coming (an
+    // end countdown, a delayed answer) is dropped with the scenario's reset.
     closeRoom();
     ModalRunner::clearAnswerer();
     ZelSim::clearSwitches();

@@ -175,6 +175,10 @@ SimState parse(const QByteArray& json)
 
 bool Service::loadScenario(const QByteArray& json, QString* error)
 {
+    // A scenario starts the service afresh: what the last one still had
+    // coming (an end countdown, a delayed answer) is dropped, and settle()
+    // does not wait for it.
+    run([this](SimState&) { cancelAllDelayed(); });
     try {
         SimState state = parse(json);
         replaceAnswers(std::move(state.answers));

@@ -250,12 +250,22 @@ void Service::cancelDelayed(const QString& call)
 {
     if (call.isEmpty())
         return;
-    for (QTimer* timer : m_worker->findChildren<QTimer*>(call, Qt::FindDirectChildrenOnly)) {
-        if (!timer->isActive())
+    cancelTimers(m_worker->findChildren<QTimer*>(call, Qt::FindDirectChildrenOnly));
+}
+
+void Service::cancelAllDelayed()
+{
+    cancelTimers(m_worker->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void Service::cancelTimers(const QList<QTimer*>& timers)
+{
+    for (QTimer* timer : timers) {
+        if (!timer->isActive() || !timer->property(kTicketProperty).isValid())
             continue;   // fired already; its answer is running or ran
         timer->stop();
         timer->deleteLater();
-        countAnswer(call, -1);
+        countAnswer(timer->objectName(), -1);
         core().barrier.close(timer->property(kTicketProperty).toULongLong());
     }
 }

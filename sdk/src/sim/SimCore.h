@@ -7,6 +7,7 @@
 #include "SimJournal.h"
 #include "SimState.h"
 
+#include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QThread>
@@ -24,6 +25,7 @@
 #include "ZelSim.h"
 
 struct stMsgContent;
+class QTimer;
 
 namespace ZelSimInternal {
 
@@ -95,6 +97,8 @@ public:
     int pendingAnswers(const QString& call) const;
     // Drops the delayed answers of the call that have not run yet (service thread only).
     void cancelDelayed(const QString& call);
+    // Drops every delayed answer that has not run yet (service thread only).
+    void cancelAllDelayed();
 
     // Posting, service thread only (called from inside jobs).
     void post(int msg, uintptr_t wParam, uintptr_t lParam);
@@ -118,6 +122,7 @@ public:
 
 private:
     void execute(const Job& job, const QString& call, quint64 ticket);
+    void cancelTimers(const QList<QTimer*>& timers);
     void countAnswer(const QString& call, int delta);
     QThread m_thread;
     QObject* m_worker = nullptr;   // lives on m_thread
