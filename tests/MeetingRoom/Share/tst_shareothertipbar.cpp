@@ -9,6 +9,8 @@
 #include "HubFont.h"
 #include "MeetingRoom/Share/DlgShareOtherTipBar.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
+
+#include <QPointer>
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
@@ -132,6 +134,27 @@ private slots:
         emit hub.sigWBBtnPressSave(nullptr);
         QVERIFY(!ZelSim::isExcludedFromCapture(room()));
         emit hub.sigWBBtnPressSaveEnd();
+    }
+
+    // The meeting ends while the bar floats over the extended screen, a
+    // window without parent: it goes with the room, not left on screen.
+    void floatingBarGoesWithTheMeeting()
+    {
+        RoomTest::Join how;
+        how.before = [] {
+            CGlobal::Instance().SetDoubleScreenMode(true);
+            return ZelSim::addScreen(QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1040), QStringLiteral("second"))
+                   != nullptr;
+        };
+        QVERIFY(m_room.join(how));
+        QTRY_VERIFY(ExtendScreenManager::GetInstance()->GetExtendScreenWnd()->isVisible());
+        QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+        QVERIFY(ZelSim::settle());
+        QPointer<DlgShareOtherTipBar> bar = viewerBar();
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(!bar->parentWidget());
+        QVERIFY(m_room.close());
+        QTRY_VERIFY(bar.isNull());
     }
 
     // ---- the annotate button ----
