@@ -50,6 +50,18 @@ class TstShareOtherTipBar : public QObject {
         return QTest::qWaitFor([] { return viewerBar() && viewerBar()->isVisible(); }, 60000);
     }
 
+    // Joined in dual mode with a second screen: the extended-screen window shows.
+    [[nodiscard]] bool joinWithTheExtendedScreen()
+    {
+        RoomTest::Join how;
+        how.before = [] {
+            CGlobal::Instance().SetDoubleScreenMode(true);
+            return ZelSim::addScreen(QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1040), QStringLiteral("second"))
+                   != nullptr;
+        };
+        return m_room.join(how);
+    }
+
 private slots:
     void initTestCase() { m_run.begin(); }
     void cleanupTestCase() { m_run.end(); }
@@ -100,13 +112,7 @@ private slots:
     // top of the desktop, and it leaves the capture while a board saves.
     void barFloatsOverTheExtendedScreen()
     {
-        RoomTest::Join how;
-        how.before = [] {
-            CGlobal::Instance().SetDoubleScreenMode(true);
-            return ZelSim::addScreen(QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1040), QStringLiteral("second"))
-                   != nullptr;
-        };
-        QVERIFY(m_room.join(how));
+        QVERIFY(joinWithTheExtendedScreen());
         QWidget* extend = ExtendScreenManager::GetInstance()->GetExtendScreenWnd();
         QVERIFY(extend);
         QTRY_VERIFY(extend->isVisible());
@@ -140,13 +146,7 @@ private slots:
     // window without parent: it goes with the room, not left on screen.
     void floatingBarGoesWithTheMeeting()
     {
-        RoomTest::Join how;
-        how.before = [] {
-            CGlobal::Instance().SetDoubleScreenMode(true);
-            return ZelSim::addScreen(QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1040), QStringLiteral("second"))
-                   != nullptr;
-        };
-        QVERIFY(m_room.join(how));
+        QVERIFY(joinWithTheExtendedScreen());
         QTRY_VERIFY(ExtendScreenManager::GetInstance()->GetExtendScreenWnd()->isVisible());
         QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
         QVERIFY(ZelSim::settle());
