@@ -232,6 +232,13 @@ public:
     // ---- Share toolbar ----
     // The user asked for annotation on the local screen share.
     bool m_bClickAnnonate = false;
+    // Either bar's request to annotate is done with: the layer came, or the
+    // share's windows all closed.
+    void ClearClickedAnnotate()
+    {
+        m_bClickAnnonate1 = false;
+        m_bClickAnnonate = false;
+    }
     // While set, an identity change adds or removes the attendee's tile in the
     // screen module at once; the room clears it while it fills itself.
     bool m_bAddTileToScreen = true;

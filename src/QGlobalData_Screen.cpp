@@ -30,13 +30,30 @@ QWidget* activeMeetingRoom()
     return AppWindows::meetingRoom();
 }
 
-// The screen that holds the window; a number outside the list (a screen just
-// unplugged, a window on no screen) means the primary screen.
+// The screen that holds the window: the one that holds most of it where it
+// is now. The window system tells a window's new screen only some time after
+// the program moved it, so its note alone may still name the screen it left;
+// it counts for a window on no screen. A number outside the list (a screen
+// just unplugged) means the primary screen.
 QScreen* screenOfWindow(QWidget* pWindow)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return nullptr;
+    const QRect area = pWindow->isWindow() ? pWindow->frameGeometry()
+                                           : QRect(pWindow->mapToGlobal(QPoint(0, 0)), pWindow->size());
+    QScreen* pMost = nullptr;
+    qint64 iMost = 0;
+    for (QScreen* pScreen : screens) {
+        const QRect both = area.intersected(pScreen->geometry());
+        const qint64 iArea = both.isEmpty() ? 0 : qint64(both.width()) * both.height();
+        if (iArea > iMost) {
+            iMost = iArea;
+            pMost = pScreen;
+        }
+    }
+    if (pMost)
+        return pMost;
     int iScreen = QApplication::desktop()->screenNumber(pWindow);
     if (iScreen < 0 || iScreen >= screens.size())
         iScreen = 0;

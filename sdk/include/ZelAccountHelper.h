@@ -82,6 +82,9 @@ public:
     std::string GetMeetingUserId() const;
     std::string GetMeetingUserId(const CCustomerInfo& info) const;
     std::string DeviceId() const;
+    // A logging aid of the library: the decoded JSON of a received message
+    // with the caller's tag. The text is left as it is.
+    void DumpJson(std::string& json, const std::string& tag, bool bFlag);
     // The application token of the signed-in account (Base64), empty when none.
     std::string GetAppToken() const;
     // The signed-in account belongs to a private (enterprise) deployment.

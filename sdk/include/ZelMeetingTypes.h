@@ -39,7 +39,7 @@ struct FullCustomerInfo : CCustomerInfo {
     std::string user_name;       // only logged
     std::string avatar_url;
     std::string open_id;
-    int forbid_screenshot = 0;
+    int screenshot_ability = 0;  // 1 the client can capture the screen despite the meeting's ban
 };
 
 // Message record carried as wParam of most messages.

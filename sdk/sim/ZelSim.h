@@ -162,9 +162,11 @@ bool setAnnotationMemberLimit(int limit);
 // ---- attendees coming and going, media reports (room leave area) -----------
 // An attendee joins the live meeting (2060 with its record; role 1 host, 2
 // administrator, 3 attendee; identity 1 may speak, 0 audience) or leaves it
-// (2061). Nothing outside a meeting.
+// (2061). Nothing outside a meeting. screenshotAbility: its client can
+// capture the screen despite the meeting's ban (the record's
+// screenshot_ability).
 void joinAttendee(const std::string& userId, const std::string& nickname, int role = 3, int identity = 1,
-                  bool mic = false, bool camera = false);
+                  bool mic = false, bool camera = false, bool screenshotAbility = false);
 void leaveAttendee(const std::string& userId);
 // The library puts the local user out of the meeting: the live meeting is
 // cleared and 2078 posted with the reason (100006 the host ended it, 100044
@@ -733,6 +735,11 @@ bool breakoutMemberAsksHelp(const std::string& userId);
 // QGuiApplication.
 QScreen* setPrimaryScreen(const QRect& geometry, const QRect& available);
 QScreen* addScreen(const QRect& geometry, const QRect& available, const QString& name = QString());
+// A screen as addScreen makes it, with its device-pixel ratio (a HiDPI
+// display reports 2: its geometry stays in the desktop's unit) and, with
+// primary, put first as the application's primary screen until it is
+// removed (removeScreen, reset()).
+QScreen* addScaledScreen(const QRect& geometry, const QRect& available, qreal devicePixelRatio, bool primary);
 bool removeScreen(QScreen* screen);
 void removeAddedScreens();
 // The display mode the platform reports (PlatformOperateMac::GetScreenCurMode):

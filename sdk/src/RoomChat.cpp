@@ -4,6 +4,8 @@
 // (2226) of any content.
 #include "ZelRTCHelper.h"
 
+#include "ZelAccountHelper.h"
+
 #include "ZelMeetingMsg.h"
 #include "ZelSim.h"
 #include "ZelSimChat.h"
@@ -119,6 +121,11 @@ void CZelRTCHelper::SendMessage(const char* message, const char* to, bool toAll)
     const QByteArray json = decoded ? decoded.decoded : text;
     submitCall(QStringLiteral("CZelRTCHelper::SendMessage"), {QString::fromUtf8(json), qs(toId), toAll},
                [json, toId, toAll](SimState& s) { flowChatSend(s, json, toId, toAll); });
+}
+
+void CZelAccountHelper::DumpJson(std::string& json, const std::string& tag, bool bFlag)
+{
+    journalOnly(QStringLiteral("CZelAccountHelper::DumpJson"), {qs(tag), bFlag, QString::fromStdString(json)});
 }
 
 namespace ZelSim {

@@ -395,23 +395,16 @@ int CZelSignalHelper::RequestpermissionShareScreen(int width, int height, int a,
         journalAndCheck(QStringLiteral("CZelSignalHelper::RequestpermissionShareScreen"), {width, height, a, b});
     if (failed(sw))
         return *sw.result;
-    // A share-code room grants at once, without a message: the local screen
-    // is the meeting's share and the room's terminal shows it. Elsewhere the
-    // meeting answers with 2113 or 2114.
-    const bool bShareCodeRoom = service().withState([](SimState& s) {
-        const bool terminal = std::any_of(s.meeting.members.begin(), s.meeting.members.end(),
-                                          [](const SimMember& m) { return m.isTerminal(); });
-        SimMember* self = s.meeting.local();
-        if (terminal && self)
-            self->share = 1;
-        return terminal;
-    });
     m_stShareScreenCustomer = service().withState([](SimState& s) {
         const SimMember* self = s.meeting.local();
         return self ? CCustomerInfo(self->customer) : CCustomerInfo{};
     });
-    if (!bShareCodeRoom)
-        service().submit(sw, [](SimState& s) { flowShareRequest(s, 1); });
+    // A share-code room always grants: its terminal shows the local screen.
+    // Elsewhere the room's rules answer. Either way the answer is 2113 or 2114.
+    service().submit(sw, [](SimState& s) {
+        if (!flowShareCodeGrant(s))
+            flowShareRequest(s, 1);
+    });
     return 0;
 }
 

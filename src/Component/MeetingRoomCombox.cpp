@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/ComponentResources.h"
+#include "Component/PlainToolTip.h"
 #include "HubFont.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -206,7 +207,7 @@ void MeetingRoomComboxList::mouseMoveEvent(QMouseEvent* event)
                 pItem->iState = ComboxItemInfo::Hovered;
             else if (pItem->iState == ComboxItemInfo::Selected)
                 pItem->iState = ComboxItemInfo::SelectedHovered;
-            setToolTip(pItem->qstrText);
+            setToolTip(PlainToolTip::of(pItem->qstrText));
         } else if (pItem->iState == ComboxItemInfo::Hovered) {
             pItem->iState = ComboxItemInfo::Normal;
         } else if (pItem->iState == ComboxItemInfo::SelectedHovered) {

@@ -1,21 +1,10 @@
 #include "Component/PushButtonProfile.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/AvatarColour.h"
 #include "Component/KitResources.h"
 
 #include <QPainter>
-
-namespace {
-
-const QColor kHeadColours[] = {
-    QColor(112, 98, 248),
-    QColor(94, 176, 242),
-    QColor(95, 203, 146),
-    QColor(195, 109, 241),
-};
-constexpr int kHeadColourCount = int(sizeof(kHeadColours) / sizeof(kHeadColours[0]));
-
-} // namespace
 
 PushButtonProfile::PushButtonProfile(QWidget* parent) : QPushButton(parent)
 {
@@ -35,8 +24,7 @@ void PushButtonProfile::setHeadIdx(int iIdx)
 
 QColor PushButtonProfile::headColour(int iIdx)
 {
-    const int i = ((iIdx % kHeadColourCount) + kHeadColourCount) % kHeadColourCount;
-    return kHeadColours[i];
+    return AvatarColour::of(iIdx);
 }
 
 void PushButtonProfile::paintEvent(QPaintEvent* event)

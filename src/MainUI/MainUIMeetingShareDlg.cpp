@@ -1,14 +1,15 @@
 #include "MainUI/MainUIMeetingShareDlg.h"
 
-#include "MainUI/MainUiResources.h"
 #include "Common/GenerateResources.h"
-#include "Component/WindowDragFilter.h"
-#include "Dialog/LinkOpener.h"
 #include "Common/LogMask.h"
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowDragFilter.h"
+#include "Dialog/LinkOpener.h"
+#include "MainUI/MainUiResources.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
+#include "SaveCaptureExclusion.h"
 
 #include "CGlobal.h"
 #include "PlatformOperateMac.h"
@@ -99,14 +100,7 @@ MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
     connect(m_pClose, &QPushButton::clicked, this, &MainUIMeetingShareDlg::on_pbClose_clicked);
     // While the whiteboard saves its page as a picture, a visible dialog keeps
     // itself out of that picture.
-    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, true, false);
-    });
-    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, false, false);
-    });
+    SaveCaptureExclusion::follow(this);
     hide();
 }
 

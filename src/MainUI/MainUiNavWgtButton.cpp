@@ -42,5 +42,8 @@ void MainUiNavWgtButton::paintEvent(QPaintEvent*)
             painter.drawImage(iconRect, m_imgNormal);
         painter.setPen(QColor(QStringLiteral("#B3B4B5")));
     }
-    painter.drawText(QRect(QPoint(0, top + 30), QPoint(w - 1, top + 47)), Qt::AlignCenter, m_qstrText);
+    // The label's line as tall as the font needs, centred where the label goes.
+    const QRect label(QPoint(0, top + 30), QPoint(w - 1, top + 47));
+    const int lineHeight = qMax(label.height(), painter.fontMetrics().height());
+    painter.drawText(QRect(0, label.center().y() + 1 - lineHeight / 2, w, lineHeight), Qt::AlignCenter, m_qstrText);
 }

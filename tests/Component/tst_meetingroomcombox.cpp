@@ -10,8 +10,20 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTextDocument>
 
 namespace {
+
+// The text a widget's tooltip shows: what looks like markup renders as rich text.
+QString shownToolTip(const QWidget* w)
+{
+    QTextDocument doc;
+    if (Qt::mightBeRichText(w->toolTip()))
+        doc.setHtml(w->toolTip());
+    else
+        doc.setPlainText(w->toolTip());
+    return doc.toPlainText();
+}
 
 QImage paintOver(QWidget* w, const QColor& background = Qt::magenta)
 {
@@ -145,6 +157,20 @@ private slots:
         QCOMPARE(host.list()->itemState(1), 2);
     }
 
+    // A device's name comes from the system: its tooltip shows it as it is.
+    void markupInARowNameStaysText()
+    {
+        Host host({QStringLiteral("<b>麦克风</b>"), QStringLiteral("B")});
+        host.combo->setCurrentIndex(1);
+        QTest::mouseClick(host.combo, Qt::LeftButton);
+        MeetingRoomComboxList* list = host.list();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        list->repaint();
+        movePointer(list, rowCentre(0));
+        QTRY_COMPARE(list->itemState(0), 1);
+        QCOMPARE(shownToolTip(list), QStringLiteral("<b>麦克风</b>"));
+    }
+
     void hoverMovesBetweenRowsAndKeepsTheSelection()
     {
         Host host({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
@@ -157,12 +183,12 @@ private slots:
         movePointer(list, rowCentre(1));
         QTRY_COMPARE(list->itemState(1), 1);
         QCOMPARE(list->itemState(0), 2);
-        QCOMPARE(list->toolTip(), QStringLiteral("B"));
+        QCOMPARE(shownToolTip(list), QStringLiteral("B"));
 
         movePointer(list, rowCentre(0));
         QTRY_COMPARE(list->itemState(0), 3);
         QCOMPARE(list->itemState(1), 0);
-        QCOMPARE(list->toolTip(), QStringLiteral("A"));
+        QCOMPARE(shownToolTip(list), QStringLiteral("A"));
 
         movePointer(list, rowCentre(2));
         QTRY_COMPARE(list->itemState(2), 1);

@@ -4,8 +4,10 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/mycontact.h"
+#include "Component/AvatarColour.h"
 #include "Component/LabelForImage.h"
 #include "Component/MyCheckBox.h"
+#include "Component/PaintedScroll.h"
 #include "Component/PushButtonProfile.h"
 #include "Component/QMyLable.h"
 #include "Component/WidgetContactList.h"
@@ -13,6 +15,7 @@
 
 #include <QImage>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -130,6 +133,83 @@ private slots:
         btn.resize(20, 20);
         btn.setHeadIdx(9);
         QCOMPARE(render(btn).pixelColor(10, 10), QColor(94, 176, 242));
+    }
+
+    // One colour table for every avatar: the index wraps the same way
+    // everywhere, negative ones included.
+    void avatarColoursAreOneTable()
+    {
+        for (int i = -9; i <= 9; ++i)
+            QCOMPARE(AvatarColour::of(i), PushButtonProfile::headColour(i));
+        QCOMPARE(AvatarColour::of(6), QColor(95, 203, 146));
+        QCOMPARE(AvatarColour::of(-1), QColor(195, 109, 241));
+    }
+
+    // The painted lists' scrolling: the wheel's step, the bounds and the thumb.
+    void paintedScrollWheel_data()
+    {
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<bool>("moves");
+        QTest::addColumn<int>("step");
+        QTest::newRow("pixels down") << QPoint(0, -30) << QPoint(0, -240) << true << 30;
+        QTest::newRow("one notch up") << QPoint() << QPoint(0, 120) << true << -15;
+        QTest::newRow("half a step up") << QPoint() << QPoint(0, 4) << true << -1;
+        QTest::newRow("half a step down") << QPoint() << QPoint(0, -4) << false << 0;
+        QTest::newRow("sideways only") << QPoint() << QPoint(120, 0) << false << 0;
+        QTest::newRow("nothing") << QPoint() << QPoint() << false << 0;
+    }
+    void paintedScrollWheel()
+    {
+        QFETCH(QPoint, pixels);
+        QFETCH(QPoint, angle);
+        QFETCH(bool, moves);
+        QFETCH(int, step);
+        const QWheelEvent event(QPointF(5, 5), QPointF(5, 5), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                                Qt::NoScrollPhase, false);
+        int got = 0;
+        QCOMPARE(PaintedScroll::wheelStep(&event, got), moves && step != 0);
+        QCOMPARE(got, step);
+    }
+
+    void paintedScrollBounds_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("content");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("inside") << 40 << 500 << 200 << 40;
+        QTest::newRow("past the end") << 400 << 500 << 200 << 300;
+        QTest::newRow("above the top") << -9 << 500 << 200 << 0;
+        QTest::newRow("content fits") << 30 << 150 << 200 << 0;
+        QTest::newRow("content as tall as the view") << 1 << 200 << 200 << 0;
+    }
+    void paintedScrollBounds()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, content);
+        QFETCH(int, view);
+        QFETCH(int, kept);
+        QCOMPARE(PaintedScroll::clamp(offset, content, view), kept);
+    }
+
+    void paintedScrollThumb_data()
+    {
+        QTest::addColumn<int>("pointerY");
+        QTest::addColumn<int>("offset");
+        // 1000 px of content in a 200 px view: a 40 px thumb.
+        QTest::newRow("thumb at the top") << 20 << 0;
+        QTest::newRow("middle") << 100 << 400;
+        QTest::newRow("at the foot") << 180 << 800;
+        QTest::newRow("below the view") << 900 << 800;
+        QTest::newRow("above the view") << -50 << 0;
+    }
+    void paintedScrollThumb()
+    {
+        QFETCH(int, pointerY);
+        QFETCH(int, offset);
+        QCOMPARE(PaintedScroll::thumbOffset(pointerY, 40, 1000, 200), offset);
+        QCOMPARE(PaintedScroll::thumbOffset(pointerY, 40, 1000, 0), 0);
     }
 
     void negativeIndexShowsTheHeadImage()

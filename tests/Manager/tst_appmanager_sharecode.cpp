@@ -11,7 +11,10 @@
 #include "MainUI/MainUiDlg.h"
 #include "MainUI/MainUiMeetingWgt.h"
 #include "MainUI/SelectButton.h"
+#include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "QMyGlobalApplication.h"
 
@@ -65,6 +68,7 @@ private slots:
     void cleanup();
 
     void codeSharesTheScreenToTheTerminal();
+    void codeShareShowsItsBarsAndEndsFromTheToolbar();
     void codeTypedInAMeetingWaitsForItsEnd();
     void relayedJoinKeepsTheMeetingRunning();
     void unknownCodeIsAnnounced();
@@ -188,6 +192,45 @@ void TestAppManagerShareCode::codeSharesTheScreenToTheTerminal()
     QVERIFY(!mainWindow()->isVisible());
     // The hidden voice choice is off: the room keeps the microphone closed.
     QVERIFY(!room()->form()->toolbarWidget->isMicOn());
+}
+
+// The terminal's grant starts the capture of the main screen; the tip bar
+// shows the share, a click on it brings the share toolbar, whose end button
+// ends the share and with it the meeting entered for it.
+void TestAppManagerShareCode::codeShareShowsItsBarsAndEndsFromTheToolbar()
+{
+    DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    // (The other terminal's room: the one just left would take this join for a late answer.)
+    openSharePage();
+    typeAndStart(QStringLiteral("Cd34E5"));
+    waitForShareCodeRoom("300000002");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 60000);
+    const QList<ZelSim::Call> starts = ZelSim::calls(QStringLiteral("CZelRTCHelper::StartDisplayShare"));
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(starts.first().args.value(0).toInt(), 0);
+    QCOMPARE(tip->shareText(), QStringLiteral("您当前正在共享"));
+    QVERIFY(!bar->isVisible());
+
+    // The room takes the share button once the entry by code is through.
+    QTRY_VERIFY(!QGlobalData::Instance().m_bJoinByShareCode);
+    QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->endShareText(), QStringLiteral("结束共享"));
+    QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnEndShare).center());
+    DlgLumoMsgBox* ask = DlgLumoMsgBox::NonblockTip();
+    QVERIFY(ask);
+    QTest::mouseClick(ask->okButton(), Qt::LeftButton);
+    QTRY_COMPARE(ends.count(), 1);
+    QCOMPARE(ends.first().value(0).toInt(), 65566);
+    QTRY_VERIFY_WITH_TIMEOUT(!room(), 60000);
+    QVERIFY(!tip->isVisible());
+    QVERIFY(!bar->isVisible());
+    QTRY_VERIFY(terminal().showsShareOf.empty());
+    ZEL_COMPARE_CALLS("CZelRTCHelper::StopDisplayShare", 1);
 }
 
 // The code of the click waits through a move into a breakout group (its

@@ -5,6 +5,7 @@
 #include "SimSession.h"
 #include "TestSupport.h"
 
+#include "ZelAccountHelper.h"
 #include "ZelSimChat.h"
 
 namespace {
@@ -127,6 +128,17 @@ private slots:
                  QStringLiteral("not base64 {"));
         QCOMPARE(ZelSim::chatDeliveries().size(), size_t(2));
         QVERIFY(ZelSim::chatDeliveries()[0].message.isEmpty());
+    }
+
+    // The logging aid takes the text, journals it and leaves it as it was.
+    void dumpJsonLeavesTheText()
+    {
+        std::string json = R"({"message":"你好","type":2})";
+        CZelAccountHelper::GetInstance()->DumpJson(json, "SetReceivedMessage", false);
+        QCOMPARE(json, std::string(R"({"message":"你好","type":2})"));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelAccountHelper::DumpJson")).args,
+                 (QVariantList{QStringLiteral("SetReceivedMessage"), false,
+                               QStringLiteral(R"({"message":"你好","type":2})")}));
     }
 
     // Members send anything; outside a meeting nothing is posted.

@@ -100,6 +100,22 @@ private slots:
         QVERIFY(none.isNull());
     }
 
+    // A HiDPI screen reports its ratio with its geometry in the desktop's
+    // unit; made primary, it is first until it goes.
+    void scaledScreenMayBePrimary()
+    {
+        QScreen* before = QGuiApplication::primaryScreen();
+        QScreen* hiDpi = ZelSim::addScaledScreen(QRect(0, 0, 1440, 900), QRect(0, 25, 1440, 875), 2.0, true);
+        QVERIFY(hiDpi);
+        QCOMPARE(QGuiApplication::primaryScreen(), hiDpi);
+        QCOMPARE(hiDpi->devicePixelRatio(), 2.0);
+        QCOMPARE(hiDpi->geometry(), QRect(0, 0, 1440, 900));
+        QCOMPARE(hiDpi->availableGeometry(), QRect(0, 25, 1440, 875));
+        QVERIFY(!ZelSim::addScaledScreen(QRect(0, 0, 10, 10), QRect(), 0, false));
+        QVERIFY(ZelSim::removeScreen(hiDpi));
+        QCOMPARE(QGuiApplication::primaryScreen(), before);
+    }
+
     void invalidGeometryIsRefused()
     {
         QVERIFY(!ZelSim::addScreen(QRect(), QRect()));

@@ -14,7 +14,8 @@ const char* kScenario = R"({
   "savedAccount": "amy",
   "rooms": [
     { "number": "100", "topic": "open", "owner": "u2",
-      "attendees": [ { "userId": "u2", "nickname": "Host", "role": 1 } ] },
+      "attendees": [ { "userId": "u2", "nickname": "Host", "role": 1 },
+                     { "userId": "u3", "nickname": "Able", "screenshotAbility": true } ] },
     { "number": "200", "topic": "mine", "owner": "u1" }
   ]
 })";
@@ -67,6 +68,29 @@ private slots:
         QVERIFY(!hasMember("u7"));
         QCOMPARE(rec.msgs.last().id, int(WM_LEFT_MEETING_BROADCAST));
         QCOMPARE(reinterpret_cast<const stMsgContent*>(rec.msgs.last().w)->target.device_id, std::string("u7"));
+    }
+
+    // The record's screenshot ability: from the scenario for the members at
+    // the join, from joinAttendee for one who comes later.
+    void screenshotAbilityIsInTheRecord()
+    {
+        join("100");
+        const auto ability = [](const std::string& userId) {
+            for (const ZelSim::Member& m : ZelSim::meeting().members)
+                if (m.customer.device_id == userId)
+                    return m.customer.screenshot_ability;
+            return -1;
+        };
+        QCOMPARE(ability("u2"), 0);
+        QCOMPARE(ability("u3"), 1);
+        MsgRecorder rec;
+        ZelSim::joinAttendee("u7", "小七", 3, 1, false, false, true);
+        ZelSim::joinAttendee("u8", "小八");
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING_BROADCAST, WM_JOINED_MEETING_BROADCAST}));
+        QCOMPARE(reinterpret_cast<const stMsgContent*>(rec.msgs[0].w)->full_customer.screenshot_ability, 1);
+        QCOMPARE(reinterpret_cast<const stMsgContent*>(rec.msgs[1].w)->full_customer.screenshot_ability, 0);
+        QCOMPARE(ability("u7"), 1);
     }
 
     void joinOutsideAMeetingPostsNothing()

@@ -82,15 +82,19 @@ private slots:
         QVERIFY(!ZelSim::meeting().number.size());
     }
 
-    // The share-code screen request makes the local screen the share; the
-    // terminal shows it until the local share stops.
+    // The share-code screen request is granted with 2113, whatever the
+    // room's share rules, and makes the local screen the share; the terminal
+    // shows it until the local share stops.
     void terminalTakesTheLocalScreen()
     {
         MsgRecorder rec;
         rec.releaseRecords();
         QVERIFY(joinByCode("Ab12C3"));
+        QVERIFY(ZelSim::setShareDirectly(false));
         rec.msgs.clear();
         QCOMPARE(CZelSignalHelper::GetInstance()->RequestpermissionShareScreen(1920, 1080, 2, 1), 0);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), QVector<int>{WM_SHARE_SCREEN_APPLY});
         QCOMPARE(memberOf("u1").share, 1);
         QCOMPARE(terminalShows(), std::string("u1"));
         rtcHelper()->StopWindowShare();   // not the running kind
@@ -98,8 +102,6 @@ private slots:
         rtcHelper()->StopDisplayShare();
         QCOMPARE(memberOf("u1").share, 0);
         QVERIFY(terminalShows().empty());
-        QVERIFY(ZelSim::settle());
-        QVERIFY(rec.ids().isEmpty());   // granted without a message
     }
 
     void refusedRequestSharesNothing()
@@ -139,6 +141,7 @@ private slots:
         rec.releaseRecords();
         QVERIFY(joinByCode("Ab12C3"));
         QCOMPARE(CZelSignalHelper::GetInstance()->RequestpermissionShareScreen(1920, 1080, 2, 1), 0);
+        QVERIFY(ZelSim::settle());
         rec.msgs.clear();
         ZelSim::leaveAttendee("t1");
         QVERIFY(ZelSim::settle());

@@ -3,6 +3,11 @@
 #include "Component/ElidedText.h"
 
 #include <QAbstractButton>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextItem>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -17,6 +22,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+
+#include <dlfcn.h>
 
 namespace WindowChecks {
 
@@ -154,6 +161,99 @@ void checkButton(const QAbstractButton* button, QStringList& out)
         out << problem(button, text, QStringLiteral("needs %1 px wide, has %2").arg(need).arg(room));
 }
 
+// A class of ours, not one of Qt's (whose painting Qt answers for; its
+// labels and buttons are checked above).
+bool isOurClass(const QWidget* w)
+{
+    Dl_info info{};
+    if (!dladdr(static_cast<const void*>(w->metaObject()), &info) || !info.dli_fname)
+        return true;
+    return !QByteArray(info.dli_fname).contains("libQt5");
+}
+
+// A paint engine that draws nothing and looks at every text item: its ink
+// against the clip in force.
+class TextProbeEngine final : public QPaintEngine {
+public:
+    explicit TextProbeEngine(QStringList& out) : QPaintEngine(QPaintEngine::AllFeatures), m_out(out) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override
+    {
+        QPainter* painter = this->painter();
+        if (!painter || !painter->hasClipping() || ti.text().trimmed().isEmpty())
+            return;
+        auto* w = dynamic_cast<QWidget*>(painter->device());
+        if (!w || !isOurClass(w) || ElidedText::isMarked(w))
+            return;
+        QPainterPath glyphs;
+        glyphs.addText(p, ti.font(), ti.text());
+        const QRectF ink = glyphs.boundingRect();
+        if (ink.isEmpty())
+            return;
+        const QPainterPath clip = painter->clipPath();
+        // Half a pixel of antialiasing either way is no cut.
+        if (clip.contains(ink.adjusted(0.5, 0.5, -0.5, -0.5)))
+            return;
+        const QRectF room = clip.boundingRect();
+        const QString line = problem(w, ti.text(), QStringLiteral("painted text needs %1 x %2 px at (%3, %4), is cut to %5 x %6 at (%7, %8)")
+                                                      .arg(qCeil(ink.width()))
+                                                      .arg(qCeil(ink.height()))
+                                                      .arg(ink.x(), 0, 'f', 1)
+                                                      .arg(ink.y(), 0, 'f', 1)
+                                                      .arg(room.width(), 0, 'f', 1)
+                                                      .arg(room.height(), 0, 'f', 1)
+                                                      .arg(room.x(), 0, 'f', 1)
+                                                      .arg(room.y(), 0, 'f', 1));
+        if (!m_out.contains(line))
+            m_out << line;
+    }
+
+private:
+    QStringList& m_out;
+};
+
+// The device the probe paints into: the widget's size and resolution.
+class TextProbeDevice final : public QPaintDevice {
+public:
+    TextProbeDevice(const QWidget* like, QStringList& out) : m_like(like), m_engine(out) {}
+    ~TextProbeDevice() override = default;
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_like->width();
+        case PdmHeight: return m_like->height();
+        case PdmWidthMM: return m_like->widthMM();
+        case PdmHeightMM: return m_like->heightMM();
+        case PdmNumColors: return m_like->colorCount();
+        case PdmDepth: return m_like->depth();
+        case PdmDpiX: return m_like->logicalDpiX();
+        case PdmDpiY: return m_like->logicalDpiY();
+        case PdmPhysicalDpiX: return m_like->physicalDpiX();
+        case PdmPhysicalDpiY: return m_like->physicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    const QWidget* m_like;
+    mutable TextProbeEngine m_engine;
+};
+
 bool shown(const QWidget* w)
 {
     return w->isVisible() && w->width() > 0 && w->height() > 0;
@@ -211,6 +311,18 @@ QStringList clippedTexts(QWidget* root)
         else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
             checkButton(button, out);
     }
+    if (shown(root))
+        out << clippedPaintedTexts(root);
+    return out;
+}
+
+QStringList clippedPaintedTexts(QWidget* root)
+{
+    QStringList out;
+    if (!root || root->width() <= 0 || root->height() <= 0)
+        return out;
+    TextProbeDevice device(root, out);
+    root->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
     return out;
 }
 

@@ -13,9 +13,18 @@ namespace WindowChecks {
 
 // The visible labels, buttons and check boxes of root (root included) whose
 // text is wider than their widget lets it be (a word-wrapped label: taller
-// or wider once wrapped), unless the widget says it elides on purpose
-// (ElidedText::mark). One line per widget: its path, text, need and room.
+// or wider once wrapped), and the texts our widgets paint themselves that
+// their painter cuts (see clippedPaintedTexts), unless the widget says it
+// elides on purpose (ElidedText::mark). One line per widget and text: its
+// path, text, need and room.
 QStringList clippedTexts(QWidget* root);
+
+// The texts that the widgets of our own classes in root (root included,
+// windows of their own left out) paint and their painter cuts: the glyphs
+// reach beyond the clip in force where they are drawn, which is the
+// rectangle given to drawText when the text does not fit it, or a clip the
+// widget set. root is painted once into a device that only looks.
+QStringList clippedPaintedTexts(QWidget* root);
 
 // clippedTexts of root shown, and again with each page of every stacked
 // widget and tab widget below it current in turn (the stacks that hold it

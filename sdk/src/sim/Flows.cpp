@@ -173,6 +173,7 @@ FullCustomerInfo toCustomer(const SimState& s, const SimAttendee& a, int index)
     c.camera_open = a.camera ? 1 : 0;
     c.user_name = a.nickname;
     c.open_id = "open-" + a.userId;
+    c.screenshot_ability = a.screenshotAbility ? 1 : 0;
     return c;
 }
 
@@ -340,7 +341,8 @@ using namespace scenario;
 
 SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
 {
-    checkKeys(v, where, {"userId", "nickname", "role", "identity", "mic", "camera", "joinLater", "terminal", "share"});
+    checkKeys(v, where, {"userId", "nickname", "role", "identity", "mic", "camera", "joinLater", "terminal", "share",
+                        "screenshotAbility"});
     SimAttendee a;
     a.userId = str(v, "userId", where);
     a.nickname = str(v, "nickname", where);
@@ -351,6 +353,7 @@ SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
     a.joinLater = boolean(v, "joinLater", where, false);
     a.terminal = boolean(v, "terminal", where, false);
     a.share = integer(v, "share", where, 0);
+    a.screenshotAbility = boolean(v, "screenshotAbility", where, false);
     if (a.share < 0 || a.share > 3)
         throw Error{QStringLiteral("%1: \"share\" is 0 to 3").arg(QString::fromStdString(where))};
     if (a.userId.empty())

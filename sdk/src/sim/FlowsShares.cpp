@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace ZelSimInternal {
 
 namespace {
@@ -75,6 +77,18 @@ void flowShareRequest(SimState& s, int shareType)
     service().post(answer.granted, 0, 0);
     if (answer.granted == WM_SHARE_BOARD_APPLY)
         broadcast(WM_OPEN_SHARE_BOARD_BROADCAST).from(self->customer).post();
+}
+
+bool flowShareCodeGrant(SimState& s)
+{
+    const bool terminal = std::any_of(s.meeting.members.begin(), s.meeting.members.end(),
+                                      [](const SimMember& m) { return m.isTerminal(); });
+    SimMember* self = s.meeting.local();
+    if (!terminal || !self)
+        return false;
+    self->share = 1;
+    service().post(WM_SHARE_SCREEN_APPLY, 0, 0);
+    return true;
 }
 
 void flowShareApplication(SimState& s)

@@ -8,6 +8,9 @@ namespace ZelSimInternal {
 
 // A share request of the local member (1 screen, 2 window, 3 whiteboard).
 void flowShareRequest(SimState& s, int shareType);
+// In a room with a large-screen terminal the screen request of its share
+// code is granted (2113); false elsewhere, nothing done.
+bool flowShareCodeGrant(SimState& s);
 // The simulated host answers the local member's share application.
 void flowShareApplication(SimState& s);
 // A breakout member's help request reached the service.

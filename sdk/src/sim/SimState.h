@@ -33,6 +33,7 @@ struct SimAttendee {
     bool joinLater = false;   // arrives as 2060 after the local user has joined
     bool terminal = false;    // the large-screen terminal of a share-code room
     int share = 0;            // shares from the start: 1 screen, 2 window, 3 whiteboard
+    bool screenshotAbility = false;   // its client can capture the screen despite a ban
 };
 
 struct SimRoom {

@@ -156,7 +156,7 @@ void speakingRound(SimState& s, int run, std::string speaker, int intervalMs, in
 namespace ZelSim {
 
 void joinAttendee(const std::string& userId, const std::string& nickname, int role, int identity, bool mic,
-                  bool camera)
+                  bool camera, bool screenshotAbility)
 {
     service().run([=](SimState& s) {
         if (!s.meeting.active()) {
@@ -178,6 +178,7 @@ void joinAttendee(const std::string& userId, const std::string& nickname, int ro
         c.mic_open = mic ? 1 : 0;
         c.camera_open = camera ? 1 : 0;
         c.open_id = "open-" + userId;
+        c.screenshot_ability = screenshotAbility ? 1 : 0;
         ZelSimInternal::broadcast(WM_JOINED_MEETING_BROADCAST).member(c).meetingId(s.meeting.meetingId).post();
     });
 }

@@ -22,10 +22,11 @@ namespace {
 
 class SimScreen final : public QPlatformScreen {
 public:
-    SimScreen(const QRect& geometry, const QRect& available, const QString& name)
-        : m_geometry(geometry), m_available(available.isValid() ? available : geometry), m_name(name)
+    SimScreen(const QRect& geometry, const QRect& available, const QString& name, qreal dpr)
+        : m_geometry(geometry), m_available(available.isValid() ? available : geometry), m_name(name), m_dpr(dpr)
     {
     }
+    qreal devicePixelRatio() const override { return m_dpr; }
     QRect geometry() const override { return m_geometry; }
     QRect availableGeometry() const override { return m_available; }
     int depth() const override { return 32; }
@@ -36,6 +37,7 @@ private:
     QRect m_geometry;
     QRect m_available;
     QString m_name;
+    qreal m_dpr = 1.0;
 };
 
 struct Screens {
@@ -74,6 +76,19 @@ void registerResetHook()
     });
 }
 
+QScreen* attachScreen(const QRect& geometry, const QRect& available, const QString& name, qreal dpr, bool primary)
+{
+    if (!onGuiThread() || !geometry.isValid() || dpr <= 0)
+        return nullptr;
+    auto* platform = new SimScreen(geometry, available,
+                                   name.isEmpty() ? QStringLiteral("sim-%1").arg(screens().added.size() + 2) : name, dpr);
+    screens().added.push_back(platform);
+    registerResetHook();
+    QWindowSystemInterface::handleScreenAdded(platform, primary);
+    flush();
+    return platform->screen();
+}
+
 } // namespace
 
 namespace ZelSim {
@@ -96,14 +111,12 @@ QScreen* setPrimaryScreen(const QRect& geometry, const QRect& available)
 
 QScreen* addScreen(const QRect& geometry, const QRect& available, const QString& name)
 {
-    if (!onGuiThread() || !geometry.isValid())
-        return nullptr;
-    auto* platform = new SimScreen(geometry, available, name.isEmpty() ? QStringLiteral("sim-%1").arg(screens().added.size() + 2) : name);
-    screens().added.push_back(platform);
-    registerResetHook();
-    QWindowSystemInterface::handleScreenAdded(platform, false);
-    flush();
-    return platform->screen();
+    return attachScreen(geometry, available, name, 1.0, false);
+}
+
+QScreen* addScaledScreen(const QRect& geometry, const QRect& available, qreal devicePixelRatio, bool primary)
+{
+    return attachScreen(geometry, available, QString(), devicePixelRatio, primary);
 }
 
 bool removeScreen(QScreen* screen)

@@ -2,11 +2,13 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "Component/AvatarColour.h"
 #include "Component/MessageTip.h"
+#include "Component/PaintedScroll.h"
 #include "MeetingRoom/Attendees/AttendeeRowRules.h"
+#include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Whiteboard/AnnotationChoice.h"
-#include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelChatUnJoinPerson.h"
@@ -80,14 +82,6 @@ const WhiteboardRadioImages& radioImages()
 {
     static const WhiteboardRadioImages images;
     return images;
-}
-
-const QColor& listAvatarColor(int iIndex)
-{
-    static const QColor colors[4] = {QColor(112, 98, 248), QColor(94, 176, 242), QColor(95, 203, 146),
-                                     QColor(195, 109, 241)};
-    // An index from outside the table still gets a colour.
-    return colors[((iIndex % 4) + 4) % 4];
 }
 
 QFont listFont(int iPixelSize)
@@ -180,7 +174,7 @@ void AttendeeMyWidget::setForWhiteBoard(bool bForWhiteBoard)
 
 int AttendeeMyWidget::clampedOffset(int iPos) const
 {
-    return qBound(0, iPos, qMax(0, m_iAllItemHeight - height()));
+    return PaintedScroll::clamp(iPos, m_iAllItemHeight, height());
 }
 
 void AttendeeMyWidget::addCurStartPosY(int iDelta)
@@ -367,7 +361,7 @@ void AttendeeMyWidget::drawAttendeeItem(QPainter& painter, CVideoCtrl* pRecord, 
         row.avatarImage = true;
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(listAvatarColor(pRecord->m_iFaceColor));
+        painter.setBrush(AvatarColour::of(pRecord->m_iFaceColor));
         painter.drawEllipse(rcHead);
         painter.setPen(QColor(QStringLiteral("#FFFFFF")));
         painter.setFont(listFont(12));
@@ -375,7 +369,7 @@ void AttendeeMyWidget::drawAttendeeItem(QPainter& painter, CVideoCtrl* pRecord, 
     }
 
     // The screenshot tip marks attendees whose client cannot keep the ban.
-    const bool bTip = bForbidShots && !bSelf && !pRecord->GetScreenShotAbility() && !m_bForWhiteBoard;
+    const bool bTip = bForbidShots && !bSelf && pRecord->GetScreenShotAbility() && !m_bForWhiteBoard;
     const QFont nameFont = listFont(14);
     painter.setFont(nameFont);
     const AttendeeRowRules::FittedName fitted =
@@ -679,7 +673,7 @@ void AttendeeMyWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint pt = event->pos();
     if (m_bThumbDragging) {
         if (height() > 0)
-            m_iStartPosY = clampedOffset(int(qint64(m_iAllItemHeight) * (pt.y() - m_iScrollbarH / 2) / height()));
+            m_iStartPosY = PaintedScroll::thumbOffset(pt.y(), m_iScrollbarH, m_iAllItemHeight, height());
     } else if (m_bContentDragging) {
         m_iStartPosY = clampedOffset(m_iStartPosY + m_ptLast.y() - pt.y());
     } else {
@@ -744,18 +738,12 @@ void AttendeeMyWidget::testHoverZelChatButton(const QPoint& pt)
 
 void AttendeeMyWidget::wheelEvent(QWheelEvent* event)
 {
-    int iDelta = 0;
-    if (!event->pixelDelta().isNull()) {
-        iDelta = event->pixelDelta().y();
-    } else {
-        const QPoint angle = event->angleDelta();
-        if (qRound(angle.x() / 8.0) == 0 && qRound(angle.y() / 8.0) == 0)
-            return;
-        iDelta = qRound(angle.y() / 8.0);
-    }
-    m_iStartPosY = clampedOffset(m_iStartPosY - iDelta);
-    update();
     event->accept();
+    int iStep = 0;
+    if (!PaintedScroll::wheelStep(event, iStep))
+        return;
+    m_iStartPosY = clampedOffset(m_iStartPosY + iStep);
+    update();
 }
 
 void AttendeeMyWidget::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 #include "MeetingRoom/Attendees/AllMuteConfirmWidget.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Attendees/MoreMenuAttendee.h"
+#include "MeetingRoom/Attendees/RetrieveHost.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "QGlobalData.h"
@@ -282,9 +283,7 @@ void AttendeeWidget::on_pushButtonApplySpeech_clicked()
 
 void AttendeeWidget::on_pushButtonRetrieveHost_clicked()
 {
-    qInfo() << "[APP]on_toolButtonRetrieveHost_clicked";
-    const CCustomerInfo self = *QGlobalData::Instance().GetLocalVideoCtrlPtr()->GetCustomerInfo();
-    CZelSignalHelper::GetInstance()->RetrieveHost(self);
+    RetrieveHost::ask();
 }
 
 void AttendeeWidget::on_pushButtonMore_clicked()

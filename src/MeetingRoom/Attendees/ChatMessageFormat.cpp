@@ -104,14 +104,33 @@ std::optional<QByteArray> decodeBase64(const QByteArray& text)
 
 Received parseReceived(const QByteArray& base64Text)
 {
-    Received r;
     const std::optional<QByteArray> json = decodeBase64(base64Text);
     if (!json) {
+        Received r;
         r.status = Received::NotBase64;
         return r;
     }
+    return parseJson(*json);
+}
+
+QString limitReceived(const QString& text, bool* cut)
+{
+    const bool longer = text.size() > kMaxMessageLength;
+    if (cut)
+        *cut = longer;
+    if (!longer)
+        return text;
+    int n = kMaxMessageLength;
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+Received parseJson(const QByteArray& json)
+{
+    Received r;
     Json::Value root;
-    if (!JsonText::parseObject(json->toStdString(), root)) {
+    if (!JsonText::parseObject(json.toStdString(), root)) {
         r.status = Received::NotJson;
         return r;
     }

@@ -47,9 +47,16 @@ struct Received {
     QString message;   // strings as they are, numbers and booleans in their JSON form; empty when absent
     int type = 0;      // kTypeEverybody or something else
 };
-// Reads a received chat text (lenient JSON: raw line breaks inside strings
+// Reads a received chat JSON text (lenient: raw line breaks inside strings
 // are accepted, since older senders do not escape them).
+Received parseJson(const QByteArray& json);
+// The same from the Base64 text as it travels.
 Received parseReceived(const QByteArray& base64Text);
+
+// A received text is what a client may send: one longer than
+// kMaxMessageLength is cut to it (never inside a surrogate pair); cut says
+// whether it was.
+QString limitReceived(const QString& text, bool* cut);
 
 // The name on a bubble: one of 11 characters or more becomes its first 10 and "...".
 QString shortName(const QString& name);

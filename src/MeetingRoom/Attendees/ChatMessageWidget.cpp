@@ -181,7 +181,9 @@ QSize ChatMessageWidget::CalcMsgHeight(int maxWidth) const
     // A text that fits on one line and cannot be broken anywhere (one Latin
     // word) gets a bubble as wide as itself; laid out as narrow as the words
     // allow, it stays one line. Anything wider is never one line: no layout.
-    const int singleWidth = multiLine ? 0 : fm.horizontalAdvance(m_qstrMessage) + kSingleLinePadding;
+    // (A text whose first characters are wider already is not measured whole.)
+    const bool mayFit = !multiLine && fm.horizontalAdvance(m_qstrMessage.left(maxWidth)) + kSingleLinePadding <= maxWidth;
+    const int singleWidth = mayFit ? fm.horizontalAdvance(m_qstrMessage) + kSingleLinePadding : maxWidth + 1;
     const bool fits = !multiLine && singleWidth <= maxWidth;
     const qreal unbroken = fits ? chatDocHeight(m_qstrMessage, font, 0, QTextOption::WordWrap) : 0;
     if (fits && unbroken < 2 * fm.lineSpacing()) {

@@ -294,7 +294,16 @@ void ChatWidget::GetAndSendMsg()
 
 bool ChatWidget::SetReceivedMessage(const QString& msg, const QString& from, const QString& to, bool)
 {
-    const ChatFormat::Received r = ChatFormat::parseReceived(msg.toUtf8());
+    const std::optional<QByteArray> decoded = ChatFormat::decodeBase64(msg.toUtf8());
+    ChatFormat::Received r;
+    if (decoded) {
+        // The library's logging aid sees the text first; what it leaves is read.
+        std::string json = decoded->toStdString();
+        CZelAccountHelper::GetInstance()->DumpJson(json, "SetReceivedMessage", false);
+        r = ChatFormat::parseJson(QByteArray::fromStdString(json));
+    } else {
+        r.status = ChatFormat::Received::NotBase64;
+    }
     qInfo() << "[APP]SetReceivedMessage from:" << from << ",to:" << to << ",length:" << r.message.size()
             << ",status:" << r.status << ",chatWidge isVisable:" << isVisible();
     if (r.status == ChatFormat::Received::NotBase64 || r.status == ChatFormat::Received::NotJson) {
@@ -303,12 +312,21 @@ bool ChatWidget::SetReceivedMessage(const QString& msg, const QString& from, con
     }
     if (r.status != ChatFormat::Received::Ok || r.message.isEmpty())
         return false;
+    // No client sends more: a longer text is bad input, shown as far as a
+    // message may go and marked, so a peer cannot freeze the room with it.
+    bool bCut = false;
+    QString text = ChatFormat::limitReceived(r.message, &bCut);
+    if (bCut) {
+        qWarning() << "[APP]SetReceivedMessage: a message of" << r.message.size() << "characters from" << from
+                   << "is cut to" << text.size();
+        text += tr("……（消息超过%1字，其余部分未显示）").arg(ChatFormat::kMaxMessageLength);
+    }
     const bool toAll = r.type == ChatFormat::kTypeEverybody;
     const QString toName = toAll ? tr("所有人") : GetNickNameByMeetingUserID(to);
     const QString fromName = GetNickNameByMeetingUserID(from);
     if (fromName.isEmpty())
         qInfo() << "[APP]SetReceivedMessage: the sender is not in the meeting:" << from;
-    OutputMsg(fromName, toName, r.message, toAll ? ChatFormat::KindEverybody : ChatFormat::KindPrivate,
+    OutputMsg(fromName, toName, text, toAll ? ChatFormat::KindEverybody : ChatFormat::KindPrivate,
               kDirectionReceived, false);
     tellTipBarOfUnread();
     return true;
@@ -387,7 +405,8 @@ void ChatWidget::clearMessage()
     for (ChatMessageWidget* bubble : m_listMsgWidgets) {
         if (QListWidgetItem* item = bubble->listItem())
             m_pWidgetMsgList->removeItemWidget(item);
-        bubble->setParent(nullptr);
+        // Deleted where it is: taken out of the list's viewport first, each
+        // bubble would change its font and lay its whole text out again.
         bubble->hide();
         delete bubble;
     }

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/PaintedScroll.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
@@ -67,14 +68,12 @@ void ComboBoxForChatUserItemList::resetItemList()
         return;
     m_iCurrent = m_pCombo->currentIndex();
     m_iTotalHeight = m_pCombo->count() * kRowHeight;
-    m_iScroll = qBound(0, m_iScroll, maxScroll());
+    m_iScroll = PaintedScroll::clamp(m_iScroll, m_iTotalHeight, height());
 }
-
-int ComboBoxForChatUserItemList::maxScroll() const { return qMax(0, m_iTotalHeight - height()); }
 
 void ComboBoxForChatUserItemList::addCurStartPosY(int d)
 {
-    m_iScroll = qBound(0, m_iScroll - d, maxScroll());
+    m_iScroll = PaintedScroll::clamp(m_iScroll - d, m_iTotalHeight, height());
     update();
 }
 
@@ -118,14 +117,10 @@ void ComboBoxForChatUserItemList::mouseMoveEvent(QMouseEvent* event)
 
 void ComboBoxForChatUserItemList::wheelEvent(QWheelEvent* event)
 {
-    int d = 0;
-    if (!event->pixelDelta().isNull() && event->pixelDelta().y() != 0)
-        d = event->pixelDelta().y();
-    else if (event->angleDelta().y() != 0)
-        d = int(std::lround(event->angleDelta().y() / 8.0));
-    if (d != 0)
-        addCurStartPosY(d);
     event->accept();
+    int iStep = 0;
+    if (PaintedScroll::wheelStep(event, iStep))
+        addCurStartPosY(-iStep);
 }
 
 void ComboBoxForChatUserItemList::paintEvent(QPaintEvent*)

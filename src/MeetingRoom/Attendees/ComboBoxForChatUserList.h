@@ -52,7 +52,6 @@ private:
         int index = -1;
     };
     int rowAt(const QPoint& pt) const;
-    int maxScroll() const;
 
     QList<Row*> m_rows;
     QPointer<QWidget> m_pOwner;

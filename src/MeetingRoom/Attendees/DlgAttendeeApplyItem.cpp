@@ -1,6 +1,7 @@
 #include "MeetingRoom/Attendees/DlgAttendeeApplyItem.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/AvatarColour.h"
 #include "HubFont.h"
 #include "MeetingRoom/Attendees/CheckInResources.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -36,12 +37,6 @@ const QImage& refuseImage()
     return img;
 }
 
-QColor avatarColor(int iColor)
-{
-    static const QColor kColors[] = {QColor(112, 98, 248), QColor(94, 176, 242), QColor(95, 203, 146),
-                                     QColor(195, 109, 241)};
-    return kColors[(iColor % 4 + 4) % 4];
-}
 } // namespace
 
 DlgAttendeeApplyItem::DlgAttendeeApplyItem(QWidget* parent) : QWidget(parent)
@@ -93,7 +88,7 @@ void DlgAttendeeApplyItem::paintEvent(QPaintEvent*)
         painter.drawImage(rcAvatar, round);
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(avatarColor(m_iColor));
+        painter.setBrush(AvatarColour::of(m_iColor));
         painter.drawEllipse(rcAvatar);
         painter.setPen(QColor(QStringLiteral("#FFFFFF")));
         painter.drawText(rcAvatar, Qt::AlignCenter, m_qstrShortName);

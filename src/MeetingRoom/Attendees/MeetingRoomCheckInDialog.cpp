@@ -10,6 +10,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
+#include "SaveCaptureExclusion.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
@@ -136,14 +137,7 @@ void MeetingRoomCheckInDialog::connectSignals()
             hide();
     });
     QGlobalData& hub = QGlobalData::Instance();
-    connect(&hub, &QGlobalData::sigWBBtnPressSave, this, [this](QWidget*) {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, true, false);
-    });
-    connect(&hub, &QGlobalData::sigWBBtnPressSaveEnd, this, [this] {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, false, false);
-    });
+    SaveCaptureExclusion::follow(this);
     connect(&hub, &QGlobalData::sigShowMainWidget, this, &QWidget::hide);
 }
 

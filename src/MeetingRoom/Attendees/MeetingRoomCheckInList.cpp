@@ -1,6 +1,7 @@
 #include "MeetingRoom/Attendees/MeetingRoomCheckInList.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/PaintedScroll.h"
 #include "HubFont.h"
 #include "MeetingRoom/Attendees/CheckInResources.h"
 #include "QGlobalFunc.h"
@@ -122,11 +123,7 @@ void MeetingRoomCheckInList::slotUpdateCheckInList()
 
 void MeetingRoomCheckInList::clampStartPosY()
 {
-    const int iMax = m_iAllItemHeight - height();
-    if (m_iCurStartPosY > iMax)
-        m_iCurStartPosY = iMax;
-    if (m_iCurStartPosY < 0)
-        m_iCurStartPosY = 0;
+    m_iCurStartPosY = PaintedScroll::clamp(m_iCurStartPosY, m_iAllItemHeight, height());
 }
 
 void MeetingRoomCheckInList::addCurStartPosY(int iDelta)
@@ -303,9 +300,7 @@ void MeetingRoomCheckInList::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->pos();
     if (m_bPressScrollbar) {
-        const int iThumbTop = pos.y() - m_rectScrollbar.height() / 2;
-        m_iCurStartPosY = height() > 0 ? int(double(m_iAllItemHeight) * (double(iThumbTop) / height())) : 0;
-        clampStartPosY();
+        m_iCurStartPosY = PaintedScroll::thumbOffset(pos.y(), m_rectScrollbar.height(), m_iAllItemHeight, height());
         update();
         m_ptLastPos = pos;
         return;
@@ -339,11 +334,11 @@ void MeetingRoomCheckInList::leaveEvent(QEvent* event)
 
 void MeetingRoomCheckInList::wheelEvent(QWheelEvent* event)
 {
-    if (!event->pixelDelta().isNull())
-        m_iCurStartPosY -= event->pixelDelta().y();
-    else if (!event->angleDelta().isNull())
-        m_iCurStartPosY -= qRound(event->angleDelta().y() / 8.0);
+    event->accept();
+    int iStep = 0;
+    if (!PaintedScroll::wheelStep(event, iStep))
+        return;
+    m_iCurStartPosY += iStep;
     clampStartPosY();
     update();
-    event->accept();
 }

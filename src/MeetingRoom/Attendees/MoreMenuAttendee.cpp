@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "MeetingRoom/Attendees/RetrieveHost.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -80,8 +81,6 @@ void MoreMenuAttendee::on_toolButtonAllCloseCamera_clicked()
 
 void MoreMenuAttendee::on_toolButtonRetrieveHost_clicked()
 {
-    qInfo() << "[APP]on_toolButtonRetrieveHost_clicked";
-    const CCustomerInfo self = *QGlobalData::Instance().GetLocalVideoCtrlPtr()->GetCustomerInfo();
-    CZelSignalHelper::GetInstance()->RetrieveHost(self);
+    RetrieveHost::ask();
     hide();
 }

@@ -1,7 +1,7 @@
 #include "MeetingRoom/Breakout/DiscussGroupMoveTo.h"
 
 #include "Common/GenerateResources.h"
-#include "MeetingRoom/Breakout/BreakoutScroll.h"
+#include "Component/PaintedScroll.h"
 #include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
 #include "QGlobalData.h"
 #include "ZelSignalHelper.h"
@@ -48,7 +48,7 @@ void DiscussGroupMoveTo::updateDiscussGroupInfo(const QVector<DiscussionGroupDat
 
 void DiscussGroupMoveTo::clampOffset()
 {
-    m_iCurStartPosY = BreakoutScroll::clamp(m_iCurStartPosY, m_iTotalHeight, usableHeight());
+    m_iCurStartPosY = PaintedScroll::clamp(m_iCurStartPosY, m_iTotalHeight, usableHeight());
 }
 
 void DiscussGroupMoveTo::paintEvent(QPaintEvent*)
@@ -153,7 +153,7 @@ void DiscussGroupMoveTo::wheelEvent(QWheelEvent* event)
 {
     event->accept();
     int iStep = 0;
-    if (!BreakoutScroll::wheelStep(event, iStep))
+    if (!PaintedScroll::wheelStep(event, iStep))
         return;
     m_iCurStartPosY += iStep;
     clampOffset();

@@ -1,9 +1,9 @@
 #include "MeetingRoom/Breakout/GroupDiscussionAssign.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/PaintedScroll.h"
 #include "HubFont.h"
 #include "MeetingRoom/Breakout/BreakoutResources.h"
-#include "MeetingRoom/Breakout/BreakoutScroll.h"
 #include "QGlobalData.h"
 #include "ZelSignalHelper.h"
 
@@ -89,7 +89,7 @@ void AssignMyWidget::checkOffset()
 
 void AssignMyWidget::clampOffset()
 {
-    m_iCurStartPosY = BreakoutScroll::clamp(m_iCurStartPosY, m_iTotalHeight, height());
+    m_iCurStartPosY = PaintedScroll::clamp(m_iCurStartPosY, m_iTotalHeight, height());
 }
 
 std::vector<DiscussionPersonData> AssignMyWidget::GetCheckedPerson() const
@@ -183,7 +183,7 @@ void AssignMyWidget::mouseMoveEvent(QMouseEvent* event)
         return;
     const QPoint pt = event->pos();
     if (m_bScrollBarPress && m_iTotalHeight > 0)
-        m_iCurStartPosY = int(double(m_iTotalHeight) * (pt.y() - m_iScrollBarLen / 2) / height());
+        m_iCurStartPosY = PaintedScroll::thumbOffset(pt.y(), m_iScrollBarLen, m_iTotalHeight, height());
     else if (m_bMousePress)
         m_iCurStartPosY += m_ptLastPos.y() - pt.y();
     else
@@ -204,7 +204,7 @@ void AssignMyWidget::wheelEvent(QWheelEvent* event)
 {
     event->accept();
     int iStep = 0;
-    if (!BreakoutScroll::wheelStep(event, iStep))
+    if (!PaintedScroll::wheelStep(event, iStep))
         return;
     m_iCurStartPosY += iStep;
     clampOffset();

@@ -3,6 +3,8 @@
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "Component/AvatarColour.h"
+#include "Component/PaintedScroll.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -33,14 +35,6 @@ QFont treeFont(int iPixelSize)
     QFont font(QStringLiteral("PingFangSC-Regular"));
     font.setPixelSize(iPixelSize);
     return font;
-}
-
-// Avatar colours by face-colour index.
-QColor faceColour(int iIndex)
-{
-    static const QColor colours[] = {QColor(112, 98, 248), QColor(94, 176, 242), QColor(95, 203, 146),
-                                     QColor(195, 109, 241)};
-    return colours[(iIndex >= 0 && iIndex < 4) ? iIndex : 1];
 }
 
 QRect at(const QRect& item, int x, int y, int w, int h) { return QRect(item.left() + x, item.top() + y, w, h); }
@@ -322,8 +316,7 @@ void GroupDiscussionPersonInfo::rebuildShown()
 
 void GroupDiscussionPersonInfo::clampOffset()
 {
-    const int iMax = m_iTotalHeight - height();
-    m_iCurStartPosY = iMax < 1 ? 0 : qBound(0, m_iCurStartPosY, iMax);
+    m_iCurStartPosY = PaintedScroll::clamp(m_iCurStartPosY, m_iTotalHeight, height());
 }
 
 void GroupDiscussionPersonInfo::foldGroupPerson(int iRow)
@@ -439,7 +432,7 @@ void GroupDiscussionPersonInfo::drawMemberRow(QPainter& painter, DiscussionPerso
     const QRect& item = row.rcItem;
     const CVideoCtrl* record = QGlobalData::Instance().GetVideoCtrPtrByUserID(row.qstrUserId.toStdString());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(faceColour(record ? record->m_iFaceColor : 1));
+    painter.setBrush(AvatarColour::of(record ? record->m_iFaceColor : 1));
     const QRect avatar = at(item, 32, 0, 32, 32);
     painter.drawEllipse(avatar);
     painter.setBrush(Qt::NoBrush);

@@ -3,6 +3,7 @@
 
 #include "CGlobal.h"
 #include "Common/Toast.h"
+#include "Component/PaintedScroll.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Attendees/MeetingModifyNameDlg.h"
 #include "ZelSignalHelper.h"
@@ -70,8 +71,7 @@ void GroupDiscussionPersonInfo::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pt = event->pos();
     if (m_bScrollBarPress && m_iTotalHeight > 0 && height() > 0) {
-        m_iCurStartPosY = int(double(m_iTotalHeight) * (pt.y() - m_iScrollBarLen / 2) / height());
-        clampOffset();
+        m_iCurStartPosY = PaintedScroll::thumbOffset(pt.y(), m_iScrollBarLen, m_iTotalHeight, height());
         m_ptLastPos = pt;
     } else if (m_bMousePress) {
         m_iCurStartPosY += m_ptLastPos.y() - pt.y();
@@ -105,14 +105,8 @@ void GroupDiscussionPersonInfo::wheelEvent(QWheelEvent* event)
 {
     event->accept();
     int iStep = 0;
-    if (!event->pixelDelta().isNull()) {
-        iStep = -event->pixelDelta().y();
-    } else {
-        auto eighth = [](int v) { return int(std::floor(v / 8.0 + 0.5)); };
-        if (eighth(event->angleDelta().x()) == 0 && eighth(event->angleDelta().y()) == 0)
-            return;
-        iStep = -eighth(event->angleDelta().y());
-    }
+    if (!PaintedScroll::wheelStep(event, iStep))
+        return;
     m_iCurStartPosY += iStep;
     clampOffset();
     update();

@@ -510,7 +510,7 @@ public:
     ShareDesktopScreenFrame* GetShareDesktopFramePtr() const { return m_pShareDesktopFrame; }
     ChatWidget* GetChatWidgetPtr() const { return m_pChatWidget; }
     ToolBarMoreWidget* GetToolBarMorePtr() const { return m_pToolBarMore; }
-    DlgShareOtherTipBar* GetShareOtherTipBarPtr() const { return m_pShareOtherTipBar; }
+    DlgShareOtherTipBar* GetShareOtherTipBarPtr() const;
     MainUIMeetingShareDlg* GetMeetingShareDlgPtr() const { return m_pMeetingShareDlg; }
     MeetingMoreSettingsBasicSettingDlg* GetBasicSettingDlgPtr() const { return m_pBasicSettingDlg; }
     MeetingMoreSettingsAudioSettingDlg* GetAudioSettingDlgPtr() const { return m_pAudioSettingDlg; }
@@ -915,7 +915,6 @@ private:
     // Pieces of the layout and panels, the toolbar and the attendee panel
     // that the refresh and the answers call; the side-panel layout fills them.
     void alignDropButtonWith(QPushButton* pButton);
-    void shareSelectedSource(int iShareType, int iIndex);
     void relayoutAttendeePopup(int iLocalRole);
     void closeShareFromPrompt();
     // Asks for the main screen's share after a share-code entry.
@@ -970,7 +969,8 @@ private:
     MeetingRoomGroupDiscussion* m_pGroupDiscussion = nullptr;
     DlgQosMonitor* m_pQosMonitor = nullptr;
     VideoSettingPopWindow* m_pVideoSettingWnd = nullptr;
-    DlgShareOtherTipBar* m_pShareOtherTipBar = nullptr;
+    // Floats without parent over the extended screen: deleted with the room.
+    QPointer<DlgShareOtherTipBar> m_pShareOtherTipBar;
     MeetingMoreSettingsSubtitleSettingDlg* m_pSubtitleSettingDlg = nullptr;
     ShareDesktopScreenFrame* m_pShareDesktopFrame = nullptr;
     MeetingRoomGroupDiscussionIn* m_pGroupDiscussionIn = nullptr;

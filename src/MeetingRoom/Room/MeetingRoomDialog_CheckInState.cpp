@@ -3,8 +3,6 @@
 // pushes it to the more menu; the tag and the dialog read it.
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
-#include "MeetingRoom/Video/CVideoCtrl.h"
-#include "MeetingRoom/Attendees/CheckInText.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
@@ -13,17 +11,11 @@
 
 void MeetingRoomDialog::InitMoreMenuSlotMap()
 {
-    // The local user's own check-in answered: the menu then offers to view it.
-    connect(SDKSignal::Get(), &SDKSignal::sigSignInUpdateResp, this, [](const QString& qstrParam) {
-        tagCheckInItem answer;
-        if (!CheckInText::readAttendee(qstrParam, answer, true)) {
-            qWarning() << "[APP]sigSignInUpdateResp parse json error";
-            return;
-        }
+    // The local user's own check-in answered: the menu then offers to view
+    // it. The answer is to the local request whatever it names; its record
+    // is the check-in dialog's.
+    connect(SDKSignal::Get(), &SDKSignal::sigSignInUpdateResp, this, [] {
         QGlobalData& hub = QGlobalData::Instance();
-        const CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
-        if (!local || answer.qstrUuid.isEmpty() || local->GetUserID() != answer.qstrUuid.toStdString())
-            return;
         qInfo() << "[APP]sigSignInUpdateResp: the local user checked in";
         hub.m_bSignedIn = true;
         emit hub.sigSigninStatusChange();

@@ -252,12 +252,16 @@ void MeetingRoomDialog::DeInitChildDlg()
     deleteAndClear(MeetingRoomCheckInDialog::s_pInst);
     deleteAndClear(VideoSettingPopWindow::s_pInst);
     m_pVideoSettingWnd = nullptr;
-    // The tags, the button and the tip bar are children of the video area
-    // and go with the form.
+    // Over the extended screen the viewer tip bar is a window of its own.
+    delete m_pShareOtherTipBar.data();
+    // The tags and the button are children of the video area and go with
+    // the form.
     m_pScreenTimeTag = nullptr;
     m_pScreenTag = nullptr;
     m_pWidgetFullScreenButton = nullptr;
 }
+
+DlgShareOtherTipBar* MeetingRoomDialog::GetShareOtherTipBarPtr() const { return m_pShareOtherTipBar.data(); }
 
 void MeetingRoomDialog::ReleaseChildDlg()
 {

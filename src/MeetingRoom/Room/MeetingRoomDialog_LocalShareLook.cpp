@@ -156,7 +156,9 @@ void MeetingRoomDialog::requestShareCodeShare()
     ExtendScreenManager::GetInstance()->GetMainScrSize(iWidth, iHeight);
     const int iResult = CZelSignalHelper::GetInstance()->RequestpermissionShareScreen(iWidth, iHeight, 2, 1);
     if (iResult == 0) {
-        shareSelectedSource(1, 0);
+        // The main screen, as a picker's choice of it would: the grant
+        // message that follows starts the capture and shows the tip bar.
+        share_slotSelectShareSourceConfirm(1, 0);
         return;
     }
     qInfo() << "[APP]EnterWithShareCode Request failed, result:" << iResult;
@@ -167,15 +169,6 @@ void MeetingRoomDialog::requestShareCodeShare()
     Toast::showTipMeetingRoom(tr("请求共享屏幕接口失败"), this, nullptr, QString(), 3000, true);
 }
 
-void MeetingRoomDialog::shareSelectedSource(int iShareType, int iIndex)
-{
-    // The picker's confirmation comes with screen sharing; the share-code
-    // path shares the main screen, which ends in the share frame.
-    qInfo() << "[APP]shareSelectedSource" << iShareType << iIndex;
-    ShareManager::GetInstance()->SetShareTypeAndIndex(iShareType, iIndex);
-    QGlobalData::Instance().SetMySelfShare(true);
-    share_showShareFrame(iShareType, false);
-}
 
 void MeetingRoomDialog::share_HideLumoWhiteBoard()
 {

@@ -39,13 +39,6 @@ QString nickOf(MeetingRoomDialog& room, const std::string& strUserId)
     return QString::fromStdString(room.GetNickNameByMeetingUserID(strUserId.c_str()));
 }
 
-// The second screen's layout goes back to the room's after another's screen share.
-bool isDualExtend()
-{
-    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-    return screens->GetUserDualMode() && screens->GetDisplayMode() == ExtendScreenManager::DisplayExtend;
-}
-
 // A sharer the room has a tile for (the local user too): only those are named.
 bool isKnownUser(const std::string& strUserId, const char* pszWhere)
 {
@@ -114,7 +107,7 @@ void MeetingRoomDialog::share_OpenSharescreenBroadcast(uintptr_t wParam, uintptr
     roomToast(RoomShareTexts::opened(nickOf(*this, strSharer), lParam), this);
     ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
     const QWidget* extend = screens->GetExtendScreenWnd();
-    if (extend && extend->isVisible() && isDualExtend()) {
+    if (extend && extend->isVisible() && ExtendScreenManager::GetInstance()->IsDualLayout()) {
         ShareManager::GetInstance()->SetShareTypeAndIndex(1, 0);
         screens->ShareSwitchPrimaryAndExtendScreen(1, 0, false);
     }
@@ -172,7 +165,7 @@ void MeetingRoomDialog::share_CloseSharescreenBroadcast(uintptr_t wParam, uintpt
         closedShareToast(*record, lParam);
     CloseShareUI();
     MeetingRoomShareManager::GetInstance()->HandleOtherOpenShare(QString::fromStdString(strSharer), 0, false, false);
-    if (isDualExtend()) {
+    if (ExtendScreenManager::GetInstance()->IsDualLayout()) {
         ShareManager::GetInstance()->SetShareTypeAndIndex(0, 0);
         ExtendScreenManager::GetInstance()->ShareSwitchPrimaryAndExtendScreen(1, 0, false);
     }

@@ -186,8 +186,7 @@ void MeetingRoomDialog::share_ShowLumoWhiteBoard(const QString& qstrShareUserID,
     qInfo() << "[APP]MeetingRoomDialog::share_ShowLumoWhiteBoard, qstrShareUserName:" << qstrShareUserName
             << ", userID:" << qstrShareUserID << ",bLocalShare:" << bLocalShare << ", bComment:" << bComment;
     ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-    const bool bExtended =
-        screens->GetUserDualMode() && screens->GetDisplayMode() == ExtendScreenManager::DisplayExtend;
+    const bool bExtended = screens->IsDualLayout();
     if (!bComment && !bExtended)
         emit ui->windowTitleWidget->sigMeetingRoomMinimize();
     MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();

@@ -15,12 +15,6 @@
 
 namespace {
 
-bool roomDualDesktop()
-{
-    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-    return screens->GetUserDualMode() && screens->GetDisplayMode() == 2;
-}
-
 } // namespace
 
 void MeetingRoomDialog::InitSubtitleSlotMap()
@@ -50,7 +44,7 @@ void MeetingRoomDialog::onClickAISummaryPlacement(bool bOpen)
     // dialog; otherwise the summary becomes a tab of the side window.
     QGlobalData& hub = QGlobalData::Instance();
     const bool bSharing = hub.IsSelfShare() || ShareManager::GetInstance()->IsShareWhiteboard();
-    if (isRoomBig() || (bSharing && !roomDualDesktop()))
+    if (isRoomBig() || (bSharing && !ExtendScreenManager::GetInstance()->IsDualLayout()))
         emit hub.sigShowDlgAISummary();
     else
         TestShowSideWin();
@@ -68,7 +62,7 @@ void MeetingRoomDialog::onShowDlgAISummary()
 
 void MeetingRoomDialog::onLocalShareClosesSummary(bool bShare)
 {
-    if (!bShare || roomDualDesktop())
+    if (!bShare || ExtendScreenManager::GetInstance()->IsDualLayout())
         return;
     if (IsDlgAISummaryShow())
         m_pDlgAISummary->hide();

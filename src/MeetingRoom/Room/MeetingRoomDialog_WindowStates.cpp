@@ -325,8 +325,7 @@ void MeetingRoomDialog::changeRecordBarWindowState()
 {
     if (!m_pRecordFloatBar)
         return;
-    ExtendScreenManager* extend = ExtendScreenManager::GetInstance();
-    const bool bDual = extend->GetUserDualMode() && extend->GetDisplayMode() == 2;
+    const bool bDual = ExtendScreenManager::GetInstance()->IsDualLayout();
     const bool bSelfShare = QGlobalData::Instance().IsSelfShare();
     if (bSelfShare && !bDual) {
         const QRect rc = QGlobalData::GetCurAvailableRect(DlgShareTipBar::GetInstance(nullptr));

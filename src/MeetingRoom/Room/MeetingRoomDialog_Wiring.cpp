@@ -187,7 +187,7 @@ void MeetingRoomDialog::onWBDulScreenChange()
             return;
         ExtendScreenManager* extend = ExtendScreenManager::GetInstance();
         QWidget* parent = ui->widgetAttendeeVideoLayout;
-        if (extend->GetUserDualMode() && extend->GetDisplayMode() == 2 && extend->GetExtendScreenWnd())
+        if (extend->IsDualLayout() && extend->GetExtendScreenWnd())
             parent = extend->GetExtendScreenWnd();
         qInfo() << "pWBParent:" << parent;
         annotation->SetWBParent(parent);

@@ -9,6 +9,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
+#include "SaveCaptureExclusion.h"
 #include "ZelMeetingDLL.h"
 
 #include <QApplication>
@@ -109,14 +110,7 @@ MeetingMoreSettingsAudioSettingDlg::MeetingMoreSettingsAudioSettingDlg(QWidget* 
 
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     // Out of the whiteboard's saved picture while it is taken.
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, true, false);
-    });
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, false, false);
-    });
+    SaveCaptureExclusion::follow(this);
     connect(&hub, &QGlobalDataSignals::sigHadRefreshMicDevices, this,
             &MeetingMoreSettingsAudioSettingDlg::slotHadRefreshMicDevices);
     connect(&hub, &QGlobalDataSignals::sigHadRefreshSpeakDevices, this,

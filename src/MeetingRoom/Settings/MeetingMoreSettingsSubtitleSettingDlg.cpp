@@ -8,6 +8,7 @@
 #include "PlatformOperateMac.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
+#include "SaveCaptureExclusion.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -45,14 +46,7 @@ MeetingMoreSettingsSubtitleSettingDlg::MeetingMoreSettingsSubtitleSettingDlg(QWi
     m_form.pbClose->hide();
 
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, true, false);
-    });
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, false, false);
-    });
+    SaveCaptureExclusion::follow(this);
     connect(&hub, &QGlobalDataSignals::sigShowMainWidget, this, [this](int, const QString&) { close(); });
 }
 

@@ -5,12 +5,13 @@
 #include "Common/RtcHelper.h"
 #include "Component/MeetingRoomCombox.h"
 #include "Component/WidgetMacTitle.h"
+#include "mainui_setting_videodlg.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/RTCRenderCallback.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
+#include "SaveCaptureExclusion.h"
 #include "ZelMeetingDLL.h"
-#include "mainui_setting_videodlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,14 +60,7 @@ VideoSettingPopWindow::VideoSettingPopWindow(QWidget* parent) : QDialog(parent)
     m_pLblTitle->setAlignment(Qt::AlignCenter);
 
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, true, false);
-    });
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, false, false);
-    });
+    SaveCaptureExclusion::follow(this);
     m_pCkxClarity->setChecked(settings.IsVideoClarityFirst());
     connect(m_pCkxClarity, &QCheckBox::clicked, this, [](bool checked) {
         CGlobal::Instance().SetVideoClarityFirst(checked);

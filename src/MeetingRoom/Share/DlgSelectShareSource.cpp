@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
+#include "Component/PlainToolTip.h"
 #include "Component/WidgetMacTitle.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
@@ -10,6 +11,7 @@
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
+#include "SaveCaptureExclusion.h"
 
 #include "CGlobal.h"
 #include "PlatformOperateMac.h"
@@ -107,14 +109,7 @@ DlgSelectShareSource::DlgSelectShareSource(QWidget* parent) : QDialog(parent)
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     connect(&hub, &QGlobalDataSignals::sigShowMainWidget, this, [this](int, const QString&) { unselectAndClose(); });
     // Out of a whiteboard picture while it is saved.
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, true, false);
-    });
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, false, false);
-    });
+    SaveCaptureExclusion::follow(this);
     on_pbShareAudio_clicked(false);
     on_pushButtonSmoothFirst_clicked(false);
 }
@@ -314,7 +309,7 @@ void DlgSelectShareSource::addTile(const QString& qstrText, const QPixmap& pixma
             name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             name->setText(metrics.elidedText(qstrName, Qt::ElideRight, kElideWidth));
         }
-        name->setToolTip(qstrName);
+        name->setToolTip(PlainToolTip::of(qstrName));
     }
     m_vecLabels.push_back(name);
 
@@ -375,6 +370,8 @@ void DlgSelectShareSource::selectTile(int iIndex)
     setTileLook(iIndex, true);
 }
 
+// No event processing here: a second click on OK waiting in the queue would
+// confirm again, asking for a second share.
 void DlgSelectShareSource::UnselectItem(int iIndex)
 {
     setTileLook(iIndex, false);

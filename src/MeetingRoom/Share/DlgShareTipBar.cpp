@@ -8,6 +8,7 @@
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
+#include "SaveCaptureExclusion.h"
 #include "ZelMeetingDLL.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QScreen>
 
 #include <limits>
+#include <utility>
 
 namespace {
 constexpr int kTipCounterPad = 56;   // icon and margins of a counter section
@@ -67,12 +69,18 @@ QPainterPath tipRounded(const QRect& rc, bool bLeft, bool bRight)
 }
 } // namespace
 
+DlgShareTipBar* DlgShareTipBar::s_pInst = nullptr;
+
 DlgShareTipBar* DlgShareTipBar::GetInstance(QWidget* parent)
 {
-    static DlgShareTipBar* s_pInst = nullptr;
     if (!s_pInst)
         s_pInst = new DlgShareTipBar(parent);
     return s_pInst;
+}
+
+void DlgShareTipBar::Release()
+{
+    delete std::exchange(s_pInst, nullptr);
 }
 
 DlgShareTipBar::DlgShareTipBar(QWidget* parent) : QWidget(parent), m_font(MakeDefaultFont(14))
@@ -88,6 +96,9 @@ DlgShareTipBar::DlgShareTipBar(QWidget* parent) : QWidget(parent), m_font(MakeDe
     hide();
     connectSignals();
 }
+
+// The subtitle strip has no parent: it goes with the bar.
+DlgShareTipBar::~DlgShareTipBar() { delete m_pSubtitleArea; }
 
 void DlgShareTipBar::connectSignals()
 {
@@ -147,14 +158,7 @@ void DlgShareTipBar::connectSignals()
         if (isVisible())
             TestShowSubtitle(bOpen);
     });
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, true, false);
-    });
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, false, false);
-    });
+    SaveCaptureExclusion::follow(this);
 }
 
 void DlgShareTipBar::SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
@@ -189,7 +193,10 @@ void DlgShareTipBar::onPrivilegeApply(int n)
 void DlgShareTipBar::ResetSize()
 {
     const QFontMetrics fm(m_font);
-    m_iShareWidth = kShareWidth;
+    // Room for the share text and for the pause text that may replace it
+    // without a new measure, in the font at hand; at least the usual width.
+    const int ownTexts = qMax(fm.horizontalAdvance(tr("您当前正在共享")), fm.horizontalAdvance(tr("您的共享已暂停")));
+    m_iShareWidth = qMax(int(kShareWidth), ownTexts + kTipSharePad);
     if (m_qstrShareText.isEmpty())
         m_qstrShareText = tr("您当前正在共享");
     if (ShareManager::GetInstance()->IsOtherShare()) {
@@ -395,20 +402,11 @@ void DlgShareTipBar::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    int left = 0;
-    int top = QGlobalData::GetCurAvailableRect(this).top();
-    if (primary)
-        top = qMin(top, primary->availableGeometry().top());
-    int right = 0;
-    int bottom = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect av = screen->availableGeometry();
-        left = qMin(left, av.left());
-        top = qMin(top, av.top());
-        right = qMax(right, av.right());
-        bottom = qMax(bottom, av.bottom());
-    }
+    const QRect screens = ExtendScreenManager::GetAvailableUnion();
+    const int left = screens.left();
+    const int top = qMin(screens.top(), QGlobalData::GetCurAvailableRect(this).top());
+    const int right = screens.right();
+    const int bottom = screens.bottom();
     const int w = width();
     const int tw = bar->width();
     const int th = bar->height();
@@ -542,7 +540,7 @@ void DlgShareTipBar::TestShowSubtitle(bool bShow)
 {
     QGlobalData& hub = QGlobalData::Instance();
     ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-    if (bShow && screens->GetUserDualMode() && screens->GetDisplayMode() == 2) {
+    if (bShow && screens->IsDualLayout()) {
         // The room's own box shows on the other screen.
         if (m_pSubtitleArea)
             m_pSubtitleArea->hide();

@@ -26,6 +26,9 @@ public:
 
     // Creates the bar on first use.
     static DlgShareTipBar* GetInstance(QWidget* parent);
+    // Deletes the bar; the next GetInstance makes a new one.
+    static void Release();
+    ~DlgShareTipBar() override;
 
     // Zeroes both counters.
     void ResetData();
@@ -83,6 +86,7 @@ protected:
 
 private:
     explicit DlgShareTipBar(QWidget* parent);
+    static DlgShareTipBar* s_pInst;
     void connectSignals();
     void onShowShareTipBar(bool bShow);
     void onShareToolMove();

@@ -11,6 +11,7 @@
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
+#include "SaveCaptureExclusion.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
@@ -125,14 +126,7 @@ void DlgShareToolBar::connectSignals()
     connect(this, &DlgShareToolBar::sigShareTipMove, this, &DlgShareToolBar::onShareTipMove);
 
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, true, false);
-    });
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, false, false);
-    });
+    SaveCaptureExclusion::follow(this);
     connect(&hub, &QGlobalDataSignals::sigLocalRoleChange, this, [this](int) {
         m_bShowMoreMenu = false;
         update();   // the end button's label follows the role
@@ -288,8 +282,16 @@ void DlgShareToolBar::paintButton(QPainter& p, int id, const QImage& icon, const
         path.addRoundedRect(rc, 4, 4);
         p.fillPath(path, QColor(QStringLiteral("#19FFFFFF")));
     }
-    p.drawImage(QRect(b.contentX, rc.top() + 6, kBarIconSize, kBarIconSize), icon);
-    p.drawText(QRect(rc.left(), rc.top() + 36, rc.width(), 17), Qt::AlignHCenter | Qt::AlignTop, label);
+    const int iconTop = rc.top() + 6;
+    p.drawImage(QRect(b.contentX, iconTop, kBarIconSize, kBarIconSize), icon);
+    // The label's line as the font measures it: at the foot of the button,
+    // never over the icon, centred under it and wider than the button when
+    // the text needs it (the bar keeps room between its buttons).
+    const QFontMetrics fm = p.fontMetrics();
+    const int labelTop = qMax(iconTop + kBarIconSize, rc.bottom() + 1 - fm.height());
+    const int labelWidth = qMax(rc.width(), fm.horizontalAdvance(label));
+    const QRect labelRect(rc.center().x() + 1 - labelWidth / 2, labelTop, labelWidth, rc.bottom() + 1 - labelTop);
+    p.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop, label);
 }
 
 void DlgShareToolBar::paintArrow(QPainter& p, int id, bool bDown)
@@ -365,18 +367,11 @@ void DlgShareToolBar::mouseMoveEvent(QMouseEvent* event)
     int ny = m_ptPressWindow.y() + event->globalPos().y() - m_ptPressGlobal.y();
 
     // Anywhere inside the available areas of all screens.
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    int left = 0;
-    int top = primary ? primary->availableGeometry().top() : 0;
-    int right = 0;
-    int bottom = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect av = screen->availableGeometry();
-        left = qMin(left, av.left());
-        top = qMin(top, av.top());
-        right = qMax(right, av.right());
-        bottom = qMax(bottom, av.bottom());
-    }
+    const QRect screens = ExtendScreenManager::GetAvailableUnion();
+    const int left = screens.left();
+    const int top = screens.top();
+    const int right = screens.right();
+    const int bottom = screens.bottom();
     nx = qMax(nx, left);
     ny = qMax(ny, top);
     if (nx + kWidth > right)

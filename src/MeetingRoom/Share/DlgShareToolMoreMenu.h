@@ -60,6 +60,9 @@ public:
     State CurrentState() const;
 
     static DlgShareToolMoreMenu* GetInstance(QWidget* parent = nullptr);
+    // Kept for callers of the room's more menu: the check-in row follows the
+    // role and the running check-in, not this.
+    void SetCheckInTag(bool) {}
 
     // The row's rectangle as last painted (null when not painted).
     QRect rowRect(Row id) const;
@@ -69,8 +72,6 @@ signals:
     void sigShowShareToolMoreMenu(bool bShow);
     void sigShareToolMoreMenuClickMeetingSet();
     void sigShareToolMoreMenuClickCheckIn();
-    void sigShareToolMoreMenuClickLocalRecord();
-    void sigShareToolMoreMenuClickSubtitle();
     void sigShareToolMoreMenuClickAudioSet();
     void sigShareToolMoreMenuClickVideoSet();
     void sigShareToolMoreMenuClickGroupDiscuss();

@@ -253,14 +253,36 @@ QRect ExtendScreenManager::GetInShareScreenRectForAnnonate() const
     return sharesSecondScreen() ? m_rcSecondFull : m_rcPrimaryFull;
 }
 
+// Both displays in one unit, the screens' own geometry: a request for the
+// primary display must not carry device pixels where the second's does not.
+QRect ExtendScreenManager::GetAvailableUnion()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    int left = 0;
+    int top = primary ? primary->availableGeometry().top() : 0;
+    int right = 0;
+    int bottom = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect av = screen->availableGeometry();
+        left = qMin(left, av.left());
+        top = qMin(top, av.top());
+        right = qMax(right, av.right());
+        bottom = qMax(bottom, av.bottom());
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 void ExtendScreenManager::GetMainScrSize(int& iWidth, int& iHeight) const
 {
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
         return;
-    const QSize size = primary->size() * primary->devicePixelRatio();
-    iWidth = size.width();
-    iHeight = size.height();
+    iWidth = primary->geometry().width();
+    iHeight = primary->geometry().height();
+    if (m_dPrimaryScale > 0.01) {
+        iWidth = int(iWidth * m_dPrimaryScale);
+        iHeight = int(iHeight * m_dPrimaryScale);
+    }
 }
 
 void ExtendScreenManager::GetSecondScrSize(int& iWidth, int& iHeight) const

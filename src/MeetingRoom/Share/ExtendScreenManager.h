@@ -43,8 +43,9 @@ public:
     bool QueryDisplayMode();
     // Switches two displays to clone (1) or extend (2). Always true.
     bool SetSecondaryDisplayMode(int iMode);
-    // Both windows share the two screens: dual mode on, displays extended.
-    bool IsDualLayout() const { return GetUserDualMode() && m_iDisplayMode == DisplayExtend; }
+    // Both windows share the two screens: dual mode on, displays extended
+    // (an unknown display mode is asked for first).
+    bool IsDualLayout() { return GetUserDualMode() && GetDisplayMode() == DisplayExtend; }
     // Re-reads the four screen rectangles and the primary screen's scale.
     void GetScreenQRects();
     // The primary screen's device-pixel scale; 1.0 until measured.
@@ -60,11 +61,16 @@ public:
     // 1, else the primary (available and full geometry).
     QRect GetInShareScreenRect() const;
     QRect GetInShareScreenRectForAnnonate() const;
-    // Size of the main screen in pixels; both stay as they are without a screen.
+    // Size of the main (second) screen in the screens' own unit, the one of
+    // their geometry; both stay as they are without a screen.
     void GetMainScrSize(int& iWidth, int& iHeight) const;
     void GetSecondScrSize(int& iWidth, int& iHeight) const;
     // Share types 1, 4, 5 and 7 show a whole display.
     static bool IsShareSameToDesktop(int iShareType);
+    // Where a floating bar may be dragged: the union of the available areas
+    // of all screens, edges inclusive; its left edge is at most 0, its right
+    // and bottom edges at least 0.
+    static QRect GetAvailableUnion();
 
     // Window placement over one or two screens
     // Lays the room and the extended-screen window out for the running share,

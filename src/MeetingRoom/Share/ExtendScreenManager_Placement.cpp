@@ -23,11 +23,6 @@ namespace {
 const char* const kSwitchTipIcon = ":/Image/video/tishi_2x.png";
 constexpr int kSwitchTipMs = 3000;
 
-bool isWholeDisplay(int iShareType)
-{
-    return iShareType == 1 || iShareType == 4 || iShareType == 5 || iShareType == 7;
-}
-
 // A centre on no screen counts as the primary screen.
 QScreen* screenUnderCentre(const QWidget* pWidget)
 {
@@ -39,12 +34,6 @@ qint64 overlapArea(const QRect& a, const QRect& b)
 {
     const QRect both = a.intersected(b);
     return both.isEmpty() ? 0 : qint64(both.width()) * both.height();
-}
-
-// Both screens in use: the user's dual choice with the displays extended.
-bool isDualLayout(const ExtendScreenManager& screens)
-{
-    return screens.m_bUserSetDualMode && screens.m_iDisplayMode == ExtendScreenManager::DisplayExtend;
 }
 
 // Where the room lies now is where it belongs; a room centred on no screen,
@@ -97,7 +86,7 @@ bool ExtendScreenManager::ShareSwitchPrimaryAndExtendScreen(int iShareType, int 
         return false;
     }
     GetScreenQRects();
-    if (isDualLayout(*this)) {
+    if (IsDualLayout()) {
         if (!share->IsOtherShare())
             MeShareTwoScreenShow(pRoom, iShareType, iSelIdx);
         else if (!share->IsOtherShareBoard())
@@ -122,7 +111,7 @@ void ExtendScreenManager::UnShareSwitchPrimaryAndExtendScreen()
     if (pRoom->IsFullScreen())
         qInfo() << "[APP]Meeting Room is FullScreen";
     GetScreenQRects();
-    if (isDualLayout(*this))
+    if (IsDualLayout())
         NoShareTwoScreenShow(pRoom, true);
     else
         NoShareOneScreenShow(pRoom);
@@ -163,7 +152,7 @@ bool ExtendScreenManager::UserSwitchPrimaryAndExtendScreen(bool bIsManualSwitch,
     if (bIsManualSwitch)
         m_bMainWndInPrimary = !m_bMainWndInPrimary;
     GetScreenQRects();
-    if (!isDualLayout(*this)) {
+    if (!IsDualLayout()) {
         NoShareOneScreenShow(pRoom);
         return true;
     }
@@ -193,7 +182,7 @@ void ExtendScreenManager::MeShareTwoScreenShow(MeetingRoomDialog* pRoom, int iSh
 {
     qInfo() << QStringLiteral("MeShareTwoScreenShow：iShareType=") << iShareType;
     QRect rcTarget;
-    if (isWholeDisplay(iShareType)) {
+    if (IsShareSameToDesktop(iShareType)) {
         recordRoomScreen(*this, pRoom);
         // The room goes to the display that is not shared.
         rcTarget = iSelIdx == 0 ? m_rcSecond : m_rcPrimary;

@@ -48,12 +48,6 @@ QWidget* shareRoomToolbar()
     return room ? room->GetRoomToolbarPtr() : nullptr;
 }
 
-bool shareDualExtend()
-{
-    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-    return screens->GetUserDualMode() && screens->GetDisplayMode() == ExtendScreenManager::DisplayExtend;
-}
-
 bool shareKitBusy()
 {
     DlgWhiteBoard::InitWBSem();
@@ -303,7 +297,7 @@ void MeetingRoomShareManager::ShowLumoWB(bool bLocalShare, const QString& qstrSh
         }
         board->SetRoomToolbarPtr(toolbar);
     }
-    QtVideoHelper::ShareWhiteboard(qstrShareUserID.toStdString(), true, shareDualExtend());
+    QtVideoHelper::ShareWhiteboard(qstrShareUserID.toStdString(), true, ExtendScreenManager::GetInstance()->IsDualLayout());
 }
 
 void MeetingRoomShareManager::ShowLumoAnnonate(bool bLocalShare, const QString& qstrShareUserID,
@@ -370,12 +364,13 @@ void MeetingRoomShareManager::HideLumoWBAndAnnonate()
         v1->setParent(nullptr, v1->windowFlags());
         v1->LogoutWB();
     }
-    QtVideoHelper::ShareWhiteboard(std::string(), false, shareDualExtend());
+    QtVideoHelper::ShareWhiteboard(std::string(), false, ExtendScreenManager::GetInstance()->IsDualLayout());
     DlgWhiteBoardV1::Release();
     DlgWhiteBoard::ReleaseAnnonateInstLocalShare();
     DlgWhiteBoard::ReleaseAnnonateInstOtherShare();
     DlgWhiteBoard::Release();
-    QGlobalData::Instance().m_bClickAnnonate1 = false;
+    // The next own annotation layer starts without a request pending.
+    QGlobalData::Instance().ClearClickedAnnotate();
 }
 
 void MeetingRoomShareManager::UpdateAnnonatePosForExtScreen()

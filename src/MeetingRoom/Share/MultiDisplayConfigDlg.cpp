@@ -7,6 +7,7 @@
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
+#include "SaveCaptureExclusion.h"
 
 #include "PlatformOperateMac.h"
 
@@ -48,14 +49,7 @@ MultiDisplayConfigDlg::MultiDisplayConfigDlg(QWidget* parent) : QDialog(parent)
 
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     // Out of the whiteboard's saved picture while it is taken.
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, true, false);
-    });
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, false, false);
-    });
+    SaveCaptureExclusion::follow(this);
     connect(&hub, &QGlobalDataSignals::sigShowMainWidget, this, [this](int, const QString&) { close(); });
     m_pLblSubtitle->move((width() - m_pLblSubtitle->width()) / 2, 16);
     m_pLblSubtitle->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
+#include "SaveCaptureExclusion.h"
 
 #include "PlatformOperateMac.h"
 
@@ -27,16 +28,8 @@ ShareDesktopScreenFrame::ShareDesktopScreenFrame(QWidget* parent) : QWidget(pare
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     // Out of a whiteboard picture while it is saved.
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, [this](QWidget*) {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, true, false);
-    });
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, [this] {
-        if (isVisible())
-            GetCGWndIDByQWidgetPtr(this, false, false);
-    });
+    SaveCaptureExclusion::follow(this);
     hide();
 }
 

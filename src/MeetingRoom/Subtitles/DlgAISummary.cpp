@@ -53,8 +53,7 @@ DlgAISummary::DlgAISummary(QWidget* parent) : QDialog(parent), m_fnAskSavePath(A
     m_pTip->hide();
     InitSlotMap();
     connect(&QGlobalData::Instance(), &QGlobalDataSignals::sigLocalShare, this, [this](bool bShow) {
-        ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-        if (bShow && !(screens->GetUserDualMode() && screens->GetDisplayMode() == 2))
+        if (bShow && !ExtendScreenManager::GetInstance()->IsDualLayout())
             m_pBtnSide->hide();
     });
 }

@@ -131,13 +131,6 @@ const SubtitleIcons& subtitleIcons()
 
 MeetingRoomDialog* subtitleRoom() { return MeetingController::Instance()->GetActiveMeetingDialog(); }
 
-// The user shows both screens apart (dual mode on an extended desktop).
-bool subtitleDual()
-{
-    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-    return screens->GetUserDualMode() && screens->GetDisplayMode() == 2;
-}
-
 bool subtitleSharing()
 {
     return QGlobalData::Instance().IsSelfShare() || ShareManager::GetInstance()->IsShareWhiteboard();
@@ -492,7 +485,7 @@ void DlgV2SubtitleArea::TestDisplay(bool bShow)
         hide();
         return;
     }
-    const bool bDual = subtitleDual();
+    const bool bDual = ExtendScreenManager::GetInstance()->IsDualLayout();
     const bool bBig = DlgV2Subtitle::roomIsBig();
     const bool bSide = CGlobalSubtitleData::iPosition == 1;
     const int screen = CGlobalSubtitleData::iShowScreenType;
@@ -540,14 +533,14 @@ void DlgV2SubtitleArea::TestDisplay(bool bShow)
 void DlgV2SubtitleArea::onSideWindowAsked()
 {
     // A strip over the user's own share stays: the room (and its side window) is out of sight.
-    const bool bKeep = !m_bInExtendScreen && subtitleSharing() && !(subtitleDual());
+    const bool bKeep = !m_bInExtendScreen && subtitleSharing() && !(ExtendScreenManager::GetInstance()->IsDualLayout());
     if (!bKeep)
         hide();
 }
 
 void DlgV2SubtitleArea::onLocalShare(bool bShare)
 {
-    if (!subtitleDual() || CGlobalSubtitleData::iPosition == 1 || CGlobalSubtitleData::iShowScreenType != 1
+    if (!ExtendScreenManager::GetInstance()->IsDualLayout() || CGlobalSubtitleData::iPosition == 1 || CGlobalSubtitleData::iShowScreenType != 1
         || m_bInExtendScreen || m_pSubtitle->IsFloating())
         return;
     qInfo() << "for dulScreen, bShare:" << (bShare ? "true" : "false");

@@ -152,10 +152,6 @@ void ToolBarMoreWidget::InitShareToolMoreMenuSlotMap()
     connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickMeetingSet, this,
             &ToolBarMoreWidget::on_toolButtonMeetingSetting_clicked);
     connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickCheckIn, this, &ToolBarMoreWidget::OnClickCheckIn);
-    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickLocalRecord, this,
-            &ToolBarMoreWidget::on_toolButtonRecord_clicked);
-    connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickSubtitle, this,
-            &ToolBarMoreWidget::on_toolButtonSubtitles_clicked);
     connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickAudioSet, this,
             &ToolBarMoreWidget::on_toolButtonAudioSetting_clicked);
     connect(menu, &DlgShareToolMoreMenu::sigShareToolMoreMenuClickVideoSet, this,

@@ -42,7 +42,7 @@ public:
     int GetRole() const { return m_stCustomerInfo.role; }
     int GetIdentity() const { return m_stCustomerInfo.identity; }
     // False while the attendee's record forbids screenshots.
-    bool GetScreenShotAbility() const { return m_stCustomerInfo.forbid_screenshot == 0; }
+    bool GetScreenShotAbility() const { return m_stCustomerInfo.screenshot_ability != 0; }
     // The customer id, device id and device type the signalling calls take.
     CCustomerInfo* GetCustomerInfo() { return &m_stCustomerInfo; }
     const CCustomerInfo* GetCustomerInfo() const { return &m_stCustomerInfo; }

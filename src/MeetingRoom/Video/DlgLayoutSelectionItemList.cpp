@@ -117,8 +117,7 @@ void DlgLayoutSelectionItemList::showEvent(QShowEvent* event)
 bool DlgLayoutSelectionItemList::onClickApply()
 {
     const int iMode = m_pCurrent ? modeOf(m_pCurrent) : 1;
-    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-    const bool bExtend = screens->GetUserDualMode() && screens->GetDisplayMode() == ExtendScreenManager::DisplayExtend;
+    const bool bExtend = ExtendScreenManager::GetInstance()->IsDualLayout();
     if (iMode != kPicInPic && QGlobalData::Instance().IsSelfShare() && !bExtend) {
         Toast::showTip(tr("共享中只支持切换画中画模式"), nullptr, QStringLiteral(":/Image/video/tishi_2x.png"), 3000);
         return false;

@@ -45,13 +45,6 @@ bool clickedAnnotate(bool bSponsor)
     return hub.m_bClickAnnonate1 || (bSponsor && hub.m_bClickAnnonate);
 }
 
-void clearClickedAnnotate()
-{
-    QGlobalData& hub = QGlobalData::Instance();
-    hub.m_bClickAnnonate1 = false;
-    hub.m_bClickAnnonate = false;
-}
-
 } // namespace
 
 DlgWhiteBoard* DlgWhiteBoard::s_pInst = nullptr;
@@ -354,7 +347,7 @@ void DlgWhiteBoard::followUpStep()
         if (clickedAnnotate(m_bSponsor)) {
             qInfo() << "complete clickAnnonate";
             emit QGlobalData::Instance().sigWBBtnPressHide(false, this);
-            clearClickedAnnotate();
+            QGlobalData::Instance().ClearClickedAnnotate();
         }
     } else if (!m_bSponsor) {
         emit QGlobalData::Instance().sigWBBtnPressHide(true, this);

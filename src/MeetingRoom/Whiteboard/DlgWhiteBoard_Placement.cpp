@@ -36,12 +36,6 @@ constexpr int kWBRoomToolbarGap = 76;
 constexpr int kWBMaskAfterMs = 50;
 constexpr int kWBLaser = 2;
 
-bool wbExtendedDisplay()
-{
-    ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
-    return screens->GetUserDualMode() && screens->GetDisplayMode() == 2;
-}
-
 QWidget* wbMeetingRoom() { return MeetingController::Instance()->GetMeetingRoomDialogPtr(); }
 
 // The left of a widget of width w centred on a reference.
@@ -136,7 +130,7 @@ void DlgWhiteBoard::placeHideButton()
     if (m_bCommentType && m_bSponsor) {
         to = QPoint(board.left() + kWBEdgeGap,
                     board.top() + board.height() - barHeight - PlatformOperateMac::GetDockHeight());
-    } else if (bViewerLayer && !wbExtendedDisplay()) {
+    } else if (bViewerLayer && !ExtendScreenManager::GetInstance()->IsDualLayout()) {
         QWidget* room = wbMeetingRoom();
         if (!room)
             return;   // stays where it is
@@ -170,7 +164,7 @@ void DlgWhiteBoard::placeToolbar()
         if (m_pToolbar)
             m_pToolbar->hide();
         m_pWBToolbar->move(wbCentredLeft(board, barWidth), board.top() + board.height() - barHeight - 10);
-    } else if (!wbExtendedDisplay()) {
+    } else if (!ExtendScreenManager::GetInstance()->IsDualLayout()) {
         const QRect tool(m_pToolbar->mapToGlobal(QPoint(0, 0)), m_pToolbar->size());
         qInfo() << "[APP]ptTool:" << tool.topLeft() << ",ptToolParent:" << m_pToolbar->parentWidget()->pos();
         m_pWBToolbar->move(wbCentredLeft(tool, barWidth), tool.top() - barHeight - 10);
@@ -366,8 +360,7 @@ void DlgWhiteBoard::onShareToolClickAnnonate()
     const bool bOtherShare = ShareManager::GetInstance()->IsOtherShare();
     if (bOtherShare != m_bSponsor)
         emit QGlobalData::Instance().sigWBBtnPressHide(false, this);
-    QGlobalData::Instance().m_bClickAnnonate1 = false;
-    QGlobalData::Instance().m_bClickAnnonate = false;
+    QGlobalData::Instance().ClearClickedAnnotate();
 }
 
 void DlgWhiteBoard::onShareToolHadShow(bool bHadShow)

@@ -323,17 +323,19 @@ private slots:
     }
 
     // While the meeting forbids screenshots, a host sees a tip on the rows of
-    // attendees whose client cannot keep the ban; hovering it explains.
+    // attendees whose client reports the screenshot ability (it can capture
+    // the screen despite the ban); hovering it explains.
     void screenshotTip_data()
     {
         QTest::addColumn<int>("viewerRole");
         QTest::addColumn<bool>("forbid");
         QTest::addColumn<bool>("able");
         QTest::addColumn<bool>("tip");
-        QTest::newRow("host, client cannot") << 1 << true << false << true;
-        QTest::newRow("host, client can") << 1 << true << true << false;
-        QTest::newRow("host, no ban") << 1 << false << false << false;
-        QTest::newRow("attendee") << 3 << true << false << false;
+        QTest::newRow("host, able client") << 1 << true << true << true;
+        QTest::newRow("administrator, able client") << 2 << true << true << true;
+        QTest::newRow("host, client without the ability") << 1 << true << false << false;
+        QTest::newRow("host, no ban") << 1 << false << true << false;
+        QTest::newRow("attendee") << 3 << true << true << false;
     }
     void screenshotTip()
     {
@@ -351,7 +353,7 @@ private slots:
         info.device_id = "old";
         info.role = 3;
         info.identity = 1;
-        info.forbid_screenshot = able ? 0 : 1;
+        info.screenshot_ability = able ? 1 : 0;
         tile->SetFullCustomerInfo(info);
         tile->SetNickName(QString(40, QChar(0x8001)));
         hub().AddVideoCtrl("old", tile);

@@ -90,6 +90,25 @@ private slots:
         clearToasts();
     }
 
+    // ---- the screenshot ban ---------------------------------------------------------
+
+    // The host bans screenshots: the rows of attendees whose client reports
+    // the screenshot ability carry the tip, the others not.
+    void screenshotTipMarksAbleClients()
+    {
+        QVERIFY(joinAsHost());
+        ZelSim::joinAttendee("u20002", "王五", 3, 1, false, false, true);
+        QVERIFY(ZelSim::settle());
+        AttendeeMyWidget* list = AttendeeListProbe::openRoomList(room());
+        QVERIFY(list);
+        QVERIFY(AttendeeListProbe::waitForRow(list, "u20002"));
+        QVERIFY(AttendeeListProbe::rowOf(list, "u20002")->tipRect.isEmpty());
+        QCOMPARE(CZelSignalHelper::GetInstance()->OpenForbidScreenShot(true), 0);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!AttendeeListProbe::rowOf(list, "u20002")->tipRect.isEmpty());
+        QVERIFY(AttendeeListProbe::rowOf(list, "u20001")->tipRect.isEmpty());
+    }
+
     // ---- the strip -----------------------------------------------------------------
 
     void hostSeesTheMuteRow()

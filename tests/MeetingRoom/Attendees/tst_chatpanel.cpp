@@ -9,6 +9,7 @@
 #include "../../support/AttendeeListProbe.h"
 #include "Common/JsonText.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
+#include "MeetingRoom/Attendees/ChatMessageFormat.h"
 #include "MeetingRoom/Attendees/ChatMessageWidget.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextCodec>
 
 #include <json/json.h>
@@ -229,7 +231,69 @@ private slots:
         for (const ZelSim::Call& call : ZelSim::calls(QStringLiteral("CZelRTCHelper::WriteLog")))
             formatErrors += call.args.value(0).toString() == QStringLiteral("LPF_RECEIVED_MSG: 消息格式错误！");
         QCOMPARE(formatErrors, formatError ? 1 : 0);
+        // The library's logging aid gets every decoded text before it is read.
+        const QList<ZelSim::Call> dumps = ZelSim::calls(QStringLiteral("CZelAccountHelper::DumpJson"));
+        const std::optional<QByteArray> decoded = ChatFormat::decodeBase64(text);
+        QCOMPARE(dumps.size(), decoded ? 1 : 0);
+        if (decoded) {
+            QCOMPARE(dumps.first().args, (QVariantList{QStringLiteral("SetReceivedMessage"), false,
+                                                       QString::fromStdString(decoded->toStdString())}));
+        }
         QVERIFY(room()->isVisible());
+    }
+
+    // Where a label renders markup: the heading of a private message names
+    // the sender as it is written.
+    void markupSenderNameStaysTextInTheHeading()
+    {
+        QVERIFY(m_room.join());
+        QVERIFY(openChat());
+        const QString name = QStringLiteral("<b>李</b>");
+        m_room.record("u20001")->SetNickName(name);
+        QVERIFY(ZelSim::sayFrom("u20001", QStringLiteral("你好"), false));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(chat()->bubbles().size(), size_t(1));
+        QTextDocument shown;
+        if (lastBubble()->headingIsRich())
+            shown.setHtml(lastBubble()->headingText());
+        else
+            shown.setPlainText(lastBubble()->headingText());
+        QVERIFY2(shown.toPlainText().startsWith(name + QStringLiteral("私聊")), qPrintable(shown.toPlainText()));
+    }
+
+    // No client sends more than 2000 characters: a longer text is shown that
+    // far with a mark, and the messages around it as they are.
+    void tooLongTextIsCutAndMarked_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        const QString mark = QStringLiteral("……（消息超过2000字，其余部分未显示）");
+        const QString full(2000, QChar(0x5B57));
+        QTest::newRow("2000, whole") << full << full;
+        QTest::newRow("2001") << full + QStringLiteral("尾") << full + mark;
+        QTest::newRow("200000") << QString(200000, QChar(0x5B57)) << full + mark;
+        const QString pairAtTheCut = QString(1999, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
+        QTest::newRow("no half pair") << pairAtTheCut << QString(1999, QLatin1Char('a')) + mark;
+    }
+    void tooLongTextIsCutAndMarked()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QVERIFY(m_room.join());
+        QVERIFY(openChat());
+        QVERIFY(ZelSim::sayFrom("u20001", QStringLiteral("前"), true));
+        QVERIFY(ZelSim::sayFrom("u20001", message, true));
+        QVERIFY(ZelSim::sayFrom("u10009", QStringLiteral("后"), false));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(chat()->bubbles().size(), size_t(3));
+        const std::vector<ChatMessageWidget*> bubbles(chat()->bubbles().begin(), chat()->bubbles().end());
+        QCOMPARE(bubbles[0]->messageText(), QStringLiteral("前"));
+        QCOMPARE(bubbles[1]->messageText(), shown);
+        QCOMPARE(bubbles[1]->headingText(), QStringLiteral("李四："));
+        QCOMPARE(bubbles[2]->messageText(), QStringLiteral("后"));
+        // What is kept for a save is what was shown.
+        QVERIFY(chat()->messageLog().contains(shown));
+        QVERIFY(!chat()->messageLog().contains(message) || message == shown);
     }
 
     // While the panel is hidden messages count on the share tip bar; showing it resets the count.

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 
 using namespace ControllerTest;
 using ToastProbe::toastShows;
@@ -281,6 +282,29 @@ private slots:
         QVERIFY(!promptWith(reminder));
     }
 
+    // The answer to the local check-in marks the user checked in whatever
+    // its record names (the library may name the user differently).
+    void theUpdateAnswerChecksTheUserIn_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("another id") << QStringLiteral(R"({"uuid":"m-90001","nick":"小明","time":1765700000000})");
+        QTest::newRow("no id") << QStringLiteral(R"({"nick":"小明"})");
+    }
+    void theUpdateAnswerChecksTheUserIn()
+    {
+        QFETCH(QString, answer);
+        QVERIFY(join(false));
+        QVERIFY(ZelSim::startCheckInBy("u10009"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(tag()->isVisible());
+        QCOMPARE(MeetingRoomScreenTag::text(), QStringLiteral("签到进行中（您未签到）"));
+        DlgLumoMsgBox::EdnDlgCheckInTip();
+        emitText(&SDKSignal::sigSignInUpdateResp, answer);
+        QCOMPARE(MeetingRoomScreenTag::text(), QStringLiteral("签到进行中（您已签到）"));
+        tag()->repaint();
+        QTRY_COMPARE(tag()->width(), MeetingRoomScreenTag::kWidthSignedIn);
+    }
+
     void endAnnouncedByRole_data()
     {
         QTest::addColumn<bool>("host");
@@ -438,6 +462,28 @@ private slots:
         QCOMPARE(list()->count(), 2);
         QCOMPARE(list()->itemAt(1)->qstrNick, QStringLiteral("<img src=x><b>李</b>"));
         list()->repaint();
+    }
+
+    // Where a label would render markup: the launcher's notice that an
+    // attendee ended the check-in shows the name as it is written.
+    void markupNameInTheEndNoticeStaysText()
+    {
+        QVERIFY(join(true));
+        launchAsHost();
+        const QString name = QStringLiteral("<img src=x><b>李</b>");
+        QGlobalData::Instance().GetVideoCtrPtrByUserID("u20001")->SetNickName(name);
+        QVERIFY(ZelSim::finishCheckInBy("u20001"));
+        QVERIFY(ZelSim::settle());
+        const QString text = QStringLiteral("签到已被%1结束").arg(name);
+        QTRY_VERIFY(promptWith(text));
+        QLabel* label = promptWith(text)->messageLabel();
+        QTextDocument shown;
+        if (label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            shown.setHtml(label->text());
+        else
+            shown.setPlainText(label->text());
+        QCOMPARE(shown.toPlainText(), text);
     }
 };
 

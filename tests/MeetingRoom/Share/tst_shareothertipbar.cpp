@@ -9,6 +9,8 @@
 #include "HubFont.h"
 #include "MeetingRoom/Share/DlgShareOtherTipBar.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
+
+#include <QPointer>
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
@@ -46,6 +48,18 @@ class TstShareOtherTipBar : public QObject {
         if (!ZelSim::startAttendeeShare("u20001", kind) || !ZelSim::settle())
             return false;
         return QTest::qWaitFor([] { return viewerBar() && viewerBar()->isVisible(); }, 60000);
+    }
+
+    // Joined in dual mode with a second screen: the extended-screen window shows.
+    [[nodiscard]] bool joinWithTheExtendedScreen()
+    {
+        RoomTest::Join how;
+        how.before = [] {
+            CGlobal::Instance().SetDoubleScreenMode(true);
+            return ZelSim::addScreen(QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1040), QStringLiteral("second"))
+                   != nullptr;
+        };
+        return m_room.join(how);
     }
 
 private slots:
@@ -98,13 +112,7 @@ private slots:
     // top of the desktop, and it leaves the capture while a board saves.
     void barFloatsOverTheExtendedScreen()
     {
-        RoomTest::Join how;
-        how.before = [] {
-            CGlobal::Instance().SetDoubleScreenMode(true);
-            return ZelSim::addScreen(QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1040), QStringLiteral("second"))
-                   != nullptr;
-        };
-        QVERIFY(m_room.join(how));
+        QVERIFY(joinWithTheExtendedScreen());
         QWidget* extend = ExtendScreenManager::GetInstance()->GetExtendScreenWnd();
         QVERIFY(extend);
         QTRY_VERIFY(extend->isVisible());
@@ -132,6 +140,21 @@ private slots:
         emit hub.sigWBBtnPressSave(nullptr);
         QVERIFY(!ZelSim::isExcludedFromCapture(room()));
         emit hub.sigWBBtnPressSaveEnd();
+    }
+
+    // The meeting ends while the bar floats over the extended screen, a
+    // window without parent: it goes with the room, not left on screen.
+    void floatingBarGoesWithTheMeeting()
+    {
+        QVERIFY(joinWithTheExtendedScreen());
+        QTRY_VERIFY(ExtendScreenManager::GetInstance()->GetExtendScreenWnd()->isVisible());
+        QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+        QVERIFY(ZelSim::settle());
+        QPointer<DlgShareOtherTipBar> bar = viewerBar();
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(!bar->parentWidget());
+        QVERIFY(m_room.close());
+        QTRY_VERIFY(bar.isNull());
     }
 
     // ---- the annotate button ----

@@ -14,7 +14,11 @@
 #include "Component/WidgetMacTitle.h"
 
 #include <QLabel>
+#include <QMouseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTextDocument>
 
 using namespace ControllerTest;
 using SharePickerDriver::Kind;
@@ -40,6 +44,19 @@ ZelSim::ShareSource window(unsigned long long id, const std::string& title, cons
     s.owner = owner;
     s.absent = absent;
     return s;
+}
+
+// The text a widget's tooltip shows: the tooltip renders what looks like
+// markup as rich text.
+QString shownToolTip(const QWidget* w)
+{
+    const QString tip = w->toolTip();
+    QTextDocument doc;
+    if (Qt::mightBeRichText(tip))
+        doc.setHtml(tip);
+    else
+        doc.setPlainText(tip);
+    return doc.toPlainText();
 }
 
 QStringList tileNames(const DlgSelectShareSource* picker)
@@ -162,6 +179,7 @@ private slots:
         QVERIFY(name);
         QCOMPARE(name->textFormat(), Qt::PlainText);
         QCOMPARE(name->text(), QStringLiteral("<b>粗体</b>"));
+        QCOMPARE(shownToolTip(name), QStringLiteral("<b>粗体</b>"));
     }
 
     void longNamesAreElided()
@@ -173,7 +191,7 @@ private slots:
         QLabel* name = picker()->nameLabelOf(SharePickerDriver::tileOf(picker(), Kind::Window));
         QVERIFY(name->text().endsWith(QChar(0x2026)));
         QCOMPARE(name->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
-        QCOMPARE(name->toolTip(), QString::fromStdString(title));
+        QCOMPARE(shownToolTip(name), QString::fromStdString(title));
         QCOMPARE(picker()->nameLabelOf(0)->alignment(), Qt::AlignCenter);
     }
 
@@ -235,6 +253,56 @@ private slots:
         QTRY_COMPARE(confirms.count(), 1);
         QCOMPARE(confirms.first(), (QVariantList{1, 1}));
         QCOMPARE(lastArgs(QStringLiteral("CZelRTCHelper::StartDisplayShare")).value(0).toInt(), 1);
+    }
+
+    // A double click on OK: the second click waits in the queue while the
+    // first confirms. Nothing in the confirmation lets it in, so it cannot
+    // ask a second time; the picker is gone when it would come.
+    void aClickWaitingDuringTheConfirmationAsksNothing()
+    {
+        QVERIFY(joinRoom());
+        QVERIFY(openPicker());
+        QPushButton* ok = picker()->okButton();
+        const QPoint at = ok->rect().center();
+        QTest::mouseClick(picker()->tiles()[size_t(SharePickerDriver::tileOf(picker(), Kind::Display))], Qt::LeftButton);
+        QCoreApplication::postEvent(ok, new QMouseEvent(QEvent::MouseButtonPress, at, ok->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(ok, new QMouseEvent(QEvent::MouseButtonRelease, at, ok->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::RequestpermissionShareScreen", 1);
+        QVERIFY(!picker()->isVisible());
+        // A window system gives a hidden window no clicks.
+        QCoreApplication::removePostedEvents(ok);
+        QVERIFY(ZelSim::settle());
+    }
+
+    // A HiDPI primary display is asked for in the unit of the second one:
+    // its geometry, not its device pixels.
+    // (The display that was primary becomes the second one.)
+    void bothDisplaysAreAskedInOneUnit_data()
+    {
+        QTest::addColumn<int>("tile");
+        QTest::newRow("primary, ratio 2") << 0;
+        QTest::newRow("second, ratio 1") << 1;
+    }
+    void bothDisplaysAreAskedInOneUnit()
+    {
+        QFETCH(int, tile);
+        QVERIFY(joinRoom());
+        QScreen* second = QGuiApplication::primaryScreen();
+        QCOMPARE(second->devicePixelRatio(), 1.0);
+        QScreen* primary = ZelSim::addScaledScreen(QRect(-1440, 0, 1440, 900), QRect(-1440, 0, 1440, 875), 2.0, true);
+        QVERIFY(primary);
+        QCOMPARE(QGuiApplication::primaryScreen(), primary);
+        QCOMPARE(primary->devicePixelRatio(), 2.0);
+        ZelSim::setShareDisplays({display("1"), display("2")});
+        QVERIFY(openPicker());
+        QVERIFY(SharePickerDriver::choose(picker(), Kind::Display, tile));
+        const QVariantList args = lastArgs(QStringLiteral("CZelSignalHelper::RequestpermissionShareScreen"));
+        const QSize asked = tile == 0 ? QSize(1440, 900) : second->geometry().size();
+        QCOMPARE(QSize(args.value(0).toInt(), args.value(1).toInt()), asked);
+        QVERIFY(ZelSim::settle());
     }
 
     // A window whose title and owner are both empty has a tile without a

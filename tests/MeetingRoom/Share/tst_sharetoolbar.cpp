@@ -3,10 +3,12 @@
 // user presses reaches the room and the library.
 #include "RoomFixture.h"
 #include "SharePickerDriver.h"
+#include "WindowChecks.h"
 #include "ZelSimChat.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
+#include "HubFont.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Settings/PopMenuCameraList.h"
 #include "MeetingRoom/Settings/PopMenuMicList.h"
@@ -16,6 +18,7 @@
 #include "MeetingRoom/Share/DlgShareToolAnnotateMenu.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
@@ -25,7 +28,12 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QCursor>
+#include <QMetaMethod>
+#include <QSet>
 #include <QSignalSpy>
+
+#include <memory>
+#include <vector>
 
 using namespace ControllerTest;
 
@@ -42,6 +50,41 @@ void clickButton(DlgShareToolBar::Button id)
 }
 
 QPoint centreOf(const QRect& rc) { return rc.center(); }
+
+// The signal each row of the more menu sends.
+const QList<QPair<DlgShareToolMoreMenu::Row, QByteArray>>& rowSignals()
+{
+    using M = DlgShareToolMoreMenu;
+    static const QList<QPair<M::Row, QByteArray>> table{
+        {M::RowInvite, "sigShareToolMoreMenuClickInvate"},
+        {M::RowChat, "sigShareToolMoreMenuClickChat"},
+        {M::RowLayout, "sigShareToolMoreMenuClickLayout"},
+        {M::RowMeetingSet, "sigShareToolMoreMenuClickMeetingSet"},
+        {M::RowCheckIn, "sigShareToolMoreMenuClickCheckIn"},
+        {M::RowAudioSet, "sigShareToolMoreMenuClickAudioSet"},
+        {M::RowVideoSet, "sigShareToolMoreMenuClickVideoSet"},
+        {M::RowGroupDiscuss, "sigShareToolMoreMenuClickGroupDiscuss"},
+        {M::RowAssist, "sigShareToolMoreMenuClickAssist"},
+        {M::RowHelp, "sigShareToolMoreMenuClickHelp"},
+        {M::RowSubtitle, "sigShareToolMoreMenuClickV2Subtitle"},
+        {M::RowAISummary, "sigShareToolMoreMenuClickAISummary"},
+        {M::RowEndMeeting, "sigShareToolMoreMenuClickEndMeeting"},
+    };
+    return table;
+}
+
+// The menu's row signals as its class declares them.
+QSet<QByteArray> declaredRowSignals()
+{
+    QSet<QByteArray> out;
+    const QMetaObject& mo = DlgShareToolMoreMenu::staticMetaObject;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+        const QMetaMethod m = mo.method(i);
+        if (m.methodType() == QMetaMethod::Signal && m.name().startsWith("sigShareToolMoreMenuClick"))
+            out << m.name();
+    }
+    return out;
+}
 
 // The pointer at a global position over the window, the button as given.
 void sendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons held)
@@ -127,7 +170,13 @@ private slots:
         QVERIFY(join());
         QVERIFY(share(DlgSelectShareSource::TypeScreen));
         QCOMPARE(tip()->shareText(), QStringLiteral("您当前正在共享"));
-        QCOMPARE(tip()->size(), QSize(DlgShareTipBar::kShareWidth, DlgShareTipBar::kHeight));
+        // Room for the text and its margins in the bar's font, never below the usual width.
+        const QFontMetrics fm(MakeDefaultFont(14));
+        const int ownText = qMax(fm.horizontalAdvance(QStringLiteral("您当前正在共享")),
+                                 fm.horizontalAdvance(QStringLiteral("您的共享已暂停")));
+        QCOMPARE(tip()->size(), QSize(qMax(130, ownText + 32), DlgShareTipBar::kHeight));
+        tip()->repaint();
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedPaintedTexts(tip()));
         QVERIFY(!bar()->isVisible());
         // Centred on the room's screen, at the top of its available area.
         const QRect rcRoom = ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen();
@@ -135,6 +184,8 @@ private slots:
 
         QVERIFY(showToolbar());
         QCOMPARE(bar()->size(), QSize(606, 76));
+        // The buttons' labels fit under their icons.
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedPaintedTexts(bar()));
         // The toolbar at the top, the tip directly below it and centred.
         QCOMPARE(tip()->y(), bar()->geometry().bottom() + 1);
         QCOMPARE(tip()->x(), bar()->x() + (606 - tip()->width()) / 2);
@@ -222,6 +273,27 @@ private slots:
         QCOMPARE(bar()->buttonRect(DlgShareToolBar::BtnAnnotateArrow).isNull(), !screen);
         QTest::mouseClick(bar(), Qt::LeftButton, {}, QPoint(467, 38));
         QCOMPARE(bar()->annotateMenu()->isVisible(), screen);
+    }
+
+    // A request to annotate goes with the share it was made for: after the
+    // end the next own annotation layer starts without it (no spinner).
+    void annotateRequestEndsWithTheShare()
+    {
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        clickButton(DlgShareToolBar::BtnAnnotate);
+        QVERIFY(QGlobalData::Instance().m_bClickAnnonate);
+        // Ended from the room's share button (the bar's end button acts
+        // through the program's in-meeting state, which a room alone lacks).
+        QTest::mouseClick(m_room.toolbar()->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+        DlgLumoMsgBox* ask = DlgLumoMsgBox::NonblockTip();
+        QVERIFY(ask);
+        QTest::mouseClick(ask->okButton(), Qt::LeftButton);
+        QTRY_VERIFY(!QGlobalData::Instance().IsSelfShare());
+        QVERIFY(!tip()->isVisible());
+        QVERIFY(!QGlobalData::Instance().m_bClickAnnonate);
+        QVERIFY(!QGlobalData::Instance().m_bClickAnnonate1);
     }
 
     void libraryStartsTheLayerUnlessAnotherUserShares()
@@ -428,6 +500,46 @@ private slots:
         }
     }
 
+    // Each row sends its own signal, which the room's toolbars carry out; the
+    // menu has no signal that no row sends.
+    void everyRowSendsItsOwnSignal()
+    {
+        QSet<QByteArray> sent;
+        for (const auto& entry : rowSignals())
+            sent << entry.second;
+        QCOMPARE(declaredRowSignals(), sent);
+
+        QVERIFY(join(RoomTest::Join::asHost()));
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        int pressed = 0;
+        for (const auto& entry : rowSignals()) {
+            clickButton(DlgShareToolBar::BtnMore);
+            QVERIFY(moreMenu()->isVisible());
+            const QRect rc = moreMenu()->rowRect(entry.first);
+            if (rc.isNull()) {
+                clickButton(DlgShareToolBar::BtnMore);
+                continue;
+            }
+            std::vector<std::unique_ptr<QSignalSpy>> spies;
+            for (const auto& other : rowSignals())
+                spies.push_back(std::make_unique<QSignalSpy>(
+                    moreMenu(), QByteArray("2" + other.second + "()").constData()));
+            QTest::mouseClick(moreMenu(), Qt::LeftButton, {}, rc.center());
+            ++pressed;
+            for (size_t i = 0; i < spies.size(); ++i)
+                QCOMPARE(spies[i]->count(), rowSignals().at(int(i)).first == entry.first ? 1 : 0);
+            hideBox();
+            if (DlgLumoMsgBox::NonblockTip())
+                DlgLumoMsgBox::EdnDlgCheckInTip();
+            room()->GetMeetingShareDlgPtr()->hide();
+            QTRY_VERIFY(bar()->isVisible() || showToolbar());
+        }
+        // The host sees at least invite, chat, layout, settings, check-in,
+        // audio, video and the end.
+        QVERIFY(pressed >= 8);
+    }
+
     void endOfTheShareClosesWhatHangsFromTheToolbar()
     {
         QVERIFY(join());
@@ -562,6 +674,7 @@ private slots:
         QCOMPARE(tip()->applyText(), QStringLiteral("申请3"));
         QCOMPARE(tip()->width(), tip()->shareSectionWidth() + tip()->applySectionWidth() + tip()->msgSectionWidth());
         QCOMPARE(tip()->height(), 28);
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedPaintedTexts(tip()));
         QVERIFY(tip()->IsHasNotHandleApply());
         // A click on the application section opens the application list.
         QSignalSpy apply(tip(), &DlgShareTipBar::sigClickApplyTip);
@@ -575,7 +688,7 @@ private slots:
         // Bad counts: never below zero.
         emit tip()->sigPrivilegeApply(-4);
         QCOMPARE(tip()->applyCount(), 0);
-        QCOMPARE(tip()->width(), DlgShareTipBar::kShareWidth);
+        QCOMPARE(tip()->width(), tip()->shareSectionWidth());
     }
 
     void attendeeKeepsNoApplications()
@@ -626,6 +739,28 @@ private slots:
         const QRect rcRoom = ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen();
         QCOMPARE(tip()->x(), rcRoom.left() + (rcRoom.width() - tip()->width()) / 2);
     }
+
+    // ---- the bar's life ----
+
+    // Released, the bar goes with its counts; the next room's share gets a
+    // new one that shows, counts and brings the toolbar as the first did.
+    void releasedBarIsMadeAnew()
+    {
+        QPointer<DlgShareTipBar> old = tip();
+        emit old->sigHadRecvMessage();
+        QCOMPARE(old->msgCount(), 1);
+        DlgShareTipBar::Release();
+        QVERIFY(old.isNull());
+        tip()->SetClock(m_clock.fn());
+        QCOMPARE(tip()->msgCount(), 0);
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QCOMPARE(tip()->shareText(), QStringLiteral("您当前正在共享"));
+        QVERIFY(showToolbar());
+        // The room's toolbar follows the new bar's share state.
+        QVERIFY(room()->form()->toolbarWidget->isShareOn());
+    }
+
 };
 
 ZEL_TEST_MAIN(TstShareToolbar)

@@ -74,6 +74,38 @@ private slots:
         // The tip bar went along.
         QCOMPARE(tip()->x(), bar()->x() + (606 - tip()->width()) / 2);
     }
+
+    // In the dual layout the room leaves the shared screen for the other
+    // one; the tip bar and the toolbar come where the room is, not over
+    // what is shared.
+    void barsLandOnTheRoomsScreen_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QRect>("shared");
+        QTest::addColumn<QRect>("other");
+        QTest::newRow("primary shared") << 0 << kPrimaryFull << kSecondFull;
+        QTest::newRow("second shared") << 1 << kSecondFull << kPrimaryFull;
+    }
+    void barsLandOnTheRoomsScreen()
+    {
+        QFETCH(int, row);
+        QFETCH(QRect, shared);
+        QFETCH(QRect, other);
+        QVERIFY(m_screens.join());
+        QVERIFY(m_screens.enterDualLayout());
+        ZelSim::setShareDisplays({ZelSim::ShareSource{0, 0, "1"}, ZelSim::ShareSource{0, 0, "2"}});
+        QVERIFY(shareRow(room(), row));
+        QTRY_VERIFY(tip()->isVisible());
+        QVERIFY(!room()->isMinimized());
+        QTRY_VERIFY(other.contains(room()->geometry().center()));
+        QVERIFY(other.contains(tip()->geometry().center()));
+        QVERIFY(!shared.contains(tip()->geometry().center()));
+        QTest::mouseClick(tip(), Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(bar()->isVisible());
+        QVERIFY(other.contains(bar()->geometry().center()));
+        QVERIFY(!shared.contains(bar()->geometry().center()));
+    }
+
 };
 
 ZEL_TEST_MAIN(TstShareToolbarScreens)

@@ -343,10 +343,6 @@ private slots:
     {
         QVERIFY(joinRoom(true));
         DlgShareToolMoreMenu* share = DlgShareToolMoreMenu::GetInstance();
-        emit share->sigShareToolMoreMenuClickLocalRecord();
-        QTRY_COMPARE(toastCount(QStringLiteral("MAC端暂未支持本功能，敬请期待")), 1);
-        emit share->sigShareToolMoreMenuClickSubtitle();
-        QTRY_COMPARE(toastCount(QStringLiteral("MAC端暂未支持本功能，敬请期待")), 2);
         QSignalSpy help(&QGlobalData::Instance(), &QGlobalData::sigToolbarClickHelp);
         ModalRunner::setAnswerer([](QDialog*) { return 0; });
         openMenu();

@@ -65,7 +65,7 @@ private slots:
         QVERIFY(rec.IsHasMic());
         QVERIFY(!rec.IsCanOpenCamera());
         QCOMPARE(rec.m_iStatus, 1);
-        QVERIFY(rec.GetScreenShotAbility());
+        QVERIFY(!rec.GetScreenShotAbility());   // no ability reported
         QVERIFY(!rec.m_bVideoSubscribed);
     }
 
