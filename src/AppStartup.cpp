@@ -205,6 +205,29 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
         becomeFirstInstance(hub, schemeUrl);
         return false;
     }
+    // The port is known to every local user: whoever holds it would receive
+    // this start's link, password included. Only a holder of the own user is
+    // told anything; otherwise this start runs on its own, and says so.
+    uint holder = 0;
+    IPCThread::PortHolder who = channel->portHolder(&holder);
+    if (who == IPCThread::PortHolder::Unknown && !channel->isServerRun()) {
+        becomeFirstInstance(hub, schemeUrl);   // the holder has just gone
+        return false;
+    }
+    if (who == IPCThread::PortHolder::Unknown)
+        who = channel->portHolder(&holder);
+    if (who != IPCThread::PortHolder::OwnUser) {
+        const QString by = who == IPCThread::PortHolder::OtherUser
+                               ? QStringLiteral("another user (uid %1)").arg(holder)
+                               : QStringLiteral("a process whose user cannot be told");
+        AppStartup::tellUser(QStringLiteral("the port %1 on 127.0.0.1, which keeps the client to one instance, is held "
+                                            "by %2; nothing is handed to it. This start runs on its own.")
+                                 .arg(channel->port())
+                                 .arg(by));
+        channel->RunOnOwn();
+        becomeFirstInstance(hub, schemeUrl);
+        return false;
+    }
 
     if (!schemeUrl.isEmpty()) {
         channel->SendSchemeStartApp(schemeUrl);
