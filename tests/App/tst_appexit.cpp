@@ -139,23 +139,7 @@ private slots:
         QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
 
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kScriptVariable), QString::fromLatin1(script));
-        env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), m_data->path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_data->path() + QStringLiteral("/xdg-config"));
-        env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(m_first->port()));
-        env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"), QStringLiteral("_appexit_%1").arg(::getpid()));
-        env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"),
-                   QString::number(0x5B000000 + (::getpid() % 0xFFFFF) * 2));
-        env.insert(QStringLiteral("ZELMEETING_NO_DESKTOP"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("ZELMEETING_SCENARIO"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), QStringList{QString::fromLatin1(kChildSwitch)} + args);
-        QVERIFY(child.waitForStarted(60000));
-        // The events run meanwhile: the running instance takes the request.
-        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 120000);
+        runProgram(child, script, args);
         if (request != QLatin1String("none")) {
             QCOMPARE(child.exitStatus(), QProcess::NormalExit);
             QCOMPARE(child.exitCode(), 0);
@@ -173,6 +157,52 @@ private slots:
 
         QCOMPARE(raise.count(), request == QLatin1String("raise") ? 1 : 0);
         QCOMPARE(invite.count(), request == QLatin1String("invite") ? 1 : 0);
+    }
+
+    // Crash files are pruned at every start, also one by the chat
+    // application, where the periodic upload check never runs.
+    void everyStartKeepsTheTwoNewestCrashFiles()
+    {
+        const QString folder = m_data->path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList names{QStringLiteral("QZelMeeting_2020-01-01-000000_1.crash"),
+                                QStringLiteral("QZelMeeting_2020-01-02-000000.crash.done"),
+                                QStringLiteral("QZelMeeting_2020-01-03-000000_1.crash"),
+                                QStringLiteral("QZelMeeting_2020-01-04-000000_1.crash")};
+        for (const QString& name : names) {
+            QFile f(folder + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString join =
+            QString::fromLatin1(QByteArray(R"({"roomid":"123456789","pwd":"p","login":"l"})").toBase64());
+        QProcess child;
+        runProgram(child, "running", {QStringLiteral("-ZelChat Join"), join});
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.crash*")}, QDir::Files, QDir::Name), names.mid(2));
+    }
+
+private:
+    // The program entry in a process of its own, on the test's user data
+    // and port, until it ends.
+    void runProgram(QProcess& child, const QByteArray& script, const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kScriptVariable), QString::fromLatin1(script));
+        env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), m_data->path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_data->path() + QStringLiteral("/xdg-config"));
+        env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(m_first->port()));
+        env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"), QStringLiteral("_appexit_%1").arg(::getpid()));
+        env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"),
+                   QString::number(0x5B000000 + (::getpid() % 0xFFFFF) * 2));
+        env.insert(QStringLiteral("ZELMEETING_NO_DESKTOP"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("ZELMEETING_SCENARIO"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList{QString::fromLatin1(kChildSwitch)} + args);
+        QVERIFY(child.waitForStarted(60000));
+        // The events run meanwhile: the running instance takes the request.
+        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 120000);
     }
 };
 
