@@ -1,6 +1,7 @@
 #include "LogMask.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace LogMask {
@@ -28,45 +29,48 @@ bool isKeyChar(QChar c)
     return c.isLetterOrNumber();
 }
 
-QString normalizedKey(QStringView key)
-{
-    if (key.size() > kMaxKey)
-        key = key.right(kMaxKey);
-    QString k;
-    k.reserve(key.size());
-    for (const QChar c : key) {
-        if (c != QLatin1Char('_') && c != QLatin1Char('-') && c != QLatin1Char('.'))
-            k += c.toLower();
+// A key as it is compared: its last kMaxKey characters in lower case,
+// without "_", "-" and "." and without a number at its end ("password0" is
+// the same secret). Every line of the log asks: no allocation.
+class NormalizedKey {
+public:
+    explicit NormalizedKey(QStringView key)
+    {
+        if (key.size() > kMaxKey)
+            key = key.right(kMaxKey);
+        for (const QChar c : key) {
+            if (c != QLatin1Char('_') && c != QLatin1Char('-') && c != QLatin1Char('.'))
+                m_chars[m_size++] = c.unicode() < 0x80 ? QChar(QLatin1Char(char(std::tolower(c.unicode())))) : c.toLower();
+        }
+        while (m_size > 0 && m_chars[m_size - 1].isDigit())
+            --m_size;
     }
-    // Numbered slots ("password0") are the same secret.
-    while (!k.isEmpty() && k.back().isDigit())
-        k.chop(1);
-    return k;
-}
+    QStringView view() const { return QStringView(m_chars, m_size); }
 
-bool isSecretName(const QString& k)
+private:
+    QChar m_chars[kMaxKey];
+    int m_size = 0;
+};
+
+bool isSecretName(QStringView k)
 {
-    static const QStringList kExact{
-        QStringLiteral("pass"),     QStringLiteral("sign"),       QStringLiteral("signature"),
-        QStringLiteral("login"),    QStringLiteral("code"),       QStringLiteral("smscode"),
-        QStringLiteral("authcode"), QStringLiteral("verifycode"), QStringLiteral("verificationcode"),
-        QStringLiteral("sharecode"), QStringLiteral("ticket"),    QStringLiteral("authorization"),
-        QStringLiteral("pin"),      QStringLiteral("pincode"),
+    static const QStringView kExact[] = {
+        u"pass",     u"sign",       u"signature",        u"login",     u"code",
+        u"smscode",  u"authcode",   u"verifycode",       u"verificationcode",
+        u"sharecode", u"ticket",    u"authorization",    u"pin",       u"pincode",
     };
-    static const QStringList kEndings{
-        QStringLiteral("password"),   QStringLiteral("passwd"),      QStringLiteral("pwd"),
-        QStringLiteral("passphrase"), QStringLiteral("passcode"),    QStringLiteral("token"),
-        QStringLiteral("secret"),     QStringLiteral("credential"),  QStringLiteral("credentials"),
-        QStringLiteral("logindata"),  QStringLiteral("logindatas"),  QStringLiteral("cookie"),
-        QStringLiteral("otp"),        QStringLiteral("apikey"),      QStringLiteral("accesskey"),
-        QStringLiteral("privatekey"), QStringLiteral("secretkey"),   QStringLiteral("sessionid"),
-        QStringLiteral("sessid"),     QStringLiteral("密码"),        QStringLiteral("口令"),
-        QStringLiteral("密钥"),       QStringLiteral("令牌"),        QStringLiteral("验证码"),
-        QStringLiteral("授权码"),
+    static const QStringView kEndings[] = {
+        u"password",   u"passwd",     u"pwd",        u"passphrase", u"passcode",  u"token",
+        u"secret",     u"credential", u"credentials", u"logindata", u"logindatas", u"cookie",
+        u"otp",        u"apikey",     u"accesskey",  u"privatekey", u"secretkey", u"sessionid",
+        u"sessid",     u"密码",       u"口令",       u"密钥",       u"令牌",      u"验证码",
+        u"授权码",
     };
-    if (kExact.contains(k))
-        return true;
-    for (const QString& ending : kEndings) {
+    for (const QStringView exact : kExact) {
+        if (k == exact)
+            return true;
+    }
+    for (const QStringView ending : kEndings) {
         if (k.endsWith(ending))
             return true;
     }
@@ -77,17 +81,17 @@ bool isSecretName(const QString& k)
 // member it stays a secret.
 bool isSecretBeforeColon(QStringView key)
 {
-    return isSecretKey(key) && normalizedKey(key) != QLatin1String("code");
+    return isSecretKey(key) && NormalizedKey(key).view() != QLatin1String("code");
 }
 
 // Names of a name/value pair object ({"key":"pwd","value":"…"}).
 bool isPairName(const QString& name)
 {
-    const QString k = normalizedKey(name);
-    return k == QLatin1String("key") || k == QLatin1String("name");
+    const NormalizedKey k(name);
+    return k.view() == QLatin1String("key") || k.view() == QLatin1String("name");
 }
 
-bool isPairValue(const QString& name) { return normalizedKey(name) == QLatin1String("value"); }
+bool isPairValue(const QString& name) { return NormalizedKey(name).view() == QLatin1String("value"); }
 
 QString decodeJsonString(QStringView raw)
 {
@@ -593,7 +597,8 @@ QString phone(const QString& number)
 
 bool isSecretKey(QStringView key)
 {
-    const QString k = normalizedKey(key);
+    const NormalizedKey normalized(key);
+    const QStringView k = normalized.view();
     if (k.isEmpty())
         return false;
     // Plurals hold the same secrets ("passwords", "tokens").
