@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
@@ -29,6 +30,8 @@ namespace {
 constexpr qint64 kMaxDatagram = 16 * 1024;
 // Dropped datagrams after the first are said at most this often.
 constexpr int kDropReportMs = 1000;
+// Datagrams handled in one turn of the event loop.
+constexpr int kDatagramsPerTurn = 32;
 
 QString textUpToNul(const QByteArray& bytes)
 {
@@ -100,10 +103,21 @@ bool IPCThread::acceptSender(quint16 senderPort) const
 
 void IPCThread::onReadyRead()
 {
+    // Senders found to be of another user in this turn: a flood from one
+    // socket costs one look at the kernel's tables a turn, not one a datagram.
+    QSet<quint16> foreign;
+    int taken = 0;
     while (m_udpSocket->hasPendingDatagrams()) {
+        // A turn takes so many; the socket reports the rest again after the
+        // events that waited meanwhile, so that a flood cannot hold the main
+        // thread. (Reading them from a call of its own would stop its reports.)
+        if (++taken > kDatagramsPerTurn)
+            return;
         quint16 peekedPort = 0;
         const bool known = peekSenderPort(m_udpSocket->socketDescriptor(), &peekedPort);
-        const bool allowed = known && acceptSender(peekedPort);
+        const bool allowed = known && !foreign.contains(peekedPort) && acceptSender(peekedPort);
+        if (known && !allowed)
+            foreign.insert(peekedPort);
 
         const qint64 size = m_udpSocket->pendingDatagramSize();
         QByteArray datagram(int(qBound<qint64>(1, size, kMaxDatagram + 1)), '\0');

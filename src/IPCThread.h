@@ -72,6 +72,7 @@ signals:
                        QString qstrThirdUserName, QString qstrRoomID, QString qstrPwd);
 
 public slots:
+    // Takes the waiting datagrams, a few a turn of the event loop.
     void onReadyRead();
 
 private:

@@ -23,7 +23,9 @@
 
 #include <QHostAddress>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtEndian>
 
@@ -456,6 +458,27 @@ private slots:
         QCOMPARE(log.lines().filter(QStringLiteral("[APP]datagram dropped:")).size(), 1);
         QVERIFY(!log.lines().join(QString()).contains(QStringLiteral("shown-")));
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("[APP]datagrams dropped since: 49")), 10000);
+    }
+
+    // Datagrams are taken a few at a time, with the other events of the
+    // program in between: a flood cannot hold the main thread.
+    void queuedDatagramsLeaveTurnsToOtherEvents()
+    {
+        int turn = 0;
+        QTimer ticks;
+        ticks.setInterval(0);
+        connect(&ticks, &QTimer::timeout, this, [&turn] { ++turn; });
+        QSet<int> turnsSeen;
+        int raised = 0;
+        connect(m_first.get(), &IPCThread::sigRaiseApp, this, [&] {
+            turnsSeen << turn;
+            ++raised;
+        });
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(sendRaw("lumoraise") > 0);
+        ticks.start();
+        QTRY_COMPARE(raised, 100);
+        QVERIFY2(turnsSeen.size() >= 4, qPrintable(QString::number(turnsSeen.size())));
     }
 
     void ownerParsesItsOwnUrlWithoutDatagram()
