@@ -63,6 +63,8 @@ int main()
         {"stray quotes \"a\"b", [](int size) { return repeated(QStringLiteral("\"a\"b"), size); }},
         {"pwd=x y z ...", [](int size) { return QStringLiteral("pwd=") + repeated(QStringLiteral("x "), size - 4); }},
         {"escaped JSON", [](int size) { return repeated(QStringLiteral("\"{\\\"a\\\":\\\"b\\\"}\","), size); }},
+        {"nested objects", [](int size) { return repeated(QStringLiteral("{\"a\":"), size); }},
+        {"nested \"value\" pairs", [](int size) { return repeated(QStringLiteral("{\"key\":\"pwd\",\"value\":"), size); }},
     };
     const int sizes[] = {8 * 1024, 16 * 1024, 32 * 1024, 240 * 1024};
 

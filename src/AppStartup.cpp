@@ -259,12 +259,14 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
     // told anything; otherwise this start runs on its own, and says so.
     uint holder = 0;
     IPCThread::PortHolder who = channel->portHolder(&holder);
-    if (who == IPCThread::PortHolder::Unknown && !channel->isServerRun()) {
-        becomeFirstInstance(hub, schemeUrl);   // the holder has just gone
-        return false;
-    }
-    if (who == IPCThread::PortHolder::Unknown)
+    if (who == IPCThread::PortHolder::Unknown) {
+        // No holder listed: it may just have gone.
+        if (!channel->isServerRun()) {
+            becomeFirstInstance(hub, schemeUrl);
+            return false;
+        }
         who = channel->portHolder(&holder);
+    }
     if (who != IPCThread::PortHolder::OwnUser) {
         const QString by = who == IPCThread::PortHolder::OtherUser
                                ? QStringLiteral("another user (uid %1)").arg(holder)

@@ -199,14 +199,14 @@ public:
             }
             if (c == QLatin1Char(':') && s.midRef(i, 3) == QLatin1String("://"))
                 userInfoAt(i + 3);
-            else if (c == QLatin1Char('{'))
-                m_frames.emplace_back();
-            else if (c == QLatin1Char('}'))
-                closeFrame();
+            else if (c == QLatin1Char('{') || c == QLatin1Char('['))
+                openFrame(i);
+            else if (c == QLatin1Char('}') || c == QLatin1Char(']'))
+                closeFrame(i + 1);
             ++i;
         }
         while (!m_frames.empty())
-            closeFrame();
+            closeFrame(n);
         return applied();
     }
 
@@ -217,9 +217,12 @@ private:
         const QString* with;
         QString own; // used when with is null
     };
-    // An object being read: whether a "key"/"name" member named a secret,
-    // and where its "value" members are, hidden when it did.
+    // An object or array being read: whether a "key"/"name" member named a
+    // secret, and where its "value" members are, hidden when it did; and
+    // whether it is itself the value of such a member.
     struct Frame {
+        int start = 0;
+        bool isValue = false;
         bool secret = false;
         std::vector<std::pair<int, int>> values;
     };
@@ -229,6 +232,7 @@ private:
     const int m_depth;
     std::vector<Edit> m_edits;
     std::vector<Frame> m_frames;
+    int m_valueFrameAt = -1; // where an object or array that is a "value" member's value opens
     int m_authorityEnd = 0;
 
     bool escaped(int i) const { return i > 0 && s.at(i - 1) == QLatin1Char('\\'); }
@@ -499,34 +503,60 @@ private:
         return true;
     }
 
-    // The member named by the string [i, end) with its value at value.
+    static bool isEmptyValue(QStringView v)
+    {
+        return v.isEmpty() || v == QLatin1String("\"\"") || v == QLatin1String("null");
+    }
+
+    // The member named by the string [i, end) with its value at value. The
+    // value is measured only where it is skipped or is a string or a word:
+    // the end of an object or array that is read on is found by reading on
+    // (measuring it at every level of a deep text would read it again and
+    // again).
     int memberAt(int i, int end, int value)
     {
         const QString name = decodeJsonString(QStringView(s).mid(i + 1, end - i - 2));
-        const int valueStop = jsonValueEnd(value);
-        const QStringView v = QStringView(s).mid(value, valueStop - value);
         if (isSecretKey(name)) {
-            if (!(v.isEmpty() || v == QLatin1String("\"\"") || v == QLatin1String("null")))
+            const int valueStop = jsonValueEnd(value);
+            if (!isEmptyValue(QStringView(s).mid(value, valueStop - value)))
                 hide(value, valueStop, kQuotedMask);
             return valueStop;
         }
-        if (m_frames.empty())
+        if (m_frames.empty() || value >= n)
             return end;
+        const QChar first = s.at(value);
+        if (first == QLatin1Char('{') || first == QLatin1Char('[')) {
+            if (isPairValue(name))
+                m_valueFrameAt = value; // its range is known when it closes
+            return end;
+        }
+        // The value is read on as usual: it may hold secrets of its own.
+        const int valueStop = jsonValueEnd(value);
+        const QStringView v = QStringView(s).mid(value, valueStop - value);
         if (isPairName(name) && v.size() >= 2 && v.startsWith(QLatin1Char('"'))
             && isSecretKey(decodeJsonString(v.mid(1, v.size() - 2))))
             m_frames.back().secret = true;
-        else if (isPairValue(name) && !(v.isEmpty() || v == QLatin1String("\"\"") || v == QLatin1String("null")))
+        else if (isPairValue(name) && !isEmptyValue(v))
             m_frames.back().values.emplace_back(value, valueStop);
-        // The value is read on as usual: it may hold secrets of its own.
         return end;
     }
 
-    void closeFrame()
+    void openFrame(int at)
+    {
+        Frame frame;
+        frame.start = at;
+        frame.isValue = at == m_valueFrameAt && !m_frames.empty();
+        m_frames.push_back(std::move(frame));
+    }
+
+    void closeFrame(int at)
     {
         if (m_frames.empty())
             return;
         const Frame frame = std::move(m_frames.back());
         m_frames.pop_back();
+        if (frame.isValue && !m_frames.empty())
+            m_frames.back().values.emplace_back(frame.start, at);
         if (!frame.secret)
             return;
         for (const auto& value : frame.values)
@@ -551,9 +581,9 @@ private:
         m_authorityEnd = j;
         if (at < 0)
             return;
-        const int colon = s.indexOf(QLatin1Char(':'), start);
-        if (colon >= 0 && colon + 1 < at)
-            hide(colon + 1, at);
+        const int colon = QStringView(s).mid(start, at - start).indexOf(QLatin1Char(':'));
+        if (colon >= 0 && start + colon + 1 < at)
+            hide(start + colon + 1, at);
     }
 
     // The text with the edits applied; an edit inside an earlier one goes

@@ -152,6 +152,12 @@ private slots:
                                              << R"({"key":"pwd","value":"***"})";
         QTest::newRow("value before its name") << R"({"value":"abc123","name":"token"})"
                                                << R"({"value":"***","name":"token"})";
+        QTest::newRow("object as the value") << R"({"key":"pwd","value":{"a":1,"b":[2]},"c":3})"
+                                             << R"({"key":"pwd","value":"***","c":3})";
+        QTest::newRow("object as the value before its name") << R"({"value":[{"t":"x"}],"name":"token"})"
+                                                             << R"({"value":"***","name":"token"})";
+        QTest::newRow("object as the value of another name") << R"({"key":"topic","value":{"a":1}})"
+                                                             << R"({"key":"topic","value":{"a":1}})";
         QTest::newRow("pair objects side by side") << R"([{"key":"pwd","value":"a"},{"key":"topic","value":"b"}])"
                                                    << R"([{"key":"pwd","value":"***"},{"key":"topic","value":"b"}])";
         QTest::newRow("no secret unchanged") << R"({"name":"李四","avatarUrl":"http://x/a?b=c"})"
