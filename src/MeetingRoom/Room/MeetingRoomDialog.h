@@ -60,6 +60,7 @@
 //   Session/RoomShares     another's share shown, share kinds, the rejoin's share step
 //   Session/RoomRoleState  join role, breakout rights, recording grant
 
+#include "Common/OutsideText.h"
 #include "MeetingRoom/Session/RoomLeaving.h"
 #include "MeetingRoom/Session/RoomRoleState.h"
 #include "MeetingRoom/Session/RoomShares.h"
@@ -666,7 +667,7 @@ public:
     QTimer* raiseHandTimer() const { return m_pRaiseHandTimer; }
     bool isHandUpTimerActive() const { return m_timerHandUp.isActive(); }
     // The longest nickname a broadcast may carry (UTF-8 bytes).
-    static constexpr size_t kMaxNicknameBytes = 255;
+    static constexpr size_t kMaxNicknameBytes = OutsideText::kMaxNameBytes;
     void slotMoreMenuOpenMicClicked(MORE_MENU_CONTACT_INFO& info);
     void slotMoreMenuCloseCameraClicked(MORE_MENU_CONTACT_INFO& info);
     void slotMoreMenuSendMessageClicked(MORE_MENU_CONTACT_INFO& info);

@@ -5,6 +5,7 @@
 
 #include "CGlobal.h"
 #include "Common/LogMask.h"
+#include "Common/OutsideText.h"
 #include "Common/RtcHelper.h"
 #include "Dialog/LinkOpener.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -55,7 +56,8 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
     std::string strLocalDeviceID;
     std::vector<std::string> vecOtherDeviceIDs;
-    for (const FullCustomerInfo& attendee : pRecord->customers) {
+    for (FullCustomerInfo attendee : pRecord->customers) {
+        OutsideText::capNames(attendee);
         const std::string strUserID = account->GetMeetingUserId(attendee);
         const bool bLocal = signal->IsTargetCustomer(attendee);
         const QString qstrName = QString::fromStdString(attendee.nick_name);
