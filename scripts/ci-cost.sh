@@ -8,6 +8,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+PACKAGES+=("${TEST_PACKAGES[@]}")
 ensure_packages
 JOBS="${1:-$(jobs)}"
 DIR="${ZEL_COST_DIR:-$ROOT/build/ci-cost}"

@@ -3,6 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+PACKAGES+=("${TEST_PACKAGES[@]}")
 ensure_packages
 BUILD="$ROOT/build/asan"
 configure_tests "$BUILD"
