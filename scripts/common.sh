@@ -29,6 +29,9 @@ ensure_packages() {
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
+# Tests mostly wait (timers of the program and the stand-in): twice as many
+# run at once as there are cores.
+test_jobs() { echo $(( 2 * $(jobs) )); }
 
 # configure_only DIR [extra cmake args...]
 configure_only() {

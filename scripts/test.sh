@@ -10,4 +10,4 @@ configure_tests "$BUILD"
 cmake --build "$BUILD" -j "$(jobs)"
 
 cd "$BUILD"
-ctest --output-on-failure -j "$(jobs)" "$@"
+ctest --output-on-failure -j "$(test_jobs)" "$@"
