@@ -169,6 +169,19 @@ void AttendeeMyWidget::setBackColor(const QColor& color)
     update();
 }
 
+void AttendeeMyWidget::setOwnSearch(const QString& qstrText)
+{
+    m_qstrOwnSearch = qstrText;
+    m_iStartPosY = 0;
+    slotUpdateAttendeeWidget();
+    update();
+}
+
+bool AttendeeMyWidget::ownSearchMatches(const CVideoCtrl* pRecord) const
+{
+    return m_qstrOwnSearch.isEmpty() || QGlobalData::AttendeeMatchesSearch(pRecord, m_qstrOwnSearch);
+}
+
 void AttendeeMyWidget::setForWhiteBoard(bool bForWhiteBoard)
 {
     m_bForWhiteBoard = bForWhiteBoard;
@@ -219,11 +232,11 @@ void AttendeeMyWidget::slotUpdateAttendeeWidget()
     } else if (m_bForWhiteBoard) {
         // The local attendee has no row here.
         const QGlobalData::AttendeeSnapshot snapshot = hub.GetAttendeeSnapshot();
-        const std::vector<CVideoCtrl*>& source =
-            snapshot.bSearchAttendeeList ? snapshot.vecSearchAttendee : snapshot.vecAttendee;
+        const std::vector<CVideoCtrl*>& source = snapshot.vecAttendee;
         const CVideoCtrl* pLocal = hub.GetLocalVideoCtrlPtr();
-        iNum = int(std::count_if(source.begin(), source.end(),
-                                 [pLocal](const CVideoCtrl* p) { return p && p != pLocal && !p->m_bIsSelf; }));
+        iNum = int(std::count_if(source.begin(), source.end(), [this, pLocal](const CVideoCtrl* p) {
+            return p && p != pLocal && !p->m_bIsSelf && ownSearchMatches(p);
+        }));
     } else {
         iNum = hub.IsSearchAttendeeList() ? int(hub.GetAttendeeSnapshot().vecSearchAttendee.size())
                                           : hub.GetAttendeeNum();
@@ -297,6 +310,7 @@ void AttendeeMyWidget::drawAttendeeList(QPainter& painter)
     QGlobalData& hub = QGlobalData::Instance();
     const QGlobalData::AttendeeSnapshot snapshot = hub.GetAttendeeSnapshot();
     const std::vector<CVideoCtrl*>* pSource = &snapshot.vecAttendee;
+    std::vector<CVideoCtrl*> ownRows;
     QString qstrEmpty = tr("没有搜索结果");
     bool bMayBeEmpty = true;
     if (m_eMode == MicOn) {
@@ -306,6 +320,14 @@ void AttendeeMyWidget::drawAttendeeList(QPainter& painter)
             pSource = &snapshot.vecAttendeeOpenMic;
             qstrEmpty = tr("没有未静音的参会者");
         }
+    } else if (m_bForWhiteBoard) {
+        // The other attendees that its own search finds.
+        const CVideoCtrl* pLocalRecord = hub.GetLocalVideoCtrlPtr();
+        for (CVideoCtrl* pRecord : snapshot.vecAttendee)
+            if (pRecord && pRecord != pLocalRecord && !pRecord->m_bIsSelf && ownSearchMatches(pRecord))
+                ownRows.push_back(pRecord);
+        pSource = &ownRows;
+        bMayBeEmpty = !m_qstrOwnSearch.isEmpty();
     } else if (snapshot.bSearchAttendeeList) {
         pSource = &snapshot.vecSearchAttendee;
     } else {
