@@ -97,12 +97,12 @@ void MeetingRoomSideWndSubtitle::requestRendering()
     request.bHasScrollBar = m_bHasScrollBar;
     request.iSrcLanguageType = CGlobalSubtitleData::iSrcLanguageType;
     request.bOpenDulLanguage = CGlobalSubtitleData::bOpenDulLanguage;
-    // The part in view and a view's height above and below it; at the end
-    // of the page the band follows the history's end, which the side window
+    // The part in view and half a view above and below it; at the end of
+    // the page the band follows the history's end, which the side window
     // keeps in view as lines come.
     const int iView = std::max(1, shown.height());
-    request.iBandHeight = iView * (1 + 2 * kBandViews);
-    request.iBandTop = shown.top() - iView * kBandViews;
+    request.iBandHeight = iView * kBandViews;
+    request.iBandTop = shown.top() - iView / 2;
     request.bFollowEnd = shown.bottom() >= height() - 1;
     m_rcRequested = shown;
     m_pThread->requestPaint(request);

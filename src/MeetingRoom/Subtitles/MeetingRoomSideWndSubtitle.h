@@ -1,7 +1,7 @@
 #pragma once
 // The subtitle tab of the side window: the history of subtitle lines, laid
 // out by a thread of its own, which paints the band of it that the page
-// shows (with a view's height above and below) and reports the whole
+// shows (with half a view's height above and below) and reports the whole
 // history's height. Every request carries the page's width, scroll-bar flag,
 // pixel ratio and shown band as they are when it is made; a request not yet
 // started when a newer one comes is dropped for it. The finished rendering
@@ -64,8 +64,8 @@ public:
     // The rendering shown: the band's image, and where it belongs.
     Pieces pieces() const { return m_pieces; }
     int renderedTop() const { return m_iRenderedTop; }
-    // How many views' heights the band reaches above and below the view.
-    static constexpr int kBandViews = 1;
+    // The band painted is the view and half a view above and below it.
+    static constexpr int kBandViews = 2;
 
 signals:
     // The history's height in logical pixels, once per finished rendering,

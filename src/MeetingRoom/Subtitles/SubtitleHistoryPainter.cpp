@@ -110,6 +110,78 @@ void SubtitleHistoryLayout::place(Entry& entry, const QFontMetrics& metrics, int
     }
 }
 
+namespace {
+
+// Texts of the store's copies share their data: the same address is the
+// same text, without comparing it.
+bool sameText(const QString& a, const QString& b) { return a.constData() == b.constData() || a == b; }
+
+} // namespace
+
+void SubtitleHistoryLayout::truncate(size_t k)
+{
+    if (k >= m_entries.size())
+        return;
+    m_cursor = m_cursors[k];
+    for (size_t i = k; i < m_entries.size(); ++i)
+        m_index.erase(m_entries[i].qstrId);
+    m_entries.resize(k);
+    m_cursors.resize(k);
+    m_pieceEnds.resize(size_t(m_cursor.iPiece));
+}
+
+size_t SubtitleHistoryLayout::firstChange(const std::vector<QString>& ids,
+                                          const std::map<QString, tagSubtitleV2Item>& items) const
+{
+    // The id list only grows while a meeting goes on: its new ids start
+    // where the last update stopped, unless it is another list altogether.
+    size_t from = std::min(m_iIdsSeen, ids.size());
+    if (!m_entries.empty()) {
+        const Entry& last = m_entries.back();
+        if (last.iIdPos >= ids.size() || !sameText(ids[last.iIdPos], last.qstrId))
+            return 0;
+    }
+    // Items that changed since (a line still being said, say), found by
+    // walking the store's items and the laid-out ids side by side.
+    const bool bChineseFirst = m_iSrcLanguageType == 0;
+    const auto changedAt = [&](const QString& id) {
+        const auto known = m_index.find(id);
+        if (known != m_index.end())
+            return m_entries[known->second].iIdPos;
+        // Not laid out (a line without its first text until now): where its id is.
+        const auto it = std::find_if(ids.rbegin(), ids.rend(), [&id](const QString& i) { return sameText(i, id); });
+        return it == ids.rend() ? ids.size() : size_t(ids.rend() - it) - 1;
+    };
+    auto item = items.begin();
+    auto known = m_index.begin();
+    while (item != items.end() || known != m_index.end()) {
+        if (known == m_index.end() || (item != items.end() && !sameText(item->first, known->first) &&
+                                       item->first < known->first)) {
+            // An item not laid out: a new id (found by the list), or one that
+            // had no first text and may have it now.
+            const QString& first = bChineseFirst ? item->second.qstrMsgCh : item->second.qstrMsgEn;
+            if (!first.isEmpty())
+                from = std::min(from, changedAt(item->first));
+            ++item;
+        } else if (item == items.end() || !sameText(item->first, known->first)) {
+            // A line laid out and gone from the store.
+            from = std::min(from, m_entries[known->second].iIdPos);
+            ++known;
+        } else {
+            const Entry& entry = m_entries[known->second];
+            const tagSubtitleV2Item& now = item->second;
+            const QString& first = bChineseFirst ? now.qstrMsgCh : now.qstrMsgEn;
+            const QString& second = bChineseFirst ? now.qstrMsgEn : now.qstrMsgCh;
+            if (!sameText(entry.first, first) || !sameText(entry.second, second) ||
+                !sameText(entry.qstrName, now.qstrName) || entry.i64TS != now.i64TS)
+                from = std::min(from, entry.iIdPos);
+            ++item;
+            ++known;
+        }
+    }
+    return from;
+}
+
 int SubtitleHistoryLayout::update(const SubtitleHistoryRequest& request, const std::vector<QString>& ids,
                                   const std::map<QString, tagSubtitleV2Item>& items)
 {
@@ -122,54 +194,42 @@ int SubtitleHistoryLayout::update(const SubtitleHistoryRequest& request, const s
         m_entries.clear();
         m_cursors.clear();
         m_pieceEnds.clear();
+        m_index.clear();
         m_cursor = Cursor();
+        m_iIdsSeen = 0;
     }
+    // Only what changed is laid out again: from the first changed id on.
+    const size_t from = firstChange(ids, items);
+    const auto keep = std::lower_bound(m_entries.begin(), m_entries.end(), from,
+                                       [](const Entry& e, size_t pos) { return e.iIdPos < pos; });
+    truncate(size_t(keep - m_entries.begin()));
     const int w = request.iWidth;
     const int r6 = scrollBarRoom(request);
     const bool bChineseFirst = m_iSrcLanguageType == 0;
     const QFontMetrics metrics(MakeDefaultFont(kHistoryTextFontPt));
-    size_t k = 0;   // the entry this id is to be
     int iMeasured = 0;
-    for (const QString& id : ids) {
+    for (size_t pos = from; pos < ids.size(); ++pos) {
+        const QString& id = ids[pos];
         const auto found = items.find(id);
-        if (found == items.end())
-            continue;
+        if (found == items.end() || m_index.count(id))
+            continue;   // no record, or an id listed twice: its first place holds
         const tagSubtitleV2Item& item = found->second;
         const QString& first = bChineseFirst ? item.qstrMsgCh : item.qstrMsgEn;
         if (first.isEmpty())
             continue;
-        const QString& second = bChineseFirst ? item.qstrMsgEn : item.qstrMsgCh;
-        if (k < m_entries.size()) {
-            const Entry& known = m_entries[k];
-            if (known.qstrId == id && known.first == first && known.second == second && known.qstrName == item.qstrName &&
-                known.i64TS == item.i64TS) {
-                ++k;
-                continue;
-            }
-            // Changed from here on (a line still being said, say): laid out again.
-            m_cursor = m_cursors[k];
-            m_entries.resize(k);
-            m_cursors.resize(k);
-            m_pieceEnds.resize(size_t(m_cursor.iPiece));
-        }
         Entry entry;
         entry.qstrId = id;
+        entry.iIdPos = pos;
         entry.qstrName = item.qstrName;
         entry.i64TS = item.i64TS;
         entry.first = first;
-        entry.second = second;
+        entry.second = bChineseFirst ? item.qstrMsgEn : item.qstrMsgCh;
         place(entry, metrics, w, r6);
+        m_index.emplace(id, m_entries.size());
         m_entries.push_back(std::move(entry));
-        ++k;
         ++iMeasured;
     }
-    if (k < m_entries.size()) {
-        // Lines gone from the store's end.
-        m_cursor = m_cursors[k];
-        m_entries.resize(k);
-        m_cursors.resize(k);
-        m_pieceEnds.resize(size_t(m_cursor.iPiece));
-    }
+    m_iIdsSeen = ids.size();
     return iMeasured;
 }
 
@@ -243,7 +303,9 @@ SubtitleHistoryRendering SubtitleHistoryPainter::render(const SubtitleHistoryLay
         return out;
     const std::vector<SubtitleHistoryLayout::Entry>& entries = layout.entries();
     if (request.iBandHeight < 0) {
-        // The whole history, piece by piece, each as high as it is used.
+        // The whole history, piece by piece, each as high as it is used; the
+        // total is what the pieces hold.
+        out.iTotalHeight = 0;
         size_t from = 0;
         int iTop = 0;
         const std::vector<int> heights = layout.pieceHeights();
@@ -255,8 +317,10 @@ SubtitleHistoryRendering SubtitleHistoryPainter::render(const SubtitleHistoryLay
             const int iRows = std::min(int(heights[p] * r), int((kPieceLimit + kPieceMargin) * r));
             if (iRows > 0) {
                 const QImage image = paintEntries(layout, request, from, to, iTop, iRows);
-                if (!image.isNull())
+                if (!image.isNull()) {
                     out.pieces.append(image);
+                    out.iTotalHeight += int(iRows / r);
+                }
             }
             iTop += heights[p];
             from = to;

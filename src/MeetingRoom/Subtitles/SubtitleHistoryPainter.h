@@ -55,6 +55,7 @@ public:
         int iTextHeight = 0;   // measured, the bubble is 16 higher
         int iBottom = 0;       // of the bubble
         int iPiece = 0;        // the piece of the whole-history rendering it is in
+        size_t iIdPos = 0;     // its place in the id list
     };
 
     // Brings the layout to the store's copies under the request's settings;
@@ -77,6 +78,10 @@ private:
     };
     bool sameSettings(const SubtitleHistoryRequest& request) const;
     void place(Entry& entry, const QFontMetrics& metrics, int w, int r6);
+    // The place in the id list from which the layout no longer holds.
+    size_t firstChange(const std::vector<QString>& ids, const std::map<QString, tagSubtitleV2Item>& items) const;
+    // Keeps the first k entries.
+    void truncate(size_t k);
 
     bool m_bValid = false;
     int m_iWidth = 0;
@@ -87,6 +92,8 @@ private:
     std::vector<Cursor> m_cursors;   // the cursor before each entry
     std::vector<int> m_pieceEnds;    // the bottom of each finished piece, in it
     Cursor m_cursor;
+    std::map<QString, size_t> m_index;   // the entry of each id laid out
+    size_t m_iIdsSeen = 0;               // the id list's length at the last update
 };
 
 class SubtitleHistoryPainter {

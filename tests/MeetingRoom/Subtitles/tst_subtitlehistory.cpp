@@ -187,12 +187,12 @@ private slots:
         // At the end: the last views of the history, no more.
         bar->setValue(bar->maximum());
         QTRY_VERIFY(covered(total - view, total));
-        QVERIFY(page->pieces()->first().height() <= 3 * view * page->pieces()->first().devicePixelRatio());
+        QVERIFY(page->pieces()->first().height() <= 2 * view * page->pieces()->first().devicePixelRatio());
         // At the top: the top is painted, the end let go.
         bar->setValue(0);
         QTRY_VERIFY(covered(0, view));
         QVERIFY(!covered(total - view, total));
-        QVERIFY(page->pieces()->first().height() <= 3 * view * page->pieces()->first().devicePixelRatio());
+        QVERIFY(page->pieces()->first().height() <= 2 * view * page->pieces()->first().devicePixelRatio());
         QCOMPARE(page->pieces()->first().pixelColor(2, 2), QColor(QStringLiteral("#383C44")));
     }
 
