@@ -234,8 +234,8 @@ void AttendeeMyWidget::slotUpdateAttendeeWidget()
         const QGlobalData::AttendeeSnapshot snapshot = hub.GetAttendeeSnapshot();
         const std::vector<CVideoCtrl*>& source = snapshot.vecAttendee;
         const CVideoCtrl* pLocal = hub.GetLocalVideoCtrlPtr();
-        iNum = int(std::count_if(source.begin(), source.end(), [this, pLocal](const CVideoCtrl* p) {
-            return p && p != pLocal && !p->m_bIsSelf && ownSearchMatches(p);
+        iNum = int(std::count_if(source.begin(), source.end(), [this, &hub, pLocal](CVideoCtrl* p) {
+            return p && !hub.IsVideoCtrlHadDelete(p, false) && p != pLocal && !p->m_bIsSelf && ownSearchMatches(p);
         }));
     } else {
         iNum = hub.IsSearchAttendeeList() ? int(hub.GetAttendeeSnapshot().vecSearchAttendee.size())
@@ -323,8 +323,10 @@ void AttendeeMyWidget::drawAttendeeList(QPainter& painter)
     } else if (m_bForWhiteBoard) {
         // The other attendees that its own search finds.
         const CVideoCtrl* pLocalRecord = hub.GetLocalVideoCtrlPtr();
+        // A record deleted since the order was made is not read.
         for (CVideoCtrl* pRecord : snapshot.vecAttendee)
-            if (pRecord && pRecord != pLocalRecord && !pRecord->m_bIsSelf && ownSearchMatches(pRecord))
+            if (pRecord && !hub.IsVideoCtrlHadDelete(pRecord, false) && pRecord != pLocalRecord &&
+                !pRecord->m_bIsSelf && ownSearchMatches(pRecord))
                 ownRows.push_back(pRecord);
         pSource = &ownRows;
         bMayBeEmpty = !m_qstrOwnSearch.isEmpty();

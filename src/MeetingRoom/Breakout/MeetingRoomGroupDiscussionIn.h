@@ -81,11 +81,8 @@ public:
     JoinedDiscussGroupInfo GetJoinedDiscussGroupInfo();
     void SetJoinedDiscussGroupInfo(const JoinedDiscussGroupInfo& joined) { m_stJoinedGroup = joined; }
     JoinedDiscussGroupInfo masterPlace() const { return m_stMasterPlace; }
-    bool IsJoinedGroup(const QString& qstrGroupId) const
-    {
-        return !qstrGroupId.isEmpty() && qstrGroupId == m_qstrJoinedGroup;
-    }
-    QString joinedGroup() const { return m_qstrJoinedGroup; }
+    // Whether the library's current meeting is that group's.
+    bool IsJoinedGroup(const QString& qstrGroupId) const;
     QString inviteGroupId() const { return m_qstrInviteGroupId; }
     // Rejoin: a fresh join record put the user into the meeting of that
     // global id, a group's (or back into the main meeting, bJoined false)
@@ -197,7 +194,6 @@ private:
     QTimer* m_pTimerSecondDiscuss = nullptr;
     QString m_qstrInviteGroupId;
     // The group whose meeting the local user is in (from the room's rejoin).
-    QString m_qstrJoinedGroup;
     int m_iEndCountDown = 0;
     int m_iTickMs = 1000;
     Clock m_clock;

@@ -209,11 +209,15 @@ void MeetingRoomGroupDiscussionIn::UpdateGroupDiscussJoinStatus(bool bJoined, co
     const QString& qstrJoined = m_stJoinedGroup.qstrGroupId;
     const QString& qstrJoinedGlobal = m_stJoinedGroup.qstrGlobalDiscussId;
     const bool bThere = bJoined && !qstrJoinedGlobal.isEmpty() && qstrGlobalId == qstrJoinedGlobal;
-    m_qstrJoinedGroup = bThere ? qstrJoined : QString();
     m_pPersonInfo->updateJoinStatus(bThere, qstrJoined);
     QGlobalData& hub = QGlobalData::Instance();
     if (qstrJoined != hub.m_qstrClickHelp1)
         hub.ClearClickHelpInfo();
+}
+
+bool MeetingRoomGroupDiscussionIn::IsJoinedGroup(const QString& qstrGroupId) const
+{
+    return !qstrGroupId.isEmpty() && qstrGroupId == QString::fromStdString(CGlobal::Instance().m_strCurMeetingID);
 }
 
 JoinedDiscussGroupInfo MeetingRoomGroupDiscussionIn::GetJoinedDiscussGroupInfo()

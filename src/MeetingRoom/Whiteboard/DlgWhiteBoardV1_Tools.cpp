@@ -53,12 +53,6 @@ void DlgWhiteBoardV1::initWBSlot()
                 (this->*fn)();
         };
     };
-    auto tool = [this](void (WhiteboardTools::*fn)()) {
-        return [this, fn](QWidget* pWB) {
-            if (pWB == this)
-                (m_pTools.get()->*fn)();
-        };
-    };
     connect(hub, &QGlobalDataSignals::sigWBNetworkChange, this, &DlgWhiteBoardV1::onNetworkChange);
     connect(hub, &QGlobalDataSignals::sigWBToolEnable, this, &DlgWhiteBoardV1::onToolEnable);
     connect(hub, &QGlobalDataSignals::sigWBInitCompleted, this, [this](bool bSuccess, QWidget* pWB) {
@@ -83,11 +77,7 @@ void DlgWhiteBoardV1::initWBSlot()
                 if (whiteboardShared())
                     m_pTools->selectPen(pSender, iPenType, iColorIdx, iShapeType);
             });
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressPenHightlighter, this, tool(&WhiteboardTools::pressHighlighter));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressPenLaser, this, tool(&WhiteboardTools::pressLaser));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressShape, this, tool(&WhiteboardTools::pressShape));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressErase, this, tool(&WhiteboardTools::pressErase));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressUndo, this, tool(&WhiteboardTools::pressUndo));
+    m_pTools->connectButtons(this);
     connect(hub, &QGlobalDataSignals::sigWBBtnPressSave, this, mine(&DlgWhiteBoardV1::onPressSave));
     connect(hub, &QGlobalDataSignals::sigWBBtnPressHide, this, [this](bool bHide, QWidget* pWB) {
         if (pWB == this)
@@ -106,8 +96,6 @@ void DlgWhiteBoardV1::initWBSlot()
             onChangeToPageIdx(iPage);
     });
     connect(hub, &QGlobalDataSignals::sigWBBtnAnnotationAudh, this, mine(&DlgWhiteBoardV1::onBtnAnnotationAudh));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressText, this, tool(&WhiteboardTools::pressText));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressPhoto, this, tool(&WhiteboardTools::pressPhoto));
     connect(hub, &QGlobalDataSignals::sigWBToolClick, this, [this](QWidget* pWB) {
         if (pWB == this)
             QTimer::singleShot(kWBV1ActivateMs, this, [this] { activateWindow(); });

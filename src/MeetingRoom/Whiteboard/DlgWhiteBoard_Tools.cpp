@@ -45,21 +45,7 @@ void DlgWhiteBoard::connectToolSlots()
             slotWBBtnPressSelect();
     });
     connect(hub, &QGlobalDataSignals::sigWBSelectPen, this, &DlgWhiteBoard::onSelectPen);
-    // The toolbar's buttons that name this window.
-    auto tool = [this](void (WhiteboardTools::*fn)()) {
-        return [this, fn](QWidget* pWB) {
-            if (pWB == this)
-                (m_pTools.get()->*fn)();
-        };
-    };
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressPenHightlighter, this, tool(&WhiteboardTools::pressHighlighter));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressPenLaser, this, tool(&WhiteboardTools::pressLaser));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressShape, this, tool(&WhiteboardTools::pressShape));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressErase, this, tool(&WhiteboardTools::pressErase));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressUndo, this, tool(&WhiteboardTools::pressUndo));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressRedo, this, tool(&WhiteboardTools::pressRedo));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressText, this, tool(&WhiteboardTools::pressText));
-    connect(hub, &QGlobalDataSignals::sigWBBtnPressPhoto, this, tool(&WhiteboardTools::pressPhoto));
+    m_pTools->connectButtons(this);
     connect(hub, &QGlobalDataSignals::sigWBBtnPressSave, this, &DlgWhiteBoard::onPressSave);
     connect(hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, &DlgWhiteBoard::onPressSaveEnd);
     connect(hub, &QGlobalDataSignals::sigWBBtnPressHide, this, &DlgWhiteBoard::onPressHide);

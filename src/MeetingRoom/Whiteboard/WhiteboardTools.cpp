@@ -6,6 +6,7 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardPenSelect.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
+#include "QGlobalData.h"
 
 #include <QDebug>
 #include <QRect>
@@ -184,6 +185,27 @@ void WhiteboardTools::openPicker(DlgWhiteBoardPenSelect* pPicker, const QRect& r
 }
 
 // ---- toolbar buttons ----
+
+void WhiteboardTools::connectButtons(QWidget* pWindow)
+{
+    QGlobalData* hub = &QGlobalData::Instance();
+    const auto tool = [this, pWindow](void (WhiteboardTools::*fn)()) {
+        return [this, pWindow, fn](QWidget* pWB) {
+            if (pWB == pWindow)
+                (this->*fn)();
+        };
+    };
+    QObject::connect(hub, &QGlobalDataSignals::sigWBBtnPressPenHightlighter, pWindow,
+                     tool(&WhiteboardTools::pressHighlighter));
+    QObject::connect(hub, &QGlobalDataSignals::sigWBBtnPressPenLaser, pWindow, tool(&WhiteboardTools::pressLaser));
+    QObject::connect(hub, &QGlobalDataSignals::sigWBBtnPressShape, pWindow, tool(&WhiteboardTools::pressShape));
+    QObject::connect(hub, &QGlobalDataSignals::sigWBBtnPressErase, pWindow, tool(&WhiteboardTools::pressErase));
+    QObject::connect(hub, &QGlobalDataSignals::sigWBBtnPressUndo, pWindow, tool(&WhiteboardTools::pressUndo));
+    if (m_kit->hasRedo())
+        QObject::connect(hub, &QGlobalDataSignals::sigWBBtnPressRedo, pWindow, tool(&WhiteboardTools::pressRedo));
+    QObject::connect(hub, &QGlobalDataSignals::sigWBBtnPressText, pWindow, tool(&WhiteboardTools::pressText));
+    QObject::connect(hub, &QGlobalDataSignals::sigWBBtnPressPhoto, pWindow, tool(&WhiteboardTools::pressPhoto));
+}
 
 void WhiteboardTools::pressSelect()
 {

@@ -70,6 +70,10 @@ public:
     // Centred above the toolbar's button.
     void placeAboveButton(QWidget* pPopup, const QRect& rcButton) const;
 
+    // Connects the hub's signals of the toolbar's tool buttons that name
+    // pWindow to the reactions below (redo only where the kit has it).
+    void connectButtons(QWidget* pWindow);
+
     // The toolbar's buttons and the pickers' choices.
     void pressSelect();
     void pressPen();
