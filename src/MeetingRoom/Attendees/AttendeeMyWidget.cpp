@@ -163,6 +163,19 @@ void AttendeeMyWidget::setBackColor(const QColor& color)
     update();
 }
 
+void AttendeeMyWidget::setOwnSearch(const QString& qstrText)
+{
+    m_qstrOwnSearch = qstrText;
+    m_iStartPosY = 0;
+    slotUpdateAttendeeWidget();
+    update();
+}
+
+bool AttendeeMyWidget::ownSearchMatches(const CVideoCtrl* pRecord) const
+{
+    return m_qstrOwnSearch.isEmpty() || QGlobalData::AttendeeMatchesSearch(pRecord, m_qstrOwnSearch);
+}
+
 void AttendeeMyWidget::setForWhiteBoard(bool bForWhiteBoard)
 {
     m_bForWhiteBoard = bForWhiteBoard;
@@ -213,11 +226,11 @@ void AttendeeMyWidget::slotUpdateAttendeeWidget()
     } else if (m_bForWhiteBoard) {
         // The local attendee has no row here.
         const QGlobalData::AttendeeSnapshot snapshot = hub.GetAttendeeSnapshot();
-        const std::vector<CVideoCtrl*>& source =
-            snapshot.bSearchAttendeeList ? snapshot.vecSearchAttendee : snapshot.vecAttendee;
+        const std::vector<CVideoCtrl*>& source = snapshot.vecAttendee;
         const CVideoCtrl* pLocal = hub.GetLocalVideoCtrlPtr();
-        iNum = int(std::count_if(source.begin(), source.end(),
-                                 [pLocal](const CVideoCtrl* p) { return p && p != pLocal && !p->m_bIsSelf; }));
+        iNum = int(std::count_if(source.begin(), source.end(), [this, &hub, pLocal](CVideoCtrl* p) {
+            return p && !hub.IsVideoCtrlHadDelete(p, false) && p != pLocal && !p->m_bIsSelf && ownSearchMatches(p);
+        }));
     } else {
         iNum = hub.IsSearchAttendeeList() ? int(hub.GetAttendeeSnapshot().vecSearchAttendee.size())
                                           : hub.GetAttendeeNum();
@@ -291,6 +304,7 @@ void AttendeeMyWidget::drawAttendeeList(QPainter& painter)
     QGlobalData& hub = QGlobalData::Instance();
     const QGlobalData::AttendeeSnapshot snapshot = hub.GetAttendeeSnapshot();
     const std::vector<CVideoCtrl*>* pSource = &snapshot.vecAttendee;
+    std::vector<CVideoCtrl*> ownRows;
     QString qstrEmpty = tr("没有搜索结果");
     bool bMayBeEmpty = true;
     if (m_eMode == MicOn) {
@@ -300,6 +314,16 @@ void AttendeeMyWidget::drawAttendeeList(QPainter& painter)
             pSource = &snapshot.vecAttendeeOpenMic;
             qstrEmpty = tr("没有未静音的参会者");
         }
+    } else if (m_bForWhiteBoard) {
+        // The other attendees that its own search finds.
+        const CVideoCtrl* pLocalRecord = hub.GetLocalVideoCtrlPtr();
+        // A record deleted since the order was made is not read.
+        for (CVideoCtrl* pRecord : snapshot.vecAttendee)
+            if (pRecord && !hub.IsVideoCtrlHadDelete(pRecord, false) && pRecord != pLocalRecord &&
+                !pRecord->m_bIsSelf && ownSearchMatches(pRecord))
+                ownRows.push_back(pRecord);
+        pSource = &ownRows;
+        bMayBeEmpty = !m_qstrOwnSearch.isEmpty();
     } else if (snapshot.bSearchAttendeeList) {
         pSource = &snapshot.vecSearchAttendee;
     } else {

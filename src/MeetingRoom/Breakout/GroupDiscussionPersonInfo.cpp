@@ -197,7 +197,34 @@ void GroupDiscussionPersonInfo::clearData()
 
 // ---- help requests ----
 
-void GroupDiscussionPersonInfo::AddGrpIDOfHelp(const DiscussionGroupHelpInfo& help) { m_vecHelp.append(help); }
+namespace {
+
+// One request, however many ways it arrives (the broadcast and the help
+// list): its group and its request id, or the asking user without one.
+bool sameHelpRequest(const DiscussionGroupHelpInfo& a, const DiscussionGroupHelpInfo& b)
+{
+    if (a.qstrGroupId != b.qstrGroupId)
+        return false;
+    if (!a.qstrApplyId.isEmpty() || !b.qstrApplyId.isEmpty())
+        return a.qstrApplyId == b.qstrApplyId;
+    return a.qstrApplyUserId == b.qstrApplyUserId;
+}
+
+} // namespace
+
+void GroupDiscussionPersonInfo::AddGrpIDOfHelp(const DiscussionGroupHelpInfo& help)
+{
+    const auto it = std::find_if(m_vecHelp.begin(), m_vecHelp.end(),
+                                 [&help](const DiscussionGroupHelpInfo& h) { return sameHelpRequest(h, help); });
+    if (it != m_vecHelp.end()) {
+        // Known already: the later word on it is kept, once.
+        *it = help;
+    } else {
+        m_vecHelp.append(help);
+    }
+    if (isVisible())
+        update();
+}
 
 void GroupDiscussionPersonInfo::RemoveGrpIDOfHelp(const DiscussionGroupHelpInfo& help)
 {

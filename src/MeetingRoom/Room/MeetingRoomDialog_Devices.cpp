@@ -125,7 +125,7 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
         const QString qstrText = bMic ? tr("检测到%1接入，是否切换麦克风?") : tr("检测到%1接入，是否切换扬声器?");
         QPointer<MeetingRoomDialog> room(this);
         DlgLumoMsgBox::ShowLumoNonblockMsgBox(
-            tr("提示"), plainForLabel(qstrText.arg(qstrName)),
+            tr("提示"), qstrText.arg(qstrName),
             [room](int iResult, void*) {
                 if (room && iResult == 1)
                     room->onMoreAudioSetting();

@@ -1,4 +1,5 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
+#include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "HubFont.h"
@@ -87,9 +88,8 @@ DlgWhiteBoardToolbar::DlgWhiteBoardToolbar(QWidget* owner) : QDialog(owner), m_p
     resetSizes();
     LoadBtnSvg(true);
     LoadShapeSvg(true);
-    QGlobalData& hub = QGlobalData::Instance();
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, &DlgWhiteBoardToolbar::onSaveStart);
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, &DlgWhiteBoardToolbar::onSaveEnd);
+    // The owner's picture is taken between the save signals: without this toolbar.
+    WhiteboardPageSave::keepOutOfPictures(this);
 }
 
 DlgWhiteBoardToolbar::~DlgWhiteBoardToolbar() = default;
@@ -346,17 +346,4 @@ void DlgWhiteBoardToolbar::enterEvent(QEvent* event)
 {
     QDialog::enterEvent(event);
     setCursor(Qt::ArrowCursor);
-}
-
-void DlgWhiteBoardToolbar::onSaveStart()
-{
-    // The owner's picture is taken between the two signals: without this toolbar.
-    if (isVisible())
-        GetCGWndIDByQWidgetPtr(this, true, false);
-}
-
-void DlgWhiteBoardToolbar::onSaveEnd()
-{
-    if (isVisible())
-        GetCGWndIDByQWidgetPtr(this, false, false);
 }

@@ -19,6 +19,22 @@ constexpr int kShapeCount = 7;
 // The kit's diagram kind of a free line (pen and highlighter).
 constexpr int kFreeLine = 4;
 
+// The kit's tools, both generations (the first has no redo).
+namespace KitTool {
+constexpr int Pen = 1;
+constexpr int Laser = 2;
+constexpr int Eraser = 3;
+constexpr int Text = 4;
+constexpr int Select = 5;
+constexpr int Photo = 7;
+constexpr int Clear = 9;
+constexpr int Undo = 10;
+constexpr int Highlighter = 11;
+constexpr int Shape = 12;
+constexpr int None = 14;   // drawing withdrawn
+constexpr int Redo = 15;
+} // namespace KitTool
+
 // The kit tool of a toolbar button (0 for a button without one).
 int kitToolOfButton(int iButton);
 // The toolbar button of a kit tool (0 for a tool without one).
