@@ -496,8 +496,10 @@ private slots:
         MeetingRoomDialog* room = ControllerTest::room();
         QVERIFY(room);
         AttendeeMyWidget* roomRows = room->GetAttendeeWidgetPtr()->attendeeList();
+        // The worker orders the attendees a moment after they joined.
+        QTRY_COMPARE(int(QGlobalData::Instance().GetAttendeeSnapshot().vecAttendee.size()), kOthers.size() + 1);
+        QTRY_VERIFY(rowNames(roomRows).contains(QStringLiteral("王五")));
         const QStringList all = rowNames(roomRows);
-        QVERIFY(all.size() > 1);
         QVERIFY(openPicker());
         QTest::keyClicks(picker()->searchEdit(), QStringLiteral("wang"));
         QTRY_COMPARE(rowNames(picker()->attendeeList()), QStringList{"王五"});
