@@ -46,10 +46,13 @@ void ThreadPaintSubtitle::AsyncPaint()
     if (!pending)
         return;
     const SubtitleHistoryRequest& request = *pending;
-    const std::map<QString, tagSubtitleV2Item> items = CGlobalSubtitleData::CopyMapSubtitleItems();
-    const std::vector<QString> ids = CGlobalSubtitleData::CopySubtitleIDVector();
-    m_layout.update(request, ids, items);
-    const SubtitleHistoryRendering result = SubtitleHistoryPainter::render(m_layout, request);
+    {
+        // The layout keeps the texts it shows: the copies go before painting.
+        const std::map<QString, tagSubtitleV2Item> items = CGlobalSubtitleData::CopyMapSubtitleItems();
+        const std::vector<QString> ids = CGlobalSubtitleData::CopySubtitleIDVector();
+        m_layout.update(request, ids, items);
+    }
+    const SubtitleHistoryRendering result = m_band.render(m_layout, request);
     // Queued to the page: a page deleted meanwhile takes the call with it.
     // The height goes even without a picture (a page without width).
     MeetingRoomSideWndSubtitle* page = m_pPage;
@@ -97,12 +100,10 @@ void MeetingRoomSideWndSubtitle::requestRendering()
     request.bHasScrollBar = m_bHasScrollBar;
     request.iSrcLanguageType = CGlobalSubtitleData::iSrcLanguageType;
     request.bOpenDulLanguage = CGlobalSubtitleData::bOpenDulLanguage;
-    // The part in view and half a view above and below it; at the end of
-    // the page the band follows the history's end, which the side window
-    // keeps in view as lines come.
-    const int iView = std::max(1, shown.height());
-    request.iBandHeight = iView * kBandViews;
-    request.iBandTop = shown.top() - iView / 2;
+    // The part in view; at the end of the page the band follows the
+    // history's end, which the side window keeps in view as lines come.
+    request.iBandHeight = std::max(1, shown.height());
+    request.iBandTop = shown.top();
     request.bFollowEnd = shown.bottom() >= height() - 1;
     m_rcRequested = shown;
     m_pThread->requestPaint(request);
@@ -117,8 +118,8 @@ bool MeetingRoomSideWndSubtitle::renderingCovers(const QRect& shown) const
     const int iBottom = std::min(shown.bottom() + 1, m_iTotalHeight);
     if (iBottom <= iTop)
         return true;   // only the page's own background is in view
-    const int iBandBottom = m_iRenderedTop + int(band.height() / band.devicePixelRatio());
-    return iTop >= m_iRenderedTop && iBottom <= iBandBottom && int(band.width() / band.devicePixelRatio()) == width();
+    return iTop >= m_iRenderedTop && iBottom <= m_iRenderedTop + m_iRenderedHeight &&
+           int(band.width() / band.devicePixelRatio()) == width();
 }
 
 void MeetingRoomSideWndSubtitle::installRendering(const SubtitleHistoryRendering& rendering)
@@ -130,6 +131,7 @@ void MeetingRoomSideWndSubtitle::installRendering(const SubtitleHistoryRendering
     // The rendering it replaces is let go here.
     m_pieces = Pieces::create(rendering.pieces);
     m_iRenderedTop = rendering.iBandTop;
+    m_iRenderedHeight = rendering.iBandHeight;
     m_rcRequested = QRect();
     update();
 }
@@ -158,11 +160,12 @@ void MeetingRoomSideWndSubtitle::paintEvent(QPaintEvent*)
     painter.fillPath(background, QColor(QStringLiteral("#383C44")));
     const Pieces pieces = m_pieces;
     if (pieces && !pieces->isEmpty()) {
-        const int iRatio = std::max(1, int(devicePixelRatio()));
-        int y = m_iRenderedTop;
+        // Each piece as high as its own rows make at its own ratio: strips
+        // of a fractional ratio neither overlap nor leave gaps.
+        qreal y = m_iRenderedTop;
         for (const QImage& piece : *pieces) {
-            painter.drawImage(QPoint(0, y), piece);
-            y += piece.height() / iRatio;
+            painter.drawImage(QPointF(0, y), piece);
+            y += piece.height() / piece.devicePixelRatio();
         }
     }
     // Scrolled beyond the band painted: the part now in view is asked for,

@@ -1,11 +1,12 @@
 #pragma once
 // The subtitle tab of the side window: the history of subtitle lines, laid
 // out by a thread of its own, which paints the band of it that the page
-// shows (with half a view's height above and below) and reports the whole
-// history's height. Every request carries the page's width, scroll-bar flag,
-// pixel ratio and shown band as they are when it is made; a request not yet
-// started when a newer one comes is dropped for it. The finished rendering
-// comes back as a queued call to this page (none arrives once it is gone).
+// shows (in strips, those still right taken over from the band before) and
+// reports the whole history's height. Every request carries the page's
+// width, scroll-bar flag, pixel ratio and shown band as they are when it is
+// made; a request not yet started when a newer one comes is dropped for it.
+// The finished rendering comes back as a queued call to this page (none
+// arrives once it is gone).
 
 #include "MeetingRoom/Subtitles/SubtitleHistoryPainter.h"
 
@@ -46,7 +47,9 @@ private:
 
     MeetingRoomSideWndSubtitle* const m_pPage;   // owns this thread and outlives its renderings
     SubtitleRequestSlot m_slot;
-    SubtitleHistoryLayout m_layout;   // the painting thread's own
+    // The painting thread's own.
+    SubtitleHistoryLayout m_layout;
+    SubtitleHistoryBand m_band;
 };
 
 class MeetingRoomSideWndSubtitle : public QWidget {
@@ -61,11 +64,11 @@ public:
     // the page leaves room for the scroll bar.
     void SetHasScrollBar() { m_bHasScrollBar = true; }
     bool hasScrollBar() const { return m_bHasScrollBar; }
-    // The rendering shown: the band's image, and where it belongs.
+    // The rendering shown: the band's strips, one below the other from
+    // where the first belongs.
     Pieces pieces() const { return m_pieces; }
     int renderedTop() const { return m_iRenderedTop; }
-    // The band painted is the view and half a view above and below it.
-    static constexpr int kBandViews = 2;
+    int renderedHeight() const { return m_iRenderedHeight; }
 
 signals:
     // The history's height in logical pixels, once per finished rendering,
@@ -88,6 +91,7 @@ private:
     ThreadPaintSubtitle* m_pThread = nullptr;
     Pieces m_pieces;
     int m_iRenderedTop = 0;
+    int m_iRenderedHeight = 0;
     int m_iTotalHeight = 0;
     // A rendering is on its way for the part in view as it was then.
     QRect m_rcRequested;

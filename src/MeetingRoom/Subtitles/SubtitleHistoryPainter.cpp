@@ -9,16 +9,28 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#endif
 
 namespace {
 
 constexpr int kHistoryLeft = 16;
-constexpr int kHistoryFirstTop = 16;
 constexpr int kHistoryNameStep = 15;
+constexpr int kHistoryNameHeight = 16;
 constexpr int kHistoryBubbleGap = 7;
+constexpr int kHistoryBubblePadding = 16;   // the bubble is this much higher than its text
+constexpr int kHistoryTextDrop = 11;        // the text's top below the bubble row's
 constexpr int kHistoryEntryGap = 20;
 constexpr int kHistoryTextFontPt = 14;
 constexpr int kHistoryNameFontPt = 12;
+// How far an entry's painting may reach above its name row and below its
+// bubble (a centred time text, antialiased edges).
+constexpr int kOverhang = 4;
 
 QFont historySmallFont()
 {
@@ -29,59 +41,200 @@ QFont historySmallFont()
 
 int scrollBarRoom(const SubtitleHistoryRequest& request) { return request.bHasScrollBar ? 0 : 6; }
 
-// Paints entries [from, to) of the layout into an image whose top is `top`
-// in the history, `rows` device rows high.
-QImage paintEntries(const SubtitleHistoryLayout& layout, const SubtitleHistoryRequest& request, size_t from,
-                    size_t to, int top, int rows)
+qreal ratioOf(const SubtitleHistoryRequest& request)
 {
-    const qreal r = request.dDevicePixelRatio > 0 ? request.dDevicePixelRatio : 1.0;
-    QImage image(int(request.iWidth * r), rows, QImage::Format_ARGB32_Premultiplied);
+    return request.dDevicePixelRatio > 0 ? request.dDevicePixelRatio : 1.0;
+}
+
+quint64 nextSerial()
+{
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
+
+// Texts of the store's copies share their data: shared data is the same
+// text, told without reading it (a walk over the whole history reads no
+// text that did not change).
+inline bool sameText(const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; }
+
+// As the store's map orders its ids.
+inline int compareIds(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) ? 0 : QString::compare(a, b, Qt::CaseSensitive);
+}
+
+using Entry = SubtitleHistoryLayout::Entry;
+using Line = SubtitleHistoryLayout::Line;
+
+// An image whose pixels have pages of their own, given back to the system
+// when the last image sharing them goes: strips come and go with every line,
+// and in the heap they would leave holes among the history's lasting data.
+QImage pagedImage(int width, int rows)
+{
+#ifdef Q_OS_UNIX
+    if (width <= 0 || rows <= 0 || width > (1 << 20) / 4 || rows > (1 << 20))
+        return QImage();
+    struct Pages {
+        void* data;
+        size_t bytes;
+    };
+    const int iBytesPerLine = width * 4;
+    const size_t bytes = size_t(iBytesPerLine) * size_t(rows);
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        return QImage();
+    const auto release = [](void* info) {
+        const std::unique_ptr<Pages> pages(static_cast<Pages*>(info));
+        munmap(pages->data, pages->bytes);
+    };
+    QImage image(static_cast<uchar*>(data), width, rows, iBytesPerLine, QImage::Format_ARGB32_Premultiplied, release,
+                 new Pages{data, bytes});
     if (image.isNull())
-        return image;   // no memory for it: nothing is shown
-    image.setDevicePixelRatio(r);
-    // The background covers the image whole: the rounded corner is the page's own.
-    image.fill(QColor(QStringLiteral("#383C44")));
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter.translate(0, -top);
-    const int w = request.iWidth;
-    const int r6 = scrollBarRoom(request);
-    const QFont smallFont = historySmallFont();
-    QTextDocument doc;
-    doc.setDocumentMargin(0);
-    doc.setDefaultFont(MakeDefaultFont(kHistoryTextFontPt));
-    doc.setTextWidth(w - 40 + 2 * r6);
-    const QColor timeColour(QStringLiteral("#BCBDBF"));
-    const QColor nameColour(QStringLiteral("#E6E9ED"));
-    const QColor bubbleColour(QStringLiteral("#474B53"));
-    const std::vector<SubtitleHistoryLayout::Entry>& entries = layout.entries();
-    for (size_t i = from; i < to && i < entries.size(); ++i) {
-        const SubtitleHistoryLayout::Entry& entry = entries[i];
+        release(new Pages{data, bytes});   // not taken: the pages go here
+    return image;
+#else
+    return QImage(width, rows, QImage::Format_ARGB32_Premultiplied);
+#endif
+}
+
+// Paints entries, or the parts of them that reach into a range of the
+// history, into images of the history's background.
+class EntryPainter {
+public:
+    explicit EntryPainter(const SubtitleHistoryRequest& request)
+        : m_iWidth(request.iWidth), m_r6(scrollBarRoom(request)), m_dRatio(ratioOf(request)),
+          m_bBilingual(request.bOpenDulLanguage), m_smallFont(historySmallFont())
+    {
+        m_doc.setDocumentMargin(0);
+        m_doc.setDefaultFont(MakeDefaultFont(kHistoryTextFontPt));
+        m_doc.setTextWidth(m_iWidth - 40 + 2 * m_r6);
+    }
+
+    // The background, `rows` device rows high; null without the memory for it.
+    QImage blank(int rows) const
+    {
+        QImage image = pagedImage(int(m_iWidth * m_dRatio), rows);
+        if (image.isNull())
+            return image;
+        image.setDevicePixelRatio(m_dRatio);
+        // The background covers the image whole: the rounded corner is the page's own.
+        image.fill(m_background);
+        return image;
+    }
+
+    // A painter for an image whose top is `top` in the history.
+    static void begin(QPainter& painter, QImage& image, int top)
+    {
+        painter.begin(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        painter.translate(0, -top);
+    }
+
+    // The parts of the entry that reach into [top, bottom) of the history.
+    void paint(QPainter& painter, const Entry& entry, const Line& line, int top, int bottom)
+    {
+        const int w = m_iWidth;
         const int y = entry.iTop;
-        painter.setFont(smallFont);
-        painter.setPen(timeColour);
-        painter.drawText(QRect(w - 46, y, 32, 16), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                         SubtitleHistoryPainter::timeText(entry.i64TS));
-        painter.setPen(nameColour);
-        painter.drawText(QRect(kHistoryLeft, y, w - 64 + r6, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                         entry.qstrName + QStringLiteral(":"));
-        const int iTextTop = y + kHistoryNameStep;
-        QPainterPath bubble;
-        bubble.addRoundedRect(QRectF(kHistoryLeft, iTextTop + kHistoryBubbleGap, w - 32 + r6, entry.iTextHeight + 16),
-                              8, 8);
-        painter.fillPath(bubble, bubbleColour);
-        doc.setHtml(SubtitleHistoryPainter::bubbleHtml(entry.first, entry.second, request.bOpenDulLanguage));
+        if (y - kOverhang < bottom && y + kHistoryNameHeight + kOverhang > top) {
+            painter.setFont(m_smallFont);
+            painter.setPen(m_timeColour);
+            painter.drawText(QRect(w - 46, y, 32, kHistoryNameHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                             SubtitleHistoryPainter::timeText(line.i64TS));
+            painter.setPen(m_nameColour);
+            painter.drawText(QRect(kHistoryLeft, y, w - 64 + m_r6, kHistoryNameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                             line.qstrName + QStringLiteral(":"));
+        }
+        const int iBubbleTop = y + kHistoryNameStep + kHistoryBubbleGap;
+        if (iBubbleTop - kOverhang < bottom && entry.bottom() + kOverhang > top) {
+            QPainterPath bubble;
+            bubble.addRoundedRect(
+                QRectF(kHistoryLeft, iBubbleTop, w - 32 + m_r6, entry.iTextHeight + kHistoryBubblePadding), 8, 8);
+            painter.fillPath(bubble, m_bubbleColour);
+        }
+        // The text stays inside its bubble; it is laid out only for a range
+        // that shows some of it, once for the entry painted last.
+        const int iTextTop = y + kHistoryNameStep + kHistoryTextDrop;
+        const int iTextBottom = entry.bottom();
+        const int iFrom = std::max(top, iTextTop);
+        const int iTo = std::min(bottom, iTextBottom);
+        if (iFrom >= iTo)
+            return;
+        if (m_pDocEntry != &entry) {
+            m_doc.setHtml(SubtitleHistoryPainter::bubbleHtml(line.first, line.second, m_bBilingual));
+            m_pDocEntry = &entry;
+        }
         painter.save();
-        painter.translate(24, iTextTop + 11);
-        doc.drawContents(&painter);
+        painter.translate(24, iTextTop);
+        m_doc.drawContents(&painter, QRectF(0, iFrom - iTextTop, m_doc.textWidth(), iTo - iFrom));
         painter.restore();
     }
-    return image;
+
+private:
+    const int m_iWidth;
+    const int m_r6;
+    const qreal m_dRatio;
+    const bool m_bBilingual;
+    const QFont m_smallFont;
+    const QColor m_background{QStringLiteral("#383C44")};
+    const QColor m_timeColour{QStringLiteral("#BCBDBF")};
+    const QColor m_nameColour{QStringLiteral("#E6E9ED")};
+    const QColor m_bubbleColour{QStringLiteral("#474B53")};
+    QTextDocument m_doc;
+    const Entry* m_pDocEntry = nullptr;
+};
+
+// The whole history, piece by piece, each as high as it is used; the total
+// is what the pieces hold.
+SubtitleHistoryRendering renderWhole(const SubtitleHistoryLayout& layout, const SubtitleHistoryRequest& request)
+{
+    SubtitleHistoryRendering out;
+    const qreal r = ratioOf(request);
+    if (int(request.iWidth * r) <= 0) {
+        out.iTotalHeight = layout.totalHeight();
+        return out;
+    }
+    EntryPainter painter(request);
+    const std::deque<Entry>& entries = layout.entries();
+    size_t from = 0;
+    int iTop = 0;
+    const std::vector<int> heights = layout.pieceHeights();
+    for (size_t p = 0; p < heights.size(); ++p) {
+        // The piece's entries: those whose name row starts in it.
+        size_t to = from;
+        while (to < entries.size() && entries[to].iTop < iTop + heights[p])
+            ++to;
+        // A single entry taller than the margin is cut there.
+        const int iRows =
+            std::min(int(heights[p] * r), int((SubtitleHistoryPainter::kPieceLimit + SubtitleHistoryPainter::kPieceMargin) * r));
+        if (iRows > 0) {
+            QImage image = painter.blank(iRows);
+            if (!image.isNull()) {
+                QPainter p;
+                EntryPainter::begin(p, image, iTop);
+                const int iBottom = iTop + int(iRows / r);
+                for (size_t i = from; i < to; ++i)
+                    painter.paint(p, entries[i], layout.lineOf(entries[i]), iTop, iBottom);
+                p.end();
+                out.pieces.append(image);
+                out.iTotalHeight += int(iRows / r);
+            }
+        }
+        iTop += heights[p];
+        from = to;
+    }
+    out.iBandHeight = out.iTotalHeight;
+    return out;
 }
 
 } // namespace
 
 // ---- layout ---------------------------------------------------------------------
+
+int SubtitleHistoryLayout::Entry::bottom() const
+{
+    return iTop + kHistoryNameStep + kHistoryBubbleGap + iTextHeight + kHistoryBubblePadding;
+}
 
 bool SubtitleHistoryLayout::sameSettings(const SubtitleHistoryRequest& request) const
 {
@@ -89,17 +242,15 @@ bool SubtitleHistoryLayout::sameSettings(const SubtitleHistoryRequest& request) 
            m_iSrcLanguageType == request.iSrcLanguageType && m_bOpenDulLanguage == request.bOpenDulLanguage;
 }
 
-void SubtitleHistoryLayout::place(Entry& entry, const QFontMetrics& metrics, int w, int r6)
+void SubtitleHistoryLayout::place(Entry& entry, const Line& line, const QFontMetrics& metrics, int w, int r6)
 {
-    const bool bTwo = m_bOpenDulLanguage && !entry.second.isEmpty();
-    const QString measured = bTwo ? entry.first + QLatin1Char('\n') + entry.second : entry.first;
+    const bool bTwo = m_bOpenDulLanguage && !line.second.isEmpty();
+    const QString measured = bTwo ? line.first + QLatin1Char('\n') + line.second : line.first;
     entry.iTextHeight =
         metrics.boundingRect(QRect(0, 0, std::max(1, w - 48 + r6), 1 << 20), Qt::TextWordWrap, measured).height();
-    m_cursors.push_back(m_cursor);
-    entry.iPiece = m_cursor.iPiece;
+    entry.iSerial = nextSerial();
     entry.iTop = m_cursor.iPieceTop + m_cursor.y;
     const int iBubbleBottom = m_cursor.y + kHistoryNameStep + kHistoryBubbleGap + entry.iTextHeight + 16;
-    entry.iBottom = m_cursor.iPieceTop + iBubbleBottom;
     m_cursor.y = iBubbleBottom + kHistoryEntryGap;
     if (m_cursor.y >= kPieceLimit) {
         // The piece ends at this bubble's bottom; the next starts at its top.
@@ -110,24 +261,36 @@ void SubtitleHistoryLayout::place(Entry& entry, const QFontMetrics& metrics, int
     }
 }
 
-namespace {
-
-// Texts of the store's copies share their data: the same address is the
-// same text, without comparing it.
-bool sameText(const QString& a, const QString& b) { return a.constData() == b.constData() || a == b; }
-
-} // namespace
-
-void SubtitleHistoryLayout::truncate(size_t k)
+const SubtitleHistoryLayout::Line& SubtitleHistoryLayout::lineOf(const Entry& entry) const
 {
-    if (k >= m_entries.size())
-        return;
-    m_cursor = m_cursors[k];
-    for (size_t i = k; i < m_entries.size(); ++i)
-        m_index.erase(m_entries[i].qstrId);
-    m_entries.resize(k);
-    m_cursors.resize(k);
-    m_pieceEnds.resize(size_t(m_cursor.iPiece));
+    const auto at = std::lower_bound(m_listed.begin(), m_listed.end(), entry.qstrId,
+                                     [](const Listed& l, const QString& id) { return compareIds(l.qstrId, id) < 0; });
+    Q_ASSERT(at != m_listed.end() && at->iEntry >= 0);
+    return at->line;
+}
+
+void SubtitleHistoryLayout::truncate(size_t from)
+{
+    if (from >= m_iIdsSeen)
+        return;   // nothing listed there yet
+    const auto keep = std::lower_bound(m_entries.begin(), m_entries.end(), from,
+                                       [](const Entry& e, size_t pos) { return e.iIdPos < pos; });
+    if (keep != m_entries.end()) {
+        // The next entry goes where the first one dropped was: in the piece
+        // that starts at or above it.
+        int iPiece = 0;
+        int iPieceTop = 0;
+        while (iPiece < int(m_pieceEnds.size()) && iPieceTop + m_pieceEnds[size_t(iPiece)] <= keep->iTop)
+            iPieceTop += m_pieceEnds[size_t(iPiece++)];
+        m_pieceEnds.resize(size_t(iPiece));
+        m_cursor.iPiece = iPiece;
+        m_cursor.iPieceTop = iPieceTop;
+        m_cursor.y = keep->iTop - iPieceTop;
+        m_entries.erase(keep, m_entries.end());
+    }
+    m_listed.erase(std::remove_if(m_listed.begin(), m_listed.end(),
+                                  [from](const Listed& listed) { return listed.iIdPos >= from; }),
+                   m_listed.end());
 }
 
 size_t SubtitleHistoryLayout::firstChange(const std::vector<QString>& ids,
@@ -136,48 +299,54 @@ size_t SubtitleHistoryLayout::firstChange(const std::vector<QString>& ids,
     // The id list only grows while a meeting goes on: its new ids start
     // where the last update stopped, unless it is another list altogether.
     size_t from = std::min(m_iIdsSeen, ids.size());
-    if (!m_entries.empty()) {
-        const Entry& last = m_entries.back();
-        if (last.iIdPos >= ids.size() || !sameText(ids[last.iIdPos], last.qstrId))
-            return 0;
-    }
-    // Items that changed since (a line still being said, say), found by
-    // walking the store's items and the laid-out ids side by side.
+    if (from > 0 && !sameText(ids[from - 1], m_qstrLastId))
+        return 0;
+    // What changed since, found by walking the store's items and the ids
+    // listed before side by side, both in the map's order: a line still
+    // being said, a record that came or went, an id no longer where it was.
     const bool bChineseFirst = m_iSrcLanguageType == 0;
-    const auto changedAt = [&](const QString& id) {
-        const auto known = m_index.find(id);
-        if (known != m_index.end())
-            return m_entries[known->second].iIdPos;
-        // Not laid out (a line without its first text until now): where its id is.
-        const auto it = std::find_if(ids.rbegin(), ids.rend(), [&id](const QString& i) { return sameText(i, id); });
-        return it == ids.rend() ? ids.size() : size_t(ids.rend() - it) - 1;
+    const auto firstText = [bChineseFirst](const tagSubtitleV2Item& item) -> const QString& {
+        return bChineseFirst ? item.qstrMsgCh : item.qstrMsgEn;
     };
     auto item = items.begin();
-    auto known = m_index.begin();
-    while (item != items.end() || known != m_index.end()) {
-        if (known == m_index.end() || (item != items.end() && !sameText(item->first, known->first) &&
-                                       item->first < known->first)) {
-            // An item not laid out: a new id (found by the list), or one that
-            // had no first text and may have it now.
-            const QString& first = bChineseFirst ? item->second.qstrMsgCh : item->second.qstrMsgEn;
-            if (!first.isEmpty())
-                from = std::min(from, changedAt(item->first));
+    auto listed = m_listed.begin();
+    while (item != items.end() || listed != m_listed.end()) {
+        const int order = item == items.end()       ? 1
+                          : listed == m_listed.end() ? -1
+                                                     : compareIds(item->first, listed->qstrId);
+        if (order < 0) {
+            // An id not listed before with a text to show: new at the list's
+            // end (found from there), or listed meanwhile further up.
+            if (!firstText(item->second).isEmpty()) {
+                const auto at = std::find_if(ids.rbegin(), ids.rend(),
+                                             [&item](const QString& id) { return sameText(id, item->first); });
+                if (at != ids.rend())
+                    from = std::min(from, size_t(ids.rend() - at) - 1);
+            }
             ++item;
-        } else if (item == items.end() || !sameText(item->first, known->first)) {
-            // A line laid out and gone from the store.
-            from = std::min(from, m_entries[known->second].iIdPos);
-            ++known;
-        } else {
-            const Entry& entry = m_entries[known->second];
-            const tagSubtitleV2Item& now = item->second;
-            const QString& first = bChineseFirst ? now.qstrMsgCh : now.qstrMsgEn;
-            const QString& second = bChineseFirst ? now.qstrMsgEn : now.qstrMsgCh;
-            if (!sameText(entry.first, first) || !sameText(entry.second, second) ||
-                !sameText(entry.qstrName, now.qstrName) || entry.i64TS != now.i64TS)
-                from = std::min(from, entry.iIdPos);
-            ++item;
-            ++known;
+            continue;
         }
+        const Listed& known = *listed;
+        if (known.iIdPos < from) {
+            bool bChanged = known.iIdPos >= ids.size() || !sameText(ids[known.iIdPos], known.qstrId);
+            if (!bChanged && order > 0) {
+                bChanged = known.iEntry >= 0;   // a line laid out and gone from the store
+            } else if (!bChanged) {
+                const tagSubtitleV2Item& now = item->second;
+                const Line& line = known.line;
+                if (known.iEntry < 0)
+                    bChanged = !firstText(now).isEmpty();   // a line that has its first text now
+                else
+                    bChanged = !sameText(line.first, firstText(now)) ||
+                               !sameText(line.second, bChineseFirst ? now.qstrMsgEn : now.qstrMsgCh) ||
+                               !sameText(line.qstrName, now.qstrName) || line.i64TS != now.i64TS;
+            }
+            if (bChanged)
+                from = known.iIdPos;
+        }
+        ++listed;
+        if (order == 0)
+            ++item;
     }
     return from;
 }
@@ -192,44 +361,50 @@ int SubtitleHistoryLayout::update(const SubtitleHistoryRequest& request, const s
         m_iSrcLanguageType = request.iSrcLanguageType;
         m_bOpenDulLanguage = request.bOpenDulLanguage;
         m_entries.clear();
-        m_cursors.clear();
+        m_listed.clear();
         m_pieceEnds.clear();
-        m_index.clear();
         m_cursor = Cursor();
         m_iIdsSeen = 0;
     }
     // Only what changed is laid out again: from the first changed id on.
     const size_t from = firstChange(ids, items);
-    const auto keep = std::lower_bound(m_entries.begin(), m_entries.end(), from,
-                                       [](const Entry& e, size_t pos) { return e.iIdPos < pos; });
-    truncate(size_t(keep - m_entries.begin()));
+    truncate(from);
     const int w = request.iWidth;
     const int r6 = scrollBarRoom(request);
     const bool bChineseFirst = m_iSrcLanguageType == 0;
-    const QFontMetrics metrics(MakeDefaultFont(kHistoryTextFontPt));
+    std::optional<QFontMetrics> metrics;
     int iMeasured = 0;
     for (size_t pos = from; pos < ids.size(); ++pos) {
         const QString& id = ids[pos];
+        const auto at = std::lower_bound(m_listed.begin(), m_listed.end(), id,
+                                         [](const Listed& l, const QString& i) { return compareIds(l.qstrId, i) < 0; });
+        if (at != m_listed.end() && compareIds(at->qstrId, id) == 0)
+            continue;   // an id listed twice: its first place holds
+        Listed listed;
+        listed.qstrId = id;
+        listed.iIdPos = quint32(pos);
         const auto found = items.find(id);
-        if (found == items.end() || m_index.count(id))
-            continue;   // no record, or an id listed twice: its first place holds
-        const tagSubtitleV2Item& item = found->second;
-        const QString& first = bChineseFirst ? item.qstrMsgCh : item.qstrMsgEn;
-        if (first.isEmpty())
-            continue;
-        Entry entry;
-        entry.qstrId = id;
-        entry.iIdPos = pos;
-        entry.qstrName = item.qstrName;
-        entry.i64TS = item.i64TS;
-        entry.first = first;
-        entry.second = bChineseFirst ? item.qstrMsgEn : item.qstrMsgCh;
-        place(entry, metrics, w, r6);
-        m_index.emplace(id, m_entries.size());
-        m_entries.push_back(std::move(entry));
-        ++iMeasured;
+        // No record, or no first text: no room taken, but the id is known.
+        if (found != items.end() && !(bChineseFirst ? found->second.qstrMsgCh : found->second.qstrMsgEn).isEmpty()) {
+            const tagSubtitleV2Item& item = found->second;
+            listed.line.qstrName = item.qstrName;
+            listed.line.i64TS = item.i64TS;
+            listed.line.first = bChineseFirst ? item.qstrMsgCh : item.qstrMsgEn;
+            listed.line.second = bChineseFirst ? item.qstrMsgEn : item.qstrMsgCh;
+            Entry entry;
+            entry.qstrId = id;
+            entry.iIdPos = quint32(pos);
+            if (!metrics)
+                metrics.emplace(MakeDefaultFont(kHistoryTextFontPt));
+            place(entry, listed.line, *metrics, w, r6);
+            listed.iEntry = qint32(m_entries.size());
+            m_entries.push_back(std::move(entry));
+            ++iMeasured;
+        }
+        m_listed.insert(at, std::move(listed));
     }
     m_iIdsSeen = ids.size();
+    m_qstrLastId = ids.empty() ? QString() : ids.back();
     return iMeasured;
 }
 
@@ -243,19 +418,114 @@ std::vector<int> SubtitleHistoryLayout::pieceHeights() const
     return heights;
 }
 
-int SubtitleHistoryLayout::totalHeight() const
-{
-    int total = 0;
-    for (int h : pieceHeights())
-        total += h;
-    return total;
-}
-
 size_t SubtitleHistoryLayout::firstEntryBelow(int y) const
 {
     const auto it = std::upper_bound(m_entries.begin(), m_entries.end(), y,
-                                     [](int value, const Entry& e) { return value < e.iBottom; });
+                                     [](int value, const Entry& e) { return value < e.bottom(); });
     return size_t(it - m_entries.begin());
+}
+
+size_t SubtitleHistoryLayout::firstEntryFrom(size_t from, int y) const
+{
+    const auto begin = m_entries.begin() + long(std::min(from, m_entries.size()));
+    const auto it =
+        std::lower_bound(begin, m_entries.end(), y, [](const Entry& e, int value) { return e.iTop < value; });
+    return size_t(it - m_entries.begin());
+}
+
+// ---- the band ---------------------------------------------------------------------
+
+bool SubtitleHistoryBand::Strip::sameAs(const Strip& other) const
+{
+    return k == other.k && rows == other.rows && from == other.from && to == other.to &&
+           firstSerial == other.firstSerial && lastSerial == other.lastSerial;
+}
+
+SubtitleHistoryRendering SubtitleHistoryBand::render(const SubtitleHistoryLayout& layout,
+                                                     const SubtitleHistoryRequest& request)
+{
+    m_iPainted = 0;
+    const qreal r = ratioOf(request);
+    const int iDeviceWidth = int(request.iWidth * r);
+    if (request.iBandHeight < 0 || iDeviceWidth <= 0) {
+        m_strips.clear();
+        return SubtitleHistoryPainter::render(layout, request);
+    }
+    if (iDeviceWidth != m_iDeviceWidth || !qFuzzyCompare(r, m_dRatio)) {
+        m_strips.clear();
+        m_iDeviceWidth = iDeviceWidth;
+        m_dRatio = r;
+    }
+    SubtitleHistoryRendering out;
+    out.iTotalHeight = layout.totalHeight();
+    const int iTotal = std::max(1, out.iTotalHeight);
+    const int iBandHeight = std::max(1, request.iBandHeight);
+    int iTop = request.bFollowEnd ? iTotal - iBandHeight : request.iBandTop;
+    iTop = std::max(0, std::min(iTop, iTotal - 1));
+    const int iBottom = iTop + std::min(iBandHeight, iTotal - iTop);
+    const int kFirst = iTop / kStripHeight;
+    const int kLast = (iBottom - 1) / kStripHeight;
+
+    // The strips of the band: taken over where their entries are placed as
+    // they were, else painted below.
+    const std::deque<SubtitleHistoryLayout::Entry>& entries = layout.entries();
+    std::vector<Strip> strips(size_t(kLast - kFirst + 1));
+    std::vector<size_t> toPaint;
+    for (int k = kFirst; k <= kLast; ++k) {
+        Strip& strip = strips[size_t(k - kFirst)];
+        const int iStripTop = k * kStripHeight;
+        const int iStripBottom = std::min(iTotal, iStripTop + kStripHeight);
+        strip.k = k;
+        strip.rows = qRound(iStripBottom * r) - qRound(iStripTop * r);
+        strip.from = layout.firstEntryBelow(iStripTop - kOverhang);
+        strip.to = layout.firstEntryFrom(strip.from, iStripBottom + kOverhang);
+        if (strip.from < strip.to) {
+            strip.firstSerial = entries[strip.from].iSerial;
+            strip.lastSerial = entries[strip.to - 1].iSerial;
+        }
+        const long old = m_strips.empty() ? -1 : long(k) - m_strips.front().k;
+        if (old >= 0 && old < long(m_strips.size()) && m_strips[size_t(old)].sameAs(strip))
+            strip.image = m_strips[size_t(old)].image;
+        else
+            toPaint.push_back(size_t(k - kFirst));
+    }
+    m_strips.clear();   // what no strip of this band takes over goes
+
+    // Each entry once, into every strip it reaches, its text laid out once.
+    if (!toPaint.empty()) {
+        EntryPainter painter(request);
+        std::vector<std::unique_ptr<QPainter>> painters;
+        size_t first = entries.size();
+        size_t last = 0;
+        for (size_t s : toPaint) {
+            Strip& strip = strips[s];
+            strip.image = painter.blank(strip.rows);
+            if (strip.image.isNull())
+                return out;   // no memory for it: nothing new is shown
+            painters.push_back(std::make_unique<QPainter>());
+            EntryPainter::begin(*painters.back(), strip.image, strip.k * kStripHeight);
+            first = std::min(first, strip.from);
+            last = std::max(last, strip.to);
+        }
+        for (size_t i = first; i < last; ++i) {
+            const Line& line = layout.lineOf(entries[i]);
+            for (size_t n = 0; n < toPaint.size(); ++n) {
+                const Strip& strip = strips[toPaint[n]];
+                if (i < strip.from || i >= strip.to)
+                    continue;
+                const int iStripTop = strip.k * kStripHeight;
+                painter.paint(*painters[n], entries[i], line, iStripTop, std::min(iTotal, iStripTop + kStripHeight));
+            }
+        }
+        m_iPainted = int(toPaint.size());
+    }
+    out.iBandTop = kFirst * kStripHeight;
+    out.iBandHeight = std::min(iTotal, (kLast + 1) * kStripHeight) - out.iBandTop;
+    out.pieces.reserve(int(strips.size()));
+    for (const Strip& strip : strips)
+        out.pieces.append(strip.image);
+    m_strips = std::move(strips);
+    return out;
 }
 
 // ---- painting ---------------------------------------------------------------------
@@ -296,49 +566,7 @@ SubtitleHistoryRendering SubtitleHistoryPainter::render()
 SubtitleHistoryRendering SubtitleHistoryPainter::render(const SubtitleHistoryLayout& layout,
                                                         const SubtitleHistoryRequest& request)
 {
-    SubtitleHistoryRendering out;
-    out.iTotalHeight = layout.totalHeight();
-    const qreal r = request.dDevicePixelRatio > 0 ? request.dDevicePixelRatio : 1.0;
-    if (int(request.iWidth * r) <= 0)
-        return out;
-    const std::vector<SubtitleHistoryLayout::Entry>& entries = layout.entries();
-    if (request.iBandHeight < 0) {
-        // The whole history, piece by piece, each as high as it is used; the
-        // total is what the pieces hold.
-        out.iTotalHeight = 0;
-        size_t from = 0;
-        int iTop = 0;
-        const std::vector<int> heights = layout.pieceHeights();
-        for (size_t p = 0; p < heights.size(); ++p) {
-            size_t to = from;
-            while (to < entries.size() && entries[to].iPiece == int(p))
-                ++to;
-            // A single entry taller than the margin is cut there.
-            const int iRows = std::min(int(heights[p] * r), int((kPieceLimit + kPieceMargin) * r));
-            if (iRows > 0) {
-                const QImage image = paintEntries(layout, request, from, to, iTop, iRows);
-                if (!image.isNull()) {
-                    out.pieces.append(image);
-                    out.iTotalHeight += int(iRows / r);
-                }
-            }
-            iTop += heights[p];
-            from = to;
-        }
-        return out;
-    }
-    // One band: only the entries that reach into it are painted.
-    const int iBandHeight = std::max(1, request.iBandHeight);
-    int iTop = request.bFollowEnd ? out.iTotalHeight - iBandHeight : request.iBandTop;
-    iTop = std::max(0, std::min(iTop, out.iTotalHeight - 1));
-    const int iHeight = std::max(1, std::min(iBandHeight, out.iTotalHeight - iTop));
-    size_t to = layout.firstEntryBelow(iTop);
-    const size_t from = to;
-    while (to < entries.size() && entries[to].iTop < iTop + iHeight)
-        ++to;
-    const QImage image = paintEntries(layout, request, from, to, iTop, int(iHeight * r));
-    out.iBandTop = iTop;
-    if (!image.isNull())
-        out.pieces.append(image);
-    return out;
+    if (request.iBandHeight < 0 || int(request.iWidth * ratioOf(request)) <= 0)
+        return renderWhole(layout, request);
+    return SubtitleHistoryBand().render(layout, request);
 }

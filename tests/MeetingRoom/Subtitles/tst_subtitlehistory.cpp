@@ -10,6 +10,7 @@
 #include "QGlobalData.h"
 
 #include <QDateTime>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -51,6 +52,38 @@ int piecesHeight(const SubtitleHistoryRendering& r)
     return sum;
 }
 
+// A band's strips one below the other, as the page draws them.
+QImage composed(const SubtitleHistoryRendering& r)
+{
+    int rows = 0;
+    for (const QImage& piece : r.pieces)
+        rows += piece.height();
+    if (r.pieces.isEmpty())
+        return QImage();
+    QImage out(r.pieces.first().width(), rows, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::black);
+    QPainter painter(&out);
+    int y = 0;
+    for (const QImage& piece : r.pieces) {
+        QImage raw = piece;
+        raw.setDevicePixelRatio(1);
+        painter.drawImage(0, y, raw);
+        y += piece.height();
+    }
+    return out;
+}
+
+// Where each line went: its id, its top and its text's height, in order.
+QStringList placed(const SubtitleHistoryLayout& layout)
+{
+    QStringList out;
+    for (const SubtitleHistoryLayout::Entry& e : layout.entries())
+        out << QStringLiteral("%1@%2+%3").arg(e.qstrId).arg(e.iTop).arg(e.iTextHeight);
+    return out;
+}
+
+enum class Edit { Append, Grow, SameHeight, RecordComes, FirstTextGoes, Rename, Retime, FirstTextComes };
+
 void speak(const QString& id, const QString& zh)
 {
     tagSubtitleV2Item item;
@@ -61,6 +94,8 @@ void speak(const QString& id, const QString& zh)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 class TstSubtitleHistory : public QObject {
     Q_OBJECT
@@ -153,8 +188,105 @@ private slots:
         QCOMPARE(layout.update(request, h.ids, h.items), 101);
     }
 
-    // The page keeps pixels only for the part of the history in view and a
-    // view's height around it, however long the meeting: scrolled, it is
+    // A band brought up to date after an edit, strips taken over where they
+    // still hold, shows what a band painted afresh shows; the lines stay, in
+    // their order, where a fresh layout puts them.
+    void bandAfterAnEditIsAFreshBand_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<qreal>("ratio");
+        const std::pair<const char*, Edit> edits[] = {
+            {"new line at the end", Edit::Append},
+            {"a line in view grows", Edit::Grow},
+            {"a line in view changes, same height", Edit::SameHeight},
+            {"a missing record comes", Edit::RecordComes},
+            {"a line loses its first text", Edit::FirstTextGoes},
+            {"a line gets its first text", Edit::FirstTextComes},
+            {"the speaker's name changes", Edit::Rename},
+            {"the time changes", Edit::Retime},
+        };
+        for (const auto& edit : edits)
+            for (const qreal ratio : {1.0, 1.5, 2.0})
+                QTest::addRow("%s, x%.1f", edit.first, ratio) << edit.second << ratio;
+    }
+    void bandAfterAnEditIsAFreshBand()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(qreal, ratio);
+        History h;
+        for (int i = 0; i < 40; ++i) {
+            if (i == 20)
+                h.ids.push_back(QStringLiteral("w20"));   // listed, its record not yet there
+            else
+                h.add(QStringLiteral("w%1").arg(i), QStringLiteral("第%1句话，内容稍长一些以便换行显示在气泡里").arg(i),
+                      QStringLiteral("Sentence %1").arg(i), 1765700000000 + i * 60000);
+        }
+        h.items[QStringLiteral("w22")].qstrMsgCh.clear();   // English only so far
+        SubtitleHistoryRequest request;
+        request.iWidth = 300;
+        request.iHeight = 400;
+        request.dDevicePixelRatio = ratio;
+        request.bOpenDulLanguage = true;
+        SubtitleHistoryLayout layout;
+        layout.update(request, h.ids, h.items);
+        // The band from a little above the lines edited to below them.
+        const SubtitleHistoryLayout::Entry& w19 = layout.entries()[19];
+        QCOMPARE(w19.qstrId, QStringLiteral("w19"));
+        request.iBandTop = w19.iTop - 50;
+        request.iBandHeight = 400;
+        request.bFollowEnd = edit == Edit::Append;
+        SubtitleHistoryBand band;
+        const SubtitleHistoryRendering before = band.render(layout, request);
+        const QImage shownBefore = composed(before);
+
+        switch (edit) {
+        case Edit::Append:
+            h.add(QStringLiteral("w40"), QStringLiteral("最后一句"), QStringLiteral("The last line"));
+            break;
+        case Edit::Grow:
+            h.items[QStringLiteral("w21")].qstrMsgCh += QStringLiteral("，还有很多话要说，一直说到这一行放不下为止");
+            break;
+        case Edit::SameHeight:
+            h.items[QStringLiteral("w21")].qstrMsgCh.replace(QStringLiteral("稍长"), QStringLiteral("略长"));
+            break;
+        case Edit::RecordComes:
+            h.items[QStringLiteral("w20")] = h.items[QStringLiteral("w21")];
+            h.items[QStringLiteral("w20")].qstrMsgCh = QStringLiteral("迟到的一句");
+            break;
+        case Edit::FirstTextGoes:
+            h.items[QStringLiteral("w21")].qstrMsgCh.clear();
+            break;
+        case Edit::FirstTextComes:
+            h.items[QStringLiteral("w22")].qstrMsgCh = QStringLiteral("中文来了");
+            break;
+        case Edit::Rename:
+            h.items[QStringLiteral("w21")].qstrName = QStringLiteral("王五");
+            break;
+        case Edit::Retime:
+            h.items[QStringLiteral("w21")].i64TS += 3600000;
+            break;
+        }
+        layout.update(request, h.ids, h.items);
+        const SubtitleHistoryRendering after = band.render(layout, request);
+
+        SubtitleHistoryLayout fresh;
+        fresh.update(request, h.ids, h.items);
+        QCOMPARE(placed(layout), placed(fresh));
+        QCOMPARE(layout.totalHeight(), fresh.totalHeight());
+        const SubtitleHistoryRendering expected = SubtitleHistoryPainter::render(fresh, request);
+        QCOMPARE(after.iTotalHeight, expected.iTotalHeight);
+        QCOMPARE(after.iBandTop, expected.iBandTop);
+        QCOMPARE(after.iBandHeight, expected.iBandHeight);
+        QCOMPARE(after.pieces.size(), expected.pieces.size());
+        QVERIFY(composed(after) == composed(expected));
+        // The edit shows: the band is not the one before it.
+        QVERIFY2(composed(after) != shownBefore, qPrintable(placed(fresh).join(QLatin1Char(' '))));
+        // Strips the edit did not reach were taken over, not painted again.
+        QVERIFY2(band.paintedLast() < after.pieces.size(), qPrintable(QString::number(band.paintedLast())));
+    }
+
+    // The page keeps pixels only for the part of the history in view, to
+    // the strips it reaches, however long the meeting: scrolled, it is
     // painted anew where the user looks.
     void pageKeepsOnlyTheBandInView()
     {
@@ -176,23 +308,27 @@ private slots:
         QScrollBar* bar = area.verticalScrollBar();
         QTRY_COMPARE(bar->maximum(), total - area.viewport()->height());
         const int view = area.viewport()->height();
+        // The strips, one below the other, cover [top, bottom) of the history.
         auto covered = [page](int top, int bottom) {
             const MeetingRoomSideWndSubtitle::Pieces pieces = page->pieces();
-            if (!pieces || pieces->size() != 1)
+            if (!pieces || pieces->isEmpty())
                 return false;
-            const QImage& band = pieces->first();
-            const int h = int(band.height() / band.devicePixelRatio());
-            return page->renderedTop() <= top && bottom <= page->renderedTop() + h;
+            qreal height = 0;
+            for (const QImage& strip : *pieces)
+                height += strip.height() / strip.devicePixelRatio();
+            return qRound(height) == page->renderedHeight() && page->renderedTop() <= top &&
+                   bottom <= page->renderedTop() + page->renderedHeight();
         };
-        // At the end: the last views of the history, no more.
+        const int most = view + 2 * SubtitleHistoryBand::kStripHeight;
+        // At the end: the last view of the history, no more.
         bar->setValue(bar->maximum());
         QTRY_VERIFY(covered(total - view, total));
-        QVERIFY(page->pieces()->first().height() <= 2 * view * page->pieces()->first().devicePixelRatio());
+        QVERIFY2(page->renderedHeight() <= most, qPrintable(QString::number(page->renderedHeight())));
         // At the top: the top is painted, the end let go.
         bar->setValue(0);
         QTRY_VERIFY(covered(0, view));
         QVERIFY(!covered(total - view, total));
-        QVERIFY(page->pieces()->first().height() <= 2 * view * page->pieces()->first().devicePixelRatio());
+        QVERIFY2(page->renderedHeight() <= most, qPrintable(QString::number(page->renderedHeight())));
         QCOMPARE(page->pieces()->first().pixelColor(2, 2), QColor(QStringLiteral("#383C44")));
     }
 
