@@ -1,8 +1,9 @@
 // The side window's subtitle history as the painting thread keeps it while a
 // meeting goes on: bilingual lines arrive one by one into the subtitle store,
-// and for each the thread copies the store, brings its layout up to date and
-// paints the band the page shows (the view and half a view above and below,
-// following the history's end), 400 px wide.
+// and for each the thread copies the store, brings its layout up to date,
+// drops the copies and paints the band the page shows (the view, following
+// the history's end, in strips: those still right are taken over from the
+// band before), 400 px wide.
 // Aims: a new line costs the same whatever the history's length; memory
 // stays bounded by what the page shows (under 50 MB at 10,000 lines, also at
 // a pixel ratio of 2); the band replaced goes at once.
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -40,6 +42,14 @@ long peakRssMb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+int bandRows(const SubtitleHistoryRendering& rendering)
+{
+    int rows = 0;
+    for (const QImage& piece : rendering.pieces)
+        rows += piece.height();
+    return rows;
 }
 
 tagSubtitleV2Item line(int i)
@@ -71,17 +81,22 @@ int main(int argc, char** argv)
     request.dDevicePixelRatio = ratio;
     request.bOpenDulLanguage = true;
     request.bHasScrollBar = true;
-    request.iBandHeight = 2 * view;
+    request.iBandHeight = view;
     request.bFollowEnd = true;
 
-    // As on the painting thread: the layout is kept, the page holds the last
-    // band while the next one is made, and lets it go when that one comes.
+    // As on the painting thread: the layout and the band's strips are kept,
+    // the page holds the last band while the next one is made, and lets it
+    // go when that one comes.
     SubtitleHistoryLayout layout;
+    SubtitleHistoryBand band;
     SubtitleHistoryRendering shown;
-    std::vector<double> ms;       // one per line, in order
+    std::vector<double> ms;       // one per line, in order: copies, layout, painting
     std::vector<double> copyMs;   // of it, the store's copies (the library's)
-    std::vector<double> ownMs;    // of it, layout and painting
+    std::vector<double> dropMs;   // of it, letting the copies go (the library's containers)
     ms.reserve(size_t(lines));
+    copyMs.reserve(size_t(lines));
+    dropMs.reserve(size_t(lines));
+    long strips = 0;
     QElapsedTimer all;
     all.start();
     for (int i = 0; i < lines; ++i) {
@@ -89,19 +104,29 @@ int main(int argc, char** argv)
         CGlobalSubtitleData::UpdateSubtitleItem(item);
         QElapsedTimer timer;
         timer.start();
-        const std::map<QString, tagSubtitleV2Item> items = CGlobalSubtitleData::CopyMapSubtitleItems();
-        const std::vector<QString> ids = CGlobalSubtitleData::CopySubtitleIDVector();
+        auto items = std::make_unique<const std::map<QString, tagSubtitleV2Item>>(
+            CGlobalSubtitleData::CopyMapSubtitleItems());
+        auto ids = std::make_unique<const std::vector<QString>>(CGlobalSubtitleData::CopySubtitleIDVector());
         const qint64 copied = timer.nsecsElapsed();
-        layout.update(request, ids, items);
-        SubtitleHistoryRendering next = SubtitleHistoryPainter::render(layout, request);
+        layout.update(request, *ids, *items);
+        const qint64 laidOut = timer.nsecsElapsed();
+        items.reset();
+        ids.reset();
+        const qint64 dropped = timer.nsecsElapsed();
+        SubtitleHistoryRendering next = band.render(layout, request);
         const qint64 done = timer.nsecsElapsed();
         ms.push_back(double(done) / 1e6);
         copyMs.push_back(double(copied) / 1e6);
-        ownMs.push_back(double(done - copied) / 1e6);
+        dropMs.push_back(double(dropped - laidOut) / 1e6);
+        strips += band.paintedLast();
         shown = next;
     }
     const double total = double(all.nsecsElapsed()) / 1e6;
-    // The cost of a line early and late in the meeting.
+    const long linesRssMb = peakRssMb();
+    std::vector<double> ownMs(ms.size());   // layout and painting
+    for (size_t i = 0; i < ms.size(); ++i)
+        ownMs[i] = ms[i] - copyMs[i] - dropMs[i];
+
     const size_t tenth = std::max<size_t>(1, ms.size() / 10);
     const auto firstTenth = [tenth](const std::vector<double>& v) {
         return median(std::vector<double>(v.begin(), v.begin() + long(tenth)));
@@ -115,20 +140,22 @@ int main(int argc, char** argv)
     QElapsedTimer relayout;
     relayout.start();
     layout.update(request, CGlobalSubtitleData::CopySubtitleIDVector(), CGlobalSubtitleData::CopyMapSubtitleItems());
-    shown = SubtitleHistoryPainter::render(layout, request);
+    shown = band.render(layout, request);
     const double relayoutMs = double(relayout.nsecsElapsed()) / 1e6;
 
     std::printf("subtitle history, %d bilingual lines one by one, 400 px wide, pixel ratio %.1f, view %d px:\n"
                 "  a new line: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms; first tenth median %.2f ms, "
                 "last tenth median %.2f ms (aim: the same)\n"
                 "    of it layout and painting: first tenth %.2f ms, last tenth %.2f ms; the store's copies: first "
-                "tenth %.2f ms, last tenth %.2f ms\n"
-                "  all lines %.0f ms; everything laid out anew %.0f ms\n"
-                "  history %d px high, band %d x %d device px; peak RSS %ld MB (aim: under 50 MB)\n",
+                "tenth %.2f ms, last tenth %.2f ms; letting them go: first tenth %.2f ms, last tenth %.2f ms\n"
+                "  all lines %.0f ms; everything laid out anew %.0f ms; %.1f strips painted a line\n"
+                "  history %d px high, band %d x %d device px in %d strips; peak RSS %ld MB while the lines came, %ld MB "
+                "after laying out anew (aim: under 50 MB)\n",
                 lines, ratio, view, median(ms), percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()),
                 firstTenth(ms), lastTenth(ms), firstTenth(ownMs), lastTenth(ownMs), firstTenth(copyMs),
-                lastTenth(copyMs), total, relayoutMs, shown.iTotalHeight,
-                shown.pieces.isEmpty() ? 0 : shown.pieces.first().width(),
-                shown.pieces.isEmpty() ? 0 : shown.pieces.first().height(), peakRssMb());
+                lastTenth(copyMs), firstTenth(dropMs), lastTenth(dropMs), total, relayoutMs,
+                double(strips) / double(lines), shown.iTotalHeight,
+                shown.pieces.isEmpty() ? 0 : shown.pieces.first().width(), bandRows(shown), int(shown.pieces.size()),
+                linesRssMb, peakRssMb());
     return 0;
 }
