@@ -66,6 +66,8 @@ void prepareKitProcess(const char* testName)
     // The media library's render thread stays still unless a test runs it.
     qputenv("ZELMEETING_SIM_FRAME_RATE", "0");
     qputenv("ZELMEETING_SIM_CAPTURE_RATE", "0");
+    // Nor does the live meeting report its network figures on its own.
+    qputenv("ZELMEETING_SIM_NET_REPORT_MS", "0");
     // Never the user's real settings.
     QStandardPaths::setTestModeEnabled(true);
     qputenv("ZELMEETING_USER_DATA_DIR", processDir()->path().toLocal8Bit());
