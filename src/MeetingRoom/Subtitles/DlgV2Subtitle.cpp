@@ -1,5 +1,6 @@
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 
+#include "Common/SkinImages.h"
 #include "Controller/MeetingController.h"
 #include "HubFont.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
@@ -119,10 +120,10 @@ const SubtitleIcons& subtitleIcons()
     static const SubtitleIcons icons = [] {
         SubtitleIcons i;
         SubtitleResources::init();
-        QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/btn_zimu_close.svg"), 40, 40, i.close, false, 1.0);
-        QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/btn_zimu_set.svg"), 40, 40, i.settings, false,
+        QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnZimuClose), 40, 40, i.close, false, 1.0);
+        QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnZimuSet), 40, 40, i.settings, false,
                                  1.0);
-        QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/btn_zimu_side_win.svg"), 40, 40, i.side, false,
+        QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnZimuSideWin), 40, 40, i.side, false,
                                  1.0);
         return i;
     }();
