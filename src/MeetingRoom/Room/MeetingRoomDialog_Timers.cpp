@@ -43,7 +43,6 @@ namespace {
 constexpr int kSidePanelWidth = 319;
 constexpr int kPrivateDeployment = 2;
 constexpr int kRecordSavedDelayMs = 500;
-constexpr int kMsgRecordSaved = 2197;
 } // namespace
 
 // ---- attendee refresh ------------------------------------------------------
@@ -294,7 +293,7 @@ void MeetingRoomDialog::FinishRecordInMeeting()
     // The tip that the recording was saved comes once the file is closed.
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(kRecordSavedDelayMs));
-        emit CZelSignalListener::GetInstance()->PostMsg(kMsgRecordSaved, 0, 0);
+        emit CZelSignalListener::GetInstance()->PostMsg(WM_RECORD_SAVED, 0, 0);
     }).detach();
 }
 
