@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWheelEvent>
@@ -188,6 +189,19 @@ void typeIntoKeyboardFocus(const QString& text)
             return;
         }
         QTest::keyClicks(target, QString(c));
+    }
+}
+
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(w, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(w, &commit);
+        }
     }
 }
 
