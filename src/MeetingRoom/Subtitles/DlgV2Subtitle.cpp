@@ -426,6 +426,11 @@ DlgV2SubtitleArea::DlgV2SubtitleArea(QWidget* parent, bool bFloating) : QScrollA
     m_pSubtitle = new DlgV2Subtitle(this);
     m_pSubtitle->SetFloating(bFloating);
     setWidget(m_pSubtitle);
+    // setWidget turns the window's background filling on, which makes it
+    // count as opaque: a repaint of the window alone would then skip the
+    // tiles under it and leave the box's old pixels or a blank area. The
+    // window paints only its box; what lies under it shows through.
+    m_pSubtitle->setAutoFillBackground(false);
 
     QGlobalData& hub = QGlobalData::Instance();
     connect(&hub, &QGlobalDataSignals::sigSubtitleHadUpdate, this, &DlgV2SubtitleArea::scrollToBottomAndRepaint);
