@@ -182,7 +182,10 @@ void MeetingController::OnMeetingFull(uintptr_t wParam, uintptr_t lParam)
 
 void MeetingController::OnAddMeetingHistory()
 {
-    const std::string number = m_stJoinParam.qstrRoomNo.toStdString();
+    // After a join the number the library joined: a share code's join asks
+    // for no number. Before one, the number asked for.
+    const std::string number =
+        m_pMeetingRoomDialog ? CGlobal::Instance().m_strCurRoomID : m_stJoinParam.qstrRoomNo.toStdString();
     if (number.empty())
         return;
     DataManager::GetInstance()->InsertMeetingHistoryRecord(number, CZelAccountHelper::GetInstance()->GetCustomerId());

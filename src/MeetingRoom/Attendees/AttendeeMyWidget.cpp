@@ -1,6 +1,7 @@
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Common/Toast.h"
 #include "Component/AvatarColour.h"
 #include "Component/MessageTip.h"
@@ -40,14 +41,14 @@ struct AttendeeListImages {
     AttendeeListImages()
     {
         const QString prefix = ImagePath();
-        QGlobalFunc::GetSvgImage(prefix + QStringLiteral("AttendeeCameraOpen.svg"), 40, 40, camOpen);
-        QGlobalFunc::GetSvgImage(prefix + QStringLiteral("AttendeeCameraClose.svg"), 40, 40, camClose);
-        QGlobalFunc::GetSvgImage(prefix + QStringLiteral("AttendeeMicOpen.svg"), 40, 40, micOpen);
-        QGlobalFunc::GetSvgImage(prefix + QStringLiteral("AttendeeMicClose.svg"), 40, 40, micClose);
-        QGlobalFunc::GetSvgImage(prefix + QStringLiteral("video/canhuizhegengduo.svg"), 40, 40, more);
-        QGlobalFunc::GetSvgPixImage(prefix + QStringLiteral("VideoSvg/tool_button_cameranone2.svg"), 40, 40, noCamera);
-        QGlobalFunc::GetSvgPixImage(prefix + QStringLiteral("VideoSvg/tool_button_audionone2.svg"), 40, 40, noMic);
-        QGlobalFunc::GetSvgPixImage(prefix + QStringLiteral("mainUiSvg/MeetingTips.svg"), 32, 32, tips);
+        QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kAttendeeCameraOpen), 40, 40, camOpen);
+        QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kAttendeeCameraClose), 40, 40, camClose);
+        QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kAttendeeMicOpen), 40, 40, micOpen);
+        QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kAttendeeMicClose), 40, 40, micClose);
+        QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kCanhuizhegengduo), 40, 40, more);
+        QGlobalFunc::GetSvgPixImage(prefix + QLatin1String(SkinImages::kToolButtonCameranone2), 40, 40, noCamera);
+        QGlobalFunc::GetSvgPixImage(prefix + QLatin1String(SkinImages::kToolButtonAudionone2), 40, 40, noMic);
+        QGlobalFunc::GetSvgPixImage(prefix + QLatin1String(SkinImages::kMeetingTips), 32, 32, tips);
         QGlobalFunc::GetSvgImage(QGlobalFunc::m_bIsNewSkin ? QStringLiteral(":/Image/noAttendee.svg")
                                                            : QStringLiteral(":/Image/noAttendee_kestrove.svg"),
                                  200, 200, noAttendee);

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Common/Toast.h"
 #include "Component/AvatarColour.h"
 #include "Component/PaintedScroll.h"
@@ -412,8 +413,8 @@ QString GroupDiscussionPersonInfo::drawGroupRow(QPainter& painter, DiscussionPer
     fillRounded(painter, item, QColor(255, 255, 255, 13));
     QImage arrow;
     const int iArrow = QGlobalFunc::RealSize(12);
-    QGlobalFunc::GetSvgImage(ImagePath() + (row.bFold ? QStringLiteral("VideoSvg/arrow_right.svg")
-                                                      : QStringLiteral("VideoSvg/arrow_down.svg")),
+    QGlobalFunc::GetSvgImage(ImagePath() + (row.bFold ? QLatin1String(SkinImages::kArrowRight)
+                                                      : QLatin1String(SkinImages::kArrowDown)),
                              iArrow, iArrow, arrow);
     if (!arrow.isNull())
         painter.drawImage(at(item, 12, 12, 12, 12), arrow);

@@ -30,6 +30,7 @@
 namespace {
 const char* trueFalse(bool b) { return b ? "true" : "false"; }
 constexpr int kToolbarDockDelayMs = 300;
+constexpr int kShareCodeEnterType = 3;
 } // namespace
 
 void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
@@ -41,6 +42,10 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     RoomJoinRecord::Info info = RoomJoinRecord::read(*pRecord);
     m_qstrTopic = info.topic;
     m_qstrNumber = info.number;
+    // A share code's join record names no number: the library keeps it.
+    EnterMeetingManager* enter = EnterMeetingManager::GetInstance();
+    if (enter->GetEnterMeetingType() == kShareCodeEnterType)
+        m_qstrNumber = QString::fromStdString(enter->GetMeetingId());
     CGlobal::Instance().m_strJoinedMeetingInfo = info.meetingId;
     CGlobal::Instance().SetCurGroupText(pRecord->group);
     if (info.hasLocalRole)
@@ -99,6 +104,8 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     GetShortInviteUrl();
     if (m_pChatWidget)
         m_pChatWidget->UpdateCustomersList(hub.GetUserVideoMap());
+    // The number joined heads the local history of meetings.
+    DataManager::GetInstance()->InsertMeetingHistoryRecord(m_qstrNumber.toStdString(), account->GetCustomerId());
     emit hub.sigAddMeetingIdToHistory(m_qstrNumber);
     ui->toolbarWidget->showInvateTip(false);
     ui->toolbarWidget->showPersonNum();
@@ -106,6 +113,8 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     // The devices really in use are known from the start, told when they changed.
     CheckIsRealMicChanged();
     CheckIsRealSpeakerChanged();
+    // The share carries the computer's sound as the user last chose.
+    RtcHelper::instance()->EnableShareAudio(CGlobal::Instance().m_bEnableShareAudio);
     // Subtitle history starts empty in every meeting.
     CGlobalSubtitleData::ResetV2SubtitleParam();
     qInfo() << "[APP]joinmeeting end";

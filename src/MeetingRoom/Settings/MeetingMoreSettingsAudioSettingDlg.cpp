@@ -31,6 +31,12 @@ constexpr int kAudioMeterSegments = 9;
 const QString kAudioSystemDefault = QStringLiteral("系统默认");
 const int kAudioMeterX[kAudioMeterSegments] = {84, 118, 152, 186, 220, 254, 288, 322, 355};
 
+std::function<qint64()>& refreshClock()
+{
+    static std::function<qint64()> fn = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    return fn;
+}
+
 void audioToast(const QString& qstrText)
 {
     Toast::showTipMeetingRoom(qstrText, nullptr, nullptr, QString(), kAudioToastMs, true);
@@ -121,6 +127,11 @@ MeetingMoreSettingsAudioSettingDlg::MeetingMoreSettingsAudioSettingDlg(QWidget* 
 }
 
 MeetingMoreSettingsAudioSettingDlg::~MeetingMoreSettingsAudioSettingDlg() = default;
+
+void MeetingMoreSettingsAudioSettingDlg::SetRefreshClock(std::function<qint64()> fnNow)
+{
+    refreshClock() = fnNow ? std::move(fnNow) : [] { return QDateTime::currentMSecsSinceEpoch(); };
+}
 
 void MeetingMoreSettingsAudioSettingDlg::buildForm()
 {
@@ -282,7 +293,7 @@ void MeetingMoreSettingsAudioSettingDlg::RefreshMicDevicesInfo()
         ReStartMicIfNeeded(iPos);
         m_pCbxInput->setCurrentIndex(iPos < m_pCbxInput->count() ? iPos : -1);
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = refreshClock()();
     if (m_i64LastMicRefresh != 0 && now - m_i64LastMicRefresh >= kAudioRefreshGapMs)
         m_bMicChanged = settings.GetAudioRealInputID() != strPrevId;
     m_i64LastMicRefresh = now;
@@ -311,7 +322,7 @@ void MeetingMoreSettingsAudioSettingDlg::RefreshSpeakerDevicesInfo()
         ReStartSpeakerIfNeeded(iPos);
         m_pCbxOutput->setCurrentIndex(iPos < m_pCbxOutput->count() ? iPos : -1);
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = refreshClock()();
     if (m_i64LastSpeakerRefresh != 0 && now - m_i64LastSpeakerRefresh >= kAudioRefreshGapMs)
         m_bSpeakerChanged = settings.GetAudioRealOutputID() != strPrevId;
     m_i64LastSpeakerRefresh = now;

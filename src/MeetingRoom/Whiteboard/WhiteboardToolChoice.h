@@ -16,6 +16,16 @@ namespace WhiteboardToolChoice {
 constexpr int kWidthCount = 5;
 constexpr int kColorCount = 7;
 constexpr int kShapeCount = 7;
+// The shape kinds' pictures, plain and chosen, by shape index.
+inline constexpr const char* kShapeIcons[kShapeCount][2] = {
+    {":/Image/WhiteBoard/wb_shape_square.svg", ":/Image/WhiteBoard/wb_shape_square_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_circle.svg", ":/Image/WhiteBoard/wb_shape_circle_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_ellipae.svg", ":/Image/WhiteBoard/wb_shape_ellipae_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_triangle.svg", ":/Image/WhiteBoard/wb_shape_triangle_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_line.svg", ":/Image/WhiteBoard/wb_shape_line_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_vector.svg", ":/Image/WhiteBoard/wb_shape_vector_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_diamond.svg", ":/Image/WhiteBoard/wb_shape_diamond_on.svg"},
+};
 // The kit's diagram kind of a free line (pen and highlighter).
 constexpr int kFreeLine = 4;
 

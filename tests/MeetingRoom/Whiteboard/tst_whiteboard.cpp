@@ -76,14 +76,6 @@ QString shownText(const QString& text)
     return Qt::mightBeRichText(text) ? doc.toPlainText() : text;
 }
 
-QStringList shownToastTexts()
-{
-    QStringList out;
-    for (const QString& text : toastTexts())
-        out << shownText(text);
-    return out;
-}
-
 } // namespace
 
 class TstWhiteboard : public QObject {
