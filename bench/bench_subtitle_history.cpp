@@ -37,11 +37,11 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
 }
 
-long peakRssMb()
+double peakRssMb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    return double(usage.ru_maxrss) / 1024.0;
 }
 
 int bandRows(const SubtitleHistoryRendering& rendering)
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         shown = next;
     }
     const double total = double(all.nsecsElapsed()) / 1e6;
-    const long linesRssMb = peakRssMb();
+    const double linesRssMb = peakRssMb();
     std::vector<double> ownMs(ms.size());   // layout and painting
     for (size_t i = 0; i < ms.size(); ++i)
         ownMs[i] = ms[i] - copyMs[i] - dropMs[i];
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
                 "    of it layout and painting: first tenth %.2f ms, last tenth %.2f ms; the store's copies: first "
                 "tenth %.2f ms, last tenth %.2f ms; letting them go: first tenth %.2f ms, last tenth %.2f ms\n"
                 "  all lines %.0f ms; everything laid out anew %.0f ms; %.1f strips painted a line\n"
-                "  history %d px high, band %d x %d device px in %d strips; peak RSS %ld MB while the lines came, %ld MB "
+                "  history %d px high, band %d x %d device px in %d strips; peak RSS %.1f MB while the lines came, %.1f MB "
                 "after laying out anew (aim: under 50 MB)\n",
                 lines, ratio, view, median(ms), percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()),
                 firstTenth(ms), lastTenth(ms), firstTenth(ownMs), lastTenth(ownMs), firstTenth(copyMs),
