@@ -87,10 +87,11 @@ QImage pagedImage(int width, int rows)
         const std::unique_ptr<Pages> pages(static_cast<Pages*>(info));
         munmap(pages->data, pages->bytes);
     };
+    auto* pages = new Pages{data, bytes};
     QImage image(static_cast<uchar*>(data), width, rows, iBytesPerLine, QImage::Format_ARGB32_Premultiplied, release,
-                 new Pages{data, bytes});
+                 pages);
     if (image.isNull())
-        release(new Pages{data, bytes});   // not taken: the pages go here
+        release(pages);   // not taken: the pages go here
     return image;
 #else
     return QImage(width, rows, QImage::Format_ARGB32_Premultiplied);
