@@ -224,17 +224,31 @@ void NorvaneAppManager::initializeWindows(bool bMainWindowLater)
         CZelAccountHelper::GetInstance()->LoginWithDatas(loginDatas);
     }
 
+    // The experience prompt and its form come when a meeting's end first asks.
+    if (startType != 0)
+        m_pMainUiDlg->hide();
+}
+
+MainUIMeetingExperience* NorvaneAppManager::meetingExperience()
+{
+    if (m_pMeetingExperience)
+        return m_pMeetingExperience;
     m_meetingExperienceOwner = std::make_unique<MainUIMeetingExperience>(nullptr);
     m_pMeetingExperience = m_meetingExperienceOwner.get();
     m_pMeetingExperience->hide();
-    m_experienceInfoOwner = std::make_unique<MainUIExperienceInfo>(nullptr);
-    m_pExperienceInfo = m_experienceInfoOwner.get();
-    m_pExperienceInfo->hide();
     connect(m_pMeetingExperience, &MainUIMeetingExperience::feedbackBtnClicked, this,
             &NorvaneAppManager::feedbackBtnSlot);
+    return m_pMeetingExperience;
+}
 
-    if (startType != 0)
-        m_pMainUiDlg->hide();
+MainUIExperienceInfo* NorvaneAppManager::experienceInfo()
+{
+    if (!m_pExperienceInfo) {
+        m_experienceInfoOwner = std::make_unique<MainUIExperienceInfo>(nullptr);
+        m_pExperienceInfo = m_experienceInfoOwner.get();
+        m_pExperienceInfo->hide();
+    }
+    return m_pExperienceInfo;
 }
 
 void NorvaneAppManager::InitGlobal()

@@ -262,8 +262,10 @@ public:
     QList<tagZelChatUnJoinPerson*> m_vecZelChatUnJoin;
 
     // ---- Default head images ----
-    QImage m_imgDefaultHeadBig;     // 80 x 80
-    QImage m_imgDefaultHeadSmall;   // 32 x 32
+    // The silhouette as a round head, big (80 x 80) on light grey, small
+    // (32 x 32) on white; drawn on first use.
+    QImage& defaultHeadBig();
+    QImage& defaultHeadSmall();
 
     // ---- Quality statistics ----
     stQosStatistic m_stQosStatistic;
@@ -356,6 +358,8 @@ private:
     void DestroyTiles(const std::vector<std::string>& vecKeys);
     std::vector<std::string> TileKeys() const;
     bool m_bWorkerStarted = false;
+    QImage m_imgDefaultHeadBig;
+    QImage m_imgDefaultHeadSmall;
 
     // The attendee order and the searches: replaced by the worker and reset
     // at a meeting's end, always under m_mutexData; read through

@@ -83,21 +83,23 @@ MainUiDlg::MainUiDlg(QWidget* parent) : QMainWindow(parent)
     m_pGrayWidget->setAttribute(Qt::WA_StyledBackground);
     m_pGrayWidget->hide();
 
-    m_pMeetingWgt = new MainUiMeetingWgt(m_pFrame);
+    // The pages are made on the stack: re-parented there after their style
+    // sheets, each would be styled a second time, all its children with it.
+    m_pStack = new QStackedWidget(m_pFrame);
+    m_pMeetingWgt = new MainUiMeetingWgt(m_pStack);
     connect(m_pMeetingWgt, &MainUiMeetingWgt::mySig_Min, this, &MainUiDlg::myMinSlot);
     connect(m_pMeetingWgt, &MainUiMeetingWgt::mySig_Close, this, &MainUiDlg::myCloseSlot);
     connect(m_pMeetingWgt, &MainUiMeetingWgt::showGrayWindow, this, &MainUiDlg::mainUiGrayWindow);
     connect(m_pMeetingWgt, &MainUiMeetingWgt::hideGrayWindow, this, &MainUiDlg::mainUiDisableGrayWindow);
     connect(m_pMeetingWgt, &MainUiMeetingWgt::MainUiMeetingSignal, this, &MainUiDlg::on_MeetingEvent);
 
-    m_pSettingWgt = new MainUISettingWgt(m_pFrame);
+    m_pSettingWgt = new MainUISettingWgt(m_pStack);
     connect(m_pSettingWgt, &MainUISettingWgt::mySig_Min, this, &MainUiDlg::myMinSlot);
     connect(m_pSettingWgt, &MainUISettingWgt::mySig_Close, this, &MainUiDlg::myCloseSlot);
     connect(m_pSettingWgt, &MainUISettingWgt::showGrayWindow, this, &MainUiDlg::mainUiGrayWindow);
     connect(m_pSettingWgt, &MainUISettingWgt::hideGrayWindow, this, &MainUiDlg::mainUiDisableGrayWindow);
     connect(this, &MainUiDlg::mySig_ReverseNormal, m_pSettingWgt, &MainUISettingWgt::myReverseNormalSlot);
 
-    m_pStack = new QStackedWidget(m_pFrame);
     m_pStack->addWidget(m_pMeetingWgt);
     m_pStack->addWidget(m_pSettingWgt);
 
