@@ -74,9 +74,7 @@ MainUiDlg::MainUiDlg(QWidget* parent) : QMainWindow(parent)
     connect(m_pProfileFrm, &MainUiProfileFrm::profileFrmSignalLogout, this, &MainUiDlg::mainUiLogout);
     connect(m_pProfileFrm, &MainUiProfileFrm::sigFocusOutHide, this, &MainUiDlg::sltFocusOutHideProfilePage);
 
-    m_pProfileEnterprise = new DlgProfileEnterprise(m_pFrame);
-    m_pProfileEnterprise->hide();
-    connect(m_pProfileEnterprise, &DlgProfileEnterprise::sigFocusOutHide, this, &MainUiDlg::sltFocusOutHideProfilePage);
+    // The organisation pop-up comes when a private-deployment user first opens it.
 
     m_pGrayWidget = new QWidget(m_pFrame);
     m_pGrayWidget->setObjectName(QStringLiteral("mainUiGrayWidget"));
@@ -215,17 +213,29 @@ void MainUiDlg::showInvitationDlg()
 
 // ---- navigation and profile pop-ups ----------------------------------------
 
-QWidget* MainUiDlg::currentProfilePage() const
+DlgProfileEnterprise* MainUiDlg::GetEnterpriseProfilePtr()
+{
+    if (!m_pProfileEnterprise) {
+        m_pProfileEnterprise = new DlgProfileEnterprise(m_pFrame);
+        m_pProfileEnterprise->hide();
+        connect(m_pProfileEnterprise, &DlgProfileEnterprise::sigFocusOutHide, this,
+                &MainUiDlg::sltFocusOutHideProfilePage);
+    }
+    return m_pProfileEnterprise;
+}
+
+QWidget* MainUiDlg::currentProfilePage()
 {
     if (CZelAccountHelper::GetInstance()->IsPrivateLoginUser())
-        return m_pProfileEnterprise;
+        return GetEnterpriseProfilePtr();
     return m_pProfileFrm;
 }
 
 void MainUiDlg::hideProfilePages()
 {
     m_pProfileFrm->hide();
-    m_pProfileEnterprise->hide();
+    if (m_pProfileEnterprise)
+        m_pProfileEnterprise->hide();
 }
 
 void MainUiDlg::slotMainNavButtonClicked(int iID)
@@ -276,7 +286,7 @@ void MainUiDlg::checkProfileOutside(const QPoint& globalPos)
     QWidget* page = nullptr;
     if (m_pProfileFrm->isVisible())
         page = m_pProfileFrm;
-    else if (m_pProfileEnterprise->isVisible())
+    else if (m_pProfileEnterprise && m_pProfileEnterprise->isVisible())
         page = m_pProfileEnterprise;
     if (!page)
         return;
