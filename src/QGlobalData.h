@@ -21,6 +21,7 @@
 // state, invited chat contacts, name initials); this file and QGlobalData.cpp
 // hold the core.
 
+#include "AttendeeSearchIndex.h"
 #include "Common/LazyNetworkAccess.h"
 #include "HubFont.h"
 #include "HubNameInitials.h"
@@ -366,6 +367,11 @@ private:
     // GetAttendeeSnapshot() and the locked counts.
     std::vector<CVideoCtrl*> m_vecAttendee;
     std::vector<CVideoCtrl*> m_vecAttendeeOpenMic;
+    // The searches' copies of the two lists' names; made again when the
+    // order changed (this counter) or a name did.
+    AttendeeSearchIndex m_searchAll;
+    AttendeeSearchIndex m_searchMicOn;
+    uint64_t m_iAttendeeOrderVersion = 0;
     std::vector<CVideoCtrl*> m_vecSearchAttendee;
     std::vector<CVideoCtrl*> m_vecSearchAttendeeOpenMic;
 };
