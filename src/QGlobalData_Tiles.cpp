@@ -310,6 +310,23 @@ void QGlobalData::UpdateUserVectorSort()
     emit sigUpdateAttendeeWidget();
 }
 
+namespace {
+
+// Upper-case text against the tile's nick name in upper case, or else its
+// pinyin (already upper case): what the search's index compares.
+bool tileMatches(const CVideoCtrl* pVideoCtrl, const QString& qstrUpper)
+{
+    return pVideoCtrl->GetNickName().toUpper().contains(qstrUpper)
+           || pVideoCtrl->PinYinForSearch().contains(qstrUpper);
+}
+
+} // namespace
+
+bool QGlobalData::AttendeeMatchesSearch(const CVideoCtrl* pVideoCtrl, const QString& qstrText)
+{
+    return pVideoCtrl && tileMatches(pVideoCtrl, qstrText.toUpper());
+}
+
 void QGlobalData::SearchAttendeeListByText(const QString& qstrText)
 {
     QMutexLocker lock(&m_mutexData);

@@ -2,13 +2,13 @@
 
 #include "MainUI/AudioSysConfig.h"
 
+#include "Common/AudioProcessing.h"
 #include "Common/RtcHelper.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
 
 namespace {
-constexpr int kSpeakModeOption = 4;
 
 void processingLog(const QStringList& lines)
 {
@@ -77,10 +77,7 @@ void AudioProcessingOptions::applyEnhance() const
         RtcHelper::instance()->EnableSysAudioEnhance(enhanceValue() != 0);
 }
 
-void AudioProcessingOptions::applySpeakMode() const
-{
-    RtcHelper::instance()->SetAudioOption(kSpeakModeOption, "", CGlobal::Instance().IsAudioEnablePersonal() ? 1 : 0);
-}
+void AudioProcessingOptions::applySpeakMode() const { AudioProcessing::applySpeakMode(); }
 
 void AudioProcessingOptions::onSysConfigUpdated()
 {

@@ -5,6 +5,7 @@
 #include "MainUI/MainUi_Setting_AudioWgt.h"
 #include "MainUI/SettingTipBubble.h"
 
+#include "Common/AudioProcessing.h"
 #include "Common/RtcHelper.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "ZelMeetingDLL.h"
@@ -108,25 +109,10 @@ void MainUi_Setting_AudioWgt::updateSpeakMode()
 
 void MainUi_Setting_AudioWgt::on_comboBox_speakMode_currentIndexChanged(int index)
 {
-    if (index < 0)
-        return;
-    CGlobal& settings = CGlobal::Instance();
-    const bool personal = index == 0;
-    if (personal == settings.IsAudioEnablePersonal())
-        return;
-    settings.SetAudioEnablePersonal(personal);
-    m_pOptions->applySpeakMode();
+    AudioProcessing::chooseSpeakMode(index);
 }
 
-void MainUi_Setting_AudioWgt::on_comboBox_ai_currentIndexChanged(int index)
-{
-    qInfo() << "[APP]on_comboBox_ai_currentIndexChanged index:" << index;
-    CGlobal& settings = CGlobal::Instance();
-    if (index < 0 || !settings.IsShowAINS())
-        return;
-    settings.SetIsOpenAINS(index != 0);
-    RtcHelper::instance()->SetEnableAudioAiNs(index != 0);
-}
+void MainUi_Setting_AudioWgt::on_comboBox_ai_currentIndexChanged(int index) { AudioProcessing::chooseAi(index); }
 
 // The user's choice is stored as such and goes before the service's default.
 void MainUi_Setting_AudioWgt::on_comboBox_ae_currentIndexChanged(int index)

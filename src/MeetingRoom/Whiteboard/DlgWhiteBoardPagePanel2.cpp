@@ -1,4 +1,5 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
+#include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 
 #include "QGlobalData.h"
 
@@ -23,6 +24,7 @@ DlgWhiteBoardPagePanel2::DlgWhiteBoardPagePanel2(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setGeometry(0, 0, kPagePanelWidth, kPagePanelHeight);
+    WhiteboardPageSave::keepOutOfPictures(this);
 }
 
 void DlgWhiteBoardPagePanel2::setPageParam(int iCurPage, int iPageCount)

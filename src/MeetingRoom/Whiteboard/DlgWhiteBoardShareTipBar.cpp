@@ -1,4 +1,5 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardShareTipBar.h"
+#include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
@@ -32,6 +33,7 @@ DlgWhiteBoardShareTipBar::DlgWhiteBoardShareTipBar(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setGeometry(0, 0, kTipBarCollapsed, kTipBarHeight);
     QWidget::hide();
+    WhiteboardPageSave::keepOutOfPictures(this);
 }
 
 void DlgWhiteBoardShareTipBar::SetWBShareParam(const QString& qstrName, bool bLocalShare)
