@@ -1,5 +1,6 @@
 #include "NorvaneAppManager.h"
 
+#include "AppInterfaceSetup.h"
 #include "Common/LibraryMessages.h"
 #include "StatusBarIcon.h"
 
@@ -172,7 +173,7 @@ MainUiDlg* NorvaneAppManager::ensureMainWindow()
     // Modal prompts dim the main window through the library's gray provider.
     settings.SetGrayProvider(m_pMainUiDlg);
     m_pMainUiDlg->setWindowTitle(settings.GetAppName());
-    m_pMainUiDlg->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    m_pMainUiDlg->setWindowIcon(programIcon());
     CenterOnFirstScreen(m_pMainUiDlg);
 
     connect(m_pMainUiDlg, &MainUiDlg::mainUiSignal, this,

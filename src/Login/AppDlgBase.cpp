@@ -1,5 +1,6 @@
 #include "Login/AppDlgBase.h"
 
+#include "AppInterfaceSetup.h"
 #include "Common/LibraryMessages.h"
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
@@ -79,7 +80,7 @@ AppDlgBase::AppDlgBase(QWidget* parent) : QMainWindow(parent)
 
     setFixedSize(340, 520);
     setWindowTitle(CGlobal::Instance().GetAppName());
-    setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    setWindowIcon(programIcon());
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     installEventFilter(this);
