@@ -86,6 +86,7 @@ void clearMeeting()
 struct Figures {
     double medianMs = 0;
     double minMs = 0;
+    double maxMs = 0;   // the first search after a re-sort builds the search's copy of the names
     double linesPerCall = 0;
 };
 
@@ -105,13 +106,13 @@ Figures measure(int rounds, Op op)
         lines += linesOnDisk() - before;
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), double(lines) / rounds};
+    return {ms[ms.size() / 2], ms.front(), ms.back(), double(lines) / rounds};
 }
 
 void print(const char* what, int attendees, const Figures& f)
 {
-    std::printf("%-28s %6d attendees: median %8.3f ms, min %8.3f ms, %7.1f log lines per call\n", what, attendees,
-                f.medianMs, f.minMs, f.linesPerCall);
+    std::printf("%-28s %6d attendees: median %8.3f ms, min %8.3f ms, max %8.3f ms, %7.1f log lines per call\n", what,
+                attendees, f.medianMs, f.minMs, f.maxMs, f.linesPerCall);
 }
 
 void runSize(int attendees, int rounds, std::mt19937& rng)
@@ -129,6 +130,18 @@ void runSize(int attendees, int rounds, std::mt19937& rng)
           measure(rounds, [] { hub().SearchAttendeeMicOnListByText(QStringLiteral("wei")); }));
     print("search by a name character", attendees,
           measure(rounds, [] { hub().SearchAttendeeListByText(QStringLiteral("张")); }));
+    // The first search after the order changed takes a new copy of the names.
+    std::vector<double> firstMs;
+    for (int r = 0; r < rounds; ++r) {
+        hub().UpdateUserVectorSort();
+        QElapsedTimer timer;
+        timer.start();
+        hub().SearchAttendeeListByText(QStringLiteral("zhang"));
+        firstMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(firstMs.begin(), firstMs.end());
+    std::printf("%-28s %6d attendees: median %8.3f ms, min %8.3f ms, max %8.3f ms\n", "search after a re-sort",
+                attendees, firstMs[firstMs.size() / 2], firstMs.front(), firstMs.back());
     clearMeeting();
 }
 

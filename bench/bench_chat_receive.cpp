@@ -6,6 +6,8 @@
 
 #include "BenchRoom.h"
 
+#include "AppInterfaceSetup.h"
+
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -36,6 +38,10 @@ int main(int argc, char* argv[])
     BenchRoom::prepareProcess(dir);
     QApplication app(argc, argv);
     BenchRoom::startServices();
+    // The program's interface font and the families it maps to the installed
+    // CJK fonts: without them every Chinese character is looked up among the
+    // fallback fonts, which the program never does.
+    setUpInterface();
     const int rounds = BenchRoom::rounds(argc, argv, 50);
 
     auto* sender = new CVideoCtrl;

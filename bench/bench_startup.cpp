@@ -4,6 +4,9 @@
 // and the resident memory at that moment. The client is measured twice: a
 // returning user (the user-data folder of an earlier start, the usual case)
 // and a first start (a new folder: the consent and the folders are written).
+// For the client it also waits for the main window the automatic log-in of
+// the built-in demo opens (ZELMEETING_REPORT_WINDOW=MainUiDlg) and reports
+// its launch time and resident memory.
 // Run by hand:
 //   bench_startup [runs-each] [client] [bare]
 // The programs default to QZelMeeting and bench_barewindow of this build.
@@ -32,7 +35,21 @@ struct Sample {
     double showMs = -1;   // launch to the show event itself, before the loop handled it
     qint64 rssKb = -1;
     qint64 hwmKb = -1;
+    double mainMs = -1;   // launch to the main window shown and handled
+    qint64 mainRssKb = -1;
 };
+
+// The fields of a report line after its tag: <ms> mono-ns <ns> rss-kb <kB>
+// hwm-kb <kB> show-mono-ns <ns>; empty until the whole line is there.
+QList<QByteArray> reportFields(const QByteArray& buffer, const QByteArray& tag)
+{
+    const int at = buffer.indexOf(tag + ' ');
+    const int end = at < 0 ? -1 : buffer.indexOf('\n', at);
+    if (end < 0)
+        return {};
+    const QList<QByteArray> f = buffer.mid(at + tag.size() + 1, end - at - tag.size() - 1).split(' ');
+    return f.size() >= 7 ? f : QList<QByteArray>();
+}
 
 quint16 freePort()
 {
@@ -42,13 +59,17 @@ quint16 freePort()
 }
 
 // dataPath: the user-data folder to start with; empty: a new one.
-Sample runOnce(const QString& program, int index, const QString& dataPath = QString())
+// mainWindow: the class of the window to wait for after the first one.
+Sample runOnce(const QString& program, int index, const QString& dataPath = QString(),
+               const QByteArray& mainWindow = QByteArray())
 {
     Sample sample;
     QTemporaryDir dataDir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZELMEETING_REPORT_FIRST_WINDOW"), QStringLiteral("1"));
+    if (!mainWindow.isEmpty())
+        env.insert(QStringLiteral("ZELMEETING_REPORT_WINDOW"), QString::fromLatin1(mainWindow));
     env.insert(QStringLiteral("ZELMEETING_ACCEPT_PRIVACY"), QStringLiteral("1"));
     env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), dataPath.isEmpty() ? dataDir.path() : dataPath);
     env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(freePort()));
@@ -68,22 +89,28 @@ Sample runOnce(const QString& program, int index, const QString& dataPath = QStr
     QByteArray buffer;
     while (child.waitForReadyRead(20000)) {
         buffer += child.readAllStandardError();
-        const int at = buffer.indexOf("first-window ");
-        if (at < 0 || buffer.indexOf('\n', at) < 0)
+        const QList<QByteArray> f = reportFields(buffer, "first-window");
+        if (f.isEmpty())
             continue;
-        const QList<QByteArray> f = buffer.mid(at, buffer.indexOf('\n', at) - at).split(' ');
-        if (f.size() >= 8) {
-            sample.selfMs = f.at(1).toDouble();
-            sample.launchMs = double(f.at(3).toLongLong() - t0) / 1e6;
-            sample.rssKb = f.at(5).toLongLong();
-            sample.hwmKb = f.at(7).toLongLong();
-            if (f.size() >= 10)
-                sample.showMs = double(f.at(9).toLongLong() - t0) / 1e6;
+        if (sample.launchMs < 0) {
+            sample.selfMs = f.at(0).toDouble();
+            sample.launchMs = double(f.at(2).toLongLong() - t0) / 1e6;
+            sample.rssKb = f.at(4).toLongLong();
+            sample.hwmKb = f.at(6).toLongLong();
+            if (f.size() >= 9)
+                sample.showMs = double(f.at(8).toLongLong() - t0) / 1e6;
         }
+        if (mainWindow.isEmpty())
+            break;
+        const QList<QByteArray> m = reportFields(buffer, "window " + mainWindow);
+        if (m.isEmpty())
+            continue;
+        sample.mainMs = double(m.at(2).toLongLong() - t0) / 1e6;
+        sample.mainRssKb = m.at(4).toLongLong();
         break;
     }
-    if (sample.launchMs < 0)
-        std::fprintf(stderr, "no first-window report from %s:\n%s\n", qPrintable(program), buffer.constData());
+    if (sample.launchMs < 0 || (!mainWindow.isEmpty() && sample.mainMs < 0))
+        std::fprintf(stderr, "no window report from %s:\n%s\n", qPrintable(program), buffer.constData());
     child.kill();
     child.waitForFinished(5000);
     // A killed client leaves its semaphores behind.
@@ -103,13 +130,17 @@ double median(std::vector<double> v)
 }
 
 struct Summary {
-    double medMs, minMs, medSelf, medShow, medRss, medHwm;
+    double medMs, minMs, medSelf, medShow, medRss, medHwm, medMainMs, medMainRss;
 };
 
 Summary summarise(const std::vector<Sample>& samples)
 {
-    std::vector<double> ms, self, show, rss, hwm;
+    std::vector<double> ms, self, show, rss, hwm, mainMs, mainRss;
     for (const Sample& s : samples) {
+        if (s.mainMs >= 0) {
+            mainMs.push_back(s.mainMs);
+            mainRss.push_back(double(s.mainRssKb));
+        }
         if (s.launchMs < 0)
             continue;
         ms.push_back(s.launchMs);
@@ -120,7 +151,7 @@ Summary summarise(const std::vector<Sample>& samples)
     }
     return {median(ms),   ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()),
             median(self), median(show),
-            median(rss),  median(hwm)};
+            median(rss),  median(hwm), median(mainMs), median(mainRss)};
 }
 
 } // namespace
@@ -143,15 +174,17 @@ int main(int argc, char* argv[])
     // One unmeasured launch each: the first start pays for a cold file cache,
     // and the client's leaves the folder a returning user has.
     QTemporaryDir returningDir;
-    runOnce(client, 0, returningDir.path());
+    const QByteArray mainWindow("MainUiDlg");
+    runOnce(client, 0, returningDir.path(), mainWindow);
     runOnce(bare, 1);
     std::vector<Sample> clientSamples, firstSamples, bareSamples;
     for (int i = 0; i < runs; ++i) {
-        clientSamples.push_back(runOnce(client, 3 + 3 * i, returningDir.path()));
+        clientSamples.push_back(runOnce(client, 3 + 3 * i, returningDir.path(), mainWindow));
         bareSamples.push_back(runOnce(bare, 4 + 3 * i));
         firstSamples.push_back(runOnce(client, 5 + 3 * i));
-        std::printf("run %2d  client %7.1f ms  bare %7.1f ms  first start %7.1f ms\n", i + 1,
-                    clientSamples.back().launchMs, bareSamples.back().launchMs, firstSamples.back().launchMs);
+        std::printf("run %2d  client %7.1f ms  bare %7.1f ms  first start %7.1f ms  main window %7.1f ms\n", i + 1,
+                    clientSamples.back().launchMs, bareSamples.back().launchMs, firstSamples.back().launchMs,
+                    clientSamples.back().mainMs);
         std::fflush(stdout);
     }
     const Summary c = summarise(clientSamples);
@@ -172,5 +205,7 @@ int main(int argc, char* argv[])
                 b.medHwm > 0 ? c.medHwm / b.medHwm : 0);
     std::printf("ratio first start/bare: time %.2f (min %.2f)\n", b.medMs > 0 ? f.medMs / b.medMs : 0,
                 b.minMs > 0 ? f.minMs / b.minMs : 0);
+    std::printf("main window after the automatic log-in (returning user): median %.1f ms, VmRSS %.0f kB\n",
+                c.medMainMs, c.medMainRss);
     return 0;
 }

@@ -15,8 +15,13 @@ constexpr int kInterfaceFontPixels = 13;
 
 QIcon programIcon()
 {
-    initLoginHostResources();
-    return QIcon(QStringLiteral(":/QZelMeeting.ico"));
+    // Read once: the file holds every size, all decoded when it is read. Never
+    // freed, so that no picture outlives the application that made it.
+    static const QIcon* const s_pIcon = [] {
+        initLoginHostResources();
+        return new QIcon(QStringLiteral(":/QZelMeeting.ico"));
+    }();
+    return *s_pIcon;
 }
 
 void setUpInterface()

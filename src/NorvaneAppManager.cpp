@@ -1,5 +1,6 @@
 #include "NorvaneAppManager.h"
 
+#include "AppInterfaceSetup.h"
 #include "Common/LibraryMessages.h"
 #include "StatusBarIcon.h"
 
@@ -172,7 +173,7 @@ MainUiDlg* NorvaneAppManager::ensureMainWindow()
     // Modal prompts dim the main window through the library's gray provider.
     settings.SetGrayProvider(m_pMainUiDlg);
     m_pMainUiDlg->setWindowTitle(settings.GetAppName());
-    m_pMainUiDlg->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    m_pMainUiDlg->setWindowIcon(programIcon());
     CenterOnFirstScreen(m_pMainUiDlg);
 
     connect(m_pMainUiDlg, &MainUiDlg::mainUiSignal, this,
@@ -224,17 +225,31 @@ void NorvaneAppManager::initializeWindows(bool bMainWindowLater)
         CZelAccountHelper::GetInstance()->LoginWithDatas(loginDatas);
     }
 
+    // The experience prompt and its form come when a meeting's end first asks.
+    if (startType != 0)
+        m_pMainUiDlg->hide();
+}
+
+MainUIMeetingExperience* NorvaneAppManager::meetingExperience()
+{
+    if (m_pMeetingExperience)
+        return m_pMeetingExperience;
     m_meetingExperienceOwner = std::make_unique<MainUIMeetingExperience>(nullptr);
     m_pMeetingExperience = m_meetingExperienceOwner.get();
     m_pMeetingExperience->hide();
-    m_experienceInfoOwner = std::make_unique<MainUIExperienceInfo>(nullptr);
-    m_pExperienceInfo = m_experienceInfoOwner.get();
-    m_pExperienceInfo->hide();
     connect(m_pMeetingExperience, &MainUIMeetingExperience::feedbackBtnClicked, this,
             &NorvaneAppManager::feedbackBtnSlot);
+    return m_pMeetingExperience;
+}
 
-    if (startType != 0)
-        m_pMainUiDlg->hide();
+MainUIExperienceInfo* NorvaneAppManager::experienceInfo()
+{
+    if (!m_pExperienceInfo) {
+        m_experienceInfoOwner = std::make_unique<MainUIExperienceInfo>(nullptr);
+        m_pExperienceInfo = m_experienceInfoOwner.get();
+        m_pExperienceInfo->hide();
+    }
+    return m_pExperienceInfo;
 }
 
 void NorvaneAppManager::InitGlobal()

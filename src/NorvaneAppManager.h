@@ -39,6 +39,10 @@ public:
     void norvaneStart();
     // The main window, built hidden and wired if it is not there yet.
     MainUiDlg* ensureMainWindow();
+    // The post-meeting experience prompt and its feedback form, built
+    // hidden on their first use (null in the members until then).
+    MainUIMeetingExperience* meetingExperience();
+    MainUIExperienceInfo* experienceInfo();
 
     // The windows, owned by the manager when it made them (see the owners below).
     MainUiDlg* m_pMainUiDlg = nullptr;

@@ -162,8 +162,8 @@ void NorvaneAppManager::slotEndMeeting(int endCode, QString endMessage)
         on_dialogManage(APP_MSG_LOGOUT, 0);
     }
 
-    if (!chat && settings.m_bFeedBackEnable && m_pMeetingExperience) {
-        m_pMeetingExperience->showNormal();
+    if (!chat && settings.m_bFeedBackEnable) {
+        meetingExperience()->showNormal();
         m_pMeetingExperience->raise();
     }
 }
@@ -171,8 +171,7 @@ void NorvaneAppManager::slotEndMeeting(int endCode, QString endMessage)
 void NorvaneAppManager::feedbackBtnSlot(int iButton)
 {
     if (iButton == 1) {
-        if (m_pExperienceInfo)
-            m_pExperienceInfo->show();
+        experienceInfo()->show();
     } else if (iButton == 0) {
         CZelLogReportHelper::GetInstance()->ReportGood();
     } else {

@@ -1,8 +1,9 @@
 #include "PreviewFrameBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
-PreviewFrameBuffer::PreviewFrameBuffer() : m_buffer(kInitialBytes, 0) {}
+PreviewFrameBuffer::PreviewFrameBuffer() = default;
 
 PreviewFrameBuffer::Layout PreviewFrameBuffer::layoutFor(int width, int height)
 {
@@ -35,10 +36,12 @@ bool PreviewFrameBuffer::setVideoSize(int width, int height)
     if (width <= 0 || height <= 0 || (width == m_layout.width && height == m_layout.height))
         return false;
     m_layout = layoutFor(width, height);
-    // The picture needs less than two bytes a pixel; the buffer only grows.
+    // The picture needs less than two bytes a pixel; the buffer only grows,
+    // from the first picture on (a preview never shown holds none), and at
+    // once to a 1080p picture's size.
     const size_t need = size_t(width) * size_t(height) * 2;
     if (m_buffer.size() < need)
-        m_buffer.assign(need, 0);
+        m_buffer.assign(std::max(need, kInitialBytes), 0);
     std::memset(m_buffer.data(), 0, m_layout.uOffset);
     std::memset(m_buffer.data() + m_layout.uOffset, 128, m_layout.bytes - m_layout.uOffset);
     return true;

@@ -11,6 +11,7 @@
 
 class PreviewFrameBuffer {
 public:
+    // Taken at the first picture, so that a 1080p preview never grows it.
     static constexpr size_t kInitialBytes = size_t(1920) * 1080 * 2;
     // Larger frames are refused: a preview never needs them.
     static constexpr int kMaxSide = 4096;

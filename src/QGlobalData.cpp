@@ -60,16 +60,31 @@ QGlobalData::QGlobalData()
     connect(this, &QGlobalData::sigToastRemove, this, &QGlobalData::onToastRemove);
     InitMeetingScope();
     InitLocalVideoCtrl();
-
-    // Default head images: the silhouette as a round head, big on light grey, small on white.
-    initCommonResources();
-    const QString noHead = QStringLiteral(":/Image/skin2/VideoSvg/NoHead.svg");
-    QGlobalFunc::GetSvgImage(noHead, 80, 80, m_imgDefaultHeadBig, false, 1.0);
-    QGlobalFunc::GetHeadImage(80, 80, m_imgDefaultHeadBig, QColor(QStringLiteral("#E6E6E6")));
-    QGlobalFunc::GetSvgImage(noHead, 32, 32, m_imgDefaultHeadSmall, false, 1.0);
-    QGlobalFunc::GetHeadImage(32, 32, m_imgDefaultHeadSmall, QColor(QStringLiteral("#FFFFFF")));
-
     qDebug() << "[APP]QGlobalData threadid:" << QThread::currentThreadId();
+}
+
+namespace {
+// The silhouette drawn as a round head on its background colour.
+void drawDefaultHead(QImage& image, int side, const char* background)
+{
+    initCommonResources();
+    QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/skin2/VideoSvg/NoHead.svg"), side, side, image, false, 1.0);
+    QGlobalFunc::GetHeadImage(side, side, image, QColor(QLatin1String(background)));
+}
+} // namespace
+
+QImage& QGlobalData::defaultHeadBig()
+{
+    if (m_imgDefaultHeadBig.isNull())
+        drawDefaultHead(m_imgDefaultHeadBig, 80, "#E6E6E6");
+    return m_imgDefaultHeadBig;
+}
+
+QImage& QGlobalData::defaultHeadSmall()
+{
+    if (m_imgDefaultHeadSmall.isNull())
+        drawDefaultHead(m_imgDefaultHeadSmall, 32, "#FFFFFF");
+    return m_imgDefaultHeadSmall;
 }
 
 QGlobalData::~QGlobalData()

@@ -21,6 +21,7 @@
 // state, invited chat contacts, name initials); this file and QGlobalData.cpp
 // hold the core.
 
+#include "AttendeeSearchIndex.h"
 #include "Common/LazyNetworkAccess.h"
 #include "HubFont.h"
 #include "HubNameInitials.h"
@@ -264,8 +265,10 @@ public:
     QList<tagZelChatUnJoinPerson*> m_vecZelChatUnJoin;
 
     // ---- Default head images ----
-    QImage m_imgDefaultHeadBig;     // 80 x 80
-    QImage m_imgDefaultHeadSmall;   // 32 x 32
+    // The silhouette as a round head, big (80 x 80) on light grey, small
+    // (32 x 32) on white; drawn on first use.
+    QImage& defaultHeadBig();
+    QImage& defaultHeadSmall();
 
     // ---- Quality statistics ----
     stQosStatistic m_stQosStatistic;
@@ -358,12 +361,19 @@ private:
     void DestroyTiles(const std::vector<std::string>& vecKeys);
     std::vector<std::string> TileKeys() const;
     bool m_bWorkerStarted = false;
+    QImage m_imgDefaultHeadBig;
+    QImage m_imgDefaultHeadSmall;
 
     // The attendee order and the searches: replaced by the worker and reset
     // at a meeting's end, always under m_mutexData; read through
     // GetAttendeeSnapshot() and the locked counts.
     std::vector<CVideoCtrl*> m_vecAttendee;
     std::vector<CVideoCtrl*> m_vecAttendeeOpenMic;
+    // The searches' copies of the two lists' names; made again when the
+    // order changed (this counter) or a name did.
+    AttendeeSearchIndex m_searchAll;
+    AttendeeSearchIndex m_searchMicOn;
+    uint64_t m_iAttendeeOrderVersion = 0;
     std::vector<CVideoCtrl*> m_vecSearchAttendee;
     std::vector<CVideoCtrl*> m_vecSearchAttendeeOpenMic;
 };

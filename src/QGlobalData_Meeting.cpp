@@ -290,6 +290,7 @@ void QGlobalData::ResetGlobalData()
     m_mapDeletedVideoCtrl.clear();
     m_vecAttendee.clear();
     m_vecAttendeeOpenMic.clear();
+    ++m_iAttendeeOrderVersion;
     m_vecSearchAttendee.clear();
     m_vecSearchAttendeeOpenMic.clear();
     m_bSearchAttendeeList = false;

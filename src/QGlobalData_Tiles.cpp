@@ -303,6 +303,7 @@ void QGlobalData::UpdateUserVectorSort()
     m_bHasViewer = !vecGroup[4].empty();
     m_vecAttendee.swap(vecOrder);
     m_vecAttendeeOpenMic.swap(vecOpenMic);
+    ++m_iAttendeeOrderVersion;
 
     qDebug() << "[APP]UpdateUserVectorSort m_vecAttendee size:" << m_vecAttendee.size()
              << ",m_bHasViewer:" << m_bHasViewer << ",m_vecAttendeeOpenMic size:" << m_vecAttendeeOpenMic.size();
@@ -312,25 +313,11 @@ void QGlobalData::UpdateUserVectorSort()
 namespace {
 
 // Upper-case text against the tile's nick name in upper case, or else its
-// pinyin (already upper case). No log line per tile: a keystroke in a large
-// meeting would write thousands.
+// pinyin (already upper case): what the search's index compares.
 bool tileMatches(const CVideoCtrl* pVideoCtrl, const QString& qstrUpper)
 {
     return pVideoCtrl->GetNickName().toUpper().contains(qstrUpper)
            || pVideoCtrl->PinYinForSearch().contains(qstrUpper);
-}
-
-// The live tiles of `source` that match, in order; one log line per search.
-void searchTiles(const char* what, const std::vector<CVideoCtrl*>& source,
-                 const std::map<CVideoCtrl*, bool>& deleted, const QString& qstrUpper,
-                 std::vector<CVideoCtrl*>& result)
-{
-    result.clear();
-    for (CVideoCtrl* pVideoCtrl : source) {
-        if (pVideoCtrl && !deleted.count(pVideoCtrl) && tileMatches(pVideoCtrl, qstrUpper))
-            result.push_back(pVideoCtrl);
-    }
-    qDebug() << what << source.size() << ",found:" << result.size();
 }
 
 } // namespace
@@ -347,8 +334,13 @@ void QGlobalData::SearchAttendeeListByText(const QString& qstrText)
     m_vecSearchAttendee.clear();
     m_bSearchAttendeeList = !qstrUpper.isEmpty();
     if (m_bSearchAttendeeList) {
-        searchTiles("[APP]SearchAttendeeListByText searched:", m_vecAttendee, m_mapDeletedVideoCtrl, qstrUpper,
-                    m_vecSearchAttendee);
+        // Upper-case text against each tile's upper-case nick name or its
+        // pinyin. One log line per search, none per tile: a keystroke in a
+        // large meeting would write thousands.
+        m_searchAll.update(m_vecAttendee, m_mapDeletedVideoCtrl, m_iAttendeeOrderVersion);
+        m_searchAll.find(qstrUpper, m_mapDeletedVideoCtrl, m_vecSearchAttendee);
+        qDebug() << "[APP]SearchAttendeeListByText searched:" << m_vecAttendee.size()
+                 << ",found:" << m_vecSearchAttendee.size();
     }
     emit sigUpdateAttendeeWidget();
 }
@@ -360,8 +352,10 @@ void QGlobalData::SearchAttendeeMicOnListByText(const QString& qstrText)
     m_vecSearchAttendeeOpenMic.clear();
     m_bSearchAttendeeMicOnList = !qstrUpper.isEmpty();
     if (m_bSearchAttendeeMicOnList) {
-        searchTiles("[APP]SearchAttendeeMicOnListByText searched:", m_vecAttendeeOpenMic, m_mapDeletedVideoCtrl,
-                    qstrUpper, m_vecSearchAttendeeOpenMic);
+        m_searchMicOn.update(m_vecAttendeeOpenMic, m_mapDeletedVideoCtrl, m_iAttendeeOrderVersion);
+        m_searchMicOn.find(qstrUpper, m_mapDeletedVideoCtrl, m_vecSearchAttendeeOpenMic);
+        qDebug() << "[APP]SearchAttendeeMicOnListByText searched:" << m_vecAttendeeOpenMic.size()
+                 << ",found:" << m_vecSearchAttendeeOpenMic.size();
     }
     emit sigUpdateAttendeeWidget();
 }
@@ -385,6 +379,7 @@ void QGlobalData::SetAttendeeSnapshot(const AttendeeSnapshot& snapshot)
     QMutexLocker lock(&m_mutexData);
     m_vecAttendee = snapshot.vecAttendee;
     m_vecAttendeeOpenMic = snapshot.vecAttendeeOpenMic;
+    ++m_iAttendeeOrderVersion;
     m_vecSearchAttendee = snapshot.vecSearchAttendee;
     m_vecSearchAttendeeOpenMic = snapshot.vecSearchAttendeeOpenMic;
     m_bSearchAttendeeList = snapshot.bSearchAttendeeList;

@@ -6,18 +6,19 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <utility>
+#include <vector>
 
 std::atomic<ThreadAppLog*> ThreadAppLog::s_pInst{nullptr};
 
@@ -544,21 +545,50 @@ QString ThreadAppLog::ReadBundleVersion(const QString& plistPath)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    QDomDocument doc;
-    if (!doc.setContent(QString::fromUtf8(bytes.constData()))) // up to the first NUL
-        return QString();
-    const QDomElement root = doc.documentElement();
-    if (root.tagName() != QLatin1String("plist"))
-        return QString();
-    const QDomElement dict = root.firstChildElement(QStringLiteral("dict"));
-    if (dict.isNull())
+    // The root's first "dict" and its elements, each with its text (text
+    // of blanks only counts as none); the whole document must be well formed.
+    struct Entry {
+        QString name;
+        QString text;
+    };
+    std::vector<Entry> entries;
+    bool bPlist = false;
+    bool bDictSeen = false;
+    bool bInDict = false;
+    int depth = 0;
+    QXmlStreamReader xml(QString::fromUtf8(bytes.constData())); // up to the first NUL
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 1) {
+                bPlist = xml.name() == QLatin1String("plist");
+            } else if (depth == 2 && !bDictSeen && xml.name() == QLatin1String("dict")) {
+                bDictSeen = true;
+                bInDict = true;
+            } else if (depth == 3 && bInDict) {
+                entries.push_back({xml.name().toString(), QString()});
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (bInDict && depth >= 3 && !xml.isWhitespace())
+                entries.back().text += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 2)
+                bInDict = false;
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError() || !bPlist || !bDictSeen)
         return QString();
 
-    for (QDomElement e = dict.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.tagName() == QLatin1String("key") && e.text() == QLatin1String("CFBundleShortVersionString")) {
-            const QString version = e.nextSiblingElement().text();
-            return version.isNull() ? QStringLiteral("") : version;
-        }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].name == QLatin1String("key") && entries[i].text == QLatin1String("CFBundleShortVersionString"))
+            return i + 1 < entries.size() && !entries[i + 1].text.isNull() ? entries[i + 1].text : QStringLiteral("");
     }
     return QStringLiteral("0.0.0.0");
 }

@@ -96,6 +96,10 @@ void MediaEngine::setVideoSink(const std::string& key, const std::string& userId
         return;
     }
     Sink& sink = m_sinks[key];
+    // The same sink set again changes nothing: its frames go on as they
+    // did, without a new round of frames at once.
+    if (sink.video == callback && sink.userId == userId && sink.streamType == streamType && !sink.audio)
+        return;
     sink = Sink{};
     sink.video = callback;
     sink.userId = userId;

@@ -2,34 +2,55 @@
 
 #include "DesktopPrograms.h"
 
+#include "SleepBus.h"
+
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDebug>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QProcess>
 #include <QThreadStorage>
 
 #include <atomic>
 
+#include <dlfcn.h>
+
 namespace {
 
 const char kWho[] = "QZelMeeting";
 const char kWhy[] = "会议进行中";
-const char kService[] = "org.freedesktop.ScreenSaver";
-const char kPath[] = "/org/freedesktop/ScreenSaver";
-// A desktop that does not answer soon is taken as absent.
-constexpr int kBusCallMs = 2000;
 constexpr int kStartWaitMs = 3000;
 constexpr int kKillWaitMs = 3000;
 
 std::atomic<bool> s_warnedNoWay{false};
 
-QDBusConnection connectSessionBus(const QString& name)
+struct BusModule {
+    ZelSleepBusHold hold = nullptr;
+    ZelSleepBusRelease release = nullptr;
+};
+
+// The session bus module beside the file that holds this code (the library,
+// or the program it is linked into), loaded on the first hold; kept loaded.
+const BusModule& busModule()
 {
-    // Read on every hold: the address may change while the program runs.
-    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    return address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
-                             : QDBusConnection::connectToBus(address, name);
+    static const BusModule s_module = [] {
+        BusModule module;
+        Dl_info info{};
+        if (!dladdr(reinterpret_cast<void*>(&busModule), &info) || !info.dli_fname)
+            return module;
+        QLibrary library(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath()
+                         + QStringLiteral("/zelmeeting_sleep_bus"));
+        if (!library.load()) {
+            qInfo().noquote() << "[SDK]session bus module not loaded:" << library.errorString();
+            return module;
+        }
+        module.hold = reinterpret_cast<ZelSleepBusHold>(library.resolve(kZelSleepBusHold));
+        module.release = reinterpret_cast<ZelSleepBusRelease>(library.resolve(kZelSleepBusRelease));
+        if (!module.hold || !module.release)
+            module = BusModule();
+        return module;
+    }();
+    return s_module;
 }
 
 } // namespace
@@ -58,16 +79,10 @@ void SleepInhibitor::hold()
 void SleepInhibitor::release()
 {
     if (!m_busName.isEmpty()) {
-        QDBusConnection bus(m_busName);
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
-                                                           QLatin1String(kService), QStringLiteral("UnInhibit"));
-        call << m_cookie;
-        // Closing the connection ends the hold as well, should the call fail.
-        bus.call(call, QDBus::Block, kBusCallMs);
-        QDBusConnection::disconnectFromBus(m_busName);
+        // Only a loaded module names a connection.
+        busModule().release(m_busName, m_cookie);
         m_busName.clear();
         m_cookie = 0;
-        qInfo("[SDK]sleep allowed again (session bus)");
     }
     if (m_child) {
         m_child->disconnect();
@@ -82,23 +97,16 @@ void SleepInhibitor::release()
 
 bool SleepInhibitor::holdOverBus()
 {
+    const BusModule& module = busModule();
+    if (!module.hold)
+        return false;
     const QString name = QStringLiteral("zel-sleep-inhibit-%1").arg(quintptr(this));
-    QDBusConnection bus = connectSessionBus(name);
-    if (bus.isConnected()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
-                                                           QLatin1String(kService), QStringLiteral("Inhibit"));
-        call << QString::fromLatin1(kWho) << QString::fromUtf8(kWhy);
-        const QDBusMessage reply = bus.call(call, QDBus::Block, kBusCallMs);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-            m_busName = name;
-            m_cookie = reply.arguments().constFirst().toUInt();
-            qInfo() << "[SDK]sleep held off over the session bus, cookie:" << m_cookie;
-            return true;
-        }
-        qInfo().noquote() << "[SDK]no screen saver inhibit on the session bus:" << reply.errorMessage();
-    }
-    QDBusConnection::disconnectFromBus(name);
-    return false;
+    uint cookie = 0;
+    if (!module.hold(name, &cookie))
+        return false;
+    m_busName = name;
+    m_cookie = cookie;
+    return true;
 }
 
 bool SleepInhibitor::holdWithChild()

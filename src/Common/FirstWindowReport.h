@@ -9,6 +9,10 @@
 //   first-window <ms since process start> mono-ns <CLOCK_MONOTONIC ns> rss-kb <VmRSS> hwm-kb <VmHWM>
 //   show-mono-ns <CLOCK_MONOTONIC ns of the show event itself>
 // (one line).
+// With ZELMEETING_REPORT_WINDOW=<class name> as well, the first show of a
+// top-level window of that class is reported the same way, as
+//   window <class name> <ms since process start> mono-ns ... show-mono-ns ...
+// (the main window after an automatic log-in, say).
 // The process start comes from /proc/self/stat (clock-tick resolution); a
 // parent wanting more precision subtracts its own monotonic launch time.
 
@@ -26,6 +30,7 @@
 namespace FirstWindowReport {
 
 constexpr char kVariable[] = "ZELMEETING_REPORT_FIRST_WINDOW";
+constexpr char kWindowVariable[] = "ZELMEETING_REPORT_WINDOW";
 
 inline qint64 monotonicNs()
 {
@@ -68,37 +73,47 @@ inline qint64 statusKb(const QByteArray& status, const char* key)
 
 class Filter : public QObject {
 public:
-    using QObject::QObject;
+    explicit Filter(const QByteArray& windowClass, QObject* parent) : QObject(parent), m_windowClass(windowClass) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_bSeen && event->type() == QEvent::Show && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow()) {
-            m_bSeen = true;
-            m_iShowNs = monotonicNs();
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
+            return false;
+        if (!m_bFirstSeen) {
+            m_bFirstSeen = true;
+            const qint64 showNs = monotonicNs();
             // Reported from the next turn of the loop: the show has been handled.
-            QTimer::singleShot(0, this, [this] { report(); });
+            QTimer::singleShot(0, this, [this, showNs] { report(QByteArray("first-window"), showNs); });
+        }
+        if (!m_bWindowSeen && !m_windowClass.isEmpty() && m_windowClass == watched->metaObject()->className()) {
+            m_bWindowSeen = true;
+            const qint64 showNs = monotonicNs();
+            QTimer::singleShot(0, this, [this, showNs] { report("window " + m_windowClass, showNs); });
         }
         return false;
     }
 
 private:
-    void report()
+    // Not inlined: callgrind's --dump-before=FirstWindowReport::Filter::report*
+    // takes its instruction counts at these moments.
+    Q_NEVER_INLINE void report(const QByteArray& what, qint64 showNs)
     {
         const double ms = msSinceProcessStart();
         const qint64 mono = monotonicNs();
         QFile status(QStringLiteral("/proc/self/status"));
         const QByteArray text = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
-        std::fprintf(stderr, "first-window %.1f mono-ns %lld rss-kb %lld hwm-kb %lld show-mono-ns %lld\n", ms,
+        std::fprintf(stderr, "%s %.1f mono-ns %lld rss-kb %lld hwm-kb %lld show-mono-ns %lld\n", what.constData(), ms,
                      static_cast<long long>(mono), static_cast<long long>(statusKb(text, "VmRSS:")),
-                     static_cast<long long>(statusKb(text, "VmHWM:")), static_cast<long long>(m_iShowNs));
+                     static_cast<long long>(statusKb(text, "VmHWM:")), static_cast<long long>(showNs));
         std::fflush(stderr);
-        QCoreApplication::instance()->removeEventFilter(this);
+        if (m_bFirstSeen && (m_bWindowSeen || m_windowClass.isEmpty()))
+            QCoreApplication::instance()->removeEventFilter(this);
     }
 
-    bool m_bSeen = false;
-    qint64 m_iShowNs = 0;
+    const QByteArray m_windowClass;
+    bool m_bFirstSeen = false;
+    bool m_bWindowSeen = false;
 };
 
 // Installs the report on the application when the variable is "1".
@@ -106,7 +121,8 @@ inline void installIfAsked()
 {
     if (qEnvironmentVariable(kVariable) != QLatin1String("1") || !QCoreApplication::instance())
         return;
-    QCoreApplication::instance()->installEventFilter(new Filter(QCoreApplication::instance()));
+    QCoreApplication::instance()->installEventFilter(
+        new Filter(qEnvironmentVariable(kWindowVariable).toLatin1(), QCoreApplication::instance()));
 }
 
 } // namespace FirstWindowReport

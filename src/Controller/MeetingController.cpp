@@ -25,7 +25,6 @@ MeetingController::MeetingController()
     // before the room: it subscribes first. The table's routes call its handlers.
     LibraryMessages::subscribe(this, &MeetingController::on_middleLayerPostMsg);
     InitSDKSlotMap();
-    EnsureCheckInDialog();
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigExitMeetingRoom, this, [this](int iExitCode) {
         qInfo() << "sigExitMeetingRoom, iExitCode:" << iExitCode;
         slotCloseMeetingRoom(iExitCode);

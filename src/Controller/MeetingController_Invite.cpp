@@ -77,7 +77,6 @@ void MeetingController::StartScheduleMeeting(const QString& pwd, int appointID, 
     m_stJoinParam.iAppointID = appointID;
     m_stJoinParam.bMicOn = isMute == 0;
     m_stJoinParam.iMeetingScope = scope;
-    EnsureCheckInDialog();
 
     CGlobal& settings = CGlobal::Instance();
     settings.m_strCurRoomID = roomID.toStdString();

@@ -73,7 +73,6 @@ int MeetingController::JoinMeeting(const QString& qstrJoinName, const QString& q
             << ",pWidgetParent:" << pWidgetParent;
     if (RefuseWhileJoinResolving("MeetingController::JoinMeeting"))
         return -1;
-    EnsureCheckInDialog();
 
     const auto fail = [] {
         qWarning() << "[APP]MeetingController::JoinMeeting error";

@@ -81,6 +81,9 @@ void MeetingController::OnJoinedMeeting(uintptr_t pRecord)
     const bool dualScreen = screens->IsHasDulScreen() && settings.IsDoubleScreenMode();
 
     m_bOpeningRoom = true;
+    // The check-in dialog hears the meeting's check-ins from its start on,
+    // shown or not; it is made with the meeting, not with the program.
+    EnsureCheckInDialog();
     auto* room = new MeetingRoomDialog(nullptr);
     qInfo() << "[APP]OnJoinedMeeting begin, m_iJoinUserType:" << settings.m_iJoinUserType;
     // A share of the last meeting must not show in this one.

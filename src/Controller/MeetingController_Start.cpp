@@ -40,7 +40,6 @@ void MeetingController::StartMeeting(const QString& qstrJoinName, const QString&
             << ",iMeetingScope:" << iMeetingScope;
     if (RefuseWhileJoinResolving("MeetingController::StartMeeting"))
         return;
-    EnsureCheckInDialog();
     if (!CheckProxy())
         return;
     if (qstrJoinName.isEmpty()) {

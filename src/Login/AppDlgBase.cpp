@@ -1,5 +1,6 @@
 #include "Login/AppDlgBase.h"
 
+#include "AppInterfaceSetup.h"
 #include "Common/LibraryMessages.h"
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
@@ -50,19 +51,13 @@ constexpr int kToastMs = 3000;
 const char kTipIcon[] = ":/Image/video/tishi_2x.png";
 
 // The network check dialogs of the log-in and main windows and of the
-// meeting room. A closed one is replaced, never reused; QPointer because a
-// dialog may die with the window it was re-parented to.
+// meeting room, each made on its first request. A closed one goes, never
+// reused: the next request makes a fresh one. QPointer because a dialog may
+// die with the window it was re-parented to.
 QPointer<DlgNetCheck> g_pDlgNetCheck;
 QPointer<DlgNetCheck> g_pDlgNetCheckRoom;
 // Hosts alive; the last one to go takes the dialogs with it.
 int g_iHostCount = 0;
-
-DlgNetCheck* makeHiddenNetCheck(bool bRoomStyle)
-{
-    auto* dlg = new DlgNetCheck(bRoomStyle, nullptr);
-    dlg->hide();
-    return dlg;
-}
 
 // The text a window id carries: a NUL-terminated Latin-1 string, or none.
 QString latin1Param(const void* pParam)
@@ -85,7 +80,7 @@ AppDlgBase::AppDlgBase(QWidget* parent) : QMainWindow(parent)
 
     setFixedSize(340, 520);
     setWindowTitle(CGlobal::Instance().GetAppName());
-    setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    setWindowIcon(programIcon());
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     installEventFilter(this);
@@ -111,12 +106,7 @@ AppDlgBase::AppDlgBase(QWidget* parent) : QMainWindow(parent)
     connect(&hub, &QGlobalDataSignals::sigNetCheck, this, &AppDlgBase::onNetCheck);
     connect(&hub, &QGlobalDataSignals::sigHideNetCheck, this, &AppDlgBase::onHideNetCheck);
 
-    // One pair for the whole run.
     ++g_iHostCount;
-    if (!g_pDlgNetCheck)
-        g_pDlgNetCheck = makeHiddenNetCheck(false);
-    if (!g_pDlgNetCheckRoom)
-        g_pDlgNetCheckRoom = makeHiddenNetCheck(true);
 }
 
 AppDlgBase::~AppDlgBase()
@@ -199,6 +189,16 @@ QList<QWidget*> AppDlgBase::builtPages() const
 DlgNetCheck* AppDlgBase::netCheckDialog(bool bRoomStyle)
 {
     return bRoomStyle ? g_pDlgNetCheckRoom.data() : g_pDlgNetCheck.data();
+}
+
+DlgNetCheck* AppDlgBase::makeNetCheckDialog(bool bRoomStyle)
+{
+    QPointer<DlgNetCheck>& slot = bRoomStyle ? g_pDlgNetCheckRoom : g_pDlgNetCheck;
+    if (!slot) {
+        slot = new DlgNetCheck(bRoomStyle, nullptr);
+        slot->hide();
+    }
+    return slot;
 }
 
 void AppDlgBase::setClock(std::function<qint64()> clock)
@@ -534,20 +534,16 @@ void AppDlgBase::onShowSetupMenu(QWidget*, QPoint ptBtn)
 
 void AppDlgBase::onNetCheck(QWidget*, QPoint)
 {
-    // A dialog dies with the window it was last shown over; a fresh one
-    // takes its place.
-    if (!g_pDlgNetCheck)
-        g_pDlgNetCheck = makeHiddenNetCheck(false);
+    // Made on the first request, and again after one was closed or died
+    // with the window it was last shown over.
     DlgNetCheck* dlg = nullptr;
     QWidget* parent = nullptr;
     MeetingRoomDialog* room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
     if (room && room->isVisible()) {
-        if (!g_pDlgNetCheckRoom)
-            g_pDlgNetCheckRoom = makeHiddenNetCheck(true);
-        dlg = g_pDlgNetCheckRoom;
+        dlg = makeNetCheckDialog(true);
         parent = room;
     } else {
-        dlg = g_pDlgNetCheck;
+        dlg = makeNetCheckDialog(false);
         MainUiDlg* main = mainWindow();
         parent = main && main->isVisible() ? static_cast<QWidget*>(main) : this;
     }
@@ -560,13 +556,14 @@ void AppDlgBase::onNetCheck(QWidget*, QPoint)
 
 void AppDlgBase::onHideNetCheck(QWidget* pNetCheck)
 {
+    // The next request makes a fresh one.
     if (pNetCheck && pNetCheck == g_pDlgNetCheck.data()) {
         g_pDlgNetCheck->deleteLater();
-        g_pDlgNetCheck = makeHiddenNetCheck(false);
+        g_pDlgNetCheck = nullptr;
     } else if (!pNetCheck || pNetCheck == g_pDlgNetCheckRoom.data()) {
         if (g_pDlgNetCheckRoom)
             g_pDlgNetCheckRoom->deleteLater();
-        g_pDlgNetCheckRoom = makeHiddenNetCheck(true);
+        g_pDlgNetCheckRoom = nullptr;
     }
 }
 

@@ -47,9 +47,11 @@ public:
     // The pages built so far, the start page first.
     QList<QWidget*> builtPages() const;
 
-    // The network check dialogs of the whole run: log-in style and
-    // in-meeting style (null only while none was made yet).
+    // The network check dialogs: log-in style and in-meeting style, each
+    // made on its first request (null before it and after it was closed).
     static DlgNetCheck* netCheckDialog(bool bRoomStyle);
+    // The dialog of that style, made hidden when there is none.
+    static DlgNetCheck* makeNetCheckDialog(bool bRoomStyle);
 
     // Milliseconds since the epoch, for the right-click gesture; tests
     // put their own clock here.

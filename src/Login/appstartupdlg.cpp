@@ -1,5 +1,6 @@
 #include "Login/appstartupdlg.h"
 
+#include "AppInterfaceSetup.h"
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Common/WindowIds.h"
@@ -43,7 +44,7 @@ AppStartupDlg::AppStartupDlg(QWidget* parent) : QDialog(parent)
 
     const QString appName = CGlobal::Instance().GetAppName();
     setWindowTitle(appName);
-    setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
+    setWindowIcon(programIcon());
     m_pTextLabel->setText(appName);
 }
 

@@ -47,6 +47,9 @@ MainUIMeetingJoinWgt::MainUIMeetingJoinWgt(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("MainUIMeetingJoinWgt"));
     setWindowTitle(QStringLiteral("MainUIMeetingJoinWgt"));
     resize(672, 580);
+    // The sheet before the form: the number box polishes its parts as they
+    // are made, and a sheet set after them would not reach those.
+    GenerateResources(this, QStringLiteral(":/qss/mainuimeetingjoinwgt.qss"));
 
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("frmFrame"));
@@ -92,7 +95,6 @@ MainUIMeetingJoinWgt::MainUIMeetingJoinWgt(QWidget* parent) : QWidget(parent)
     spare->setGeometry(300, 20, 272, 0);
     spare->setPlaceholderText(QStringLiteral("请输入会议号"));
 
-    GenerateResources(this, QStringLiteral(":/qss/mainuimeetingjoinwgt.qss"));
     m_pCkxCam->setChecked(true);
 
     m_pCbxNumber->lineEdit()->setPlaceholderText(QStringLiteral("请输入会议号"));

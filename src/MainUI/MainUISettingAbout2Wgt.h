@@ -14,6 +14,8 @@ class MainUISettingAbout2Wgt : public QDialog {
     Q_OBJECT
 public:
     explicit MainUISettingAbout2Wgt(QWidget* parent = nullptr);
+    // The release notes of the last offer.
+    QTextEdit* notesBox() const { return m_pInfo; }
 
 public slots:
     void slotUpdateInfo(QString qstrLastVer, QString qstrVerDesc);

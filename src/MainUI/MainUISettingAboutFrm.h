@@ -13,8 +13,10 @@ class MainUISettingAboutFrm : public QFrame {
 public:
     explicit MainUISettingAboutFrm(QWidget* parent = nullptr);
 
+    // The check the user asked for found nothing: clears the manager's flag.
+    static void slotNoUpdate();
+
 public slots:
-    void slotNoUpdate();
     // The manual check; its button is hidden.
     void on_updatePushButton_clicked();
     void on_FuWuXieYi_pushButton_clicked();

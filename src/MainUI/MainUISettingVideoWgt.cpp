@@ -35,7 +35,11 @@ MainUISettingVideoWgt::MainUISettingVideoWgt(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("MainUISettingVideoWgt"));
     setWindowTitle(QStringLiteral("MainUISettingVideoWgt"));
     resize(672, 550);
-    setStyleSheet(QStringLiteral("#MainUISettingVideoWgt{\n\tbackground: #00FFFFFF;\n}"));
+    // The flags and the sheet before the form. A sheet set twice before the
+    // page is shown reaches none of the children made in between; the
+    // page's one sheet is its file's.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    GenerateResources(this, QStringLiteral(":/qss/mainuisettingvideowgt.qss"));
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frmFrame"));
     frame->setGeometry(1, 0, 672, 550);
@@ -70,8 +74,6 @@ MainUISettingVideoWgt::MainUISettingVideoWgt(QWidget* parent) : QWidget(parent)
     m_pClarityLabel = label("labelVideoClarityFirst", tr("视频清晰度优先"), QRect(40, 514, 271, 20));
     m_pClarity = toggle("checkBoxVideoClarityFirst", QRect(582, 514, 48, 24));
 
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    GenerateResources(this, QStringLiteral(":/qss/mainuisettingvideowgt.qss"));
     LibraryMessages::subscribe(this, &MainUISettingVideoWgt::on_middleLayerPostMsg);
     using Page = MainUISettingVideoWgt;
     connect(m_pClarity, &QCheckBox::clicked, this, &Page::onClarityClicked);
@@ -83,7 +85,10 @@ MainUISettingVideoWgt::MainUISettingVideoWgt(QWidget* parent) : QWidget(parent)
     m_pCameras->view()->window()->setAttribute(Qt::WA_TranslucentBackground);
     m_pCameras->setAttribute(Qt::WA_NoMousePropagation);
     m_pCameras->setmainuiDefaultText(tr("未检测到设备"));
-    // The saved mirror is in force before the page is ever shown.
+}
+
+void MainUISettingVideoWgt::applySavedMirror()
+{
     RtcHelper::instance()->GetRTCEngine()->SetLocalVideoMirror(CGlobal::Instance().IsCameraMirror());
 }
 

@@ -28,6 +28,9 @@ public:
     void RefreshCameraList();
     // Stops the preview, if one runs.
     void StopPreview();
+    // The saved mirror handed to the media engine: in force before the page
+    // is ever shown (the settings window calls it when it is made).
+    static void applySavedMirror();
     IZelCloudRTCVideoRenderCallback* getVideoCallbackPtr() const;
 
     // The camera last chosen: its place in the list then and its id.

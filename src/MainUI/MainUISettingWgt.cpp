@@ -6,6 +6,7 @@
 #include "Component/NavBar_SettingWgt.h"
 #include "Dialog/mainui_NonForcedUpgradeDlg.h"
 #include "GlobalSubtitleData.h"
+#include "MainUI/AudioProcessingOptions.h"
 #include "MainUI/MainUISettingAbout2Wgt.h"
 #include "MainUI/MainUISettingAboutFrm.h"
 #include "MainUI/MainUISettingFeedbackWgt.h"
@@ -34,6 +35,9 @@ constexpr int kSettingHeaderHeight = 28;
 constexpr int kSettingNavTop = 40;
 constexpr int kSettingNavRow = 51;
 constexpr int kRepaintDelayMs = 10;
+// The pages come one at a time; the stack keeps from the start the size the
+// largest of them (the Audio page) asks for, as when all were there.
+constexpr QSize kSettingPagesMinimum(672, 600);
 
 // Repaints a page shortly after it became current.
 void repaintSettingPageSoon(QWidget* page)
@@ -47,8 +51,11 @@ MainUISettingWgt::MainUISettingWgt(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("MainUISettingWgt"));
     setWindowTitle(QStringLiteral("Form"));
     resize(860, 602);
+    // The flags before the style sheet, which they would make Qt apply anew.
+    // On a parent (the main window's stack) the window stays a child.
+    if (!parent)
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     GenerateResources(this, QStringLiteral(":/qss/mainuisettingwgt.qss"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setContentsMargins(0, 0, 0, 0);
 
@@ -80,6 +87,7 @@ MainUISettingWgt::MainUISettingWgt(QWidget* parent) : QWidget(parent)
     m_pClose->setGeometry(644, 12, 16, 16);
     m_pPages = new QStackedWidget(this);
     m_pPages->setObjectName(QStringLiteral("subNavContentStackedWidget"));
+    m_pPages->setMinimumSize(kSettingPagesMinimum);
     right->addWidget(m_pPages, 1, Qt::AlignTop);
 
     for (unsigned int id = 0; id < m_navItems.size(); ++id)
@@ -88,35 +96,124 @@ MainUISettingWgt::MainUISettingWgt(QWidget* parent) : QWidget(parent)
     for (NavBar_SettingWgt* item : m_navItems)
         connect(item, &NavBar_SettingWgt::mySigSelected, this, &MainUISettingWgt::mySlotWhichItemSelect);
 
-    m_pGeneral = new MainUISettingGeneralFrm(this);
-    m_pAudio = new MainUi_Setting_AudioWgt(this);
-    m_pStorage = new MainUISettingStorageWgt(this);
-    m_pMeetingRoom = new MainUi_Setting_MeetingRoomWgt(this, 1);
-    m_pVideo = new MainUISettingVideoWgt(this);
-    m_pAboutPlain = new MainUISettingAboutFrm(this);
-    m_pAboutNew = new MainUISettingAbout2Wgt(this);
-    m_pFeedback = new MainUISettingFeedbackWgt(this);
-    m_pSubtitle = new MainUiSubtitle(kSettingHeaderHeight, this);
-    m_pAboutInUse = m_pAboutPlain;
-    for (QWidget* page : std::initializer_list<QWidget*>{m_pGeneral, m_pMeetingRoom, m_pStorage, m_pSubtitle, m_pVideo,
-                                                         m_pAudio, m_pAboutPlain, m_pAboutNew, m_pFeedback})
-        m_pPages->addWidget(page);
+    // The pages are built on their first show. What some of them hand the
+    // library before they are ever shown is handed from here, now.
+    m_pAudioOptions = new AudioProcessingOptions(this);
+    MainUISettingVideoWgt::applySavedMirror();
+    MainUiSubtitle::settleShowScreen();
     m_navItems[NavGeneral]->OnPushButtonClicked();
-    m_pPages->setCurrentWidget(m_pGeneral);
 
-    connect(m_pMeetingRoom, &MainUi_Setting_MeetingRoomWgt::showGrayWindow, this, &MainUISettingWgt::showGrayWindow);
-    connect(m_pMeetingRoom, &MainUi_Setting_MeetingRoomWgt::hideGrayWindow, this, &MainUISettingWgt::hideGrayWindow);
     LibraryMessages::subscribe(this, &MainUISettingWgt::onSysUpdateEvent);
+    QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
+    // The new-version page shows the last offer, also one made before it was built.
+    connect(&hub, &QGlobalDataSignals::sigUpdateInfo, this, [this](const QString& version, const QString& notes) {
+        m_offer = {version, notes};
+    });
+    // A check started from either About page ends here, whichever was built.
+    connect(&hub, &QGlobalDataSignals::sigNoUpdate, this, &MainUISettingAboutFrm::slotNoUpdate);
     leftFrame->setStyleSheet(QStringLiteral("border:0px;"));
     m_pMin->hide();
     m_pClose->hide();
     connect(m_pMin, &QPushButton::clicked, this, &MainUISettingWgt::on_pushButtonMin_clicked);
     connect(m_pClose, &QPushButton::clicked, this, &MainUISettingWgt::on_pushButtonClose_clicked);
-    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigSignalUpdateUserInfo, this,
-            &MainUISettingWgt::reposBtn);
+    connect(&hub, &QGlobalDataSignals::sigSignalUpdateUserInfo, this, &MainUISettingWgt::reposBtn);
 }
 
 MainUISettingWgt::~MainUISettingWgt() = default;
+
+template <class Page>
+Page* MainUISettingWgt::added(Page*& slot, Page* page)
+{
+    slot = page;
+    m_pPages->addWidget(page);
+    // Added while the settings are up: the stack takes the page's height
+    // now, not on a later turn of the event loop.
+    if (isVisible()) {
+        m_pPages->updateGeometry();
+        layout()->activate();
+    }
+    return page;
+}
+
+MainUISettingGeneralFrm* MainUISettingWgt::generalPage()
+{
+    return m_pGeneral ? m_pGeneral : added(m_pGeneral, new MainUISettingGeneralFrm(m_pPages));
+}
+
+MainUi_Setting_MeetingRoomWgt* MainUISettingWgt::meetingRoomPage()
+{
+    if (m_pMeetingRoom)
+        return m_pMeetingRoom;
+    added(m_pMeetingRoom, new MainUi_Setting_MeetingRoomWgt(m_pPages, 1));
+    connect(m_pMeetingRoom, &MainUi_Setting_MeetingRoomWgt::showGrayWindow, this, &MainUISettingWgt::showGrayWindow);
+    connect(m_pMeetingRoom, &MainUi_Setting_MeetingRoomWgt::hideGrayWindow, this, &MainUISettingWgt::hideGrayWindow);
+    return m_pMeetingRoom;
+}
+
+MainUi_Setting_AudioWgt* MainUISettingWgt::audioPage()
+{
+    return m_pAudio ? m_pAudio : added(m_pAudio, new MainUi_Setting_AudioWgt(m_pPages, m_pAudioOptions));
+}
+
+MainUISettingVideoWgt* MainUISettingWgt::videoPage()
+{
+    return m_pVideo ? m_pVideo : added(m_pVideo, new MainUISettingVideoWgt(m_pPages));
+}
+
+MainUiSubtitle* MainUISettingWgt::subtitlePage()
+{
+    return m_pSubtitle ? m_pSubtitle : added(m_pSubtitle, new MainUiSubtitle(kSettingHeaderHeight, m_pPages));
+}
+
+MainUISettingStorageWgt* MainUISettingWgt::storagePage()
+{
+    return m_pStorage ? m_pStorage : added(m_pStorage, new MainUISettingStorageWgt(m_pPages));
+}
+
+MainUISettingFeedbackWgt* MainUISettingWgt::feedbackPage()
+{
+    return m_pFeedback ? m_pFeedback : added(m_pFeedback, new MainUISettingFeedbackWgt(m_pPages));
+}
+
+QWidget* MainUISettingWgt::aboutPageInUse()
+{
+    if (!m_bNewVersion)
+        return m_pAboutPlain ? m_pAboutPlain : added(m_pAboutPlain, new MainUISettingAboutFrm(m_pPages));
+    if (m_pAboutNew)
+        return m_pAboutNew;
+    added(m_pAboutNew, new MainUISettingAbout2Wgt(m_pPages));
+    if (m_offer)
+        m_pAboutNew->slotUpdateInfo(m_offer->first, m_offer->second);
+    return m_pAboutNew;
+}
+
+QWidget* MainUISettingWgt::builtPageOf(unsigned int id) const
+{
+    switch (id) {
+    case NavMeetingRoom: return m_pMeetingRoom;
+    case NavAudio: return m_pAudio;
+    case NavVideo: return m_pVideo;
+    case NavSubtitles: return m_pSubtitle;
+    case NavStorage: return m_pStorage;
+    case NavAbout: return m_bNewVersion ? static_cast<QWidget*>(m_pAboutNew) : static_cast<QWidget*>(m_pAboutPlain);
+    case NavFeedback: return m_pFeedback;
+    default: return m_pGeneral;
+    }
+}
+
+QWidget* MainUISettingWgt::pageOf(unsigned int id)
+{
+    switch (id) {
+    case NavMeetingRoom: return meetingRoomPage();
+    case NavAudio: return audioPage();
+    case NavVideo: return videoPage();
+    case NavSubtitles: return subtitlePage();
+    case NavStorage: return storagePage();
+    case NavAbout: return aboutPageInUse();
+    case NavFeedback: return feedbackPage();
+    default: return generalPage();
+    }
+}
 
 NavBar_SettingWgt* MainUISettingWgt::navButton(int id) const
 {
@@ -152,43 +249,28 @@ void MainUISettingWgt::reposBtn()
 
 void MainUISettingWgt::mySlotWhichItemSelect(unsigned int index)
 {
-    m_pFeedback->resetFocus();
+    if (m_pFeedback)
+        m_pFeedback->resetFocus();
     if (index != m_uCurrentId) {
         if (m_uCurrentId < m_navItems.size())
             m_navItems[m_uCurrentId]->selectOther();
         m_uCurrentId = index;
     }
-    switch (index) {
-    case NavMeetingRoom:
-        if (CZelAccountHelper::GetInstance()->IsUserLogon())
-            CZelSignalHelper::GetInstance()->GetSignalUserInfoByCustomerID();
-        m_pPages->setCurrentWidget(m_pMeetingRoom);
-        break;
-    case NavAudio:
-        m_pPages->setCurrentWidget(m_pAudio);
-        break;
-    case NavVideo:
-        m_pPages->setCurrentWidget(m_pVideo);
-        break;
-    case NavSubtitles:
-        m_pPages->setCurrentWidget(m_pSubtitle);
-        break;
-    case NavStorage:
-        m_pPages->setCurrentWidget(m_pStorage);
-        break;
-    case NavAbout:
-        m_pPages->setCurrentWidget(m_pAboutInUse);
-        repaintSettingPageSoon(m_pAboutInUse);
-        break;
-    case NavFeedback:
-        m_pPages->setCurrentWidget(m_pFeedback);
-        m_pFeedback->refreshFeedbackText();
-        repaintSettingPageSoon(m_pFeedback);
-        break;
-    default:
-        m_pPages->setCurrentWidget(m_pGeneral);
-        break;
+    if (index == NavMeetingRoom && CZelAccountHelper::GetInstance()->IsUserLogon())
+        CZelSignalHelper::GetInstance()->GetSignalUserInfoByCustomerID();
+    // Chosen while the settings are away: a page not built yet comes with
+    // their next show.
+    if (!isVisible()) {
+        if (QWidget* built = builtPageOf(index))
+            m_pPages->setCurrentWidget(built);
+        return;
     }
+    QWidget* page = pageOf(index);
+    m_pPages->setCurrentWidget(page);
+    if (index == NavFeedback)
+        m_pFeedback->refreshFeedbackText();
+    if (index == NavAbout || index == NavFeedback)
+        repaintSettingPageSoon(page);
 }
 
 void MainUISettingWgt::resetStatus() { m_navItems[NavGeneral]->OnPushButtonClicked(); }
@@ -204,7 +286,8 @@ void MainUISettingWgt::on_pushButtonMin_clicked()
 void MainUISettingWgt::on_pushButtonClose_clicked()
 {
     qInfo("MainUISettingWgt Close Button Clicked;");
-    m_pSubtitle->SaveConfig();
+    if (m_pSubtitle)
+        m_pSubtitle->SaveConfig();
     emit mySig_Close();
 }
 
@@ -223,7 +306,6 @@ void MainUISettingWgt::myCloseSlot()
 void MainUISettingWgt::setAboutInUse(bool bNewVersion)
 {
     m_bNewVersion = bNewVersion;
-    m_pAboutInUse = bNewVersion ? static_cast<QWidget*>(m_pAboutNew) : static_cast<QWidget*>(m_pAboutPlain);
     m_navItems[NavAbout]->showRedDot(bNewVersion);
 }
 
@@ -246,6 +328,14 @@ void MainUISettingWgt::onSysUpdateEvent(int msg, uintptr_t, uintptr_t)
     setAboutInUse(flag != 0 && latest != mainui_NonForcedUpgradeDlg::GetSkipVersion());
 }
 
+void MainUISettingWgt::setVisible(bool visible)
+{
+    // The chosen item's page is there before the settings are laid out.
+    if (visible)
+        m_pPages->setCurrentWidget(pageOf(m_uCurrentId));
+    QWidget::setVisible(visible);
+}
+
 void MainUISettingWgt::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -256,6 +346,7 @@ void MainUISettingWgt::showEvent(QShowEvent* event)
 // ends the camera preview; switching pages inside does not.
 void MainUISettingWgt::hideEvent(QHideEvent* event)
 {
-    m_pVideo->StopPreview();
+    if (m_pVideo)
+        m_pVideo->StopPreview();
     QWidget::hideEvent(event);
 }

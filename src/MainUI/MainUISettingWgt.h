@@ -10,9 +10,14 @@
 
 #include <QWidget>
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
+class AudioProcessingOptions;
 class QPushButton;
 class QStackedWidget;
 class MainUISettingAboutFrm;
@@ -48,21 +53,23 @@ public:
     // Places the items; the Subtitles item only when offered.
     void reposBtn();
     // The About page item 6 shows: the new-version page or the plain one.
-    QWidget* aboutPageInUse() const { return m_pAboutInUse; }
+    QWidget* aboutPageInUse();
     bool newVersionKnown() const { return m_bNewVersion; }
 
     NavBar_SettingWgt* navButton(int id) const;
     unsigned int currentNavId() const { return m_uCurrentId; }
+    // Null until the settings were first shown.
     QWidget* currentPage() const;
     QPushButton* closeButton() const { return m_pClose; }
     QPushButton* minButton() const { return m_pMin; }
-    MainUISettingGeneralFrm* generalPage() const { return m_pGeneral; }
-    MainUi_Setting_MeetingRoomWgt* meetingRoomPage() const { return m_pMeetingRoom; }
-    MainUi_Setting_AudioWgt* audioPage() const { return m_pAudio; }
-    MainUISettingVideoWgt* videoPage() const { return m_pVideo; }
-    MainUiSubtitle* subtitlePage() const { return m_pSubtitle; }
-    MainUISettingStorageWgt* storagePage() const { return m_pStorage; }
-    MainUISettingFeedbackWgt* feedbackPage() const { return m_pFeedback; }
+    // The pages, each built (hidden) on its first use.
+    MainUISettingGeneralFrm* generalPage();
+    MainUi_Setting_MeetingRoomWgt* meetingRoomPage();
+    MainUi_Setting_AudioWgt* audioPage();
+    MainUISettingVideoWgt* videoPage();
+    MainUiSubtitle* subtitlePage();
+    MainUISettingStorageWgt* storagePage();
+    MainUISettingFeedbackWgt* feedbackPage();
 
 signals:
     void mySig_Min();
@@ -80,12 +87,19 @@ public slots:
     void myCloseSlot();
     void myNewVersionNotifySlot(bool hasNewVersion);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void setAboutInUse(bool bNewVersion);
+    template <class Page>
+    Page* added(Page*& slot, Page* page);
+    // The page of a left-column item, built when needed; or null when not built.
+    QWidget* pageOf(unsigned int id);
+    QWidget* builtPageOf(unsigned int id) const;
 
     QStackedWidget* m_pPages = nullptr;
     QPushButton* m_pMin = nullptr;
@@ -96,13 +110,16 @@ private:
     MainUi_Setting_MeetingRoomWgt* m_pMeetingRoom = nullptr;
     MainUISettingVideoWgt* m_pVideo = nullptr;
     MainUISettingFeedbackWgt* m_pFeedback = nullptr;
-    // Switched on the library's upgrade information, shown the next time
-    // the About item is chosen.
-    QWidget* m_pAboutInUse = nullptr;
+    // Hands the audio page's choices to the media helper from the start.
+    AudioProcessingOptions* m_pAudioOptions = nullptr;
     MainUISettingAbout2Wgt* m_pAboutNew = nullptr;
     MainUISettingAboutFrm* m_pAboutPlain = nullptr;
     MainUiSubtitle* m_pSubtitle = nullptr;
     std::array<NavBar_SettingWgt*, 8> m_navItems{};
     unsigned int m_uCurrentId = 0;
+    // Switched on the library's upgrade information, shown the next time
+    // the About item is chosen.
     bool m_bNewVersion = false;
+    // The last upgrade offer: version and release notes.
+    std::optional<std::pair<QString, QString>> m_offer;
 };

@@ -73,30 +73,30 @@ MainUiDlg::MainUiDlg(QWidget* parent) : QMainWindow(parent)
     connect(m_pProfileFrm, &MainUiProfileFrm::profileFrmSignalLogout, this, &MainUiDlg::mainUiLogout);
     connect(m_pProfileFrm, &MainUiProfileFrm::sigFocusOutHide, this, &MainUiDlg::sltFocusOutHideProfilePage);
 
-    m_pProfileEnterprise = new DlgProfileEnterprise(m_pFrame);
-    m_pProfileEnterprise->hide();
-    connect(m_pProfileEnterprise, &DlgProfileEnterprise::sigFocusOutHide, this, &MainUiDlg::sltFocusOutHideProfilePage);
+    // The organisation pop-up comes when a private-deployment user first opens it.
 
     m_pGrayWidget = new QWidget(m_pFrame);
     m_pGrayWidget->setObjectName(QStringLiteral("mainUiGrayWidget"));
     m_pGrayWidget->setAttribute(Qt::WA_StyledBackground);
     m_pGrayWidget->hide();
 
-    m_pMeetingWgt = new MainUiMeetingWgt(m_pFrame);
+    // The pages are made on the stack: re-parented there after their style
+    // sheets, each would be styled a second time, all its children with it.
+    m_pStack = new QStackedWidget(m_pFrame);
+    m_pMeetingWgt = new MainUiMeetingWgt(m_pStack);
     connect(m_pMeetingWgt, &MainUiMeetingWgt::mySig_Min, this, &MainUiDlg::myMinSlot);
     connect(m_pMeetingWgt, &MainUiMeetingWgt::mySig_Close, this, &MainUiDlg::myCloseSlot);
     connect(m_pMeetingWgt, &MainUiMeetingWgt::showGrayWindow, this, &MainUiDlg::mainUiGrayWindow);
     connect(m_pMeetingWgt, &MainUiMeetingWgt::hideGrayWindow, this, &MainUiDlg::mainUiDisableGrayWindow);
     connect(m_pMeetingWgt, &MainUiMeetingWgt::MainUiMeetingSignal, this, &MainUiDlg::on_MeetingEvent);
 
-    m_pSettingWgt = new MainUISettingWgt(m_pFrame);
+    m_pSettingWgt = new MainUISettingWgt(m_pStack);
     connect(m_pSettingWgt, &MainUISettingWgt::mySig_Min, this, &MainUiDlg::myMinSlot);
     connect(m_pSettingWgt, &MainUISettingWgt::mySig_Close, this, &MainUiDlg::myCloseSlot);
     connect(m_pSettingWgt, &MainUISettingWgt::showGrayWindow, this, &MainUiDlg::mainUiGrayWindow);
     connect(m_pSettingWgt, &MainUISettingWgt::hideGrayWindow, this, &MainUiDlg::mainUiDisableGrayWindow);
     connect(this, &MainUiDlg::mySig_ReverseNormal, m_pSettingWgt, &MainUISettingWgt::myReverseNormalSlot);
 
-    m_pStack = new QStackedWidget(m_pFrame);
     m_pStack->addWidget(m_pMeetingWgt);
     m_pStack->addWidget(m_pSettingWgt);
 
@@ -212,17 +212,29 @@ void MainUiDlg::showInvitationDlg()
 
 // ---- navigation and profile pop-ups ----------------------------------------
 
-QWidget* MainUiDlg::currentProfilePage() const
+DlgProfileEnterprise* MainUiDlg::GetEnterpriseProfilePtr()
+{
+    if (!m_pProfileEnterprise) {
+        m_pProfileEnterprise = new DlgProfileEnterprise(m_pFrame);
+        m_pProfileEnterprise->hide();
+        connect(m_pProfileEnterprise, &DlgProfileEnterprise::sigFocusOutHide, this,
+                &MainUiDlg::sltFocusOutHideProfilePage);
+    }
+    return m_pProfileEnterprise;
+}
+
+QWidget* MainUiDlg::currentProfilePage()
 {
     if (CZelAccountHelper::GetInstance()->IsPrivateLoginUser())
-        return m_pProfileEnterprise;
+        return GetEnterpriseProfilePtr();
     return m_pProfileFrm;
 }
 
 void MainUiDlg::hideProfilePages()
 {
     m_pProfileFrm->hide();
-    m_pProfileEnterprise->hide();
+    if (m_pProfileEnterprise)
+        m_pProfileEnterprise->hide();
 }
 
 void MainUiDlg::slotMainNavButtonClicked(int iID)
@@ -273,7 +285,7 @@ void MainUiDlg::checkProfileOutside(const QPoint& globalPos)
     QWidget* page = nullptr;
     if (m_pProfileFrm->isVisible())
         page = m_pProfileFrm;
-    else if (m_pProfileEnterprise->isVisible())
+    else if (m_pProfileEnterprise && m_pProfileEnterprise->isVisible())
         page = m_pProfileEnterprise;
     if (!page)
         return;

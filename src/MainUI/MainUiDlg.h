@@ -27,7 +27,8 @@ public:
 
     MainUiMeetingWgt* getMainUiMeetingWgtPtr() const { return m_pMeetingWgt; }
     MainUiProfileFrm* GetUserProfileWidgetPtr() const { return m_pProfileFrm; }
-    DlgProfileEnterprise* GetEnterpriseProfilePtr() const { return m_pProfileEnterprise; }
+    // The organisation profile pop-up, built hidden on its first use.
+    DlgProfileEnterprise* GetEnterpriseProfilePtr();
     MainUISettingWgt* GetSettingWgtPtr() const { return m_pSettingWgt; }
     MainUiNavWgt* GetNavWgtPtr() const { return m_pNavWgt; }
     QStackedWidget* pageStack() const { return m_pStack; }
@@ -77,7 +78,7 @@ private:
     static bool isInMeeting();
     void hideProfilePages();
     // The pop-up of the signed-in account's kind.
-    QWidget* currentProfilePage() const;
+    QWidget* currentProfilePage();
     // A press or release outside the visible pop-up closes it.
     void checkProfileOutside(const QPoint& globalPos);
     void onScreenChanged();

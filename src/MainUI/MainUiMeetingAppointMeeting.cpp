@@ -54,8 +54,10 @@ int passwordRuleLength() { return passwordRule() == QLatin1String("2") ? 6 : 4; 
 MainUiMeetingAppointMeeting::MainUiMeetingAppointMeeting(QWidget* parent) : QWidget(parent)
 {
     MainUiResources::init();
-    buildForm();
+    // The sheet before the form: the scroll area polishes its parts as they
+    // are made, and a sheet set after them would not reach those.
     GenerateResources(this, QStringLiteral(":/qss/MainUiMeetingAppointMeeting.qss"));
+    buildForm();
     ScrollWheelGuard::guardControlsOf(m_pContent);
     m_pBack->hide();
     for (QWidget* w : {static_cast<QWidget*>(m_pTitle), static_cast<QWidget*>(m_pFromDate),

@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -86,10 +87,12 @@ MainUiMeetingWgt::MainUiMeetingWgt(QWidget* parent) : QWidget(parent)
     right->addWidget(m_pStack);
     layout->addLayout(right);
 
-    // 1
+    // 1: the flags before the style sheet, which they would make Qt apply
+    // anew. On a parent (the main window's stack) the page stays a child.
+    if (!parent)
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     GenerateResources(this, QStringLiteral(":/qss/mainuimeetingwgt.qss"));
     m_uSelectIndex = 0;
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setContentsMargins(0, 0, 0, 0);
 
     // 2, 3
@@ -100,17 +103,16 @@ MainUiMeetingWgt::MainUiMeetingWgt(QWidget* parent) : QWidget(parent)
     }
 
     // 4
-    m_pManagerFrm = new MainUiMyMeetingManagerFrm;
-    m_pJoinWgt = new MainUIMeetingJoinWgt;
-    m_pStartWgt = new MainUIMeetingStartWgt;
-    m_pScreenShare = new MainUIScreenShareWgt;
-    m_pAppoint = new MainUiMeetingAppointMeeting(this);
-    m_pAssistant = new MainUiControlAssistant;
+    // Made on the stack, which then does not style them a second time. The
+    // panels hear the meeting's end and the library while hidden; the
+    // schedule form and the control assistant wait for their first use.
+    m_pManagerFrm = new MainUiMyMeetingManagerFrm(m_pStack);
+    m_pJoinWgt = new MainUIMeetingJoinWgt(m_pStack);
+    m_pStartWgt = new MainUIMeetingStartWgt(m_pStack);
+    m_pScreenShare = new MainUIScreenShareWgt(m_pStack);
     m_pStack->addWidget(m_pManagerFrm);
     m_pStack->addWidget(m_pJoinWgt);
     m_pStack->addWidget(m_pStartWgt);
-    m_pStack->addWidget(m_pAppoint);
-    m_pStack->addWidget(m_pAssistant);
     m_pStack->addWidget(m_pScreenShare);
 
     // 5
@@ -127,9 +129,6 @@ MainUiMeetingWgt::MainUiMeetingWgt(QWidget* parent) : QWidget(parent)
             [this](int msg, uintptr_t param) { slotJoinEvent(msg, uint(param)); });
     connect(m_pScreenShare, &MainUIScreenShareWgt::sigScreenShareJoin, this,
             [this](int msg, uintptr_t param) { slotJoinEvent(msg, uint(param)); });
-    // 7
-    connect(m_pAppoint, &MainUiMeetingAppointMeeting::sigAppointMeetingSuccess, this,
-            &MainUiMeetingWgt::onAppointMeetingSuccess);
     connect(m_pMinButton, &QPushButton::clicked, this, &MainUiMeetingWgt::on_minButton_clicked);
     connect(m_pCloseButton, &QPushButton::clicked, this, &MainUiMeetingWgt::on_closeButton_clicked);
 
@@ -145,6 +144,33 @@ MainUiMeetingWgt::MainUiMeetingWgt(QWidget* parent) : QWidget(parent)
     scan->setStyleSheet(QStringLiteral("border:0px;"));
     m_pCloseButton->hide();
     m_pMinButton->hide();
+}
+
+void MainUiMeetingWgt::addPage(QWidget* page)
+{
+    m_pStack->addWidget(page);
+    // The page takes the stack's size now, not on a later turn of the loop.
+    m_pStack->layout()->activate();
+}
+
+MainUiMeetingAppointMeeting* MainUiMeetingWgt::getAppointMeeting()
+{
+    if (m_pAppoint)
+        return m_pAppoint;
+    m_pAppoint = new MainUiMeetingAppointMeeting(m_pStack);
+    addPage(m_pAppoint);
+    connect(m_pAppoint, &MainUiMeetingAppointMeeting::sigAppointMeetingSuccess, this,
+            &MainUiMeetingWgt::onAppointMeetingSuccess);
+    return m_pAppoint;
+}
+
+MainUiControlAssistant* MainUiMeetingWgt::getControlAssistant()
+{
+    if (!m_pAssistant) {
+        m_pAssistant = new MainUiControlAssistant(m_pStack);
+        addPage(m_pAssistant);
+    }
+    return m_pAssistant;
 }
 
 MainUiMeetingWgt::~MainUiMeetingWgt()
@@ -181,14 +207,14 @@ void MainUiMeetingWgt::mySlotWhichItemSelect(uint index)
         break;
     case 2: m_pStack->setCurrentWidget(m_pStartWgt); break;
     case 3:
-        m_pAppoint->scrollToTop();
+        getAppointMeeting()->scrollToTop();
         m_pStack->setCurrentWidget(m_pAppoint);
         break;
     case 4:
         m_pScreenShare->InitContorl();
         m_pStack->setCurrentWidget(m_pScreenShare);
         break;
-    case 5: m_pStack->setCurrentWidget(m_pAssistant); break;
+    case 5: m_pStack->setCurrentWidget(getControlAssistant()); break;
     default: m_pStack->setCurrentWidget(m_pManagerFrm); break;
     }
 }

@@ -28,9 +28,10 @@ public:
     MainUIMeetingStartWgt* getMainUIMeetingStartWgtPtr() const { return m_pStartWgt; }
     MainUIMeetingJoinWgt* getMainUIMeetingJoinWgtPtr() const { return m_pJoinWgt; }
     MainUiMyMeetingManagerFrm* getMeetingManagerFrm() const { return m_pManagerFrm; }
-    MainUiControlAssistant* getControlAssistant() const { return m_pAssistant; }
     MainUIScreenShareWgt* getScreenShareWgt() const { return m_pScreenShare; }
-    MainUiMeetingAppointMeeting* getAppointMeeting() const { return m_pAppoint; }
+    // The schedule form and the control assistant, built on their first use.
+    MainUiControlAssistant* getControlAssistant();
+    MainUiMeetingAppointMeeting* getAppointMeeting();
     SelectButton* itemButton(uint item) const { return item < 6 ? m_buttons[item] : nullptr; }
     // The selected item (0 my meetings, 1 join, 2 start, 3 schedule,
     // 4 share screen, 5 control assistant).
@@ -63,6 +64,7 @@ protected:
 
 private:
     void onAppointMeetingSuccess();
+    void addPage(QWidget* page);
 
     QFrame* m_pFrameLeft = nullptr;
     QStackedWidget* m_pStack = nullptr;

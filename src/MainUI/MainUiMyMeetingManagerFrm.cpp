@@ -31,40 +31,31 @@ MainUiMyMeetingManagerFrm::MainUiMyMeetingManagerFrm(QWidget* parent) : QWidget(
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#MainUiMyMeetingManagerFrm {border: none; background: #FFFFFF;}"));
     m_pLists = new MainUiMeetingMyMeetingFrm(this);
-    m_pHistoryDetail = new MainUiMeetingHistoryDetailWgt(this, 0);
-    m_pHistoryDetail->hide();
-    m_pScheduleDetail = new MainUi_Meeting_ScheduleMeetingWgt(this, 0);
-    m_pScheduleDetail->hide();
-    m_pChangeForm = new MainUiMeetingAppointMeeting(this);
-    m_pChangeForm->hide();
-    m_pCycle = new MeetingCycleWgt(this);
-    m_pCycle->hide();
 
     LibraryMessages::subscribe(this, &MainUiMyMeetingManagerFrm::on_initMeetingDetail);
-    connect(m_pChangeForm, &MainUiMeetingAppointMeeting::sigReturnAppointPlantDetailed, this,
-            &MainUiMyMeetingManagerFrm::on_showScheduleDetail);
-    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::sigScheduleMeetingSignalUpdate, this,
-            &MainUiMyMeetingManagerFrm::on_updateFromScheduleDetail_click);
-    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalStart, this,
-            &MainUiMyMeetingManagerFrm::on_JoinedMeeting);
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigShowMeetingCycle, this,
             &MainUiMyMeetingManagerFrm::on_showMeetingCycle);
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigBackFromMeetingCycle, this,
             &MainUiMyMeetingManagerFrm::on_backFromMeetignCycle);
     connect(m_pLists, &MainUiMeetingMyMeetingFrm::myMeetingSignalShowScheduleDetail, this,
             &MainUiMyMeetingManagerFrm::on_showScheduleDetail);
-    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalBack, this,
-            &MainUiMyMeetingManagerFrm::on_backFromScheduleDetail);
-    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalCancel, this,
-            &MainUiMyMeetingManagerFrm::on_deleteFromScheduleDetail_click);
-    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::showGrayWindow, this,
-            &MainUiMyMeetingManagerFrm::showGrayWindow);
-    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::hideGrayWindow, this,
-            &MainUiMyMeetingManagerFrm::hideGrayWindow);
-    connect(SDKSignal::Get(), &SDKSignal::sigMeetingNotStartOrEnd, m_pScheduleDetail, &QWidget::hide);
-
     connect(m_pLists, &MainUiMeetingMyMeetingFrm::myMeetingSignalShowHistoryDetail, this,
             &MainUiMyMeetingManagerFrm::on_showHistoryDetail);
+}
+
+template <class Page>
+Page* MainUiMyMeetingManagerFrm::placed(Page* page)
+{
+    page->hide();
+    page->setGeometry(rect());
+    return page;
+}
+
+MainUiMeetingHistoryDetailWgt* MainUiMyMeetingManagerFrm::historyDetail()
+{
+    if (m_pHistoryDetail)
+        return m_pHistoryDetail;
+    m_pHistoryDetail = placed(new MainUiMeetingHistoryDetailWgt(this, 0));
     connect(m_pHistoryDetail, &MainUiMeetingHistoryDetailWgt::myMeetingSignalBackFromHistoryDetail, this,
             &MainUiMyMeetingManagerFrm::on_backFromHistoryDetail);
     connect(m_pHistoryDetail, &MainUiMeetingHistoryDetailWgt::sigDeleteHistory, this,
@@ -75,6 +66,45 @@ MainUiMyMeetingManagerFrm::MainUiMyMeetingManagerFrm(QWidget* parent) : QWidget(
             &MainUiMyMeetingManagerFrm::showGrayWindow);
     connect(m_pHistoryDetail, &MainUiMeetingHistoryDetailWgt::hideGrayWindow, this,
             &MainUiMyMeetingManagerFrm::hideGrayWindow);
+    return m_pHistoryDetail;
+}
+
+MainUi_Meeting_ScheduleMeetingWgt* MainUiMyMeetingManagerFrm::scheduleDetail()
+{
+    if (m_pScheduleDetail)
+        return m_pScheduleDetail;
+    m_pScheduleDetail = placed(new MainUi_Meeting_ScheduleMeetingWgt(this, 0));
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::sigScheduleMeetingSignalUpdate, this,
+            &MainUiMyMeetingManagerFrm::on_updateFromScheduleDetail_click);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalStart, this,
+            &MainUiMyMeetingManagerFrm::on_JoinedMeeting);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalBack, this,
+            &MainUiMyMeetingManagerFrm::on_backFromScheduleDetail);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::scheduleMeetingSignalCancel, this,
+            &MainUiMyMeetingManagerFrm::on_deleteFromScheduleDetail_click);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::showGrayWindow, this,
+            &MainUiMyMeetingManagerFrm::showGrayWindow);
+    connect(m_pScheduleDetail, &MainUi_Meeting_ScheduleMeetingWgt::hideGrayWindow, this,
+            &MainUiMyMeetingManagerFrm::hideGrayWindow);
+    connect(SDKSignal::Get(), &SDKSignal::sigMeetingNotStartOrEnd, m_pScheduleDetail, &QWidget::hide);
+    return m_pScheduleDetail;
+}
+
+MainUiMeetingAppointMeeting* MainUiMyMeetingManagerFrm::changeForm()
+{
+    if (m_pChangeForm)
+        return m_pChangeForm;
+    m_pChangeForm = placed(new MainUiMeetingAppointMeeting(this));
+    connect(m_pChangeForm, &MainUiMeetingAppointMeeting::sigReturnAppointPlantDetailed, this,
+            &MainUiMyMeetingManagerFrm::on_showScheduleDetail);
+    return m_pChangeForm;
+}
+
+MeetingCycleWgt* MainUiMyMeetingManagerFrm::cyclePage()
+{
+    if (!m_pCycle)
+        m_pCycle = placed(new MeetingCycleWgt(this));
+    return m_pCycle;
 }
 
 void MainUiMyMeetingManagerFrm::resizeEvent(QResizeEvent* event)
@@ -84,7 +114,8 @@ void MainUiMyMeetingManagerFrm::resizeEvent(QResizeEvent* event)
     for (QWidget* page : {static_cast<QWidget*>(m_pLists), static_cast<QWidget*>(m_pHistoryDetail),
                           static_cast<QWidget*>(m_pScheduleDetail), static_cast<QWidget*>(m_pChangeForm),
                           static_cast<QWidget*>(m_pCycle)})
-        page->setGeometry(area);
+        if (page)
+            page->setGeometry(area);
     QWidget::resizeEvent(event);
 }
 
@@ -97,10 +128,11 @@ void MainUiMyMeetingManagerFrm::IninFrame()
 
 void MainUiMyMeetingManagerFrm::HideAllFrame(bool bHideList)
 {
-    m_pHistoryDetail->hide();
-    m_pScheduleDetail->hide();
-    m_pChangeForm->hide();
-    m_pCycle->hide();
+    // A page not built yet is hidden already.
+    for (QWidget* page : {static_cast<QWidget*>(m_pHistoryDetail), static_cast<QWidget*>(m_pScheduleDetail),
+                          static_cast<QWidget*>(m_pChangeForm), static_cast<QWidget*>(m_pCycle)})
+        if (page)
+            page->hide();
     if (bHideList)
         m_pLists->hide();
 }
@@ -125,9 +157,10 @@ void MainUiMyMeetingManagerFrm::HandleApointSuccess()
 void MainUiMyMeetingManagerFrm::on_updateFromScheduleDetail_click(int iId, AppointmentInfoAll* pAppoint)
 {
     HideAllFrame(true);
-    m_pChangeForm->setAppointModify(iId, pAppoint);
-    m_pChangeForm->show();
-    m_pChangeForm->raise();
+    MainUiMeetingAppointMeeting* form = changeForm();
+    form->setAppointModify(iId, pAppoint);
+    form->show();
+    form->raise();
 }
 
 void MainUiMyMeetingManagerFrm::on_initMeetingDetail(int iMsg, uintptr_t, uintptr_t)
@@ -145,10 +178,11 @@ void MainUiMyMeetingManagerFrm::on_showMeetingCycle(QString qstrTheme, QString q
 {
     qInfo() << "id:" << qstrId;
     HideAllFrame(true);
-    m_pCycle->resetPage();
-    m_pCycle->queryRelateInfo(qstrTheme, qstrCycle, llEndTime, qstrId, llStartTime, false);
-    m_pCycle->show();
-    m_pCycle->raise();
+    MeetingCycleWgt* cycle = cyclePage();
+    cycle->resetPage();
+    cycle->queryRelateInfo(qstrTheme, qstrCycle, llEndTime, qstrId, llStartTime, false);
+    cycle->show();
+    cycle->raise();
 }
 
 void MainUiMyMeetingManagerFrm::on_backFromMeetignCycle()
@@ -156,7 +190,7 @@ void MainUiMyMeetingManagerFrm::on_backFromMeetignCycle()
     qInfo() << "on_backFromMeetignCycle";
     HideAllFrame(false);
     m_pLists->hide();
-    m_pScheduleDetail->show();
+    scheduleDetail()->show();
     m_pScheduleDetail->raise();
 }
 
@@ -165,7 +199,7 @@ void MainUiMyMeetingManagerFrm::on_JoinedMeeting(int iMsg, uintptr_t wParam) { e
 void MainUiMyMeetingManagerFrm::on_showHistoryDetail(MeetingDetailInfo& info)
 {
     HideAllFrame(true);
-    MainUiMeetingHistoryDetailWgt* detail = m_pHistoryDetail;
+    MainUiMeetingHistoryDetailWgt* detail = historyDetail();
     detail->initDialog();
     detail->SetID(info.GetAppointmentId());
     detail->SetCustomerId(info.GetCustomerId());
@@ -222,7 +256,7 @@ void MainUiMyMeetingManagerFrm::on_showScheduleDetail(int iId, bool bGetShortUrl
     }
     record->detail = detail;
     HideAllFrame(true);
-    MainUi_Meeting_ScheduleMeetingWgt* page = m_pScheduleDetail;
+    MainUi_Meeting_ScheduleMeetingWgt* page = scheduleDetail();
     page->initDialog();
     page->SetCycleInfo(QString::fromUtf8(detail.recurrence_text.data(), int(std::min<size_t>(detail.recurrence_text.size(), 2048))),
                        detail.recurrence_id, detail.recurrence_end_time,

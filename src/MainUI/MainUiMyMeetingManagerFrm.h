@@ -32,10 +32,11 @@ public:
     void HandleApointSuccess();
 
     MainUiMeetingMyMeetingFrm* listsFrm() const { return m_pLists; }
-    MainUiMeetingHistoryDetailWgt* historyDetail() const { return m_pHistoryDetail; }
-    MainUi_Meeting_ScheduleMeetingWgt* scheduleDetail() const { return m_pScheduleDetail; }
-    MainUiMeetingAppointMeeting* changeForm() const { return m_pChangeForm; }
-    MeetingCycleWgt* cyclePage() const { return m_pCycle; }
+    // The four other pages are built, hidden, on their first use.
+    MainUiMeetingHistoryDetailWgt* historyDetail();
+    MainUi_Meeting_ScheduleMeetingWgt* scheduleDetail();
+    MainUiMeetingAppointMeeting* changeForm();
+    MeetingCycleWgt* cyclePage();
 
 signals:
     void showGrayWindow();
@@ -59,6 +60,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A page of the frame, hidden and covering it.
+    template <class Page>
+    Page* placed(Page* page);
     void onDeleteHistory(int iId);
     void onExportSummary(int iReload);
 

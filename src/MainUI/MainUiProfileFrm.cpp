@@ -1,5 +1,6 @@
 #include "MainUI/MainUiProfileFrm.h"
 
+#include "Common/LibraryMessages.h"
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Common/LogMask.h"
@@ -78,8 +79,7 @@ MainUiProfileFrm::MainUiProfileFrm(QWidget* parent) : QWidget(parent)
     connect(m_pLogoutButton, &QPushButton::clicked, this, &MainUiProfileFrm::on_logoutButton_clicked);
     connect(m_pUnregisterButton, &QPushButton::clicked, this,
             [] { CZelAccountHelper::GetInstance()->CheckAllowDeleteAccount(); });
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MainUiProfileFrm::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &MainUiProfileFrm::on_middleLayerPostMsg);
     connect(SDKSignal::Get(), &SDKSignal::sigAccountAllocDelete, this, &MainUiProfileFrm::onAccountAllocDelete);
     hide();
 }

@@ -1,5 +1,6 @@
 #include "MainUI/MainUiProfileModifyPasswordDlg.h"
 
+#include "Common/LibraryMessages.h"
 #include "Login/LoginPageParts.h"
 #include "MainUI/ProfileText.h"
 #include "SDKSignal.h"
@@ -57,8 +58,7 @@ MainUiProfileModifyPasswordDlg::MainUiProfileModifyPasswordDlg(QWidget* parent)
     connect(m_pCancelButton, &QPushButton::clicked, this, &MainUiProfileModifyPasswordDlg::on_cancelButton_clicked);
     connect(m_pAcceptButton, &QPushButton::clicked, this, &MainUiProfileModifyPasswordDlg::on_acceptButton_clicked);
     connect(close, &QPushButton::clicked, this, &MainUiProfileModifyPasswordDlg::on_closeButton_clicked);
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &MainUiProfileModifyPasswordDlg::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &MainUiProfileModifyPasswordDlg::on_middleLayerPostMsg);
     connect(SDKSignal::Get(), &SDKSignal::sigSignalAccGetUserInfoSuccess, this, [this] {
         qInfo("sigSignalAccGetUserInfoSuccess");
         SetPhoneNumber(QString::fromStdString(CZelAccountHelper::GetInstance()->GetPhone()));

@@ -1,5 +1,6 @@
 #include "MainUI/MainUiProfileUnRegister.h"
 
+#include "Common/LibraryMessages.h"
 #include "Common/LogMask.h"
 #include "Common/Toast.h"
 #include "Login/LoginPageParts.h"
@@ -58,7 +59,7 @@ void MainUiProfileUnRegister::initSlotMap()
     connect(m_pCloseButton, &QPushButton::clicked, this, [this] { done(Cancelled); });
     connect(m_pCodeEdit, &QLineEdit::textChanged, this, &MainUiProfileUnRegister::styleCodeEdit);
     connect(SDKSignal::Get(), &SDKSignal::sigVerifyDeleteAccountAuthCode, this, &MainUiProfileUnRegister::onVerified);
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this, &MainUiProfileUnRegister::onMessage);
+    LibraryMessages::subscribe(this, &MainUiProfileUnRegister::onMessage);
 }
 
 void MainUiProfileUnRegister::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #include "MainUI/MainUi_Setting_AudioWgt.h"
 
+#include "MainUI/AudioProcessingOptions.h"
+
 #include "Common/GenerateResources.h"
 #include "Common/LibraryMessages.h"
 #include "Common/RtcHelper.h"
@@ -56,7 +58,8 @@ int audioPageStoredPosition(const std::vector<RtcDeviceRecord>& list, const std:
 }
 } // namespace
 
-MainUi_Setting_AudioWgt::MainUi_Setting_AudioWgt(QWidget* parent) : QWidget(parent)
+MainUi_Setting_AudioWgt::MainUi_Setting_AudioWgt(QWidget* parent, AudioProcessingOptions* options)
+    : QWidget(parent), m_pOptions(options ? options : new AudioProcessingOptions(this))
 {
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/mainui_setting_audiowgt.qss"));
@@ -76,9 +79,13 @@ MainUi_Setting_AudioWgt::MainUi_Setting_AudioWgt(QWidget* parent) : QWidget(pare
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     connect(&hub, &QGlobalDataSignals::sigHadRefreshMicDevices, this, &Page::slotHadRefreshMicDevices);
     connect(&hub, &QGlobalDataSignals::sigHadRefreshSpeakDevices, this, &Page::slotHadRefreshSpeakDevices);
-    connect(&CGlobal::Instance(), &CGlobal::sigUpdateSysAudioConfig, this, &Page::slotUpdateSysAudioConfig);
+    connect(m_pOptions, &AudioProcessingOptions::ainsApplied, this, &Page::slotUpdateSysAudioConfig);
+    connect(m_pOptions, &AudioProcessingOptions::configUpdated, this, [this] {
+        // No tip icon beside a row that went (or without one that came).
+        if (m_pTipIcons[0])
+            ReposTip();
+    });
     connect(&hub, &QGlobalDataSignals::sigRtcErrAudio, this, &Page::onAudioError);
-    InitSpeakMode();
 }
 
 MainUi_Setting_AudioWgt::~MainUi_Setting_AudioWgt() = default;

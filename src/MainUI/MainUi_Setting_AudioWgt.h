@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class AudioProcessingOptions;
 class ComboBoxListForMainUi;
 class QLabel;
 class QPushButton;
@@ -17,7 +18,9 @@ class SettingTipBubble;
 class MainUi_Setting_AudioWgt : public QWidget {
     Q_OBJECT
 public:
-    explicit MainUi_Setting_AudioWgt(QWidget* parent = nullptr);
+    // The options hand the rows' choices to the media helper; without any
+    // the page makes its own, which applies them at once.
+    explicit MainUi_Setting_AudioWgt(QWidget* parent = nullptr, AudioProcessingOptions* options = nullptr);
     ~MainUi_Setting_AudioWgt() override;
 
     void RefreshSpeakerDevicesInfo();
@@ -26,9 +29,7 @@ public:
     void changeVolume(int meter, int level);
     int litSegments(int meter) const;
 
-    // The service's configuration read anew; true when read through.
-    bool ParseAINS();
-    bool ParseAudioEnhance();
+    AudioProcessingOptions* options() const { return m_pOptions; }
 
     ComboBoxListForMainUi* speakerBox() const { return m_pSpeakers; }
     ComboBoxListForMainUi* micBox() const { return m_pMics; }
@@ -80,12 +81,15 @@ private:
     void onAudioError();
     void testToast(const QString& text);
     // Processing rows.
+    // The rows as the options stand, then the choices handed on again.
     void updateCboAINS();
     void updateCboAudioEnhance();
-    void InitSpeakMode();
+    void showAinsRow();
+    void showEnhanceRow();
     void updateSpeakMode();
     void ReposTip();
-    int enhanceValue() const;
+
+    AudioProcessingOptions* m_pOptions = nullptr;
 
     ComboBoxListForMainUi* m_pSpeakers = nullptr;
     ComboBoxListForMainUi* m_pMics = nullptr;
@@ -105,7 +109,4 @@ private:
 
     bool m_bVoiceDetected = false;
     int m_iMicVolume = 0;
-    // The service's enhancement default for this version, from the last
-    // configuration read through; the user's choice goes before it.
-    int m_iEnhanceDefault = 0;
 };

@@ -1,7 +1,7 @@
 // The Audio page's processing rows: AI noise suppression and output
 // enhancement as the service's system configuration offers them, the
 // speaking mode, and the tip icons beside the three rows.
-#include "MainUI/AudioSysConfig.h"
+#include "MainUI/AudioProcessingOptions.h"
 #include "MainUI/MainUi_Setting_AudioWgt.h"
 #include "MainUI/SettingTipBubble.h"
 
@@ -18,12 +18,6 @@ namespace {
 constexpr int kProcessingRowGap = 34;
 constexpr int kProcessingBoxAbove = 6;
 
-void processingLog(const QStringList& lines)
-{
-    for (const QString& line : lines)
-        qInfo().noquote() << line;
-}
-
 // The row's label 34 px below the anchor's bottom edge, its box beside it.
 void placeRow(QLabel* label, QWidget* box, const QWidget* anchor, const QWidget* boxColumn)
 {
@@ -34,82 +28,58 @@ void placeRow(QLabel* label, QWidget* box, const QWidget* anchor, const QWidget*
 
 void MainUi_Setting_AudioWgt::buildProcessingRows()
 {
-    {
-        const QSignalBlocker blockAi(m_pAi);
-        const QSignalBlocker blockEnhance(m_pEnhance);
-        m_pAi->addItem(tr("关闭"), 0);
-        m_pAi->addItem(tr("开启"), 1);
-        m_pAi->setCurrentIndex(1);
-        updateCboAINS();
-        m_pEnhance->addItem(tr("关闭"), 0);
-        m_pEnhance->addItem(tr("开启"), 1);
-        m_pEnhance->setCurrentIndex(1);
-        ParseAudioEnhance();
-    }
-}
-
-bool MainUi_Setting_AudioWgt::ParseAINS()
-{
-    CGlobal& settings = CGlobal::Instance();
-    const std::string text = settings.GetSysConfigAINS();
-    const AudioSysConfig::AinsVerdict v = AudioSysConfig::judgeAins(
-        QByteArray::fromStdString(text), settings.GetZelMeetingVerCode().toUtf8());
-    processingLog(v.problems);
-    if (v.judged)
-        settings.SetIsShowAINS(v.show);
-    return v.readThrough;
-}
-
-bool MainUi_Setting_AudioWgt::ParseAudioEnhance()
-{
-    CGlobal& settings = CGlobal::Instance();
-    const std::string text = settings.GetSysConfigAudioEnhance();
-    const AudioSysConfig::EnhanceVerdict v = AudioSysConfig::judgeAudioEnhance(
-        QByteArray::fromStdString(text), settings.GetZelMeetingVerCode().toUtf8(), settings.IsTVVersion());
-    processingLog(v.problems);
-    if (!v.judged)
-        return false;
-    settings.SetIsShowAudioEnhance(v.show);
-    if (!v.readThrough)
-        return false;
-    m_iEnhanceDefault = v.defaultValue;
-    // The service's default is applied, not stored as the user's choice: a
-    // later configuration may change it.
-    if (v.show)
-        RtcHelper::instance()->EnableSysAudioEnhance(enhanceValue() != 0);
-    return true;
-}
-
-int MainUi_Setting_AudioWgt::enhanceValue() const
-{
-    const CGlobal& settings = CGlobal::Instance();
-    return settings.HasUserAudioEnhance() ? settings.GetAudioEnhanceValue() : m_iEnhanceDefault;
+    const QSignalBlocker blockAi(m_pAi);
+    const QSignalBlocker blockEnhance(m_pEnhance);
+    m_pAi->addItem(tr("关闭"), 0);
+    m_pAi->addItem(tr("开启"), 1);
+    m_pAi->setCurrentIndex(1);
+    m_pEnhance->addItem(tr("关闭"), 0);
+    m_pEnhance->addItem(tr("开启"), 1);
+    m_pEnhance->setCurrentIndex(1);
+    showAinsRow();
+    showEnhanceRow();
 }
 
 void MainUi_Setting_AudioWgt::slotUpdateSysAudioConfig()
 {
-    ParseAINS();
-    updateCboAINS();
-    ParseAudioEnhance();
-    // No tip icon beside a row that went (or without one that came).
-    if (m_pTipIcons[0])
-        ReposTip();
+    // The options have read and applied the configuration.
+    showAinsRow();
+    showEnhanceRow();
 }
 
 void MainUi_Setting_AudioWgt::updateCboAINS()
 {
-    if (AudioProcessing::showAiRow(m_pAiLabel, m_pAi)) {
-        m_pAi->setFixedHeight(m_pMics->height());
-        m_pAiLabel->setFixedHeight(m_pAudioInput->height());
-        placeRow(m_pAiLabel, m_pAi, m_pInputLevel, m_pMics);
-    } else {
-        m_pAiLabel->setFixedHeight(0);
-        m_pAi->setFixedHeight(0);
-    }
+    showAinsRow();
+    m_pOptions->applyAins();
     updateCboAudioEnhance();
 }
 
+void MainUi_Setting_AudioWgt::showAinsRow()
+{
+    CGlobal& settings = CGlobal::Instance();
+    if (settings.IsShowAINS()) {
+        m_pAiLabel->show();
+        m_pAi->show();
+        m_pAi->setFixedHeight(m_pMics->height());
+        m_pAiLabel->setFixedHeight(m_pAudioInput->height());
+        const QSignalBlocker block(m_pAi);
+        m_pAi->setCurrentIndex(settings.IsOpenAINS() ? 1 : 0);
+        placeRow(m_pAiLabel, m_pAi, m_pInputLevel, m_pMics);
+    } else {
+        m_pAiLabel->hide();
+        m_pAi->hide();
+        m_pAiLabel->setFixedHeight(0);
+        m_pAi->setFixedHeight(0);
+    }
+}
+
 void MainUi_Setting_AudioWgt::updateCboAudioEnhance()
+{
+    showEnhanceRow();
+    m_pOptions->applyEnhance();
+}
+
+void MainUi_Setting_AudioWgt::showEnhanceRow()
 {
     if (!CGlobal::Instance().IsShowAudioEnhance()) {
         m_pEnhance->hide();
@@ -118,17 +88,13 @@ void MainUi_Setting_AudioWgt::updateCboAudioEnhance()
     }
     m_pEnhance->show();
     m_pEnhanceLabel->show();
-    const int value = enhanceValue();
     {
         const QSignalBlocker block(m_pEnhance);
-        m_pEnhance->setCurrentIndex(value == 1 ? 1 : 0);
+        m_pEnhance->setCurrentIndex(m_pOptions->enhanceValue() == 1 ? 1 : 0);
     }
-    RtcHelper::instance()->EnableSysAudioEnhance(value != 0);
     const QWidget* anchor = m_pAiLabel->isHidden() ? m_pInputLevel : m_pAiLabel;
     placeRow(m_pEnhanceLabel, m_pEnhance, anchor, m_pMics);
 }
-
-void MainUi_Setting_AudioWgt::InitSpeakMode() { AudioProcessing::applySpeakMode(); }
 
 void MainUi_Setting_AudioWgt::updateSpeakMode()
 {

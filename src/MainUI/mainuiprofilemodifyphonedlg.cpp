@@ -1,5 +1,6 @@
 #include "MainUI/mainuiprofilemodifyphonedlg.h"
 
+#include "Common/LibraryMessages.h"
 #include "Login/LoginPageParts.h"
 #include "ZelAccountHelper.h"
 #include "ZelMeetingMsg.h"
@@ -38,8 +39,7 @@ mainuiprofilemodifyphonedlg::mainuiprofilemodifyphonedlg(QWidget* parent)
     connect(m_pCancelButton, &QPushButton::clicked, this, &mainuiprofilemodifyphonedlg::on_cancelButton_clicked);
     connect(m_pAcceptButton, &QPushButton::clicked, this, &mainuiprofilemodifyphonedlg::on_acceptButton_clicked);
     connect(close, &QPushButton::clicked, this, &mainuiprofilemodifyphonedlg::on_closeButton_clicked);
-    connect(CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
-            &mainuiprofilemodifyphonedlg::on_middleLayerPostMsg);
+    LibraryMessages::subscribe(this, &mainuiprofilemodifyphonedlg::on_middleLayerPostMsg);
 }
 
 void mainuiprofilemodifyphonedlg::setTitle(const QString& qstrTitle) { m_pTitle->setText(qstrTitle); }

@@ -85,6 +85,19 @@ private slots:
         QTest::newRow("8 x 1") << 8 << 1 << 8;
         QTest::newRow("larger than 1080p") << 2560 << 1441 << 2560;
     }
+    // A preview that never gets a picture holds no memory for one; the first
+    // picture takes a 1080p picture's room at once.
+    void theBufferComesWithTheFirstPicture()
+    {
+        PreviewFrameBuffer buffer;
+        QCOMPARE(buffer.capacity(), size_t(0));
+        QCOMPARE(buffer.layout().bytes, size_t(0));
+        QVERIFY(buffer.setVideoSize(640, 360));
+        QCOMPARE(buffer.capacity(), PreviewFrameBuffer::kInitialBytes);
+        QCOMPARE(int(buffer.planeY()[0]), 0);
+        QCOMPARE(int(buffer.planeU()[0]), 128);
+    }
+
     void copyKeepsOnePlaneLayout()
     {
         QFETCH(int, width);

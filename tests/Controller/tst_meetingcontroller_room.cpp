@@ -4,6 +4,8 @@
 
 #include "Common/IpcEndpoints.h"
 #include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
+#include "MeetingRoom/Attendees/MeetingRoomCheckInList.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "ThreadCallSignalSDK.h"
 #include "ZelChatComm/MySem.h"
@@ -70,6 +72,25 @@ private slots:
         MeetingRoomDialog::s_iRtcExitWatchdogMs = m_exitWatchdogMs;
     }
     void init() { m_exits = 0; }
+
+    // The check-in dialog comes with a meeting's room, not with the
+    // controller: hidden, it hears the meeting's check-ins from the start,
+    // and it goes with the room.
+    void theCheckInDialogComesWithTheMeeting()
+    {
+        closeRoom();
+        QVERIFY(!MeetingRoomCheckInDialog::s_pInst);
+        joinOpenRoom();
+        QPointer<MeetingRoomCheckInDialog> dialog = MeetingRoomCheckInDialog::s_pInst;
+        QVERIFY(dialog);
+        QVERIFY(!dialog->isVisible());
+        const QString row = QStringLiteral(R"({"uuid":"u20001","nick":"李四","device_type":5,"time":1765700000000})");
+        ZelSim::emitSignal([row](SDKSignal* s) { emit s->sigSignInUpdateBroadcast(row); });
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(dialog->list()->count(), 1);
+        leave();
+        QVERIFY(dialog.isNull());
+    }
 
     void closingTheRoom()
     {

@@ -125,8 +125,8 @@ private slots:
         QCOMPARE(hub.m_i64MeetingElapsed, int64_t(0));
         QCOMPARE(hub.m_i64SyncTick, int64_t(-1));
         // Default heads: the silhouette on its background colour.
-        const QImage& big = hub.m_imgDefaultHeadBig;
-        const QImage& small = hub.m_imgDefaultHeadSmall;
+        const QImage& big = hub.defaultHeadBig();
+        const QImage& small = hub.defaultHeadSmall();
         QVERIFY(!big.isNull() && !small.isNull());
         QCOMPARE(QColor(big.pixel(0, 0)), QColor(QStringLiteral("#E6E6E6")));
         QCOMPARE(QColor(small.pixel(0, 0)), QColor(QStringLiteral("#FFFFFF")));

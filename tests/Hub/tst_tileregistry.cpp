@@ -104,6 +104,7 @@ private slots:
     void search_data();
     void search();
     void searchSkipsDeletedTiles();
+    void searchSeesWhatChangedSinceTheLastOne();
     void micOnSearch();
     void searchLogsOneLine_data();
     void searchLogsOneLine();
@@ -450,6 +451,41 @@ void TestTileRegistry::searchSkipsDeletedTiles()
     QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendee), QStringList{"a2"});
     hub().SearchAttendeeMicOnListByText(QStringLiteral("an"));
     QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendeeOpenMic), QStringList{"a2"});
+}
+
+// The search keeps its own copy of the names between searches: a name given
+// since, by itself or with a whole record, and a tile gone since count, with
+// no new order in between.
+void TestTileRegistry::searchSeesWhatChangedSinceTheLastOne()
+{
+    CVideoCtrl* anna = makeTile("a1", 3, 1, true, false, 1, QStringLiteral("Anna"));
+    CVideoCtrl* bert = makeTile("b1", 3, 1, true, false, 2, QStringLiteral("Bert"));
+    hub().AddVideoCtrl("a1", anna);
+    hub().AddVideoCtrl("b1", bert);
+    hub().AddVideoCtrl("c1", makeTile("c1", 3, 1, true, false, 3, QStringLiteral("Carl")));
+    hub().UpdateUserVectorSort();
+    hub().SearchAttendeeListByText(QStringLiteral("an"));
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendee), QStringList{"a1"});
+
+    bert->SetNickName(QStringLiteral("Brandon"));
+    hub().SearchAttendeeListByText(QStringLiteral("an"));
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendee), (QStringList{"a1", "b1"}));
+    hub().SearchAttendeeMicOnListByText(QStringLiteral("an"));
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendeeOpenMic), (QStringList{"a1", "b1"}));
+
+    FullCustomerInfo renamed = *anna->GetFullCustomerInfo();
+    renamed.nick_name = "Zoe";
+    anna->SetFullCustomerInfo(renamed);
+    hub().SearchAttendeeListByText(QStringLiteral("an"));
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendee), QStringList{"b1"});
+    hub().SearchAttendeeListByText(QStringLiteral("zo"));
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendee), QStringList{"a1"});
+
+    hub().DeleteVideoCtrlByUserID("b1");   // the order still points at it
+    hub().SearchAttendeeListByText(QStringLiteral("an"));
+    QVERIFY(hub().GetAttendeeSnapshot().vecSearchAttendee.empty());
+    hub().SearchAttendeeListByText(QStringLiteral("car"));
+    QCOMPARE(ids(hub().GetAttendeeSnapshot().vecSearchAttendee), QStringList{"c1"});
 }
 
 void TestTileRegistry::micOnSearch()

@@ -666,6 +666,17 @@ private slots:
             << QStringLiteral("0.0.0.0");
         QTest::newRow("key without value")
             << head + "<plist><dict><key>CFBundleShortVersionString</key></dict></plist>" << QString();
+        QTest::newRow("value of blanks")
+            << head + "<plist><dict><key>CFBundleShortVersionString</key><string> \n </string></dict></plist>"
+            << QString();
+        QTest::newRow("value with an entity and blanks")
+            << head + "<plist>\n <dict>\n  <key> CFBundleShortVersionString</key>\n  <key>CFBundleShortVersionString</key>"
+                      "\n  <string>3&amp;2 b</string>\n </dict>\n</plist>\n"
+            << QStringLiteral("3&2 b");
+        QTest::newRow("version in a nested dict only")
+            << head + "<plist><dict><key>x</key><dict><key>CFBundleShortVersionString</key><string>1</string></dict>"
+                      "</dict></plist>"
+            << QStringLiteral("0.0.0.0");
         QTest::newRow("no dict") << head + "<plist><array/></plist>" << QStringLiteral("<none>");
         QTest::newRow("not a plist") << QByteArray("<other><dict/></other>") << QStringLiteral("<none>");
         QTest::newRow("broken xml") << QByteArray("<plist><dict>") << QStringLiteral("<none>");

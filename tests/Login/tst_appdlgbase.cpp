@@ -98,8 +98,8 @@ private slots:
     void shortUrlOfVisibleQrPageIsLeftToIt();
     void shortUrlReachesOneQrPageOnly();
     void netCheckShowsLoginStyleOverHost();
-    void netCheckReplacedWhenClosed_data();
-    void netCheckReplacedWhenClosed();
+    void netCheckDroppedWhenClosed_data();
+    void netCheckDroppedWhenClosed();
     void netCheckRoomHiddenOnMeetingEnd();
     void setupMenuAtButton();
     void pressClosesPopupsElsewhere();
@@ -202,11 +202,11 @@ void TestAppDlgBase::constructionShowsOnlyStartup()
         QCOMPARE(page->pos(), QPoint(0, 0));
     }
     QVERIFY(!host.envSelectDlg());
-    // The network check pair exists hidden, one of each style.
-    QVERIFY(AppDlgBase::netCheckDialog(false) && !AppDlgBase::netCheckDialog(false)->isRoomStyle());
-    QVERIFY(AppDlgBase::netCheckDialog(true) && AppDlgBase::netCheckDialog(true)->isRoomStyle());
-    QVERIFY(!AppDlgBase::netCheckDialog(false)->isVisible());
-    QVERIFY(!AppDlgBase::netCheckDialog(true)->isVisible());
+    // The network check dialogs wait for their first request.
+    QVERIFY(!AppDlgBase::netCheckDialog(false));
+    QVERIFY(!AppDlgBase::netCheckDialog(true));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<DlgNetCheck*>(window));
 }
 
 void TestAppDlgBase::manageIds_data()
@@ -807,23 +807,28 @@ void TestAppDlgBase::shortUrlReachesOneQrPageOnly()
 
 void TestAppDlgBase::netCheckShowsLoginStyleOverHost()
 {
-    DlgNetCheck* dlg = AppDlgBase::netCheckDialog(false);
-    QVERIFY(dlg);
+    QVERIFY(!AppDlgBase::netCheckDialog(false));
     emit QGlobalData::Instance().sigNetCheck(nullptr, QPoint(10, 10));
-    QCOMPARE(AppDlgBase::netCheckDialog(false), dlg);
+    QPointer<DlgNetCheck> dlg = AppDlgBase::netCheckDialog(false);
+    QVERIFY(dlg);
+    QVERIFY(!dlg->isRoomStyle());
     QVERIFY(dlg->isVisible());
     QCOMPARE(dlg->parentWidget(), static_cast<QWidget*>(m_host));
-    QVERIFY(!AppDlgBase::netCheckDialog(true)->isVisible());
+    QVERIFY(!AppDlgBase::netCheckDialog(true));
     // A second request while it is open keeps it.
     emit QGlobalData::Instance().sigNetCheck(nullptr, QPoint(10, 10));
-    QCOMPARE(AppDlgBase::netCheckDialog(false), dlg);
+    QCOMPARE(AppDlgBase::netCheckDialog(false), dlg.data());
     QVERIFY(dlg->isVisible());
-    dlg->close();   // the user closes it: replaced by a fresh hidden one
-    QCOMPARE(dlg->isVisible(), false);
-    QVERIFY(AppDlgBase::netCheckDialog(false) != dlg);
+    dlg->close();   // the user closes it: it goes, and nothing waits hidden
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(dlg.isNull());
+    QVERIFY(!AppDlgBase::netCheckDialog(false));
+    // The next request makes a fresh one.
+    emit QGlobalData::Instance().sigNetCheck(nullptr, QPoint(10, 10));
+    QVERIFY(AppDlgBase::netCheckDialog(false) && AppDlgBase::netCheckDialog(false)->isVisible());
 }
 
-void TestAppDlgBase::netCheckReplacedWhenClosed_data()
+void TestAppDlgBase::netCheckDroppedWhenClosed_data()
 {
     QTest::addColumn<int>("which");   // 0 log-in dialog, 1 room dialog, 2 null, 3 other widget
     QTest::newRow("log-in dialog") << 0;
@@ -832,11 +837,11 @@ void TestAppDlgBase::netCheckReplacedWhenClosed_data()
     QTest::newRow("other widget") << 3;
 }
 
-void TestAppDlgBase::netCheckReplacedWhenClosed()
+void TestAppDlgBase::netCheckDroppedWhenClosed()
 {
     QFETCH(int, which);
-    QPointer<DlgNetCheck> login = AppDlgBase::netCheckDialog(false);
-    QPointer<DlgNetCheck> room = AppDlgBase::netCheckDialog(true);
+    QPointer<DlgNetCheck> login = AppDlgBase::makeNetCheckDialog(false);
+    QPointer<DlgNetCheck> room = AppDlgBase::makeNetCheckDialog(true);
     QWidget other;
     QWidget* arg = which == 0 ? static_cast<QWidget*>(login) : which == 1 ? room.data() : which == 2 ? nullptr : &other;
 
@@ -844,19 +849,24 @@ void TestAppDlgBase::netCheckReplacedWhenClosed()
     emit QGlobalData::Instance().sigHideNetCheck(arg);   // a second one for a dialog already replaced
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    // The closed one goes; the next request makes a fresh one.
     const bool loginReplaced = which == 0;
     const bool roomReplaced = which == 1 || which == 2;
     QCOMPARE(login.isNull(), loginReplaced);
     QCOMPARE(room.isNull(), roomReplaced);
-    QVERIFY(AppDlgBase::netCheckDialog(false) && !AppDlgBase::netCheckDialog(false)->isRoomStyle());
-    QVERIFY(AppDlgBase::netCheckDialog(true) && AppDlgBase::netCheckDialog(true)->isRoomStyle());
-    QVERIFY(!AppDlgBase::netCheckDialog(false)->isVisible());
-    QVERIFY(!AppDlgBase::netCheckDialog(true)->isVisible());
+    QCOMPARE(AppDlgBase::netCheckDialog(false), loginReplaced ? nullptr : login.data());
+    QCOMPARE(AppDlgBase::netCheckDialog(true), roomReplaced ? nullptr : room.data());
+    DlgNetCheck* loginNow = AppDlgBase::makeNetCheckDialog(false);
+    DlgNetCheck* roomNow = AppDlgBase::makeNetCheckDialog(true);
+    QCOMPARE(loginNow == login.data(), !loginReplaced);
+    QCOMPARE(roomNow == room.data(), !roomReplaced);
+    QVERIFY(!loginNow->isRoomStyle() && roomNow->isRoomStyle());
+    QVERIFY(!loginNow->isVisible() && !roomNow->isVisible());
 }
 
 void TestAppDlgBase::netCheckRoomHiddenOnMeetingEnd()
 {
-    DlgNetCheck* room = AppDlgBase::netCheckDialog(true);
+    DlgNetCheck* room = AppDlgBase::makeNetCheckDialog(true);
     room->show();
     emit MeetingController::Instance()->sigEndMeeting(MEETING_END_LEAVE, QString());
     QVERIFY(!room->isVisible());

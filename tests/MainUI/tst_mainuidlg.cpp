@@ -8,6 +8,7 @@
 #include "Common/ModalRunner.h"
 #include "Dialog/mainui_cancelappointment.h"
 #include "MainUI/MainUISettingWgt.h"
+#include "MainUI/DlgProfileEnterprise.h"
 #include "MainUI/MainUiDlg.h"
 #include "MainUI/MainUiMeetingHistoryDetailWgt.h"
 #include "MainUI/MainUiMeetingHistoryWgt.h"
@@ -127,6 +128,8 @@ private slots:
         MainUiProfileFrm* profile = main.GetUserProfileWidgetPtr();
         QVERIFY(profile->isVisible());
         QVERIFY(nav->isProfileChecked());
+        // The organisation pop-up is not built for an ordinary account.
+        QVERIFY(main.findChildren<DlgProfileEnterprise*>().isEmpty());
         const QPoint corner = nav->mapToGlobal(QPoint(0, 0));
         QCOMPARE(profile->pos(), QPoint(corner.x() + 64, corner.y() + 40));
         QCOMPARE(profile->nicknameButton()->text(), QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName()));

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "ToastProbe.h"
 
+#include "Component/ComboBoxListForMainUi.h"
 #include "MainUI/MainUIMeetingJoinWgt.h"
 #include "MainUI/MainUIMeetingStartWgt.h"
 #include "MainUI/MainUIScreenShareWgt.h"
@@ -30,6 +31,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
@@ -177,6 +180,40 @@ private slots:
         QVERIFY(page.itemButton(0)->isSelected());
         QCOMPARE(page.stack()->currentWidget(), static_cast<QWidget*>(page.getMeetingManagerFrm()));
         QVERIFY(page.getMeetingManagerFrm()->listsFrm()->isVisible());
+    }
+
+    // The schedule form, the control assistant and the list manager's
+    // detail pages are built on their first use, each once; built on their
+    // parents, they still take the looks their style sheets give them.
+    void hiddenPagesComeOnFirstUse()
+    {
+        TestSupport::ScopedUserData data;
+        logIn();
+        MainUiMeetingWgt page;
+        page.resize(860, 602);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.findChildren<MainUiMeetingAppointMeeting*>().isEmpty());
+        QVERIFY(page.findChildren<MainUiControlAssistant*>().isEmpty());
+        QVERIFY(page.findChildren<MainUiMeetingHistoryDetailWgt*>().isEmpty());
+        QVERIFY(page.findChildren<MainUi_Meeting_ScheduleMeetingWgt*>().isEmpty());
+        QVERIFY(page.findChildren<MeetingCycleWgt*>().isEmpty());
+
+        click(page.itemButton(1));
+        QCOMPARE(page.getMainUIMeetingJoinWgtPtr()->numberBox()->font().pixelSize(), 14);
+        click(page.itemButton(3));
+        QCOMPARE(page.findChildren<MainUiMeetingAppointMeeting*>().size(), 1);
+        MainUiMeetingAppointMeeting* form = page.getAppointMeeting();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->geometry(), page.stack()->rect());
+        QCOMPARE(form->findChild<QScrollArea*>()->verticalScrollBar()->width(), 8);
+        click(page.itemButton(5));
+        QCOMPARE(page.findChildren<MainUiControlAssistant*>().size(), 1);
+        QVERIFY(page.getControlAssistant()->isVisible());
+        click(page.itemButton(3));
+        QCOMPARE(page.findChildren<MainUiMeetingAppointMeeting*>().size(), 1);
+        QCOMPARE(page.findChildren<MainUiControlAssistant*>().size(), 1);
+        QVERIFY(page.findChildren<MainUi_Meeting_ScheduleMeetingWgt*>().isEmpty());
     }
 
     void stackHeightFollowsThePage_data()

@@ -386,6 +386,38 @@ private slots:
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetAudioOption")).args, (QVariantList{4, true, 0}));
     }
 
+    // The page is built on its first show, but what its rows hand to the
+    // media helper goes from the main window's start on: the stored speaking
+    // mode and noise suppression at once, a configuration as it arrives.
+    void theProcessingChoicesGoOutBeforeThePageIsShown()
+    {
+        m_window.reset();
+        CGlobal::Instance().SetAudioEnablePersonal(true);
+        CGlobal::Instance().SetIsOpenAINS(false);
+        ZelSim::clearJournal();
+        m_window = std::make_unique<SettingsWindowFixture>();
+        QVERIFY(m_window->main->findChildren<MainUi_Setting_AudioWgt*>().isEmpty());
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetAudioOption")).args, (QVariantList{4, true, 1}));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetEnableAudioAiNs")).args, QVariantList{false});
+
+        CGlobal::Instance().SetIsOpenAINS(true);
+        ZelSim::clearJournal();
+        ZelSim::setSysConfig(kAinsOffered, kEnhanceOn);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(m_window->main->findChildren<MainUi_Setting_AudioWgt*>().isEmpty());
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SetEnableAudioAiNs")).args, QVariantList{true});
+        QVERIFY(ZelSim::sysAudioEnhance());
+        QVERIFY(CGlobal::Instance().IsShowAINS());
+
+        // Shown at last, the page offers what arrived meanwhile.
+        MainUi_Setting_AudioWgt* page = openAudio();
+        QVERIFY(page);
+        QVERIFY(page->aiLabel()->isVisible());
+        QCOMPARE(page->aiBox()->currentIndex(), 1);
+        QVERIFY(page->enhanceLabel()->isVisible());
+        QCOMPARE(page->speakModeBox()->currentIndex(), 0);
+    }
+
     // Texts that cannot be read hide noise suppression and leave enhancement
     // offered, with nothing applied from them; nothing breaks.
     void unreadableConfigurationIsSurvived()

@@ -128,6 +128,20 @@ private slots:
         QCOMPARE(previewCalls(), QStringList{QStringLiteral("start")});
     }
 
+    // The page waits for its first show; the saved mirror is in force from
+    // the main window's start.
+    void theSavedMirrorIsInForceBeforeThePageIsShown()
+    {
+        m_window.reset();
+        CGlobal::Instance().SetCameraMirror(true);
+        ZelSim::clearJournal();
+        m_window = std::make_unique<SettingsWindowFixture>();
+        QVERIFY(m_window->main->findChildren<MainUISettingVideoWgt*>().isEmpty());
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("IZelCloudRTCEngine::SetLocalVideoMirror")).args, QVariantList{true});
+        QVERIFY(ZelSim::localMirror());
+        QVERIFY(previewCalls().isEmpty());
+    }
+
     void switchesApplyAtOnce()
     {
         MainUISettingVideoWgt* page = openVideo();

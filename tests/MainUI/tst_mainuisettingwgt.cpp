@@ -6,6 +6,8 @@
 
 #include "CGlobal.h"
 #include "GlobalSubtitleData.h"
+#include "MainUI/MainUISettingAbout2Wgt.h"
+#include "MainUI/MainUISettingAboutFrm.h"
 #include "MainUI/MainUISettingFeedbackWgt.h"
 #include "MainUI/MainUISettingGeneralFrm.h"
 #include "MainUI/MainUISettingStorageWgt.h"
@@ -13,6 +15,7 @@
 #include "MainUI/MainUi_Setting_AudioWgt.h"
 #include "MainUI/MainUi_Setting_MeetingRoomWgt.h"
 #include "MeetingRoom/Subtitles/MainUiSubtitle.h"
+#include "NorvaneAppManager.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
@@ -172,6 +175,74 @@ private slots:
         QVERIFY(ZelSim::settle());
         QVERIFY(!about->hasRedDot());
         QVERIFY(!settings->newVersionKnown());
+    }
+
+    // No page is built before the settings are first shown; then the chosen
+    // item's page only, and each other page when its item is chosen.
+    void pagesComeOnFirstUse()
+    {
+        QMainWindow* main = m_window->main.get();
+        const auto built = [main] {
+            return main->findChildren<MainUISettingGeneralFrm*>().size() + main->findChildren<MainUi_Setting_AudioWgt*>().size()
+                   + main->findChildren<MainUISettingVideoWgt*>().size() + main->findChildren<MainUISettingStorageWgt*>().size()
+                   + main->findChildren<MainUi_Setting_MeetingRoomWgt*>().size() + main->findChildren<MainUiSubtitle*>().size()
+                   + main->findChildren<MainUISettingFeedbackWgt*>().size() + main->findChildren<MainUISettingAboutFrm*>().size()
+                   + main->findChildren<MainUISettingAbout2Wgt*>().size();
+        };
+        m_window->main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCOMPARE(built(), 0);
+        MainUISettingWgt* settings = m_window->open();
+        QVERIFY(settings);
+        QCOMPARE(built(), 1);
+        QCOMPARE(main->findChildren<MainUISettingGeneralFrm*>().size(), 1);
+        QCOMPARE(settings->currentPage()->geometry(), QRect(0, 0, 672, 600));
+        m_window->choose(MainUISettingWgt::NavStorage);
+        QCOMPARE(built(), 2);
+        QCOMPARE(main->findChildren<MainUISettingStorageWgt*>().size(), 1);
+        // A page built while the settings are up has its place at once.
+        QCOMPARE(settings->currentPage()->geometry(), QRect(0, 0, 672, 600));
+        m_window->choose(MainUISettingWgt::NavGeneral);
+        m_window->choose(MainUISettingWgt::NavStorage);
+        QCOMPARE(built(), 2);
+    }
+
+    // The new-version page, built when the About item is first chosen,
+    // shows an offer made before it existed.
+    void anOfferReachesTheAboutPageBuiltLater()
+    {
+        MainUISettingWgt* settings = m_window->main->GetSettingWgtPtr();
+        ZelSim::setUpgradeOffer("9.1.0", "说明", 1);
+        ZelSim::post(WM_GETUPGRADEINFO_SUCCESS);
+        QVERIFY(ZelSim::settle());
+        emit QGlobalDataSignals::Instance().sigUpdateInfo(QStringLiteral("9.1.0"), QStringLiteral("修复问题"));
+        QVERIFY(m_window->main->findChildren<MainUISettingAbout2Wgt*>().isEmpty());
+        QVERIFY(m_window->open());
+        m_window->choose(MainUISettingWgt::NavAbout);
+        auto* about = qobject_cast<MainUISettingAbout2Wgt*>(settings->currentPage());
+        QVERIFY(about);
+        QVERIFY(about->notesBox()->toPlainText().endsWith(QStringLiteral("9.1.0\n更新内容：\n修复问题")));
+    }
+
+    // "No new version" after a check asked from either About page clears
+    // the manager's flag, also while no About page was built.
+    void noUpdateEndsTheCheckWithoutAnAboutPage()
+    {
+        NorvaneAppManager::s_bClickCheckUpdate = true;
+        emit QGlobalDataSignals::Instance().sigNoUpdate();
+        QVERIFY(!NorvaneAppManager::s_bClickCheckUpdate);
+        QVERIFY(m_window->main->findChildren<MainUISettingAboutFrm*>().isEmpty());
+    }
+
+    // Without a second screen the subtitles are set to the first one as the
+    // window is made, before the Subtitles page is ever shown.
+    void subtitlesGoToTheOnlyScreenFromTheStart()
+    {
+        m_window.reset();
+        CGlobalSubtitleData::iShowScreenType = 1;
+        m_window = std::make_unique<SettingsWindowFixture>();
+        QCOMPARE(CGlobalSubtitleData::iShowScreenType, 0);
+        QVERIFY(m_window->main->findChildren<MainUiSubtitle*>().isEmpty());
     }
 
     void feedbackTextIsEmptiedOnEveryEntry()

@@ -181,7 +181,8 @@ void TestAppManager::startupReachesMainWindow()
     QCOMPARE(m_manager->m_pCurWidget, static_cast<QWidget*>(m_manager->m_pAppDlgBase));
     QVERIFY(m_manager->m_pAppDlgBase->startupDlg()->isVisible());
     QCOMPARE(lastArgs(QStringLiteral("CZelAccountHelper::ProcessLogin")), QVariantList{0});
-    QVERIFY(m_manager->m_pMeetingExperience && m_manager->m_pMeetingExperience->isHidden());
+    // The post-meeting prompt and form wait for a meeting's end.
+    QVERIFY(!m_manager->m_pMeetingExperience && !m_manager->m_pExperienceInfo);
 
     QTRY_VERIFY_WITH_TIMEOUT(m_manager->m_pMainUiDlg->isVisible(), 5000);
     QVERIFY(ZelSim::settle());
@@ -725,11 +726,11 @@ void TestAppManager::feedbackButtons()
 {
     logInAndShowMain();
     ZelSim::clearJournal();
-    m_manager->m_pMeetingExperience->show();
+    m_manager->meetingExperience()->show();
     QTest::mouseClick(m_manager->m_pMeetingExperience->goodButton(), Qt::LeftButton);
     ZEL_COMPARE_CALLS("CZelLogReportHelper::ReportGood", 1);
     QVERIFY(m_manager->m_pMeetingExperience->isHidden());
-    QVERIFY(m_manager->m_pExperienceInfo->isHidden());
+    QVERIFY(!m_manager->m_pExperienceInfo);
 
     m_manager->m_pMeetingExperience->show();
     QTest::mouseClick(m_manager->m_pMeetingExperience->badButton(), Qt::LeftButton);

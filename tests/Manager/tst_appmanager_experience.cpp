@@ -34,8 +34,8 @@ class TstAppManagerExperience : public QObject {
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
     NorvaneAppManager* m_manager = nullptr;
 
-    MainUIMeetingExperience* prompt() const { return m_manager->m_pMeetingExperience; }
-    MainUIExperienceInfo* form() const { return m_manager->m_pExperienceInfo; }
+    MainUIMeetingExperience* prompt() const { return m_manager->meetingExperience(); }
+    MainUIExperienceInfo* form() const { return m_manager->experienceInfo(); }
 
     void meetAndEnd()
     {

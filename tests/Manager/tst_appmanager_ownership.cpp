@@ -46,7 +46,7 @@ void TestAppManagerOwnership::windowsGoWithTheManager()
     manager->norvaneInitialize();
     QVERIFY(ZelSim::settle());
     const QList<QPointer<QWidget>> windows{manager->m_pMainUiDlg, manager->m_pAppDlgBase,
-                                           manager->m_pMeetingExperience, manager->m_pExperienceInfo};
+                                           manager->meetingExperience(), manager->experienceInfo()};
     for (const QPointer<QWidget>& window : windows)
         QVERIFY(window);
     QCOMPARE(CGlobal::Instance().GetGrayProvider(), static_cast<GrayProvider*>(manager->m_pMainUiDlg));

@@ -46,6 +46,35 @@ private slots:
         QVERIFY(emitter.loadRelaxed() != QThread::currentThread());
     }
 
+    // Posts one after the other are one delivery: the library hands the main
+    // thread a few queued calls for the whole burst, not some for every
+    // message; every message arrives, in order.
+    void aBurstOfPostsIsOneDelivery()
+    {
+        MsgRecorder rec;
+        struct MetaCalls : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                count += event->type() == QEvent::MetaCall;
+                return false;
+            }
+        } calls;
+        CZelSignalListener::GetInstance()->installEventFilter(&calls);
+        constexpr int kPosts = 500;
+        ZelSim::onService([] {
+            for (int i = 0; i < kPosts; ++i)
+                ZelSim::postText(WM_LOGIN_SUCCESS, std::to_string(i));
+        });
+        QVERIFY(ZelSim::settle());
+        CZelSignalListener::GetInstance()->removeEventFilter(&calls);
+        QCOMPARE(rec.msgs.size(), kPosts);
+        for (int i = 0; i < kPosts; ++i)
+            QCOMPARE(QString::fromStdString(reinterpret_cast<const stMsgContent*>(rec.msgs[i].w)->content),
+                     QString::number(i));
+        QVERIFY2(calls.count < 10, qPrintable(QString::number(calls.count)));
+    }
+
     void nothingArrivesBeforeTheEventLoopRuns()
     {
         MsgRecorder rec;

@@ -103,27 +103,30 @@ namespace {
 // with the message as its cause.
 constexpr int kDeferralTurns = 2;
 
-void queueClose(QObject* receiver, quint64 ticket, quint64 generation, int turnsLeft)
+void queueClose(QObject* receiver, quint64 ticket, quint64 generation, int turnsLeft, std::vector<quint64> alsoClosed)
 {
-    QMetaObject::invokeMethod(receiver, [receiver, ticket, generation, turnsLeft] {
+    QMetaObject::invokeMethod(receiver, [receiver, ticket, generation, turnsLeft, alsoClosed = std::move(alsoClosed)] {
         if (core().barrier.generation() != generation) {
             stopDelivering(ticket);
             return;   // a reset came first
         }
         if (turnsLeft > 0) {
-            queueClose(receiver, ticket, generation, turnsLeft - 1);
+            queueClose(receiver, ticket, generation, turnsLeft - 1, alsoClosed);
             return;
         }
         stopDelivering(ticket);
         core().barrier.close(ticket);
+        for (const quint64 other : alsoClosed)
+            core().barrier.close(other);
     }, Qt::QueuedConnection);
 }
 } // namespace
 
-void queueCauseEnd(QObject* receiver, quint64 ticket, std::function<void()> delivered)
+void queueCauseEnd(QObject* receiver, quint64 ticket, std::function<void()> delivered, std::vector<quint64> alsoClosed)
 {
     const quint64 generation = core().barrier.generation();
-    QMetaObject::invokeMethod(receiver, [receiver, ticket, generation, delivered = std::move(delivered)] {
+    QMetaObject::invokeMethod(receiver, [receiver, ticket, generation, delivered = std::move(delivered),
+                                         alsoClosed = std::move(alsoClosed)]() mutable {
         if (core().barrier.generation() != generation) {
             stopDelivering(ticket);
             return;   // a reset came first: what the message carried is gone
@@ -131,7 +134,7 @@ void queueCauseEnd(QObject* receiver, quint64 ticket, std::function<void()> deli
         // Every receiver has seen the message now.
         if (delivered)
             delivered();
-        queueClose(receiver, ticket, generation, kDeferralTurns - 1);
+        queueClose(receiver, ticket, generation, kDeferralTurns - 1, std::move(alsoClosed));
     }, Qt::QueuedConnection);
 }
 

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 #include <map>
 
 class QObject;
@@ -58,7 +59,10 @@ private:
 // the ticket as their cause. end runs `delivered` (unless a reset came
 // first); the ticket stays the thread's cause, and open, for one more turn
 // of the event loop, so work a receiver deferred to it counts too.
+// `alsoClosed`: tickets of the same delivery that were no cause of their own,
+// closed together with `ticket`.
 void queueCauseBegin(QObject* receiver, quint64 ticket);
-void queueCauseEnd(QObject* receiver, quint64 ticket, std::function<void()> delivered = {});
+void queueCauseEnd(QObject* receiver, quint64 ticket, std::function<void()> delivered = {},
+                   std::vector<quint64> alsoClosed = {});
 
 } // namespace ZelSimInternal

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace ZelSimInternal {
 
@@ -274,17 +275,43 @@ void Service::cancelTimers(const QList<QTimer*>& timers)
 // adopted is settled whichever post carried it; other values are ignored.
 void Service::post(int msg, uintptr_t wParam, uintptr_t lParam) { postAdopted(msg, wParam, lParam); }
 
+// Messages posted one after the other are one delivery for the settle
+// barrier: one begin before the first, one end once the jobs queued by then
+// have run, behind every receiver's call of the last. The client's receivers
+// take a burst in one go too; a begin and an end per message cost the main
+// thread four queued calls, each with a wake-up, for every message.
 void Service::postAdopted(int msg, uintptr_t wParam, uintptr_t lParam)
 {
     CZelSignalListener* listener = CZelSignalListener::GetInstance();
+    if (m_burst.listener != listener)
+        endPostBurst();   // a listener made anew: the old one's burst ends
     const quint64 ticket = core().barrier.open();
-    queueCauseBegin(listener, ticket);
+    if (m_burst.tickets.empty()) {
+        m_burst.listener = listener;
+        queueCauseBegin(listener, ticket);
+        QMetaObject::invokeMethod(m_worker, [this] { endPostBurst(); }, Qt::QueuedConnection);
+    }
+    m_burst.tickets.push_back(ticket);
+    m_burst.params.push_back({wParam, lParam});
     listener->OnMessage(msg, wParam, lParam);
-    // Behind the receivers' calls: every receiver has seen the message by then.
-    queueCauseEnd(listener, ticket, [wParam, lParam] {
-        core().payloads.delivered(wParam);
-        core().payloads.delivered(lParam);
-    });
+}
+
+void Service::endPostBurst()
+{
+    if (m_burst.tickets.empty())
+        return;
+    PostBurst burst = std::exchange(m_burst, PostBurst{});
+    const quint64 cause = burst.tickets.front();
+    burst.tickets.erase(burst.tickets.begin());
+    if (!burst.listener)
+        return;   // gone with a reset, and the tickets with it
+    // Behind the receivers' calls: every receiver has seen the messages by then.
+    queueCauseEnd(burst.listener, cause, [params = std::move(burst.params)] {
+        for (const auto& p : params) {
+            core().payloads.delivered(p.first);
+            core().payloads.delivered(p.second);
+        }
+    }, std::move(burst.tickets));
 }
 
 void Service::postRecord(int msg, stMsgContent* rec, uintptr_t lParam)

@@ -10,10 +10,13 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QThread>
 #include <QVariantList>
 
 #include <atomic>
+#include <utility>
+#include <vector>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -133,6 +136,14 @@ private:
     QString m_scenarioError;
     std::vector<std::function<void()>> m_clientCalls;   // service thread only
     bool m_inJob = false;                               // service thread only
+    // The messages posted since the last end of a burst (service thread only).
+    struct PostBurst {
+        QPointer<QObject> listener;
+        std::vector<quint64> tickets;
+        std::vector<std::pair<uintptr_t, uintptr_t>> params;
+    };
+    PostBurst m_burst;
+    void endPostBurst();
 };
 
 // The process-wide stand-in: every singleton's storage lives here, so that a

@@ -512,7 +512,7 @@ void AttendeeMyWidget::drawZelChatUnJoinItem(QPainter& painter, const tagZelChat
         }
     }
 
-    const QImage& head = person.imgHeadSmall.isNull() ? QGlobalData::Instance().m_imgDefaultHeadSmall
+    const QImage& head = person.imgHeadSmall.isNull() ? QGlobalData::Instance().defaultHeadSmall()
                                                       : person.imgHeadSmall;
     painter.drawImage(QRect(x + 4, top + (H - kListHeadSize + 1) / 2, kListHeadSize, kListHeadSize), head);
 

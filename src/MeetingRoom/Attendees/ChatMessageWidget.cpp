@@ -97,13 +97,6 @@ ChatMessageWidget::ChatMessageWidget(QWidget* parent) : QWidget(parent)
     m_pLabelMessage->setFont(MakeDefaultFont(kFontPoints));
     m_pLabelTime = new QLabel(m_pFrame);
     m_pLabelTime->setObjectName(QStringLiteral("labelTime"));
-    m_pLabelPrompt = new QTextEdit(m_pFrame);
-    m_pLabelPrompt->setObjectName(QStringLiteral("labelPrompt"));
-    m_pLabelPrompt->setEnabled(false);
-    m_pLabelPrompt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pLabelPrompt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pLabelPrompt->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    m_pLabelPrompt->hide();
 
     setStyleSheet(chatBubbleStyleSheet());
     setAttribute(Qt::WA_TranslucentBackground);
@@ -162,9 +155,15 @@ void ChatMessageWidget::applyState()
         state = QStringLiteral("right");
     if (m_bPopup)
         state += QStringLiteral("Popup");
-    // Restyling is not free (the box is polished again): only on a change.
-    if (styleState() != state)
+    // Restyling is not free (the box is polished again): only on a change,
+    // and a box not yet polished only takes the name: its first show
+    // polishes it with the style the name selects.
+    if (styleState() == state)
+        return;
+    if (m_pLabelMessage->testAttribute(Qt::WA_WState_Polished))
         GenerateResources::SetNamedQss(m_pLabelMessage, state);
+    else
+        m_pLabelMessage->setProperty("css", state);
 }
 
 QSize ChatMessageWidget::CalcLblHeight(int width) const { return CalcMsgHeight(qMin(width, kMaxTextWidth)); }

@@ -69,7 +69,6 @@ private:
     QLabel* m_pLabelFromTo = nullptr;
     QTextEdit* m_pLabelMessage = nullptr;
     QLabel* m_pLabelTime = nullptr;
-    QTextEdit* m_pLabelPrompt = nullptr;
     QString m_qstrMessage;
     int m_iAlignment = Qt::AlignLeft;
     bool m_bPopup = false;

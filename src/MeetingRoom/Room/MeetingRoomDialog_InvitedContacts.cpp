@@ -78,8 +78,8 @@ void MeetingRoomDialog::HandleZelChatUnJoinPeson()
         tile->m_iFaceColor = kPlaceholderFlag;
         tile->m_iStatus = person->iStatus;
         const bool bOwnHead = !person->imgHeadBig.isNull();
-        QImage big = bOwnHead ? person->imgHeadBig : hub.m_imgDefaultHeadBig;
-        QImage small = bOwnHead ? person->imgHeadSmall : hub.m_imgDefaultHeadSmall;
+        QImage big = bOwnHead ? person->imgHeadBig : hub.defaultHeadBig();
+        QImage small = bOwnHead ? person->imgHeadSmall : hub.defaultHeadSmall();
         tile->SetHeadImgBig(big);
         tile->SetHeadImgSmall(small);
         tile->m_strOpenID = strOpenId;

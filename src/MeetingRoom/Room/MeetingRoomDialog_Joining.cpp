@@ -172,8 +172,8 @@ void MeetingRoomDialog::requestHeadImage(CVideoCtrl* pVideoCtrl, const std::stri
 {
     QGlobalData& hub = QGlobalData::Instance();
     if (CGlobal::m_startType != 0 && !strUrl.empty()) {
-        pVideoCtrl->SetHeadImgBig(hub.m_imgDefaultHeadBig);
-        pVideoCtrl->SetHeadImgSmall(hub.m_imgDefaultHeadSmall);
+        pVideoCtrl->SetHeadImgBig(hub.defaultHeadBig());
+        pVideoCtrl->SetHeadImgSmall(hub.defaultHeadSmall());
     }
     // Nothing to fetch: the tile keeps its avatar colour.
     if (strUrl.empty())

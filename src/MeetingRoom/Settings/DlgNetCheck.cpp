@@ -80,10 +80,12 @@ DlgNetCheck::Timing DlgNetCheck::timing() { return s_netCheckTiming; }
 DlgNetCheck::DlgNetCheck(bool bRoomStyle, QWidget* parent) : QDialog(parent), m_bRoomStyle(bRoomStyle)
 {
     QualityResources::init();
+    // The flags before any style sheet: set after one, they make Qt style
+    // the whole dialog a second time.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     buildForm();
     GenerateResources(this, bRoomStyle ? QStringLiteral(":/qss/login/DlgNetCheckRoom.qss")
                                        : QStringLiteral(":/qss/login/DlgNetCheck.qss"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     InitSlotMap();

@@ -92,13 +92,18 @@ void MainUiSubtitle::buildForm(int iOffset)
 
 int MainUiSubtitle::fontSizeItem(int iPixels) { return iPixels == 16 ? 2 : iPixels == 20 ? 1 : 0; }
 
-void MainUiSubtitle::InitUi()
+void MainUiSubtitle::settleShowScreen()
 {
-    Form& f = m_form;
     if (!ExtendScreenManager::GetInstance()->IsHasDulScreen()) {
         qInfo() << "not has dulScreen";
         CGlobalSubtitleData::iShowScreenType = 0;
     }
+}
+
+void MainUiSubtitle::InitUi()
+{
+    Form& f = m_form;
+    settleShowScreen();
     f.comboBox_srcLanguage->setCurrentIndex(subtitlePageItem(f.comboBox_srcLanguage, CGlobalSubtitleData::iSrcLanguageType));
     f.comboBox_showPosition->setCurrentIndex(subtitlePageItem(f.comboBox_showPosition, CGlobalSubtitleData::iPosition));
     f.comboBox_showScreen->setCurrentIndex(subtitlePageItem(f.comboBox_showScreen, CGlobalSubtitleData::iShowScreenType));

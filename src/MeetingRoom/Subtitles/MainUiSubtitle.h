@@ -22,6 +22,9 @@ public:
     ~MainUiSubtitle() override;
 
     void InitUi();
+    // Without a second screen the subtitles go to the first one; the
+    // settings window settles it when it is made, the page on each show.
+    static void settleShowScreen();
     void SaveConfig();
 
     struct Form {

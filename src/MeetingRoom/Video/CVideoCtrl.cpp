@@ -14,6 +14,8 @@
 #include <QDebug>
 #include <QMutexLocker>
 
+#include <atomic>
+
 namespace {
 
 // The hub's worker reads what the attendee order and the search need under
@@ -46,6 +48,23 @@ QString CVideoCtrl::GetNickName() const
     return QString::fromStdString(m_stCustomerInfo.nick_name);
 }
 
+namespace {
+std::atomic<uint64_t> s_namesVersion{0};
+} // namespace
+
+uint64_t CVideoCtrl::namesVersion() { return s_namesVersion.load(); }
+
+const QString& CVideoCtrl::NickNameForSearch() const
+{
+    // The name may also come with a whole customer record: compared, not
+    // trusted to have been set through SetNickName.
+    if (m_strSearchNickOf != m_stCustomerInfo.nick_name || (m_qstrSearchNick.isNull() && !m_strSearchNickOf.empty())) {
+        m_strSearchNickOf = m_stCustomerInfo.nick_name;
+        m_qstrSearchNick = QString::fromStdString(m_strSearchNickOf).toUpper();
+    }
+    return m_qstrSearchNick;
+}
+
 QString CVideoCtrl::GetPinYin() const
 {
     qDebug() << "[APP]GetPinYin:" << m_qstrPinYin;
@@ -67,6 +86,7 @@ void CVideoCtrl::SetFullCustomerInfo(const FullCustomerInfo& info)
     // A tile never holds more of a name than the service allows.
     m_stCustomerInfo.nick_name = OutsideText::cutUtf8(info.nick_name, OutsideText::kMaxNameBytes);
     m_stCustomerInfo.user_name = OutsideText::cutUtf8(info.user_name, OutsideText::kMaxNameBytes);
+    ++s_namesVersion;
 }
 
 void CVideoCtrl::SetNickName(const QString& name)
@@ -76,6 +96,10 @@ void CVideoCtrl::SetNickName(const QString& name)
     const QString trimmed = qstrName.trimmed();
     QString qstrPinYin = QGlobalData::FindChinesePinYin(trimmed);
     QString qstrShortName = QGlobalData::getShortName(trimmed);
+    // The search's upper-case name is made here with the pinyin, not by the
+    // first search in a large meeting.
+    QString qstrSearchNick = QString::fromStdString(strName).toUpper();
+    std::string strSearchNickOf = strName;
     bool bChanged = false;
     {
         QMutexLocker lock(hubLock());
@@ -83,6 +107,9 @@ void CVideoCtrl::SetNickName(const QString& name)
         m_stCustomerInfo.nick_name.swap(strName);
         m_qstrPinYin.swap(qstrPinYin);
         m_qstrShortName.swap(qstrShortName);
+        m_qstrSearchNick.swap(qstrSearchNick);
+        m_strSearchNickOf.swap(strSearchNickOf);
+        ++s_namesVersion;
     }
     if (!bChanged)
         return;
@@ -265,6 +292,7 @@ void CVideoCtrl::ResetForSelf()
     m_llJoinTime = 0;
     m_qstrPinYin.clear();
     m_qstrShortName.clear();
+    ++s_namesVersion;
     m_strUserID.clear();
     m_iNetLevel = 6;
 }

@@ -54,6 +54,11 @@ public:
     QString GetPinYin() const;
     // The same without a log line: the search reads it for every tile.
     const QString& PinYinForSearch() const { return m_qstrPinYin; }
+    // The nick name in upper case, for the attendee search: made again only
+    // when the name changed. Under the hub's lock.
+    const QString& NickNameForSearch() const;
+    // Changes whenever any tile's nick name or pinyin may have changed.
+    static uint64_t namesVersion();
     QImage* GetHeadImgSmallPtr() { return &m_imgHeadSmall; }
     const QImage& GetHeadImgBig() const { return m_imgHeadBig; }
     int GetNetLevel() const { return m_iNetLevel; }
@@ -134,6 +139,9 @@ private:
     std::atomic<uint64_t> m_iDroppedFrames{0};   // logged: the first and every thousandth
     QString m_qstrPinYin;
     QString m_qstrShortName;
+    // NickNameForSearch's text and the name it was made from.
+    mutable QString m_qstrSearchNick;
+    mutable std::string m_strSearchNickOf;
     std::atomic<bool> m_bIsCameraOn{false};
     std::atomic<bool> m_bIsMicOn{false};
     FullCustomerInfo m_stCustomerInfo;

@@ -13,6 +13,7 @@
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
+#include "QGlobalFunc.h"
 #include "CGlobal.h"
 
 #include "ZelSim.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTextCodec>
 
 #include <json/json.h>
@@ -274,6 +276,42 @@ private slots:
         const QFontMetrics fm(MakeDefaultFont(14));
         if (full)
             QVERIFY(size.height() > 2 * fm.lineSpacing());
+    }
+
+    // The bubble wears its side's colour (the local user's own in the light
+    // skin: its own green), whether its side was set before its first show
+    // or changed while it is shown.
+    void bubbleColours_data()
+    {
+        QTest::addColumn<bool>("ownFirst");
+        QTest::addColumn<bool>("changedWhileShown");
+        QTest::addColumn<QColor>("colour");
+        const QColor own(0xD5, 0xEF, 0xEF);
+        const QColor received(Qt::white);
+        QTest::newRow("own") << true << false << own;
+        QTest::newRow("received") << false << false << received;
+        QTest::newRow("received, then own while shown") << false << true << own;
+        QTest::newRow("own, then received while shown") << true << true << received;
+    }
+    void bubbleColours()
+    {
+        QFETCH(bool, ownFirst);
+        QFETCH(bool, changedWhileShown);
+        QFETCH(QColor, colour);
+        const QScopedValueRollback<bool> skin(QGlobalFunc::m_bIsNewSkin, true);
+        ChatMessageWidget bubble;
+        bubble.setMessage(QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"));
+        bubble.setMsgAlignment(ownFirst ? Qt::AlignRight : Qt::AlignLeft, ownFirst);
+        bubble.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bubble));
+        if (changedWhileShown)
+            bubble.setMsgAlignment(ownFirst ? Qt::AlignLeft : Qt::AlignRight, !ownFirst);
+        // The text box, its right margin beside the text, half-way down.
+        auto* box = bubble.findChild<QTextEdit*>();
+        QVERIFY(box);
+        QCOMPARE(box->geometry(), bubble.bubbleRect());
+        const QImage picture = box->grab().toImage();
+        QCOMPARE(picture.pixelColor(picture.width() - 2, picture.height() / 2).rgb(), colour.rgb());
     }
 
     // A text with line breaks is as wide as its widest line, with room to

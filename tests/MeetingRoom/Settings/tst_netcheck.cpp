@@ -178,7 +178,7 @@ private slots:
     }
 
     // "重新检测" starts afresh in place; "退出检测" during a run closes the
-    // dialog, which the host replaces.
+    // dialog, which goes; the next request makes a fresh one.
     void checkAgainAndStop()
     {
         DlgNetCheck* dlg = openFromMenu();
@@ -195,7 +195,10 @@ private slots:
         QVERIFY(!dlg->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(old.isNull());
-        QVERIFY(dialog() && !dialog()->isVisible());
+        QVERIFY(!dialog());
+        DlgNetCheck* fresh = openFromMenu();
+        QVERIFY(fresh);
+        QCOMPARE(fresh->checkButton()->text(), QStringLiteral("退出检测"));
     }
 
     // The info icons of the meeting rows explain which meetings they mean.
@@ -238,7 +241,7 @@ private slots:
         QTRY_VERIFY(dialog(true) && dialog(true)->isVisible());
         QVERIFY(dialog(true)->isRoomStyle());
         QCOMPARE(dialog(true)->parentWidget(), static_cast<QWidget*>(m_room.room()));
-        QVERIFY(!dialog(false)->isVisible());
+        QCOMPARE(dialog(false) && dialog(false)->isVisible(), false);
         QVERIFY(finished(dialog(true)));
     }
 };
