@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <execinfo.h>
+#include <unistd.h>
+#endif
+
 namespace ZelSimInternal {
 
 namespace {
@@ -365,8 +370,14 @@ Service& service()
     QMutexLocker lock(&c.serviceMutex);
     if (!c.service) {
         // Its scenario sections may be gone already.
-        if (c.shutDown)
+        if (c.shutDown) {
+#ifdef __GLIBC__
+            // Which caller came too late is the whole story: name it.
+            void* frames[48];
+            backtrace_symbols_fd(frames, backtrace(frames, 48), STDERR_FILENO);
+#endif
             qFatal("[ZelMeetingDLL] the library was called after the process began to end");
+        }
         c.service = std::make_unique<Service>();
     }
     return *c.service;
