@@ -17,6 +17,8 @@ public:
     MacDot(QWidget* parent, const QString& qstrColour)
         : QPushButton(parent), m_qstrColour(qstrColour)
     {
+        // Round: what lies beneath shows at the corners.
+        setAttribute(Qt::WA_NoSystemBackground);
     }
 
 protected:
