@@ -7,6 +7,9 @@
 // For the client it also waits for the main window the automatic log-in of
 // the built-in demo opens (ZELMEETING_REPORT_WINDOW=MainUiDlg) and reports
 // its launch time and resident memory.
+// Measure the program as it ships: a release build without the tests
+// (-DZEL_BUILD_TESTS=OFF), which links the layers into it; with the tests
+// they are shared libraries the dynamic loader maps at every start.
 // Run by hand:
 //   bench_startup [runs-each] [client] [bare]
 // The programs default to QZelMeeting and bench_barewindow of this build.

@@ -54,10 +54,18 @@ function(zel_qt_target name)
   target_link_libraries(${name} PRIVATE zel_build_settings)
 endfunction()
 
-# The layers are shared libraries: two hundred test programs then hold their
-# own code only, not a copy of the client each (gigabytes under the
-# sanitizers). ZEL_LIBRARY_TYPE=STATIC builds one self-contained program.
-set(ZEL_LIBRARY_TYPE SHARED CACHE STRING "SHARED or STATIC: how the client's layers are built")
+# With the tests (or the fuzz targets) the layers are shared libraries: two
+# hundred test programs then hold their own code only, not a copy of the
+# client each (gigabytes under the sanitizers). The program alone is one
+# self-contained program: at each start the dynamic loader then neither maps
+# four more libraries nor looks up the symbols they take from each other,
+# some milliseconds before the first window.
+if(ZEL_BUILD_TESTS OR ZEL_FUZZ)
+  set(ZEL_DEFAULT_LIBRARY_TYPE SHARED)
+else()
+  set(ZEL_DEFAULT_LIBRARY_TYPE STATIC)
+endif()
+set(ZEL_LIBRARY_TYPE ${ZEL_DEFAULT_LIBRARY_TYPE} CACHE STRING "SHARED or STATIC: how the client's layers are built")
 set_property(CACHE ZEL_LIBRARY_TYPE PROPERTY STRINGS SHARED STATIC)
 
 # zel_layer_check(LIB): a reference from LIB to a layer above it fails the

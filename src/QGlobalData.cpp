@@ -51,7 +51,11 @@ void QGlobalData::StartWorker()
     m_bWorkerStarted = true;
     m_pThreadCallSignalSDK = AppWindows::startWorker();
     globalInitPinYinString();
-    emit sigInitPinYinMap();
+    // The table is wanted by the first search, never by the first window: it
+    // is built from the second turn of the event loop. The program reaches
+    // the loop with its first window shown, and the first turn handles that
+    // show; a search before then builds the table itself.
+    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { emit sigInitPinYinMap(); }); });
 }
 
 QGlobalData::QGlobalData()

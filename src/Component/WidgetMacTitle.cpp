@@ -1,33 +1,61 @@
 #include "Component/WidgetMacTitle.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/PictureFile.h"
+
+#include <QPainter>
 
 #include <QPushButton>
 
 namespace {
 
-// Transparent, borderless dot drawn by its picture; hover shows the "_Tag"
-// picture with the dot's symbol.
-QString dotStyle(const QString& qstrName, bool bNamedNormal)
-{
-    const QString qstrPic = QStringLiteral(":/Image/Mac_%1Point.png").arg(qstrName);
-    const QString qstrHover = QStringLiteral(":/Image/Mac_%1Point_Tag.png").arg(qstrName);
-    QString qstrSheet = QStringLiteral("QPushButton{background-color:rgba(255,255,255,0);border-style:none;"
-                                       "border-image:url(%1);}\n"
-                                       "QPushButton:hover{border-image:url(%2);}\n")
-                            .arg(qstrPic, qstrHover);
-    if (bNamedNormal)
-        qstrSheet += QStringLiteral("QPushButton:!hover{border-image:url(%1);}\n").arg(qstrPic);
-    return qstrSheet;
-}
+// A transparent, borderless dot drawn by its picture; under the mouse it
+// shows the "_Tag" picture with the dot's symbol. Each picture is read when
+// first painted: a strip not yet shown, or a dot not yet hovered, reads none.
+class MacDot : public QPushButton {
+public:
+    MacDot(QWidget* parent, const QString& qstrColour)
+        : QPushButton(parent), m_qstrColour(qstrColour)
+    {
+        // Round: what lies beneath shows at the corners.
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
 
-QPushButton* makeDot(QWidget* parent, const char* objectName, int x, const QString& qstrColour, bool bNamedNormal)
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool bHover = underMouse();
+        QPixmap& pixmap = bHover ? m_pixHover : m_pixPlain;
+        if (pixmap.isNull())
+            pixmap = PictureFile::read(QStringLiteral(":/Image/Mac_%1Point%2.png")
+                                           .arg(m_qstrColour, bHover ? QStringLiteral("_Tag") : QString()));
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), pixmap);
+    }
+    void enterEvent(QEvent* event) override
+    {
+        QPushButton::enterEvent(event);
+        update();
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QPushButton::leaveEvent(event);
+        update();
+    }
+
+private:
+    const QString m_qstrColour;
+    QPixmap m_pixPlain;
+    QPixmap m_pixHover;
+};
+
+QPushButton* makeDot(QWidget* parent, const char* objectName, int x, const QString& qstrColour)
 {
-    auto* pBtn = new QPushButton(parent);
+    auto* pBtn = new MacDot(parent, qstrColour);
     pBtn->setObjectName(QLatin1String(objectName));
     pBtn->setGeometry(x, 8, 12, 12);
     pBtn->setFocusPolicy(Qt::NoFocus);
-    pBtn->setStyleSheet(dotStyle(qstrColour, bNamedNormal));
     return pBtn;
 }
 
@@ -43,9 +71,9 @@ WidgetMacTitle::WidgetMacTitle(QWidget* parent)
     resize(66, 28);
     setFixedSize(66, 28);
 
-    m_pBtnClose = makeDot(this, "pushButton_close", 8, QStringLiteral("Red"), false);
-    m_pBtnMin = makeDot(this, "pushButton_min", 28, QStringLiteral("Yellow"), false);
-    m_pBtnMax = makeDot(this, "pushButton_max", 48, QStringLiteral("Green"), true);
+    m_pBtnClose = makeDot(this, "pushButton_close", 8, QStringLiteral("Red"));
+    m_pBtnMin = makeDot(this, "pushButton_min", 28, QStringLiteral("Yellow"));
+    m_pBtnMax = makeDot(this, "pushButton_max", 48, QStringLiteral("Green"));
 
     connect(m_pBtnClose, &QPushButton::clicked, this, &WidgetMacTitle::on_pushButton_close_clicked);
     connect(m_pBtnMin, &QPushButton::clicked, this, &WidgetMacTitle::on_pushButton_min_clicked);

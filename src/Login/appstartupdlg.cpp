@@ -4,6 +4,7 @@
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Common/WindowIds.h"
+#include "Component/PictureFile.h"
 #include "Component/WidgetMacTitle.h"
 #include "Login/LoginHostResources.h"
 #include "QGlobalDataProcess.h"
@@ -59,6 +60,9 @@ void AppStartupDlg::buildForm()
     m_pLogoLabel->setObjectName(QStringLiteral("norvaneLogoLabel"));
     m_pLogoLabel->setAlignment(Qt::AlignCenter);
     m_pLogoLabel->setGeometry(QRect(kLogoAnonymous, QSize(60, 60)));
+    // Drawn over the whole label, as a border image would be.
+    m_pLogoLabel->setScaledContents(true);
+    m_pLogoLabel->setPixmap(PictureFile::read(QStringLiteral(":/Image/login/logo_3x.png")));
 
     m_pTextLabel = new QLabel(this);
     m_pTextLabel->setObjectName(QStringLiteral("norvaneTextLabel"));

@@ -7,6 +7,7 @@
 #include "Common/ProcessExit.h"
 #include "QGlobalData.h"
 #include "ThreadAppLog.h"
+#include "ThreadCallSignalSDK.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,8 +94,16 @@ private slots:
             record(QStringLiteral("kill:%1").arg(signal));
         });
         // The hub and its worker have started and said what they say at start.
-        QGlobalData::Instance();
+        ScopedCapture capture;
+        QGlobalData& hub = QGlobalData::Instance();
+        // The pinyin table is not built on the way to the first window: the
+        // worker, once it has handled all it was asked so far, has not built it.
+        QVERIFY(hub.m_pThreadCallSignalSDK);
+        QVERIFY(QMetaObject::invokeMethod(hub.m_pThreadCallSignalSDK, [] {}, Qt::BlockingQueuedConnection));
+        QVERIFY(!PinYinTable::isSharedBuilt());
+        // The event loop then has it built, and its size logged.
         QTRY_VERIFY(PinYinTable::isSharedBuilt());
+        QTRY_VERIFY(!events().filter(QStringLiteral("log:[APP]inti pinyin map size:")).isEmpty());
     }
 
     void init()

@@ -96,9 +96,13 @@ void TestStartupDlg::form()
     }
     QVERIFY(p->titleStrip()->isVisible());
     QCOMPARE(p->titleStrip()->pos(), QPoint(0, 0));
-    // The style sheet was found and the logo is a picture of ours.
-    QVERIFY(p->styleSheet().contains(QStringLiteral("logo_3x.png")));
-    QVERIFY(!QPixmap(QStringLiteral(":/Image/login/logo_3x.png")).isNull());
+    // The style sheet was found, and the logo, a picture of ours, fills its label.
+    QVERIFY(p->styleSheet().contains(QStringLiteral("#joinMeetingButton")));
+    const QImage logo(QStringLiteral(":/Image/login/logo_3x.png"));
+    QVERIFY(!logo.isNull());
+    QCOMPARE(p->logoLabel()->pixmap(Qt::ReturnByValue).toImage(), QPixmap::fromImage(logo).toImage());
+    QVERIFY(p->logoLabel()->hasScaledContents());
+    QCOMPARE(p->logoLabel()->size(), QSize(60, 60));
 }
 
 void TestStartupDlg::layouts_data()
