@@ -54,8 +54,8 @@ function(zel_qt_target name)
   target_link_libraries(${name} PRIVATE zel_build_settings)
 endfunction()
 
-# With the tests (or the fuzz targets) the layers are shared libraries: two
-# hundred test programs then hold their own code only, not a copy of the
+# With the tests (or the fuzz targets) the layers are shared libraries: the
+# test and fuzz programs then hold their own code only, not a copy of the
 # client each (gigabytes under the sanitizers). The program alone is one
 # self-contained program: at each start the dynamic loader then neither maps
 # four more libraries nor looks up the symbols they take from each other,
