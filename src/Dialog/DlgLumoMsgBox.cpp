@@ -1,4 +1,5 @@
 #include "Dialog/DlgLumoMsgBox.h"
+#include "Component/WindowKind.h"
 #include "ui_DlgLumoMsgBox.h"
 
 #include "CGlobal.h"
@@ -33,8 +34,7 @@ DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
 {
     initDialogResources();
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint, 4);
     // The form's placeholder title would name the box in the task bar.
     setWindowTitle(CGlobal::Instance().GetAppName());
 

@@ -1,4 +1,5 @@
 #include "Dialog/QDlgMessageBox.h"
+#include "Component/WindowKind.h"
 #include "ui_QDlgMessageBox.h"
 
 #include "CGlobal.h"
@@ -29,8 +30,7 @@ QDlgMessageBox::QDlgMessageBox(QWidget* parent) : QDialog(parent), ui(new Ui::QD
     initCommonResources();   // the tip picture of the form
     initDialogResources();
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint, 4);
     // The form's placeholder title would name the box in the task bar.
     setWindowTitle(CGlobal::Instance().GetAppName());
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/qdlgmessagebox.qss"));

@@ -5,6 +5,7 @@
 #include "Dialog/QDlgMessageBox.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
+#include "Component/WindowKind.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -565,7 +566,8 @@ private slots:
         QCOMPARE(box.size(), QSize(400, 210));
         QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(box.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(!box.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(WindowKind::kindOf(&box), WindowKind::Kind::Dialog);
         QCOMPARE(box.m_iMsgTag, 0);
         QCOMPARE(box.m_pUserData, nullptr);
         QVERIFY(box.m_qstrMsgData.isEmpty());

@@ -4,6 +4,7 @@
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
 #include "Component/WindowDragFilter.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -67,8 +68,7 @@ MeetingModifyNameDlg::MeetingModifyNameDlg(QWidget* parent, Callback fnCallback,
     m_pCloseButton->setObjectName(QStringLiteral("pushButtonClose"));
     m_pCloseButton->setGeometry(364, 16, 20, 20);
 
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("修改名称"), Qt::WindowStaysOnTopHint, 4);
     GenerateResources().LoadQss(this, QStringLiteral(":/qss/meetingroom/meetingmodifynamedlg.qss"));
 
     connect(m_pNameEdit, &QLineEdit::textChanged, this, &MeetingModifyNameDlg::onTextChanged);

@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/Breakout/BreakoutResources.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
@@ -48,8 +49,7 @@ MeetingRoomGroupDiscussion::MeetingRoomGroupDiscussion(QWidget* parent) : QDialo
 {
     BreakoutResources::init();
     buildForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/meetingroomgroupdiscussion.qss"));
     QGlobalFunc::MakeWidgetToCenter(this);
     m_pSpinBoxGroups->setRange(1, 5);

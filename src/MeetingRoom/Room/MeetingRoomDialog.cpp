@@ -5,6 +5,7 @@
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "HubFont.h"
 #include "MeetingRoom/Attendees/ApplyListWidget.h"
 #include "MeetingRoom/Video/AttendeeVideoLayout.h"
@@ -310,8 +311,7 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
 void MeetingRoomDialog::buildSideMenu()
 {
     m_pSideMenu = new QWidget(this);
-    m_pSideMenu->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    m_pSideMenu->setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(m_pSideMenu, WindowKind::Kind::Menu, tr("参会者窗口"), Qt::WindowStaysOnTopHint, 4);
     m_pSideMenu->resize(100, 80);
     m_pSideMenu->setStyleSheet(QStringLiteral("background-color:#00FFFFFF"));
     m_pSideMenuFrame = new QFrame(m_pSideMenu);

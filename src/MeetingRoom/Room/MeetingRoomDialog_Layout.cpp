@@ -2,6 +2,7 @@
 // docked at the right edge, popped out), the subtitle side panel in the same
 // strip, the re-layout after a size change, the two screen tags beside the
 // full-screen button and the stay-on-top rule of pop-ups while sharing.
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "CGlobal.h"
@@ -343,7 +344,7 @@ void MeetingRoomDialog::showAttendeeStylePopup(int nSelectHeight)
         list->setResizeableWindowStyle(ResizeableWindowStyle_Float);
     m_pApplyListWidget->setResizeableWindowStyle(ResizeableWindowStyle_Float);
     MeetingRoomDialog_WidgetAttendeeAndChat* container = ui->WidgetAttendeeAndChat;
-    container->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    WindowKind::setUp(container, WindowKind::Kind::Panel, tr("参会者"));
     ui->showTitlewidget->setFixedHeight(kPopupTitleHeight);
 
     const bool bHost = localRole() <= 2;
@@ -429,7 +430,7 @@ void MeetingRoomDialog::showChatStylePopup(int)
 {
     MeetingRoomDialog_WidgetAttendeeAndChat* container = ui->WidgetAttendeeAndChat;
     ui->attendeeSelectWidget->hide();
-    container->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    WindowKind::setUp(container, WindowKind::Kind::Panel, tr("聊天"));
     container->setBackColor(QColor(GenerateResources::GetPopDlgBkColor()));
     ui->labelTitle->setText(tr("聊天"));
     ui->showTitlewidget->setFixedHeight(kPopupTitleHeight);
@@ -465,7 +466,7 @@ void MeetingRoomDialog::RaiseAttendeeAndChatToTop(QWidget* w)
     if (needStayOnTop()) {
         const bool bOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         if (!(bOnTop && ShareManager::GetInstance()->IsShareSameToDesktop()))
-            w->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+            WindowKind::setOnTop(w, true);
         w->hide();
         w->showNormal();
         w->raise();
@@ -479,7 +480,7 @@ void MeetingRoomDialog::RaiseAttendeeAndChatToTop(QWidget* w)
     if (bSame)
         return;
     const bool bVisible = w->isVisible();
-    w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    WindowKind::setOnTop(w, false);
     if (bVisible)
         w->show();
 }
@@ -490,7 +491,7 @@ void MeetingRoomDialog::TestRaiseTop(QWidget* w)
         return;
     const bool bOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (!(bOnTop && ShareManager::GetInstance()->IsShareSameToDesktop()))
-        w->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        WindowKind::setOnTop(w, true);
 }
 
 void MeetingRoomDialog::ShowSubtitle(bool bShow, bool)
@@ -625,7 +626,8 @@ void MeetingRoomDialog::ShowScreenTagForLocalShare()
         qInfo() << "[APP]ShowScreenTagForLocalShare IsSelfShare==true, DoubleScreenMode:" << yesNo(bDual);
         for (QWidget* tag : tags) {
             if (!tag->isWindow()) {
-                tag->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+                WindowKind::setUp(tag, WindowKind::Kind::Notice, tag == m_pScreenTag ? tr("正在共享") : tr("会议时长"),
+                                  Qt::WindowStaysOnTopHint);
                 bChangeStyle = true;
             }
         }

@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/RtcHelper.h"
 #include "Component/MessageTip.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Settings/NetCheckHosts.h"
 #include "MeetingRoom/Settings/QualityResources.h"
 #include "QGlobalData.h"
@@ -83,8 +84,7 @@ DlgNetCheck::DlgNetCheck(bool bRoomStyle, QWidget* parent) : QDialog(parent), m_
     buildForm();
     GenerateResources(this, bRoomStyle ? QStringLiteral(":/qss/login/DlgNetCheckRoom.qss")
                                        : QStringLiteral(":/qss/login/DlgNetCheck.qss"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     setMouseTracking(true);
     InitSlotMap();
     GenerateLoadingFrames();

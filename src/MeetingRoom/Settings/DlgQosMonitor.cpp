@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/MessageTip.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Settings/DlgQosUserSearch.h"
 #include "MeetingRoom/Settings/QosFigures.h"
 #include "MeetingRoom/Settings/QualityResources.h"
@@ -124,8 +125,7 @@ DlgQosMonitor::DlgQosMonitor(QWidget* parent) : QDialog(parent)
     QualityResources::init();
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/dlgQosMonitor.qss"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
 
     m_pTip = new MessageTip(kQosHint, m_form.frame, MessageTips_QosMonitor);
     m_pTip->hide();
