@@ -70,7 +70,6 @@ signals:
     void sigSaveChat();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -110,5 +109,4 @@ private:
     QListWidgetItem* m_pSpacerItem = nullptr;
     std::list<ChatMessageWidget*> m_listMsgWidgets;
     std::map<int, std::string> m_mapIndexToUserID;   // picker index to user id; none for 0 ("所有人")
-    std::optional<ulong> m_returnOverrideStamp;      // the Return keystroke acted on at its shortcut override
 };

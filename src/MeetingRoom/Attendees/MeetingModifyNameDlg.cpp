@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "Component/ReturnKey.h"
 #include "Component/WidgetMacTitle.h"
 #include "Component/WindowDragFilter.h"
 #include "Component/WindowKind.h"
@@ -87,6 +88,12 @@ MeetingModifyNameDlg::MeetingModifyNameDlg(QWidget* parent, Callback fnCallback,
     m_pNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
     setTabOrder(m_pNameEdit, m_pAcceptButton);
     m_pNameEdit->installEventFilter(this);
+    // OK is the default button; Return reaches it also while the meeting
+    // holds the key presses back.
+    ReturnKey::watch(m_pNameEdit, [this](Qt::KeyboardModifiers) {
+        if (m_pAcceptButton->isEnabled())
+            m_pAcceptButton->click();
+    });
     m_pAcceptButton->setDefault(true);
     m_pCancelButton->setAutoDefault(false);
     m_pCloseButton->setAutoDefault(false);

@@ -4,6 +4,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
+#include "Component/ReturnKey.h"
 #include "Component/WidgetMacTitle.h"
 #include "Component/WindowKind.h"
 #include "HubFont.h"
@@ -227,7 +228,8 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     ui->searchLineEdit->installEventFilter(this);
     ui->searchLineEdit->setPlaceholderText(QStringLiteral("搜索"));
     ui->searchLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(ui->searchLineEdit, &QLineEdit::returnPressed, this, &MeetingRoomDialog::on_searchLineEdit_returnPressed);
+    // Return filters again, also while the meeting holds the key presses back.
+    ReturnKey::watch(ui->searchLineEdit, [this](Qt::KeyboardModifiers) { on_searchLineEdit_returnPressed(); });
     connect(ui->searchLineEdit, &QLineEdit::textChanged, this, &MeetingRoomDialog::on_searchLineEdit_textChanged);
     connect(ui->pushButtonCancelSearch, &QPushButton::clicked, this,
             &MeetingRoomDialog::on_pushButtonCancelSearch_clicked);
