@@ -26,7 +26,7 @@ MainUISettingUpgradeWizardDlg::MainUISettingUpgradeWizardDlg(QWidget* parent) : 
     auto* wizard = new QLabel(tr("安装向导"), frame);
     wizard->setObjectName(QStringLiteral("lblWizard"));
     wizard->setGeometry(52, 20, 100, 22);
-    auto* ask = new QLabel(tr("Kestrove会议正在运行，是否关闭应用立即安装？"), frame);
+    auto* ask = new QLabel(tr("%1正在运行，是否关闭应用立即安装？").arg(CGlobal::Instance().GetAppName()), frame);
     ask->setObjectName(QStringLiteral("lblAsk"));
     ask->setGeometry(36, 64, 344, 20);
     ask->setAlignment(Qt::AlignCenter);
