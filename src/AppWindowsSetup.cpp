@@ -28,11 +28,7 @@ const NorvaneAppManager* manager()
 void installAppWindows()
 {
     AppWindows::Lookups lookups;
-    // Asking makes no controller: windows ask while none exists yet.
-    lookups.meetingRoom = []() -> QWidget* {
-        MeetingController* controller = MeetingController::Existing();
-        return controller ? controller->GetActiveMeetingDialog() : nullptr;
-    };
+    lookups.meetingRoom = []() -> QWidget* { return MeetingController::Instance()->GetActiveMeetingDialog(); };
     lookups.mainWindow = [] { return manager() ? AppWindows::liveTopLevel(manager()->m_pMainUiDlg) : nullptr; };
     lookups.loginWindow = [] { return manager() ? AppWindows::liveTopLevel(manager()->m_pAppDlgBase) : nullptr; };
     lookups.currentWindow = []() -> QWidget* { return manager() ? manager()->m_pCurWidget : nullptr; };

@@ -12,21 +12,14 @@
 #include <QDebug>
 #include <QTimer>
 
-namespace {
-MeetingController* g_made = nullptr;
-}
-
 MeetingController* MeetingController::Instance()
 {
     static MeetingController* s_inst = new MeetingController;
     return s_inst;
 }
 
-MeetingController* MeetingController::Existing() { return g_made; }
-
 MeetingController::MeetingController()
 {
-    g_made = this;
     // Messages posted from the library's threads reach it on the main thread,
     // before the room: it subscribes first. The table's routes call its handlers.
     LibraryMessages::subscribe(this, &MeetingController::on_middleLayerPostMsg);

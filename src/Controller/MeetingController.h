@@ -39,8 +39,6 @@ class MeetingController : public QObject, public ZelAssistantCallback {
     Q_OBJECT
 public:
     static MeetingController* Instance();
-    // The controller once made, else null (asking makes none).
-    static MeetingController* Existing();
     ~MeetingController() override;
 
     MeetingRoomDialog* GetMeetingRoomDialogPtr() const { return m_pMeetingRoomDialog; }
