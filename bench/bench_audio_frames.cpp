@@ -43,7 +43,7 @@ double run(CAudioFrameManager& feed, const std::vector<std::vector<uint8_t>>& fr
         const std::vector<uint8_t>& f = frames[size_t(i) % frames.size()];
         frame.data = f.data();
         frame.length = uint32_t(f.size());
-        feed.OnCapturedAudioFrame(&frame);
+        feed.OnCapturedAudioFrame("", ZelCloudRTCVideoStreamTypeBig, &frame);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

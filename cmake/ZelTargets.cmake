@@ -13,10 +13,24 @@ if(ZEL_SANITIZE)
   target_compile_options(zel_build_settings INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   target_link_options(zel_build_settings INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang links its sanitizer runtime into programs only, statically; the
+    # shared layers, linked with no symbol left undefined, need it shared.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+      OUTPUT_VARIABLE ZEL_ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(ZEL_ASAN_RUNTIME_DIR ${ZEL_ASAN_RUNTIME} DIRECTORY)
+    target_link_options(zel_build_settings INTERFACE -shared-libsan -Wl,-rpath,${ZEL_ASAN_RUNTIME_DIR})
+  endif()
 endif()
 
-# lld links the two hundred test programs and the layers several times
-# faster than the default linker.
+# Clang's precompiled headers record the headers' times by default, which a
+# cached one (ccache) would then contradict.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(zel_build_settings INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
+# lld links the test programs and the layers several times faster than the
+# default linker.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld ZEL_HAVE_LLD)
 if(ZEL_HAVE_LLD)

@@ -106,6 +106,9 @@ inline void prepare(App app)
     // while the process ends.
     qputenv("ZELMEETING_SIM_FRAME_RATE", "0");
     qputenv("ZELMEETING_SIM_CAPTURE_RATE", "0");
+    // Nor network figures every two seconds: every settle() would wait for
+    // the round due.
+    qputenv("ZELMEETING_SIM_NET_REPORT_MS", "0");
     qunsetenv("ZELMEETING_SCENARIO");
     QStandardPaths::setTestModeEnabled(true);
     qputenv("ZELMEETING_USER_DATA_DIR", privateDir().toLocal8Bit());

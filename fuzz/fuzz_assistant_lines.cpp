@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::Input in(data, size);
-    MeetingController* controller = MeetingController::Instance();
+    MeetingController::Instance();   // it takes the summaries
     CGlobalSubtitleData::Reset();
     DlgV2Subtitle::CleanSubtitleList();
     for (int records = 0; !in.atEnd() && records < 64; ++records) {

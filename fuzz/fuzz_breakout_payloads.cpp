@@ -32,7 +32,9 @@ bool feedRunning(char kind, const QByteArray& text)
     case 'e': g_pPanel->OnEndDiscuss(qjson); return true;
     case 'h': {
         QString qstrGroup, qstrName, qstrApply;
-        if (g_pPanel->GetGroupInfoByJsParam(text.toStdString(), qstrGroup, qstrName, qstrApply))
+        // As the room: a request naming no group is dropped.
+        if (g_pPanel->GetGroupInfoByJsParam(text.toStdString(), qstrGroup, qstrName, qstrApply) &&
+            !qstrGroup.isEmpty())
             g_pPanel->AddGrpIDOfHelp(qstrGroup, qstrApply, QStringLiteral("u-fuzz"), QStringLiteral("u-local"));
         return true;
     }

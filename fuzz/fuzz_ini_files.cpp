@@ -4,7 +4,9 @@
 // by NUL bytes, in that order.
 #include "FuzzSupport.h"
 
+#include "AppStartup.h"
 #include "CGlobal.h"
+#include "Common/IniFileCheck.h"
 #include "Common/JsonText.h"
 #include "Common/utility.h"
 #include "QGlobalFunc.h"
@@ -56,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     for (const QString& file : files)
         writeFile(root + file, in.until('\0'));
+    // Damaged ones are said and kept as they were; the start goes on.
+    AppStartup::checkSettingsFiles(root);
 
     QMap<qint64, QPair<QString, QString>> accounts;
     const QString list = GetLocalAccountList(accounts);
@@ -79,5 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(globalGetLastPrivateAccount() == account);
     UpdateAcceptedPrivacy(true);
     FUZZ_CHECK(IsAcceptedPrivacy());
+    // What the program writes always reads whole.
+    FUZZ_CHECK(IniFileCheck::problemOf(root + files.at(0)).isEmpty());
+    FUZZ_CHECK(IniFileCheck::problemOf(root + files.at(2)).isEmpty());
     return 0;
 }

@@ -46,10 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(in.rest());
 
     const QString masked = LogMask::maskText(text);
-    // Text with neither pairs nor JSON strings is shown as it is.
+    // Text with neither pairs nor JSON strings is shown as it is, up to the cap.
+    static const QRegularExpression encodedEquals(QStringLiteral("%(25)*3D"), QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char(':'))
-        && !text.contains(QLatin1String("%3D"), Qt::CaseInsensitive))
-        FUZZ_CHECK(masked == text);
+        && !text.contains(QChar(0xFF1A)) && !encodedEquals.match(text).hasMatch())
+        FUZZ_CHECK(masked
+                   == (text.size() <= LogMask::kMaxText ? text
+                                                        : text.left(LogMask::kMaxText) + LogMask::cutNote(text.size())));
+    // The cap holds whatever the text.
+    FUZZ_CHECK(masked.size() <= 4 * LogMask::kMaxText + 64);
     LogMask::isSecretKey(key);
     LogMask::secret(text);
 
@@ -68,12 +73,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         key + QStringLiteral("=\"") + secret + QLatin1Char('"'),
         key + QStringLiteral(" = ") + secret,
         key + QStringLiteral("%3D") + secret,
+        key + QStringLiteral("%253D") + secret,
+        key + QChar(0xFF1A) + secret,
         QLatin1Char('\'') + key + QStringLiteral("':'") + secret + QLatin1Char('\''),
+        QStringLiteral("\\\"") + key + QStringLiteral("\\\":\\\"") + secret + QStringLiteral("\\\""),
+        // A stray quote before the pair, a blank and more after the value.
+        QStringLiteral("x\" ") + key + QStringLiteral("=\"") + secret,
+        key + QLatin1Char('=') + secret.left(2) + QStringLiteral(" ;'&") + secret.mid(2) + secret + QLatin1Char('\n'),
     };
     for (const QString& p : pairs) {
         const QString inText = text + QLatin1Char(' ') + p + QLatin1Char(' ') + text;
-        FUZZ_CHECK(!LogMask::maskText(inText).contains(secret));
+        if (inText.size() <= LogMask::kMaxText)
+            FUZZ_CHECK(!LogMask::maskText(inText).contains(secret));
     }
+    // The password of an address.
+    if (text.size() < LogMask::kMaxText / 2)
+        FUZZ_CHECK(!LogMask::maskText(text + QStringLiteral(" http://u:") + secret + QStringLiteral("@h/ ") + text)
+                        .contains(secret));
     // "code: 404" is a result, other keys before a colon are secrets.
     if (normalized(key) != QLatin1String("code")) {
         const QString colon = text + QLatin1Char(' ') + key + QStringLiteral(": ") + secret + QLatin1Char(' ') + text;

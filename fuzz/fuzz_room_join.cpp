@@ -3,6 +3,7 @@
 // the ids the controller compares it with.
 #include "FuzzSupport.h"
 
+#include "Common/OutsideText.h"
 #include "MeetingRoom/Room/RoomJoinRecord.h"
 #include "ZelMeetingTypes.h"
 
@@ -62,9 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(info.hasLocalRole == !record.customers.empty());
     if (info.hasLocalRole)
         FUZZ_CHECK(info.localRole == record.customers.front().role);
-    for (int i = 0; i < info.attendees.size(); ++i)
-        FUZZ_CHECK(info.attendees[i] == QString::fromStdString(record.customers[size_t(i)].nick_name)
+    // Names as the service allows them: at most that many bytes, cut at a character.
+    for (int i = 0; i < info.attendees.size(); ++i) {
+        const std::string& name = record.customers[size_t(i)].nick_name;
+        FUZZ_CHECK(info.attendees[i] == QString::fromStdString(OutsideText::cutUtf8(name, OutsideText::kMaxNameBytes))
                    && wellFormed(info.attendees[i]));
+    }
 
     // A record without an id is never taken for another or a closed meeting.
     const bool other = RoomJoinRecord::isOtherMeeting(record, joined);

@@ -13,6 +13,7 @@
 #include <json/value.h>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
 
@@ -121,7 +122,11 @@ bool plainJson(const std::string& text)
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value v;
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &v, &errors);
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &v, &errors);
+    } catch (const std::exception&) {
+        return false;   // beyond jsoncpp's depth limit
+    }
 }
 
 // The room logs the group answers: the values of secret members never show.

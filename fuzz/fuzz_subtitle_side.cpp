@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QListWidget>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -126,8 +127,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             int sum = 0;
             for (const QImage& piece : r.pieces)
                 sum += piece.height();
-            FUZZ_CHECK(sum == r.iTotalHeight);
+            // Without width no picture, but the history's height all the same.
+            FUZZ_CHECK(request.iWidth > 0 ? sum == r.iTotalHeight : r.iTotalHeight >= 16);
             FUZZ_CHECK(request.iWidth > 0 ? !r.pieces.isEmpty() : r.pieces.isEmpty());
+            // The band of a view (placed by the line's own texts): one
+            // picture within the history.
+            request.iBandTop = item.qstrMsgCh.size() * 40;
+            request.iBandHeight = 1 + std::min(item.qstrMsgEn.size(), 255) * 8;
+            request.bFollowEnd = item.qstrName.size() % 2 == 1;
+            const SubtitleHistoryRendering band = SubtitleHistoryPainter(request, ids, items).render();
+            FUZZ_CHECK(band.iTotalHeight >= 16);
+            FUZZ_CHECK(request.iWidth > 0 ? band.pieces.size() == 1 : band.pieces.isEmpty());
+            for (const QImage& piece : band.pieces)
+                FUZZ_CHECK(band.iBandTop >= 0 && band.iBandTop + piece.height() <= std::max(band.iTotalHeight, 1));
             break;
         }
         }

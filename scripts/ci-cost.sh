@@ -3,11 +3,13 @@
 # from scratch in a folder of its own (no compiler cache), runs every test,
 # and prints the CPU seconds of the build and of the test run, the ten
 # heaviest build steps and the ten longest tests.
-#   scripts/ci-cost.sh [JOBS]     JOBS defaults to the number of cores
+#   scripts/ci-cost.sh [JOBS]     JOBS defaults to the number of cores; the
+#                                 tests run twice as many at once, as in test.sh
 # The folder: $ZEL_COST_DIR, else build/ci-cost.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+PACKAGES+=("${TEST_PACKAGES[@]}")
 ensure_packages
 JOBS="${1:-$(jobs)}"
 DIR="${ZEL_COST_DIR:-$ROOT/build/ci-cost}"
@@ -18,21 +20,22 @@ export ZEL_STEP_LOG="$DIR/steps.tsv"
 : >"$ZEL_STEP_LOG"
 
 # CPU seconds (user + system) of a command and all it started.
+#   cpu_of LABEL JOBS command...
 cpu_of() {
-  local label="$1"; shift
+  local label="$1" j="$2"; shift 2
   /usr/bin/time -o "$DIR/$label.time" -f "%U %S %e" "$@" && true
   local status=$?
-  awk -v l="$label" -v j="$JOBS" '{ printf "%-9s %7.0f CPU s (%.0f user, %.0f system), %.0f s wall with %s jobs\n", l, $1 + $2, $1, $2, $3, j }' \
+  awk -v l="$label" -v j="$j" '{ printf "%-9s %7.0f CPU s (%.0f user, %.0f system), %.0f s wall with %s jobs\n", l, $1 + $2, $1, $2, $3, j }' \
     <(tail -n 1 "$DIR/$label.time") >>"$DIR/summary.txt"
   return $status
 }
 
 : >"$DIR/summary.txt"
 launcher="$ROOT/scripts/step-cpu.sh"
-cpu_of configure cmake -S "$ROOT" -B "$DIR/build" -G Ninja "${TEST_CMAKE_ARGS[@]}" \
+cpu_of configure 1 cmake -S "$ROOT" -B "$DIR/build" -G Ninja "${TEST_CMAKE_ARGS[@]}" \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" >"$DIR/configure.log"
-cpu_of build cmake --build "$DIR/build" -j "$JOBS" >"$DIR/build.log"
-(cd "$DIR/build" && cpu_of tests ctest -j "$JOBS" --output-on-failure >"$DIR/tests.log") || true
+cpu_of build "$JOBS" cmake --build "$DIR/build" -j "$JOBS" >"$DIR/build.log"
+(cd "$DIR/build" && cpu_of tests "$((2 * JOBS))" ctest -j "$((2 * JOBS))" --output-on-failure >"$DIR/tests.log") || true
 
 echo "== CPU seconds (log: $DIR) =="
 cat "$DIR/summary.txt"

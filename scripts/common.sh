@@ -9,7 +9,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qtbase5-private-dev libqt5svg5-dev
   libjsoncpp-dev libqrencode-dev
   fonts-noto-cjk qttranslations5-l10n zip unzip xvfb xauth time lld
-  libxcb1-dev icewm xcompmgr picom
+  libxcb1-dev icewm xcompmgr picom x11-utils
 )
 
 ensure_packages() {
@@ -30,6 +30,9 @@ ensure_packages() {
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
+# Tests mostly wait (timers of the program and the stand-in): twice as many
+# run at once as there are cores.
+test_jobs() { echo $(( 2 * $(jobs) )); }
 
 # configure_only DIR [extra cmake args...]
 configure_only() {
@@ -57,10 +60,20 @@ configure_build_target() {
 }
 
 # The test configuration: ASan/UBSan, tests and fuzz replays, and the
-# benchmarks compiled (not run) so they cannot rot unseen.
+# benchmarks compiled (not run) so they cannot rot unseen. Built with clang,
+# which compiles it in less than half the time GCC takes (the release build,
+# scripts/run.sh, stays with GCC).
 # configure_tests DIR [extra cmake args...]
-TEST_CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_BUILD_BENCH=ON)
+TEST_PACKAGES=(clang-14 libclang-rt-14-dev)
+TEST_CXX=clang++-14
+TEST_CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_BUILD_BENCH=ON "-DCMAKE_CXX_COMPILER=$TEST_CXX")
 configure_tests() {
   local dir="$1"; shift
+  # A folder configured with another compiler starts afresh: CMake itself
+  # would drop the cache, and with it the settings given here.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*/$TEST_CXX\$" "$dir/CMakeCache.txt"; then
+    echo "$dir was configured with another compiler: building it anew with $TEST_CXX"
+    rm -rf "$dir"
+  fi
   configure_only "$dir" "${TEST_CMAKE_ARGS[@]}" "$@"
 }

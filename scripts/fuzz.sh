@@ -9,7 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 DEFAULT_SECONDS=60
-PACKAGES+=(clang-14 libclang-rt-14-dev llvm-14)
+PACKAGES+=("${TEST_PACKAGES[@]}" llvm-14)
 ensure_packages
 
 BUILD="$ROOT/build/fuzz"

@@ -4,6 +4,7 @@
 #include "AppInterfaceSetup.h"
 #include "AppWindowsSetup.h"
 #include "Common/GenerateResources.h"
+#include "Common/IniFileCheck.h"
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
 #include "Common/StaleInstances.h"
@@ -28,6 +29,9 @@
 #include "ZELScreenMod2.h"
 #include "ZelMeetingDLL.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QMetaType>
@@ -137,8 +141,18 @@ constexpr int kMessagePathWidth = 320;
 bool checkUserDataFolder(const QString& root)
 {
     const UserDataFolder::Problem problem = UserDataFolder::check(root);
-    if (problem.isNull())
+    if (problem.isNull()) {
+        // Logs and saved accounts are read by nobody else.
+        const UserDataFolder::Privacy privacy = UserDataFolder::keepPrivate(root);
+        if (!privacy.refusedBecause.isEmpty())
+            tellUser(QStringLiteral("the user-data folder %1 is left as it is (%2): other users may be able to read "
+                                    "its logs and saved accounts. Set ZELMEETING_USER_DATA_DIR to a folder of "
+                                    "your own.")
+                         .arg(root, privacy.refusedBecause));
+        else if (privacy.narrowed > 0)
+            qInfo() << "[APP]user data closed to other users, entries:" << privacy.narrowed;
         return true;
+    }
     const QString why = problem.folder == root ? problem.reason : problem.folder + QStringLiteral(": ") + problem.reason;
     tellUser(QStringLiteral("the user-data folder %1 cannot be written (%2); this run saves no settings, "
                             "accounts or logs. Set ZELMEETING_USER_DATA_DIR to a folder that can be written.")
@@ -152,6 +166,41 @@ bool checkUserDataFolder(const QString& root)
     box->showCancel(false);
     box->show();
     return false;
+}
+
+QStringList checkSettingsFiles(const QString& root)
+{
+    QStringList reported;
+    const QDir folder(root + QStringLiteral("/user_data"));
+    const QFileInfoList entries = folder.entryInfoList({QStringLiteral("*.ini")},
+                                                       QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString path = entry.filePath();
+        const QString why = IniFileCheck::problemOf(path);
+        if (why.isEmpty())
+            continue;
+        reported << path;
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (QDir().rmdir(path)) {
+                tellUser(QStringLiteral("the settings file %1 was an empty folder; it was removed, so that the "
+                                        "settings can be saved there again.")
+                             .arg(path));
+            } else {
+                tellUser(QStringLiteral("the settings file %1 is a folder, not a file: what would be saved there "
+                                        "(the privacy consent among it) is lost at every start. Move the folder away.")
+                             .arg(path));
+            }
+            continue;
+        }
+        const QString kept = path + QStringLiteral(".damaged");
+        QFile::remove(kept);
+        const bool copied = QFile::copy(path, kept);
+        tellUser(QStringLiteral("the settings file %1 is damaged (%2); what can be read of it is used%3.")
+                     .arg(path, why,
+                          copied ? QStringLiteral(", and the file as it was is kept as %1").arg(kept)
+                                 : QStringLiteral(", the rest is lost when it is next saved")));
+    }
+    return reported;
 }
 
 void stopBySignal(int signalNumber)
@@ -202,6 +251,31 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
     IPCThread* channel = hub.m_pIPCThread;
     const QString schemeUrl = SchemeUrl::fromArguments(QCoreApplication::arguments());
     if (!channel->isServerRun()) {
+        becomeFirstInstance(hub, schemeUrl);
+        return false;
+    }
+    // The port is known to every local user: whoever holds it would receive
+    // this start's link, password included. Only a holder of the own user is
+    // told anything; otherwise this start runs on its own, and says so.
+    uint holder = 0;
+    IPCThread::PortHolder who = channel->portHolder(&holder);
+    if (who == IPCThread::PortHolder::Unknown) {
+        // No holder listed: it may just have gone.
+        if (!channel->isServerRun()) {
+            becomeFirstInstance(hub, schemeUrl);
+            return false;
+        }
+        who = channel->portHolder(&holder);
+    }
+    if (who != IPCThread::PortHolder::OwnUser) {
+        const QString by = who == IPCThread::PortHolder::OtherUser
+                               ? QStringLiteral("another user (uid %1)").arg(holder)
+                               : QStringLiteral("a process whose user cannot be told");
+        AppStartup::tellUser(QStringLiteral("the port %1 on 127.0.0.1, which keeps the client to one instance, is held "
+                                            "by %2; nothing is handed to it. This start runs on its own.")
+                                 .arg(channel->port())
+                                 .arg(by));
+        channel->RunOnOwn();
         becomeFirstInstance(hub, schemeUrl);
         return false;
     }
@@ -285,6 +359,9 @@ int runApplication(int argc, char* argv[])
     globalLogSystemInformation();
     globalDisplayGraphicsInfo();
     globalStartCatchCrash();
+    // The upload check prunes the crash files only in a start of the client's
+    // own: every start does it once, after the last crash was handed over.
+    QMyGlobalApplication::DelCrashFile();
     CZelSignalHelper::GetInstance();
 
     setUpInterface();
@@ -312,6 +389,7 @@ int runApplication(int argc, char* argv[])
         return 0;
     }
     AppStartup::checkUserDataFolder(g.GetUserDataPath());
+    AppStartup::checkSettingsFiles(g.GetUserDataPath());
     AppStartup::applyChatData(startType, argc, argv);
     if (!AppStartup::ensurePrivacyConsent(startType))
         return 0;

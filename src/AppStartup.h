@@ -30,9 +30,18 @@ bool ensurePrivacyConsent(int startType);
 constexpr char kAcceptPrivacyVariable[] = "ZELMEETING_ACCEPT_PRIVACY";
 // Tells the user (standard error, log, a message box that does not block)
 // when the user-data folder or its log and settings folders cannot be
-// written; false then. Start-up goes on either way.
+// written; false then. Start-up goes on either way. A writable folder is made
+// the user's alone (UserDataFolder::keepPrivate); one that is shared is said
+// on standard error and in the log.
 bool checkUserDataFolder(const QString& root);
-// A stop by SIGINT or SIGTERM: the program ends as its own exit does, after
+// Says on standard error and in the log which of the program's settings files
+// ("*.ini" in the "user_data" folder) cannot be read whole, and why. Qt reads
+// what it can of a damaged file: that much is used, and the file as it was is
+// kept beside it as "<name>.damaged" before anything writes it anew. An empty
+// folder in place of a file is removed, another one only reported. The files
+// reported.
+QStringList checkSettingsFiles(const QString& root);
+// A stop by SIGINT, SIGTERM or SIGHUP: the program ends as its own exit does, after
 // leaving the meeting when one is open.
 void stopBySignal(int signalNumber);
 

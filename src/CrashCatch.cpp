@@ -77,6 +77,7 @@ void globalWriteMyCrashFile(QString qstrCrashInfo)
     QFile file(qstrCrashName);
     if (!file.open(QIODevice::WriteOnly))
         return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // among the logs, the user's alone
     const QByteArray data = qstrCrashInfo.toLocal8Bit();
     if (file.write(data) != data.size() || !file.flush())
         qWarning().noquote() << "[APP]globalWriteMyCrashFile incomplete:" << file.errorString();

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
@@ -27,6 +28,10 @@ namespace {
 
 // Nothing the channel sends comes near this; larger datagrams are dropped.
 constexpr qint64 kMaxDatagram = 16 * 1024;
+// Dropped datagrams after the first are said at most this often.
+constexpr int kDropReportMs = 1000;
+// Datagrams handled in one turn of the event loop.
+constexpr int kDatagramsPerTurn = 32;
 
 QString textUpToNul(const QByteArray& bytes)
 {
@@ -62,10 +67,14 @@ bool peekSenderPort(qintptr fd, quint16* port)
 IPCThread::IPCThread(QObject* parent)
     : QObject(parent)
     , m_udpPort(IpcEndpoints::udpPort(CGlobal::Instance().IsZelChatMeeting()))
+    , m_dropReport(new QTimer(this))
     , m_udpSocket(new QUdpSocket(this))
     , m_udpSendSocket(new QUdpSocket(this))
 {
     qInfo() << "m_udpPort:" << m_udpPort;
+    m_dropReport->setSingleShot(true);
+    m_dropReport->setInterval(kDropReportMs);
+    connect(m_dropReport, &QTimer::timeout, this, &IPCThread::reportDropped);
 }
 
 bool IPCThread::isServerRun()
@@ -94,10 +103,21 @@ bool IPCThread::acceptSender(quint16 senderPort) const
 
 void IPCThread::onReadyRead()
 {
+    // Senders found to be of another user in this turn: a flood from one
+    // socket costs one look at the kernel's tables a turn, not one a datagram.
+    QSet<quint16> foreign;
+    int taken = 0;
     while (m_udpSocket->hasPendingDatagrams()) {
+        // A turn takes so many; the socket reports the rest again after the
+        // events that waited meanwhile, so that a flood cannot hold the main
+        // thread. (Reading them from a call of its own would stop its reports.)
+        if (++taken > kDatagramsPerTurn)
+            return;
         quint16 peekedPort = 0;
         const bool known = peekSenderPort(m_udpSocket->socketDescriptor(), &peekedPort);
-        const bool allowed = known && acceptSender(peekedPort);
+        const bool allowed = known && !foreign.contains(peekedPort) && acceptSender(peekedPort);
+        if (known && !allowed)
+            foreign.insert(peekedPort);
 
         const qint64 size = m_udpSocket->pendingDatagramSize();
         QByteArray datagram(int(qBound<qint64>(1, size, kMaxDatagram + 1)), '\0');
@@ -115,22 +135,41 @@ void IPCThread::onReadyRead()
 
 void IPCThread::HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort)
 {
+    // The sender first: what another user sends is neither read nor shown.
+    if (!fromOwnUser) {
+        countDropped("sender is not of this user", fromPort, size);
+        return;
+    }
+    if (size > kMaxDatagram) {
+        countDropped("too large", fromPort, size);
+        return;
+    }
     const QString text = textUpToNul(datagram);
     const QString shown = SchemeUrl::maskForLog(text);
     std::fprintf(stdout, "%s\n", shown.toLocal8Bit().constData());
     std::fflush(stdout);
-
-    if (!fromOwnUser) {
-        qWarning() << "[APP]datagram dropped: sender is not of this user, port:" << fromPort;
-        return;
-    }
-    if (size > kMaxDatagram) {
-        qWarning() << "[APP]datagram dropped: too large," << size << "bytes";
-        return;
-    }
     // Each datagram is one request; none is skipped.
     if (!text.isEmpty())
         ParseMsg(text);
+}
+
+void IPCThread::countDropped(const char* why, quint16 fromPort, qint64 size)
+{
+    if (m_dropReport->isActive()) {
+        ++m_iDroppedUnsaid;
+        return;
+    }
+    qWarning().noquote() << "[APP]datagram dropped:" << why << ", port:" << fromPort << ", size:" << size;
+    m_dropReport->start();
+}
+
+void IPCThread::reportDropped()
+{
+    if (m_iDroppedUnsaid == 0)
+        return;
+    qWarning().noquote() << "[APP]datagrams dropped since:" << m_iDroppedUnsaid;
+    m_iDroppedUnsaid = 0;
+    m_dropReport->start();
 }
 
 void IPCThread::ParseMsg(const QString& msg)
@@ -249,15 +288,37 @@ void IPCThread::SendRaise()
     qInfo() << "i64Ret:" << ret;
 }
 
+IPCThread::PortHolder IPCThread::portHolder(uint* uid) const
+{
+    const std::optional<uint> owner = UdpPeerOwner::ownerOfLocalPort(m_udpPort);
+    if (uid)
+        *uid = owner.value_or(uint(-1));
+    if (!owner)
+        return PortHolder::Unknown;
+    return *owner == UdpPeerOwner::ownUid() ? PortHolder::OwnUser : PortHolder::OtherUser;
+}
+
+void IPCThread::RunOnOwn()
+{
+    m_bOnOwn = true;
+}
+
 qint64 IPCThread::SendData(const QByteArray& data)
 {
     qInfo() << "this:" << this;
-    if (m_bBindPort) {
+    if (m_bBindPort || m_bOnOwn) {
         // The first instance delivers its own requests to itself.
         const QString text = textUpToNul(data);
         qInfo().noquote() << "strData:" << SchemeUrl::maskForLog(text);
         QTimer::singleShot(5, this, [this, text] { ParseMsg(text); });
         return data.size();
+    }
+    // A request may carry a room's password: it goes to no other user.
+    uint holder = 0;
+    if (portHolder(&holder) != PortHolder::OwnUser) {
+        qWarning().noquote() << "[APP]nothing sent: port" << m_udpPort << "is not held by this user, holder uid:"
+                             << (holder == uint(-1) ? QStringLiteral("unknown") : QString::number(holder));
+        return -1;
     }
     qint64 ret = -1;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -272,7 +333,9 @@ qint64 IPCThread::SendData(const QByteArray& data)
 
 bool IPCThread::WaitSent(int maxMs)
 {
-    const auto done = [this] { return m_iPendingSends == 0 && UdpPeerOwner::receiveQueueEmpty(m_udpPort); };
+    const auto done = [this] {
+        return m_iPendingSends == 0 && (m_bOnOwn || UdpPeerOwner::receiveQueueEmpty(m_udpPort));
+    };
     if (done())
         return true;
     QElapsedTimer clock;

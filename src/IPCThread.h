@@ -6,12 +6,15 @@
 // kept by the hub.
 //
 // A datagram is acted on only when it comes from a socket of the own user
-// and is the raise text or a well-formed scheme URL (see SchemeUrl).
+// and is the raise text or a well-formed scheme URL (see SchemeUrl); one of
+// another user is dropped unread and unshown. Likewise a request goes out
+// only to a port the own user holds: a link carries the room's password.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+class QTimer;
 class QUdpSocket;
 
 class IPCThread : public QObject {
@@ -25,8 +28,9 @@ public:
     // From now on arriving datagrams are handled.
     bool CreateServer();
 
-    // One datagram as read (size as the socket announced it): shown masked,
-    // then routed when it came from the own user and is not too large.
+    // One datagram as read (size as the socket announced it): when it came
+    // from the own user and is not too large, shown masked and routed; else
+    // dropped, said once a second at most.
     void HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort);
     // Routes one text: raise, invitation or partner-platform scheme.
     void ParseMsg(const QString& msg);
@@ -38,9 +42,19 @@ public:
     void SendSchemeStartApp(const QString& url);
     // Sends the raise request at once.
     void SendRaise();
-    // One message: parsed here 5 ms later when this process owns the port,
-    // else one datagram (three attempts). Bytes written, or -1.
+    // One message: parsed here 5 ms later when this process owns the port
+    // or runs on its own, else one datagram (three attempts) to the port's
+    // holder when that is the own user. Bytes written, or -1.
     qint64 SendData(const QByteArray& data);
+
+    // Who holds the port another process bound.
+    enum class PortHolder { OwnUser, OtherUser, Unknown };
+    PortHolder portHolder(uint* uid = nullptr) const;
+    // The port is held by a process this channel must not talk to: this
+    // process goes on as the first instance without receiving, and its own
+    // requests are parsed here as if it owned the port.
+    void RunOnOwn();
+    bool runsOnOwn() const { return m_bOnOwn; }
 
     // A later instance, before it ends: runs the events until the deferred
     // sends have gone out and the first instance has taken every datagram
@@ -58,14 +72,22 @@ signals:
                        QString qstrThirdUserName, QString qstrRoomID, QString qstrPwd);
 
 public slots:
+    // Takes the waiting datagrams, a few a turn of the event loop.
     void onReadyRead();
 
 private:
     void scheduleSchemeSend(const QString& url);
     bool acceptSender(quint16 senderPort) const;
+    void countDropped(const char* why, quint16 fromPort, qint64 size);
+    void reportDropped();
 
     quint16 m_udpPort = 0;
     bool m_bBindPort = false;
+    bool m_bOnOwn = false;
+    // Dropped datagrams since the last line about them: a flood costs one
+    // line a second, not one per datagram.
+    int m_iDroppedUnsaid = 0;
+    QTimer* m_dropReport = nullptr;
     bool m_bServerCreated = false;
     int m_iPendingSends = 0;
     QUdpSocket* m_udpSocket = nullptr;

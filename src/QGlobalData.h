@@ -146,6 +146,8 @@ public:
     // Searches by nick name or pinyin, ignoring case; an empty text ends the
     // search. Worker thread, on the two search signals.
     void SearchAttendeeListByText(const QString& qstrText);
+    // Whether an attendee's name or its pinyin holds the search text (any case).
+    static bool AttendeeMatchesSearch(const CVideoCtrl* pVideoCtrl, const QString& qstrText);
     void SearchAttendeeMicOnListByText(const QString& qstrText);
     // The order, the searches and their flags as one consistent copy, taken
     // under the lock: the worker replaces the vectors while the attendee

@@ -252,6 +252,21 @@ void QGlobalData::onHeadImgReplyFinished(QNetworkReply* pReply)
 
 // ---- Meeting end ----
 
+namespace {
+void resetMeetingSettings(CGlobal& settings)
+{
+    // What one meeting's messages set holds for that meeting only.
+    settings.m_iMeetingJoinMute = 0;
+    settings.m_bShareWatermark = false;
+    settings.m_bForbidScreenShot = false;
+    settings.m_iDiscussRemainSeconds = -1;
+    settings.m_iDiscussRemainSeconds2 = -1;
+    settings.m_iGroupMeetingSeconds = 0;
+    settings.SetDiscussNotRunning(true);
+    settings.m_bEndCountDownStarted = false;
+}
+} // namespace
+
 void QGlobalData::ResetGlobalData()
 {
     // The tiles leave first, by the road every tile leaves by: their render
@@ -296,10 +311,20 @@ void QGlobalData::ResetGlobalData()
     m_iEditorName = 1;
     m_bMeetingLock = false;
 
-    CGlobal::Instance().SetOtherShareScreen(false);
-    CGlobal::Instance().SetOtherShareBoard(false);
-    ShareManager::GetInstance()->SetShareTypeAndIndex(0, 0);
-    ShareManager::GetInstance()->SetShareStatus(0);
+    m_bClickAnnonate = false;
+    m_bClickAnnonate1 = false;
+
+    CGlobal& settings = CGlobal::Instance();
+    settings.SetOtherShareScreen(false);
+    settings.SetOtherShareBoard(false);
+    ShareManager* share = ShareManager::GetInstance();
+    share->SetShareTypeAndIndex(0, 0);
+    share->SetShareStatus(0);
+    // Nobody shares in the next meeting until it says so.
+    share->SetOtherShare(false, false);
+    share->SetPrepareShareStatus(0);
+    share->m_bShareWgtShown = false;
+    resetMeetingSettings(settings);
 
     QtVideoHelper::s_mapPlay.clear();
     QtVideoHelper::s_mapNotHandleMute.clear();

@@ -335,6 +335,11 @@ void searchTiles(const char* what, const std::vector<CVideoCtrl*>& source,
 
 } // namespace
 
+bool QGlobalData::AttendeeMatchesSearch(const CVideoCtrl* pVideoCtrl, const QString& qstrText)
+{
+    return pVideoCtrl && tileMatches(pVideoCtrl, qstrText.toUpper());
+}
+
 void QGlobalData::SearchAttendeeListByText(const QString& qstrText)
 {
     QMutexLocker lock(&m_mutexData);

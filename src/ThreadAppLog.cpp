@@ -1,6 +1,7 @@
 #include "ThreadAppLog.h"
 
 #include "CGlobal.h"
+#include "Common/LogMask.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -33,7 +34,26 @@ const char kBanner[] = "--------------------------------------------------------
 struct LogNode {
     std::atomic<LogNode*> next{nullptr};
     QString line;
+    // Where the message starts in the line (-1: nothing left to mask), and
+    // its length before it was cut to the masker's cap.
+    int messageAt = -1;
+    qsizetype wholeLength = 0;
 };
+
+// The line as it goes to the file: the message masked (on the writer's
+// thread, so that logging stays cheap) and a cut message marked as such.
+QString finishedLine(LogNode& node)
+{
+    if (node.messageAt < 0)
+        return std::move(node.line);
+    const int end = node.line.endsWith(QLatin1String("\r\n")) ? node.line.size() - 2 : node.line.size();
+    QString line = node.line.left(node.messageAt);
+    line += LogMask::maskText(node.line.mid(node.messageAt, end - node.messageAt));
+    if (node.wholeLength > LogMask::kMaxText)
+        line += LogMask::cutNote(node.wholeLength);
+    line += QStringView(node.line).mid(end);
+    return line;
+}
 
 struct LogQueue {
     LogQueue()
@@ -50,6 +70,10 @@ struct LogQueue {
     std::atomic<qint64> chars{0};
     std::atomic<qint64> dropped{0};
     std::atomic<bool> wakePosted{false};
+    // Lines the file did not take (no folder, no file, a full disk) since it
+    // last did, and whether standard error has been told; writeMutex holders only.
+    qint64 lost = 0;
+    bool lossSaid = false;
 
     // Held while lines are taken and written, so they land in the file in
     // the order they were handed over, whichever thread writes them.
@@ -83,7 +107,7 @@ QStringList takePending(LogQueue& q, qint64* dropped)
             continue;
         }
         taken += next->line.size();
-        lines.append(std::move(next->line));
+        lines.append(finishedLine(*next));
         delete node;
         node = next;
     }
@@ -193,8 +217,9 @@ void appendTimeOfDay(QString& line)
     line += QLatin1String(tail, 4);
 }
 
-void passOn(QtMsgType type, const QMessageLogContext& context, const QString& msg)
+void passOn(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    const QString msg = LogMask::maskText(message);
     const QtMessageHandler previous = s_previousHandler.load();
     if (previous && previous != &ThreadAppLog::myMessageOutput) {
         previous(type, context, msg);
@@ -205,30 +230,63 @@ void passOn(QtMsgType type, const QMessageLogContext& context, const QString& ms
     std::fflush(stderr);
 }
 
-void writeLines(const QStringList& lines, qint64 dropped)
+// Lines that could not be written are counted, said once on standard error
+// and noted in the file once it takes lines again.
+void countLost(LogQueue& q, qint64 lines, const QString& path, const QString& why)
 {
+    q.lost += lines;
+    if (q.lossSaid)
+        return;
+    q.lossSaid = true;
+    std::fprintf(stderr, "QZelMeeting: the log file %s cannot be written (%s); log lines are lost until it can.\n",
+                 QFile::encodeName(path).constData(), why.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void writeLines(LogQueue& q, const QStringList& lines, qint64 dropped)
+{
+    const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, "default");
     QString text;
     qint64 total = 0;
     for (const QString& line : lines)
         total += line.size();
-    text.reserve(int(std::min<qint64>(total + 128, INT_MAX / 2)));
+    text.reserve(int(std::min<qint64>(total + 256, INT_MAX / 2)));
+    if (q.lost > 0)
+        text += ThreadAppLog::FormatLine(
+            QtWarningMsg, context, QStringLiteral("[APP]log lines lost: %1, the log file could not be written").arg(q.lost));
     for (const QString& line : lines)
         text += line;
-    if (dropped > 0) {
-        const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, "default");
+    if (dropped > 0)
         text += ThreadAppLog::FormatLine(QtWarningMsg, context, QStringLiteral("[APP]log lines dropped: %1").arg(dropped));
-    }
 
     // The file is picked by the day of writing and not kept open, so a new
     // day needs nothing special and the folder can be zipped meanwhile.
     const QString folder = ThreadAppLog::LogFolder();
-    if (!QDir().mkpath(folder))
+    const QString path = folder + QLatin1Char('/') + ThreadAppLog::LogFileName(QDate::currentDate());
+    if (!QDir().mkpath(folder)) {
+        countLost(q, lines.size(), path, QStringLiteral("its folder cannot be made"));
         return;
-    QFile file(folder + QLatin1Char('/') + ThreadAppLog::LogFileName(QDate::currentDate()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    }
+    QFile file(path);
+    const bool fresh = !file.exists();
+    // Unbuffered: what the disk refused is known at once, not lost in close().
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        countLost(q, lines.size(), path, file.errorString());
         return;
-    file.write(text.toLocal8Bit());
-    file.close();
+    }
+    if (fresh) // the log is the user's alone (it may hold what no one else should read)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const qint64 before = file.size();
+    const QByteArray bytes = text.toLocal8Bit();
+    if (file.write(bytes) == bytes.size()) {
+        q.lost = 0;
+        q.lossSaid = false;
+        return;
+    }
+    // A full disk took part of it: cut the file back, so that no line is torn.
+    const QString why = file.errorString();
+    file.resize(before);
+    countLost(q, lines.size(), path, why);
 }
 
 } // namespace
@@ -315,7 +373,14 @@ void ThreadAppLog::myMessageOutput(QtMsgType type, const QMessageLogContext& con
         passOn(type, context, msg);
         return;
     }
-    GetInstance()->enqueue(FormatLine(type, context, msg));
+    // Every message passes the masker, Qt's own included; only so much of it
+    // is taken as the masker looks at.
+    const QString shown = msg.size() > LogMask::kMaxText ? msg.left(LogMask::kMaxText) : msg;
+    int messageAt = -1;
+    QString line = formatLine(type, context, shown, &messageAt);
+    if (messageAt < 0) // Qt put the line together: masked here
+        line = formatLine(type, context, LogMask::maskText(msg), nullptr);
+    GetInstance()->enqueue(std::move(line), messageAt, msg.size());
     // Qt aborts right after a fatal message: write it now or it is lost
     // together with the reason of the abort.
     if (type == QtFatalMsg)
@@ -324,10 +389,17 @@ void ThreadAppLog::myMessageOutput(QtMsgType type, const QMessageLogContext& con
 
 QString ThreadAppLog::FormatLine(QtMsgType type, const QMessageLogContext& context, const QString& msg)
 {
+    return formatLine(type, context, msg, nullptr);
+}
+
+QString ThreadAppLog::formatLine(QtMsgType type, const QMessageLogContext& context, const QString& msg, int* messageAt)
+{
     const QString* name = functionName(context.function);
     if (!name) {
         QString line = qFormatLogMessage(type, context, msg);
         line += QLatin1String("\r\n");
+        if (messageAt)
+            *messageAt = -1;
         return line;
     }
     QString line;
@@ -339,12 +411,14 @@ QString ThreadAppLog::FormatLine(QtMsgType type, const QMessageLogContext& conte
     line += QLatin1Char(':');
     line += QString::number(context.line);
     line += QLatin1String("]  ");
+    if (messageAt)
+        *messageAt = line.size();
     line += msg;
     line += QLatin1String("\r\n");
     return line;
 }
 
-void ThreadAppLog::enqueue(QString&& line)
+void ThreadAppLog::enqueue(QString&& line, int messageAt, qsizetype wholeLength)
 {
     LogQueue& q = logQueue();
     const qint64 size = line.size();
@@ -355,6 +429,8 @@ void ThreadAppLog::enqueue(QString&& line)
     }
     auto* node = new LogNode;
     node->line = std::move(line);
+    node->messageAt = messageAt;
+    node->wholeLength = wholeLength;
     LogNode* const before = q.last.exchange(node);
     before->next.store(node, std::memory_order_release);
     if (q.wakePosted.load() || q.wakePosted.exchange(true))
@@ -373,8 +449,15 @@ void ThreadAppLog::onWake()
 
 void ThreadAppLog::onWriteLog(const QString& line)
 {
-    QString copy = line;
-    enqueue(std::move(copy));
+    // A whole line: its message follows the "]  " after the function.
+    const int at = line.indexOf(QLatin1String("]  "));
+    const int messageAt = at < 0 ? 0 : at + 3;
+    const QLatin1String lineEnd("\r\n");
+    const int messageLength = line.size() - messageAt - (line.endsWith(lineEnd) ? 2 : 0);
+    QString copy = line.left(messageAt + std::min(messageLength, LogMask::kMaxText));
+    if (line.endsWith(lineEnd))
+        copy += lineEnd;
+    enqueue(std::move(copy), messageAt, messageLength);
     writePending();
 }
 
@@ -393,7 +476,7 @@ void ThreadAppLog::Flush()
         return;
     const bool wasWriting = t_writing;
     t_writing = true;
-    writeLines(lines, dropped);
+    writeLines(q, lines, dropped);
     t_writing = wasWriting;
 }
 

@@ -37,6 +37,8 @@ public:
     // are not lost.
     static void UninstallLogHandle();
 
+    // Formats the line on the calling thread; the writer masks its message
+    // (LogMask: secrets, and at most LogMask::kMaxText characters of it).
     static void myMessageOutput(QtMsgType type, const QMessageLogContext& context, const QString& msg);
     // The line for a message, CR LF included: exactly what Qt's formatter
     // makes of the installed pattern, at the current time of day.
@@ -74,7 +76,10 @@ private:
     ~ThreadAppLog() override;
 
     void onWriteLog(const QString& line);
-    void enqueue(QString&& line);
+    // messageAt: where the message starts in the line, masked when written
+    // (-1: nothing to mask); wholeLength: its length before it was cut.
+    void enqueue(QString&& line, int messageAt, qsizetype wholeLength);
+    static QString formatLine(QtMsgType type, const QMessageLogContext& context, const QString& msg, int* messageAt);
     void onWake();
     void writePending();
 

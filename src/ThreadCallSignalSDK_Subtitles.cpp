@@ -6,6 +6,7 @@
 #include "ThreadCallSignalSDK.h"
 
 #include "CGlobal.h"
+#include "GlobalSubtitleData.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "QGlobalData.h"
 #include "ZelSignalHelper.h"
@@ -26,14 +27,23 @@ void ThreadCallSignalSDK::HandleSubtitleSlotMap()
 
 namespace {
 
-// The flag and the screen module belong to the main thread.
-void showSubtitlesOnMainThread(bool bOpen)
+// The flags, the screen module and the live subtitles' switch belong to the
+// main thread, where the toolbar's own switch works too.
+void showSubtitlesOnMainThread(bool bOpen, int iSpokenLanguage = -1)
 {
     QMetaObject::invokeMethod(
         &QGlobalDataSignals::Instance(),
-        [bOpen] {
+        [bOpen, iSpokenLanguage] {
             CGlobal::Instance().m_bShowLiveSubtitle = bOpen;
             QtVideoHelper::OpenSubtitle(bOpen);
+            if (iSpokenLanguage == 0 || iSpokenLanguage == 1)
+                CGlobalSubtitleData::iSrcLanguageType = iSpokenLanguage;
+            // The live subtitles follow: switched as the toolbar switches
+            // them, answered through the library's translate status.
+            if (CGlobalSubtitleData::bOpenV2Subtitle != bOpen) {
+                CGlobalSubtitleData::bOpenV2Subtitle = bOpen;
+                CZelSignalHelper::GetInstance()->UpdateSetTranslateStatus();
+            }
         },
         Qt::QueuedConnection);
 }
@@ -59,6 +69,8 @@ void ThreadCallSignalSDK::slotSubtitleChangeLanguage(int iLocalLanguage, int iSu
     } catch (const std::exception& e) {
         qWarning() << "sigSubtitleChangeLanguage catch info:" << e.what();
     }
+    // Recognition starts (or goes on) in the spoken language: subtitles on.
+    showSubtitlesOnMainThread(true, iLocalLanguage);
 }
 
 void ThreadCallSignalSDK::slotSubtitleStartRecognition(bool bStart)

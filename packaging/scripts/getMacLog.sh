@@ -2,6 +2,8 @@
 # getMacLog.sh LOG_DIR
 # Gathers a snapshot of the machine into LOG_DIR for the log report.
 set -u
+# What it writes holds the logs: the user's alone.
+umask 077
 
 if [ "$#" -lt 1 ]; then
     echo "usage: getMacLog.sh LOG_DIR" >&2

@@ -2,6 +2,8 @@
 # zipLog.sh ZIP_PATH USER_DATA_DIR
 # Zips the log folder of the user-data directory into ZIP_PATH.
 set -u
+# What it writes holds the logs: the user's alone.
+umask 077
 
 if [ "$#" -lt 2 ]; then
     echo "usage: zipLog.sh ZIP_PATH USER_DATA_DIR" >&2

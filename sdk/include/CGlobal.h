@@ -284,10 +284,11 @@ public:
     void SetOpenVoiceActivate(bool on);
     void SaveLocalGeneralVoiceActivate();
     void SaveLocalDoubleScreenMode();
+    // The picture-in-picture and HD-video choices, kept across restarts.
     void SetPicInPicHide(bool hide);
-    bool IsPicInPicHide() const { return m_bPicInPicHide; }
+    bool IsPicInPicHide() const;
     void SetEnable1080(bool on);
-    bool IsEnable1080() const { return m_bEnable1080; }
+    bool IsEnable1080() const;
     // Meeting-room defaults the creating host's choices are kept in
     // (persisted): join-mute mode (Get/SetLocalMeetingMute), notices off
     // (0 or 1) and their receiver (0-2), sharing allowed (0 or 1). The
@@ -399,7 +400,4 @@ private:
     int m_iReconnectTimeout = 30;
     std::string m_strCurGroupText;   // reconnect
     bool m_bCameraMirror = false;     // in-meeting device settings
-    // in-meeting settings
-    bool m_bPicInPicHide = false;
-    bool m_bEnable1080 = false;
 };

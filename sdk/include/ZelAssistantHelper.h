@@ -63,6 +63,11 @@ public:
 
     bool IsConnected() const;
     void Connect();                          // answered by 2205 or 2206
+    // Ends the link to the assistant (no answer); Connect makes it anew.
+    void Disconnect();
+    // Forgets what belonged to the meeting that ended: its groups, their
+    // joined flags, the room, the nickname and the audio link's flags.
+    void ResetWhenExitMeeting();
     bool IsJoined() const;
     int GetGroupMemberToken(AssistTokenReqParam* req, AssistTokenInfo* out);
     int join(AssistJoinParamV2* param, e_im_group kind);

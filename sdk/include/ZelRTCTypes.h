@@ -29,8 +29,15 @@ public:
                                     ZelCloudRTCVideoFrame* frame) = 0;
 };
 
+// The audio the media library handles, on its capture thread: what the
+// local microphone captured, what is played back (all remote users mixed),
+// and each remote user's before mixing.
 class IZelCloudRTCAudioFrameCallback {
 public:
     virtual ~IZelCloudRTCAudioFrameCallback() = default;
-    virtual void OnCapturedAudioFrame(ZelCloudRTCAudioFrame* frame) = 0;
+    // userId: empty for the local user; type: the stream the audio goes with.
+    virtual void OnCapturedAudioFrame(const char* userId, TagZelCloudRTCVideoStreamType type,
+                                      ZelCloudRTCAudioFrame* frame) = 0;
+    virtual void OnPlaybackAudioFrame(ZelCloudRTCAudioFrame* frame) = 0;
+    virtual void OnRemoteUserAudioFrame(const char* userId, ZelCloudRTCAudioFrame* frame) = 0;
 };

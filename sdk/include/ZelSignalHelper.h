@@ -272,8 +272,9 @@ public:
     bool CanMuteAll() const;
     bool OpenAllMuteMeeting(bool allowCancel);   // 2141
     bool CloseAllMuteMeeting();                  // 2140
-    bool OpenAudioMuteMeeting();                 // 2095: attendees may unmute themselves
-    bool CloseAudioMuteMeeting();                // 2094
+    // 0 once sent, else the refusal's code.
+    int OpenAudioMuteMeeting();                  // 2095: attendees may unmute themselves
+    int CloseAudioMuteMeeting();                 // 2094
     // The join-mute choice the library keeps (1 all, 2 more than six, else none).
     void SetQuietModeIndex(int index);
     int GetQuietModeIndex() const;

@@ -209,6 +209,12 @@ void postLocalSentence(const QString& text, int sentenceId);
 // end; settle() waits for the round due when it was called, not for later ones.
 void startSpeaking(const std::string& speakerUserId, int intervalMs = 300);
 void stopSpeaking();
+// The network figures the live meeting reports: once its media room is
+// entered, a 2181 every intervalMs until the media room is left or the
+// meeting ends. 0 stops the reports. Default: $ZELMEETING_SIM_NET_REPORT_MS,
+// else 2000 (tests start at 0). Each round is work of its own.
+void setNetworkReportInterval(int intervalMs);
+int networkReportInterval();
 
 // ---- scripted answers ------------------------------------------------------
 // Every later call of `call` (journalled by the library) posts the messages,
@@ -753,6 +759,10 @@ int displayMode();
 bool menuAndDockHidden();
 // Frames the extended screens took (ZELScreenExt_PlayFrame) since the last reset.
 quint64 extendedScreenFrames();
+// The text of the screen module's share notice over the tiles of the view h
+// ("您正在共享…" for the local share, "正在共享白板" for another member's
+// whiteboard), empty while it shows none.
+QString screenShareNotice(void* h);
 // The rectangle PlatformOperateMac::GetMacWindowRect reports for a native
 // window (the windows of setShareWindows, say); an invalid one forgets it.
 void setWindowRect(unsigned long long window, const QRect& rect);

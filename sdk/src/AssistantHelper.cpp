@@ -33,6 +33,30 @@ void CZelAssistantHelper::Connect()
     });
 }
 
+void CZelAssistantHelper::Disconnect()
+{
+    enter(QStringLiteral("CZelAssistantHelper::Disconnect"));
+    m_bConnected = false;
+    m_bAudioConnected = false;
+}
+
+void CZelAssistantHelper::ResetWhenExitMeeting()
+{
+    enter(QStringLiteral("CZelAssistantHelper::ResetWhenExitMeeting"));
+    m_strBusinessTag.clear();
+    m_strGuid.clear();
+    m_strUserId.clear();
+    m_strZhGroupId.clear();
+    m_strEnGroupId.clear();
+    m_strSummaryGroupId.clear();
+    m_strQualityGroupId.clear();
+    m_bQualityJoined = m_bZhJoined = m_bEnJoined = m_bSummaryJoined = false;
+    m_bAudioConnected = false;
+    m_bHadVoice = false;
+    m_strRoomId.clear();
+    m_strNickName.clear();
+}
+
 bool CZelAssistantHelper::IsJoined() const { return m_bConnected && m_bQualityJoined; }
 
 int CZelAssistantHelper::GetGroupMemberToken(AssistTokenReqParam* req, AssistTokenInfo* out)

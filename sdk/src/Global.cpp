@@ -2,6 +2,7 @@
 
 #include "Singleton.h"
 #include "SubtitleConfig.h"
+#include "sim/JsonRead.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -187,11 +188,9 @@ namespace {
 // Chat start and join data: JSON with the room, its password, scope and choices.
 Json::Value parseChatData(const std::string& utf8)
 {
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
     Json::Value v;
     std::string err;
-    if (!r->parse(utf8.data(), utf8.data() + utf8.size(), &v, &err) || !v.isObject())
+    if (!ZelSimInternal::readJson(utf8.data(), utf8.data() + utf8.size(), &v, &err) || !v.isObject())
         return Json::Value(Json::objectValue);
     return v;
 }

@@ -1,6 +1,7 @@
 #include "MediaEngine.h"
 
 #include "Singleton.h"
+#include "sim/RoomMedia.h"
 
 #include <QDebug>
 #include <QThread>
@@ -221,7 +222,8 @@ bool MediaEngine::handOver(const std::string& key, uint64_t generation, ZelCloud
     return true;
 }
 
-bool MediaEngine::handOverAudio(uint64_t generation, ZelCloudRTCAudioFrame* frame)
+bool MediaEngine::handOverAudio(uint64_t generation, ZelCloudRTCAudioFrame* frame,
+                                const std::vector<std::string>& speakers)
 {
     const std::string key = "audio";
     IZelCloudRTCAudioFrameCallback* callback = nullptr;
@@ -236,7 +238,15 @@ bool MediaEngine::handOverAudio(uint64_t generation, ZelCloudRTCAudioFrame* fram
     }
     {
         DeliveringScope scope(key);
-        callback->OnCapturedAudioFrame(frame);
+        callback->OnCapturedAudioFrame("", ZelCloudRTCVideoStreamTypeBig, frame);
+        // What is played back meanwhile: silence from the stand-in's remote
+        // users, mixed and each one's own.
+        std::vector<uint8_t> silence(frame->length, 0);
+        ZelCloudRTCAudioFrame played = *frame;
+        played.data = silence.data();
+        callback->OnPlaybackAudioFrame(&played);
+        for (const std::string& userId : speakers)
+            callback->OnRemoteUserAudioFrame(userId.c_str(), &played);
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -301,6 +311,15 @@ bool MediaEngine::captureOne(uint64_t generation)
         sink = it->second;
         index = m_captureIndex++;
     }
+    // The remote members whose microphones are open speak during the frame.
+    const std::vector<std::string> speakers = service().withState([](SimState& s) {
+        std::vector<std::string> out;
+        if (s.meeting.active())
+            for (const SimMember& m : s.meeting.members)
+                if (!m.local && m.customer.mic_open)
+                    out.push_back(memberUserId(m.customer));
+        return out;
+    });
     const int peak = service().withState([index](SimState& s) {
         const std::vector<int>& levels = s.assistant.captureLevels;
         if (levels.empty())
@@ -318,7 +337,7 @@ bool MediaEngine::captureOne(uint64_t generation)
     frame.sampleRate = sink.sampleRate;
     frame.channel = channels;
     frame.timestamp = index;
-    return handOverAudio(generation, &frame);
+    return handOverAudio(generation, &frame, speakers);
 }
 
 void MediaEngine::runCapture()

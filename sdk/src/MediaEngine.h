@@ -73,7 +73,7 @@ private:
     void ensureThread();   // with m_mutex held
     void removeLocked(std::unique_lock<std::mutex>& lock, const std::string& key);
     bool handOver(const std::string& key, uint64_t generation, ZelCloudRTCVideoFrame* frame, int streamType);
-    bool handOverAudio(uint64_t generation, ZelCloudRTCAudioFrame* frame);
+    bool handOverAudio(uint64_t generation, ZelCloudRTCAudioFrame* frame, const std::vector<std::string>& speakers);
     void run();
     void round(uint64_t tick);
     // The capture thread: captured audio at its own rate.

@@ -195,6 +195,7 @@ void CZelRTCHelper::EnterMeeting(int setting, const std::string& a, const std::s
                    service().post(WM_RTC_ENTER_ROOM, 0, 0);
                    // The remote members' streams become receivable.
                    postAllAvailability(s);
+                   startNetworkReports(s);
                });
 }
 

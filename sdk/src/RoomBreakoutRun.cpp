@@ -46,13 +46,15 @@ void emitSdk(std::function<void(SDKSignal*)> fn)
 
 // The record of the meeting the local member moves into: itself first, then
 // the members in the same place (the group, or the main meeting for "").
-void emitMove(SimState& s, const std::string& group, const std::string& meetingId, const std::string& topic)
+// Its group text is the global id of the group's meeting ("" for the main one).
+void emitMove(SimState& s, const std::string& group, const std::string& globalId, const std::string& meetingId,
+              const std::string& topic)
 {
     auto rec = std::make_unique<stMsgContent>();
     rec->meeting_id = meetingId;
     rec->meeting_number = s.meeting.number;
     rec->meeting_topic = topic;
-    rec->group = group;
+    rec->group = globalId;
     for (const SimMember& m : s.meeting.members)
         if (m.local || m.group == group)
             rec->customers.push_back(m.customer);
@@ -188,7 +190,7 @@ void flowReturnToMain(SimState& s)
         if (!st.meeting.active())
             return;
         SimRoom* room = st.currentRoom();
-        emitMove(st, std::string(), st.meeting.meetingId, room ? room->topic : std::string());
+        emitMove(st, std::string(), std::string(), st.meeting.meetingId, room ? room->topic : std::string());
     });
 }
 
@@ -277,12 +279,12 @@ bool CZelSignalHelper::JoinDiscussGroup(const std::string& groupId, const std::s
     const int code = sw.result.value_or(0);
     Switch answer = sw;
     answer.result.reset();
-    service().submit(answer, [groupId, roomName, code](SimState& s) {
+    service().submit(answer, [groupId, globalDiscussId, roomName, code](SimState& s) {
         emitSdk([](SDKSignal* sdk) { emit sdk->sigShowOrHideDiscussLoading(true, QString::fromUtf8(kJoiningText)); });
         SimMember* self = s.meeting.local();
         if (code == 0 && self && running(s)) {
             self->group = groupId;
-            emitMove(s, groupId, groupId, roomName);
+            emitMove(s, groupId, globalDiscussId, groupId, roomName);
         }
         const int response = (code == 0 && !self) ? -1 : code;
         emitSdk([response](SDKSignal* sdk) { emit sdk->sigSignalGetGroupMeetingInfoResponse(response); });

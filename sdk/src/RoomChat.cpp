@@ -12,6 +12,7 @@
 #include "Singleton.h"
 #include "sim/Broadcast.h"
 #include "sim/Calls.h"
+#include "sim/JsonRead.h"
 #include "sim/ScenarioSections.h"
 #include "sim/SimState.h"
 
@@ -35,11 +36,9 @@ std::string chatLocalId(SimState& s)
 // "message" and "type" as a receiving client reads them.
 void readChatJson(const QByteArray& json, SimChatDelivery& d)
 {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(json.constData(), json.constData() + json.size(), &root, &errors) || !root.isObject())
+    if (!readJson(json.constData(), json.constData() + json.size(), &root, &errors) || !root.isObject())
         return;
     if (root["message"].isString())
         d.message = QString::fromStdString(root["message"].asString());

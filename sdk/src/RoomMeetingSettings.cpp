@@ -297,14 +297,18 @@ void CGlobal::SaveLocalDoubleScreenMode()
 void CGlobal::SetPicInPicHide(bool hide)
 {
     journalOnly(QStringLiteral("CGlobal::SetPicInPicHide"), {hide});
-    m_bPicInPicHide = hide;
+    saveValue(QStringLiteral("video/picInPicHide"), hide);
 }
+
+bool CGlobal::IsPicInPicHide() const { return loadValue(QStringLiteral("video/picInPicHide"), false).toBool(); }
 
 void CGlobal::SetEnable1080(bool on)
 {
     journalOnly(QStringLiteral("CGlobal::SetEnable1080"), {on});
-    m_bEnable1080 = on;
+    saveValue(QStringLiteral("video/enable1080"), on);
 }
+
+bool CGlobal::IsEnable1080() const { return loadValue(QStringLiteral("video/enable1080"), false).toBool(); }
 
 void CGlobal::SaveLocalMeetingMute()
 {

@@ -110,6 +110,9 @@ bool applyChange(const SimState& s, SimMeeting& m, const ZelSim::ReconnectChange
 // the members who arrived.
 struct Rejoin {
     Holders holders;
+    // The library's current meeting after a change of group: the group's,
+    // or the main meeting's for "".
+    std::optional<std::string> currentMeeting;
     uintptr_t record = 0;
     std::vector<FullCustomerInfo> arrived;
 };
@@ -127,6 +130,8 @@ std::optional<Rejoin> applyAndBuild(SimState& s, const ZelSim::ReconnectChange& 
     s.meeting = after;
     Rejoin out;
     out.holders = holdersOf(s.meeting);
+    if (change.group)
+        out.currentMeeting = change.group->empty() ? s.meeting.meetingId : *change.group;
     for (const ZelSim::ReconnectMember& a : change.arrived)
         if (const SimMember* m = s.meeting.findByUserId(a.userId))
             out.arrived.push_back(m->customer);
@@ -143,8 +148,18 @@ std::optional<Rejoin> applyAndBuild(SimState& s, const ZelSim::ReconnectChange& 
     return out;
 }
 
-// The signalling helper's share holders are plain members the client reads
-// on the main thread: set there, before the record is posted.
+// The signalling helper's share holders and the current meeting are plain
+// members the client reads on the main thread: set there, before the record
+// is posted.
+void setHolders(const Holders& holders);
+
+void setMainThreadState(const Rejoin& rejoin)
+{
+    setHolders(rejoin.holders);
+    if (rejoin.currentMeeting)
+        CGlobal::Instance().m_strCurMeetingID = *rejoin.currentMeeting;
+}
+
 void setHolders(const Holders& holders)
 {
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
@@ -296,7 +311,7 @@ void scheduleReconnects(SimState& s)
                 QMetaObject::invokeMethod(
                     &CGlobal::Instance(),
                     [r] {
-                        setHolders(r.holders);
+                        setMainThreadState(r);
                         postRejoin(r, true);
                     },
                     Qt::QueuedConnection);
@@ -360,7 +375,7 @@ bool signallingReconnect(const ReconnectChange& change)
         service().withState([&change](SimState& s) { return applyAndBuild(s, change); });
     if (!rejoin)
         return false;
-    setHolders(rejoin->holders);
+    setMainThreadState(*rejoin);
     service().run([](SimState&) { service().post(WM_RTC_CONNECTION_LOST, 0, 0); });
     postRejoin(*rejoin, true);
     return true;

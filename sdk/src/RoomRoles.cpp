@@ -85,6 +85,27 @@ bool meetingRequest(const char* name, const QVariantList& args, int id, std::fun
     });
 }
 
+// As meetingRequest, answered as the meeting settings' requests are: 0 once
+// sent, -1 without the right (journalled, nothing sent), a scripted result
+// as given (nothing sent).
+int meetingRequestCode(const char* name, int id)
+{
+    const QString call = QString::fromLatin1(name);
+    if (!localHasRole(2)) {
+        journalOnly(call, {});
+        qInfo() << "[SDK]" << call << "without the right: refused";
+        return -1;
+    }
+    const Switch sw = enter(call, {});
+    if (failed(sw))
+        return *sw.result;
+    service().submit(sw, [id](SimState& s) {
+        if (s.meeting.active())
+            broadcast(id).from(localCustomer(s)).post();
+    });
+    return 0;
+}
+
 std::string nextRequestId(SimState& s) { return "req-" + std::to_string(++s.meeting.requestSeq); }
 
 // The first remote member of role 1, else of role 2.
@@ -245,14 +266,14 @@ bool CZelSignalHelper::CloseAllMuteMeeting()
     return meetingRequest("CZelSignalHelper::CloseAllMuteMeeting", {}, WM_OPEN_ALL_USER_MIC);
 }
 
-bool CZelSignalHelper::OpenAudioMuteMeeting()
+int CZelSignalHelper::OpenAudioMuteMeeting()
 {
-    return meetingRequest("CZelSignalHelper::OpenAudioMuteMeeting", {}, WM_SINGAL_OPEN_MEETING_AUDIO_MUTE);
+    return meetingRequestCode("CZelSignalHelper::OpenAudioMuteMeeting", WM_SINGAL_OPEN_MEETING_AUDIO_MUTE);
 }
 
-bool CZelSignalHelper::CloseAudioMuteMeeting()
+int CZelSignalHelper::CloseAudioMuteMeeting()
 {
-    return meetingRequest("CZelSignalHelper::CloseAudioMuteMeeting", {}, WM_SINGAL_CLOSE_MEETING_AUDIO_MUTE);
+    return meetingRequestCode("CZelSignalHelper::CloseAudioMuteMeeting", WM_SINGAL_CLOSE_MEETING_AUDIO_MUTE);
 }
 
 void CZelSignalHelper::SetQuietModeIndex(int index)

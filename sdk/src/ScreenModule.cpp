@@ -455,16 +455,33 @@ void ZELScreen_SetCurSpeakPerson(void* h, const char* textUtf8)
     withView(h, "ZELScreen_SetCurSpeakPerson", [&](Module& m) { m.view.speakers = text(textUtf8); });
 }
 
-void ZELScreen_ShareWhiteBoard(void* h, const char* userIdUtf8, bool open, bool self)
+// The last flag: the board is shown on the other screen of a dual layout.
+void ZELScreen_ShareWhiteBoard(void* h, const char* userIdUtf8, bool open, bool dualExtend)
 {
-    journalOnly(QStringLiteral("ZELScreen_ShareWhiteBoard"), {h != nullptr, text(userIdUtf8), open, self});
+    journalOnly(QStringLiteral("ZELScreen_ShareWhiteBoard"), {h != nullptr, text(userIdUtf8), open, dualExtend});
     withView(h, "ZELScreen_ShareWhiteBoard", [&](Module& m) {
-        if (open)
+        // A close without a user id closes whichever board is shown.
+        if (open) {
             m.view.whiteboardUser = str(userIdUtf8);
-        else if (m.view.whiteboardUser == str(userIdUtf8))
+            m.view.whiteboardElsewhere = dualExtend;
+        } else if (str(userIdUtf8).empty() || m.view.whiteboardUser == str(userIdUtf8)) {
             m.view.whiteboardUser.clear();
+        }
     });
 }
+
+namespace ZelSim {
+
+QString screenShareNotice(void* h)
+{
+    const std::shared_ptr<Module> module = ZelScreen::findModule(h);
+    if (!module)
+        return QString();
+    std::lock_guard<std::mutex> lock(module->mutex);
+    return ZelScreen::shareNoticeText(module->view);
+}
+
+} // namespace ZelSim
 
 int ZELScreen_GetCurMode(void* h)
 {
@@ -540,7 +557,10 @@ bool ZELScreen_IsUserShare(void* h)
 void ZELScreen_StartLocalShare(void* h, int type, bool flag)
 {
     journalOnly(QStringLiteral("ZELScreen_StartLocalShare"), {h != nullptr, type, flag});
-    withView(h, "ZELScreen_StartLocalShare", [type](Module& m) { m.view.localShare = type > 0 ? type : 1; });
+    withView(h, "ZELScreen_StartLocalShare", [type, flag](Module& m) {
+        m.view.localShare = type > 0 ? type : 1;
+        m.view.localShareElsewhere = flag;
+    });
 }
 
 void ZELScreen_StopLocalShare(void* h)

@@ -6,6 +6,7 @@
 #include "LumoWBSDK.h"
 
 #include "WhiteboardCanvas.h"
+#include "ZelSim.h"
 #include "WhiteboardRun.h"
 #include "sim/Calls.h"
 #include "sim/SimCore.h"
@@ -55,6 +56,9 @@ bool writeScreenPicture(const QRect& rect, const QString& path, const QList<unsi
         if (!w->isVisible() || !w->geometry().intersects(rect))
             continue;
         if (w->internalWinId() && excluded.contains(static_cast<unsigned long long>(w->internalWinId())))
+            continue;
+        // Kept out of screen captures by GetCGWndIDByQWidgetPtr, as the screen shows it to a capture.
+        if (ZelSim::isExcludedFromCapture(w))
             continue;
         w->render(&p, w->geometry().topLeft() - rect.topLeft(), QRegion(), QWidget::DrawChildren);
     }

@@ -1,7 +1,10 @@
 #include "Common/JsonText.h"
 
+#include <QDebug>
+
 #include <json/reader.h>
 
+#include <exception>
 #include <memory>
 
 namespace JsonText {
@@ -15,19 +18,42 @@ QString oneLine(const std::string& errors)
     return QString::fromStdString(errors).simplified();
 }
 
+bool refuse(Json::Value& out, QString* why, const QString& reason)
+{
+    out = Json::Value();
+    if (why)
+        *why = reason;
+    return false;
+}
+
+// A text beyond the limits is bad input from outside, not a parse error of
+// the caller's: said here, once for all callers.
+bool refuseOutsideLimits(Json::Value& out, QString* why, const QString& reason, qint64 size)
+{
+    qWarning().noquote() << "[APP]JSON text refused:" << reason << ", size:" << size;
+    return refuse(out, why, reason);
+}
+
 bool parseBytes(const char* begin, const char* end, Json::Value& out, QString* why)
 {
+    const qint64 size = end - begin;
+    if (size > kMaxBytes)
+        return refuseOutsideLimits(out, why, QStringLiteral("larger than %1 bytes").arg(kMaxBytes), size);
     Json::CharReaderBuilder builder;
     builder["failIfExtra"] = true;
+    builder["stackLimit"] = kMaxDepth + 1; // jsoncpp counts the value inside the last level too
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
     std::string errors;
-    if (!reader->parse(begin, end, &value, &errors)) {
-        out = Json::Value();
-        if (why)
-            *why = oneLine(errors);
-        return false;
+    bool parsed = false;
+    try {
+        parsed = reader->parse(begin, end, &value, &errors);
+    } catch (const std::exception&) {
+        // jsoncpp reports only its depth limit by throwing.
+        return refuseOutsideLimits(out, why, QStringLiteral("nested deeper than %1 levels").arg(kMaxDepth), size);
     }
+    if (!parsed)
+        return refuse(out, why, oneLine(errors));
     out = std::move(value);
     return true;
 }
@@ -54,6 +80,9 @@ bool parse(const std::string& text, Json::Value& out, QString* why)
 
 bool parse(const QString& text, Json::Value& out, QString* why)
 {
+    // Every character is at least one byte: no need to convert a text that long.
+    if (text.size() > kMaxBytes)
+        return refuseOutsideLimits(out, why, QStringLiteral("larger than %1 bytes").arg(kMaxBytes), text.size());
     const QByteArray utf8 = text.toUtf8();
     return parseBytes(utf8.constData(), utf8.constData() + utf8.size(), out, why);
 }

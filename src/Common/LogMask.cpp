@@ -1,9 +1,7 @@
 #include "LogMask.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <utility>
+#include <cctype>
 #include <vector>
 
 namespace LogMask {
@@ -11,78 +9,89 @@ namespace LogMask {
 namespace {
 
 const QString kMask = QStringLiteral("***");
+const QString kQuotedMask = QStringLiteral("\"***\"");
 
 // Escaped JSON inside JSON inside ...: deeper texts are left as they are.
 constexpr int kMaxDepth = 8;
+// A key is judged by its end: the name of a secret is never longer.
+constexpr int kMaxKey = 64;
 
-QString normalizedKey(QStringView key)
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isLineEnd(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+bool isHex(QChar c) { return c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')); }
+
+bool isKeyChar(QChar c)
 {
-    QString k;
-    k.reserve(key.size());
-    for (const QChar c : key) {
-        if (c != QLatin1Char('_') && c != QLatin1Char('-') && c != QLatin1Char('.'))
-            k += c.toLower();
-    }
-    // Numbered slots ("password0") are the same secret.
-    while (!k.isEmpty() && k.back().isDigit())
-        k.chop(1);
-    return k;
+    if (c.unicode() < 0x80)
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+               || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('.')
+               || c == QLatin1Char('-');
+    return c.isLetterOrNumber();
 }
 
-// Index after the JSON string opened at s[i] ('"'), or -1 when it is not closed.
-int stringEnd(const QString& s, int i)
-{
-    for (int j = i + 1; j < s.size(); ++j) {
-        if (s.at(j) == QLatin1Char('\\'))
-            ++j;
-        else if (s.at(j) == QLatin1Char('"'))
-            return j + 1;
-    }
-    return -1;
-}
-
-int skipSpace(const QString& s, int i)
-{
-    while (i < s.size() && s.at(i).isSpace())
-        ++i;
-    return i;
-}
-
-// Index after the JSON value at i: a string, an object or array (brackets
-// balanced, strings skipped) or a bare word (number, true, false, null). A
-// value that is not closed runs to the end, so nothing of it is shown.
-int valueEnd(const QString& s, int i)
-{
-    if (i >= s.size())
-        return i;
-    const QChar c = s.at(i);
-    if (c == QLatin1Char('"')) {
-        const int e = stringEnd(s, i);
-        return e < 0 ? s.size() : e;
-    }
-    if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
-        int depth = 0;
-        for (int j = i; j < s.size(); ++j) {
-            const QChar d = s.at(j);
-            if (d == QLatin1Char('"')) {
-                const int e = stringEnd(s, j);
-                if (e < 0)
-                    return s.size();
-                j = e - 1;
-            } else if (d == QLatin1Char('{') || d == QLatin1Char('[')) {
-                ++depth;
-            } else if ((d == QLatin1Char('}') || d == QLatin1Char(']')) && --depth == 0) {
-                return j + 1;
-            }
+// A key as it is compared: its last kMaxKey characters in lower case,
+// without "_", "-" and "." and without a number at its end ("password0" is
+// the same secret). Every line of the log asks: no allocation.
+class NormalizedKey {
+public:
+    explicit NormalizedKey(QStringView key)
+    {
+        if (key.size() > kMaxKey)
+            key = key.right(kMaxKey);
+        for (const QChar c : key) {
+            if (c != QLatin1Char('_') && c != QLatin1Char('-') && c != QLatin1Char('.'))
+                m_chars[m_size++] = c.unicode() < 0x80 ? QChar(QLatin1Char(char(std::tolower(c.unicode())))) : c.toLower();
         }
-        return s.size();
+        while (m_size > 0 && m_chars[m_size - 1].isDigit())
+            --m_size;
     }
-    int j = i;
-    while (j < s.size() && s.at(j) != QLatin1Char(',') && s.at(j) != QLatin1Char('}') && s.at(j) != QLatin1Char(']')
-           && !s.at(j).isSpace())
-        ++j;
-    return j;
+    QStringView view() const { return QStringView(m_chars, m_size); }
+
+private:
+    QChar m_chars[kMaxKey];
+    int m_size = 0;
+};
+
+bool isSecretName(QStringView k)
+{
+    static const QStringView kExact[] = {
+        u"pass",     u"sign",       u"signature",        u"login",     u"code",
+        u"smscode",  u"authcode",   u"verifycode",       u"verificationcode",
+        u"sharecode", u"ticket",    u"authorization",    u"pin",       u"pincode",
+    };
+    static const QStringView kEndings[] = {
+        u"password",   u"passwd",     u"pwd",        u"passphrase", u"passcode",  u"token",
+        u"secret",     u"credential", u"credentials", u"logindata", u"logindatas", u"cookie",
+        u"otp",        u"apikey",     u"accesskey",  u"privatekey", u"secretkey", u"sessionid",
+        u"sessid",     u"密码",       u"口令",       u"密钥",       u"令牌",      u"验证码",
+        u"授权码",
+    };
+    for (const QStringView exact : kExact) {
+        if (k == exact)
+            return true;
+    }
+    for (const QStringView ending : kEndings) {
+        if (k.endsWith(ending))
+            return true;
+    }
+    return false;
 }
+
+// "code: 404" is how results are logged; as a pair ("code=…") or a JSON
+// member it stays a secret.
+bool isSecretBeforeColon(QStringView key)
+{
+    return isSecretKey(key) && NormalizedKey(key).view() != QLatin1String("code");
+}
+
+// Names of a name/value pair object ({"key":"pwd","value":"…"}).
+bool isPairName(const QString& name)
+{
+    const NormalizedKey k(name);
+    return k.view() == QLatin1String("key") || k.view() == QLatin1String("name");
+}
+
+bool isPairValue(const QString& name) { return NormalizedKey(name).view() == QLatin1String("value"); }
 
 QString decodeJsonString(QStringView raw)
 {
@@ -139,216 +148,469 @@ QString encodeJsonString(const QString& text)
     return out;
 }
 
-// "code: 404" is how results are logged; as a pair ("code=…") or a JSON
-// member it stays a secret.
-bool isSecretBeforeColon(QStringView key)
+QString applyKnownSecrets(QString text, const QStringList& knownSecrets)
 {
-    return isSecretKey(key) && normalizedKey(key) != QLatin1String("code");
-}
-
-bool isColon(QStringView separator) { return separator.trimmed() == QLatin1String(":"); }
-
-// Authorization values name their scheme first: the credentials follow.
-bool isAuthScheme(QStringView word)
-{
-    static const QStringList kSchemes{QStringLiteral("bearer"), QStringLiteral("basic"), QStringLiteral("digest"),
-                                      QStringLiteral("token")};
-    return kSchemes.contains(word.toString().toLower());
-}
-
-// Pairs of free text: key=value in command lines, URLs and invitations,
-// "key: value" in dumps, "key%3Dvalue" URL-encoded, and 'key':'value'.
-QString maskPairs(const QString& text)
-{
-    if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char(':')) && !text.contains(QLatin1Char('%')))
-        return text;
-    static const QRegularExpression pair(QStringLiteral(
-        "'?([A-Za-z][A-Za-z0-9_.-]*)'?([ \\t]*(?:=|:|%3[Dd])[ \\t]*)('[^']*'|(?:(?!%26)[^;&\\s'])*)"));
-    static const QRegularExpression credentials(QStringLiteral("[ \\t]+[^;&\\s']+"));
-    // Values to mask; they may overlap, as the scan goes on inside each value.
-    std::vector<std::pair<int, int>> hidden;
-    int pos = 0;
-    for (;;) {
-        const QRegularExpressionMatch m = pair.match(text, pos);
-        if (!m.hasMatch())
-            break;
-        // A value may hold pairs of its own (an encoded URL, a key after a
-        // blank): look on inside it.
-        pos = m.capturedEnd(2);
-        const bool secret = isColon(m.capturedView(2)) ? isSecretBeforeColon(m.capturedView(1))
-                                                         : isSecretKey(m.capturedView(1));
-        const QStringView value = m.capturedView(3);
-        if (!secret || value.isEmpty() || value == QLatin1String("''"))
-            continue;
-        int valueStart = m.capturedStart(3);
-        int valueEnd = m.capturedEnd(3);
-        if (value.startsWith(QLatin1Char('\''))) {
-            ++valueStart;   // the quotes stay
-            --valueEnd;
-        } else if (isAuthScheme(value)) {
-            const QRegularExpressionMatch rest =
-                credentials.match(text, valueEnd, QRegularExpression::NormalMatch,
-                                  QRegularExpression::AnchoredMatchOption);
-            if (rest.hasMatch())
-                valueEnd = rest.capturedEnd();
-        }
-        if (!hidden.empty() && valueStart <= hidden.back().second)
-            hidden.back().second = std::max(hidden.back().second, valueEnd);
-        else
-            hidden.emplace_back(valueStart, valueEnd);
+    for (const QString& secret : knownSecrets) {
+        if (!secret.isEmpty())
+            text.replace(secret, kMask);
     }
-    QString out;
-    int from = 0;
-    for (const auto& range : hidden) {
-        out += text.midRef(from, range.first - from);
-        out += kMask;
-        from = range.second;
+    return text;
+}
+
+// One pass over a text, left to right, that never goes back more than a
+// constant stretch: what it finds to hide becomes an edit, and the edits are
+// applied at the end. JSON strings are tokens of their own, their contents
+// masked as texts of their own (one level deeper).
+class Masker {
+public:
+    Masker(const QString& text, int depth)
+        : s(text)
+        , n(text.size())
+        , m_depth(depth)
+    {
     }
-    out += text.midRef(from);
-    return out;
-}
 
-// True when the free text ends with a secret key and its separator, so that
-// the quoted string after it is the secret (pwd="…", password = "…").
-bool endsWithSecretKey(const QString& text)
-{
-    static const QRegularExpression tail(QStringLiteral("([A-Za-z][A-Za-z0-9_.-]*)[ \\t]*(=|:|%3[Dd])[ \\t]*$"));
-    const QRegularExpressionMatch m = tail.match(text);
-    if (!m.hasMatch())
-        return false;
-    return m.capturedView(2) == QLatin1String(":") ? isSecretBeforeColon(m.capturedView(1))
-                                                    : isSecretKey(m.capturedView(1));
-}
-
-// Names of a name/value pair object ({"key":"pwd","value":"…"}).
-bool isPairName(const QString& name)
-{
-    const QString k = normalizedKey(name);
-    return k == QLatin1String("key") || k == QLatin1String("name");
-}
-
-bool isPairValue(const QString& name) { return normalizedKey(name) == QLatin1String("value"); }
-
-// From i (after a member's value) to the end of the object holding it: true
-// when a member of that object names a secret ({"value":"…","key":"pwd"}).
-bool laterSiblingNamesSecret(const QString& s, int i)
-{
-    int depth = 0;
-    while (i < s.size()) {
-        const QChar c = s.at(i);
-        if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
-            ++depth;
-        } else if (c == QLatin1Char('}') || c == QLatin1Char(']')) {
-            if (--depth < 0)
-                return false;
-        } else if (c == QLatin1Char('"')) {
-            const int end = stringEnd(s, i);
-            if (end < 0)
-                return false;
-            const int after = skipSpace(s, end);
-            if (depth == 0 && after < s.size() && s.at(after) == QLatin1Char(':')
-                && isPairName(decodeJsonString(QStringView(s).mid(i + 1, end - i - 2)))) {
-                const int value = skipSpace(s, after + 1);
-                const int valueStop = valueEnd(s, value);
-                if (value < s.size() && s.at(value) == QLatin1Char('"') && valueStop - value >= 2
-                    && isSecretKey(decodeJsonString(QStringView(s).mid(value + 1, valueStop - value - 2))))
-                    return true;
-            }
-            i = end;
-            continue;
-        }
-        ++i;
-    }
-    return false;
-}
-
-// Follows the braces and brackets of a plain stretch of JSON text; returns
-// the lowest depth it passed.
-int follow(QStringView text, int* level)
-{
-    int lowest = *level;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
-            ++*level;
-        } else if (c == QLatin1Char('}') || c == QLatin1Char(']')) {
-            --*level;
-            lowest = std::min(lowest, *level);
-        }
-    }
-    return lowest;
-}
-
-QString maskedValue(QStringView v)
-{
-    if (v.isEmpty() || v == QLatin1String("\"\"") || v == QLatin1String("null"))
-        return v.toString();
-    return QLatin1Char('"') + kMask + QLatin1Char('"');
-}
-
-QString maskAll(const QString& s, int depth)
-{
-    const int n = s.size();
-    QString out;
-    out.reserve(n);
-    int plain = 0; // start of the text not yet copied (outside JSON strings)
-    int i = 0;
-    int level = 0;           // object nesting at i
-    int secretPair = -1;     // level of an object whose "key" named a secret
-    while (i < n) {
-        if (s.at(i) != QLatin1Char('"')) {
-            ++i;
-            continue;
-        }
-        const int end = stringEnd(s, i);
-        if (end < 0)
-            break; // a lone quote: the rest is plain text
-        const QString before = s.mid(plain, i - plain);
-        // The object whose "key" named a secret has closed.
-        if (follow(before, &level) < secretPair)
-            secretPair = -1;
-        out += maskPairs(before);
-        const QStringView raw = QStringView(s).mid(i + 1, end - i - 2);
-        // A quoted value after a secret key of free text (pwd="…"), even
-        // where a colon follows it.
-        if (endsWithSecretKey(before)) {
-            out += maskedValue(QStringView(s).mid(i, end - i));
-            i = plain = end;
-            continue;
-        }
-        const int after = skipSpace(s, end);
-        if (after < n && s.at(after) == QLatin1Char(':')) {
-            // A member name: its value goes when the name is a secret one.
-            out += s.midRef(i, end - i);
-            i = plain = end;
-            const QString name = decodeJsonString(raw);
-            const int value = skipSpace(s, after + 1);
-            const int valueStop = valueEnd(s, value);
-            const QStringView v = QStringView(s).mid(value, valueStop - value);
-            bool hide = isSecretKey(name);
-            if (!hide && isPairName(name) && v.size() >= 2 && v.startsWith(QLatin1Char('"'))
-                && isSecretKey(decodeJsonString(v.mid(1, v.size() - 2))))
-                secretPair = level;
-            if (!hide && isPairValue(name))
-                hide = secretPair == level || laterSiblingNamesSecret(s, valueStop);
-            if (!hide)
+    QString run()
+    {
+        int i = 0;
+        int key = -1; // start of the run of key characters before i
+        while (i < n) {
+            const QChar c = s.at(i);
+            if (isKeyChar(c)) {
+                if (key < 0)
+                    key = i;
+                ++i;
                 continue;
-            out += s.midRef(end, value - end);
-            out += maskedValue(v);
-            i = plain = valueStop;
-            continue;
+            }
+            const int keyStart = key;
+            key = -1;
+            int next = i;
+            if (keyStart >= 0 && pairAt(keyStart, i, &next)) {
+                i = next;
+                continue;
+            }
+            if (c == QLatin1Char('"') && !escaped(i) && stringAt(i, &next)) {
+                i = next;
+                continue;
+            }
+            if (c == QLatin1Char('%') && i + 2 < n && isHex(s.at(i + 1)) && isHex(s.at(i + 2))) {
+                i += 3; // an escape is no part of a key
+                continue;
+            }
+            if (c == QLatin1Char(':') && s.midRef(i, 3) == QLatin1String("://"))
+                userInfoAt(i + 3);
+            else if (c == QLatin1Char('{') || c == QLatin1Char('['))
+                openFrame(i);
+            else if (c == QLatin1Char('}') || c == QLatin1Char(']'))
+                closeFrame(i + 1);
+            ++i;
         }
-        // A string value: a URL or escaped JSON may sit inside.
-        const QString decoded = depth < kMaxDepth ? decodeJsonString(raw) : QString();
-        const QString masked = depth < kMaxDepth ? maskAll(decoded, depth + 1) : decoded;
-        if (masked == decoded)
-            out += s.midRef(i, end - i);
-        else
-            out += QLatin1Char('"') + encodeJsonString(masked) + QLatin1Char('"');
-        i = plain = end;
+        while (!m_frames.empty())
+            closeFrame(n);
+        return applied();
     }
-    out += maskPairs(s.mid(plain));
-    return out;
-}
+
+private:
+    struct Edit {
+        int from;
+        int to;
+        const QString* with;
+        QString own; // used when with is null
+    };
+    // An object or array being read: whether a "key"/"name" member named a
+    // secret, and where its "value" members are, hidden when it did; and
+    // whether it is itself the value of such a member.
+    struct Frame {
+        int start = 0;
+        bool isValue = false;
+        bool secret = false;
+        std::vector<std::pair<int, int>> values;
+    };
+
+    const QString& s;
+    const int n;
+    const int m_depth;
+    std::vector<Edit> m_edits;
+    std::vector<Frame> m_frames;
+    int m_valueFrameAt = -1; // where an object or array that is a "value" member's value opens
+    int m_authorityEnd = 0;
+
+    bool escaped(int i) const { return i > 0 && s.at(i - 1) == QLatin1Char('\\'); }
+
+    int skipBlanks(int i) const
+    {
+        while (i < n && isBlank(s.at(i)))
+            ++i;
+        return i;
+    }
+
+    // Index after the JSON string opened at i, or -1 when it is not closed.
+    int stringEnd(int i) const
+    {
+        for (int j = i + 1; j < n; ++j) {
+            if (s.at(j) == QLatin1Char('\\'))
+                ++j;
+            else if (s.at(j) == QLatin1Char('"'))
+                return j + 1;
+        }
+        return -1;
+    }
+
+    // Index after the object or array opened at i (strings skipped), or the
+    // end of the text when it is not closed: nothing of it is shown then.
+    int bracketEnd(int i) const
+    {
+        int depth = 0;
+        for (int j = i; j < n; ++j) {
+            const QChar d = s.at(j);
+            if (d == QLatin1Char('"')) {
+                const int e = stringEnd(j);
+                if (e < 0)
+                    return n;
+                j = e - 1;
+            } else if (d == QLatin1Char('{') || d == QLatin1Char('[')) {
+                ++depth;
+            } else if ((d == QLatin1Char('}') || d == QLatin1Char(']')) && --depth == 0) {
+                return j + 1;
+            }
+        }
+        return n;
+    }
+
+    // Length of "=", ":", "：" or "=" percent-encoded once or more at i; 0
+    // when there is none. "::" (a scope) and "://" (a scheme) are none.
+    int separatorAt(int i) const
+    {
+        if (i >= n)
+            return 0;
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('=') || c == QChar(0xFF1A))
+            return 1;
+        if (c == QLatin1Char(':'))
+            return i + 1 < n && (s.at(i + 1) == QLatin1Char(':') || s.midRef(i + 1, 2) == QLatin1String("//")) ? 0 : 1;
+        return encodedAt(i, QLatin1Char('3'), QLatin1Char('D'));
+    }
+
+    // Length of "%3D" (or "%26", ...) at i, also "%253D", "%25253D", ...
+    int encodedAt(int i, QChar high, QChar low) const
+    {
+        int j = i;
+        if (j >= n || s.at(j) != QLatin1Char('%'))
+            return 0;
+        ++j;
+        while (j + 1 < n && s.at(j) == QLatin1Char('2') && s.at(j + 1) == QLatin1Char('5'))
+            j += 2;
+        if (j + 1 < n && s.at(j) == high && s.at(j + 1).toUpper() == low)
+            return j + 2 - i;
+        return 0;
+    }
+
+    // Length of the character or escape at i that may end a free value: a
+    // blank, "&", ";", ",", a quote, a closing bracket, "|", their full-width
+    // forms and "&" percent-encoded once or more. 0 when there is none.
+    int terminatorAt(int i) const
+    {
+        switch (s.at(i).unicode()) {
+        case ' ': case '\t': case '&': case ';': case ',': case '\'': case '"': case ')': case ']': case '}':
+        case '|': case 0xFF0C: case 0xFF1B: case 0x3001:
+            return 1;
+        case '%':
+            return encodedAt(i, QLatin1Char('2'), QLatin1Char('6'));
+        default:
+            return 0;
+        }
+    }
+
+    // Whether a key=value pair starts at i: an optional quote, a key that
+    // begins with a letter, an optional quote, blanks and a separator.
+    // *stop is where the look ended, at least i + 1.
+    bool pairStartsAt(int i, int* stop) const
+    {
+        int j = i;
+        if (j < n && (s.at(j) == QLatin1Char('\'') || s.at(j) == QLatin1Char('"')))
+            ++j;
+        else if (j + 1 < n && s.at(j) == QLatin1Char('\\') && s.at(j + 1) == QLatin1Char('"'))
+            j += 2;
+        const int keyStart = j;
+        while (j < n && isKeyChar(s.at(j)))
+            ++j;
+        *stop = std::max(j, i + 1);
+        if (j == keyStart || !(s.at(keyStart).isLetter() || s.at(keyStart) == QLatin1Char('_')))
+            return false;
+        if (j < n && (s.at(j) == QLatin1Char('\'') || s.at(j) == QLatin1Char('"')))
+            ++j;
+        else if (j + 1 < n && s.at(j) == QLatin1Char('\\') && s.at(j + 1) == QLatin1Char('"'))
+            j += 2;
+        return separatorAt(skipBlanks(j)) > 0;
+    }
+
+    // End of a free value starting at v: its line's end, or the first
+    // terminator after which (past more terminators) a pair starts or the
+    // line ends. So "pwd=ab cd" hides "ab cd", "pwd=ab&id=1" only "ab".
+    int freeValueEnd(int v) const
+    {
+        int j = v;
+        while (j < n) {
+            if (isLineEnd(s.at(j)))
+                return j;
+            const int t = terminatorAt(j);
+            if (t == 0) {
+                ++j;
+                continue;
+            }
+            int k = j + t;
+            while (k < n) {
+                const int more = terminatorAt(k);
+                if (more == 0)
+                    break;
+                k += more;
+            }
+            if (k >= n || isLineEnd(s.at(k)))
+                return j;
+            int stop = k;
+            if (pairStartsAt(k, &stop))
+                return j;
+            j = stop;
+        }
+        return n;
+    }
+
+    // End of a JSON value at v: a string, an object or array, or a bare word.
+    int jsonValueEnd(int v) const
+    {
+        if (v >= n)
+            return v;
+        const QChar c = s.at(v);
+        if (c == QLatin1Char('"')) {
+            const int e = stringEnd(v);
+            return e < 0 ? n : e;
+        }
+        if (c == QLatin1Char('{') || c == QLatin1Char('['))
+            return bracketEnd(v);
+        int j = v;
+        while (j < n && s.at(j) != QLatin1Char(',') && s.at(j) != QLatin1Char('}') && s.at(j) != QLatin1Char(']')
+               && !s.at(j).isSpace())
+            ++j;
+        return j;
+    }
+
+    void hide(int from, int to, const QString& with = kMask)
+    {
+        if (to > from)
+            m_edits.push_back({from, to, &with, QString()});
+    }
+
+    // The value of a secret key of free text at v: quoted values keep their
+    // quotes. Returns where the scan goes on. A quoted value that a separator
+    // follows was the key of the next pair: its value goes too.
+    int hideFreeValue(int v)
+    {
+        for (;;) {
+            bool quoted = false;
+            const int e = hideOneFreeValue(v, &quoted);
+            const int j = skipBlanks(e);
+            const int separator = quoted ? separatorAt(j) : 0;
+            if (separator == 0)
+                return e;
+            v = skipBlanks(j + separator);
+        }
+    }
+
+    int hideOneFreeValue(int v, bool* quoted)
+    {
+        if (v >= n || isLineEnd(s.at(v)))
+            return v;
+        const QChar c = s.at(v);
+        *quoted = c == QLatin1Char('"') || c == QLatin1Char('\'')
+                  || (c == QLatin1Char('\\') && v + 1 < n && s.at(v + 1) == QLatin1Char('"'));
+        if (c == QLatin1Char('"')) {
+            const int e = stringEnd(v);
+            if (e == v + 2)
+                return e; // ""
+            hide(v, e < 0 ? n : e, kQuotedMask);
+            return e < 0 ? n : e;
+        }
+        if (c == QLatin1Char('\\') && v + 1 < n && s.at(v + 1) == QLatin1Char('"')) {
+            const int close = s.indexOf(QLatin1String("\\\""), v + 2);
+            hide(v + 2, close < 0 ? n : close);
+            return close < 0 ? n : close + 2;
+        }
+        if (c == QLatin1Char('\'')) {
+            const int close = s.indexOf(QLatin1Char('\''), v + 1);
+            hide(v + 1, close < 0 ? n : close);
+            return close < 0 ? n : close + 1;
+        }
+        if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
+            const int e = bracketEnd(v);
+            hide(v, e, kQuotedMask);
+            return e;
+        }
+        const int e = freeValueEnd(v);
+        hide(v, e);
+        return e;
+    }
+
+    // The run of key characters [keyStart, keyEnd) followed, maybe after a
+    // closing quote and blanks, by a separator: a pair. False when there is
+    // no separator.
+    bool pairAt(int keyStart, int keyEnd, int* next)
+    {
+        int j = keyEnd;
+        bool quoted = false;
+        if (j < n && (s.at(j) == QLatin1Char('\'') || s.at(j) == QLatin1Char('"'))) {
+            quoted = true;
+            ++j;
+        } else if (j + 1 < n && s.at(j) == QLatin1Char('\\') && s.at(j + 1) == QLatin1Char('"')) {
+            quoted = true;
+            j += 2;
+        }
+        j = skipBlanks(j);
+        const int separator = separatorAt(j);
+        if (separator == 0)
+            return false;
+        const QStringView key = QStringView(s).mid(keyStart, keyEnd - keyStart);
+        const bool colon = s.at(j) == QLatin1Char(':') || s.at(j) == QChar(0xFF1A);
+        const bool secret = colon && !quoted ? isSecretBeforeColon(key) : isSecretKey(key);
+        const int value = skipBlanks(j + separator);
+        *next = secret ? hideFreeValue(value) : j + separator;
+        return true;
+    }
+
+    // A JSON string at i: a member name (followed by a colon), a value
+    // (followed by what may follow a value), or no string at all (a stray
+    // quote of free text, which stays plain text).
+    bool stringAt(int i, int* next)
+    {
+        const int end = stringEnd(i);
+        if (end < 0)
+            return false;
+        const int after = skipBlanks(end);
+        const QChar follower = after < n ? s.at(after) : QChar();
+        if (follower == QLatin1Char(':') && !(after + 1 < n && s.at(after + 1) == QLatin1Char(':'))) {
+            *next = memberAt(i, end, skipBlanks(after + 1));
+            return true;
+        }
+        static const QString kAfterValue = QStringLiteral(",}]);\r\n");
+        if (after < n && !kAfterValue.contains(follower))
+            return false;
+        if (m_depth < kMaxDepth) {
+            const QString decoded = decodeJsonString(QStringView(s).mid(i + 1, end - i - 2));
+            const QString masked = Masker(decoded, m_depth + 1).run();
+            if (masked != decoded)
+                m_edits.push_back({i, end, nullptr, QLatin1Char('"') + encodeJsonString(masked) + QLatin1Char('"')});
+        }
+        *next = end;
+        return true;
+    }
+
+    static bool isEmptyValue(QStringView v)
+    {
+        return v.isEmpty() || v == QLatin1String("\"\"") || v == QLatin1String("null");
+    }
+
+    // The member named by the string [i, end) with its value at value. The
+    // value is measured only where it is skipped or is a string or a word:
+    // the end of an object or array that is read on is found by reading on
+    // (measuring it at every level of a deep text would read it again and
+    // again).
+    int memberAt(int i, int end, int value)
+    {
+        const QString name = decodeJsonString(QStringView(s).mid(i + 1, end - i - 2));
+        if (isSecretKey(name)) {
+            const int valueStop = jsonValueEnd(value);
+            if (!isEmptyValue(QStringView(s).mid(value, valueStop - value)))
+                hide(value, valueStop, kQuotedMask);
+            return valueStop;
+        }
+        if (m_frames.empty() || value >= n)
+            return end;
+        const QChar first = s.at(value);
+        if (first == QLatin1Char('{') || first == QLatin1Char('[')) {
+            if (isPairValue(name))
+                m_valueFrameAt = value; // its range is known when it closes
+            return end;
+        }
+        // The value is read on as usual: it may hold secrets of its own.
+        const int valueStop = jsonValueEnd(value);
+        const QStringView v = QStringView(s).mid(value, valueStop - value);
+        if (isPairName(name) && v.size() >= 2 && v.startsWith(QLatin1Char('"'))
+            && isSecretKey(decodeJsonString(v.mid(1, v.size() - 2))))
+            m_frames.back().secret = true;
+        else if (isPairValue(name) && !isEmptyValue(v))
+            m_frames.back().values.emplace_back(value, valueStop);
+        return end;
+    }
+
+    void openFrame(int at)
+    {
+        Frame frame;
+        frame.start = at;
+        frame.isValue = at == m_valueFrameAt && !m_frames.empty();
+        m_frames.push_back(std::move(frame));
+    }
+
+    void closeFrame(int at)
+    {
+        if (m_frames.empty())
+            return;
+        const Frame frame = std::move(m_frames.back());
+        m_frames.pop_back();
+        if (frame.isValue && !m_frames.empty())
+            m_frames.back().values.emplace_back(frame.start, at);
+        if (!frame.secret)
+            return;
+        for (const auto& value : frame.values)
+            hide(value.first, value.second, kQuotedMask);
+    }
+
+    // scheme://user:password@host: the password goes.
+    void userInfoAt(int start)
+    {
+        if (start < m_authorityEnd)
+            return;
+        int at = -1;
+        int j = start;
+        for (; j < n; ++j) {
+            const QChar c = s.at(j);
+            if (c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#') || c.isSpace()
+                || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('<') || c == QLatin1Char('>'))
+                break;
+            if (c == QLatin1Char('@'))
+                at = j;
+        }
+        m_authorityEnd = j;
+        if (at < 0)
+            return;
+        const int colon = QStringView(s).mid(start, at - start).indexOf(QLatin1Char(':'));
+        if (colon >= 0 && start + colon + 1 < at)
+            hide(start + colon + 1, at);
+    }
+
+    // The text with the edits applied; an edit inside an earlier one goes
+    // with it.
+    QString applied()
+    {
+        if (m_edits.empty())
+            return s;
+        std::stable_sort(m_edits.begin(), m_edits.end(), [](const Edit& a, const Edit& b) {
+            return a.from != b.from ? a.from < b.from : a.to > b.to;
+        });
+        QString out;
+        out.reserve(n);
+        int from = 0;
+        for (const Edit& e : m_edits) {
+            if (e.from < from) {
+                from = std::max(from, e.to); // inside or across what is hidden: hidden with it
+                continue;
+            }
+            out += QStringView(s).mid(from, e.from - from);
+            out += e.with ? *e.with : e.own;
+            from = e.to;
+        }
+        out += QStringView(s).mid(from);
+        return out;
+    }
+};
 
 } // namespace
 
@@ -356,54 +618,44 @@ QString secret(const QString& value) { return value.isEmpty() ? QString() : kMas
 
 QString secret(const std::string& value) { return value.empty() ? QString() : kMask; }
 
+QString phone(const QString& number)
+{
+    if (number.size() < 8)
+        return secret(number);
+    return number.left(3) + QString(number.size() - 7, QLatin1Char('*')) + number.right(4);
+}
+
 bool isSecretKey(QStringView key)
 {
-    static const QStringList kExact{
-        QStringLiteral("pass"),       QStringLiteral("sign"),      QStringLiteral("signature"),
-        QStringLiteral("login"),      QStringLiteral("code"),      QStringLiteral("smscode"),
-        QStringLiteral("authcode"),   QStringLiteral("verifycode"), QStringLiteral("verificationcode"),
-        QStringLiteral("sharecode"),  QStringLiteral("ticket"),    QStringLiteral("cookie"),
-        QStringLiteral("authorization"),
-    };
-    static const QStringList kEndings{
-        QStringLiteral("password"),  QStringLiteral("passwd"),     QStringLiteral("pwd"),
-        QStringLiteral("passphrase"), QStringLiteral("token"),     QStringLiteral("secret"),
-        QStringLiteral("credential"), QStringLiteral("credentials"), QStringLiteral("logindata"),
-        QStringLiteral("logindatas"),
-    };
-    const QString k = normalizedKey(key);
+    const NormalizedKey normalized(key);
+    const QStringView k = normalized.view();
     if (k.isEmpty())
         return false;
     // Plurals hold the same secrets ("passwords", "tokens").
-    const QStringList forms = k.size() > 1 && k.endsWith(QLatin1Char('s')) ? QStringList{k, k.chopped(1)} : QStringList{k};
-    for (const QString& form : forms) {
-        if (kExact.contains(form))
-            return true;
-        for (const QString& ending : kEndings) {
-            if (form.endsWith(ending))
-                return true;
-        }
-    }
-    return false;
+    return isSecretName(k) || (k.size() > 1 && k.endsWith(QLatin1Char('s')) && isSecretName(k.chopped(1)));
 }
 
-QString maskText(const QString& text) { return maskAll(text, 0); }
+QString cutNote(qsizetype wholeLength) { return QStringLiteral(" [cut, %1 characters in all]").arg(wholeLength); }
+
+QString maskText(const QString& text)
+{
+    if (text.size() <= kMaxText)
+        return Masker(text, 0).run();
+    return Masker(text.left(kMaxText), 0).run() + cutNote(text.size());
+}
 
 QString maskText(const QString& text, const QStringList& knownSecrets)
 {
-    QString out = text;
-    for (const QString& secret : knownSecrets) {
-        if (!secret.isEmpty())
-            out.replace(secret, kMask);
-    }
-    out = maskText(out);
+    // The known secrets go before the cut, so that none is cut in two.
+    int longest = 0;
+    for (const QString& secret : knownSecrets)
+        longest = std::max(longest, int(secret.size()));
+    QString out = applyKnownSecrets(text.size() > kMaxText ? text.left(kMaxText + longest) : text, knownSecrets);
+    out = Masker(out.left(kMaxText), 0).run();
     // Masking inside a JSON text writes it anew, so a secret that was escaped
     // there ("\u0061…") now stands plain.
-    for (const QString& secret : knownSecrets) {
-        if (!secret.isEmpty())
-            out.replace(secret, kMask);
-    }
-    return out;
+    out = applyKnownSecrets(out, knownSecrets);
+    return text.size() > kMaxText ? out + cutNote(text.size()) : out;
 }
 
 } // namespace LogMask

@@ -21,4 +21,16 @@ struct Problem {
 // folder that fails, with why.
 Problem check(const QString& root);
 
+// The logs, the saved accounts and the rest are the user's alone: the folder
+// and the folders in it become 0700, the files in those 0600 (deeper ones are
+// out of others' reach through them). Permissions are only narrowed. A
+// folder that is not a dedicated one (another user's, one with the sticky
+// bit such as /tmp, the home folder or "/") is left as it is: then
+// refusedBecause says why. narrowed counts the entries changed.
+struct Privacy {
+    int narrowed = 0;
+    QString refusedBecause;
+};
+Privacy keepPrivate(const QString& root);
+
 } // namespace UserDataFolder

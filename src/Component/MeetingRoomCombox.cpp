@@ -1,6 +1,7 @@
 #include "Component/MeetingRoomCombox.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Component/ComponentResources.h"
 #include "Component/PlainToolTip.h"
 #include "Component/WindowKind.h"
@@ -49,7 +50,7 @@ MeetingRoomComboxList::MeetingRoomComboxList(QComboBox* pComboBox, QWidget* pPar
     setGeometry(0, 0, RealSize(40), RealSize(30));
 
     const QString qstrSelect = QGlobalFunc::m_bIsNewSkin
-                                   ? ImagePath() + QStringLiteral("mainUiSvg/comboBox_select_tag.svg")
+                                   ? ImagePath() + QLatin1String(SkinImages::kComboBoxSelectTag)
                                    : QStringLiteral(":/Image/VideoSvg/combox_select_white.svg");
     QGlobalFunc::GetSvgImage(qstrSelect, RealSize(80), RealSize(80), m_imgSelect, false, 1.0);
 

@@ -1,5 +1,6 @@
 #include "MeetingController.h"
 
+#include "Common/LibraryMessageTable.h"
 #include "Common/LibraryMessages.h"
 #include "Controller/LibraryMessageRoutes.h"
 #include "Controller/MeetingControllerUi.h"
@@ -53,6 +54,6 @@ void MeetingController::on_middleLayerPostMsg(const LibraryMessage& message)
     // Every receiver sees every message; ids of the library's range belong
     // to other receivers. Anything outside it is not the library's.
     const int msg = message.id();
-    if (msg < ControllerUi::kFirstLibraryMsg || msg > ControllerUi::kLastLibraryMsg)
+    if (msg < LibraryMessageTable::kFirstId || msg > LibraryMessageTable::kLastId)
         qWarning() << "[APP]MeetingController: unknown message id" << msg << "ignored";
 }

@@ -12,10 +12,6 @@ namespace ControllerUi {
 inline constexpr char kTipIcon[] = ":/Image/video/tishi_2x.png";
 inline constexpr int kTipMs = 3000;
 
-// Ids the meeting library posts lie in this range.
-inline constexpr int kFirstLibraryMsg = 2024;
-inline constexpr int kLastLibraryMsg = 2233;
-
 // Tip toast of the controller (tip icon, 3000 ms) over parent, or over the
 // visible main window when parent is null.
 void toast(const QString& text, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 #include "MeetingController.h"
 
 #include "Common/JsonText.h"
+#include "Common/OutsideText.h"
 #include "Common/Toast.h"
 #include "Controller/AllChatText.h"
 #include "Controller/MeetingControllerUi.h"
@@ -64,7 +65,9 @@ void MeetingController::OnJoinedMeetingBroadcastMsg(uintptr_t wParam)
         return;
     }
     // The retries outlive the message: they keep copies.
-    DelayToJoinMeeting(record->full_customer, 0, record->meeting_id);
+    FullCustomerInfo attendee = record->full_customer;
+    OutsideText::capNames(attendee);
+    DelayToJoinMeeting(attendee, 0, record->meeting_id);
 }
 
 void MeetingController::OnRtcExitRoomMsg() { emit QGlobalDataSignals::Instance().sigCanJoinMeeting(); }
@@ -179,7 +182,10 @@ void MeetingController::OnMeetingFull(uintptr_t wParam, uintptr_t lParam)
 
 void MeetingController::OnAddMeetingHistory()
 {
-    const std::string number = m_stJoinParam.qstrRoomNo.toStdString();
+    // After a join the number the library joined: a share code's join asks
+    // for no number. Before one, the number asked for.
+    const std::string number =
+        m_pMeetingRoomDialog ? CGlobal::Instance().m_strCurRoomID : m_stJoinParam.qstrRoomNo.toStdString();
     if (number.empty())
         return;
     DataManager::GetInstance()->InsertMeetingHistoryRecord(number, CZelAccountHelper::GetInstance()->GetCustomerId());

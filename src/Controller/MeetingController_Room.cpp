@@ -177,6 +177,8 @@ void MeetingController::slotCloseMeetingRoom(int iExitCode)
     }
     m_qstrShareCode.clear();
     hub.ResetGlobalData();
+    // Nobody shares once the meeting is over.
+    MeetingRoomShareManager::GetInstance()->ResetData();
     settings.m_iJoinUserType = 0;
     settings.m_bThirdLaunch = false;
     hub.CleanAllUserVideoMap();

@@ -139,6 +139,10 @@ void DlgLumoMsgBox::setButtonText(const QString& qstrOK, const QString& qstrCanc
 
 void DlgLumoMsgBox::setMessageInfo(const QString& qstrTitle, const QString& qstrMsg)
 {
+    // Titles and messages carry names from outside (groups, devices,
+    // members): shown as written, never as markup.
+    ui->labelLumoMsgBoxTip->setTextFormat(Qt::PlainText);
+    ui->labelLumoMsgBoxInfo->setTextFormat(Qt::PlainText);
     // The label's style sheet decides its font; apply it before measuring.
     ui->labelLumoMsgBoxTip->ensurePolished();
     ui->labelLumoMsgBoxTip->setText(QGlobalDataScreen::getDisplayTextByWidth(
@@ -226,8 +230,9 @@ int DlgLumoMsgBox::MsgBoxExec(DlgLumoMsgBox* pDlgMsgBox, QString qstrTitle, QStr
     if (!box)
         return iResult;
     box->m_bModalRun = false;
-    if (!box->parentWidget())
-        delete box.data();
+    // Answered for good, with a parent or without: kept, it would answer a
+    // later event (the discussion's end) by running its callback again.
+    delete box.data();
     return iResult;
 }
 

@@ -64,7 +64,7 @@ public:
     static DlgLumoMsgBox* NonblockTip() { return s_pDlgNoneblockTip; }
 
     // Runs the box modally; 1 after OK, 0 after every other way of closing.
-    // A box without parent is deleted afterwards.
+    // The box is deleted afterwards.
     static int MsgBoxExec(DlgLumoMsgBox* pDlgMsgBox, QString qstrTitle, QString qstrMsg,
                           DlgLumoMsgBoxCallback fnCallback, bool bUIStyle, QString qstrOK,
                           QString qstrCancel);

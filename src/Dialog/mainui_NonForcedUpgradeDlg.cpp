@@ -197,6 +197,14 @@ void mainui_NonForcedUpgradeDlg::on_closeButton_clicked()
 
 void mainui_NonForcedUpgradeDlg::on_closeButton_mac_clicked() { done(Closed); }
 
+// Escape and the window system's close answer as the title strip's close:
+// the install-later date is kept.
+void mainui_NonForcedUpgradeDlg::reject()
+{
+    QGlobalFunc::SaveIgnoreInstalTime();
+    done(Closed);
+}
+
 void mainui_NonForcedUpgradeDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {
     if (iBtnType != 0)

@@ -36,6 +36,8 @@ public:
     static QString GetSkipVersion();
 
 public slots:
+    // Escape and the window system's close.
+    void reject() override;
     void on_clickRemindLater();
     void on_clickUpdate();
     void on_clickOK();

@@ -298,7 +298,7 @@ void AppAuthCodeWgt::on_authCodeButton_clicked()
         return;
     }
     const QString qstrPhone = m_pEditPhone->text();
-    qDebug() << "[APP]phoneNumber:" << qstrPhone << ",bChinaPhone:" << "true";
+    qDebug() << "[APP]phoneNumber:" << LogMask::phone(qstrPhone) << ",bChinaPhone:" << "true";
     if (!PhoneNumberCheck(qstrPhone)) {
         showNotice(QStringLiteral("手机号码错误"));
         return;
@@ -323,7 +323,7 @@ void AppAuthCodeWgt::on_loginButton_clicked()
 
     const QString qstrPhone = m_pEditPhone->text();
     const QString qstrCode = m_pEditAuthCode->text();
-    qDebug() << "[APP]AppAuthCodeWgt::on_loginButton_clicked phone:" << qstrPhone
+    qDebug() << "[APP]AppAuthCodeWgt::on_loginButton_clicked phone:" << LogMask::phone(qstrPhone)
              << ",code:" << LogMask::secret(qstrCode);
 
     if (qstrPhone.isEmpty()) {

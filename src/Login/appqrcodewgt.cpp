@@ -19,8 +19,8 @@
 #include <QTransform>
 
 namespace {
-constexpr int kPageWidth = 340;
-constexpr int kPageHeight = 520;
+constexpr int kQrPageWidth = 340;
+constexpr int kQrPageHeight = 520;
 constexpr int kSpinnerStepMs = 100;
 constexpr int kSpinnerDegreesPerStep = 36;
 const char kSpinnerImage[] = ":/Image/login/weitubeifen_3.png";
@@ -68,7 +68,7 @@ AppQRCodeWgt::~AppQRCodeWgt()
 void AppQRCodeWgt::buildForm()
 {
     setObjectName(QStringLiteral("AppQRCodeWgt"));
-    setFixedSize(kPageWidth, kPageHeight);
+    setFixedSize(kQrPageWidth, kQrPageHeight);
     setAttribute(Qt::WA_TranslucentBackground);
 
     m_pTitle = makeLabel(this, "qrCodeLoginLabel", QRect(7, 70, 321, 33), QStringLiteral("微信扫码登录"));

@@ -148,47 +148,18 @@ void MainUISettingVideoWgt::align()
         w->move(right - w->width(), w->y());
 }
 
-void MainUISettingVideoWgt::RefreshCameraList()
-{
-    const QSignalBlocker block(m_pCameras);
-    m_pCameras->clear();
-    CZelRTCHelper* rtc = RtcHelper::instance();
-    rtc->RefreshCameraListInfo();
-    const std::vector<RtcDeviceRecord> cameras = rtc->m_vecCameraDevices;
-    const std::string stored = CGlobal::Instance().m_qstrSelectCameraID.toStdString();
-    int iStored = -1;
-    m_iChosenCamera = -1;
-    for (size_t i = 0; i < cameras.size(); ++i) {
-        m_pCameras->addItem(QString::fromStdString(cameras[i].name));
-        // By place, not by name: two cameras may share a name.
-        if (iStored < 0 && cameras[i].id == stored)
-            iStored = int(i);
-        if (m_iChosenCamera < 0 && !m_strChosenCameraId.empty() && cameras[i].id == m_strChosenCameraId)
-            m_iChosenCamera = int(i);
-    }
-    if (iStored >= 0)
-        m_pCameras->setCurrentIndex(iStored);
-}
+void MainUISettingVideoWgt::RefreshCameraList() { m_cameras.fill(m_pCameras); }
 
 void MainUISettingVideoWgt::on_cbxAvailableVideo_currentIndexChanged(int index)
 {
     qInfo() << "[APP]on_cbxAvailableVideo_currentIndexChanged index:" << index;
-    CZelRTCHelper* rtc = RtcHelper::instance();
-    if (index < 0 || rtc->m_vecCameraDevices.empty())
+    const std::optional<std::string> id = CameraChoice::cameraAt(index, "MainUISettingVideoWgt");
+    if (!id)
         return;
-    if (size_t(index) >= rtc->m_vecCameraDevices.size()) {
-        qWarning() << "[APP]MainUISettingVideoWgt: the camera list changed, no camera at" << index;
-        return;
-    }
-    const std::string id = rtc->m_vecCameraDevices[size_t(index)].id;
-    m_iChosenCamera = index;
-    m_strChosenCameraId = id;
-    rtc->ReStartCameraIfNeeded(index);
+    RtcHelper::instance()->ReStartCameraIfNeeded(index);
     StopPreview();
     StartPreview();
-    CGlobal& settings = CGlobal::Instance();
-    settings.m_qstrSelectCameraID = QString::fromUtf8(id.data(), int(id.size()));
-    settings.SaveLocalVideoSelectCamera();
+    m_cameras.choose(index, *id);
 }
 
 void MainUISettingVideoWgt::on_ckxMappingEffect_clicked(bool checked)

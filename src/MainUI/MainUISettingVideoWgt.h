@@ -4,6 +4,8 @@
 // starts on every show and restarts with a new camera; the settings window
 // stops it when it is hidden.
 
+#include "Common/CameraChoice.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -29,8 +31,8 @@ public:
     IZelCloudRTCVideoRenderCallback* getVideoCallbackPtr() const;
 
     // The camera last chosen: its place in the list then and its id.
-    int chosenCameraIndex() const { return m_iChosenCamera; }
-    std::string chosenCameraId() const { return m_strChosenCameraId; }
+    int chosenCameraIndex() const { return m_cameras.chosenIndex(); }
+    std::string chosenCameraId() const { return m_cameras.chosenId(); }
 
     ComboBoxListForMainUi* cameraBox() const { return m_pCameras; }
     QCheckBox* mirrorSwitch() const { return m_pMirror; }
@@ -63,6 +65,5 @@ private:
     QLabel* m_pClarityLabel = nullptr;
     QCheckBox* m_pClarity = nullptr;
     // By place and id: the helper's list is rebuilt by every refresh.
-    int m_iChosenCamera = -1;
-    std::string m_strChosenCameraId;
+    CameraChoice m_cameras;
 };

@@ -244,6 +244,10 @@ void MainUIUpgradeDownloadingDlg::on_pbCancelDownload_clicked()
 
 void MainUIUpgradeDownloadingDlg::on_pbClose_clicked() { cancelDownload(); }
 
+// Escape and the window system's close end the dialog as its close button
+// does: the download is cancelled and reported, never left running.
+void MainUIUpgradeDownloadingDlg::reject() { cancelDownload(); }
+
 void MainUIUpgradeDownloadingDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {
     if (iBtnType == 0)

@@ -45,6 +45,8 @@ signals:
     void signalMainWindowMove();
 
 public slots:
+    // Escape and the window system's close.
+    void reject() override;
     void on_pbCancelDownload_clicked();
     void on_pbClose_clicked();
     void timerUpdate();

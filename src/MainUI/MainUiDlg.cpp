@@ -1,6 +1,7 @@
 #include "MainUI/MainUiDlg.h"
 
 #include "CGlobal.h"
+#include "Common/WindowIds.h"
 #include "Dialog/mainui_invitationdlg.h"
 #include "Component/PushButtonProfile.h"
 #include "MainUI/DlgProfileEnterprise.h"
@@ -40,8 +41,6 @@ namespace {
 constexpr int kNavWidth = 64;
 constexpr int kDragTopHeight = 60;
 constexpr int kDragLeftExtra = 20;
-constexpr int kMsgDragStep = 65551;
-constexpr int kMsgLogout = 65539;
 
 } // namespace
 
@@ -309,7 +308,7 @@ void MainUiDlg::mouseMoveEvent(QMouseEvent* event)
     m_bMaxAtMove = isMaximized();
     if (m_bDragArmed) {
         move(event->globalPos() - m_ptDragOffset);
-        emit CZelSignalListener::GetInstance()->PostMsg(kMsgDragStep, 0, 0);
+        emit CZelSignalListener::GetInstance()->PostMsg(APP_MSG_MAIN_WINDOW_MOVING, 0, 0);
     }
     QMainWindow::mouseMoveEvent(event);
 }
@@ -385,7 +384,7 @@ void MainUiDlg::changeEvent(QEvent* event)
 
 void MainUiDlg::mainUiLogout()
 {
-    emit mainUiSignal(kMsgLogout, 1);
+    emit mainUiSignal(APP_MSG_LOGOUT, 1);
     if (m_pNavWgt)
         m_pNavWgt->updateUserHead();
 }

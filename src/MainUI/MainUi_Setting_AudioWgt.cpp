@@ -220,86 +220,95 @@ void MainUi_Setting_AudioWgt::on_comboBox_mic_currentIndexChanged(int index)
     ReStartMicIfNeeded(-1);
 }
 
-void MainUi_Setting_AudioWgt::RefreshSpeakerDevicesInfo()
+// What the speaker and the microphone halves of the page differ in.
+struct MainUi_Setting_AudioWgt::DeviceSide {
+    ComboBoxListForMainUi* MainUi_Setting_AudioWgt::*box;
+    QPushButton* MainUi_Setting_AudioWgt::*testButton;
+    void (MainUi_Setting_AudioWgt::*stopTest)(bool);
+    std::vector<RtcDeviceRecord> CZelRTCHelper::*devices;
+    void (CZelRTCHelper::*restart)(int, bool);
+    QString CGlobal::*storedName;
+    std::string (CGlobal::*storedId)() const;
+    void (CGlobal::*setStoredId)(const std::string&);
+    void (CGlobal::*save)();
+    const char* logLine;
+};
+
+const MainUi_Setting_AudioWgt::DeviceSide MainUi_Setting_AudioWgt::kSpeakerSide{
+    &MainUi_Setting_AudioWgt::m_pSpeakers,
+    &MainUi_Setting_AudioWgt::m_pSpeakerTest,
+    &MainUi_Setting_AudioWgt::on_chkSpeakerPushButton_clicked,
+    &CZelRTCHelper::m_vecSpeakerDevices,
+    &CZelRTCHelper::ReStartSpeakerIfNeeded,
+    &CGlobal::m_qstrSpeakerName,
+    &CGlobal::GetAudioRealOutputID,
+    &CGlobal::SetAudioRealOutputID,
+    &CGlobal::SaveLocalAudioOutput,
+    "[APP]preSpeakName:",
+};
+
+const MainUi_Setting_AudioWgt::DeviceSide MainUi_Setting_AudioWgt::kMicSide{
+    &MainUi_Setting_AudioWgt::m_pMics,
+    &MainUi_Setting_AudioWgt::m_pMicTest,
+    &MainUi_Setting_AudioWgt::on_chkMicrophonePushButton_clicked,
+    &CZelRTCHelper::m_vecMicDevices,
+    &CZelRTCHelper::RTCReStartMicIfNeeded,
+    &CGlobal::m_qstrMicName,
+    &CGlobal::GetAudioRealInputID,
+    &CGlobal::SetAudioRealInputID,
+    &CGlobal::SaveLocalAudioInput,
+    "[APP]preCurMicName:",
+};
+
+void MainUi_Setting_AudioWgt::RefreshSpeakerDevicesInfo() { refreshDevices(kSpeakerSide); }
+
+void MainUi_Setting_AudioWgt::RefreshMicDevicesInfo() { refreshDevices(kMicSide); }
+
+void MainUi_Setting_AudioWgt::ReStartSpeakerIfNeeded(int index) { restartDevice(kSpeakerSide, index); }
+
+void MainUi_Setting_AudioWgt::ReStartMicIfNeeded(int index) { restartDevice(kMicSide, index); }
+
+void MainUi_Setting_AudioWgt::refreshDevices(const DeviceSide& side)
 {
     CGlobal& settings = CGlobal::Instance();
-    const QString storedName = settings.m_qstrSpeakerName;
-    const std::string storedId = settings.GetAudioRealOutputID();
+    ComboBoxListForMainUi* box = this->*side.box;
+    QPushButton* test = this->*side.testButton;
+    const QString storedName = settings.*side.storedName;
+    const std::string storedId = (settings.*side.storedId)();
     const bool followsDefault = storedName == kAudioPageDefaultName;
-    const QSignalBlocker block(m_pSpeakers);
-    m_pSpeakers->clear();
-    const std::vector<RtcDeviceRecord> list = RtcHelper::instance()->m_vecSpeakerDevices;
+    const QSignalBlocker block(box);
+    box->clear();
+    const std::vector<RtcDeviceRecord> list = RtcHelper::instance()->*side.devices;
     for (const RtcDeviceRecord& entry : list)
-        m_pSpeakers->addItem(QString::fromUtf8(entry.name.data(), int(entry.name.size())), entry.index);
-    const int found = audioPageStoredPosition(list, storedId, storedName, "[APP]preSpeakName:");
+        box->addItem(QString::fromUtf8(entry.name.data(), int(entry.name.size())), entry.index);
+    const int found = audioPageStoredPosition(list, storedId, storedName, side.logLine);
     int row = 0;
     if (!followsDefault) {
         row = found < 0 ? 0 : found;
-    } else if (found != 0 && m_pSpeakerTest->isChecked()) {
+    } else if (found != 0 && test->isChecked()) {
         Toast::showTipMeetingRoom(tr("默认设备已改变，检测已停止"), nullptr, nullptr, QString(), kAudioPageToastMs, true);
-        m_pSpeakerTest->setChecked(false);
-        on_chkSpeakerPushButton_clicked(false);
+        test->setChecked(false);
+        (this->*side.stopTest)(false);
     }
-    ReStartSpeakerIfNeeded(row);
-    m_pSpeakers->setCurrentIndex(row < m_pSpeakers->count() ? row : -1);
+    restartDevice(side, row);
+    box->setCurrentIndex(row < box->count() ? row : -1);
 }
 
-void MainUi_Setting_AudioWgt::RefreshMicDevicesInfo()
-{
-    CGlobal& settings = CGlobal::Instance();
-    const QString storedName = settings.m_qstrMicName;
-    const std::string storedId = settings.GetAudioRealInputID();
-    const bool followsDefault = storedName == kAudioPageDefaultName;
-    const QSignalBlocker block(m_pMics);
-    m_pMics->clear();
-    const std::vector<RtcDeviceRecord> list = RtcHelper::instance()->m_vecMicDevices;
-    for (const RtcDeviceRecord& entry : list)
-        m_pMics->addItem(QString::fromUtf8(entry.name.data(), int(entry.name.size())), entry.index);
-    const int found = audioPageStoredPosition(list, storedId, storedName, "[APP]preCurMicName:");
-    int row = 0;
-    if (!followsDefault) {
-        row = found < 0 ? 0 : found;
-    } else if (found != 0 && m_pMicTest->isChecked()) {
-        Toast::showTipMeetingRoom(tr("默认设备已改变，检测已停止"), nullptr, nullptr, QString(), kAudioPageToastMs, true);
-        m_pMicTest->setChecked(false);
-        on_chkMicrophonePushButton_clicked(false);
-    }
-    ReStartMicIfNeeded(row);
-    m_pMics->setCurrentIndex(row < m_pMics->count() ? row : -1);
-}
-
-void MainUi_Setting_AudioWgt::ReStartSpeakerIfNeeded(int index)
+void MainUi_Setting_AudioWgt::restartDevice(const DeviceSide& side, int index)
 {
     if (index < 0)
-        index = m_pSpeakers->currentIndex();
+        index = (this->*side.box)->currentIndex();
     CZelRTCHelper* rtc = RtcHelper::instance();
-    if (index < 0 || size_t(index) >= rtc->m_vecSpeakerDevices.size())
+    if (index < 0 || size_t(index) >= (rtc->*side.devices).size())
         return;
-    rtc->ReStartSpeakerIfNeeded(index, true);
-    if (size_t(index) >= rtc->m_vecSpeakerDevices.size())
+    (rtc->*side.restart)(index, true);
+    if (size_t(index) >= (rtc->*side.devices).size())
         return;
-    const RtcDeviceRecord entry = rtc->m_vecSpeakerDevices[size_t(index)];
+    const RtcDeviceRecord entry = (rtc->*side.devices)[size_t(index)];
     CGlobal& settings = CGlobal::Instance();
-    settings.m_qstrSpeakerName = QString::fromUtf8(entry.name.data(), int(entry.name.size()));
-    settings.SetAudioRealOutputID(entry.id);
-    settings.SaveLocalAudioOutput();
-}
-
-void MainUi_Setting_AudioWgt::ReStartMicIfNeeded(int index)
-{
-    if (index < 0)
-        index = m_pMics->currentIndex();
-    CZelRTCHelper* rtc = RtcHelper::instance();
-    if (index < 0 || size_t(index) >= rtc->m_vecMicDevices.size())
-        return;
-    rtc->RTCReStartMicIfNeeded(index, true);
-    if (size_t(index) >= rtc->m_vecMicDevices.size())
-        return;
-    const RtcDeviceRecord entry = rtc->m_vecMicDevices[size_t(index)];
-    CGlobal& settings = CGlobal::Instance();
-    settings.m_qstrMicName = QString::fromUtf8(entry.name.data(), int(entry.name.size()));
-    settings.SetAudioRealInputID(entry.id);
-    settings.SaveLocalAudioInput();
+    settings.*side.storedName = QString::fromUtf8(entry.name.data(), int(entry.name.size()));
+    (settings.*side.setStoredId)(entry.id);
+    (settings.*side.save)();
 }
 
 void MainUi_Setting_AudioWgt::changeVolume(int meter, int level)

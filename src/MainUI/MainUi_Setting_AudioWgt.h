@@ -69,6 +69,12 @@ private:
     void buildProcessingRows();
     void ReStartSpeakerIfNeeded(int index);
     void ReStartMicIfNeeded(int index);
+    // The speaker and the microphone halves, one way each.
+    struct DeviceSide;
+    static const DeviceSide kSpeakerSide;
+    static const DeviceSide kMicSide;
+    void refreshDevices(const DeviceSide& side);
+    void restartDevice(const DeviceSide& side, int index);
     void OnOpenMic();
     void OnRtcTestMicVolume(int level);
     void onAudioError();

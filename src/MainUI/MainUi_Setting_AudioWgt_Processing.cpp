@@ -5,6 +5,7 @@
 #include "MainUI/MainUi_Setting_AudioWgt.h"
 #include "MainUI/SettingTipBubble.h"
 
+#include "Common/AudioProcessing.h"
 #include "Common/RtcHelper.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "ZelMeetingDLL.h"
@@ -16,7 +17,6 @@
 namespace {
 constexpr int kProcessingRowGap = 34;
 constexpr int kProcessingBoxAbove = 6;
-constexpr int kSpeakModeOption = 4;
 
 void processingLog(const QStringList& lines)
 {
@@ -98,26 +98,13 @@ void MainUi_Setting_AudioWgt::slotUpdateSysAudioConfig()
 
 void MainUi_Setting_AudioWgt::updateCboAINS()
 {
-    CGlobal& settings = CGlobal::Instance();
-    CZelRTCHelper* rtc = RtcHelper::instance();
-    if (settings.IsShowAINS()) {
-        m_pAiLabel->show();
-        m_pAi->show();
+    if (AudioProcessing::showAiRow(m_pAiLabel, m_pAi)) {
         m_pAi->setFixedHeight(m_pMics->height());
         m_pAiLabel->setFixedHeight(m_pAudioInput->height());
-        const bool on = settings.IsOpenAINS();
-        {
-            const QSignalBlocker block(m_pAi);
-            m_pAi->setCurrentIndex(on ? 1 : 0);
-        }
-        rtc->SetEnableAudioAiNs(on);
         placeRow(m_pAiLabel, m_pAi, m_pInputLevel, m_pMics);
     } else {
-        m_pAiLabel->hide();
-        m_pAi->hide();
         m_pAiLabel->setFixedHeight(0);
         m_pAi->setFixedHeight(0);
-        rtc->SetEnableAudioAiNs(false);
     }
     updateCboAudioEnhance();
 }
@@ -141,11 +128,7 @@ void MainUi_Setting_AudioWgt::updateCboAudioEnhance()
     placeRow(m_pEnhanceLabel, m_pEnhance, anchor, m_pMics);
 }
 
-void MainUi_Setting_AudioWgt::InitSpeakMode()
-{
-    RtcHelper::instance()->SetAudioOption(kSpeakModeOption, "",
-                                          CGlobal::Instance().IsAudioEnablePersonal() ? 1 : 0);
-}
+void MainUi_Setting_AudioWgt::InitSpeakMode() { AudioProcessing::applySpeakMode(); }
 
 void MainUi_Setting_AudioWgt::updateSpeakMode()
 {
@@ -160,25 +143,10 @@ void MainUi_Setting_AudioWgt::updateSpeakMode()
 
 void MainUi_Setting_AudioWgt::on_comboBox_speakMode_currentIndexChanged(int index)
 {
-    if (index < 0)
-        return;
-    CGlobal& settings = CGlobal::Instance();
-    const bool personal = index == 0;
-    if (personal == settings.IsAudioEnablePersonal())
-        return;
-    settings.SetAudioEnablePersonal(personal);
-    InitSpeakMode();
+    AudioProcessing::chooseSpeakMode(index);
 }
 
-void MainUi_Setting_AudioWgt::on_comboBox_ai_currentIndexChanged(int index)
-{
-    qInfo() << "[APP]on_comboBox_ai_currentIndexChanged index:" << index;
-    CGlobal& settings = CGlobal::Instance();
-    if (index < 0 || !settings.IsShowAINS())
-        return;
-    settings.SetIsOpenAINS(index != 0);
-    RtcHelper::instance()->SetEnableAudioAiNs(index != 0);
-}
+void MainUi_Setting_AudioWgt::on_comboBox_ai_currentIndexChanged(int index) { AudioProcessing::chooseAi(index); }
 
 // The user's choice is stored as such and goes before the service's default.
 void MainUi_Setting_AudioWgt::on_comboBox_ae_currentIndexChanged(int index)

@@ -18,13 +18,12 @@ void SelectButton::LoadSvgImage()
 {
     if (!s_imgHistoryMeeting.isNull())
         return;
-    const QString dir = QStringLiteral(":/Image/MainSettings/");
-    QGlobalFunc::GetSvgImage(dir + QStringLiteral("MainSetMyMeeting.svg"), 48, 48, s_imgMyMeeting, false, 1.0);
-    QGlobalFunc::GetSvgImage(dir + QStringLiteral("MainSetJoinMeeting.svg"), 48, 48, s_imgJoinMeeting, false, 1.0);
-    QGlobalFunc::GetSvgImage(dir + QStringLiteral("MainSetStartMeeting.svg"), 48, 48, s_imgStartMeeting, false, 1.0);
-    QGlobalFunc::GetSvgImage(dir + QStringLiteral("MainSetHistoryMeeting.svg"), 48, 48, s_imgHistoryMeeting, false, 1.0);
-    QGlobalFunc::GetSvgImage(dir + QStringLiteral("MainSetShareScreen.svg"), 48, 48, s_imgShareScreen, false, 1.0);
-    QGlobalFunc::GetSvgImage(dir + QStringLiteral("MainSetMeetingAssistant.svg"), 48, 48, s_imgMeetingAssistant, false,
+    QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/MainSettings/MainSetMyMeeting.svg"), 48, 48, s_imgMyMeeting, false, 1.0);
+    QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/MainSettings/MainSetJoinMeeting.svg"), 48, 48, s_imgJoinMeeting, false, 1.0);
+    QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/MainSettings/MainSetStartMeeting.svg"), 48, 48, s_imgStartMeeting, false, 1.0);
+    QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/MainSettings/MainSetHistoryMeeting.svg"), 48, 48, s_imgHistoryMeeting, false, 1.0);
+    QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/MainSettings/MainSetShareScreen.svg"), 48, 48, s_imgShareScreen, false, 1.0);
+    QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/MainSettings/MainSetMeetingAssistant.svg"), 48, 48, s_imgMeetingAssistant, false,
                              1.0);
 }
 

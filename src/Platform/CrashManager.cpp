@@ -190,7 +190,8 @@ void crashHandler(int sig, siginfo_t* info, void* context)
     }
     g_inHandler = 1;
 
-    const int fd = ::open(g_crashPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Among the logs: the user's alone.
+    const int fd = ::open(g_crashPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd >= 0) {
         writeText(fd, "Process: ");
         writeText(fd, g_appName);
@@ -283,7 +284,8 @@ void CrashManager::deliverPending(const QString& logPath, const QString& ownName
             qWarning().noquote() << "[APP]crash file truncated:" << path;
 
         // Marked before the hand-over so that one crash is reported once,
-        // also when the report itself goes wrong; the log clean-up removes it later.
+        // also when the report itself goes wrong; the crash-file clean-up at
+        // start-up (and in the upload check) removes it later.
         const QString handled = path + QStringLiteral(".done");
         QFile::remove(handled);
         if (!QFile::rename(path, handled)) {

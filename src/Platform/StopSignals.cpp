@@ -11,9 +11,11 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+// SIGHUP: the terminal or the session that started the program has gone.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
 int g_pipe[2] = {-1, -1};   // written by the handler, read on the main thread
-struct sigaction g_previous[2];
+struct sigaction g_previous[kCount];
 
 void onSignal(int sig)
 {
@@ -41,8 +43,12 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent)
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < kCount; ++i) {
         ::sigaction(kSignals[i], &sa, &g_previous[i]);
+        // Started with nohup: a hang-up stays ignored, as asked.
+        if (kSignals[i] == SIGHUP && g_previous[i].sa_handler == SIG_IGN)
+            ::sigaction(kSignals[i], &g_previous[i], nullptr);
+    }
     m_installed = true;
 }
 
@@ -50,7 +56,7 @@ StopSignals::~StopSignals()
 {
     if (!m_installed)
         return;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < kCount; ++i)
         ::sigaction(kSignals[i], &g_previous[i], nullptr);
     m_notifier.reset();
     ::close(g_pipe[0]);

@@ -1,8 +1,9 @@
 #pragma once
-// SIGINT and SIGTERM (Ctrl+C, a service manager's stop) reach the event loop
-// as a signal of their own, so the program ends by its own exit path: the
-// meeting left, the log's last lines written. A second one while that runs
-// ends the process at once, as without this.
+// SIGINT, SIGTERM and SIGHUP (Ctrl+C, a service manager's stop, the end of
+// the terminal or session) reach the event loop as a signal of their own, so
+// the program ends by its own exit path: the meeting left, the log's last
+// lines written. A second one while that runs ends the process at once, as
+// without this. A SIGHUP ignored at start (nohup) stays ignored.
 
 #include <QObject>
 

@@ -1,5 +1,7 @@
 #include "MySem.h"
 
+#include "SysvOwner.h"
+
 #include <QDebug>
 
 #include <cerrno>
@@ -38,6 +40,13 @@ int MySem_Init(int iKey)
     if (id < 0) {
         const int err = errno;
         qWarning() << "MySem_Init create error, errno:" << err << iKey;
+        return -1;
+    }
+    // The key is known to every local user: a set someone else made first
+    // could be posted by them at will.
+    QString why;
+    if (!SysvOwner::claimSemaphoreSet(id, &why)) {
+        qWarning().noquote() << "MySem_Init: the semaphore set of key" << iKey << "is not used:" << why;
         return -1;
     }
     SemArg arg;

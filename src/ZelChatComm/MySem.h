@@ -4,7 +4,8 @@
 // taken. Both programs use these helpers, so their behaviour is the protocol.
 
 // Creates (or opens) the set of the key and sets its value to 0. The set id,
-// or -1.
+// or -1; also -1 for a set that another user created or owns (a set of the
+// user's own is closed to others on the way).
 int MySem_Init(int iKey);
 // Waits until the value is above 0 and takes one. 0, or the errno of the
 // failure (EINTR when a signal interrupted the wait, EIDRM/EINVAL when the

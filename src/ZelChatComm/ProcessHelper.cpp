@@ -6,6 +6,7 @@
 #include "Common/LogMask.h"
 #include "MySem.h"
 #include "QGlobalData.h"
+#include "SysvOwner.h"
 #include "ZelMeetingDLL.h"
 
 #include <QCoreApplication>
@@ -142,9 +143,17 @@ int CProcessHelper::SendShareData(const QString& text)
         qWarning("[APP]share memory channel is shut down");
         return -1;
     }
-    m_sendSegment->setKey(IpcEndpoints::segmentKestroveToMeeting());
+    const QString key = IpcEndpoints::segmentKestroveToMeeting();
+    m_sendSegment->setKey(key);
     if (m_sendSegment->isAttached() && !m_sendSegment->detach()) {
         qWarning("Could not detach sharing memory");
+        return -1;
+    }
+    // Creating the segment waits for its lock: a lock another user holds
+    // would stop this thread for good.
+    QString why;
+    if (!SysvOwner::segmentLockIsOwn(key, &why)) {
+        qWarning().noquote() << "[APP]share memory: nothing sent," << why;
         return -1;
     }
 
@@ -153,7 +162,12 @@ int CProcessHelper::SendShareData(const QString& text)
     if (size == 0 || !m_sendSegment->create(size, QSharedMemory::ReadWrite)) {
         qWarning().noquote() << "Could not create sharing memory, err:" << m_sendSegment->errorString()
                              << m_sendSegment->error() << ",size:" << size;
-        // A leftover segment of the key goes when its last user detaches.
+        // A leftover segment of the key goes when its last user detaches;
+        // one of another user is left alone.
+        if (!SysvOwner::segmentIsOwn(key, &why)) {
+            qWarning().noquote() << "[APP]share memory: nothing sent," << why;
+            return -1;
+        }
         m_sendSegment->attach(QSharedMemory::ReadWrite);
         m_sendSegment->detach();
         if (!m_sendSegment->create(size, QSharedMemory::ReadWrite)) {
@@ -209,10 +223,24 @@ void CProcessHelper::ListenShareData()
 
 void CProcessHelper::readSegmentAndQueue()
 {
-    QSharedMemory segment(IpcEndpoints::segmentMeetingToKestrove());
+    // The key is known to every local user: only a segment (and lock) this
+    // user made alone is read.
+    const QString key = IpcEndpoints::segmentMeetingToKestrove();
+    QString why;
+    if (!SysvOwner::segmentLockIsOwn(key, &why) || !SysvOwner::segmentIsOwn(key, &why)) {
+        qWarning().noquote() << "[APP]share memory message dropped:" << why;
+        return;
+    }
+    QSharedMemory segment(key);
     if (!segment.attach(QSharedMemory::ReadWrite)) {
         qWarning("error 123");
         qWarning() << segment.error();
+        return;
+    }
+    if (segment.size() > kMaxSegmentBytes) {
+        qWarning().noquote() << "[APP]share memory message dropped: larger than" << kMaxSegmentBytes
+                             << "bytes, size:" << segment.size();
+        segment.detach();
         return;
     }
     segment.lock();
@@ -220,7 +248,6 @@ void CProcessHelper::readSegmentAndQueue()
     segment.unlock();
     segment.detach();
 
-    QString why;
     const std::optional<QString> text = DecodeMessage(bytes, &why);
     if (!text || text->isEmpty()) {
         qWarning().noquote() << "[APP]share memory message dropped:" << (text ? QStringLiteral("empty") : why)

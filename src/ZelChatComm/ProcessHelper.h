@@ -19,6 +19,10 @@
 
 class CProcessHelper {
 public:
+    // The chat application's messages are short texts and invitations; a
+    // segment larger than this is bad input, dropped unread.
+    static constexpr int kMaxSegmentBytes = 1024 * 1024;
+
     // The one instance; the first call creates both semaphores and starts
     // the listener. Never destroyed.
     static CProcessHelper* Instance();

@@ -1,5 +1,6 @@
 #pragma once
-// Captures what the process writes to standard error within a scope.
+// Captures what the process writes to standard error (or another of its
+// descriptors, such as standard output) within a scope.
 
 #include <QString>
 #include <QTemporaryFile>
@@ -9,13 +10,14 @@
 
 class StderrCapture {
 public:
-    StderrCapture()
+    explicit StderrCapture(int fd = STDERR_FILENO)
+        : m_fd(fd)
     {
         if (!m_file.open())
             return;
-        std::fflush(stderr);
-        m_saved = ::dup(2);
-        ::dup2(m_file.handle(), 2);
+        std::fflush(nullptr);
+        m_saved = ::dup(m_fd);
+        ::dup2(m_file.handle(), m_fd);
     }
     ~StderrCapture() { restore(); }
 
@@ -32,12 +34,13 @@ private:
     {
         if (m_saved < 0)
             return;
-        std::fflush(stderr);
-        ::dup2(m_saved, 2);
+        std::fflush(nullptr);
+        ::dup2(m_saved, m_fd);
         ::close(m_saved);
         m_saved = -1;
     }
 
     QTemporaryFile m_file;
+    int m_fd;
     int m_saved = -1;
 };

@@ -139,6 +139,53 @@ private slots:
         QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
 
         QProcess child;
+        runProgram(child, script, args);
+        if (request != QLatin1String("none")) {
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+        }
+
+        const QString log = logText(m_data->path());
+        int from = 0;
+        for (const QString& part : qAsConst(lines)) {
+            const int at = log.indexOf(part, from);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" missing after offset %2 in:\n%3").arg(part).arg(from).arg(log)));
+            from = at + part.size();
+        }
+        for (const QString& secret : qAsConst(secrets))
+            QVERIFY2(!log.contains(secret), qPrintable(QStringLiteral("\"%1\" in:\n%2").arg(secret, log)));
+
+        QCOMPARE(raise.count(), request == QLatin1String("raise") ? 1 : 0);
+        QCOMPARE(invite.count(), request == QLatin1String("invite") ? 1 : 0);
+    }
+
+    // Crash files are pruned at every start, also one by the chat
+    // application, where the periodic upload check never runs.
+    void everyStartKeepsTheTwoNewestCrashFiles()
+    {
+        const QString folder = m_data->path() + QStringLiteral("/log");
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList names{QStringLiteral("QZelMeeting_2020-01-01-000000_1.crash"),
+                                QStringLiteral("QZelMeeting_2020-01-02-000000.crash.done"),
+                                QStringLiteral("QZelMeeting_2020-01-03-000000_1.crash"),
+                                QStringLiteral("QZelMeeting_2020-01-04-000000_1.crash")};
+        for (const QString& name : names) {
+            QFile f(folder + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString join =
+            QString::fromLatin1(QByteArray(R"({"roomid":"123456789","pwd":"p","login":"l"})").toBase64());
+        QProcess child;
+        runProgram(child, "running", {QStringLiteral("-ZelChat Join"), join});
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.crash*")}, QDir::Files, QDir::Name), names.mid(2));
+    }
+
+private:
+    // The program entry in a process of its own, on the test's user data
+    // and port, until it ends.
+    void runProgram(QProcess& child, const QByteArray& script, const QStringList& args)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kScriptVariable), QString::fromLatin1(script));
         env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), m_data->path());
@@ -157,23 +204,6 @@ private slots:
         QVERIFY(child.waitForStarted(60000));
         // The events run meanwhile: the running instance takes the request.
         QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 120000);
-        if (request != QLatin1String("none")) {
-            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(child.exitCode(), 0);
-        }
-
-        const QString log = logText(m_data->path());
-        int from = 0;
-        for (const QString& part : qAsConst(lines)) {
-            const int at = log.indexOf(part, from);
-            QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" missing after offset %2 in:\n%3").arg(part).arg(from).arg(log)));
-            from = at + part.size();
-        }
-        for (const QString& secret : qAsConst(secrets))
-            QVERIFY2(!log.contains(secret), qPrintable(QStringLiteral("\"%1\" in:\n%2").arg(secret, log)));
-
-        QCOMPARE(raise.count(), request == QLatin1String("raise") ? 1 : 0);
-        QCOMPARE(invite.count(), request == QLatin1String("invite") ? 1 : 0);
     }
 };
 

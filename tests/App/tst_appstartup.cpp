@@ -20,6 +20,8 @@
 #include <QMutex>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 namespace {
 struct Args {
     explicit Args(const QList<QByteArray>& list)
@@ -340,6 +342,123 @@ private slots:
         }
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<MainUIMessageBox*>(w) || !w->isVisible());
+    }
+
+    // Logs and saved accounts are read by nobody else: the folder and the
+    // folders in it become 0700, the files in those 0600; a shared folder is
+    // left as it is, and that is said.
+    void userDataIsTheUsersAlone()
+    {
+        QTemporaryDir tmp;
+        const QString root = tmp.filePath(QStringLiteral("QZelMeeting"));
+        const QStringList files{QStringLiteral("log/ZelMeeting_20240101.txt"), QStringLiteral("user_data/sys_accfg.ini"),
+                                QStringLiteral("uploadfile/logs.zip"), QStringLiteral("note.txt")};
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/log/tmpFrame")));
+        for (const QString& name : files + QStringList{QStringLiteral("log/tmpFrame/frame.png")}) {
+            const QString path = root + QLatin1Char('/') + name;
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        }
+        for (const QString& folder : {QString(), QStringLiteral("/log"), QStringLiteral("/user_data"), QStringLiteral("/uploadfile")})
+            QCOMPARE(::chmod(QFile::encodeName(root + folder).constData(), 0755), 0);
+
+        StderrCapture err;
+        QVERIFY(AppStartup::checkUserDataFolder(root));
+        QVERIFY2(err.text().isEmpty(), qPrintable(err.text()));
+        const auto mode = [&root](const QString& name) {
+            struct stat st;
+            return ::stat(QFile::encodeName(root + name).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        for (const QString& folder : {QString(), QStringLiteral("/log"), QStringLiteral("/user_data"), QStringLiteral("/uploadfile")})
+            QCOMPARE(mode(folder), 0700);
+        for (const QString& name : files)
+            QCOMPARE(mode(QLatin1Char('/') + name), 0600);
+        // Deeper ones are out of reach through their folders.
+        QCOMPARE(mode(QStringLiteral("/log/tmpFrame/frame.png")), 0644);
+    }
+
+    void sharedUserDataFolderIsLeftAndSaid()
+    {
+        QTemporaryDir tmp;
+        const QString root = tmp.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/log")));
+        QCOMPARE(::chmod(QFile::encodeName(root).constData(), 01777), 0);
+        StderrCapture err;
+        QVERIFY(AppStartup::checkUserDataFolder(root));
+        QVERIFY2(err.text().contains(QStringLiteral("the user-data folder %1 is left as it is (it is a shared folder "
+                                                    "(sticky bit))")
+                                         .arg(root)),
+                 qPrintable(err.text()));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(root).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 01777);
+    }
+
+    // A damaged settings file is said, what can be read of it is used and the
+    // file as it was is kept; a folder in place of one is removed when empty.
+    void damagedSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");   // "dir:" a folder, "dir:full" one with a file in it
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("consentRead");
+        QTest::newRow("random bytes") << QByteArray("\x01\x02gar\xff\xfe[x\nacceptedprivacy=true\n\x00\x10zz\n", 36)
+                                      << "is damaged (line 1 holds bytes that are not text)" << true;
+        QTest::newRow("half a file") << QByteArray("[General]\nacceptedprivacy=true\nupdate/ignore_inst")
+                                     << "is damaged (it ends in the middle of a line)" << true;
+        QTest::newRow("empty") << QByteArray() << "is damaged (it is empty)" << false;
+        QTest::newRow("broken group") << QByteArray("[General\nacceptedprivacy=true\n")
+                                      << "is damaged (line 1 is neither a [group] nor a key=value line)" << true;
+        QTest::newRow("empty folder") << QByteArray("dir:") << "was an empty folder; it was removed" << false;
+        QTest::newRow("folder") << QByteArray("dir:full") << "is a folder, not a file" << false;
+        QTest::newRow("whole") << QByteArray("[General]\nacceptedprivacy=true\n") << "" << true;
+    }
+
+    void damagedSettingsFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        QFETCH(bool, consentRead);
+        const QString path = m_data->path() + QStringLiteral("/user_data/sys_ver.ini");
+        QVERIFY(QDir().mkpath(m_data->path() + QStringLiteral("/user_data")));
+        if (bytes.startsWith("dir:")) {
+            QVERIFY(QDir().mkpath(path));
+            if (bytes == "dir:full") {
+                QFile inside(path + QStringLiteral("/keep.txt"));
+                QVERIFY(inside.open(QIODevice::WriteOnly));
+            }
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+
+        MessageCapture log;
+        StderrCapture err;
+        const QStringList reported = AppStartup::checkSettingsFiles(m_data->path());
+        const QString said = err.text();
+        QCOMPARE(reported, told.isEmpty() ? QStringList() : QStringList{path});
+        if (told.isEmpty()) {
+            QVERIFY2(said.isEmpty(), qPrintable(said));
+        } else {
+            QVERIFY2(said.contains(QStringLiteral("QZelMeeting: the settings file %1 ").arg(path) + told), qPrintable(said));
+            QVERIFY(log.contains(path));
+        }
+        // What can be read is used; a damaged file is kept as it was.
+        QCOMPARE(IsAcceptedPrivacy(), consentRead);
+        if (said.contains(QStringLiteral("is damaged"))) {
+            QFile kept(path + QStringLiteral(".damaged"));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), bytes);
+        }
+        QCOMPARE(QFileInfo(path).isDir(), bytes == "dir:full");
+        // Where the folder was removed, the consent can be saved again.
+        if (bytes == "dir:") {
+            UpdateAcceptedPrivacy(true);
+            QVERIFY(IsAcceptedPrivacy());
+        }
     }
 
     void systemBlockHasItsLabelsAndPrefixes()

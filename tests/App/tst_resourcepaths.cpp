@@ -1,10 +1,13 @@
 // Every resource the sources name is in the built resources: style sheets
 // and images named as ":/..." texts, in url(...) of style sheets, through
 // the image-path placeholder of the style sheets, and paths completed at
-// run time ("%1" in a pattern, or a folder to which a name is added).
+// run time ("%1" in a pattern, or a folder to which a name is added); the
+// images named by their place in the palette's skin folder (the list of
+// SkinImages) in the folders of both skins.
 #include "TestSupport.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Component/ComponentResources.h"
 #include "Component/DateTimeResources.h"
 #include "Component/KitResources.h"
@@ -12,7 +15,12 @@
 #include "Login/LoginHostResources.h"
 #include "Login/LoginResources.h"
 #include "MainUI/MainUiResources.h"
+#include "MeetingRoom/Attendees/CheckInResources.h"
+#include "MeetingRoom/Breakout/BreakoutResources.h"
+#include "MeetingRoom/Settings/MeetingSettingsResources.h"
+#include "MeetingRoom/Settings/QualityResources.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
+#include "MeetingRoom/Subtitles/SubtitleResources.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -89,6 +97,11 @@ private slots:
         initLoginPageResources();
         MainUiResources::init();
         MeetingRoomResources::init();
+        CheckInResources::init();
+        BreakoutResources::init();
+        MeetingSettingsResources::init();
+        QualityResources::init();
+        SubtitleResources::init();
     }
 
     void everyNamedResourceIsBuiltIn()
@@ -100,6 +113,19 @@ private slots:
         for (auto it = named.cbegin(); it != named.cend(); ++it)
             if (!present(it.key()))
                 missing << QStringLiteral("%1 (named in %2)").arg(it.key(), it.value());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
+    }
+
+    // What the sources join with the skin's folder at run time is there in
+    // the folder of either skin.
+    void everySkinImageIsBuiltInForBothSkins()
+    {
+        QVERIFY(std::size(SkinImages::kAll) > 50);
+        QStringList missing;
+        for (const char* name : SkinImages::kAll)
+            for (const char* skin : {":/Image/", ":/Image/skin2/"})
+                if (!QFile::exists(QLatin1String(skin) + QLatin1String(name)))
+                    missing << QLatin1String(skin) + QLatin1String(name);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
     }
 };

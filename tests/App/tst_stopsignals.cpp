@@ -41,6 +41,7 @@ private slots:
         QTest::addColumn<int>("sig");
         QTest::newRow("SIGINT") << SIGINT;
         QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
     }
     void stopOutsideAMeetingExits()
     {
@@ -75,6 +76,24 @@ private slots:
         StopSignals second;
         QVERIFY(first->isInstalled());
         QVERIFY(!second.isInstalled());
+    }
+
+    // Started with nohup: a hang-up stays ignored.
+    void ignoredHangUpStaysIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction before {};
+        ::sigaction(SIGHUP, &ignore, &before);
+        {
+            const auto stop = install();
+            QVERIFY(stop->isInstalled());
+            QVERIFY(!caught(SIGHUP));
+            struct sigaction now {};
+            ::sigaction(SIGHUP, nullptr, &now);
+            QVERIFY(now.sa_handler == SIG_IGN);
+        }
+        ::sigaction(SIGHUP, &before, nullptr);
     }
 
     void removedWithTheObject()

@@ -11,6 +11,8 @@ private slots:
     void parse();
     void utf8Text_data();
     void utf8Text();
+    void outsideLimitsRefused_data();
+    void outsideLimitsRefused();
 };
 
 void TstJsonText::parse_data()
@@ -106,6 +108,61 @@ void TstJsonText::utf8Text()
     Json::Value fromQt;
     QVERIFY(JsonText::parseObject(QString::fromUtf8(text), fromQt));
     QCOMPARE(QString::fromStdString(fromQt["msg"].asString()), expected);
+}
+
+namespace {
+
+// depth levels of arrays, or of objects holding one member each.
+QByteArray nested(int depth, bool objects)
+{
+    QByteArray text;
+    for (int i = 0; i < depth; ++i)
+        text += objects ? QByteArray("{\"a\":") : QByteArray("[");
+    text += "1";
+    for (int i = 0; i < depth; ++i)
+        text += objects ? '}' : ']';
+    return text;
+}
+
+} // namespace
+
+void TstJsonText::outsideLimitsRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("parses");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("arrays at the limit") << nested(JsonText::kMaxDepth, false) << true << QString();
+    QTest::newRow("objects at the limit") << nested(JsonText::kMaxDepth, true) << true << QString();
+    QTest::newRow("arrays one deeper") << nested(JsonText::kMaxDepth + 1, false) << false
+                                       << QStringLiteral("nested deeper than 64 levels");
+    QTest::newRow("objects one deeper") << nested(JsonText::kMaxDepth + 1, true) << false
+                                        << QStringLiteral("nested deeper than 64 levels");
+    // Past jsoncpp's own limit, where it throws.
+    QTest::newRow("depth 1001") << nested(1001, false) << false << QStringLiteral("nested deeper than 64 levels");
+    QTest::newRow("depth 1001 unclosed") << QByteArray(1001, '[') << false
+                                         << QStringLiteral("nested deeper than 64 levels");
+    QByteArray large = "[\"";
+    large += QByteArray(int(JsonText::kMaxBytes), 'x');
+    large += "\"]";
+    QTest::newRow("larger than the limit") << large << false << QStringLiteral("larger than 16777216 bytes");
+}
+
+void TstJsonText::outsideLimitsRefused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, parses);
+    QFETCH(QString, reason);
+
+    for (int kind = 0; kind < 2; ++kind) {
+        Json::Value value(123);
+        QString why;
+        const bool ok = kind == 0 ? JsonText::parse(text.toStdString(), value, &why)
+                                  : JsonText::parse(QString::fromLatin1(text), value, &why);
+        QCOMPARE(ok, parses);
+        QCOMPARE(value.isNull(), !parses);
+        QVERIFY2(why.contains(reason), qPrintable(why));
+    }
 }
 
 ZEL_KIT_TEST_MAIN(TstJsonText)

@@ -15,8 +15,11 @@ private slots:
         QTest::newRow("url") << "lumoqzelmeeting://?roomid=123&pwd=abc" << QStringList{}
                              << "lumoqzelmeeting://?roomid=123&pwd=***";
         QTest::newRow("invitation") << "ruzodozad:id=1;password=Xy;" << QStringList{} << "ruzodozad:id=1;password=***;";
-        QTest::newRow("key case") << "PassWord=a b" << QStringList{} << "PassWord=*** b";
-        QTest::newRow("token") << "x token=eyJ.a.b y" << QStringList{} << "x token=*** y";
+        // A free value runs to the line's end unless another pair follows:
+        // a password with a blank keeps nothing of its tail.
+        QTest::newRow("key case") << "PassWord=a b" << QStringList{} << "PassWord=***";
+        QTest::newRow("token") << "x token=eyJ.a.b y" << QStringList{} << "x token=***";
+        QTest::newRow("token, then a pair") << "x token=eyJ.a.b y=1" << QStringList{} << "x token=*** y=1";
         QTest::newRow("room number kept") << "roomid=987654321" << QStringList{} << "roomid=987654321";
         QTest::newRow("not a key suffix") << "nopwdfield=1" << QStringList{} << "nopwdfield=1";
         QTest::newRow("known secret with ampersand") << "ruzodozad:id=1;password=a&b;" << QStringList{"a&b"}
@@ -26,7 +29,8 @@ private slots:
         QTest::newRow("quoted value") << R"(pwd="abc123")" << QStringList{} << R"(pwd="***")";
         QTest::newRow("quoted invitation value") << R"(id=1;password="abc123";)" << QStringList{}
                                                  << R"(id=1;password="***";)";
-        QTest::newRow("colon and blank") << "pwd: abc123 next" << QStringList{} << "pwd: *** next";
+        QTest::newRow("colon and blank") << "pwd: abc123 next" << QStringList{} << "pwd: ***";
+        QTest::newRow("colon and blank, then a pair") << "pwd: abc123 next: 1" << QStringList{} << "pwd: *** next: 1";
         QTest::newRow("colon") << "accessToken:abc123" << QStringList{} << "accessToken:***";
         QTest::newRow("authorization scheme") << "Authorization: Bearer abc123\nx" << QStringList{}
                                               << "Authorization: ***\nx";
@@ -39,6 +43,72 @@ private slots:
                                           << "[APP]failed, code: 404 at 12:00";
         QTest::newRow("known secret escaped in JSON") << R"({"a":"\u0061bcd1234 pwd=1"})" << QStringList{"abcd1234"}
                                                       << R"({"a":"*** pwd=***"})";
+    }
+
+    // What the masker used to let through.
+    void maskFormerLeaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("stray quote before") << "x\" pwd=\"abc" << "x\" pwd=\"***\"";
+        QTest::newRow("stray quote, closed value") << "a \"b\" pwd=\"abc\" c" << "a \"b\" pwd=\"***\" c";
+        QTest::newRow("blank in value") << "pwd=ab cd" << "pwd=***";
+        QTest::newRow("semicolon in value") << "pwd=ab;cd" << "pwd=***";
+        QTest::newRow("ampersand in value") << "pwd=ab&cd" << "pwd=***";
+        QTest::newRow("quote in value") << "pwd=ab'cd" << "pwd=***";
+        QTest::newRow("blank in value, then a pair") << "pwd=ab cd&roomid=5" << "pwd=***&roomid=5";
+        QTest::newRow("value ends at the line") << "pwd=ab cd\nnext line" << "pwd=***\nnext line";
+        QTest::newRow("Set-Cookie") << "Set-Cookie: sid=abc; Path=/" << "Set-Cookie: ***; Path=/";
+        QTest::newRow("user and password in an address")
+            << "connect http://alice:s3cret@proxy.local:8080/x" << "connect http://alice:***@proxy.local:8080/x";
+        QTest::newRow("double percent-encoding") << "u=h%3Fpwd%253Dabc%2526roomid%253D5"
+                                                 << "u=h%3Fpwd%253D***%2526roomid%253D5";
+        QTest::newRow("code after an escape") << "u=h%3Fcode%3D123" << "u=h%3Fcode%3D***";
+        QTest::newRow("Chinese key, full-width colon") << QStringLiteral("会议密码：123456") << QStringLiteral("会议密码：***");
+        QTest::newRow("Chinese key, equals") << QStringLiteral("验证码=8888 发送") << QStringLiteral("验证码=***");
+        QTest::newRow("pin, otp, apiKey, sessionId, passcode")
+            << "pin=1234 otp=5678 apiKey=k1 sessionId=s9 passcode=p0"
+            << "pin=*** otp=*** apiKey=*** sessionId=*** passcode=***";
+        QTest::newRow("escaped quotes outside a string") << "json \\\"pwd\\\":\\\"abc\\\",\\\"a\\\":1"
+                                                         << "json \\\"pwd\\\":\\\"***\\\",\\\"a\\\":1";
+        // Qt's own warning, which reaches the log through the same masker.
+        QTest::newRow("address in Qt's warning")
+            << "Unable to detect a web browser to launch 'https://h/x?accessToken=abc123&a=1'"
+            << "Unable to detect a web browser to launch 'https://h/x?accessToken=***&a=1'";
+        QTest::newRow("scope is no pair") << "[APP]Token::refresh done" << "[APP]Token::refresh done";
+    }
+
+    void maskFormerLeaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(LogMask::maskText(text), masked);
+    }
+
+    // A text beyond the cap is cut before it is masked, and says how long it was.
+    void longTextIsCut()
+    {
+        const QString text = QStringLiteral("pwd=") + QString(LogMask::kMaxText * 4, QLatin1Char('a'));
+        const QString masked = LogMask::maskText(text);
+        QCOMPARE(masked, QStringLiteral("pwd=*** [cut, %1 characters in all]").arg(text.size()));
+        const QString known = QString(LogMask::kMaxText - 2, QLatin1Char('x')) + QStringLiteral("hunter2")
+                              + QString(LogMask::kMaxText, QLatin1Char('y'));
+        QVERIFY(!LogMask::maskText(known, {QStringLiteral("hunter2")}).contains(QStringLiteral("hun")));
+    }
+
+    void phoneKeepsEnds_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("mobile") << "13812345678" << "138****5678";
+        QTest::newRow("short") << "1234567" << "***";
+        QTest::newRow("empty") << "" << "";
+    }
+    void phoneKeepsEnds()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, shown);
+        QCOMPARE(LogMask::phone(number), shown);
     }
 
     void maskText()
@@ -82,6 +152,12 @@ private slots:
                                              << R"({"key":"pwd","value":"***"})";
         QTest::newRow("value before its name") << R"({"value":"abc123","name":"token"})"
                                                << R"({"value":"***","name":"token"})";
+        QTest::newRow("object as the value") << R"({"key":"pwd","value":{"a":1,"b":[2]},"c":3})"
+                                             << R"({"key":"pwd","value":"***","c":3})";
+        QTest::newRow("object as the value before its name") << R"({"value":[{"t":"x"}],"name":"token"})"
+                                                             << R"({"value":"***","name":"token"})";
+        QTest::newRow("object as the value of another name") << R"({"key":"topic","value":{"a":1}})"
+                                                             << R"({"key":"topic","value":{"a":1}})";
         QTest::newRow("pair objects side by side") << R"([{"key":"pwd","value":"a"},{"key":"topic","value":"b"}])"
                                                    << R"([{"key":"pwd","value":"***"},{"key":"topic","value":"b"}])";
         QTest::newRow("no secret unchanged") << R"({"name":"李四","avatarUrl":"http://x/a?b=c"})"

@@ -285,22 +285,25 @@ private slots:
         QVERIFY(seen.isNull());
     }
 
-    void modalBoxWithParentStaysHidden()
+    // A modal box with a parent goes once answered, like one without: kept,
+    // it would answer the discussion's end with its callback once more.
+    void modalBoxWithParentGoesAfterItsAnswer()
     {
         QWidget parent;
         parent.resize(800, 600);
         ModalRunner::setAnswerer([](QDialog* dialog) {
-            QTest::mouseClick(button(dialog, "pushButtonCancel"), Qt::LeftButton);
+            QTest::mouseClick(button(dialog, "pushButtonOK"), Qt::LeftButton);
             return dialog->result();
         });
         CallbackLog log;
-        QCOMPARE(DlgLumoMsgBox::ShowLumoMsgBox(QStringLiteral("提示"), QStringLiteral("text"), log.callback(),
-                                               &parent, true, QStringLiteral("确定"), QStringLiteral("取消")),
-                 0);
-        QCOMPARE(log.results, QList<int>{0});
-        const QList<DlgLumoMsgBox*> kept = parent.findChildren<DlgLumoMsgBox*>();
-        QCOMPARE(kept.size(), 1);
-        QVERIFY(kept.first()->isHidden());
+        QCOMPARE(DlgLumoMsgBox::ShowLumoMsgBoxWithEvents({MSB_EVENT_GROUP_END}, QStringLiteral("提示"),
+                                                         QStringLiteral("确定加入“一组”吗？"), log.callback(), &parent,
+                                                         true, QStringLiteral("确定"), QStringLiteral("取消")),
+                 1);
+        QCOMPARE(log.results, QList<int>{1});
+        QVERIFY(parent.findChildren<DlgLumoMsgBox*>().isEmpty());
+        emit QGlobalDataSignals::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
+        QCOMPARE(log.results, QList<int>{1});
     }
 
     void modalWithoutCallbackAndNullBox()
@@ -541,6 +544,25 @@ private slots:
         emit QGlobalDataSignals::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
         QVERIFY(log.results.isEmpty());
         QVERIFY(box->isVisible());
+        delete box.data();
+    }
+
+    // A name from outside (a breakout group's, say) with markup in it shows
+    // as written, in the title and in the message.
+    void markupInNamesShowsAsWritten()
+    {
+        const QString name = QStringLiteral("<b>一组</b>&amp;<img src=x>");
+        CallbackLog log;
+        QPointer<DlgLumoMsgBox> box = DlgLumoMsgBox::ShowDlgNonblockTip(
+            QStringLiteral("删除") + name, QStringLiteral("主持人邀请您加入“") + name + QStringLiteral("”"),
+            log.callback(), true, QStringLiteral("加入"), QStringLiteral("稍后"));
+        QVERIFY(box);
+        QLabel* message = box->messageLabel();
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        QCOMPARE(message->text(), QStringLiteral("主持人邀请您加入“") + name + QStringLiteral("”"));
+        for (QLabel* label : box->findChildren<QLabel*>())
+            QVERIFY2(label->textFormat() == Qt::PlainText || !label->text().contains(QLatin1String("<b>")),
+                     qPrintable(label->text()));
         delete box.data();
     }
 

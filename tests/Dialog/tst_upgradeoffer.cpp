@@ -50,10 +50,15 @@ int press(QDialog* dialog, const QString& name, int waitMs = 0)
     dialog->open();
     if (!QTest::qWaitForWindowExposed(dialog))
         return -2;
-    QPushButton* b = button(dialog, name);
-    if (!b || !b->isVisible())
-        return -3;
-    QTest::mouseClick(b, Qt::LeftButton);
+    if (name == QLatin1String("windowClose")) {
+        // As the window manager closes a window (and Escape ends a dialog): through reject.
+        dialog->close();
+    } else {
+        QPushButton* b = button(dialog, name);
+        if (!b || !b->isVisible())
+            return -3;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
     if (waitMs && finished.isEmpty() && !finished.wait(waitMs))
         return -1;
     return finished.isEmpty() ? -1 : finished.first().value(0).toInt();
@@ -202,6 +207,7 @@ private slots:
         QTest::addColumn<bool>("laterDate");
         QTest::newRow("remind later") << QStringLiteral("remindButton") << 3 << true;
         QTest::newRow("title strip close") << QStringLiteral("closeDot") << 0 << true;
+        QTest::newRow("window system's close") << QStringLiteral("windowClose") << 0 << true;
         QTest::newRow("upgrade") << QStringLiteral("upgradeButton") << 1 << false;
     }
     void answersRecordedInTheVersionFile()

@@ -5,6 +5,10 @@
 // ipc_sender_helper foreign TEXT
 //     Sends TEXT as the user "nobody" (needs root), keeps its socket until the
 //     owner has read the datagram and ends (77: cannot switch users here).
+// ipc_sender_helper hold
+//     Binds the port as the user "nobody" (needs root; 77 as above), says
+//     "ready" on standard output, then writes every datagram it receives as a
+//     line "datagram:TEXT" until its standard input closes.
 // The port comes from ZELMEETING_IPC_PORT, the user data (the privacy consent)
 // from ZELMEETING_USER_DATA_DIR.
 #include "Common/IpcEndpoints.h"
@@ -22,6 +26,7 @@
 #include <arpa/inet.h>
 #include <grp.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -92,6 +97,48 @@ int foreignSender(const QByteArray& text)
     endNow(0);
 }
 
+// Another user's process holding the single-instance port.
+int portHolder()
+{
+    if (!becomeNobody()) {
+        std::fprintf(stderr, "ipc_sender_helper: cannot switch to the user nobody\n");
+        endNow(kCannotSwitchUser);
+    }
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(IpcEndpoints::udpPort(false));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof(at)) < 0) {
+        std::perror("ipc_sender_helper: bind");
+        endNow(2);
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        if (::poll(fds, 2, 1000) < 0)
+            endNow(2);
+        if (fds[0].revents & POLLIN) {
+            char buffer[65536];
+            const ssize_t got = ::recv(fd, buffer, sizeof(buffer) - 1, 0);
+            if (got >= 0) {
+                buffer[got] = '\0';
+                std::printf("datagram:%s\n", buffer);
+                std::fflush(stdout);
+            }
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP)) {
+            char c;
+            if (::read(STDIN_FILENO, &c, 1) <= 0)
+                endNow(0);
+        }
+    }
+    endNow(3);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -102,6 +149,9 @@ int main(int argc, char* argv[])
         return laterInstance(args);
     if (args.value(1) == QLatin1String("foreign"))
         return foreignSender(args.value(2).toLocal8Bit());
-    std::fprintf(stderr, "usage: ipc_sender_helper instance raise | instance invite ROOM PASSWORD | foreign TEXT\n");
+    if (args.value(1) == QLatin1String("hold"))
+        return portHolder();
+    std::fprintf(stderr,
+                 "usage: ipc_sender_helper instance raise | instance invite ROOM PASSWORD | foreign TEXT | hold\n");
     return 2;
 }

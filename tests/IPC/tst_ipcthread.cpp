@@ -23,7 +23,9 @@
 
 #include <QHostAddress>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtEndian>
 
@@ -69,15 +71,26 @@ QByteArray ipv4Hex(quint32 hostOrder)
 constexpr uint kNone = 0xFFFFFFFFu;
 
 // The helper process, on the test's port and user data.
-void startHelper(QProcess& helper, const QString& userData, const QStringList& args)
+void startHelper(QProcess& helper, const QString& userData, const QStringList& args,
+                 QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), userData);
     env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(IpcEndpoints::udpPort(false)));
     env.insert(QStringLiteral("ZELMEETING_NO_DESKTOP"), QStringLiteral("1"));
     helper.setProcessEnvironment(env);
-    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.setProcessChannelMode(channels);
     helper.start(QStringLiteral(ZEL_IPC_SENDER_HELPER), args);
+}
+
+// Says the test's port belongs to another user; every other port (the
+// senders') to the own user.
+void portOfAnotherUser()
+{
+    const quint16 port = IpcEndpoints::udpPort(false);
+    UdpPeerOwner::setOwnerLookup([port](quint16 asked) -> std::optional<uint> {
+        return asked == port ? UdpPeerOwner::ownUid() + 1 : UdpPeerOwner::ownUid();
+    });
 }
 
 uint owner(const QByteArray& table, quint16 port) { return UdpPeerOwner::ownerInTable(table, port).value_or(kNone); }
@@ -317,6 +330,155 @@ private slots:
         QCOMPARE(foreign.exitCode(), 0);
         QVERIFY(log.contains(QStringLiteral("sender is not of this user")));
         QCOMPARE(raise.count(), 0);
+    }
+
+    // A request goes to no other user's socket: a link carries the room's
+    // password. Datagrams are handled in order, so the marker sent after it
+    // shows that nothing went out before.
+    void requestGoesToNoOtherUser()
+    {
+        MessageCapture log;
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        portOfAnotherUser();
+        IPCThread second;
+        QVERIFY(second.isServerRun());
+        QCOMPARE(second.portHolder(), IPCThread::PortHolder::OtherUser);
+        QCOMPARE(second.SendData(SchemeUrl::buildLumoInvite(QStringLiteral("9"), QStringLiteral("pw")).toUtf8()),
+                 qint64(-1));
+        second.SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("10"), QStringLiteral("pw")));
+        QVERIFY(second.WaitSent(10000));
+        QVERIFY(log.contains(QStringLiteral("is not held by this user")));
+        QVERIFY(sendRaw("lumoraise") > 0);
+        QVERIFY(raise.wait());
+        QCOMPARE(invite.count(), 0);
+    }
+
+    // The start-up check when another user holds the port: it hands nothing
+    // over, says so, and this start goes on as the first instance that parses
+    // its own requests.
+    void laterStartRunsOnItsOwnWhenAnotherUserHoldsThePort()
+    {
+        StaleInstances::setKillHook([](qint64) {});
+        MessageCapture log;
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        portOfAnotherUser();
+        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
+        delete hub.m_pIPCThread;
+        hub.m_pIPCThread = nullptr;
+        CGlobal::Instance().m_bIsInvite = true;
+        StderrCapture err;
+        QVERIFY(!IsZelMeetingProcessExist(QStringLiteral("13579"), QStringLiteral("secret-pw")));
+        const QString told = err.text();
+        QVERIFY2(told.contains(QStringLiteral("is held by another user (uid %1); nothing is handed to it. This start "
+                                              "runs on its own.")
+                                   .arg(UdpPeerOwner::ownUid() + 1)),
+                 qPrintable(told));
+        IPCThread* channel = hub.m_pIPCThread;
+        QVERIFY(channel->runsOnOwn());
+        QVERIFY(hub.m_pAppManager);
+        // Its own requests come back to it, not to the port.
+        QSignalSpy ownRaise(channel, &IPCThread::sigRaiseApp);
+        channel->SendRaise();
+        QVERIFY(ownRaise.wait(60000));
+        QVERIFY(sendRaw("lumoraise") > 0);
+        QVERIFY(raise.wait(60000));
+        QCOMPARE(raise.count(), 1);
+        QCOMPARE(invite.count(), 0);
+        QVERIFY(!log.lines().join(QString()).contains(QStringLiteral("secret-pw")));
+        StaleInstances::setKillHook({});
+        delete hub.m_pIPCThread;
+        hub.m_pIPCThread = nullptr;
+        CGlobal::Instance().m_bIsInvite = false;
+    }
+
+    // The same with a real process of another user holding the port: it
+    // receives nothing of the invitation.
+    void portHolderOfAnotherUserReceivesNothing()
+    {
+        if (::getuid() != 0)
+            QSKIP("holding the port as another user needs root, to switch a child process to the user nobody");
+        StaleInstances::setKillHook([](qint64) {});
+        m_first.reset();
+        QProcess holder;
+        startHelper(holder, m_data->path(), {QStringLiteral("hold")}, QProcess::SeparateChannels);
+        QVERIFY(holder.waitForStarted(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(holder.state() == QProcess::NotRunning || holder.canReadLine(), 60000);
+        if (holder.state() == QProcess::NotRunning && holder.exitCode() == 77)
+            QSKIP("this machine does not let a child process switch to the user nobody");
+        QCOMPARE(holder.readLine(), QByteArray("ready\n"));
+
+        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
+        delete hub.m_pIPCThread;
+        hub.m_pIPCThread = nullptr;
+        CGlobal::Instance().m_bIsInvite = true;
+        StderrCapture err;
+        QVERIFY(!IsZelMeetingProcessExist(QStringLiteral("24680"), QStringLiteral("holder-must-not-see")));
+        QVERIFY2(err.text().contains(QStringLiteral("is held by another user")), qPrintable(err.text()));
+        QVERIFY(hub.m_pIPCThread->runsOnOwn());
+        // A link opened now stays in this process too.
+        QSignalSpy ownInvite(hub.m_pIPCThread, &IPCThread::sigInvite);
+        hub.m_pIPCThread->SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("1"), QStringLiteral("x")));
+        QVERIFY(ownInvite.wait(60000));
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(60000));
+        QCOMPARE(holder.exitCode(), 0);
+        const QByteArray received = holder.readAllStandardOutput();
+        QVERIFY2(!received.contains("datagram:"), received.constData());
+        StaleInstances::setKillHook({});
+        delete hub.m_pIPCThread;
+        hub.m_pIPCThread = nullptr;
+        CGlobal::Instance().m_bIsInvite = false;
+    }
+
+    // What another user sends is neither shown nor parsed, and a flood of it
+    // costs one log line a second.
+    void datagramsOfAnotherUserAreNotShown()
+    {
+        MessageCapture log;
+        StderrCapture out(STDOUT_FILENO);
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        QUdpSocket flood;
+        QVERIFY(flood.bind(QHostAddress::LocalHost, 0));
+        const quint16 floodPort = flood.localPort();
+        UdpPeerOwner::setOwnerLookup([floodPort](quint16 port) -> std::optional<uint> {
+            return port == floodPort ? UdpPeerOwner::ownUid() + 1 : UdpPeerOwner::ownUid();
+        });
+        for (int i = 0; i < 50; ++i) {
+            QVERIFY(flood.writeDatagram("lumoqzelmeeting://?roomid=shown-" + QByteArray::number(i),
+                                        QHostAddress(QHostAddress::LocalHost), IpcEndpoints::udpPort(false))
+                    > 0);
+        }
+        QVERIFY(sendRaw("lumoraise") > 0);
+        QVERIFY(raise.wait());
+        // The own user's raise is echoed, nothing else.
+        QCOMPARE(out.text(), QStringLiteral("lumoraise\n"));
+        QCOMPARE(log.lines().filter(QStringLiteral("[APP]datagram dropped:")).size(), 1);
+        QVERIFY(!log.lines().join(QString()).contains(QStringLiteral("shown-")));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("[APP]datagrams dropped since: 49")), 10000);
+    }
+
+    // Datagrams are taken a few at a time, with the other events of the
+    // program in between: a flood cannot hold the main thread.
+    void queuedDatagramsLeaveTurnsToOtherEvents()
+    {
+        int turn = 0;
+        QTimer ticks;
+        ticks.setInterval(0);
+        connect(&ticks, &QTimer::timeout, this, [&turn] { ++turn; });
+        QSet<int> turnsSeen;
+        int raised = 0;
+        connect(m_first.get(), &IPCThread::sigRaiseApp, this, [&] {
+            turnsSeen << turn;
+            ++raised;
+        });
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(sendRaw("lumoraise") > 0);
+        ticks.start();
+        QTRY_COMPARE(raised, 100);
+        QVERIFY2(turnsSeen.size() >= 4, qPrintable(QString::number(turnsSeen.size())));
     }
 
     void ownerParsesItsOwnUrlWithoutDatagram()

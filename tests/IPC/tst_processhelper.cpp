@@ -11,6 +11,7 @@
 #include "QGlobalData.h"
 #include "ZelChatComm/MySem.h"
 #include "ZelChatComm/ProcessHelper.h"
+#include "ZelChatComm/SysvOwner.h"
 #include "ZelMeetingDLL.h"
 
 #include <QCryptographicHash>
@@ -26,8 +27,14 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/ipc.h>
 #include <sys/sem.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +87,82 @@ QSet<SysvObject> sysvObjectsWithKey(const char* table, qint64 key)
 }
 
 QByteArray raw(const char* bytes, int size) { return QByteArray(bytes, size); }
+
+// Another local user: job runs in a child process switched to the user
+// "nobody" and its result is the child's exit code; -1 when this process
+// cannot switch users (it is not root). The child of a threaded process may
+// only make system calls, so the job gets everything ready-made.
+constexpr int kCannotSwitch = -1;
+template <typename Job> int asNobody(Job job)
+{
+    const passwd* pw = ::getpwnam("nobody");
+    if (::getuid() != 0 || !pw)
+        return kCannotSwitch;
+    const uid_t uid = pw->pw_uid;
+    const gid_t gid = pw->pw_gid;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(100);
+        ::_exit(job());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 100)
+        return kCannotSwitch;
+    return WEXITSTATUS(status);
+}
+
+// The System V key of a key file, made by whoever calls first (as Qt does).
+key_t keyFromFile(const char* file)
+{
+    const int fd = ::open(file, O_CREAT | O_EXCL | O_WRONLY, 0644);
+    if (fd >= 0)
+        ::close(fd);
+    return ::ftok(file, 'Q');
+}
+
+// What another user can do before the client: a semaphore set, open to everybody.
+int foreignSemaphoreSet(key_t key, int value)
+{
+    const int id = ::semget(key, 1, IPC_CREAT | IPC_EXCL | 0666);
+    if (id < 0)
+        return 1;
+    union {
+        int val;
+        semid_ds* buf;
+    } arg;
+    arg.val = value;
+    return ::semctl(id, 0, SETVAL, arg) == 0 ? 0 : 2;
+}
+
+// A segment under a key file, open to everybody, holding bytes.
+int foreignSegment(const char* file, const QByteArray& bytes)
+{
+    const int id = ::shmget(keyFromFile(file), size_t(bytes.size()), IPC_CREAT | IPC_EXCL | 0666);
+    if (id < 0)
+        return 1;
+    void* at = ::shmat(id, nullptr, 0);
+    if (at == reinterpret_cast<void*>(-1))
+        return 2;
+    std::memcpy(at, bytes.constData(), size_t(bytes.size()));
+    ::shmdt(at);
+    return 0;
+}
+
+// Removes what foreignSemaphoreSet and foreignSegment made under the key file.
+void removeForeign(const QString& file)
+{
+    const key_t key = ::ftok(QFile::encodeName(file).constData(), 'Q');
+    if (key != -1) {
+        const int shm = ::shmget(key, 0, 0);
+        if (shm >= 0)
+            ::shmctl(shm, IPC_RMID, nullptr);
+        const int sem = ::semget(key, 0, 0);
+        if (sem >= 0)
+            ::semctl(sem, 0, IPC_RMID);
+    }
+    QFile::remove(file);
+}
 
 } // namespace
 
@@ -221,6 +304,27 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("张三")));
     }
 
+    // Sending waits for the segment's lock: one that another user made
+    // before the first send, who could hold it for ever, is not taken.
+    void sendRefusesLockOfAnotherUser()
+    {
+        const QByteArray lockFile =
+            QFile::encodeName(SysvOwner::segmentLockKeyFile(IpcEndpoints::segmentKestroveToMeeting()));
+        CProcessHelper* helper = CProcessHelper::Instance();
+        const int made = asNobody([&] { return foreignSemaphoreSet(keyFromFile(lockFile.constData()), 0); });
+        if (made == kCannotSwitch)
+            QSKIP("making IPC objects as another user needs root, to switch a child to the user nobody");
+        QCOMPARE(made, 0);
+        MessageCapture log;
+        QCOMPARE(helper->SendShareData(QStringLiteral("ToastKvoMsg@x")), -1);
+        QCOMPARE(MySem_GetVal(helper->SendSemId()), 0);
+        QVERIFY(log.contains(QStringLiteral("another user")));
+        removeForeign(QFile::decodeName(lockFile));
+        QCOMPARE(helper->SendShareData(QStringLiteral("after")), 0);
+        QCOMPARE(readSent(), QStringLiteral("after"));
+        QCOMPARE(MySem_P(helper->SendSemId()), 0);
+    }
+
     void sendWritesSegmentAndPosts_data()
     {
         QTest::addColumn<int>("sender");
@@ -360,22 +464,32 @@ private slots:
     void malformedContentsAreDropped_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("shorter than the prefix") << raw("\0\0", 2);
-        QTest::newRow("odd byte count") << raw("\0\0\0\x05\0a\0b\0", 9);
-        QTest::newRow("length beyond the segment") << raw("\0\0\0\x40\0a\0b", 8);
-        QTest::newRow("null text") << raw("\xff\xff\xff\xff", 4);
-        QTest::newRow("empty text") << raw("\0\0\0\0", 4);
-        QTest::newRow("not JSON") << CProcessHelper::EncodeMessage(QStringLiteral("hello chat"));
-        QTest::newRow("JSON array") << CProcessHelper::EncodeMessage(QStringLiteral("[\"name\"]"));
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("shorter than the prefix") << raw("\0\0", 2) << "shorter than its length prefix";
+        QTest::newRow("odd byte count") << raw("\0\0\0\x05\0a\0b\0", 9) << "odd byte count";
+        QTest::newRow("length beyond the segment") << raw("\0\0\0\x40\0a\0b", 8) << "length beyond the segment";
+        QTest::newRow("null text") << raw("\xff\xff\xff\xff", 4) << "null text";
+        QTest::newRow("empty text") << raw("\0\0\0\0", 4) << "empty";
+        QTest::newRow("not JSON") << CProcessHelper::EncodeMessage(QStringLiteral("hello chat")) << "not JSON";
+        QTest::newRow("JSON array") << CProcessHelper::EncodeMessage(QStringLiteral("[\"name\"]"))
+                                    << "not a JSON object";
+        QTest::newRow("nested too deep") << CProcessHelper::EncodeMessage(QString(1001, QLatin1Char('[')))
+                                         << "not JSON";
+        // Dropped unread: the listener is at once ready for the next message.
+        QTest::newRow("larger than the limit")
+            << CProcessHelper::EncodeMessage(QString(CProcessHelper::kMaxSegmentBytes / 2, QLatin1Char('x')))
+            << "larger than 1048576 bytes";
     }
     void malformedContentsAreDropped()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         ZelSim::clearJournal();
         MessageCapture log;
         QSignalSpy raise(&QGlobalData::Instance(), &QGlobalData::sigRaiseMeetingRoom);
         QVERIFY(post(content));
         QTRY_VERIFY(log.contains(QStringLiteral("share memory message dropped")));
+        QVERIFY2(log.contains(reason), qPrintable(log.lines().join(QLatin1Char('\n'))));
         release();
         // The listener goes on: the next message is acted on.
         QVERIFY(post(QStringLiteral(R"({"type":"99999"})")));
@@ -383,6 +497,86 @@ private slots:
         release();
         QCOMPARE(raise.count(), 1);
         ZEL_COMPARE_CALLS("CZelSignalHelper::ZelchatInviteJoin", 0);
+    }
+
+    // The semaphore keys are known to every local user: a set another user
+    // made first, open to everybody, is not used; a set of the user's own
+    // that others may use is closed to them.
+    void semaphoreSetOfAnotherUserIsRefused()
+    {
+        const key_t key = IpcEndpoints::semaphoreKeySend() + 100;
+        const int made = asNobody([key] { return foreignSemaphoreSet(key, 0); });
+        if (made == kCannotSwitch)
+            QSKIP("making a semaphore set as another user needs root, to switch a child to the user nobody");
+        QCOMPARE(made, 0);
+        const int foreign = ::semget(key, 0, 0);
+        QVERIFY(foreign >= 0);
+        MessageCapture log;
+        QCOMPARE(MySem_Init(key), -1);
+        QVERIFY(log.contains(QStringLiteral("belongs to another user")));
+        QCOMPARE(::semctl(foreign, 0, IPC_RMID), 0);
+    }
+
+    void ownSemaphoreSetOpenToOthersIsClosed()
+    {
+        const key_t key = IpcEndpoints::semaphoreKeySend() + 101;
+        const int made = ::semget(key, 1, IPC_CREAT | IPC_EXCL | 0666);
+        QVERIFY(made >= 0);
+        QCOMPARE(MySem_Init(key), made);
+        semid_ds ds{};
+        union {
+            int val;
+            semid_ds* buf;
+        } arg;
+        arg.buf = &ds;
+        QCOMPARE(::semctl(made, 0, IPC_STAT, arg), 0);
+        QCOMPARE(int(ds.sem_perm.mode & 0777), 0600);
+        MySem_Destroy(made);
+    }
+
+    // Another user writes "ExitKestrove" into the segment the client reads,
+    // or holds the segment's lock; the client reads neither, obeys nothing
+    // and goes on with the next message of its own user.
+    void messageInObjectsOfAnotherUserIsNotRead_data()
+    {
+        QTest::addColumn<bool>("foreignLock");
+        QTest::newRow("segment of another user") << false;
+        QTest::newRow("lock of another user") << true;
+    }
+    void messageInObjectsOfAnotherUserIsNotRead()
+    {
+        QFETCH(bool, foreignLock);
+        const QString key = IpcEndpoints::segmentMeetingToKestrove();
+        const QByteArray segmentFile = QFile::encodeName(SysvOwner::segmentKeyFile(key));
+        const QByteArray lockFile = QFile::encodeName(SysvOwner::segmentLockKeyFile(key));
+        const QByteArray exit = CProcessHelper::EncodeMessage(QStringLiteral("ExitKestrove"));
+        const int made = asNobody([&] {
+            return foreignLock ? foreignSemaphoreSet(keyFromFile(lockFile.constData()), 1)
+                               : foreignSegment(segmentFile.constData(), exit);
+        });
+        if (made == kCannotSwitch)
+            QSKIP("making IPC objects as another user needs root, to switch a child to the user nobody");
+        QCOMPARE(made, 0);
+
+        std::atomic<int> signal{0};
+        ProcessExit::setHook([&signal](int s) { signal = s; });
+        MessageCapture log;
+        QSignalSpy raise(&QGlobalData::Instance(), &QGlobalData::sigRaiseMeetingRoom);
+        if (foreignLock)
+            QVERIFY(post(exit));
+        else
+            QCOMPARE(MySem_V(CProcessHelper::Instance()->ListenSemId()), 0);
+        QTRY_VERIFY(log.contains(QStringLiteral("share memory message dropped")));
+        QVERIFY(log.contains(QStringLiteral("another user")));
+        release();
+        removeForeign(QFile::decodeName(segmentFile));
+        removeForeign(QFile::decodeName(lockFile));
+
+        QVERIFY(post(QStringLiteral(R"({"type":"99999"})")));
+        QVERIFY(raise.wait());
+        release();
+        ProcessExit::setHook({});
+        QCOMPARE(signal.load(), 0);
     }
 
     void exitWithoutMeetingEndsProgram()

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "../App/StderrCapture.h"
+
+#include "Common/LogMask.h"
 #include "ThreadAppLog.h"
 
 #include <QDir>
@@ -10,6 +13,7 @@
 
 #include <csignal>
 #include <optional>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -269,6 +273,88 @@ private slots:
         QVERIFY(ThreadAppLog::FormatLine(QtDebugMsg, context, QString()).contains(QLatin1String("[First::one:1]")));
         qstrcpy(function, "void Second::two(int)");
         QVERIFY(ThreadAppLog::FormatLine(QtDebugMsg, context, QString()).contains(QLatin1String("[Second::two:1]")));
+    }
+
+    // Every line passes the masker on its way to the file, Qt's own
+    // warnings included.
+    void everyLineIsMasked()
+    {
+        qInfo("[APP]join pwd=%s roomid=%s", "hunter2x", "12345");
+        qWarning() << "[APP]answer" << QStringLiteral(R"({"accessToken":"tok-4711","uid":"u1"})");
+        // A warning of Qt's own about its argument (no placeholder to fill).
+        const QString notFilled = QStringLiteral("token=abc123xyz").arg(1);
+        QCOMPARE(notFilled, QStringLiteral("token=abc123xyz"));
+        ThreadAppLog::Flush();
+        const QStringList messages = logMessages();
+        QVERIFY(messages.contains(QStringLiteral("[APP]join pwd=*** roomid=12345")));
+        QVERIFY(messages.filter(QStringLiteral("QString::arg: Argument missing: \"token=***\"")).size() == 1);
+        const QByteArray all = logBytes();
+        QVERIFY2(!all.contains("hunter2x") && !all.contains("tok-4711") && !all.contains("abc123xyz"), all.constData());
+        QVERIFY(all.contains("{\\\"accessToken\\\":\\\"***\\\",\\\"uid\\\":\\\"u1\\\"}"));
+    }
+
+    // A message longer than the masker's cap keeps its start and says how
+    // long it was; the record stays whole.
+    void longMessageIsCut()
+    {
+        const QString name(LogMask::kMaxText * 3, QLatin1Char('n'));
+        qInfo().noquote() << "[APP]nickname:" << name;
+        ThreadAppLog::Flush();
+        const QStringList messages = logMessages().filter(QStringLiteral("[APP]nickname:"));
+        QCOMPARE(messages.size(), 1);
+        const QString expected = (QStringLiteral("[APP]nickname: ") + name).left(LogMask::kMaxText)
+                                 + LogMask::cutNote(name.size() + 15);
+        QCOMPARE(messages.first(), expected);
+        for (const QByteArray& rec : logRecords())
+            QVERIFY2(recordShape().match(QString::fromLocal8Bit(rec)).hasMatch(), rec.left(80).constData());
+    }
+
+    // The log is the user's alone.
+    void newLogFileIsOwnerOnly()
+    {
+        qDebug("owner only");
+        ThreadAppLog::Flush();
+        const QString path = ThreadAppLog::LogFolder() + QLatin1Char('/') + ThreadAppLog::LogFileName(QDate::currentDate());
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // The disk fills while lines are written: the file is cut back to its
+    // last whole line, the loss is said on standard error once and noted in
+    // the file once it takes lines again.
+    void fullDiskTearsNoLineAndTellsTheLoss()
+    {
+        qDebug("before the disk fills");
+        ThreadAppLog::Flush();
+        const QString path = ThreadAppLog::LogFolder() + QLatin1Char('/') + ThreadAppLog::LogFileName(QDate::currentDate());
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY(size > 0);
+        {
+            WriterStall stall; // one batch, written below
+            for (int i = 0; i < 20; ++i)
+                qDebug("while full %d ....................................................", i);
+            rlimit old{};
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+            rlimit full = old;
+            full.rlim_cur = rlim_t(size + 100);
+            const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+            StderrCapture err;
+            ThreadAppLog::Flush();
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+            std::signal(SIGXFSZ, previous);
+            QVERIFY2(err.text().contains(QStringLiteral("cannot be written")), qPrintable(err.text()));
+        }
+        QCOMPARE(QFileInfo(path).size(), size);
+        qDebug("the disk has room again");
+        writerBarrier();
+        const QStringList messages = logMessages();
+        const int lost = messages.indexOf(QStringLiteral("[APP]log lines lost: 20, the log file could not be written"));
+        QVERIFY2(lost >= 0, qPrintable(messages.join(QLatin1Char('\n'))));
+        QCOMPARE(messages.value(lost + 1), QStringLiteral("the disk has room again"));
+        QVERIFY(messages.filter(QStringLiteral("while full")).isEmpty());
+        for (const QByteArray& rec : logRecords())
+            QVERIFY2(recordShape().match(QString::fromLocal8Bit(rec)).hasMatch(), rec.constData());
     }
 
     void dailyFileAndFolder()

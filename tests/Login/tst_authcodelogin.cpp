@@ -159,15 +159,16 @@ private slots:
         QTest::addColumn<bool>("agreed");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("toast");   // empty: the request goes out
+        QTest::addColumn<QString>("logged");  // the number as the log shows it
 
-        QTest::newRow("no consent, no number") << false << QString() << kAgreement;
-        QTest::newRow("no consent") << false << QStringLiteral("13800138000") << kAgreement;
-        QTest::newRow("no number") << true << QString() << kPhoneEmpty;
-        QTest::newRow("ten digits") << true << QStringLiteral("1380013800") << kPhoneWrong;
-        QTest::newRow("not a phone number") << true << QStringLiteral("demo") << kPhoneWrong;
-        QTest::newRow("leading 2") << true << QStringLiteral("23800138000") << kPhoneWrong;
-        QTest::newRow("twelve digits") << true << QStringLiteral("138001380001") << kPhoneWrong;
-        QTest::newRow("good") << true << QStringLiteral("13800138000") << QString();
+        QTest::newRow("no consent, no number") << false << QString() << kAgreement << QString();
+        QTest::newRow("no consent") << false << QStringLiteral("13800138000") << kAgreement << QString();
+        QTest::newRow("no number") << true << QString() << kPhoneEmpty << QString();
+        QTest::newRow("ten digits") << true << QStringLiteral("1380013800") << kPhoneWrong << "138***3800";
+        QTest::newRow("not a phone number") << true << QStringLiteral("demo") << kPhoneWrong << "***";
+        QTest::newRow("leading 2") << true << QStringLiteral("23800138000") << kPhoneWrong << "238****8000";
+        QTest::newRow("twelve digits") << true << QStringLiteral("138001380001") << kPhoneWrong << "138*****0001";
+        QTest::newRow("good") << true << QStringLiteral("13800138000") << QString() << "138****8000";
     }
     void codeRequest()
     {
@@ -190,9 +191,12 @@ private slots:
             QCOMPARE(ToastProbe::toastTexts(), QStringList{toast});
             ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 0);
         }
-        // The number is logged once it is known to be there.
-        const bool bLogged = agreed && !number.isEmpty();
-        QCOMPARE(log.contains(QStringLiteral("[APP]phoneNumber: \"%1\" ,bChinaPhone: true").arg(number)), bLogged);
+        // The number is logged once it is known to be there, and never whole.
+        QFETCH(QString, logged);
+        QCOMPARE(log.contains(QStringLiteral("[APP]phoneNumber: \"%1\" ,bChinaPhone: true").arg(logged)),
+                 !logged.isEmpty());
+        if (number.size() >= 8)
+            QVERIFY(!log.lines().join(QLatin1Char('\n')).contains(number));
         // A request sent holds the button for a moment; a refusal here does not.
         QCOMPARE(codeButton()->isEnabled(), !toast.isEmpty());
         QCOMPARE(codeButton()->text(), kGetCode);
@@ -473,10 +477,11 @@ private slots:
         QTest::mouseClick(codeButton(), Qt::LeftButton);
         QTest::mouseClick(loginButton(), Qt::LeftButton);
         ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithPhoneV2", 1);
-        QVERIFY(log.contains(QStringLiteral("13800138000")));
-        QVERIFY(log.contains(QStringLiteral("[APP]AppAuthCodeWgt::on_loginButton_clicked")));
-        for (const QString& line : log.lines())
+        QVERIFY(log.contains(QStringLiteral("[APP]AppAuthCodeWgt::on_loginButton_clicked phone: \"138****8000\"")));
+        for (const QString& line : log.lines()) {
             QVERIFY2(!line.contains(secret), qPrintable(line));
+            QVERIFY2(!line.contains(QStringLiteral("13800138000")), qPrintable(line));
+        }
         for (const ZelSim::Call& call : ZelSim::journal())
             for (const QVariant& arg : call.args)
                 QVERIFY(!arg.toString().contains(secret));

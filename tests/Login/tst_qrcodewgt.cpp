@@ -21,8 +21,6 @@
 namespace {
 const char kUrl[] = "CZelAccountHelper::GetQRSinginQRURLV2";
 const char kShort[] = "CZelAccountHelper::QueryShortUrlV2";
-const char kStart[] = "CZelAccountHelper::StartPollQrCodeV2";
-const char kStop[] = "CZelAccountHelper::StopPoolQrCodeV2";
 const char kGenerate[] = "CQRCodeHelper::GenerateQR";
 } // namespace
 

@@ -306,6 +306,8 @@ private slots:
     {
         const QString hostile = QStringLiteral("a+b&pwd=x#frag y");
         QGlobalFunc::SaveJoinMeetingName(QStringLiteral("张 三+&="));
+        // Written by a thread of its own: the link is made after it wrote.
+        QVERIFY(QGlobalFunc::WaitJoinMeetingNameSaved());
         AppointmentInfoAll rec = record(kMe);
         rec.title = hostile.toStdString();
         rec.password = "p+&=# q";

@@ -106,6 +106,28 @@ private slots:
         QVERIFY(settings.IsOpenVoiceActivate());
     }
 
+    // The HD-video and picture-in-picture choices outlive a restart: the
+    // next settings window shows them as the user left them.
+    void hdVideoAndPictureInPictureSurviveARestart()
+    {
+        MainUISettingGeneralFrm* page = openGeneral();
+        QVERIFY(page);
+        QVERIFY(!page->hdVideoSwitch()->isChecked());
+        QVERIFY(!page->picInPicSwitch()->isChecked());
+        QTest::mouseClick(page->hdVideoSwitch(), Qt::LeftButton);
+        QTest::mouseClick(page->picInPicSwitch(), Qt::LeftButton);
+        m_window.reset();
+        // The library starts anew, as at the program's next start.
+        CGlobal& restarted = CGlobal::Instance(true);
+        QVERIFY(restarted.IsEnable1080());
+        QVERIFY(restarted.IsPicInPicHide());
+        m_window = std::make_unique<SettingsWindowFixture>();
+        page = openGeneral();
+        QVERIFY(page);
+        QVERIFY(page->hdVideoSwitch()->isChecked());
+        QVERIFY(page->picInPicSwitch()->isChecked());
+    }
+
     void voiceActivationNeedsASpeaker()
     {
         CGlobal::Instance().SetOpenVoiceActivate(true);

@@ -119,24 +119,32 @@ private slots:
         QVERIFY(dlg.GetDownloadPath().startsWith(m_data->path() + QStringLiteral("/upgrades/")));
     }
 
+    // 0 the cancel button, 1 the title strip's close, 2 the window system's close.
     void leavingCancelsOnce_data()
     {
-        QTest::addColumn<bool>("titleStrip");
-        QTest::newRow("cancel button") << false;
-        QTest::newRow("title strip close") << true;
+        QTest::addColumn<int>("way");
+        QTest::newRow("cancel button") << 0;
+        QTest::newRow("title strip close") << 1;
+        QTest::newRow("window system's close") << 2;
     }
     void leavingCancelsOnce()
     {
-        QFETCH(bool, titleStrip);
+        QFETCH(int, way);
         ZelSim::setSilent(QStringLiteral("CZelAccountHelper::DownloadUpgradeFileV2"));
         MainUIUpgradeDownloadingDlg dlg;
         QSignalSpy finished(&dlg, &QDialog::finished);
         dlg.startDownload("9.1.0");
         dlg.open();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QPushButton* b = titleStrip ? dlg.findChild<WidgetMacTitle*>()->findChild<QPushButton*>(QStringLiteral("pushButton_close"))
-                                    : dlg.findChild<QPushButton*>(QStringLiteral("pbCancelDownload"));
-        QTest::mouseClick(b, Qt::LeftButton);
+        if (way == 2) {
+            // As the window manager closes a window (and Escape ends a dialog): through reject.
+            QVERIFY(dlg.close());
+        } else {
+            QPushButton* b = way == 1
+                                 ? dlg.findChild<WidgetMacTitle*>()->findChild<QPushButton*>(QStringLiteral("pushButton_close"))
+                                 : dlg.findChild<QPushButton*>(QStringLiteral("pbCancelDownload"));
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().value(0).toInt(), 0);
         QCOMPARE(reports(), QStringList{QStringLiteral("17/2")});

@@ -1,7 +1,10 @@
 // The application manager's devices: microphone and speaker lists, device
-// changes, denied permissions and access requests.
+// changes, denied permissions and access requests; during a meeting, the
+// audio settings' fall back named by the room.
 #include "../Controller/ControllerTestSupport.h"
 
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
 #include "NorvaneAppManager.h"
 #include "ZelChatComm/ProcessHelper.h"
 
@@ -58,6 +61,7 @@ private slots:
     void deviceChanges_data();
     void deviceChanges();
     void deviceChangeWithoutRecordIsDropped();
+    void fallbackOfTheAudioSettingsIsNamed();
     void permissionPrompts_data();
     void permissionPrompts();
     void repeatedDenialAnswersOnce();
@@ -248,6 +252,49 @@ void TestAppManagerDevices::deviceChanges()
     QVERIFY2(log.contains(presence), qPrintable(log.lines().join(QLatin1Char('\n'))));
     if (kind == 0)
         QCOMPARE(int(listOf(0).size()), mics.isEmpty() ? 0 : mics.size() + 1);
+}
+
+// The microphone the user chose goes away during a meeting: the audio
+// settings fall back to the system's default, and the room names the
+// microphone now in use, though it is the one the library had saved.
+void TestAppManagerDevices::fallbackOfTheAudioSettingsIsNamed()
+{
+    qint64 now = 1'000'000;
+    MeetingMoreSettingsAudioSettingDlg::SetRefreshClock([&now] { return now; });
+    freshState("demo", true);
+    CGlobal& settings = CGlobal::Instance();
+    ZelSim::setDevices(0, {{"内置麦克风", "mic-0"}, {"USB 麦克风", "usb-mic"}});
+    m_manager->RefreshMicDevicesInfo();
+    // The user chose the USB microphone, and the library opened it.
+    QCOMPARE(listOf(0).at(2).name, std::string("USB 麦克风"));
+    CZelRTCHelper::s_pRtcHelper->RTCReStartMicIfNeeded(2, false);
+    settings.m_qstrMicName = QStringLiteral("USB 麦克风");
+    settings.SetAudioRealInputID("usb-mic");
+    {
+        QuickRoomInit quick;
+        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, false, nullptr), 0);
+        QVERIFY(waitForRoomReady());
+    }
+    MeetingRoomDialog* r = room();
+    QVERIFY(r && r->GetAudioSettingDlgPtr());
+    // A report of the list as it is: the settings keep the USB microphone.
+    ZelSim::postDeviceChange(0, "usb-mic", 1);
+    QVERIFY(ZelSim::settle());
+    QTRY_COMPARE(settings.m_qstrMicName, QStringLiteral("USB 麦克风"));
+
+    now += 1001;
+    ZelSim::setDevices(0, {{"内置麦克风", "mic-0"}});
+    clearToasts();
+    ZelSim::postDeviceChange(0, "usb-mic", 4);
+    QVERIFY(ZelSim::settle());
+    QTRY_COMPARE(settings.m_qstrMicName, QStringLiteral("系统默认"));
+    QVERIFY(r->GetAudioSettingDlgPtr()->IsUseMicChange());
+    QTRY_COMPARE(toastCount(QStringLiteral("正在使用内置麦克风作为麦克风")), 1);
+
+    MeetingMoreSettingsAudioSettingDlg::SetRefreshClock({});
+    closeRoom();
+    ZelSim::setDevices(0, {{"内置麦克风", "1"}});
+    m_manager->RefreshMicDevicesInfo();
 }
 
 void TestAppManagerDevices::deviceChangeWithoutRecordIsDropped()

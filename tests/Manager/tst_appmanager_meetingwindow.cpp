@@ -1,6 +1,7 @@
 // The meeting as the user meets it through the whole program: the focus
 // going to another program and back, the status-bar menu during a meeting,
-// and ending a screen share from the share tip.
+// and ending a screen share from the share tip, and a microphone or camera
+// the media library closed after a failure.
 #include "ManagerTestSupport.h"
 
 #include "Component/WidgetMacTitle.h"
@@ -11,6 +12,7 @@
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
@@ -42,6 +44,16 @@ void focusToAnotherProgramAndBack(QWidget* pWindow)
     QCoreApplication::sendEvent(qApp, &on);
 }
 
+// A box of the library's media failures shows the text.
+bool noticeShown(const QString& text)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<DlgLumoMsgBox*>(w))
+            if (box->isVisible() && box->messageText() == text)
+                return true;
+    return false;
+}
+
 } // namespace
 
 class TestAppManagerMeetingWindow : public QObject {
@@ -56,6 +68,8 @@ private slots:
     void trayOpenBringsTheMeetingToTheFront();
     void trayQuitLeavesTheMeetingThenEnds();
     void shareTipEndsTheScreenShare();
+    void mediaFailureTurnsTheDeviceOff_data();
+    void mediaFailureTurnsTheDeviceOff();
 
 private:
     // A quick meeting started from the main window's start button.
@@ -255,6 +269,54 @@ void TestAppManagerMeetingWindow::shareTipEndsTheScreenShare()
     QVERIFY(toolbar->isVisible());
     QCOMPARE(shareButton->buttonText(), QStringLiteral("共享屏幕"));
     QCOMPARE(room(), r);
+}
+
+// The media library closed the microphone or camera after a failure: the
+// toolbar, the share toolbar and the local record show it closed, the box
+// says so, and the next press opens it again.
+void TestAppManagerMeetingWindow::mediaFailureTurnsTheDeviceOff_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("microphone") << 3020 << "toolButtonMic" << "您的通话发生异常错误，已自动关闭，请重新开启";
+    QTest::newRow("camera") << 3021 << "toolButtonCamera" << "您的视频发生异常错误，已自动关闭，请重新开启";
+}
+
+void TestAppManagerMeetingWindow::mediaFailureTurnsTheDeviceOff()
+{
+    QFETCH(int, code);
+    QFETCH(QString, button);
+    QFETCH(QString, notice);
+    startMeeting();
+    MeetingRoomDialog* r = room();
+    ToolBarWidget* toolbar = r->form()->toolbarWidget;
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    const bool bMic = code == 3020;
+    const auto shownOpen = [&] { return bMic ? toolbar->GetMicStatus() : toolbar->GetCameraStatus(); };
+    const auto recordOpen = [&] { return bMic ? local->IsOpenMic() : local->IsOpenCamera(); };
+    const auto barState = [&] { return bMic ? bar->micState() : bar->cameraState(); };
+    QTRY_VERIFY(shownOpen());
+    QVERIFY(recordOpen());
+    QCOMPARE(barState(), 1);
+
+    ZelSim::postMediaError(code, std::nullopt);
+    QVERIFY(ZelSim::settle());
+    QTRY_VERIFY(!shownOpen());
+    QVERIFY(!recordOpen());
+    QCOMPARE(barState(), 0);
+    QTRY_VERIFY(noticeShown(notice));
+
+    ZelSim::clearJournal();
+    QTest::mouseClick(toolbar->button(button), Qt::LeftButton);
+    QVERIFY(ZelSim::settle());
+    QTRY_VERIFY(shownOpen());
+    QVERIFY(recordOpen());
+    QCOMPARE(barState(), 1);
+    QCOMPARE(ZelSim::callCount(QLatin1String(bMic ? "CZelRTCHelper::StartLocalAudio" : "CZelRTCHelper::StartLocalPreviewEx")),
+             1);
+    DlgLumoMsgBox::ReleaseAllSinglePopupMsgBox();
 }
 
 ZEL_PROGRAM_TEST_MAIN(TestAppManagerMeetingWindow)

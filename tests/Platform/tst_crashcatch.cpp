@@ -129,6 +129,9 @@ private slots:
         const QByteArray text = readFile(dir + QLatin1Char('/') + name);
         QVERIFY2(text.contains("Crashed Thread: "), text.constData());
         QVERIFY2(text.contains(sigName.toLatin1()), text.constData());
+        // It lies among the logs: the user's alone.
+        QCOMPARE(QFile::permissions(dir + QLatin1Char('/') + name) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
         // Read back, the frames name the function and its source, demangled.
         const QString readable = CrashSymbolizer::readable(QString::fromLocal8Bit(text));
@@ -292,6 +295,9 @@ private slots:
         const QStringList copies = copyFiles();
         QCOMPARE(copies.size(), 1);
         QVERIFY(readFile(logDir() + QLatin1Char('/') + copies.first()).contains(" in zelHelperCrashNow(int) at "));
+        QCOMPARE(QFile::permissions(logDir() + QLatin1Char('/') + copies.first())
+                     & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QVERIFY(!QFile::exists(logDir() + QLatin1Char('/') + name));
 
         QTRY_COMPARE_WITH_TIMEOUT(uploads.count(), 1, 15000);

@@ -29,7 +29,6 @@ private slots:
         ZelSim::reset();   // the library goes away; the user-data directory stays
         qputenv("ZELMEETING_USER_DATA_DIR", m_data->path().toLocal8Bit());
         CGlobal& again = CGlobal::Instance();
-        QVERIFY(&again != nullptr);
         QVERIFY(again.m_bAutoStartup);
         QCOMPARE(again.GetSignalSysCfgLastVersion(), 7);
         QVERIFY(!again.m_bIsInvite);

@@ -182,6 +182,40 @@ private slots:
         QVERIFY(ZelSim::calls(QStringLiteral("CZelAssistantHelper::SendAudioData")).isEmpty());
     }
 
+    // The meeting's end takes the link down and forgets the meeting's groups;
+    // the next meeting connects anew.
+    void disconnectAndResetAtTheMeetingsEnd()
+    {
+        CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
+        assistant->Connect();
+        QVERIFY(ZelSim::settle());
+        QVERIFY(assistant->IsConnected());
+        assistant->CheckAudioConnect();
+        assistant->SetRoomId("room-1");
+        assistant->m_strZhGroupId = "zh-1";
+        assistant->m_strSummaryGroupId = "sum-1";
+        assistant->m_bZhJoined = assistant->m_bSummaryJoined = assistant->m_bQualityJoined = true;
+        assistant->m_bHadVoice = true;
+
+        assistant->Disconnect();
+        QVERIFY(!assistant->IsConnected());
+        QVERIFY(!assistant->m_bAudioConnected);
+        QCOMPARE(assistant->GetRoomId(), std::string("room-1"));
+        assistant->ResetWhenExitMeeting();
+        QCOMPARE(assistant->GetRoomId(), std::string());
+        QVERIFY(assistant->m_strZhGroupId.empty());
+        QVERIFY(assistant->m_strSummaryGroupId.empty());
+        QVERIFY(!assistant->m_bZhJoined && !assistant->m_bSummaryJoined && !assistant->m_bQualityJoined);
+        QVERIFY(!assistant->m_bHadVoice);
+        QVERIFY(!assistant->IsJoined());
+        ZEL_COMPARE_CALLS("CZelAssistantHelper::Disconnect", 1);
+        ZEL_COMPARE_CALLS("CZelAssistantHelper::ResetWhenExitMeeting", 1);
+
+        assistant->Connect();
+        QVERIFY(ZelSim::settle());
+        QVERIFY(assistant->IsConnected());
+    }
+
     void theStoreKeepsItemsAndCopies()
     {
         tagSubtitleV2Item a;

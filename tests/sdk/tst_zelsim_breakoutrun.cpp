@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(loading.at(0).at(1).toString(), QStringLiteral("正在加入讨论组"));
         QCOMPARE(response.count(), 1);
         QCOMPARE(response.at(0).at(0).toInt(), 0);
-        QCOMPARE(groups, QStringList{QString::fromStdString(group) + QStringLiteral("/讨论组1")});
+        QCOMPARE(groups, QStringList{QStringLiteral("gd-") + QString::fromStdString(group) + QStringLiteral("/讨论组1")});
         QVERIFY(sig->IsInGroupDiscussion());
         QTRY_COMPARE(CGlobal::Instance().m_strCurMeetingID, group);
 

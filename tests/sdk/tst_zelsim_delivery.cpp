@@ -170,7 +170,7 @@ private slots:
         };
         QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("123456789", "访客甲", "", 0, 0));
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME}));
+        QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING, WM_MEETING_HISTORY_RECORD1, WM_SYNC_MEETING_TIME}));
         QCOMPARE(numbers, QVector<std::string>{"123456789"});
         // The local user first, then the four simulated attendees.
         QCOMPARE(attendeeCounts, QVector<size_t>{5});

@@ -40,10 +40,10 @@ private slots:
         };
         QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("100", "Me", "", 0, 0));
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), (QVector<int>{2079, 2232, 2060}));
+        QCOMPARE(rec.ids(), (QVector<int>{2079, 2211, 2232, 2060}));
         auto* joined = reinterpret_cast<stMsgContent*>(rec.msgs[0].w);
         QCOMPARE(int(joined->customers.size()), 2);   // the local user and the host, not the late one
-        auto* late = reinterpret_cast<stMsgContent*>(rec.msgs[2].w);
+        auto* late = reinterpret_cast<stMsgContent*>(rec.msgs[3].w);
         QCOMPARE(late->full_customer.nick_name, std::string("Late"));
         QCOMPARE(late->meeting_id, joined->meeting_id);
         QCOMPARE(meetingIdAtJoin, joined->meeting_id);
@@ -98,7 +98,7 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QVector<int>>("ids");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("known") << "ABC" << 0 << QVector<int>{2079, 2232, 2060} << "";
+        QTest::newRow("known") << "ABC" << 0 << QVector<int>{2079, 2211, 2232, 2060} << "";
         QTest::newRow("unknown") << "XYZ" << 0 << QVector<int>{} << "共享码无效";
         QTest::newRow("not sent") << "ABC" << 1 << QVector<int>{} << "";
     }

@@ -61,10 +61,16 @@ public:
 
 class AudioRecorder : public IZelCloudRTCAudioFrameCallback {
 public:
-    void OnCapturedAudioFrame(ZelCloudRTCAudioFrame* frame) override
+    void OnCapturedAudioFrame(const char* userId, TagZelCloudRTCVideoStreamType type,
+                              ZelCloudRTCAudioFrame* frame) override
     {
         if (removed)
             ++late;
+        {
+            QMutexLocker lock(&mutex);
+            capturedBy << QString::fromUtf8(userId) + QLatin1Char('/') + QString::number(int(type));
+            order << QStringLiteral("captured");
+        }
         rate = frame->sampleRate;
         channels = frame->channel;
         length = frame->length;
@@ -77,7 +83,22 @@ public:
         }
         ++frames;
     }
+    void OnPlaybackAudioFrame(ZelCloudRTCAudioFrame* frame) override
+    {
+        QMutexLocker lock(&mutex);
+        order << QStringLiteral("played");
+        playedSilent = playedSilent && frame->data && std::all_of(frame->data, frame->data + frame->length,
+                                                                  [](uint8_t b) { return b == 0; });
+    }
+    void OnRemoteUserAudioFrame(const char* userId, ZelCloudRTCAudioFrame*) override
+    {
+        QMutexLocker lock(&mutex);
+        order << QStringLiteral("remote ") + QString::fromUtf8(userId);
+    }
     QMutex mutex;
+    QStringList capturedBy;   // "user id/stream type" of each captured frame
+    QStringList order;        // the callbacks as they came
+    bool playedSilent = true;
     QList<int> peaks;   // of each frame, samples read high byte first
     std::atomic<int> frames{0};
     std::atomic<int> late{0};
@@ -323,6 +344,11 @@ private slots:
             QVERIFY(ZelSim::deliverAudioFrame());
         QCOMPARE(audio.peaks, (QList<int>{300, 32768, 0, 0}));
         QCOMPARE(audio.length.load(), 640u);
+        // The local microphone's frames (no user id, the main stream), each
+        // followed by the silent playback of a meeting nobody else speaks in.
+        QCOMPARE(audio.capturedBy, (QStringList{"/0", "/0", "/0", "/0"}));
+        QCOMPARE(audio.order.mid(0, 4), (QStringList{"captured", "played", "captured", "played"}));
+        QVERIFY(audio.playedSilent);
     }
 
     void unsupportedAudioIsRefusedWithALogLine()

@@ -69,7 +69,7 @@ private slots:
         QVERIFY(memberOf(m, "u4"));
         const QVector<int> ids = rec.ids();
         QCOMPARE(ids.mid(ids.indexOf(WM_JOINED_MEETING)),
-                 (QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME, WM_JOINED_MEETING_BROADCAST}));
+                 (QVector<int>{WM_JOINED_MEETING, WM_MEETING_HISTORY_RECORD1, WM_SYNC_MEETING_TIME, WM_JOINED_MEETING_BROADCAST}));
 
         CZelSignalHelper::GetInstance()->LeaveMeetingReq();
         QVERIFY(ZelSim::meeting().number.empty());

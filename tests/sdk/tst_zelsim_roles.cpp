@@ -154,14 +154,14 @@ private slots:
         join("100", rec);
         CZelSignalHelper* s = CZelSignalHelper::GetInstance();
         QVERIFY(s->OpenAllMuteMeeting(false));
-        QVERIFY(s->CloseAudioMuteMeeting());
+        QCOMPARE(s->CloseAudioMuteMeeting(), 0);
         QVERIFY(ZelSim::settle());
         QVERIFY(last(WM_CLOSE_ALL_USER_MIC));
         QVERIFY(last(WM_SINGAL_CLOSE_MEETING_AUDIO_MUTE));
         QCOMPARE(memberOf(ZelSim::meeting(), "u3")->customer.mic_open, 0);
         QCOMPARE(s->GetAllowSelfUnmute(), 0);
         QVERIFY(s->CloseAllMuteMeeting());
-        QVERIFY(s->OpenAudioMuteMeeting());
+        QCOMPARE(s->OpenAudioMuteMeeting(), 0);
         QVERIFY(ZelSim::settle());
         QVERIFY(last(WM_OPEN_ALL_USER_MIC));
         QCOMPARE(s->GetAllowSelfUnmute(), 1);

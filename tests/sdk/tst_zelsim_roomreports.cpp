@@ -1,5 +1,6 @@
 // The stand-in's attendees coming and going, the end of the meeting under the
-// local user, the media library's reports and the speaking simulation, and
+// local user, the media library's reports and the speaking simulation, the
+// live meeting's network figures, the history messages after a join, and
 // the host's end of the meeting for everybody.
 #include "MsgRecorder.h"
 #include "SimSession.h"
@@ -91,6 +92,72 @@ private slots:
         QCOMPARE(reinterpret_cast<const stMsgContent*>(rec.msgs[0].w)->full_customer.screenshot_ability, 1);
         QCOMPARE(reinterpret_cast<const stMsgContent*>(rec.msgs[1].w)->full_customer.screenshot_ability, 0);
         QCOMPARE(ability("u7"), 1);
+    }
+
+    // The live meeting reports its connection once its media room is
+    // entered, at the pace set, until the media room is left; 0 stops it.
+    void networkFiguresOfTheJoinedMeeting()
+    {
+        QCOMPARE(ZelSim::networkReportInterval(), 0);   // the test support's
+        join("100");
+        MsgRecorder rec;
+        // Checked, then freed as the receiver does.
+        rec.onEach = [](const MsgRecorder::Msg& m) {
+            if (m.id == WM_USER_AUDIO_AVAILABLE || m.id == WM_USER_VIDEO_AVAILABLE)
+                delete[] reinterpret_cast<char*>(m.w);
+            if (m.id != WM_RTC_NET_STATS)
+                return;
+            const auto* net = reinterpret_cast<const stNetStats*>(m.w);
+            QCOMPARE(net->netType, 1);
+            QVERIFY(net->rtt >= 28 && net->rtt <= 42);
+            QCOMPARE(net->upBandwidth, 2000);
+            QCOMPARE(net->downBandwidth, 4000);
+            delete net;
+        };
+        ZelSim::setNetworkReportInterval(50);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(!rec.ids().contains(WM_RTC_NET_STATS));   // not before the media room
+        CZelRTCHelper* rtc = CZelRTCHelper::s_pRtcHelper ? CZelRTCHelper::s_pRtcHelper : new CZelRTCHelper;
+        rtc->EnterMeeting(1, "100", "u1", "Amy", 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(rec.ids().contains(WM_RTC_NET_STATS));   // at once
+        QTRY_VERIFY(rec.ids().count(WM_RTC_NET_STATS) >= 3);
+        rtc->ExitMeeting();
+        QVERIFY(ZelSim::settle());
+        const int afterExit = rec.ids().count(WM_RTC_NET_STATS);
+        // One round more at most was under way; then nothing.
+        QTest::qWait(300);
+        QVERIFY(rec.ids().count(WM_RTC_NET_STATS) <= afterExit + 1);
+        ZelSim::setNetworkReportInterval(0);
+    }
+
+    // The number joined or started goes into the local history: 2211 after
+    // a join, 2212 after a start, both after the join's 2079.
+    void joinsAskToRecordTheirNumber_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("id");
+        QTest::newRow("join") << "100" << int(WM_MEETING_HISTORY_RECORD1);
+        QTest::newRow("start") << "" << int(WM_MEETING_HISTORY_RECORD2);
+    }
+    void joinsAskToRecordTheirNumber()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, id);
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(ZelSim::settle());
+        MsgRecorder rec;
+        rec.releaseRecords();
+        if (number.isEmpty())
+            QVERIFY(CZelSignalHelper::GetInstance()->OwnerReSponsorMeetingReg(0, "Amy", "", 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                              0, "周会"));
+        else
+            QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg(number.toStdString(), "Amy", "", 0, 0));
+        QVERIFY(ZelSim::settle());
+        const QVector<int> ids = rec.ids();
+        QCOMPARE(ids.count(id), 1);
+        QVERIFY(ids.indexOf(id) > ids.indexOf(WM_JOINED_MEETING));
+        QCOMPARE(ids.count(id == WM_MEETING_HISTORY_RECORD1 ? WM_MEETING_HISTORY_RECORD2 : WM_MEETING_HISTORY_RECORD1), 0);
     }
 
     void joinOutsideAMeetingPostsNothing()

@@ -238,10 +238,10 @@ private slots:
         QTest::addColumn<QString>("pwd");
         QTest::addColumn<QVector<int>>("ids");
         QTest::addColumn<int>("toasts");
-        QTest::newRow("open room") << "100" << "" << QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME} << 0;
+        QTest::newRow("open room") << "100" << "" << QVector<int>{WM_JOINED_MEETING, WM_MEETING_HISTORY_RECORD1, WM_SYNC_MEETING_TIME} << 0;
         QTest::newRow("password needed") << "200" << "" << QVector<int>{WM_SIGNAL_NEED_PWD} << 0;
         QTest::newRow("wrong password") << "200" << "p&W" << QVector<int>{WM_MEETING_PWD_ERROR} << 0;
-        QTest::newRow("right password") << "200" << "p&w" << QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME} << 0;
+        QTest::newRow("right password") << "200" << "p&w" << QVector<int>{WM_JOINED_MEETING, WM_MEETING_HISTORY_RECORD1, WM_SYNC_MEETING_TIME} << 0;
         QTest::newRow("not started") << "300" << "" << QVector<int>{WM_MEETING_NOT_START} << 0;
         QTest::newRow("full") << "400" << "" << QVector<int>{WM_SIGNAL_RIGHT_INSUFFICIENT} << 0;
         QTest::newRow("unknown") << "999" << "" << QVector<int>{} << 1;
@@ -316,7 +316,7 @@ private slots:
         rec.onEach = [](const MsgRecorder::Msg& m) { ZelReleaseMsgContent(reinterpret_cast<stMsgContent*>(m.w)); };
         QVERIFY(sig->OwnerReSponsorMeetingReg(0, "Bob", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, "新会议"));
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME}));
+        QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING, WM_MEETING_HISTORY_RECORD2, WM_SYNC_MEETING_TIME}));
         QVERIFY(sig->IsHostOrAdmin());
         QCOMPARE(QString::fromStdString(sig->GetMeetingTheme()), QStringLiteral("新会议"));
     }

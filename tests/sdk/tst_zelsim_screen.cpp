@@ -1,12 +1,15 @@
 // The stand-in's screen module: tiles, layout modes and their geometry read
 // from the widget tree, the marks a tile draws, clicks, the message callback
 // (queued on the GUI thread), handles from other threads, and frames: copied
-// without blocking, bad ones dropped with a log line.
+// without blocking, bad ones dropped with a log line; the small
+// picture-in-picture window and the whiteboard notice.
 #include "KitTestSupport.h"
 
 #include "ZELScreenMod2.h"
 #include "ZelSim.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -144,6 +147,72 @@ private slots:
         ZELScreen_MoveWindow(m_h, QRect(1, 0, 1278, 720), 1);
         QCOMPARE(dlg->geometry(), QRect(1, 0, 1278, 720));
         QCOMPARE(dlg->GetDlgScreenPtr()->size(), QSize(1278, 720));
+    }
+
+    // Picture in picture on: the small window shows only while the room is
+    // out of sight, at the lower right of the work area of the room's screen.
+    void picInPicWindowShowsOnlyWhileTheRoomIsOutOfSight_data()
+    {
+        QTest::addColumn<int>("hidden");   // 0 minimised, 1 own share, 2 whiteboard
+        QTest::addColumn<bool>("elsewhere");   // that share on the other screen
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("minimised") << 0 << false << true;
+        QTest::newRow("own share") << 1 << false << true;
+        QTest::newRow("own share on the other screen") << 1 << true << false;
+        QTest::newRow("whiteboard") << 2 << false << true;
+        QTest::newRow("whiteboard on the other screen") << 2 << true << false;
+    }
+    void picInPicWindowShowsOnlyWhileTheRoomIsOutOfSight()
+    {
+        QFETCH(int, hidden);
+        QFETCH(bool, elsewhere);
+        QFETCH(bool, shown);
+        QVERIFY(add(1, "u1", "某人"));
+        QWidget* pip = ZELScreen_GetPicInPicWidgetPtr(m_h);
+        QVERIFY(pip);
+        ZELScreen_ShowPicInPic(m_h, true);
+        QTRY_COMPARE(tiles(m_h).size(), 1);
+        QVERIFY(!pip->isVisible());
+        const auto hide = [&](bool on) {
+            switch (hidden) {
+            case 0: ZELScreen_SetMeetingRoomMinimized(m_h, on); break;
+            case 1: on ? ZELScreen_StartLocalShare(m_h, 1, elsewhere) : ZELScreen_StopLocalShare(m_h); break;
+            default: ZELScreen_ShareWhiteBoard(m_h, on ? "u1" : "", on, elsewhere); break;
+            }
+        };
+        hide(true);
+        QTRY_COMPARE(pip->isVisible(), shown);
+        if (shown) {
+            const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(pip->frameGeometry().bottomRight(), avail.bottomRight() - QPoint(20, 20));
+        }
+        hide(false);
+        QTRY_VERIFY(!pip->isVisible());
+        // Picture in picture off: never.
+        ZELScreen_ShowPicInPic(m_h, false);
+        hide(true);
+        QVERIFY(ZelSim::settle());
+        QCoreApplication::processEvents();
+        QVERIFY(!pip->isVisible());
+    }
+
+    // A whiteboard named over the tiles until its close, which may name its
+    // user or nobody; another user's close leaves it.
+    void whiteboardNoticeEndsWithItsClose()
+    {
+        QCOMPARE(ZelSim::screenShareNotice(m_h), QString());
+        ZELScreen_ShareWhiteBoard(m_h, "u2", true, false);
+        QCOMPARE(ZelSim::screenShareNotice(m_h), QStringLiteral("正在共享白板"));
+        ZELScreen_ShareWhiteBoard(m_h, "u3", false, false);
+        QCOMPARE(ZelSim::screenShareNotice(m_h), QStringLiteral("正在共享白板"));
+        ZELScreen_ShareWhiteBoard(m_h, "", false, false);
+        QCOMPARE(ZelSim::screenShareNotice(m_h), QString());
+        ZELScreen_ShareWhiteBoard(m_h, "u2", true, false);
+        ZELScreen_ShareWhiteBoard(m_h, "u2", false, false);
+        QCOMPARE(ZelSim::screenShareNotice(m_h), QString());
+        ZELScreen_StartLocalShare(m_h, 2, false);
+        QCOMPARE(ZelSim::screenShareNotice(m_h), QStringLiteral("您正在共享窗口"));
+        QCOMPARE(ZelSim::screenShareNotice(nullptr), QString());
     }
 
     void tilesFollowAddsAndRemovals()

@@ -80,7 +80,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(rec.msgs.isEmpty());
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME}));
+        QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING, WM_MEETING_HISTORY_RECORD1, WM_SYNC_MEETING_TIME}));
     }
 
     void switchesAreReadPerCall()
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(enter("123456789", ""));
         CZelAccountHelper::GetInstance()->ProcessLogin(0);
         QVERIFY(ZelSim::settle());
-        QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING, WM_SYNC_MEETING_TIME}));
+        QCOMPARE(rec.ids(), (QVector<int>{WM_JOINED_MEETING, WM_MEETING_HISTORY_RECORD1, WM_SYNC_MEETING_TIME}));
     }
 
     void sysConfigAnswersThroughTheSignalObject()

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWheelEvent>
@@ -66,6 +67,8 @@ void prepareKitProcess(const char* testName)
     // The media library's render thread stays still unless a test runs it.
     qputenv("ZELMEETING_SIM_FRAME_RATE", "0");
     qputenv("ZELMEETING_SIM_CAPTURE_RATE", "0");
+    // Nor does the live meeting report its network figures on its own.
+    qputenv("ZELMEETING_SIM_NET_REPORT_MS", "0");
     // Never the user's real settings.
     QStandardPaths::setTestModeEnabled(true);
     qputenv("ZELMEETING_USER_DATA_DIR", processDir()->path().toLocal8Bit());
@@ -186,6 +189,19 @@ void typeIntoKeyboardFocus(const QString& text)
             return;
         }
         QTest::keyClicks(target, QString(c));
+    }
+}
+
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(w, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(w, &commit);
+        }
     }
 }
 

@@ -86,6 +86,9 @@ private:
 // so keys a pop-up took away from a field never reach that field.
 void typeIntoKeyboardFocus(const QString& text);
 void keyIntoKeyboardFocus(Qt::Key key);
+// Typing into one widget as the user does: Latin keys one by one, other
+// characters committed by the input method.
+void typeText(QWidget* w, const QString& text);
 // A wheel turn (120 a notch, negative down) over the middle of w, given to
 // the widget under the pointer there as a spontaneous event: what no widget
 // takes travels on to the parents, as a real wheel does.

@@ -23,6 +23,28 @@ std::map<void*, std::shared_ptr<Module>>& registry()
 
 Module::~Module() = default;
 
+QString shareNoticeText(const ViewState& view)
+{
+    if (view.localShare == 1)
+        return QStringLiteral("您正在共享屏幕");
+    if (view.localShare == 2)
+        return QStringLiteral("您正在共享窗口");
+    if (view.localShare != 0)
+        return QStringLiteral("您正在共享白板");
+    if (!view.whiteboardUser.empty())
+        return QStringLiteral("正在共享白板");
+    return QString();
+}
+
+bool showsPicInPicWindow(const ViewState& view)
+{
+    if (!view.pip)
+        return false;
+    const bool bCoveredByShare = view.localShare != 0 && !view.localShareElsewhere;
+    const bool bCoveredByBoard = !view.whiteboardUser.empty() && !view.whiteboardElsewhere;
+    return view.minimized || bCoveredByShare || bCoveredByBoard;
+}
+
 QObject* guiPoster()
 {
     // One for all modules, kept for the process: queued work checks that its

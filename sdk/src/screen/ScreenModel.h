@@ -76,8 +76,10 @@ struct ViewState {
     bool watermarkPrivate = false;
     bool sharePaused = false;
     int localShare = 0;            // 0 none, else the share type
+    bool localShareElsewhere = false;   // shown on the other screen of a dual layout
     std::string whiteboardUser;
-    bool pip = false;
+    bool whiteboardElsewhere = false;   // the board is on the other screen
+    bool pip = false;              // picture in picture on (ZELScreen_ShowPicInPic)
     bool minimized = false;
     bool newSkin = false;
     bool joinFinished = false;
@@ -123,6 +125,14 @@ public:
     std::atomic<uint64_t> frames{0};
     std::atomic<int> dropped[8] = {};   // frames dropped, per reason
 };
+
+// The share notice over the tiles for the view state: the local share, or
+// another member's whiteboard; empty for none.
+QString shareNoticeText(const ViewState& view);
+// The small picture-in-picture window shows while picture in picture is on
+// and the room is out of sight: minimised, or covered by a share or a
+// whiteboard on its own screen.
+bool showsPicInPicWindow(const ViewState& view);
 
 // Made on the GUI thread by the first ZELScreen_Init, kept for the process.
 QObject* guiPoster();

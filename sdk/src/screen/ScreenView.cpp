@@ -6,10 +6,12 @@
 
 #include <QDebug>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QThread>
 #include <QToolButton>
 
@@ -580,6 +582,26 @@ QImage toImage(const Frame& frame, QSize shown)
     return image;
 }
 
+namespace {
+constexpr int kPicInPicMargin = 20;
+
+// The small window at the lower right of the work area of the room's screen,
+// clear of the desktop's panels.
+void placePicInPicWindow(Module& m)
+{
+    QWidget* room = m.dlg ? m.dlg->window() : nullptr;
+    QScreen* screen = room ? QGuiApplication::screenAt(room->geometry().center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QSize size = m.pip->size();
+    m.pip->move(avail.right() + 1 - kPicInPicMargin - size.width(),
+                avail.bottom() + 1 - kPicInPicMargin - size.height());
+}
+} // namespace
+
 void syncView(Module& m)
 {
     m.syncQueued = false;
@@ -740,15 +762,7 @@ void syncView(Module& m)
         notice->setObjectName(QStringLiteral("zelScreenShareNotice"));
         notice->setStyleSheet(QStringLiteral("color: white; background: rgba(47,107,255,200); padding: 2px 8px;"));
     }
-    QString noticeText;
-    if (view.localShare == 1)
-        noticeText = QStringLiteral("您正在共享屏幕");
-    else if (view.localShare == 2)
-        noticeText = QStringLiteral("您正在共享窗口");
-    else if (view.localShare != 0)
-        noticeText = QStringLiteral("您正在共享白板");
-    else if (!view.whiteboardUser.empty())
-        noticeText = QStringLiteral("正在共享白板");
+    const QString noticeText = shareNoticeText(view);
     notice->setText(noticeText);
     notice->adjustSize();
     notice->move(std::max(0, (screen->width() - notice->width()) / 2), 8);
@@ -771,7 +785,10 @@ void syncView(Module& m)
         } else {
             delete pipTile;
         }
-        m.pip->setVisible(view.pip);
+        const bool bShow = showsPicInPicWindow(view) && main >= 0;
+        if (bShow && !m.pip->isVisible())
+            placePicInPicWindow(m);
+        m.pip->setVisible(bShow);
     }
     screen->update();
 }

@@ -3,6 +3,7 @@
 #include "FlowsBreakout.h"
 #include "Broadcast.h"
 #include "CGlobal.h"
+#include "EnterMeetingManager.h"
 #include "SDKSignal.h"
 #include "ZelSignalHelper.h"
 #include "ScenarioSections.h"
@@ -83,7 +84,10 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
     return later;
 }
 
-void postJoined(SimState& s, SimRoom& room, const std::string& name)
+// How the local user came in: by number, by share code, or by starting it.
+enum class JoinKind { Number, ShareCode, Start };
+
+void postJoined(SimState& s, SimRoom& room, const std::string& name, JoinKind kind)
 {
     const std::vector<FullCustomerInfo> later = fillMeeting(s, room, name);
     auto* rec = new stMsgContent;
@@ -111,6 +115,7 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
         [settings, meetingId, number, screen, window, board, annotationMode, annotationLimit] {
             settings->m_strCurMeetingID = meetingId;
             settings->m_strCurRoomID = number;
+            EnterMeetingManager::GetInstance()->SetMeetingId(number);
             CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
             signal->m_stShareScreenCustomer = screen;
             signal->m_stShareWindowCustomer = window;
@@ -122,6 +127,8 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name)
         },
         Qt::QueuedConnection);
     service().postRecord(WM_JOINED_MEETING, rec);
+    // The number goes into the local history of joined meetings.
+    service().post(kind == JoinKind::Start ? WM_MEETING_HISTORY_RECORD2 : WM_MEETING_HISTORY_RECORD1, 0, 0);
     scheduleReconnects(s);
     postClock(room);
     postBreakoutRightsAtJoin(s);
@@ -247,14 +254,14 @@ void flowEnterMeeting(SimState& s, const std::string& number, const std::string&
         service().post(pwd.empty() ? WM_SIGNAL_NEED_PWD : WM_MEETING_PWD_ERROR, 0, 0);
         return;
     }
-    postJoined(s, *room, name);
+    postJoined(s, *room, name, JoinKind::Number);
 }
 
 void flowShareCodeJoin(SimState& s, const std::string& code, const std::string& name)
 {
     SimRoom* room = s.findRoomByShareCode(code);
     if (admits(room, QStringLiteral("共享码无效")))
-        postJoined(s, *room, name);
+        postJoined(s, *room, name, JoinKind::ShareCode);
 }
 
 void flowSponsorMeeting(SimState& s, const std::string& name, const std::string& pwd, int appointId, bool forceNew,
@@ -303,7 +310,7 @@ void flowSponsorMeeting(SimState& s, const std::string& name, const std::string&
     room->password = pwd;
     room->started = true;
     room->startedAtMs = QDateTime::currentMSecsSinceEpoch();
-    postJoined(s, *room, name);
+    postJoined(s, *room, name, JoinKind::Start);
 }
 
 void flowAutoLogin(SimState& s)

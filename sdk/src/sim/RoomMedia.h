@@ -20,5 +20,8 @@ void postAllAvailability(SimState& s);
 // microphone change), once the media room is entered; state locked.
 std::optional<FullCustomerInfo> availabilityAfter(SimState& s, int id, const CCustomerInfo* who);
 void postUserAvailability(bool video, const std::string& userId, bool available);
+// The media room was entered: the network figures follow, every
+// ZelSim::networkReportInterval() ms while it stays entered (state locked).
+void startNetworkReports(SimState& s);
 
 } // namespace ZelSimInternal

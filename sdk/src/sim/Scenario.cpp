@@ -2,6 +2,7 @@
 // service state.
 #include "ScenarioSections.h"
 
+#include "JsonRead.h"
 #include "SimCore.h"
 
 #include <algorithm>
@@ -141,12 +142,9 @@ namespace {
 
 SimState parse(const QByteArray& json)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(json.constData(), json.constData() + json.size(), &root, &errors))
+    if (!readJson(json.constData(), json.constData() + json.size(), &root, &errors))
         throw scenario::Error{
             QStringLiteral("not valid JSON: %1").arg(QString::fromStdString(errors).trimmed())};
     if (!root.isObject())

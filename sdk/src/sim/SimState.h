@@ -130,6 +130,9 @@ struct SimMedia {
     // Recorder area: size of the local preview's frames; 0 follows width/height.
     int localWidth = 0;
     int localHeight = 0;
+    // Milliseconds between the live meeting's network figures (2181); unset:
+    // $ZELMEETING_SIM_NET_REPORT_MS, else 2000; 0 none.
+    std::optional<int> netReportMs;
 };
 
 // The local recorder (ZelSim recorder controls): runs from the room's report

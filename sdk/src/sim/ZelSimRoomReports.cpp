@@ -7,6 +7,7 @@
 
 #include "Broadcast.h"
 #include "Flows.h"
+#include "RoomMedia.h"
 #include "SimCore.h"
 #include "ZelMeetingMsg.h"
 #include "ZelRTCReports.h"
@@ -44,6 +45,8 @@ const PayloadKind<char32_t[]> kSentence{"sentence", Owner::Receiver};
 // Which speaking simulation runs; a stop or a new start ends the older loop
 // at its next round.
 std::atomic<int> g_speakingRun{0};
+// The same for the network reports: a new entry or interval ends the older loop.
+std::atomic<int> g_netReportRun{0};
 
 std::unique_ptr<ZelUsersVolumeInfo> makeVolumes(const QList<ZelSim::Volume>& volumes, const QString& speaker)
 {
@@ -151,9 +154,71 @@ void speakingRound(SimState& s, int run, std::string speaker, int intervalMs, in
     });
 }
 
+int netReportIntervalOf(const SimState& s)
+{
+    if (s.media.netReportMs)
+        return std::max(0, *s.media.netReportMs);
+    bool ok = false;
+    const int env = qEnvironmentVariableIntValue("ZELMEETING_SIM_NET_REPORT_MS", &ok);
+    return ok ? std::max(0, env) : 2000;
+}
+
+// The connection's figures as the media library measures them; the delay
+// wanders a little from report to report.
+std::unique_ptr<stNetStats> networkFigures(int round)
+{
+    auto net = std::make_unique<stNetStats>();
+    net->netType = 1;
+    net->rtt = 28 + (round * 7) % 15;
+    net->upBandwidth = 2000;
+    net->downBandwidth = 4000;
+    net->downLossRate = round % 3 == 0 ? 1 : 0;
+    return net;
+}
+
+// One round of the network reports, service thread: while the media room of
+// the meeting stays entered.
+void networkReportRound(SimState& s, int run, int round)
+{
+    if (g_netReportRun.load() != run || !s.meeting.active() || !s.meeting.mediaEntered)
+        return;
+    const int interval = netReportIntervalOf(s);
+    if (interval <= 0)
+        return;
+    service().postOwned(WM_RTC_NET_STATS, kNetStats, networkFigures(round));
+    Switch next;
+    next.delayMs = interval;
+    // The next round is work of its own: settle() waits for one round, not for all.
+    CauseScope own(0);
+    service().submit(next, [run, round](SimState& st) { networkReportRound(st, run, round + 1); });
+}
+
 } // namespace
 
+namespace ZelSimInternal {
+
+void startNetworkReports(SimState& s)
+{
+    networkReportRound(s, ++g_netReportRun, 0);
+}
+
+} // namespace ZelSimInternal
+
 namespace ZelSim {
+
+void setNetworkReportInterval(int intervalMs)
+{
+    service().run([intervalMs](SimState& s) {
+        s.media.netReportMs = std::max(0, intervalMs);
+        // A running meeting reports at the new pace from now on.
+        startNetworkReports(s);
+    });
+}
+
+int networkReportInterval()
+{
+    return service().withState([](SimState& s) { return netReportIntervalOf(s); });
+}
 
 void joinAttendee(const std::string& userId, const std::string& nickname, int role, int identity, bool mic,
                   bool camera, bool screenshotAbility)

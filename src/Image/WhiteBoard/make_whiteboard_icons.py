@@ -100,6 +100,15 @@ def pictures():
             name = f'wb_page_{kind}_{state}.png'
             png(os.path.join(HERE, name), 40, 40, near_segments(pts, 2), colour)
             files.append(name)
+    # The loading spinner, 48 x 48, turned by its window: a faint ring and a
+    # bright quarter arc with round ends.
+    name = 'wb_loading.svg'
+    with open(os.path.join(HERE, name), 'w') as out:
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48" fill="none" '
+                  'stroke-width="4" stroke-linecap="round">'
+                  '<circle cx="24" cy="24" r="18" stroke="#5998FF" stroke-opacity="0.25"/>'
+                  f'<path d="M24 6a18 18 0 0 1 18 18" stroke="{ON}"/></svg>\n')
+    files.append(name)
     # The share tip bar's collapse mark, white, 58 x 48.
     name = 'wb_sharetip_cllopse.png'
     png(os.path.join(HERE, name), 58, 48, near_segments([((19, 29), (29, 19)), ((29, 19), (39, 29))], 3), '#FFFFFF')

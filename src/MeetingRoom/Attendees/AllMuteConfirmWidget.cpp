@@ -1,6 +1,7 @@
 #include "MeetingRoom/Attendees/AllMuteConfirmWidget.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Component/WidgetMacTitle.h"
 #include "Component/WindowKind.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
@@ -115,8 +116,8 @@ void AllMuteConfirmWidget::on_toolButtonCheckbox_clicked()
 
 void AllMuteConfirmWidget::showCheckboxIcon()
 {
-    m_pBtnCheckbox->setIcon(QIcon(ImagePath() + (m_bAllowSelfUnmute ? QStringLiteral("video/chkbox_selected.svg")
-                                                                     : QStringLiteral("video/chkbox_unselected.svg"))));
+    m_pBtnCheckbox->setIcon(QIcon(ImagePath() + (m_bAllowSelfUnmute ? QLatin1String(SkinImages::kChkboxSelected)
+                                                                     : QLatin1String(SkinImages::kChkboxUnselected))));
     m_pBtnCheckbox->setProperty("checkedState", m_bAllowSelfUnmute);
 }
 

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Common/Toast.h"
 #include "Component/AvatarColour.h"
 #include "Component/MessageTip.h"
@@ -40,14 +41,14 @@ struct AttendeeListImages {
     AttendeeListImages()
     {
         const QString prefix = ImagePath();
-        QGlobalFunc::GetSvgImage(prefix + QStringLiteral("AttendeeCameraOpen.svg"), 40, 40, camOpen);
-        QGlobalFunc::GetSvgImage(prefix + QStringLiteral("AttendeeCameraClose.svg"), 40, 40, camClose);
-        QGlobalFunc::GetSvgImage(prefix + QStringLiteral("AttendeeMicOpen.svg"), 40, 40, micOpen);
-        QGlobalFunc::GetSvgImage(prefix + QStringLiteral("AttendeeMicClose.svg"), 40, 40, micClose);
-        QGlobalFunc::GetSvgImage(prefix + QStringLiteral("video/canhuizhegengduo.svg"), 40, 40, more);
-        QGlobalFunc::GetSvgPixImage(prefix + QStringLiteral("VideoSvg/tool_button_cameranone2.svg"), 40, 40, noCamera);
-        QGlobalFunc::GetSvgPixImage(prefix + QStringLiteral("VideoSvg/tool_button_audionone2.svg"), 40, 40, noMic);
-        QGlobalFunc::GetSvgPixImage(prefix + QStringLiteral("mainUiSvg/MeetingTips.svg"), 32, 32, tips);
+        QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kAttendeeCameraOpen), 40, 40, camOpen);
+        QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kAttendeeCameraClose), 40, 40, camClose);
+        QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kAttendeeMicOpen), 40, 40, micOpen);
+        QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kAttendeeMicClose), 40, 40, micClose);
+        QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kCanhuizhegengduo), 40, 40, more);
+        QGlobalFunc::GetSvgPixImage(prefix + QLatin1String(SkinImages::kToolButtonCameranone2), 40, 40, noCamera);
+        QGlobalFunc::GetSvgPixImage(prefix + QLatin1String(SkinImages::kToolButtonAudionone2), 40, 40, noMic);
+        QGlobalFunc::GetSvgPixImage(prefix + QLatin1String(SkinImages::kMeetingTips), 32, 32, tips);
         QGlobalFunc::GetSvgImage(QGlobalFunc::m_bIsNewSkin ? QStringLiteral(":/Image/noAttendee.svg")
                                                            : QStringLiteral(":/Image/noAttendee_kestrove.svg"),
                                  200, 200, noAttendee);
@@ -163,6 +164,19 @@ void AttendeeMyWidget::setBackColor(const QColor& color)
     update();
 }
 
+void AttendeeMyWidget::setOwnSearch(const QString& qstrText)
+{
+    m_qstrOwnSearch = qstrText;
+    m_iStartPosY = 0;
+    slotUpdateAttendeeWidget();
+    update();
+}
+
+bool AttendeeMyWidget::ownSearchMatches(const CVideoCtrl* pRecord) const
+{
+    return m_qstrOwnSearch.isEmpty() || QGlobalData::AttendeeMatchesSearch(pRecord, m_qstrOwnSearch);
+}
+
 void AttendeeMyWidget::setForWhiteBoard(bool bForWhiteBoard)
 {
     m_bForWhiteBoard = bForWhiteBoard;
@@ -213,11 +227,11 @@ void AttendeeMyWidget::slotUpdateAttendeeWidget()
     } else if (m_bForWhiteBoard) {
         // The local attendee has no row here.
         const QGlobalData::AttendeeSnapshot snapshot = hub.GetAttendeeSnapshot();
-        const std::vector<CVideoCtrl*>& source =
-            snapshot.bSearchAttendeeList ? snapshot.vecSearchAttendee : snapshot.vecAttendee;
+        const std::vector<CVideoCtrl*>& source = snapshot.vecAttendee;
         const CVideoCtrl* pLocal = hub.GetLocalVideoCtrlPtr();
-        iNum = int(std::count_if(source.begin(), source.end(),
-                                 [pLocal](const CVideoCtrl* p) { return p && p != pLocal && !p->m_bIsSelf; }));
+        iNum = int(std::count_if(source.begin(), source.end(), [this, &hub, pLocal](CVideoCtrl* p) {
+            return p && !hub.IsVideoCtrlHadDelete(p, false) && p != pLocal && !p->m_bIsSelf && ownSearchMatches(p);
+        }));
     } else {
         iNum = hub.IsSearchAttendeeList() ? int(hub.GetAttendeeSnapshot().vecSearchAttendee.size())
                                           : hub.GetAttendeeNum();
@@ -291,6 +305,7 @@ void AttendeeMyWidget::drawAttendeeList(QPainter& painter)
     QGlobalData& hub = QGlobalData::Instance();
     const QGlobalData::AttendeeSnapshot snapshot = hub.GetAttendeeSnapshot();
     const std::vector<CVideoCtrl*>* pSource = &snapshot.vecAttendee;
+    std::vector<CVideoCtrl*> ownRows;
     QString qstrEmpty = tr("没有搜索结果");
     bool bMayBeEmpty = true;
     if (m_eMode == MicOn) {
@@ -300,6 +315,16 @@ void AttendeeMyWidget::drawAttendeeList(QPainter& painter)
             pSource = &snapshot.vecAttendeeOpenMic;
             qstrEmpty = tr("没有未静音的参会者");
         }
+    } else if (m_bForWhiteBoard) {
+        // The other attendees that its own search finds.
+        const CVideoCtrl* pLocalRecord = hub.GetLocalVideoCtrlPtr();
+        // A record deleted since the order was made is not read.
+        for (CVideoCtrl* pRecord : snapshot.vecAttendee)
+            if (pRecord && !hub.IsVideoCtrlHadDelete(pRecord, false) && pRecord != pLocalRecord &&
+                !pRecord->m_bIsSelf && ownSearchMatches(pRecord))
+                ownRows.push_back(pRecord);
+        pSource = &ownRows;
+        bMayBeEmpty = !m_qstrOwnSearch.isEmpty();
     } else if (snapshot.bSearchAttendeeList) {
         pSource = &snapshot.vecSearchAttendee;
     } else {

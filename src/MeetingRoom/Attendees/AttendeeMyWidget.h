@@ -49,6 +49,9 @@ public:
     // chooses who may annotate the sharer's whiteboard.
     void setForWhiteBoard(bool bForWhiteBoard);
     bool isForWhiteBoard() const { return m_bForWhiteBoard; }
+    // The whiteboard list's own search (the room's attendee search is left
+    // alone): only the attendees matching the text, all for an empty text.
+    void setOwnSearch(const QString& qstrText);
 
     // Scrolling: the offset is kept within 0 .. max(0, all rows - height).
     void addCurStartPosY(int iDelta);
@@ -126,6 +129,7 @@ private:
     bool testPressZelChatButton(const QPoint& pt);
     void testHoverAttendeeButton(const QPoint& pt);
     void testHoverZelChatButton(const QPoint& pt);
+    bool ownSearchMatches(const CVideoCtrl* pRecord) const;
     // The row's record when the hub still holds it as the same attendee, else null (logged).
     CVideoCtrl* liveRecord(const PaintedRow& row) const;
 
@@ -136,6 +140,7 @@ private:
     int m_iItemX = 0;
     bool m_bPopupIndent = false;
     bool m_bForWhiteBoard = false;
+    QString m_qstrOwnSearch;
     QColor m_colorBack{QStringLiteral("#25282F")};
     QRect m_rectScrollbar;
     bool m_bThumbDragging = false;

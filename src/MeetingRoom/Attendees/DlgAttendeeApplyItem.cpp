@@ -1,6 +1,7 @@
 #include "MeetingRoom/Attendees/DlgAttendeeApplyItem.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Component/AvatarColour.h"
 #include "HubFont.h"
 #include "MeetingRoom/Attendees/CheckInResources.h"
@@ -21,7 +22,7 @@ const QImage& agreeImage()
 {
     static const QImage img = [] {
         QImage i;
-        QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/BtnApplyAgree.svg"), 56, 56, i, false, 1.0);
+        QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnApplyAgree), 56, 56, i, false, 1.0);
         return i;
     }();
     return img;
@@ -31,7 +32,7 @@ const QImage& refuseImage()
 {
     static const QImage img = [] {
         QImage i;
-        QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/BtnApplyRefuse.svg"), 56, 56, i, false, 1.0);
+        QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnApplyRefuse), 56, 56, i, false, 1.0);
         return i;
     }();
     return img;

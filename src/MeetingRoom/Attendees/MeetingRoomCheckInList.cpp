@@ -1,6 +1,7 @@
 #include "MeetingRoom/Attendees/MeetingRoomCheckInList.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Component/PaintedScroll.h"
 #include "HubFont.h"
 #include "MeetingRoom/Attendees/CheckInResources.h"
@@ -24,7 +25,7 @@ const QString kEllipsis = QStringLiteral("...");
 QImage deviceIcon(const char* name)
 {
     QImage img;
-    QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/") + QLatin1String(name), kIconRender,
+    QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(name), kIconRender,
                              kIconRender, img, false, 1.0);
     return img;
 }
@@ -35,11 +36,11 @@ MeetingRoomCheckInList::MeetingRoomCheckInList(QWidget* parent) : QWidget(parent
     CheckInResources::init();
     setObjectName(QStringLiteral("widgetCheckInList"));
     setMouseTracking(true);
-    m_imgDevPC = deviceIcon("menu_checkin_devPC.svg");
-    m_imgDevPhone = deviceIcon("menu_checkin_devPhone.svg");
-    m_imgDevTV = deviceIcon("menu_checkin_devTV.svg");
-    m_imgDevWeb = deviceIcon("menu_checkin_devWEB.svg");
-    m_imgDevScreen = deviceIcon("menu_checkin_devScreen.svg");
+    m_imgDevPC = deviceIcon(SkinImages::kMenuCheckinDevPC);
+    m_imgDevPhone = deviceIcon(SkinImages::kMenuCheckinDevPhone);
+    m_imgDevTV = deviceIcon(SkinImages::kMenuCheckinDevTV);
+    m_imgDevWeb = deviceIcon(SkinImages::kMenuCheckinDevWEB);
+    m_imgDevScreen = deviceIcon(SkinImages::kMenuCheckinDevScreen);
     computeColumns(0, 0);
     slotUpdateCheckInList();
 }

@@ -79,12 +79,10 @@ std::vector<int> AssignMyWidget::shownRows() const
 
 void AssignMyWidget::checkOffset()
 {
-    if (isVisible()) {
-        if (m_iCurStartPosY > int(shownRows().size()) * kAssignRowHeight)
-            m_iCurStartPosY = 0;
-    } else {
+    // The place the user scrolled to stays while the rows still reach it,
+    // also across the list's openings.
+    if (m_iCurStartPosY > int(shownRows().size()) * kAssignRowHeight)
         m_iCurStartPosY = 0;
-    }
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Common/Toast.h"
 #include "Component/AvatarColour.h"
 #include "Component/PaintedScroll.h"
@@ -197,7 +198,34 @@ void GroupDiscussionPersonInfo::clearData()
 
 // ---- help requests ----
 
-void GroupDiscussionPersonInfo::AddGrpIDOfHelp(const DiscussionGroupHelpInfo& help) { m_vecHelp.append(help); }
+namespace {
+
+// One request, however many ways it arrives (the broadcast and the help
+// list): its group and its request id, or the asking user without one.
+bool sameHelpRequest(const DiscussionGroupHelpInfo& a, const DiscussionGroupHelpInfo& b)
+{
+    if (a.qstrGroupId != b.qstrGroupId)
+        return false;
+    if (!a.qstrApplyId.isEmpty() || !b.qstrApplyId.isEmpty())
+        return a.qstrApplyId == b.qstrApplyId;
+    return a.qstrApplyUserId == b.qstrApplyUserId;
+}
+
+} // namespace
+
+void GroupDiscussionPersonInfo::AddGrpIDOfHelp(const DiscussionGroupHelpInfo& help)
+{
+    const auto it = std::find_if(m_vecHelp.begin(), m_vecHelp.end(),
+                                 [&help](const DiscussionGroupHelpInfo& h) { return sameHelpRequest(h, help); });
+    if (it != m_vecHelp.end()) {
+        // Known already: the later word on it is kept, once.
+        *it = help;
+    } else {
+        m_vecHelp.append(help);
+    }
+    if (isVisible())
+        update();
+}
 
 void GroupDiscussionPersonInfo::RemoveGrpIDOfHelp(const DiscussionGroupHelpInfo& help)
 {
@@ -385,8 +413,8 @@ QString GroupDiscussionPersonInfo::drawGroupRow(QPainter& painter, DiscussionPer
     fillRounded(painter, item, QColor(255, 255, 255, 13));
     QImage arrow;
     const int iArrow = QGlobalFunc::RealSize(12);
-    QGlobalFunc::GetSvgImage(ImagePath() + (row.bFold ? QStringLiteral("VideoSvg/arrow_right.svg")
-                                                      : QStringLiteral("VideoSvg/arrow_down.svg")),
+    QGlobalFunc::GetSvgImage(ImagePath() + (row.bFold ? QLatin1String(SkinImages::kArrowRight)
+                                                      : QLatin1String(SkinImages::kArrowDown)),
                              iArrow, iArrow, arrow);
     if (!arrow.isNull())
         painter.drawImage(at(item, 12, 12, 12, 12), arrow);

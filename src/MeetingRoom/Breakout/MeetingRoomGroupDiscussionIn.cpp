@@ -301,26 +301,32 @@ bool MeetingRoomGroupDiscussionIn::GetGroupInfoByJsParam(const std::string& strJ
 {
     Json::Value root;
     QString why;
-    if (!JsonText::parseObject(strJson, root, &why)) {
+    if (!JsonText::parse(strJson, root, &why)) {
         qWarning() << "[APP]GetGroupInfoByJsParam: the help record does not parse:" << why;
         return false;
     }
-    auto text = [&root](const char* key) {
-        const Json::Value& v = root[key];
-        return v.isString() ? QString::fromStdString(v.asString()) : QString();
-    };
-    qstrGroupId = text("gr_id");
-    qstrApplyId = text("apply_id");
-    if (qstrGroupId.isEmpty()) {
-        qWarning() << "[APP]GetGroupInfoByJsParam: the help record names no group";
-        return false;
+    // Only keys of the expected type are taken; the others leave their outputs as they were.
+    if (!root.isObject())
+        return true;
+    const Json::Value& group = root["gr_id"];
+    if (group.isString()) {
+        qstrGroupId = QString::fromStdString(group.asString());
+        qstrGroupName = m_pPersonInfo->GetGroupNameById(qstrGroupId);
+        const Json::Value& name = root["gr_name"];
+        if (qstrGroupName.isEmpty() && name.isString())
+            qstrGroupName = QString::fromStdString(name.asString());
+        if (qstrGroupName.isEmpty())
+            qstrGroupName = qstrGroupId;
     }
-    qstrGroupName = m_pPersonInfo->GetGroupNameById(qstrGroupId);
-    if (qstrGroupName.isEmpty())
-        qstrGroupName = text("gr_name");
-    if (qstrGroupName.isEmpty())
-        qstrGroupName = qstrGroupId;
+    const Json::Value& apply = root["apply_id"];
+    if (apply.isString())
+        qstrApplyId = QString::fromStdString(apply.asString());
     return true;
+}
+
+void MeetingRoomGroupDiscussionIn::ViewerProcessSetDiscussGroupSetting(const QString&, const DiscussionGroupMemberInfo&)
+{
+    // A group's own setting changes nothing for a member here.
 }
 
 void MeetingRoomGroupDiscussionIn::AddGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId,

@@ -60,10 +60,11 @@ public:
 
     // ---- help requests ----
     // Reads "gr_id" and "apply_id" of a help request and the group's name
-    // (from the tree, else "gr_name", else the id); false (logged) when it
-    // does not parse or names no group.
+    // (from the tree, else "gr_name", else the id); false (logged) only when
+    // it does not parse: a key missing or of another type leaves its output.
     bool GetGroupInfoByJsParam(const std::string& strJson, QString& qstrGroupId, QString& qstrGroupName,
                                QString& qstrApplyId) const;
+    void ViewerProcessSetDiscussGroupSetting(const QString& qstrGroupId, const DiscussionGroupMemberInfo& member);
     void AddGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId, const QString& qstrApplyUserId,
                         const QString& qstrLocalUserId);
     void RemoveGrpIDOfHelp(const QString& qstrGroupId, const QString& qstrApplyId, const QString& qstrApplyUserId,
@@ -80,15 +81,13 @@ public:
     JoinedDiscussGroupInfo GetJoinedDiscussGroupInfo();
     void SetJoinedDiscussGroupInfo(const JoinedDiscussGroupInfo& joined) { m_stJoinedGroup = joined; }
     JoinedDiscussGroupInfo masterPlace() const { return m_stMasterPlace; }
-    bool IsJoinedGroup(const QString& qstrGroupId) const
-    {
-        return !qstrGroupId.isEmpty() && qstrGroupId == m_qstrJoinedGroup;
-    }
-    QString joinedGroup() const { return m_qstrJoinedGroup; }
+    // Whether the library's current meeting is that group's.
+    bool IsJoinedGroup(const QString& qstrGroupId) const;
     QString inviteGroupId() const { return m_qstrInviteGroupId; }
-    // Rejoin: a fresh join record put the user into the group (or back into
-    // the main meeting, bJoined false) (MeetingRoomDialog_Rejoin.cpp).
-    void UpdateGroupDiscussJoinStatus(bool bJoined, const QString& qstrGroup);
+    // Rejoin: a fresh join record put the user into the meeting of that
+    // global id, a group's (or back into the main meeting, bJoined false)
+    // (MeetingRoomDialog_Rejoin.cpp).
+    void UpdateGroupDiscussJoinStatus(bool bJoined, const QString& qstrGlobalId);
     // A right the room learnt outside a rights message (rejoin, tests).
     void SetRightAuth(const QString& qstrRight) { m_stGroupRight.qstrAuth = qstrRight; }
     void SetDiscussionGroupStatus(int iStatus) { m_stGroupRight.iDiscussStatus = iStatus; }
@@ -195,7 +194,6 @@ private:
     QTimer* m_pTimerSecondDiscuss = nullptr;
     QString m_qstrInviteGroupId;
     // The group whose meeting the local user is in (from the room's rejoin).
-    QString m_qstrJoinedGroup;
     int m_iEndCountDown = 0;
     int m_iTickMs = 1000;
     Clock m_clock;

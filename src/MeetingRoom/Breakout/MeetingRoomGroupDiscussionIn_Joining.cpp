@@ -184,11 +184,14 @@ void MeetingRoomGroupDiscussionIn::OnEndDiscuss(const QString& qstrJson)
     m_pPersonInfo->updateDiscussStatus(1);
     CGlobal& settings = CGlobal::Instance();
     settings.m_iDiscussRemainSeconds = -1;
-    if (inGroup())
+    // Whether the user was in a group when the discussion ended: the return
+    // below may take the library out of the group before the notice.
+    const bool bWasInGroup = inGroup();
+    if (bWasInGroup)
         returnToMainMeeting();
     if (m_stGroupRight.qstrAuth == kViewerRole && isVisible())
         hide();
-    if (m_stGroupRight.qstrAuth != QLatin1String("HOST") && inGroup())
+    if (m_stGroupRight.qstrAuth != QLatin1String("HOST") && bWasInGroup)
         DlgLumoMsgBox::ShowDlgNonblockTip(tr("提示"), QStringLiteral("分组讨论已结束"), nullptr, true,
                                           QStringLiteral("我知道了"), QString());
     stopDiscussClocks();
@@ -196,18 +199,25 @@ void MeetingRoomGroupDiscussionIn::OnEndDiscuss(const QString& qstrJson)
     emit QGlobalData::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
 }
 
-void MeetingRoomGroupDiscussionIn::UpdateGroupDiscussJoinStatus(bool bJoined, const QString& qstrGroup)
+void MeetingRoomGroupDiscussionIn::UpdateGroupDiscussJoinStatus(bool bJoined, const QString& qstrGlobalId)
 {
-    qInfo() << "[APP]UpdateGroupDiscussJoinStatus joined:" << bJoined << ", group:" << qstrGroup;
-    m_qstrJoinedGroup = bJoined ? qstrGroup : QString();
+    qInfo() << "[APP]UpdateGroupDiscussJoinStatus joined:" << bJoined << ", global id:" << qstrGlobalId;
     if (m_stGroupRight.qstrAuth == kViewerRole && inGroup())
         hide();
+    // The meeting entered is the joined group's when its global id is the
+    // one the join data gave for that group.
     const QString& qstrJoined = m_stJoinedGroup.qstrGroupId;
-    const bool bThere = bJoined && !qstrJoined.isEmpty() && qstrGroup == qstrJoined;
+    const QString& qstrJoinedGlobal = m_stJoinedGroup.qstrGlobalDiscussId;
+    const bool bThere = bJoined && !qstrJoinedGlobal.isEmpty() && qstrGlobalId == qstrJoinedGlobal;
     m_pPersonInfo->updateJoinStatus(bThere, qstrJoined);
     QGlobalData& hub = QGlobalData::Instance();
     if (qstrJoined != hub.m_qstrClickHelp1)
         hub.ClearClickHelpInfo();
+}
+
+bool MeetingRoomGroupDiscussionIn::IsJoinedGroup(const QString& qstrGroupId) const
+{
+    return !qstrGroupId.isEmpty() && qstrGroupId == QString::fromStdString(CGlobal::Instance().m_strCurMeetingID);
 }
 
 JoinedDiscussGroupInfo MeetingRoomGroupDiscussionIn::GetJoinedDiscussGroupInfo()

@@ -9,6 +9,7 @@
 #include "MeetingRoom/Breakout/BreakoutEndWindows.h"
 #include "MeetingRoom/Breakout/BreakoutPayloads.h"
 #include "QGlobalData.h"
+#include "QGlobalFunc.h"
 #include "ZelSignalHelper.h"
 
 #include <QDateTime>
@@ -178,6 +179,8 @@ void MeetingRoomGroupDiscussionIn::StartTimerCutdown()
         QTimer::singleShot(m_iTickMs, this, [self] {
             if (!self || !self->m_pTimerRemind->isActive())
                 return;
+            // A window of its own: over the middle of the meeting room.
+            QGlobalFunc::MakeWidgetToCenter(self->m_pToastCutDown);
             self->m_pToastCutDown->show();
             self->m_pToastCutDown->raise();
         });

@@ -60,6 +60,7 @@
 //   Session/RoomShares     another's share shown, share kinds, the rejoin's share step
 //   Session/RoomRoleState  join role, breakout rights, recording grant
 
+#include "Common/OutsideText.h"
 #include "MeetingRoom/Session/RoomLeaving.h"
 #include "MeetingRoom/Session/RoomRoleState.h"
 #include "MeetingRoom/Session/RoomShares.h"
@@ -83,6 +84,7 @@
 #include <set>
 #include <string>
 
+class CZelRTCHelper;
 class IZelCloudRTCVideoRenderCallback;
 class LibraryMessage;
 class QButtonGroup;
@@ -524,6 +526,7 @@ public:
     // The side panel's drop-down menu and its pop-out entry.
     QWidget* sideMenu() const { return m_pSideMenu; }
     QPushButton* sideMenuPopupButton() const { return m_pBtnSideMenuPopup; }
+    QPushButton* sideMenuCloseButton() const { return m_pBtnSideMenuClose; }
     // The room's size centred on rcDesk, origin included; on rcPrimary when
     // rcDesk lies on none of the screens.
     static QRect NormalRectOn(const QRect& rcDesk, const QSize& size, const QList<QRect>& screens,
@@ -666,7 +669,7 @@ public:
     QTimer* raiseHandTimer() const { return m_pRaiseHandTimer; }
     bool isHandUpTimerActive() const { return m_timerHandUp.isActive(); }
     // The longest nickname a broadcast may carry (UTF-8 bytes).
-    static constexpr size_t kMaxNicknameBytes = 255;
+    static constexpr size_t kMaxNicknameBytes = OutsideText::kMaxNameBytes;
     void slotMoreMenuOpenMicClicked(MORE_MENU_CONTACT_INFO& info);
     void slotMoreMenuCloseCameraClicked(MORE_MENU_CONTACT_INFO& info);
     void slotMoreMenuSendMessageClicked(MORE_MENU_CONTACT_INFO& info);
@@ -721,6 +724,20 @@ private:
     void rejoinShares(const std::string& strShareTile);
     void removeShareTile(const std::string& strShareTile);
     void closeLocalShareView();
+    // The microphone or speaker really in use, named in a toast when it
+    // changed (or the audio settings moved away from the chosen one), and
+    // saved.
+    struct RealAudioDevice {
+        bool bMic;
+        std::string strCurrentId;
+        bool bUserChanged;
+        const char* (CZelRTCHelper::*fnDefaultId)();
+        const char* (CZelRTCHelper::*fnNameOf)(const char*);
+        QString qstrToast;
+    };
+    void checkRealAudioDevice(const RealAudioDevice& device);
+    // At the media room's entry: the meeting's minutes as its set-up says.
+    void applyMeetingMinutes();
 
 signals:
     void sigStartChangeWaterMarker();

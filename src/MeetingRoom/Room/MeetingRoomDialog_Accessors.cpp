@@ -33,7 +33,6 @@ namespace {
 constexpr int kOrderModeSwitch = 2;
 constexpr int kRequestShowChat = 2;
 constexpr int kRequestHideChat = 5;
-constexpr int kEndNetwork = 65564;
 } // namespace
 
 ToolBarWidget* MeetingRoomDialog::GetRoomToolbarPtr() const { return ui->toolbarWidget; }
@@ -186,7 +185,7 @@ void MeetingRoomDialog::slot_RtcReconnectTimeout()
         return;
     m_qstrExitMsg = tr("RTC信令断开！");
     qInfo() << "[APP]slot_RtcReconnectTimeout on_ExitMeeting";
-    on_ExitMeeting(kEndNetwork);
+    on_ExitMeeting(MEETING_END_NETWORK);
 }
 
 void MeetingRoomDialog::showHideAttendeeChat(bool bShow)

@@ -117,6 +117,10 @@ void MeetingRoomDialog::OnprivilegeBroadCast(uintptr_t wParam, long)
         QString qstrGroup, qstrName, qstrApply;
         if (!groups || !groups->GetGroupInfoByJsParam(record->json, qstrGroup, qstrName, qstrApply))
             return;
+        if (qstrGroup.isEmpty()) {
+            qWarning() << "[APP]OnprivilegeBroadCast: a help request naming no group, ignored";
+            return;
+        }
         groups->AddGrpIDOfHelp(qstrGroup, qstrApply, QString::fromStdString(record->json_extra), qstrLocalUser);
         if (QWidget* open = m_mapHelpMsgBox.value(qstrGroup)) {
             open->show();
@@ -134,7 +138,8 @@ void MeetingRoomDialog::OnprivilegeBroadCast(uintptr_t wParam, long)
         m_mapHelpMsgBox.insert(qstrGroup, box);
     } else if (strCode == "050100") {
         QString qstrGroup, qstrName, qstrApply;
-        if (groups && groups->GetGroupInfoByJsParam(record->json, qstrGroup, qstrName, qstrApply)) {
+        if (groups && groups->GetGroupInfoByJsParam(record->json, qstrGroup, qstrName, qstrApply)
+            && !qstrGroup.isEmpty()) {
             groups->RemoveGrpIDOfHelp(qstrGroup, qstrApply, QString::fromStdString(record->json_extra),
                                       qstrLocalUser);
             if (!groups->IsHaveHelpInGroup(qstrGroup) && m_mapHelpMsgBox.contains(qstrGroup)) {

@@ -10,6 +10,8 @@
 #include "Controller/MeetingController.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Shell/MeetingRoomMinDialog.h"
@@ -125,7 +127,7 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
         const QString qstrText = bMic ? tr("检测到%1接入，是否切换麦克风?") : tr("检测到%1接入，是否切换扬声器?");
         QPointer<MeetingRoomDialog> room(this);
         DlgLumoMsgBox::ShowLumoNonblockMsgBox(
-            tr("提示"), plainForLabel(qstrText.arg(qstrName)),
+            tr("提示"), qstrText.arg(qstrName),
             [room](int iResult, void*) {
                 if (room && iResult == 1)
                     room->onMoreAudioSetting();
@@ -136,42 +138,47 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
 
 void MeetingRoomDialog::CheckIsRealMicChanged()
 {
-    CGlobal& settings = CGlobal::Instance();
     CZelRTCHelper* rtc = RtcHelper::instance();
-    std::string strRealId = rtc->m_strCurMicId;
-    QString qstrName;
-    if (settings.m_qstrMicName == kSystemDefault) {
-        const char* pDefault = rtc->GetDefaultMicID();
-        strRealId = pDefault ? pDefault : std::string();
-        qstrName = nameOf(pDefault ? rtc->GetMicNameByID(pDefault) : nullptr);
-    } else {
-        qstrName = settings.m_qstrMicName;
-    }
-    if (!qstrName.isEmpty() && strRealId != settings.GetAudioRealInputID()) {
-        const QString qstrText = tr("正在使用%1作为麦克风").arg(qstrName);
-        QTimer::singleShot(kRealDeviceToastDelayMs, this, [this, qstrText] { roomToast(qstrText, this); });
-    }
-    settings.SetAudioRealInputID(strRealId);
+    const bool bUserChanged = m_pAudioSettingDlg && m_pAudioSettingDlg->IsUseMicChange();
+    checkRealAudioDevice({true, rtc->m_strCurMicId, bUserChanged, &CZelRTCHelper::GetDefaultMicID,
+                          &CZelRTCHelper::GetMicNameByID, tr("正在使用%1作为麦克风")});
 }
 
 void MeetingRoomDialog::CheckIsRealSpeakerChanged()
 {
+    CZelRTCHelper* rtc = RtcHelper::instance();
+    const bool bUserChanged = m_pAudioSettingDlg && m_pAudioSettingDlg->IsUseSpeakChange();
+    checkRealAudioDevice({false, rtc->m_strCurSpeakerId, bUserChanged, &CZelRTCHelper::GetDefaultSpeakerID,
+                          &CZelRTCHelper::GetSpeakerNameByID, tr("正在使用%1作为扬声器")});
+}
+
+void MeetingRoomDialog::checkRealAudioDevice(const RealAudioDevice& device)
+{
     CGlobal& settings = CGlobal::Instance();
     CZelRTCHelper* rtc = RtcHelper::instance();
-    std::string strRealId = rtc->m_strCurSpeakerId;
+    const QString& qstrConfigured = device.bMic ? settings.m_qstrMicName : settings.m_qstrSpeakerName;
+    std::string strRealId = device.strCurrentId;
     QString qstrName;
-    if (settings.m_qstrSpeakerName == kSystemDefault) {
-        const char* pDefault = rtc->GetDefaultSpeakerID();
+    if (qstrConfigured == kSystemDefault) {
+        const char* pDefault = (rtc->*device.fnDefaultId)();
         strRealId = pDefault ? pDefault : std::string();
-        qstrName = nameOf(pDefault ? rtc->GetSpeakerNameByID(pDefault) : nullptr);
+        qstrName = nameOf(pDefault ? (rtc->*device.fnNameOf)(pDefault) : nullptr);
+    } else if (device.bUserChanged) {
+        // The audio settings moved to another device than the one chosen:
+        // the one really in use is named.
+        qstrName = nameOf((rtc->*device.fnNameOf)(strRealId.c_str()));
     } else {
-        qstrName = settings.m_qstrSpeakerName;
+        qstrName = qstrConfigured;
     }
-    if (!qstrName.isEmpty() && strRealId != settings.GetAudioRealOutputID()) {
-        const QString qstrText = tr("正在使用%1作为扬声器").arg(qstrName);
+    const std::string strSaved = device.bMic ? settings.GetAudioRealInputID() : settings.GetAudioRealOutputID();
+    if (!qstrName.isEmpty() && (strRealId != strSaved || device.bUserChanged)) {
+        const QString qstrText = device.qstrToast.arg(plainForLabel(qstrName));
         QTimer::singleShot(kRealDeviceToastDelayMs, this, [this, qstrText] { roomToast(qstrText, this); });
     }
-    settings.SetAudioRealOutputID(strRealId);
+    if (device.bMic)
+        settings.SetAudioRealInputID(strRealId);
+    else
+        settings.SetAudioRealOutputID(strRealId);
 }
 
 void MeetingRoomDialog::SaveRealAudioDev()
@@ -315,6 +322,8 @@ int MeetingRoomDialog::OnWebRtcError(uintptr_t wParam, uintptr_t lParam)
     case 3016:
         if (ShareManager::GetInstance()->GetShareStatus() == 2) {
             plainToast(tr("由于共享的窗口被关闭，屏幕共享已结束"));
+            // The window is gone: its share ends as the user would end it.
+            share_closeMyShareWindow(0, 0);
             QGlobalData::Instance().SetMySelfShare(false);
         }
         break;
@@ -322,9 +331,13 @@ int MeetingRoomDialog::OnWebRtcError(uintptr_t wParam, uintptr_t lParam)
         roomToast(tr("共享已暂停，请将共享的窗口置于最上方"), this);
         break;
     case 3020:
+        // The library closed the microphone: the buttons show it closed, so
+        // the next press opens it.
+        emit DlgShareToolBar::GetInstance(nullptr)->sigShareToolClickMic(true);
         singleBox(SinglePopup_MediaAudioError, tr("您的通话发生异常错误，已自动关闭，请重新开启"));
         break;
     case 3021:
+        emit DlgShareToolBar::GetInstance(nullptr)->sigShareToolClickCamera(true);
         rtc->StopLocalPreviewEx(!isLocalAudience());
         singleBox(SinglePopup_MediaVideoError, tr("您的视频发生异常错误，已自动关闭，请重新开启"));
         break;

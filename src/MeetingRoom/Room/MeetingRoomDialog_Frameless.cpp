@@ -274,6 +274,8 @@ void MeetingRoomDialog::mouseReleaseEvent(QMouseEvent* event)
         m_pToolBarMore->hide();
         ui->toolbarWidget->UncheckMore();
     }
+    // A click in the room closes the attendee panel's pop-up.
+    ui->widgetAttendee->hidePopup();
     if (m_bMoving) {
         m_bMoving = false;
     } else if (m_bResizing) {

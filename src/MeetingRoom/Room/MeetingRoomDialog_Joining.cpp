@@ -5,6 +5,7 @@
 
 #include "CGlobal.h"
 #include "Common/LogMask.h"
+#include "Common/OutsideText.h"
 #include "Common/RtcHelper.h"
 #include "Dialog/LinkOpener.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -29,6 +30,7 @@
 namespace {
 const char* trueFalse(bool b) { return b ? "true" : "false"; }
 constexpr int kToolbarDockDelayMs = 300;
+constexpr int kShareCodeEnterType = 3;
 } // namespace
 
 void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
@@ -40,6 +42,10 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     RoomJoinRecord::Info info = RoomJoinRecord::read(*pRecord);
     m_qstrTopic = info.topic;
     m_qstrNumber = info.number;
+    // A share code's join record names no number: the library keeps it.
+    EnterMeetingManager* enter = EnterMeetingManager::GetInstance();
+    if (enter->GetEnterMeetingType() == kShareCodeEnterType)
+        m_qstrNumber = QString::fromStdString(enter->GetMeetingId());
     CGlobal::Instance().m_strJoinedMeetingInfo = info.meetingId;
     CGlobal::Instance().SetCurGroupText(pRecord->group);
     if (info.hasLocalRole)
@@ -55,7 +61,8 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
     std::string strLocalDeviceID;
     std::vector<std::string> vecOtherDeviceIDs;
-    for (const FullCustomerInfo& attendee : pRecord->customers) {
+    for (FullCustomerInfo attendee : pRecord->customers) {
+        OutsideText::capNames(attendee);
         const std::string strUserID = account->GetMeetingUserId(attendee);
         const bool bLocal = signal->IsTargetCustomer(attendee);
         const QString qstrName = QString::fromStdString(attendee.nick_name);
@@ -97,6 +104,8 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     GetShortInviteUrl();
     if (m_pChatWidget)
         m_pChatWidget->UpdateCustomersList(hub.GetUserVideoMap());
+    // The number joined heads the local history of meetings.
+    DataManager::GetInstance()->InsertMeetingHistoryRecord(m_qstrNumber.toStdString(), account->GetCustomerId());
     emit hub.sigAddMeetingIdToHistory(m_qstrNumber);
     ui->toolbarWidget->showInvateTip(false);
     ui->toolbarWidget->showPersonNum();
@@ -104,6 +113,8 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     // The devices really in use are known from the start, told when they changed.
     CheckIsRealMicChanged();
     CheckIsRealSpeakerChanged();
+    // The share carries the computer's sound as the user last chose.
+    RtcHelper::instance()->EnableShareAudio(CGlobal::Instance().m_bEnableShareAudio);
     // Subtitle history starts empty in every meeting.
     CGlobalSubtitleData::ResetV2SubtitleParam();
     qInfo() << "[APP]joinmeeting end";

@@ -185,6 +185,10 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
     emit hub.sigShowMainWidget(iEndCode, m_qstrExitMsg);
     SaveRealAudioDev();
     hub.ClearRTCStatisticInfo();
+    // The assistant's link and groups belong to this meeting.
+    CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
+    assistant->Disconnect();
+    assistant->ResetWhenExitMeeting();
     if (settings.IsOpenAutoDownloadUpgrade()) {
         // With automatic downloads on, look for an upgrade once the meeting is over.
         hub.Delay2CheckUpdate(1000);
@@ -236,8 +240,11 @@ void MeetingRoomDialog::OnRtcExitRoom()
     }
     TerminateProcessShareBoard();
     settings.SetOtherShareBoard(false);
-    // Subtitles start switched off in the next meeting.
+    // Subtitles start switched off, in the languages of the system, in the
+    // next meeting.
     settings.m_bShowLiveSubtitle = false;
+    settings.m_iSubtitleSpokenIndex = 0;
+    settings.m_iSubtitleDisplayIndex = 0;
     if (m_pSubtitleSettingDlg)
         m_pSubtitleSettingDlg->CloseSubtileSwitch();
     // The module's tiles go with the media room.

@@ -5,6 +5,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/LogMask.h"
+#include "Common/WindowIds.h"
 #include "Common/RtcHelper.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
@@ -23,9 +24,6 @@
 #include <QDebug>
 
 namespace {
-constexpr int kEndMeetingOver = 65567;
-constexpr int kEndMeetingLeave = 65561;
-
 const char* flagText(bool b) { return b ? "true" : "false"; }
 } // namespace
 
@@ -90,7 +88,7 @@ bool MeetingRoomDialog::ignoredWhileLeaving(const char* what)
 void MeetingRoomDialog::onSdkMeetingLockError()
 {
     qInfo() << "sigMeetingLockError";
-    on_ExitMeeting(kEndMeetingLeave);
+    on_ExitMeeting(MEETING_END_LEAVE);
 }
 
 void MeetingRoomDialog::onSdkShareWndPause()
@@ -206,7 +204,7 @@ void MeetingRoomDialog::onSdkMeetingNotStartOrEnd(bool)
             << ", CGlobal::Instance().m_strACurMeetingID:" << QString::fromStdString(curMeetingId);
     if (strMeetingId.toStdString() == curMeetingId) {
         m_qstrExitMsg = QStringLiteral("会议已经结束");
-        on_ExitMeeting(kEndMeetingOver);
+        on_ExitMeeting(MEETING_END_ALREADY_ENDED);
         return;
     }
     if (!m_leaving->beginReturnToMain()) {

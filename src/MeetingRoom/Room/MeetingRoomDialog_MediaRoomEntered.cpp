@@ -57,17 +57,18 @@ void MeetingRoomDialog::OnRtcEnterRoom()
             CZelSignalHelper::GetInstance()->UpdateHasMic(false);
             if (controller->IsJoinMeetingMicOn())
                 showDeviceBox(QDlgMessageBox::s_pInst, this,
-                              tr("未检测到麦克风，请确认设备是否正常"), 6);
+                              tr("未检测到麦克风，请确认设备是否正常"), MsgDlgBox_NoAudioDevice);
         }
         if (iSpeakers == 0)
-            showDeviceBox(QDlgMessageBox::s_pInst2, this, tr("未检测到扬声器，请确认设备是否正常"), 6);
+            showDeviceBox(QDlgMessageBox::s_pInst2, this, tr("未检测到扬声器，请确认设备是否正常"), MsgDlgBox_NoAudioDevice);
         if (iCameras == 0 && controller->IsJoinMeetingCameraOn())
-            showDeviceBox(QDlgMessageBox::s_pInst3, this, tr("未检测到摄像头，请确认设备是否正常"), 7);
+            showDeviceBox(QDlgMessageBox::s_pInst3, this, tr("未检测到摄像头，请确认设备是否正常"), MsgDlgBox_NoCamera);
         if (!isVisible())
             return;
     }
     qInfo() << "OnRtcEnterRoom 5";
 
+    applyMeetingMinutes();
     if (CVideoCtrl* local = hub.GetLocalVideoCtrlPtr()) {
         if (local->IsOpenCamera())
             rtc->StartPublishVideoStream();
@@ -79,4 +80,19 @@ void MeetingRoomDialog::OnRtcEnterRoom()
     if (!m_pSession->localMedia()->speaker())
         rtc->StopLocalSpeaker();
     qInfo() << "OnRtcEnterRoom end";
+}
+
+void MeetingRoomDialog::applyMeetingMinutes()
+{
+    // The creator hosting the meeting takes minutes as the meeting was set up.
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    if (!local || local->GetRole() != 1 || !signal->IsCreaterSameAccount())
+        return;
+    if (CGlobal::Instance().IsCurrentEnableMeetingMinutes()) {
+        if (signal->OpenMeetingMinutes() != 0)
+            qInfo() << "[APP]CZelSignalHelper::OpenMeetingMinutes() ！= 0";
+    } else if (signal->CloseMeetingMinutes() != 0) {
+        qInfo() << "[APP]CZelSignalHelper::CloseMeetingMinutes() ！= 0";
+    }
 }

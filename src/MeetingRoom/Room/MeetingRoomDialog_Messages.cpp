@@ -5,6 +5,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/LibraryMessage.h"
+#include "Common/LibraryMessageTable.h"
 #include "Common/WindowIds.h"
 #include "Controller/LibraryMessageRoutes.h"
 #include "Controller/MeetingControllerUi.h"
@@ -37,7 +38,7 @@ void MeetingRoomDialog::on_middleLayerPostMsg(const LibraryMessage& message)
     if (owner != LibraryMessageRoutes::Owner::Room && owner != LibraryMessageRoutes::Owner::Both) {
         // Every receiver sees every message; ids of the library's range
         // belong to other receivers.
-        if (msg < ControllerUi::kFirstLibraryMsg || msg > ControllerUi::kLastLibraryMsg)
+        if (msg < LibraryMessageTable::kFirstId || msg > LibraryMessageTable::kLastId)
             qWarning() << "[APP]MeetingRoomDialog: unknown message id" << msg << "ignored";
         return;
     }

@@ -30,7 +30,6 @@
 #include <QUrl>
 
 namespace {
-constexpr int kTagApplyRecord = 12;
 constexpr int kToastMs = 3000;
 } // namespace
 
@@ -68,7 +67,7 @@ void MeetingRoomDialog::onMoreRecordInMeeting()
         return;
     if (!m_roles->mayRecord(CZelSignalHelper::GetInstance()->IsHostOrAdmin())) {
         QDlgMessageBox* box = QDlgMessageBox::GetInstance(this, true);
-        box->CustomizeDialog(tr("您没有录制权限，是否申请录制权限？"), tr("申请"), tr("取消"), kTagApplyRecord,
+        box->CustomizeDialog(tr("您没有录制权限，是否申请录制权限？"), tr("申请"), tr("取消"), MsgDlgBox_ApplyRecord,
                              QStringLiteral("提示"));
         return;
     }

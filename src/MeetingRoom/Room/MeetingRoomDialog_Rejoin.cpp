@@ -7,6 +7,7 @@
 #include "MeetingRoom/Video/ShareTileId.h"
 
 #include "CGlobal.h"
+#include "Common/OutsideText.h"
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "GlobalSubtitleData.h"
@@ -176,7 +177,8 @@ std::set<std::string> MeetingRoomDialog::rejoinAttendees(const stMsgContent& rec
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
     std::set<std::string> seen;
     std::set<std::string> handled;
-    for (const FullCustomerInfo& attendee : record.customers) {
+    for (FullCustomerInfo attendee : record.customers) {
+        OutsideText::capNames(attendee);
         const std::string strUserID = account->GetMeetingUserId(attendee);
         if (strUserID.empty()) {
             qWarning() << "[APP]ReJoinMeeting attendee without a user id, skipped";

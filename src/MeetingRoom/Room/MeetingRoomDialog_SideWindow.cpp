@@ -4,6 +4,7 @@
 // icons beside the attendee panel's title and on the attendee button.
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
+#include "Common/SkinImages.h"
 #include "GlobalSubtitleData.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Subtitles/MeetingRoomSideWnd.h"
@@ -44,8 +45,8 @@ void MeetingRoomDialog::InitSideWindowSlotMap()
     if (!m_pSideWnd)
         m_pSideWnd = new MeetingRoomSideWnd(this);
     if (!m_pLockIconTitle) {
-        m_pLockIconTitle = makeLockIcon(ui->showTitlewidget, "VideoSvg/meeting_lock_20.svg", 20);
-        m_pLockIconButton = makeLockIcon(ui->pushButtonAttendee, "VideoSvg/meeting_lock_16.svg", 16);
+        m_pLockIconTitle = makeLockIcon(ui->showTitlewidget, SkinImages::kMeetingLock20, 20);
+        m_pLockIconButton = makeLockIcon(ui->pushButtonAttendee, SkinImages::kMeetingLock16, 16);
     }
     if (SDKSignal* sdk = SDKSignal::Get()) {
         connect(sdk, &SDKSignal::sigMeetingLock, this, [this](bool bLock) {

@@ -20,6 +20,7 @@
 #include "MeetingRoom/Attendees/MeetingroomRaiseHandWgt.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
+#include "MeetingRoom/Subtitles/MeetingRoomSideWnd.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "QGlobalData.h"
@@ -43,7 +44,6 @@ namespace {
 constexpr int kSidePanelWidth = 319;
 constexpr int kPrivateDeployment = 2;
 constexpr int kRecordSavedDelayMs = 500;
-constexpr int kMsgRecordSaved = 2197;
 } // namespace
 
 // ---- attendee refresh ------------------------------------------------------
@@ -75,6 +75,8 @@ void MeetingRoomDialog::slot_FreshAttendeeTimer()
         m_pChatWidget->UpdateCustomersList(hub.GetUserVideoMap());
     setPushButtonNotMuteText();
     ui->toolbarWidget->showPersonNum();
+    // The lock icon follows the title's new text.
+    TestShowMeetingLock();
 }
 
 // ---- application page --------------------------------------------------------
@@ -126,7 +128,8 @@ void MeetingRoomDialog::TestResizeMeetingRoom()
     const QSize minSize = MinSizeForScreenWidth(rcInDesk.width());
     m_iMinWidth = minSize.width();
     m_iMinHeight = minSize.height();
-    const int iExtra = ui->frameAttendeeAndChat->isVisible() ? RealSize(kSidePanelWidth) : 0;
+    const bool bSidePanel = ui->frameAttendeeAndChat->isVisible() || (m_pSideWnd && m_pSideWnd->isVisible());
+    const int iExtra = bSidePanel ? RealSize(kSidePanelWidth) : 0;
     setMinimumWidth(m_iMinWidth + iExtra);
     setMinimumHeight(m_iMinHeight);
     qInfo() << "[APP]TestResizeMeetingRoom rcInDesk:" << rcInDesk << ",meetingRect:" << geometry();
@@ -207,6 +210,8 @@ void MeetingRoomDialog::onPushButtonPopupClicked(bool)
     if (page == 0) {
         orderFloatWindow(2, 0, 1, true);
         reposAttendeeTabLine(ui->stackedWidgetAllAttendee->currentIndex());
+        // The popped-out list keeps the search typed into it.
+        on_searchLineEdit_returnPressed();
     } else if (page == 1) {
         orderFloatWindow(2, 0, 2, true);
     }
@@ -294,7 +299,7 @@ void MeetingRoomDialog::FinishRecordInMeeting()
     // The tip that the recording was saved comes once the file is closed.
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(kRecordSavedDelayMs));
-        emit CZelSignalListener::GetInstance()->PostMsg(kMsgRecordSaved, 0, 0);
+        emit CZelSignalListener::GetInstance()->PostMsg(WM_RECORD_SAVED, 0, 0);
     }).detach();
 }
 

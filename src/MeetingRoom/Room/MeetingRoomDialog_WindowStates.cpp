@@ -117,7 +117,10 @@ void MeetingRoomDialog::showFullScreen()
     const QRect rc = QGlobalData::GetCurDesktopRect(nullptr);
     setGeometry(rc);
     setRoomMargins(0);
-    setGeometry(rc.adjusted(-1, -1, 1, 1));
+    // The window manager's own full-screen state: only that puts the room
+    // over the desktop's panels; a geometry alone leaves them on top.
+    QDialog::showFullScreen();
+    QtVideoHelper::SetMeetingRoomMinimized(false);
 }
 
 void MeetingRoomDialog::showMinimized()
@@ -180,10 +183,9 @@ void MeetingRoomDialog::FullScreenUI(bool bFull)
         setMinimumWidth(m_iMinWidth);
         PlatformOperateMac::Get()->HideMacMenuAndDock(true);
         const QRect rcScreen = QGlobalData::GetCurDesktopRect(this);
-        setGeometry(rcScreen);
-        showMaximized();
-        if (mapToGlobal(pos()).y() > 0)
-            showFullScreen();
+        // Straight from the normal window to full screen: the window manager
+        // then gives back the normal window when it ends.
+        showFullScreen();
         title->setFullScreenStyle();
         title->setParent(this);
         title->setGeometry(0, 0, rcScreen.width(), rcScreen.height());

@@ -1,5 +1,6 @@
 #include "MeetingRoom/Room/RoomJoinRecord.h"
 
+#include "Common/OutsideText.h"
 #include "ZelMeetingTypes.h"
 
 namespace RoomJoinRecord {
@@ -16,7 +17,7 @@ Info read(const stMsgContent& record)
     }
     info.attendees.reserve(int(record.customers.size()));
     for (const FullCustomerInfo& c : record.customers)
-        info.attendees << QString::fromStdString(c.nick_name);
+        info.attendees << QString::fromStdString(OutsideText::cutUtf8(c.nick_name, OutsideText::kMaxNameBytes));
     return info;
 }
 

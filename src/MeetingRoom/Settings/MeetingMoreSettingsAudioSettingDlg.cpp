@@ -1,5 +1,6 @@
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
 
+#include "Common/AudioProcessing.h"
 #include "Common/GenerateResources.h"
 #include "Common/LibraryMessages.h"
 #include "Common/RtcHelper.h"
@@ -30,6 +31,12 @@ constexpr qint64 kAudioRefreshGapMs = 1001;
 constexpr int kAudioMeterSegments = 9;
 const QString kAudioSystemDefault = QStringLiteral("系统默认");
 const int kAudioMeterX[kAudioMeterSegments] = {84, 118, 152, 186, 220, 254, 288, 322, 355};
+
+std::function<qint64()>& refreshClock()
+{
+    static std::function<qint64()> fn = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    return fn;
+}
 
 void audioToast(const QString& qstrText)
 {
@@ -120,6 +127,11 @@ MeetingMoreSettingsAudioSettingDlg::MeetingMoreSettingsAudioSettingDlg(QWidget* 
 }
 
 MeetingMoreSettingsAudioSettingDlg::~MeetingMoreSettingsAudioSettingDlg() = default;
+
+void MeetingMoreSettingsAudioSettingDlg::SetRefreshClock(std::function<qint64()> fnNow)
+{
+    refreshClock() = fnNow ? std::move(fnNow) : [] { return QDateTime::currentMSecsSinceEpoch(); };
+}
 
 void MeetingMoreSettingsAudioSettingDlg::buildForm()
 {
@@ -281,7 +293,7 @@ void MeetingMoreSettingsAudioSettingDlg::RefreshMicDevicesInfo()
         ReStartMicIfNeeded(iPos);
         m_pCbxInput->setCurrentIndex(iPos < m_pCbxInput->count() ? iPos : -1);
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = refreshClock()();
     if (m_i64LastMicRefresh != 0 && now - m_i64LastMicRefresh >= kAudioRefreshGapMs)
         m_bMicChanged = settings.GetAudioRealInputID() != strPrevId;
     m_i64LastMicRefresh = now;
@@ -310,7 +322,7 @@ void MeetingMoreSettingsAudioSettingDlg::RefreshSpeakerDevicesInfo()
         ReStartSpeakerIfNeeded(iPos);
         m_pCbxOutput->setCurrentIndex(iPos < m_pCbxOutput->count() ? iPos : -1);
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = refreshClock()();
     if (m_i64LastSpeakerRefresh != 0 && now - m_i64LastSpeakerRefresh >= kAudioRefreshGapMs)
         m_bSpeakerChanged = settings.GetAudioRealOutputID() != strPrevId;
     m_i64LastSpeakerRefresh = now;
@@ -490,55 +502,27 @@ void MeetingMoreSettingsAudioSettingDlg::changeVolume(int iMeter, int iLevel)
 
 void MeetingMoreSettingsAudioSettingDlg::updateCboAINS()
 {
-    CGlobal& settings = CGlobal::Instance();
-    CZelRTCHelper* rtc = RtcHelper::instance();
-    if (settings.IsShowAINS()) {
-        m_pLblAi->show();
-        m_pCbxAi->show();
+    // The speaking mode takes the AI row's place when that row is not offered.
+    if (AudioProcessing::showAiRow(m_pLblAi, m_pCbxAi)) {
         m_pLblSpeakMode->move(20, 346);
         m_pCbxSpeakMode->move(84, 340);
-        const bool bOn = settings.IsOpenAINS();
-        {
-            const QSignalBlocker block(m_pCbxAi);
-            m_pCbxAi->setCurrentIndex(bOn ? 1 : 0);
-        }
-        rtc->SetEnableAudioAiNs(bOn);
-        return;
+    } else {
+        m_pLblSpeakMode->move(20, 286);
+        m_pCbxSpeakMode->move(84, 280);
     }
-    m_pLblAi->hide();
-    m_pCbxAi->hide();
-    rtc->SetEnableAudioAiNs(false);
-    m_pLblSpeakMode->move(20, 286);
-    m_pCbxSpeakMode->move(84, 280);
 }
 
 void MeetingMoreSettingsAudioSettingDlg::on_comboBox_ai_currentIndexChanged(int index)
 {
-    qInfo() << "[APP]on_comboBox_ai_currentIndexChanged index:" << index;
-    CGlobal& settings = CGlobal::Instance();
-    if (index < 0 || !settings.IsShowAINS())
-        return;
-    settings.SetIsOpenAINS(index != 0);
-    RtcHelper::instance()->SetEnableAudioAiNs(index != 0);
+    AudioProcessing::chooseAi(index);
 }
 
 void MeetingMoreSettingsAudioSettingDlg::on_combox_speakMode_currentIndexChanged(int index)
 {
-    if (index < 0)
-        return;
-    CGlobal& settings = CGlobal::Instance();
-    const bool bPersonal = index == 0;
-    if (bPersonal == settings.IsAudioEnablePersonal())
-        return;
-    settings.SetAudioEnablePersonal(bPersonal);
-    InitSpeakMode();
+    AudioProcessing::chooseSpeakMode(index);
 }
 
-void MeetingMoreSettingsAudioSettingDlg::InitSpeakMode()
-{
-    char zeros[8] = {};
-    RtcHelper::instance()->SetAudioOption(4, zeros, CGlobal::Instance().IsAudioEnablePersonal() ? 1 : 0);
-}
+void MeetingMoreSettingsAudioSettingDlg::InitSpeakMode() { AudioProcessing::applySpeakMode(); }
 
 void MeetingMoreSettingsAudioSettingDlg::on_pbClose_clicked() { close(); }
 

@@ -11,6 +11,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 
 class MeetingRoomCombox;
 class QFrame;
@@ -29,6 +30,9 @@ public:
     // found the device in use changed.
     bool IsUseMicChange() const { return m_bMicChanged; }
     bool IsUseSpeakChange() const { return m_bSpeakerChanged; }
+    // Clock of the refreshes (ms since the epoch); tests replace it, null
+    // restores the system clock.
+    static void SetRefreshClock(std::function<qint64()> fnNow);
     // Dragging, fed by the room's event filter.
     void testMove(QMouseEvent* event);
 

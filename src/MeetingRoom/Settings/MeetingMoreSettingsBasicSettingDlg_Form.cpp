@@ -165,6 +165,7 @@ void MeetingMoreSettingsBasicSettingDlg::buildSubtitlePage(QWidget* page)
     placedLabel(page, "label_fontSize", tr("字号大小"), 20, 215);
     f.combox_fontSize = placedCombo(page, "combox_fontSize", 205);
     f.widgetFontExample = new MainUiSubtitleFontExample(page);
+    f.widgetFontExample->setInMeetingLook(true);
     f.widgetFontExample->setObjectName(QStringLiteral("widgetFontExample"));
     f.widgetFontExample->setGeometry(20, 260, 480, 84);
 

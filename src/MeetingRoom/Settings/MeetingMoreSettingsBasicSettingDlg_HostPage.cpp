@@ -310,7 +310,8 @@ void MeetingMoreSettingsBasicSettingDlg::on_ckxAllowUnmute_stateChanged(int stat
         return;
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
     const bool bOn = state == Qt::Checked;
-    if (!(bOn ? signal->OpenAudioMuteMeeting() : signal->CloseAudioMuteMeeting())) {
+    // 0 is success; any other answer is the meeting's refusal.
+    if ((bOn ? signal->OpenAudioMuteMeeting() : signal->CloseAudioMuteMeeting()) != 0) {
         roomToast(bOn ? tr("打开允许参会者自己解除静音失败") : tr("关闭允许参会者自己解除静音失败"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Settings/QosAttendeeListWgt.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -31,13 +32,13 @@ const QosRowIcons& qosRowIcons()
     static const QosRowIcons icons = [] {
         QosRowIcons i;
         const QString dir = ImagePath();
-        QGlobalFunc::GetSvgImage(dir + QStringLiteral("VideoSvg/qos_camera_on.svg"), 40, 40, i.imgCameraOn);
-        QGlobalFunc::GetSvgImage(dir + QStringLiteral("VideoSvg/qos_camera_off.svg"), 40, 40, i.imgCameraOff);
-        QGlobalFunc::GetSvgImage(dir + QStringLiteral("VideoSvg/qos_audio_on.svg"), 40, 40, i.imgAudioOn);
-        QGlobalFunc::GetSvgImage(dir + QStringLiteral("VideoSvg/qos_audio_off.svg"), 40, 40, i.imgAudioOff);
-        QGlobalFunc::GetSvgPixImage(dir + QStringLiteral("VideoSvg/qos_audio_none.svg"), 40, 40, i.pixAudioNone);
-        QGlobalFunc::GetSvgPixImage(dir + QStringLiteral("VideoSvg/qos_camera_none.svg"), 40, 40, i.pixCameraNone);
-        QGlobalFunc::GetSvgPixImage(dir + QStringLiteral("VideoSvg/ico_chose_white.svg"), 40, 40, i.pixChosen);
+        QGlobalFunc::GetSvgImage(dir + QLatin1String(SkinImages::kQosCameraOn), 40, 40, i.imgCameraOn);
+        QGlobalFunc::GetSvgImage(dir + QLatin1String(SkinImages::kQosCameraOff), 40, 40, i.imgCameraOff);
+        QGlobalFunc::GetSvgImage(dir + QLatin1String(SkinImages::kQosAudioOn), 40, 40, i.imgAudioOn);
+        QGlobalFunc::GetSvgImage(dir + QLatin1String(SkinImages::kQosAudioOff), 40, 40, i.imgAudioOff);
+        QGlobalFunc::GetSvgPixImage(dir + QLatin1String(SkinImages::kQosAudioNone), 40, 40, i.pixAudioNone);
+        QGlobalFunc::GetSvgPixImage(dir + QLatin1String(SkinImages::kQosCameraNone), 40, 40, i.pixCameraNone);
+        QGlobalFunc::GetSvgPixImage(dir + QLatin1String(SkinImages::kIcoChoseWhite), 40, 40, i.pixChosen);
         return i;
     }();
     return icons;

@@ -147,48 +147,23 @@ void VideoSettingPopWindow::on_middleLayerPostMsg(int msg, uintptr_t wParam, uin
 
 void VideoSettingPopWindow::RefreshCameraList()
 {
-    const QSignalBlocker block(m_pCbxCamera);
-    m_pCbxCamera->clear();
-    CZelRTCHelper* rtc = RtcHelper::instance();
-    rtc->RefreshCameraListInfo();
-    const std::vector<RtcDeviceRecord> cameras = rtc->m_vecCameraDevices;
-    const std::string stored = CGlobal::Instance().m_qstrSelectCameraID.toStdString();
-    int iStored = -1;
-    m_iChosenCamera = -1;
-    for (size_t i = 0; i < cameras.size(); ++i) {
-        m_pCbxCamera->addItem(QString::fromStdString(cameras[i].name));
-        // By place, not by name: two cameras may share a name.
-        if (iStored < 0 && cameras[i].id == stored)
-            iStored = int(i);
-        if (m_iChosenCamera < 0 && !m_strChosenCameraId.empty() && cameras[i].id == m_strChosenCameraId)
-            m_iChosenCamera = int(i);
-    }
-    if (iStored >= 0)
-        m_pCbxCamera->setCurrentIndex(iStored);
-    if (!m_strChosenCameraId.empty())
-        qInfo() << "[APP]VideoSettingPopWindow chosen camera:" << QString::fromStdString(m_strChosenCameraId)
-                << ",index:" << m_iChosenCamera;
+    m_cameras.fill(m_pCbxCamera);
+    if (!m_cameras.chosenId().empty())
+        qInfo() << "[APP]VideoSettingPopWindow chosen camera:" << QString::fromStdString(m_cameras.chosenId())
+                << ",index:" << m_cameras.chosenIndex();
 }
 
 void VideoSettingPopWindow::on_cbxInputCamera_currentIndexChanged(int index)
 {
     qInfo() << "Current selection: " << m_pCbxCamera->currentText();
+    const std::optional<std::string> id = CameraChoice::cameraAt(index, "VideoSettingPopWindow");
+    if (!id)
+        return;
     CZelRTCHelper* rtc = RtcHelper::instance();
-    if (index < 0 || rtc->m_vecCameraDevices.empty())
-        return;
-    if (size_t(index) >= rtc->m_vecCameraDevices.size()) {
-        qWarning() << "[APP]VideoSettingPopWindow: the camera list changed, no camera at" << index;
-        return;
-    }
-    const std::string id = rtc->m_vecCameraDevices[size_t(index)].id;
     const bool bReopen = rtc->ReStartCameraIfNeeded(index);
-    m_iChosenCamera = index;
-    m_strChosenCameraId = id;
     if (bReopen)
         rtc->OpenCurrentCameraDevice();
-    CGlobal& settings = CGlobal::Instance();
-    settings.m_qstrSelectCameraID = QString::fromStdString(id);
-    settings.SaveLocalVideoSelectCamera();
+    m_cameras.choose(index, *id);
 }
 
 void VideoSettingPopWindow::on_ckxVideoMirroring_clicked(bool checked)

@@ -4,6 +4,8 @@
 // clarity-first switch. Choices apply at once and are stored. One window at
 // a time (s_pInst); the preview runs only while the window is shown.
 
+#include "Common/CameraChoice.h"
+
 #include <QDialog>
 #include <QPoint>
 
@@ -33,8 +35,8 @@ public:
 
     // The camera last chosen in the box: its place in the list now (-1 when
     // it is gone) and its id.
-    int chosenCameraIndex() const { return m_iChosenCamera; }
-    std::string chosenCameraId() const { return m_strChosenCameraId; }
+    int chosenCameraIndex() const { return m_cameras.chosenIndex(); }
+    std::string chosenCameraId() const { return m_cameras.chosenId(); }
 
     MeetingRoomCombox* cameraBox() const { return m_pCbxCamera; }
     QCheckBox* mirrorSwitch() const { return m_pCkxMirror; }
@@ -72,7 +74,6 @@ private:
     WidgetMacTitle* m_pMacTitle = nullptr;
     // The chosen camera by place and id: the helper's list is rebuilt by
     // every refresh, so nothing points into it.
-    int m_iChosenCamera = -1;
-    std::string m_strChosenCameraId;
+    CameraChoice m_cameras;
     QPoint m_ptDrag;
 };

@@ -47,12 +47,10 @@ constexpr BarButtonSpec kBarButtons[] = {
     {252, 311, 268}, {314, 373, 330}, {401, 460, 417}, {461, 474, 462}, {512, 571, 528}, {572, 585, 573},
 };
 
-QString barSvg(const char* name) { return QStringLiteral(":/Image/VideoSvg/") + QLatin1String(name); }
-
-QImage barRender(const char* name, int size = kBarIconSize)
+QImage barRender(const char* path, int size = kBarIconSize)
 {
     QImage img;
-    QGlobalFunc::GetSvgImage(barSvg(name), size, size, img, false, 1.0);
+    QGlobalFunc::GetSvgImage(QString::fromLatin1(path), size, size, img, false, 1.0);
     return img;
 }
 
@@ -99,23 +97,23 @@ DlgShareToolBar::DlgShareToolBar(QWidget* parent) : QWidget(parent)
 
 void DlgShareToolBar::loadImages()
 {
-    m_imgMic[0] = barRender("shareTool_micOn.svg");
-    m_imgMic[1] = barRender("shareTool_micOff.svg");
-    m_imgMic[2] = barRender("shareTool_micNone.svg");
-    m_imgSpeaker[0] = barRender("shareTool_speakerOn.svg");
-    m_imgSpeaker[1] = barRender("shareTool_speakerOff.svg");
-    m_imgSpeaker[2] = barRender("shareTool_speakNone.svg");
-    m_imgCamera[0] = barRender("shareTool_cameraOn.svg");
-    m_imgCamera[1] = barRender("shareTool_cameraOff.svg");
-    m_imgCamera[2] = barRender("shareTool_cameraNone.svg");
-    m_imgAttendee = barRender("shareTool_attendee.svg");
-    m_imgLockedAttendee = barRender("meeting_lock_attendee.svg");
-    m_imgMore = barRender("shareTool_more.svg");
-    m_imgAnnotate = barRender("shareTool_annotate.svg");
-    m_imgEndShare = barRender("shareTool_endshare.svg");
-    m_imgOpenShare = barRender("shareTool_openshare.svg");
-    m_imgArrowUp = barRender("shareTool_arrowUp.svg");
-    m_imgArrowDown = barRender("shareTool_arrowDown.svg");
+    m_imgMic[0] = barRender(":/Image/VideoSvg/shareTool_micOn.svg");
+    m_imgMic[1] = barRender(":/Image/VideoSvg/shareTool_micOff.svg");
+    m_imgMic[2] = barRender(":/Image/VideoSvg/shareTool_micNone.svg");
+    m_imgSpeaker[0] = barRender(":/Image/VideoSvg/shareTool_speakerOn.svg");
+    m_imgSpeaker[1] = barRender(":/Image/VideoSvg/shareTool_speakerOff.svg");
+    m_imgSpeaker[2] = barRender(":/Image/VideoSvg/shareTool_speakNone.svg");
+    m_imgCamera[0] = barRender(":/Image/VideoSvg/shareTool_cameraOn.svg");
+    m_imgCamera[1] = barRender(":/Image/VideoSvg/shareTool_cameraOff.svg");
+    m_imgCamera[2] = barRender(":/Image/VideoSvg/shareTool_cameraNone.svg");
+    m_imgAttendee = barRender(":/Image/VideoSvg/shareTool_attendee.svg");
+    m_imgLockedAttendee = barRender(":/Image/VideoSvg/meeting_lock_attendee.svg");
+    m_imgMore = barRender(":/Image/VideoSvg/shareTool_more.svg");
+    m_imgAnnotate = barRender(":/Image/VideoSvg/shareTool_annotate.svg");
+    m_imgEndShare = barRender(":/Image/VideoSvg/shareTool_endshare.svg");
+    m_imgOpenShare = barRender(":/Image/VideoSvg/shareTool_openshare.svg");
+    m_imgArrowUp = barRender(":/Image/VideoSvg/shareTool_arrowUp.svg");
+    m_imgArrowDown = barRender(":/Image/VideoSvg/shareTool_arrowDown.svg");
     QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/mnuBottom/reddot.svg"), kBarDotSize, kBarDotSize, m_imgRedDot);
 }
 

@@ -1,5 +1,6 @@
 #include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 
+#include "Common/SkinImages.h"
 #include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "GlobalSubtitleData.h"
@@ -52,20 +53,19 @@ DlgShareToolMoreMenu::DlgShareToolMoreMenu(QWidget* parent) : QWidget(parent)
         QGlobalFunc::GetSvgImage(path, 40, 40, img, false, 1.0);
         return img;
     };
-    const QString base = QStringLiteral(":/Image/VideoSvg/");
-    m_icons[RowInvite] = icon(base + QStringLiteral("menumore_invite.svg"));
-    m_icons[RowChat] = icon(base + QStringLiteral("menu_chat.svg"));
-    m_icons[RowLayout] = icon(base + QStringLiteral("menumore_layout.svg"));
-    m_icons[RowGroupDiscuss] = icon(base + QStringLiteral("menu_groupdiscussion.svg"));
-    m_icons[RowMeetingSet] = icon(base + QStringLiteral("menumore_meetingset.svg"));
-    m_icons[RowCheckIn] = icon(base + QStringLiteral("menu_checkin.svg"));
-    m_icons[RowAudioSet] = icon(base + QStringLiteral("audio_settings.svg"));
-    m_icons[RowVideoSet] = icon(base + QStringLiteral("menu_camera_open2.svg"));
-    m_icons[RowAssist] = icon(base + QStringLiteral("menu_controlassistant.svg"));
-    m_icons[RowHelp] = icon(base + QStringLiteral("tool_button_help.svg"));
-    m_icons[RowEndMeeting] = icon(base + QStringLiteral("menumore_close.svg"));
-    m_icons[RowSubtitle] = icon(ImagePath() + QStringLiteral("VideoSvg/ico_more_zimu.svg"));
-    m_icons[RowAISummary] = icon(ImagePath() + QStringLiteral("VideoSvg/ico_more_ai.svg"));
+    m_icons[RowInvite] = icon(QStringLiteral(":/Image/VideoSvg/menumore_invite.svg"));
+    m_icons[RowChat] = icon(QStringLiteral(":/Image/VideoSvg/menu_chat.svg"));
+    m_icons[RowLayout] = icon(QStringLiteral(":/Image/VideoSvg/menumore_layout.svg"));
+    m_icons[RowGroupDiscuss] = icon(QStringLiteral(":/Image/VideoSvg/menu_groupdiscussion.svg"));
+    m_icons[RowMeetingSet] = icon(QStringLiteral(":/Image/VideoSvg/menumore_meetingset.svg"));
+    m_icons[RowCheckIn] = icon(QStringLiteral(":/Image/VideoSvg/menu_checkin.svg"));
+    m_icons[RowAudioSet] = icon(QStringLiteral(":/Image/VideoSvg/audio_settings.svg"));
+    m_icons[RowVideoSet] = icon(QStringLiteral(":/Image/VideoSvg/menu_camera_open2.svg"));
+    m_icons[RowAssist] = icon(QStringLiteral(":/Image/VideoSvg/menu_controlassistant.svg"));
+    m_icons[RowHelp] = icon(QStringLiteral(":/Image/VideoSvg/tool_button_help.svg"));
+    m_icons[RowEndMeeting] = icon(QStringLiteral(":/Image/VideoSvg/menumore_close.svg"));
+    m_icons[RowSubtitle] = icon(ImagePath() + QLatin1String(SkinImages::kIcoMoreZimu));
+    m_icons[RowAISummary] = icon(ImagePath() + QLatin1String(SkinImages::kIcoMoreAi));
     QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/mnuBottom/reddot.svg"), kMenuDotSize, kMenuDotSize, m_imgRedDot);
 
     connect(this, &DlgShareToolMoreMenu::sigShowShareToolMoreMenu, this, &DlgShareToolMoreMenu::onShow);

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "MeetingRoom/Attendees/CheckInResources.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -23,8 +24,8 @@ MeetingRoomScreenTag::MeetingRoomScreenTag(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setGeometry(0, 0, kWidthNotSignedIn, kHeight);
-    QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/signin_tag2.svg"), 64, 64, m_imgTag, false, 1.0);
-    QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/signin_jump.svg"), 48, 48, m_imgJump, false, 1.0);
+    QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kSigninTag2), 64, 64, m_imgTag, false, 1.0);
+    QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kSigninJump), 48, 48, m_imgJump, false, 1.0);
     hide();
 
     // The state is the hub's (the room keeps it); the tag shows it.

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "QGlobalFunc.h"
 
@@ -15,9 +16,9 @@ WidgetForAttendeeBtnDrop::WidgetForAttendeeBtnDrop(QWidget* parent) : QPushButto
     MeetingRoomResources::init();
     setFlat(true);
     setMouseTracking(true);
-    QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/btnmenu_attendee_normal.svg"), kDropIcon,
+    QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnmenuAttendeeNormal), kDropIcon,
                              kDropIcon, m_imgNormal);
-    QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/btnmenu_attendee_on.svg"), kDropIcon, kDropIcon,
+    QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnmenuAttendeeOn), kDropIcon, kDropIcon,
                              m_imgHover);
 }
 

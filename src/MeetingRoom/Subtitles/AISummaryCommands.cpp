@@ -87,7 +87,7 @@ QString askSavePath(QWidget* window, const QString& dir, const QString& name)
                        QObject::tr("文本文件 (*.txt);;所有文件 (*.*)"));
     dialog.setObjectName(QStringLiteral("aiSummarySaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The desktop's own save dialog where there is one (Qt's otherwise).
     dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         qInfo() << "用户取消了选择";

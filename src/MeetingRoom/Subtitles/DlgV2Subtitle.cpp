@@ -1,5 +1,6 @@
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 
+#include "Common/SkinImages.h"
 #include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "HubFont.h"
@@ -120,10 +121,10 @@ const SubtitleIcons& subtitleIcons()
     static const SubtitleIcons icons = [] {
         SubtitleIcons i;
         SubtitleResources::init();
-        QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/btn_zimu_close.svg"), 40, 40, i.close, false, 1.0);
-        QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/btn_zimu_set.svg"), 40, 40, i.settings, false,
+        QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnZimuClose), 40, 40, i.close, false, 1.0);
+        QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnZimuSet), 40, 40, i.settings, false,
                                  1.0);
-        QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/btn_zimu_side_win.svg"), 40, 40, i.side, false,
+        QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnZimuSideWin), 40, 40, i.side, false,
                                  1.0);
         return i;
     }();
@@ -424,6 +425,11 @@ DlgV2SubtitleArea::DlgV2SubtitleArea(QWidget* parent, bool bFloating) : QScrollA
     m_pSubtitle = new DlgV2Subtitle(this);
     m_pSubtitle->SetFloating(bFloating);
     setWidget(m_pSubtitle);
+    // setWidget turns the window's background filling on, which makes it
+    // count as opaque: a repaint of the window alone would then skip the
+    // tiles under it and leave the box's old pixels or a blank area. The
+    // window paints only its box; what lies under it shows through.
+    m_pSubtitle->setAutoFillBackground(false);
 
     QGlobalData& hub = QGlobalData::Instance();
     connect(&hub, &QGlobalDataSignals::sigSubtitleHadUpdate, this, &DlgV2SubtitleArea::scrollToBottomAndRepaint);

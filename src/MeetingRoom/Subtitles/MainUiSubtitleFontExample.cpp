@@ -13,6 +13,14 @@ MainUiSubtitleFontExample::MainUiSubtitleFontExample(QWidget* parent) : QWidget(
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void MainUiSubtitleFontExample::setInMeetingLook(bool bInMeeting)
+{
+    if (m_bInMeetingLook == bInMeeting)
+        return;
+    m_bInMeetingLook = bInMeeting;
+    update();
+}
+
 QString MainUiSubtitleFontExample::firstLine() { return tr("字幕文字大小示例"); }
 
 QString MainUiSubtitleFontExample::secondLine() { return tr("Example of subtitle text size"); }
@@ -35,9 +43,15 @@ void MainUiSubtitleFontExample::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 128));
-    painter.drawRoundedRect(rect(), 8, 8);
+    if (m_bInMeetingLook) {
+        painter.setPen(QColor(QStringLiteral("#1AFFFFFF")));
+        painter.setBrush(QColor(QStringLiteral("#B3000000")));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 128));
+        painter.drawRoundedRect(rect(), 8, 8);
+    }
 
     painter.setFont(MakeDefaultFont(CGlobalSubtitleData::iFontSizeType));
     const QFontMetrics metrics = painter.fontMetrics();

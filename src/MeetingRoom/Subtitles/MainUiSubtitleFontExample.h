@@ -18,7 +18,15 @@ public:
     // The two lines, in their colours #FFFFFF and #FFBE32.
     static QString firstLine();
     static QString secondLine();
+    // The meeting's look: the sample on the translucent rounded box the
+    // subtitles have over the video (the in-meeting settings dialog); off,
+    // the settings page's darker box. Off by default.
+    void setInMeetingLook(bool bInMeeting);
+    bool inMeetingLook() const { return m_bInMeetingLook; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_bInMeetingLook = false;
 };

@@ -1,11 +1,11 @@
 #include "MeetingRoom/Subtitles/MeetingRoomSideWndSubtitle.h"
 
 #include "GlobalSubtitleData.h"
-#include "MeetingRoom/Subtitles/SubtitlePieceBuffers.h"
 #include "QGlobalData.h"
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,30 +13,47 @@
 
 // ---- the painting thread ------------------------------------------------------
 
-ThreadPaintSubtitle::ThreadPaintSubtitle(MeetingRoomSideWndSubtitle* page)
-    : m_pPage(page), m_buffers(SubtitlePieceBuffers::create())
+bool SubtitleRequestSlot::put(const SubtitleHistoryRequest& request)
 {
+    QMutexLocker lock(&m_mutex);
+    const bool bWasEmpty = !m_pending.has_value();
+    m_pending = request;
+    return bWasEmpty;
 }
+
+std::optional<SubtitleHistoryRequest> SubtitleRequestSlot::take()
+{
+    QMutexLocker lock(&m_mutex);
+    std::optional<SubtitleHistoryRequest> out;
+    out.swap(m_pending);
+    return out;
+}
+
+ThreadPaintSubtitle::ThreadPaintSubtitle(MeetingRoomSideWndSubtitle* page) : m_pPage(page) {}
 
 void ThreadPaintSubtitle::requestPaint(const SubtitleHistoryRequest& request)
 {
+    // A rendering queued but not started takes this request instead.
+    if (!m_slot.put(request))
+        return;
     // This object lives in its own thread: the call runs there, in order.
-    QMetaObject::invokeMethod(
-        this, [this, request] { AsyncPaint(request); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { AsyncPaint(); }, Qt::QueuedConnection);
 }
 
-void ThreadPaintSubtitle::AsyncPaint(const SubtitleHistoryRequest& request)
+void ThreadPaintSubtitle::AsyncPaint()
 {
+    const std::optional<SubtitleHistoryRequest> pending = m_slot.take();
+    if (!pending)
+        return;
+    const SubtitleHistoryRequest& request = *pending;
     const std::map<QString, tagSubtitleV2Item> items = CGlobalSubtitleData::CopyMapSubtitleItems();
     const std::vector<QString> ids = CGlobalSubtitleData::CopySubtitleIDVector();
-    SubtitleHistoryRendering result = SubtitleHistoryPainter(request, ids, items, m_buffers).render();
-    if (result.pieces.isEmpty())
-        return;
+    m_layout.update(request, ids, items);
+    const SubtitleHistoryRendering result = SubtitleHistoryPainter::render(m_layout, request);
     // Queued to the page: a page deleted meanwhile takes the call with it.
+    // The height goes even without a picture (a page without width).
     MeetingRoomSideWndSubtitle* page = m_pPage;
-    QMetaObject::invokeMethod(
-        page, [page, result] { page->installRendering(result.iTotalHeight, result.pieces); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(page, [page, result] { page->installRendering(result); }, Qt::QueuedConnection);
 }
 
 // ---- the page -------------------------------------------------------------------
@@ -63,8 +80,16 @@ MeetingRoomSideWndSubtitle::~MeetingRoomSideWndSubtitle()
     m_pieces.reset();
 }
 
+QRect MeetingRoomSideWndSubtitle::shownPart() const
+{
+    // In the side window's scroll area only a part of the page is in view.
+    const QRect shown = visibleRegion().boundingRect();
+    return shown.isEmpty() ? rect() : shown;
+}
+
 void MeetingRoomSideWndSubtitle::requestRendering()
 {
+    const QRect shown = shownPart();
     SubtitleHistoryRequest request;
     request.iWidth = width();
     request.iHeight = height();
@@ -72,15 +97,40 @@ void MeetingRoomSideWndSubtitle::requestRendering()
     request.bHasScrollBar = m_bHasScrollBar;
     request.iSrcLanguageType = CGlobalSubtitleData::iSrcLanguageType;
     request.bOpenDulLanguage = CGlobalSubtitleData::bOpenDulLanguage;
+    // The part in view and half a view above and below it; at the end of
+    // the page the band follows the history's end, which the side window
+    // keeps in view as lines come.
+    const int iView = std::max(1, shown.height());
+    request.iBandHeight = iView * kBandViews;
+    request.iBandTop = shown.top() - iView / 2;
+    request.bFollowEnd = shown.bottom() >= height() - 1;
+    m_rcRequested = shown;
     m_pThread->requestPaint(request);
 }
 
-void MeetingRoomSideWndSubtitle::installRendering(int iTotalHeight, const QVector<QImage>& pieces)
+bool MeetingRoomSideWndSubtitle::renderingCovers(const QRect& shown) const
 {
-    emit sigUpdateSubtitleHeight(iTotalHeight);
-    if (pieces.isEmpty())
+    if (!m_pieces || m_pieces->isEmpty())
+        return false;
+    const QImage& band = m_pieces->first();
+    const int iTop = std::max(shown.top(), 0);
+    const int iBottom = std::min(shown.bottom() + 1, m_iTotalHeight);
+    if (iBottom <= iTop)
+        return true;   // only the page's own background is in view
+    const int iBandBottom = m_iRenderedTop + int(band.height() / band.devicePixelRatio());
+    return iTop >= m_iRenderedTop && iBottom <= iBandBottom && int(band.width() / band.devicePixelRatio()) == width();
+}
+
+void MeetingRoomSideWndSubtitle::installRendering(const SubtitleHistoryRendering& rendering)
+{
+    m_iTotalHeight = rendering.iTotalHeight;
+    emit sigUpdateSubtitleHeight(rendering.iTotalHeight);
+    if (rendering.pieces.isEmpty())
         return;
-    m_pieces = Pieces::create(pieces);
+    // The rendering it replaces is let go here.
+    m_pieces = Pieces::create(rendering.pieces);
+    m_iRenderedTop = rendering.iBandTop;
+    m_rcRequested = QRect();
     update();
 }
 
@@ -107,12 +157,17 @@ void MeetingRoomSideWndSubtitle::paintEvent(QPaintEvent*)
     background.closeSubpath();
     painter.fillPath(background, QColor(QStringLiteral("#383C44")));
     const Pieces pieces = m_pieces;
-    if (!pieces || pieces->isEmpty())
-        return;
-    const int iRatio = std::max(1, int(devicePixelRatio()));
-    int y = 0;
-    for (const QImage& piece : *pieces) {
-        painter.drawImage(QPoint(0, y), piece);
-        y += piece.height() / iRatio;
+    if (pieces && !pieces->isEmpty()) {
+        const int iRatio = std::max(1, int(devicePixelRatio()));
+        int y = m_iRenderedTop;
+        for (const QImage& piece : *pieces) {
+            painter.drawImage(QPoint(0, y), piece);
+            y += piece.height() / iRatio;
+        }
     }
+    // Scrolled beyond the band painted: the part now in view is asked for,
+    // once until it comes.
+    const QRect shown = shownPart();
+    if (!renderingCovers(shown) && m_rcRequested != shown && isVisible())
+        requestRendering();
 }

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Subtitles/MeetingRoomSideWndTop.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "HubFont.h"
@@ -84,9 +85,9 @@ MeetingRoomSideWndTopTabButton::MeetingRoomSideWndTopTabButton(const QString& te
 {
     setMouseTracking(true);
     if (s_imgMenuBtnNormal.isNull()) {
-        QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/btnmenu_attendee_normal.svg"), s_iImgW,
+        QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnmenuAttendeeNormal), s_iImgW,
                                  s_iImgH, s_imgMenuBtnNormal, false, 1.0);
-        QGlobalFunc::GetSvgImage(ImagePath() + QStringLiteral("VideoSvg/btnmenu_attendee_on.svg"), s_iImgW, s_iImgH,
+        QGlobalFunc::GetSvgImage(ImagePath() + QLatin1String(SkinImages::kBtnmenuAttendeeOn), s_iImgW, s_iImgH,
                                  s_imgMenuBtnHover, false, 1.0);
     }
 }

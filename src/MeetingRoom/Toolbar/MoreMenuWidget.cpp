@@ -1,6 +1,7 @@
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Component/WindowKind.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "MeetingRoom/Toolbar/MoreMenuItem.h"
@@ -20,9 +21,10 @@ constexpr int kMargin = 12;         // above the first row and below the last
 constexpr int kRowWidth = 152;
 constexpr QSize kRowMaximum(1000, 50);
 
+// pszName: one of SkinImages.
 QString menuIcon(const char* pszName)
 {
-    return ImagePath() + QStringLiteral("VideoSvg/") + QLatin1String(pszName);
+    return ImagePath() + QLatin1String(pszName);
 }
 
 } // namespace
@@ -59,14 +61,14 @@ MoreMenuWidget::MoreMenuWidget(QWidget* parent) : QWidget(parent)
     m_vecRows = {m_pSendMessage, m_pTransferHost, m_pSetAdmin, m_pIdentity,
                  m_pRename,      m_pAllLook,      m_pLockLook, m_pKickOut};
 
-    m_pSendMessage->SetButtonParam(menuIcon("menu_chat.svg"), tr("发消息"), false);
-    m_pTransferHost->SetButtonParam(menuIcon("menu_host.svg"), tr("转让主持人"), false);
-    m_pSetAdmin->SetButtonParam(menuIcon("menu_admin.svg"), tr("设为管理员"), false);
-    m_pIdentity->SetButtonParam(menuIcon("menu_guest.svg"), tr("设为嘉宾"), false);
-    m_pRename->SetButtonParam(menuIcon("menu_modify_name.svg"), tr("改名"), false);
-    m_pAllLook->SetButtonParam(menuIcon("menu_lock_all.svg"), tr("全员看TA"), false);
-    m_pLockLook->SetButtonParam(menuIcon("menu_look_lock.svg"), tr("锁定看TA"), false);
-    m_pKickOut->SetButtonParam(menuIcon("menu_kickout.svg"), tr("请出会议"), true);
+    m_pSendMessage->SetButtonParam(menuIcon(SkinImages::kMenuChat), tr("发消息"), false);
+    m_pTransferHost->SetButtonParam(menuIcon(SkinImages::kMenuHost), tr("转让主持人"), false);
+    m_pSetAdmin->SetButtonParam(menuIcon(SkinImages::kMenuAdmin), tr("设为管理员"), false);
+    m_pIdentity->SetButtonParam(menuIcon(SkinImages::kMenuGuest), tr("设为嘉宾"), false);
+    m_pRename->SetButtonParam(menuIcon(SkinImages::kMenuModifyName), tr("改名"), false);
+    m_pAllLook->SetButtonParam(menuIcon(SkinImages::kMenuLockAll), tr("全员看TA"), false);
+    m_pLockLook->SetButtonParam(menuIcon(SkinImages::kMenuLookLock), tr("锁定看TA"), false);
+    m_pKickOut->SetButtonParam(menuIcon(SkinImages::kMenuKickout), tr("请出会议"), true);
     updateMenu();
     m_pLine->hide();
     hide();
@@ -123,7 +125,7 @@ void MoreMenuWidget::updateMenu()
     const bool bIdentityRow = r.bIdentityChangeable && !r.bIsSelf && bManager && r.iRole == 3 && m_bHasViewer
                               && (r.iIdentity == 0 || r.iIdentity == 1);
     if (bIdentityRow)
-        m_pIdentity->SetButtonParam(menuIcon(r.iIdentity == 0 ? "menu_guest.svg" : "menu_audience.svg"),
+        m_pIdentity->SetButtonParam(menuIcon(r.iIdentity == 0 ? SkinImages::kMenuGuest : SkinImages::kMenuAudience),
                                     r.iIdentity == 0 ? tr("设为嘉宾") : tr("设为观众"), false);
 
     int y = kMargin + iHeader;
@@ -138,17 +140,17 @@ void MoreMenuWidget::updateMenu()
     y = place(m_pKickOut, !r.bIsSelf && bManager && r.iLocalRole < r.iRole, y);
 
     if (r.bOpenMic)
-        m_pMute->SetButtonParam(menuIcon("menu_audio_on.svg"), tr("静音"), false);
+        m_pMute->SetButtonParam(menuIcon(SkinImages::kMenuAudioOn), tr("静音"), false);
     else if (!r.bIsSelf)
-        m_pMute->SetButtonParam(menuIcon("menu_audio_off.svg"), tr("邀请发言"), false);
+        m_pMute->SetButtonParam(menuIcon(SkinImages::kMenuAudioOff), tr("邀请发言"), false);
     else
-        m_pMute->SetButtonParam(menuIcon("menu_audio_off.svg"),
+        m_pMute->SetButtonParam(menuIcon(SkinImages::kMenuAudioOff),
                                 CZelSignalHelper::GetInstance()->CanOpenLocalMic() ? tr("取消静音") : tr("申请发言"),
                                 false);
     if (r.bOpenCamera)
-        m_pCamera->SetButtonParam(menuIcon("menu_camera_open.svg"), tr("关闭摄像头"), false);
+        m_pCamera->SetButtonParam(menuIcon(SkinImages::kMenuCameraOpen), tr("关闭摄像头"), false);
     else
-        m_pCamera->SetButtonParam(menuIcon("menu_camera_close.svg"), tr("打开摄像头"), false);
+        m_pCamera->SetButtonParam(menuIcon(SkinImages::kMenuCameraClose), tr("打开摄像头"), false);
 
     const int iHeight = y + kMargin;
     setFixedSize(kWidth, iHeight);

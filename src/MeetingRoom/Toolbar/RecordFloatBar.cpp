@@ -138,8 +138,7 @@ void RecordFloatBar::on_pausestartButton_clicked()
     if (!m_bRunning) {
         m_pPauseStart->setStyleSheet(QGlobalFunc::m_bIsNewSkin
                                          ? QStringLiteral("image: url(:/Image/skin2/video/startrecord.svg);border:noe;")
-                                         : QStringLiteral("image: url(") + ImagePath() +
-                                               QStringLiteral("video/tingzhibeifen 3_2x.svg);border:noe;"));
+                                         : QStringLiteral("image: url(:/Image/video/tingzhibeifen 3_2x.svg);border:noe;"));
         m_i64Pause = now();
         m_timerDisplay.stop();
         emit pauseRequested(true);
@@ -147,8 +146,7 @@ void RecordFloatBar::on_pausestartButton_clicked()
     }
     m_pPauseStart->setStyleSheet(QGlobalFunc::m_bIsNewSkin
                                      ? QStringLiteral("image: url(:/Image/skin2/video/pauserecord.svg);border:noe;")
-                                     : QStringLiteral("image: url(") + ImagePath() +
-                                           QStringLiteral("video/tingzhi_2x.png);border:noe;"));
+                                     : QStringLiteral("image: url(:/Image/video/tingzhi_2x.png);border:noe;"));
     m_i64Start += now() - m_i64Pause;
     m_timerDisplay.start(kDisplayMs);
     emit pauseRequested(false);

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Common/Toast.h"
 #include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
@@ -37,16 +38,16 @@ struct ItemDef {
 
 // In the order the form declares them.
 const ItemDef kItems[] = {
-    {"toolButtonMeetingSetting", "VideoSvg/menumore_meetingset.svg", "会议设置"},
-    {"toolButtonRecord", "VideoSvg/menumore_record.svg", "本地录制"},
-    {"toolButtonSubtitles", "VideoSvg/menumore_zimu2.svg", "字幕"},
-    {"toolButtonCheckIn", "VideoSvg/menu_checkin.svg", "发起签到"},
-    {"toolButtonAudioSetting", "VideoSvg/audio_settings.svg", "音频设置"},
-    {"toolButtonVideoSetting", "VideoSvg/menu_camera_open2.svg", "视频设置"},
-    {"toolButtonControlAssistant", "VideoSvg/menu_controlassistant.svg", "会控助手"},
-    {"toolButtonGroupDiscussion", "VideoSvg/menu_groupdiscussion.svg", "分组讨论"},
-    {"toolButton_aiSummary", "VideoSvg/ico_more_ai.svg", "AI总结"},
-    {"toolButton_openV2Subtitle", "VideoSvg/ico_more_zimu.svg", "开启字幕"},
+    {"toolButtonMeetingSetting", SkinImages::kMenumoreMeetingset, "会议设置"},
+    {"toolButtonRecord", SkinImages::kMenumoreRecord, "本地录制"},
+    {"toolButtonSubtitles", SkinImages::kMenumoreZimu2, "字幕"},
+    {"toolButtonCheckIn", SkinImages::kMenuCheckin, "发起签到"},
+    {"toolButtonAudioSetting", SkinImages::kAudioSettings, "音频设置"},
+    {"toolButtonVideoSetting", SkinImages::kMenuCameraOpen2, "视频设置"},
+    {"toolButtonControlAssistant", SkinImages::kMenuControlassistant, "会控助手"},
+    {"toolButtonGroupDiscussion", SkinImages::kMenuGroupdiscussion, "分组讨论"},
+    {"toolButton_aiSummary", SkinImages::kIcoMoreAi, "AI总结"},
+    {"toolButton_openV2Subtitle", SkinImages::kIcoMoreZimu, "开启字幕"},
 };
 
 int localRole()
@@ -185,12 +186,12 @@ void ToolBarMoreWidget::hideEvent(QHideEvent* event)
 
 void ToolBarMoreWidget::setCheckInText(const QString& qstrText)
 {
-    m_pBtnCheckIn->SetButtonParam(ImagePath() + QStringLiteral("VideoSvg/menu_checkin.svg"), qstrText);
+    m_pBtnCheckIn->SetButtonParam(ImagePath() + QLatin1String(SkinImages::kMenuCheckin), qstrText);
 }
 
 void ToolBarMoreWidget::setAISummaryText(const QString& qstrText)
 {
-    m_pBtnAISummary->SetButtonParam(ImagePath() + QStringLiteral("VideoSvg/ico_more_ai.svg"), qstrText);
+    m_pBtnAISummary->SetButtonParam(ImagePath() + QLatin1String(SkinImages::kIcoMoreAi), qstrText);
 }
 
 void ToolBarMoreWidget::reposBtn()

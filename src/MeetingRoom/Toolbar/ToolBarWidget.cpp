@@ -2,6 +2,7 @@
 
 #include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "Common/Toast.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
@@ -81,18 +82,18 @@ ToolBarWidget::ToolBarWidget(QWidget* parent) : QWidget(parent)
     connect(this, &ToolBarWidget::sigAttendeeButtonCheck, this, &ToolBarWidget::slotAttendeeButtonCheck);
 
     // The device buttons start with their "off" pictures while their flags say open.
-    m_pBtnMic->SetButtonParam(img("VideoSvg/tool_button_audiooff2.svg"), tr("麦克风"));
-    m_pBtnSpeaker->SetButtonParam(img("VideoSvg/tool_button_speakoff.svg"), tr("扬声器"));
-    m_pBtnCamera->SetButtonParam(img("VideoSvg/tool_button_cameraoff.svg"), tr("摄像头"));
-    m_pBtnInvite->SetButtonParam(img("VideoSvg/tool_button_invate.svg"), tr("邀请"));
-    m_pBtnAttendee->SetButtonParam(img("VideoSvg/tool_button_attendee.svg"), tr("参会者"));
-    m_pBtnShare->SetButtonParam(img("VideoSvg/tool_button_shareon2.svg"), tr("共享屏幕"));
-    m_pBtnChat->SetButtonParam(img("VideoSvg/tool_button_chat.svg"), tr("聊天"));
-    m_pBtnLayout->SetButtonParam(img("VideoSvg/tool_button_layout.svg"), tr("窗口布局"));
-    m_pBtnHelp->SetButtonParam(img("VideoSvg/tool_button_help.svg"), tr("请求帮助"));
-    m_pBtnDual->SetButtonParam(img("VideoSvg/tool_button_dualscreen.svg"), tr("双屏模式"));
-    m_pBtnMore->SetButtonParam(img("VideoSvg/tool_button_more.svg"), tr("更多"));
-    m_pBtnExit->SetButtonParam(img("VideoSvg/tool_button_end.svg"), tr("结束会议"), true);
+    m_pBtnMic->SetButtonParam(img(SkinImages::kToolButtonAudiooff2), tr("麦克风"));
+    m_pBtnSpeaker->SetButtonParam(img(SkinImages::kToolButtonSpeakoff), tr("扬声器"));
+    m_pBtnCamera->SetButtonParam(img(SkinImages::kToolButtonCameraoff), tr("摄像头"));
+    m_pBtnInvite->SetButtonParam(img(SkinImages::kToolButtonInvate), tr("邀请"));
+    m_pBtnAttendee->SetButtonParam(img(SkinImages::kToolButtonAttendee), tr("参会者"));
+    m_pBtnShare->SetButtonParam(img(SkinImages::kToolButtonShareon2), tr("共享屏幕"));
+    m_pBtnChat->SetButtonParam(img(SkinImages::kToolButtonChat), tr("聊天"));
+    m_pBtnLayout->SetButtonParam(img(SkinImages::kToolButtonLayout), tr("窗口布局"));
+    m_pBtnHelp->SetButtonParam(img(SkinImages::kToolButtonHelp), tr("请求帮助"));
+    m_pBtnDual->SetButtonParam(img(SkinImages::kToolButtonDualscreen), tr("双屏模式"));
+    m_pBtnMore->SetButtonParam(img(SkinImages::kToolButtonMore), tr("更多"));
+    m_pBtnExit->SetButtonParam(img(SkinImages::kToolButtonEnd), tr("结束会议"), true);
     for (ToolbarButton* device : {m_pBtnMic, m_pBtnSpeaker, m_pBtnCamera})
         device->SetHasBtnArrow(true);
     connect(m_pBtnMic, &ToolbarButton::sigBtnArrowClicked, this,
@@ -395,21 +396,21 @@ void ToolBarWidget::slotShowToolbar()
 
 void ToolBarWidget::refreshMicIcon(bool bOpen)
 {
-    m_pBtnMic->SetButtonParam(img(bOpen ? "VideoSvg/tool_button_audioon2.svg" : "VideoSvg/tool_button_audiooff2.svg"),
+    m_pBtnMic->SetButtonParam(img(bOpen ? SkinImages::kToolButtonAudioon2 : SkinImages::kToolButtonAudiooff2),
                               tr("麦克风"));
     emit QGlobalDataSignals::Instance().sigLocalMicStatus(bOpen ? 1 : 0);
 }
 
 void ToolBarWidget::refreshSpeakerIcon(bool bOpen)
 {
-    m_pBtnSpeaker->SetButtonParam(img(bOpen ? "VideoSvg/tool_button_speakon.svg" : "VideoSvg/tool_button_speakoff.svg"),
+    m_pBtnSpeaker->SetButtonParam(img(bOpen ? SkinImages::kToolButtonSpeakon : SkinImages::kToolButtonSpeakoff),
                                   tr("扬声器"));
     emit QGlobalDataSignals::Instance().sigLocalSpeakerStatus(bOpen ? 1 : 0);
 }
 
 void ToolBarWidget::refreshCameraIcon(bool bOpen)
 {
-    m_pBtnCamera->SetButtonParam(img(bOpen ? "VideoSvg/tool_button_cameraon.svg" : "VideoSvg/tool_button_cameraoff.svg"),
+    m_pBtnCamera->SetButtonParam(img(bOpen ? SkinImages::kToolButtonCameraon : SkinImages::kToolButtonCameraoff),
                                  tr("摄像头"));
     emit QGlobalDataSignals::Instance().sigLcoalCameraStatus(bOpen ? 1 : 0);
 }
@@ -451,7 +452,7 @@ void ToolBarWidget::SetHasDevMic(bool bHas)
     if (bHas) {
         refreshMicIcon(GetMicStatus());
     } else {
-        m_pBtnMic->SetButtonParam(img("VideoSvg/tool_button_audionone.svg"), tr("麦克风"));
+        m_pBtnMic->SetButtonParam(img(SkinImages::kToolButtonAudionone), tr("麦克风"));
         emit QGlobalDataSignals::Instance().sigLocalMicStatus(2);
     }
 }
@@ -462,7 +463,7 @@ void ToolBarWidget::SetHasDevCamera(bool bHas)
     if (bHas) {
         refreshCameraIcon(GetCameraStatus());
     } else {
-        m_pBtnCamera->SetButtonParam(img("VideoSvg/tool_button_cameranone.svg"), tr("摄像头"));
+        m_pBtnCamera->SetButtonParam(img(SkinImages::kToolButtonCameranone), tr("摄像头"));
         emit QGlobalDataSignals::Instance().sigLcoalCameraStatus(2);
     }
 }
@@ -473,7 +474,7 @@ void ToolBarWidget::SetHasDevSpeaker(bool bHas)
     if (bHas) {
         refreshSpeakerIcon(GetSpeakerStatus());
     } else {
-        m_pBtnSpeaker->SetButtonParam(img("mainUiSvg/NoDev_Speaker3.svg"), tr("扬声器"));
+        m_pBtnSpeaker->SetButtonParam(img(SkinImages::kNoDevSpeaker3), tr("扬声器"));
         emit QGlobalDataSignals::Instance().sigLocalSpeakerStatus(2);
     }
 }
@@ -651,7 +652,7 @@ void ToolBarWidget::showPersonNum(int iNum)
 void ToolBarWidget::checkHelp(bool bChecked)
 {
     m_pBtnHelp->setChecked(bChecked);
-    m_pBtnHelp->SetButtonParam(img("VideoSvg/tool_button_help.svg"), bChecked ? tr("取消请求") : tr("请求帮助"));
+    m_pBtnHelp->SetButtonParam(img(SkinImages::kToolButtonHelp), bChecked ? tr("取消请求") : tr("请求帮助"));
     if (!bChecked)
         QGlobalData::Instance().ClearClickHelpInfo();
 }
@@ -669,9 +670,9 @@ void ToolBarWidget::SetIsGroupMeeting(bool bGroup)
     m_bGroupMeeting = bGroup;
     placeButtons();
     if (bGroup)
-        m_pBtnExit->SetButtonParam(img("VideoSvg/tool_button_exitgroup.svg"), tr("离开讨论组"), true);
+        m_pBtnExit->SetButtonParam(img(SkinImages::kToolButtonExitgroup), tr("离开讨论组"), true);
     else
-        m_pBtnExit->SetButtonParam(img("VideoSvg/tool_button_end.svg"), tr("结束会议"), true);
+        m_pBtnExit->SetButtonParam(img(SkinImages::kToolButtonEnd), tr("结束会议"), true);
     if (IsShowGroupHelpBtn()) {
         m_pBtnHelp->show();
         checkHelp(!QGlobalData::Instance().m_qstrClickHelp2.isEmpty());
@@ -694,7 +695,7 @@ void ToolBarWidget::onMeetingLock(bool bLock)
 {
     qInfo() << "sigMeetingLock， bLock:" << bLock;
     m_pBtnAttendee->SetButtonParam(
-        img(bLock ? "VideoSvg/meeting_lock_attendee.svg" : "VideoSvg/tool_button_attendee.svg"), tr("参会者"));
+        img(bLock ? SkinImages::kMeetingLockAttendee : SkinImages::kToolButtonAttendee), tr("参会者"));
     showPersonNum();
 }
 

@@ -4,6 +4,7 @@
 // applying for the right and taking a share over are the room's to do.
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 
+#include "Common/SkinImages.h"
 #include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -49,9 +50,9 @@ void ToolBarWidget::OnToolbarShareStatus(bool bIsShareStatus)
     qInfo() << "[APP]OnToolbarShareStatus bIsShareStatus:" << bIsShareStatus;
     m_bSharing = bIsShareStatus;
     if (bIsShareStatus && (localIsHostOrAdmin() || QGlobalData::Instance().IsSelfShare()))
-        m_pBtnShare->SetButtonParam(ImagePath() + QLatin1String("VideoSvg/shareTool_endshare.svg"), tr("结束共享"));
+        m_pBtnShare->SetButtonParam(ImagePath() + QLatin1String(SkinImages::kShareToolEndshare), tr("结束共享"));
     else
-        m_pBtnShare->SetButtonParam(ImagePath() + QLatin1String("VideoSvg/tool_button_shareon2.svg"), tr("共享屏幕"));
+        m_pBtnShare->SetButtonParam(ImagePath() + QLatin1String(SkinImages::kToolButtonShareon2), tr("共享屏幕"));
 }
 
 void ToolBarWidget::OffShare(int)
@@ -59,7 +60,7 @@ void ToolBarWidget::OffShare(int)
     m_bSharing = false;
     if (!localIsHostOrAdmin() && CGlobal::Instance().IsOtherShare())
         return;
-    m_pBtnShare->SetButtonParam(ImagePath() + QLatin1String("VideoSvg/tool_button_shareon2.svg"), tr("共享屏幕"));
+    m_pBtnShare->SetButtonParam(ImagePath() + QLatin1String(SkinImages::kToolButtonShareon2), tr("共享屏幕"));
     m_pBtnShare->setChecked(false);
 }
 

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/SkinImages.h"
 #include "QGlobalFunc.h"
 
 #include <QCursor>
@@ -21,8 +22,8 @@ ToolbarButton::ToolbarButton(QWidget* parent) : QToolButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     const QString prefix = ImagePath();
-    QGlobalFunc::GetSvgImage(prefix + QStringLiteral("VideoSvg/tool_button_arrow.svg"), 20, 20, m_imgArrowDown);
-    QGlobalFunc::GetSvgImage(prefix + QStringLiteral("VideoSvg/tool_button_arrow_up.svg"), 20, 20, m_imgArrowUp);
+    QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kToolButtonArrow), 20, 20, m_imgArrowDown);
+    QGlobalFunc::GetSvgImage(prefix + QLatin1String(SkinImages::kToolButtonArrowUp), 20, 20, m_imgArrowUp);
     connect(&m_timerHover, &QTimer::timeout, this, &ToolbarButton::updateMouseMove);
 }
 

@@ -33,7 +33,7 @@ int CAudioFrameManager::MeasureLevel(const char* data, size_t size)
     return int(20.0 * std::log10(double(peak)));
 }
 
-void CAudioFrameManager::OnCapturedAudioFrame(ZelCloudRTCAudioFrame* frame)
+void CAudioFrameManager::OnCapturedAudioFrame(const char*, TagZelCloudRTCVideoStreamType, ZelCloudRTCAudioFrame* frame)
 {
     if (!frame || frame->length == 0 || !frame->data)
         return;
@@ -44,6 +44,11 @@ void CAudioFrameManager::OnCapturedAudioFrame(ZelCloudRTCAudioFrame* frame)
     evaluateChunk();
     m_vecBuffer.clear();
 }
+
+// Only the local microphone goes to the assistant.
+void CAudioFrameManager::OnPlaybackAudioFrame(ZelCloudRTCAudioFrame*) {}
+
+void CAudioFrameManager::OnRemoteUserAudioFrame(const char*, ZelCloudRTCAudioFrame*) {}
 
 void CAudioFrameManager::evaluateChunk()
 {

@@ -20,8 +20,12 @@ public:
     // A fresh observer (tests and benchmarks; the program uses Instance()).
     CAudioFrameManager();
 
-    // Capture thread only.
-    void OnCapturedAudioFrame(ZelCloudRTCAudioFrame* frame) override;
+    // Capture thread only. The user id and stream type are not read.
+    void OnCapturedAudioFrame(const char* userId, TagZelCloudRTCVideoStreamType type,
+                              ZelCloudRTCAudioFrame* frame) override;
+    // Played-back audio is none of the assistant's business: nothing.
+    void OnPlaybackAudioFrame(ZelCloudRTCAudioFrame* frame) override;
+    void OnRemoteUserAudioFrame(const char* userId, ZelCloudRTCAudioFrame* frame) override;
 
     // One byte short of 40 ms at 16 kHz: a buffer of exactly this size is evaluated.
     static constexpr int kChunkBytes = 1279;

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 
 #include "Common/AppWindows.h"
+#include "Common/OutsideText.h"
 #include "Common/RtcHelper.h"
 #include "MeetingRoom/Video/ExtendScreenSources.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
@@ -63,10 +64,14 @@ void CVideoCtrl::SetFullCustomerInfo(const FullCustomerInfo& info)
 {
     QMutexLocker lock(hubLock());
     m_stCustomerInfo = info;
+    // A tile never holds more of a name than the service allows.
+    m_stCustomerInfo.nick_name = OutsideText::cutUtf8(info.nick_name, OutsideText::kMaxNameBytes);
+    m_stCustomerInfo.user_name = OutsideText::cutUtf8(info.user_name, OutsideText::kMaxNameBytes);
 }
 
-void CVideoCtrl::SetNickName(const QString& qstrName)
+void CVideoCtrl::SetNickName(const QString& name)
 {
+    const QString qstrName = OutsideText::cutToUtf8Bytes(name, OutsideText::kMaxNameBytes);
     std::string strName = qstrName.toStdString();
     const QString trimmed = qstrName.trimmed();
     QString qstrPinYin = QGlobalData::FindChinesePinYin(trimmed);

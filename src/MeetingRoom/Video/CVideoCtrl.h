@@ -75,7 +75,7 @@ public:
     // A changed name goes to the tile (and, for the local record, to the
     // share watermark and the media connection); the spelling and the short
     // name are made anew in any case.
-    void SetNickName(const QString& qstrName);
+    void SetNickName(const QString& name);   // cut to the longest name the service allows
     // A changed role other than 0 goes to the tile; the local record's also
     // to the hub (sigLocalRoleChange).
     void SetRole(int iRole);

@@ -1,5 +1,6 @@
 #include "MeetingRoom/Video/DlgLayoutSelectionItemList.h"
 
+#include "Common/SkinImages.h"
 #include "Common/Toast.h"
 #include "MeetingRoom/Video/DlgLayoutSelectionItem.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
@@ -20,14 +21,14 @@ struct LayoutEntry {
 };
 
 const LayoutEntry kEntries[DlgLayoutSelectionItemList::kLayouts] = {
-    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "自定义等分屏"), "VideoSvg/screen2_layout_equal.svg", false},
-    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "六分屏"), "VideoSvg/screen2_layout_div6.svg", false},
-    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "八分屏"), "VideoSvg/screen2_layout_div8.svg", false},
-    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "画中画模式"), "VideoSvg/screen2_layout_picinpic.svg", true},
-    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "演讲者模式(左)"), "VideoSvg/screen2_layout_focus1.svg", true},
-    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "演讲者模式(上)"), "VideoSvg/screen2_layout_focus2.svg", true},
-    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "演讲者模式(下)"), "VideoSvg/screen2_layout_focus3.svg", true},
-    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "双焦点模式"), "VideoSvg/screen2_layout_focus4.svg", false},
+    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "自定义等分屏"), SkinImages::kScreen2LayoutEqual, false},
+    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "六分屏"), SkinImages::kScreen2LayoutDiv6, false},
+    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "八分屏"), SkinImages::kScreen2LayoutDiv8, false},
+    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "画中画模式"), SkinImages::kScreen2LayoutPicinpic, true},
+    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "演讲者模式(左)"), SkinImages::kScreen2LayoutFocus1, true},
+    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "演讲者模式(上)"), SkinImages::kScreen2LayoutFocus2, true},
+    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "演讲者模式(下)"), SkinImages::kScreen2LayoutFocus3, true},
+    {QT_TRANSLATE_NOOP("DlgLayoutSelectionItemList", "双焦点模式"), SkinImages::kScreen2LayoutFocus4, false},
 };
 
 bool layoutChangeAllowed()

@@ -17,6 +17,8 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "MeetingRoom/Whiteboard/LumoWBMacDelegate.h"
 #include "MeetingRoom/Whiteboard/WhiteboardAppKeys.h"
+#include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
+#include "MeetingRoom/Whiteboard/WhiteboardTools.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -91,6 +93,7 @@ DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
     m_pDlgWBPagePanel = new DlgWhiteBoardPagePanel2(this);
     m_pDlgWBLoading = new DlgWhiteBoardLoading(nullptr);
     m_pDlgWBLoading->hide();
+    initTools();
     initAnnotationRights();
 }
 
@@ -319,7 +322,7 @@ void DlgWhiteBoard::appearanceStep()
     LumoWB* kit = LumoWB::shared();
     kit->setWbBgColorWithWbColor(colour, colour);
     if (m_bCommentType && !m_pWBToolbar->isVisible()) {
-        kit->changeToolWithTool(2, QStringLiteral("0"));
+        kit->changeToolWithTool(WhiteboardToolChoice::KitTool::Laser, QStringLiteral("0"));
         setCursor(Qt::ArrowCursor);
     } else {
         SetWBTool();
@@ -332,13 +335,6 @@ void DlgWhiteBoard::followUpStep()
 {
     if (m_iWBStatus != 2)
         return;
-    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    const CCustomerInfo source = signal->GetCurrentShareSource();
-    if (!signal->IsTargetCustomer(source)) {
-        const std::string strUserID = CZelAccountHelper::GetInstance()->GetMeetingUserId(source);
-        const CVideoCtrl* pVideo = QGlobalData::Instance().GetVideoCtrPtrByUserID(strUserID);
-        qInfo() << "pVideo:" << static_cast<const void*>(pVideo);
-    }
     LumoWB* kit = LumoWB::shared();
     if (m_bCommentType) {
         kit->setEditAbilityWithCan(true);
@@ -350,7 +346,19 @@ void DlgWhiteBoard::followUpStep()
             QGlobalData::Instance().ClearClickedAnnotate();
         }
     } else if (!m_bSponsor) {
+        // The tools go away first, so that the right applied below decides
+        // what stays: the tools for a granted right, nothing for none.
         emit QGlobalData::Instance().sigWBBtnPressHide(true, this);
+    }
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    const CCustomerInfo source = signal->GetCurrentShareSource();
+    if (!signal->IsTargetCustomer(source)) {
+        const std::string strUserID = CZelAccountHelper::GetInstance()->GetMeetingUserId(source);
+        CVideoCtrl* pVideo = QGlobalData::Instance().GetVideoCtrPtrByUserID(strUserID);
+        qInfo() << "pVideo:" << static_cast<const void*>(pVideo);
+        // A viewer's board takes the drawing right the sharer gives now.
+        if (!m_bCommentType && pVideo)
+            SetEnableWB(pVideo, signal->m_iWBEditRight);
     }
     VirClickWB();
 }

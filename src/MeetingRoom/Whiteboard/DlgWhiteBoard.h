@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <memory>
+
 class CVideoCtrl;
 class DlgWhiteBoardHide;
 class DlgWhiteBoardLoading;
@@ -20,6 +22,7 @@ class DlgWhiteBoardToolCleanMenu;
 class DlgWhiteBoardToolbar;
 class LumoWBInfoModel;
 class QSemaphore;
+class WhiteboardTools;
 
 class DlgWhiteBoard : public QDialog {
     Q_OBJECT
@@ -145,14 +148,8 @@ private:
     void onToolClick(QWidget* pWB);
     // Hub reactions (whiteboard tools).
     void connectToolSlots();
+    void initTools();
     void onPressHide(bool bHide, QWidget* pWB);
-    void onPressHighlighter(QWidget* pWB);
-    void onPressLaser(QWidget* pWB);
-    void onPressShape(QWidget* pWB);
-    void onPressErase(QWidget* pWB);
-    void onPressUndoRedo(QWidget* pWB, int iKitTool);
-    void onPressText(QWidget* pWB);
-    void onPressPhoto(QWidget* pWB);
     void onSelectPen(QObject* pSender, int iPenType, int iColorIdx, int iShapeType);
     void onCleanScreen(QWidget* pWB, bool bClean, bool bDelSelf);
     void onCleanScreenV2(QWidget* pWB);
@@ -164,9 +161,6 @@ private:
     void onShareToolHadShow(bool bHadShow);
     void onShareToolClickAnnonate();
     void sendKitTool(int iKitTool, const QString& qstrCommon = QStringLiteral("0"));
-    void sendPen(const DlgWhiteBoardPenSelect* pPicker, int iKitTool);
-    void openPicker(DlgWhiteBoardPenSelect* pPicker, const QRect& rcButton);
-    void placeAboveButton(QWidget* pPopup, const QRect& rcButton);
     void showTools();
     void hideTools();
     void placeHideButton();
@@ -179,6 +173,7 @@ private:
     static DlgWhiteBoard* s_pTmpThis;
 
     DlgWhiteBoardToolbar* m_pWBToolbar = nullptr;
+    std::unique_ptr<WhiteboardTools> m_pTools;
     // whiteboard tools: pop-ups and small windows
     DlgWhiteBoardToolCleanMenu* m_pDlgWBCleanMenu = nullptr;
     DlgWhiteBoardPenSelect* m_pDlgWBPenSelect = nullptr;

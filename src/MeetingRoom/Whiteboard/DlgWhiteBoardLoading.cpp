@@ -1,6 +1,8 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardLoading.h"
 #include "Component/WindowKind.h"
 
+#include "QGlobalFunc.h"
+
 #include <QDebug>
 #include <QPainter>
 #include <QTimer>
@@ -8,7 +10,8 @@
 namespace {
 constexpr int kWBLoadingSize = 48;
 constexpr int kWBLoadingTickMs = 40;
-constexpr int kWBLoadingStep = 12;
+// The picture turns in steps of 15 degrees, one each tick.
+constexpr int kWBLoadingStep = 15;
 } // namespace
 
 int DlgWhiteBoardLoading::s_iAngle = 0;
@@ -40,12 +43,18 @@ bool DlgWhiteBoardLoading::isRunning() const { return m_pTimer->isActive(); }
 void DlgWhiteBoardLoading::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF ring = QRectF(rect()).adjusted(6, 6, -6, -6);
-    p.setPen(QPen(QColor(89, 152, 255, 60), 4));
-    p.drawEllipse(ring);
-    p.setPen(QPen(QColor("#5998FF"), 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(ring, -s_iAngle * 16, 100 * 16);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect(), QColor(QStringLiteral("#00FFFFFF")));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_imgSpinner.isNull()) {
+        QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/WhiteBoard/wb_loading.svg"), width(), height(), m_imgSpinner,
+                                 false, devicePixelRatioF());
+    }
+    p.translate(width() / 2, height() / 2);
+    p.rotate(s_iAngle);
+    p.translate(-width() / 2, -height() / 2);
+    p.drawImage(rect(), m_imgSpinner);
 }
 
 void DlgWhiteBoardLoading::hideEvent(QHideEvent* event)

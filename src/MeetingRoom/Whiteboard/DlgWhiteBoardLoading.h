@@ -1,7 +1,8 @@
 #pragma once
-// The spinner shown over a whiteboard while its kit starts: a 48 x 48 arc
-// that turns while running.
+// The spinner shown over a whiteboard while its kit starts: a 48 x 48
+// picture that turns in 15 degree steps while running.
 
+#include <QImage>
 #include <QWidget>
 
 class QTimer;
@@ -23,5 +24,6 @@ protected:
 
 private:
     QTimer* m_pTimer;
+    QImage m_imgSpinner;
     static int s_iAngle;
 };

@@ -129,7 +129,8 @@ void DlgWhiteBoardMemberList::showEvent(QShowEvent* event)
 
 void DlgWhiteBoardMemberList::on_searchLineEdit_textChanged(const QString& qstrText)
 {
-    emit QGlobalData::Instance().sigSearchAttendeeListByText(qstrText);
+    // The picker's own list only: the room's attendee panel keeps its search.
+    m_pAttendeeList->setOwnSearch(qstrText);
     if (!qstrText.isEmpty())
         m_pSearchLineEdit->addAction(m_pClearAction, QLineEdit::TrailingPosition);
     else

@@ -1,4 +1,5 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
+#include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 
 #include "Component/WindowKind.h"
 #include "QGlobalData.h"
@@ -23,6 +24,7 @@ DlgWhiteBoardPagePanel2::DlgWhiteBoardPagePanel2(QWidget* parent)
     setObjectName(QStringLiteral("DlgWhiteBoardPagePanel2"));
     WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板页码"), Qt::WindowStaysOnTopHint);
     setGeometry(0, 0, kPagePanelWidth, kPagePanelHeight);
+    WhiteboardPageSave::keepOutOfPictures(this);
 }
 
 void DlgWhiteBoardPagePanel2::setPageParam(int iCurPage, int iPageCount)

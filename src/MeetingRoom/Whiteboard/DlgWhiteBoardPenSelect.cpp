@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WindowKind.h"
+#include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 
@@ -26,20 +27,11 @@ const char* const kPickerColors[2][7] = {
     {"#000000", "#808486", "#F21F1F", "#FF7615", "#F7B50E", "#01BF42", "#3481FF"},
 };
 
-const char* const kPickerShapes[7][2] = {
-    {"wb_shape_square.svg", "wb_shape_square_on.svg"},   {"wb_shape_circle.svg", "wb_shape_circle_on.svg"},
-    {"wb_shape_ellipae.svg", "wb_shape_ellipae_on.svg"}, {"wb_shape_triangle.svg", "wb_shape_triangle_on.svg"},
-    {"wb_shape_line.svg", "wb_shape_line_on.svg"},       {"wb_shape_vector.svg", "wb_shape_vector_on.svg"},
-    {"wb_shape_diamond.svg", "wb_shape_diamond_on.svg"},
-};
-
-QString pickerImage(const char* name) { return QStringLiteral(":/Image/WhiteBoard/") + QLatin1String(name); }
-
 QImage pickerShape(const char* name)
 {
     QPixmap pix(kPickerShapeImage, kPickerShapeImage);
     pix.fill(Qt::transparent);
-    QSvgRenderer svg(pickerImage(name));
+    QSvgRenderer svg(QString::fromLatin1(name));
     QPainter p(&pix);
     svg.render(&p);
     p.end();
@@ -82,9 +74,9 @@ void DlgWhiteBoardPenSelect::LoadSvg()
     }
     for (size_t i = 0; i < s_imgShape.size(); ++i) {
         if (s_imgShape[i].isNull())
-            s_imgShape[i] = pickerShape(kPickerShapes[i][0]);
+            s_imgShape[i] = pickerShape(WhiteboardToolChoice::kShapeIcons[i][0]);
         if (s_imgShapeOn[i].isNull())
-            s_imgShapeOn[i] = pickerShape(kPickerShapes[i][1]);
+            s_imgShapeOn[i] = pickerShape(WhiteboardToolChoice::kShapeIcons[i][1]);
         if (bLight)
             pickerRecolour(s_imgShapeOn[i]);
     }

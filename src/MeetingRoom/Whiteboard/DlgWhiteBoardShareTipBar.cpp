@@ -1,4 +1,5 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardShareTipBar.h"
+#include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 
 #include "Component/WindowKind.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -32,6 +33,7 @@ DlgWhiteBoardShareTipBar::DlgWhiteBoardShareTipBar(QWidget* parent)
     WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板共享"), Qt::WindowStaysOnTopHint);
     setGeometry(0, 0, kTipBarCollapsed, kTipBarHeight);
     QWidget::hide();
+    WhiteboardPageSave::keepOutOfPictures(this);
 }
 
 void DlgWhiteBoardShareTipBar::SetWBShareParam(const QString& qstrName, bool bLocalShare)

@@ -1,10 +1,12 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
+#include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 
 #include "Component/WindowKind.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "HubFont.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardV1.h"
+#include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
@@ -36,38 +38,40 @@ struct WBButtonLook {
 // pictures and the highlighter the plain "pen" ones, as the pictures show.
 const WBButtonLook kWBBarLooks[DlgWhiteBoardToolbar::BtnCount] = {
     {"", "", ""},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "收起"), "wb_tool_hide_normal.svg", "wb_tool_hide_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "选择"), "wb_tool_select_nomal.svg", "wb_tool_select_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "画笔"), "wb_tool_pen_highlighter_normal.svg",
-     "wb_tool_pen_highlighter_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "荧光笔"), "wb_tool_pen_normal.svg", "wb_tool_pen_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "激光笔"), "wb_tool_pen_laser_normal.svg", "wb_tool_pen_laser_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "文字"), "wb_tool_text2_normal.svg", "wb_tool_text2_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "图片"), "wb_tool_photo_normal.svg", "wb_tool_photo_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "收起"),
+     ":/Image/WhiteBoard/wb_tool_hide_normal.svg", ":/Image/WhiteBoard/wb_tool_hide_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "选择"),
+     ":/Image/WhiteBoard/wb_tool_select_nomal.svg", ":/Image/WhiteBoard/wb_tool_select_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "画笔"),
+     ":/Image/WhiteBoard/wb_tool_pen_highlighter_normal.svg", ":/Image/WhiteBoard/wb_tool_pen_highlighter_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "荧光笔"),
+     ":/Image/WhiteBoard/wb_tool_pen_normal.svg", ":/Image/WhiteBoard/wb_tool_pen_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "激光笔"),
+     ":/Image/WhiteBoard/wb_tool_pen_laser_normal.svg", ":/Image/WhiteBoard/wb_tool_pen_laser_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "文字"),
+     ":/Image/WhiteBoard/wb_tool_text2_normal.svg", ":/Image/WhiteBoard/wb_tool_text2_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "图片"),
+     ":/Image/WhiteBoard/wb_tool_photo_normal.svg", ":/Image/WhiteBoard/wb_tool_photo_on.svg"},
     {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "形状"), "", ""},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "擦除"), "wb_tool_erase_normal.svg", "wb_tool_erase_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "撤销"), "wb_tool_cancel_normal.svg", "wb_tool_cancel_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "重做"), "wb_tool_redo_normal.svg", "wb_tool_redo_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "清屏"), "wb_tool_cleanscreen_normal.svg",
-     "wb_tool_cleanscreen_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "保存"), "wb_tool_save2_normal.svg", "wb_tool_save2_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "批注权限"), "wb_tool_comment_right_normal.svg",
-     "wb_tool_comment_right_on.svg"},
-    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "退出"), "wb_tool_exit_normal.svg", "wb_tool_exit_on.svg"},
-};
-
-const char* const kWBShapeIcons[7][2] = {
-    {"wb_shape_square.svg", "wb_shape_square_on.svg"},     {"wb_shape_circle.svg", "wb_shape_circle_on.svg"},
-    {"wb_shape_ellipae.svg", "wb_shape_ellipae_on.svg"},   {"wb_shape_triangle.svg", "wb_shape_triangle_on.svg"},
-    {"wb_shape_line.svg", "wb_shape_line_on.svg"},         {"wb_shape_vector.svg", "wb_shape_vector_on.svg"},
-    {"wb_shape_diamond.svg", "wb_shape_diamond_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "擦除"),
+     ":/Image/WhiteBoard/wb_tool_erase_normal.svg", ":/Image/WhiteBoard/wb_tool_erase_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "撤销"),
+     ":/Image/WhiteBoard/wb_tool_cancel_normal.svg", ":/Image/WhiteBoard/wb_tool_cancel_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "重做"),
+     ":/Image/WhiteBoard/wb_tool_redo_normal.svg", ":/Image/WhiteBoard/wb_tool_redo_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "清屏"),
+     ":/Image/WhiteBoard/wb_tool_cleanscreen_normal.svg", ":/Image/WhiteBoard/wb_tool_cleanscreen_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "保存"),
+     ":/Image/WhiteBoard/wb_tool_save2_normal.svg", ":/Image/WhiteBoard/wb_tool_save2_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "批注权限"),
+     ":/Image/WhiteBoard/wb_tool_comment_right_normal.svg", ":/Image/WhiteBoard/wb_tool_comment_right_on.svg"},
+    {QT_TRANSLATE_NOOP("DlgWhiteBoardToolbar", "退出"),
+     ":/Image/WhiteBoard/wb_tool_exit_normal.svg", ":/Image/WhiteBoard/wb_tool_exit_on.svg"},
 };
 
 // Hover and release test the overlapping hit rectangles in these orders.
 const int kWBHoverOrder[] = {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 6, 7};
 const int kWBReleaseOrder[] = {1, 2, 3, 4, 5, 8, 9, 11, 10, 12, 13, 14, 15, 6, 7};
-
-QString wbIconPath(const char* name) { return QStringLiteral(":/Image/WhiteBoard/") + QLatin1String(name); }
 
 bool anyWBOpen()
 {
@@ -87,9 +91,8 @@ DlgWhiteBoardToolbar::DlgWhiteBoardToolbar(QWidget* owner) : QDialog(owner), m_p
     resetSizes();
     LoadBtnSvg(true);
     LoadShapeSvg(true);
-    QGlobalData& hub = QGlobalData::Instance();
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, this, &DlgWhiteBoardToolbar::onSaveStart);
-    connect(&hub, &QGlobalDataSignals::sigWBBtnPressSaveEnd, this, &DlgWhiteBoardToolbar::onSaveEnd);
+    // The owner's picture is taken between the save signals: without this toolbar.
+    WhiteboardPageSave::keepOutOfPictures(this);
 }
 
 DlgWhiteBoardToolbar::~DlgWhiteBoardToolbar() = default;
@@ -109,8 +112,10 @@ void DlgWhiteBoardToolbar::LoadBtnSvg(bool bFirst)
     for (int id = BtnHide; id < BtnCount; ++id) {
         if (id == BtnShape)
             continue;
-        QGlobalFunc::GetSvgImage(wbIconPath(kWBBarLooks[id].normal), kWBBarSvgSize, kWBBarSvgSize, m_imgNormal[size_t(id)], false);
-        QGlobalFunc::GetSvgImage(wbIconPath(kWBBarLooks[id].on), kWBBarSvgSize, kWBBarSvgSize, m_imgOn[size_t(id)], bRecolour);
+        QGlobalFunc::GetSvgImage(QString::fromLatin1(kWBBarLooks[id].normal), kWBBarSvgSize, kWBBarSvgSize,
+                                 m_imgNormal[size_t(id)], false);
+        QGlobalFunc::GetSvgImage(QString::fromLatin1(kWBBarLooks[id].on), kWBBarSvgSize, kWBBarSvgSize,
+                                 m_imgOn[size_t(id)], bRecolour);
     }
 }
 
@@ -119,8 +124,10 @@ void DlgWhiteBoardToolbar::LoadShapeSvg(bool bFirst)
     qInfo() << "DlgWhiteBoardToolbar::LoadShapeSvg" << bFirst;
     const bool bRecolour = QGlobalFunc::m_bIsNewSkin;
     for (size_t i = 0; i < m_imgShape.size(); ++i) {
-        QGlobalFunc::GetSvgImage(wbIconPath(kWBShapeIcons[i][0]), kWBBarSvgSize, kWBBarSvgSize, m_imgShape[i], false);
-        QGlobalFunc::GetSvgImage(wbIconPath(kWBShapeIcons[i][1]), kWBBarSvgSize, kWBBarSvgSize, m_imgShapeOn[i], bRecolour);
+        QGlobalFunc::GetSvgImage(QString::fromLatin1(WhiteboardToolChoice::kShapeIcons[i][0]), kWBBarSvgSize, kWBBarSvgSize, m_imgShape[i],
+                                 false);
+        QGlobalFunc::GetSvgImage(QString::fromLatin1(WhiteboardToolChoice::kShapeIcons[i][1]), kWBBarSvgSize, kWBBarSvgSize, m_imgShapeOn[i],
+                                 bRecolour);
     }
 }
 
@@ -348,17 +355,4 @@ void DlgWhiteBoardToolbar::enterEvent(QEvent* event)
 {
     QDialog::enterEvent(event);
     setCursor(Qt::ArrowCursor);
-}
-
-void DlgWhiteBoardToolbar::onSaveStart()
-{
-    // The owner's picture is taken between the two signals: without this toolbar.
-    if (isVisible())
-        GetCGWndIDByQWidgetPtr(this, true, false);
-}
-
-void DlgWhiteBoardToolbar::onSaveEnd()
-{
-    if (isVisible())
-        GetCGWndIDByQWidgetPtr(this, false, false);
 }

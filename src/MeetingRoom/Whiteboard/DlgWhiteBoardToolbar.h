@@ -80,8 +80,6 @@ private:
     int hitButton(const QPoint& pt, const int* order, int count) const;
     void pressButton(int id);
     void pressClean();
-    void onSaveStart();
-    void onSaveEnd();
 
     QWidget* m_pOwner;
     bool m_bLocalShare = true;

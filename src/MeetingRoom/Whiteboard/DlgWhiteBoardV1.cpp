@@ -18,6 +18,8 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "MeetingRoom/Whiteboard/LumoWBMacDelegateV1.h"
 #include "MeetingRoom/Whiteboard/WhiteboardAppKeys.h"
+#include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
+#include "MeetingRoom/Whiteboard/WhiteboardTools.h"
 #include "QGlobalData.h"
 #include "SDKSignal.h"
 #include "ZelMeetingDLL.h"
@@ -30,7 +32,6 @@ namespace {
 constexpr int kWBSharerStartMs = 100;
 constexpr int kWBViewerStartMs = 2000;
 constexpr int kWBAfterStartMs = 50;
-constexpr int kWBPenTool = 1;
 
 } // namespace
 
@@ -54,6 +55,7 @@ DlgWhiteBoardV1::DlgWhiteBoardV1() : QWidget(nullptr)
     m_pDlgWBAnnotationAuth = new DlgWhiteBoardAnnotationAuth(this);
     m_pDlgWBLoading = new DlgWhiteBoardLoading(this);
     m_pDlgWBLoading->hide();
+    initTools();
 }
 
 DlgWhiteBoardV1::~DlgWhiteBoardV1()
@@ -185,7 +187,7 @@ void DlgWhiteBoardV1::slotWBInitCompleted(bool bSuccess)
     LumoWBv1* kit = LumoWBv1::shared();
     kit->setWBViewWithWbView(this, false);
     kit->updataFrameWithFrame(rcFrame);
-    kit->changeToolWithTool(kWBPenTool);
+    kit->changeToolWithTool(WhiteboardToolChoice::KitTool::Pen);
     QTimer::singleShot(kWBAfterStartMs, this, [this] {
         appearanceStep();
         followUpStep();

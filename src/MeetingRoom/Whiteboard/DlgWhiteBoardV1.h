@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class CVideoCtrl;
 class DlgWhiteBoardAnnotationAuth;
 class DlgWhiteBoardHide;
@@ -16,6 +18,7 @@ class DlgWhiteBoardPenSelect;
 class DlgWhiteBoardShareTipBar;
 class DlgWhiteBoardToolbar;
 class LumoWBInfoModelv1;
+class WhiteboardTools;
 
 class DlgWhiteBoardV1 : public QWidget {
     Q_OBJECT
@@ -87,25 +90,16 @@ private:
     void followUpStep();
 
     // Hub reactions (DlgWhiteBoardV1_Tools.cpp).
+    void initTools();
     void onNetworkChange(bool bConnected);
     void onToolEnable(int iTool, bool bEnable);
-    void onSelectPen(QObject* pSender, int iPenType, int iColorIdx, int iShapeType);
-    void onPressHighlighter();
-    void onPressLaser();
-    void onPressShape();
-    void onPressErase();
-    void onPressUndo();
     void onPressSave();
-    void onPressText();
-    void onPressPhoto();
     void onBtnAnnotationAudh();
     void onChangePageIdx(int iCur, int iTotal);
     void onChangeToPageIdx(int iPage);
-    void sendKitTool(int iKitTool);
-    void sendPen(const DlgWhiteBoardPenSelect* pPicker, int iKitTool);
-    void openPicker(DlgWhiteBoardPenSelect* pPicker, const QRect& rcButton);
     // Collapsing and placing (DlgWhiteBoardV1_Placement.cpp).
     void onPressHide(bool bHide);
+    void showTools();
     // The window's rectangle on the screen.
     QRect boardRect() const;
     void onClickShareTipBar(bool bShowToolbar);
@@ -114,6 +108,7 @@ private:
     static DlgWhiteBoardV1* s_pTmpThis;
 
     DlgWhiteBoardToolbar* m_pWBToolbar = nullptr;
+    std::unique_ptr<WhiteboardTools> m_pTools;
     DlgWhiteBoardPenSelect* m_pDlgWBPenSelect = nullptr;
     DlgWhiteBoardPenSelect* m_pDlgWBPenHightlighter = nullptr;
     DlgWhiteBoardPenSelect* m_pDlgWBShapeSelect = nullptr;

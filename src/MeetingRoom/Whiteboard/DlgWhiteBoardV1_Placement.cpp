@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kWBCompactWidth = 1600;
-constexpr int kWBEdgeGap = 5;
+constexpr int kWBV1CompactWidth = 1600;
+constexpr int kWBV1EdgeGap = 5;
 constexpr int kWBTipBarLift = 25;
 constexpr int kWBPanelGap = 12;
 
@@ -26,7 +26,7 @@ int centredLeft(const QRect& reference, int w) { return reference.left() + (refe
 // The collapsed tip bar sits beside the hide button, at the board's left edge.
 QPoint collapsedTipBarPlace(const QRect& board, const QWidget* hideButton, const QWidget* tip)
 {
-    return QPoint(board.left() + kWBEdgeGap + hideButton->width(),
+    return QPoint(board.left() + kWBV1EdgeGap + hideButton->width(),
                   board.top() + board.height() - tip->height() - kWBTipBarLift);
 }
 
@@ -46,19 +46,25 @@ void DlgWhiteBoardV1::onPressHide(bool bHide)
         const QRect board = boardRect();
         m_pWBToolbar->hide();
         changeToPreWBTool();
-        m_pDlgWBHide->move(board.left() + kWBEdgeGap, board.top() + board.height() - m_pWBToolbar->height());
+        m_pDlgWBHide->move(board.left() + kWBV1EdgeGap, board.top() + board.height() - m_pWBToolbar->height());
         m_pDlgWBHide->showNormal();
         m_pDlgWBHide->raise();
     } else if (!m_bWBConnected) {
         // The tools stay away until the kit is connected again.
         roomToast(tr("白板连接异常，请稍后再试"));
     } else {
-        m_pWBToolbar->showNormal();
-        m_pWBToolbar->raise();
-        m_pDlgWBHide->hide();
-        SetWBTool();
+        showTools();
     }
     hideWBPopup();
+}
+
+void DlgWhiteBoardV1::showTools()
+{
+    // The tools and the hide button are never shown together.
+    m_pWBToolbar->showNormal();
+    m_pWBToolbar->raise();
+    m_pDlgWBHide->hide();
+    SetWBTool();
 }
 
 // ---- the board's share tip bar ----
@@ -102,7 +108,7 @@ void DlgWhiteBoardV1::onClickShareTipBar(bool bShowToolbar)
 
 void DlgWhiteBoardV1::resetWBToolPos()
 {
-    const bool bCompact = width() < kWBCompactWidth;
+    const bool bCompact = width() < kWBV1CompactWidth;
     for (DlgWhiteBoardPenSelect* picker : {m_pDlgWBPenSelect, m_pDlgWBPenHightlighter, m_pDlgWBShapeSelect})
         picker->set720P(bCompact);
     m_pDlgWBPagePanel->set720P(bCompact);

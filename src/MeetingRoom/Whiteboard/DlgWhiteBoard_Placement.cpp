@@ -19,6 +19,7 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardShareTipBar.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "MeetingRoom/Whiteboard/LumoWBMacDelegate.h"
+#include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -34,7 +35,6 @@ constexpr int kWBCompactWidth = 1600;
 constexpr int kWBEdgeGap = 5;
 constexpr int kWBRoomToolbarGap = 76;
 constexpr int kWBMaskAfterMs = 50;
-constexpr int kWBLaser = 2;
 
 QWidget* wbMeetingRoom() { return MeetingController::Instance()->GetMeetingRoomDialogPtr(); }
 
@@ -61,7 +61,7 @@ void DlgWhiteBoard::SetIgnoresMouseEvens(bool bIgnore)
     if (!bSponsorLayer)
         kit->setWbUserInterfaceWithIsEnable(!bIgnore);
     if (bIgnore) {
-        kit->changeToolWithTool(kWBLaser, QStringLiteral("0"));
+        kit->changeToolWithTool(WhiteboardToolChoice::KitTool::Laser, QStringLiteral("0"));
         setCursor(Qt::ArrowCursor);
     }
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class Toast;
 
@@ -18,8 +20,19 @@ struct Outcome {
     bool bSaved = false;
     Toast* pToast = nullptr;
 };
-// After the capture, which writes before it returns: the file tells the
-// outcome, and the toast (over pOver, else the meeting window) says it.
-Outcome announce(const QString& qstrPath, QWidget* pOver);
+// The toast (over pOver, else the meeting window) that says how the
+// capture went.
+Outcome announce(bool bSaved, QWidget* pOver);
+
+// Runs the capture (which writes the file before it returns) and tells
+// whether it wrote the file: an earlier picture under the same name (same
+// page, same second) is set aside meanwhile and put back when nothing new
+// came, so it neither passes for the new one nor is lost.
+bool capture(const QString& qstrPath, const std::function<void()>& take);
+
+// The board's own small window stays out of the page pictures: while a
+// save runs (between the hub's save and save-end signals) a shown window
+// is kept out of screen captures.
+void keepOutOfPictures(QWidget* pWindow);
 
 } // namespace WhiteboardPageSave

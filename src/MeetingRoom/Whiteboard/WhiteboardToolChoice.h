@@ -16,8 +16,34 @@ namespace WhiteboardToolChoice {
 constexpr int kWidthCount = 5;
 constexpr int kColorCount = 7;
 constexpr int kShapeCount = 7;
+// The shape kinds' pictures, plain and chosen, by shape index.
+inline constexpr const char* kShapeIcons[kShapeCount][2] = {
+    {":/Image/WhiteBoard/wb_shape_square.svg", ":/Image/WhiteBoard/wb_shape_square_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_circle.svg", ":/Image/WhiteBoard/wb_shape_circle_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_ellipae.svg", ":/Image/WhiteBoard/wb_shape_ellipae_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_triangle.svg", ":/Image/WhiteBoard/wb_shape_triangle_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_line.svg", ":/Image/WhiteBoard/wb_shape_line_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_vector.svg", ":/Image/WhiteBoard/wb_shape_vector_on.svg"},
+    {":/Image/WhiteBoard/wb_shape_diamond.svg", ":/Image/WhiteBoard/wb_shape_diamond_on.svg"},
+};
 // The kit's diagram kind of a free line (pen and highlighter).
 constexpr int kFreeLine = 4;
+
+// The kit's tools, both generations (the first has no redo).
+namespace KitTool {
+constexpr int Pen = 1;
+constexpr int Laser = 2;
+constexpr int Eraser = 3;
+constexpr int Text = 4;
+constexpr int Select = 5;
+constexpr int Photo = 7;
+constexpr int Clear = 9;
+constexpr int Undo = 10;
+constexpr int Highlighter = 11;
+constexpr int Shape = 12;
+constexpr int None = 14;   // drawing withdrawn
+constexpr int Redo = 15;
+} // namespace KitTool
 
 // The kit tool of a toolbar button (0 for a button without one).
 int kitToolOfButton(int iButton);

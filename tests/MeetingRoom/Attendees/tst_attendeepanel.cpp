@@ -3,6 +3,7 @@
 // camera, taking the host role back) and the creator's own button; the
 // stand-in answers each request.
 #include "RoomFixture.h"
+#include "../../App/MessageCapture.h"
 #include "../../support/AttendeeListProbe.h"
 
 #include "Component/WidgetMacTitle.h"
@@ -107,6 +108,33 @@ private slots:
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(!AttendeeListProbe::rowOf(list, "u20002")->tipRect.isEmpty());
         QVERIFY(AttendeeListProbe::rowOf(list, "u20001")->tipRect.isEmpty());
+    }
+
+    // A nickname longer than the service allows is bad input: cut when the
+    // attendee joins, said once, and the row shows the cut name.
+    void overlongNicknameIsCut()
+    {
+        QVERIFY(joinAsHost());
+        QString longName;
+        for (int i = 0; i < 100000; ++i)
+            longName += QStringLiteral("李");
+        MessageCapture log;
+        ZelSim::joinAttendee("u20002", longName.toStdString());
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(m_room.record("u20002"));
+        const QString kept = m_room.record("u20002")->GetNickName();
+        QCOMPARE(kept, longName.left(85));   // 255 bytes of three-byte characters
+        QCOMPARE(log.lines().filter(QStringLiteral("cut to 255 bytes")).size(), 1);
+        AttendeeMyWidget* list = AttendeeListProbe::openRoomList(room());
+        QVERIFY(list);
+        // The list takes the newcomer at its next refresh.
+        QTRY_VERIFY_WITH_TIMEOUT(AttendeeListProbe::rowOf(list, "u20002"), 30000);
+        const AttendeeListProbe::Row* row = AttendeeListProbe::rowOf(list, "u20002");
+        // Drawn as its start and an ellipsis, cut to the row.
+        QString drawn = row->name;
+        while (drawn.endsWith(QLatin1Char('.')) || drawn.endsWith(QChar(0x2026)))
+            drawn.chop(1);
+        QVERIFY2(!drawn.isEmpty() && drawn.size() < kept.size() && kept.startsWith(drawn), qPrintable(row->name));
     }
 
     // ---- the strip -----------------------------------------------------------------

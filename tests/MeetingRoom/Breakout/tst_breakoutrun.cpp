@@ -83,6 +83,16 @@ class TstBreakoutRun : public QObject {
         return m_room.join(how) && QTest::qWaitFor([this, role] { return panel()->GetRightAuth() == role; }, 20000);
     }
 
+    // The action text the tree paints on the group's row ("已加入" once joined).
+    QString groupAction(const QString& groupId)
+    {
+        tree()->grab();
+        for (const auto& r : tree()->paintedRows())
+            if (r.row.bGroup && r.row.qstrGroupId == groupId)
+                return r.qstrAction;
+        return QString();
+    }
+
     const GroupDiscussionPersonInfo::PaintedRow* groupRow(int index)
     {
         tree()->grab();
@@ -187,6 +197,8 @@ private slots:
         QVERIFY(ZelSim::endBreakoutByHost());
         ToastDiscussCutDown* notice = panel()->cutDownNotice();
         QTRY_VERIFY(notice->isVisible());
+        // Over the middle of the meeting room, not wherever a new window lands.
+        QVERIFY((notice->frameGeometry().center() - room()->frameGeometry().center()).manhattanLength() <= 2);
         const QRegularExpression counting(QStringLiteral("^分组讨论将在\\d\\d秒后结束，您将自动返回主会场$"));
         QTRY_VERIFY(counting.match(notice->middleLabel()->text()).hasMatch());
         QTest::mouseClick(notice->returnButton(), Qt::LeftButton);
@@ -196,6 +208,26 @@ private slots:
         CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
         QCOMPARE(back.at(0).value(3).toInt(), local->IsOpenCamera() ? 2 : 1);
         QCOMPARE(back.at(0).value(4).toInt(), local->IsOpenMic() ? 2 : 1);
+        QTRY_VERIFY(!CZelSignalHelper::GetInstance()->IsInGroupDiscussion());
+        QTRY_VERIFY(!panel()->IsJoinedGroup(group));
+    }
+
+    // Inside its group when the host ends the discussion: the tree marked the
+    // group joined, and the end brings the member back with the end notice.
+    void attendeeInAGroupSeesTheEndNotice()
+    {
+        QVERIFY(joinAs(false));
+        ZelSim::BreakoutRun run;
+        run.assign = {{"u10001", 1}};
+        run.autoJoin = 1;
+        QVERIFY(ZelSim::runBreakoutByHost(run));
+        const QString group = QString::fromStdString(ZelSim::breakout().groups.at(1).id);
+        QTRY_VERIFY(panel()->IsJoinedGroup(group));
+        QTRY_COMPARE(groupAction(group), QStringLiteral("已加入"));
+        QVERIFY(ZelSim::endBreakoutByHost());
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(tipText(), QStringLiteral("分组讨论已结束"));
+        QCOMPARE(DlgLumoMsgBox::NonblockTip()->okButton()->text(), QStringLiteral("我知道了"));
         QTRY_VERIFY(!CZelSignalHelper::GetInstance()->IsInGroupDiscussion());
         QTRY_VERIFY(!panel()->IsJoinedGroup(group));
     }
@@ -241,14 +273,14 @@ private slots:
         ZelSim::setResult(QStringLiteral("CZelSignalHelper::ReplyDisGroupHelp"), 5);
         QTest::mouseClick(tree(), Qt::LeftButton, Qt::NoModifier, row->row.rcJoin.center());
         QTRY_VERIFY(toasts.texts().contains(QStringLiteral("接受请求接口失败")));
-        // The broadcast and the help list each brought the request: each is answered.
+        // The broadcast and the help list each brought the request: it is
+        // one request, answered once, with one failure toast.
+        QCOMPARE(toasts.count(QStringLiteral("接受请求接口失败")), 1);
         const QList<QVariantList> replies = argsOf("CZelSignalHelper::ReplyDisGroupHelp");
-        QVERIFY(!replies.isEmpty());
-        for (const QVariantList& reply : replies) {
-            QCOMPARE(reply.value(0).toString(), group);
-            QCOMPARE(reply.value(2).toString(), QStringLiteral("u20001"));
-            QCOMPARE(reply.value(4).toBool(), true);
-        }
+        QCOMPARE(replies.size(), 1);
+        QCOMPARE(replies.at(0).value(0).toString(), group);
+        QCOMPARE(replies.at(0).value(2).toString(), QStringLiteral("u20001"));
+        QCOMPARE(replies.at(0).value(4).toBool(), true);
         QVERIFY(!panel()->IsHaveHelpInGroup(group));
         // The host visits the group.
         QCOMPARE(argsOf("CZelSignalHelper::UpdateGetGroupMeetingInfo"), (QList<QVariantList>{{group}}));

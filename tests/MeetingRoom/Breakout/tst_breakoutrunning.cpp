@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyleOptionSpinBox>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -477,6 +478,37 @@ private slots:
         QVERIFY(m_panel->GetJoinedDiscussGroupInfo().qstrGroupId.isEmpty());
     }
 
+    // A help request's payload: only an unreadable text is refused; keys
+    // missing or of another type leave what the caller had.
+    void helpRequestPayloadFillsWhatItCarries_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("apply");
+        QTest::newRow("both") << R"({"gr_id":"g7","apply_id":"a1"})" << true << "g7" << "g7" << "a1";
+        QTest::newRow("name carried") << R"({"gr_id":"g7","gr_name":"七组","apply_id":"a1"})" << true << "g7"
+                                      << "七组" << "a1";
+        QTest::newRow("no group") << R"({"apply_id":"a1"})" << true << "-" << "-" << "a1";
+        QTest::newRow("group of another type") << R"({"gr_id":7,"apply_id":"a1"})" << true << "-" << "-" << "a1";
+        QTest::newRow("array") << R"(["g7","a1"])" << true << "-" << "-" << "-";
+        QTest::newRow("no JSON") << "{gr_id" << false << "-" << "-" << "-";
+    }
+    void helpRequestPayloadFillsWhatItCarries()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, read);
+        QFETCH(QString, group);
+        QFETCH(QString, name);
+        QFETCH(QString, apply);
+        QString outGroup = QStringLiteral("-"), outName = QStringLiteral("-"), outApply = QStringLiteral("-");
+        QCOMPARE(m_panel->GetGroupInfoByJsParam(json.toStdString(), outGroup, outName, outApply), read);
+        QCOMPARE(outGroup, group);
+        QCOMPARE(outName, name);
+        QCOMPARE(outApply, apply);
+    }
+
     void joinDataGoesToTheLibrary()
     {
         m_panel->OnGetGroupMeetingInfo(QStringLiteral(R"({"gr_id":"g1","global_discuss_id":"gd-g1","room_name":"一组"})"));
@@ -553,6 +585,31 @@ private slots:
         QCOMPARE(argsOf("CZelSignalHelper::SetMemerGroupStatus"),
                  (QList<QVariantList>{{"g1", "u3", "Abc", 0}, {"g1", "u6", "Zed", 0}}));
         QVERIFY(!dlg->isVisible());
+    }
+
+    // The place the user scrolled to stays when the list is filled again at
+    // its next opening.
+    void assignListKeepsItsScrollAcrossOpenings()
+    {
+        AssignMyWidget list;
+        list.resize(136, 223);
+        list.show();
+        QVector<DiscussionGroupMemberInfo> members;
+        for (int i = 0; i < 20; ++i)
+            members.push_back({QStringLiteral("u%1").arg(i), QStringLiteral("成员%1").arg(i), 0});
+        list.UpdateDefaultGroupPerson(members);
+        list.grab();
+        QWheelEvent wheel(QPointF(50, 50), QPointF(list.mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, -240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&list, &wheel);
+        const int offset = list.scrollOffset();
+        QVERIFY(offset > 0);
+        list.hide();
+        list.UpdateDefaultGroupPerson(members);
+        list.show();
+        QCOMPARE(list.scrollOffset(), offset);
+        list.grab();
+        QCOMPARE(list.paintedRows().front().qstrName, QStringLiteral("成员%1").arg(offset / 32));
     }
 
     // A new member list under a standing search shows the new rows that match.

@@ -3,16 +3,21 @@
 // user switched off stays off, the media room is entered on the cloud of
 // the meeting's number, and the devices really in use are told at the join
 // when they changed since the last meeting, and a meeting locked before the
-// join shows its lock at once.
+// join shows its lock at once. The creator hosting the meeting sets its
+// minutes; the number joined goes into the local history (also after a share
+// code); a share's computer sound is not carried into the next meeting.
 #include "RoomFixture.h"
 
 #include "CGlobal.h"
+#include "Common/RtcHelper.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "ZelMeetingMsg.h"
+
+#include <QSignalSpy>
 
 using namespace ControllerTest;
 
@@ -127,6 +132,98 @@ private slots:
         QTRY_COMPARE(toastCount(QStringLiteral("正在使用内置扬声器作为扬声器")), 1);
         ZelSim::setDevices(0, {{"内置麦克风", "1"}});
         ZelSim::setDevices(1, {{"内置扬声器", "1"}});
+    }
+
+    // The creator hosting the meeting takes its minutes as the meeting was
+    // set up; anybody else leaves the minutes alone.
+    void creatorHostingSetsTheMinutes_data()
+    {
+        QTest::addColumn<bool>("host");
+        QTest::addColumn<bool>("minutes");
+        QTest::addColumn<QString>("call");   // "" none
+        QTest::newRow("host, minutes on") << true << true << "CZelSignalHelper::OpenMeetingMinutes";
+        QTest::newRow("host, minutes off") << true << false << "CZelSignalHelper::CloseMeetingMinutes";
+        QTest::newRow("attendee") << false << true << "";
+    }
+    void creatorHostingSetsTheMinutes()
+    {
+        QFETCH(bool, host);
+        QFETCH(bool, minutes);
+        QFETCH(QString, call);
+        RoomTest::Join how = host ? RoomTest::Join::asHost() : RoomTest::Join();
+        how.clearJournal = false;
+        how.before = [minutes] {
+            CGlobal::Instance().SetCurrentEnableMeetingMinutes(minutes);
+            return true;
+        };
+        QVERIFY(m_room.join(how));
+        for (const char* name : {"CZelSignalHelper::OpenMeetingMinutes", "CZelSignalHelper::CloseMeetingMinutes"})
+            QCOMPARE(ZelSim::callCount(QLatin1String(name)), call == QLatin1String(name) ? 1 : 0);
+        if (!call.isEmpty())
+            QCOMPARE(ZelSim::meetingSettings().minutes, minutes);
+    }
+
+    // The number joined heads the local history of joined meetings, also
+    // when a share code led into the meeting; the join page lists it.
+    void joinedNumberGoesIntoTheHistory_data()
+    {
+        QTest::addColumn<bool>("byShareCode");
+        QTest::newRow("by number") << false;
+        QTest::newRow("by share code") << true;
+    }
+    void joinedNumberGoesIntoTheHistory()
+    {
+        QFETCH(bool, byShareCode);
+        const QString number = byShareCode ? QStringLiteral("300000001") : QStringLiteral("100000001");
+        QuickRoomInit quick;
+        freshState("demo", true);
+        QSignalSpy added(&QGlobalData::Instance(), &QGlobalDataSignals::sigAddMeetingIdToHistory);
+        if (byShareCode) {
+            controller()->SetJoinByShareCode(QStringLiteral("SC1234"), false);
+            QVERIFY(controller()->MyJoinByShareCode());
+        } else {
+            QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), number, false, false, nullptr), 0);
+        }
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(room());
+        QTRY_COMPARE(added.count(), 1);
+        QCOMPARE(added.at(0).at(0).toString(), number);
+        const QVariantList record{number, QStringLiteral("90001")};
+        int recorded = 0;
+        for (const ZelSim::Call& c : ZelSim::calls(QStringLiteral("DataManager::InsertMeetingHistoryRecord")))
+            recorded += c.args == record;
+        QVERIFY2(recorded >= 1, qPrintable(QString::number(recorded)));
+        const std::vector<std::string> history = DataManager::GetInstance()->GetHistroyList();
+        QVERIFY(!history.empty());
+        QCOMPARE(QString::fromStdString(history.front()), number);
+    }
+
+    // The library posts 2211 after a join by number: the controller records
+    // the number the user asked for.
+    void libraryAsksToRecordTheJoin()
+    {
+        MsgIds ids;
+        QVERIFY(joinWeekly({}));
+        QVERIFY(ids.ids.contains(WM_MEETING_HISTORY_RECORD1));
+        QVERIFY(ids.ids.indexOf(WM_MEETING_HISTORY_RECORD1) > ids.ids.indexOf(WM_JOINED_MEETING));
+        QVERIFY(ZelSim::callCount(QStringLiteral("DataManager::InsertMeetingHistoryRecord")) >= 2);
+    }
+
+    // The computer's sound a share of the last meeting carried is not
+    // carried on: the join sets the share's sound as the settings hold it,
+    // off until the user turns it on again.
+    void shareSoundOfTheLastMeetingIsNotCarriedOn()
+    {
+        RoomTest::Join how;
+        how.clearJournal = false;
+        how.before = [] {
+            CGlobal::Instance().m_bEnableShareAudio = true;
+            RtcHelper::instance()->EnableShareAudio(true);
+            return true;
+        };
+        QVERIFY(m_room.join(how));
+        QCOMPARE(CGlobal::Instance().m_bEnableShareAudio, false);
+        QCOMPARE(lastArgs(QStringLiteral("CZelRTCHelper::EnableShareAudio")), QVariantList{false});
     }
 
     void lockedMeetingShowsItsLock_data()

@@ -1,6 +1,9 @@
 // The frameless room: resizing from an edge, dragging by the title area,
 // restoring a maximised room by dragging it, the drop-down menu closing on
-// outside clicks. The cursor comes from a seam: offscreen has no pointer.
+// outside clicks, the popped-out attendee list keeping its search, a click
+// closing the attendee frame's pop-up. The cursor comes from a seam:
+// offscreen has no pointer.
+#include "AttendeeListProbe.h"
 #include "RoomFixture.h"
 
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
@@ -176,6 +179,48 @@ private slots:
         QVERIFY(panel->isVisible());
     }
 
+    // Popped out, the attendee list keeps the search typed into it: the
+    // pop-out itself filters the list again, before any refresh comes.
+    void poppedOutListKeepsTheSearch()
+    {
+        QVERIFY(m_room.join());
+        MeetingRoomDialog* r = m_room.room();
+        r->show();
+        AttendeeMyWidget* list = AttendeeListProbe::openRoomList(r);
+        QVERIFY(list);
+        QTRY_VERIFY(AttendeeListProbe::rowOf(list, "u10009"));
+        TestSupport::typeText(r->form()->searchLineEdit, QStringLiteral("李四"));
+        QTRY_VERIFY(!AttendeeListProbe::rowOf(list, "u10009"));
+        QVERIFY(AttendeeListProbe::rowOf(list, "u20001"));
+
+        m_ptCursor = QPoint(700, 120);
+        QTest::mouseClick(r->form()->pushButtonDrop, Qt::LeftButton);
+        QTRY_VERIFY(r->sideMenu()->isVisible());
+        QSignalSpy searches(&QGlobalData::Instance(), &QGlobalDataSignals::sigSearchAttendeeListByText);
+        QTest::mouseClick(r->sideMenuPopupButton(), Qt::LeftButton);
+        QVERIFY(r->form()->WidgetAttendeeAndChat->isWindow());
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(searches.first().first().toString(), QStringLiteral("李四"));
+        QTRY_VERIFY(AttendeeListProbe::rowOf(list, "u20001"));
+        QVERIFY(!AttendeeListProbe::rowOf(list, "u10009"));
+    }
+
+    // A click in the room closes the pop-up of the attendee panel's frame.
+    void clickInTheRoomClosesTheAttendeePopup()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        r->show();
+        openAttendeePanel(r);
+        ResizeableWindowWidget* frame = r->form()->widgetAttendee;
+        frame->showPopup();
+        QVERIFY(frame->framePopup()->isVisibleTo(frame));
+        const QPoint pt = r->mapToGlobal(QPoint(r->width() / 3, r->height() / 2));
+        send(r, QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton);
+        send(r, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!frame->framePopup()->isVisibleTo(frame));
+    }
+
     void clickInTheVideoAreaTogglesTheToolbar()
     {
         MeetingRoomDialog* r = joinRoom();
@@ -271,5 +316,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstMeetingRoomFrameless)
+ZEL_PROGRAM_TEST_MAIN(TstMeetingRoomFrameless)
 #include "tst_meetingroomframeless.moc"

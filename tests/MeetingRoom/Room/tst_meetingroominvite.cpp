@@ -264,7 +264,8 @@ private slots:
         const QString name(10000, QChar(0x738B));
         emitChat(&SDKSignal::sigZelChatInViteJoinRep, invite(name, QStringLiteral("o-3")));
         QVERIFY(tileOf("unjoined_o-3"));
-        QCOMPARE(tileOf("unjoined_o-3")->GetNickName(), name);
+        // Cut to the longest name the service allows: 255 bytes, 85 of these characters.
+        QCOMPARE(tileOf("unjoined_o-3")->GetNickName(), name.left(85));
     }
 
     void noPlaceholderOutsideChatMeetings()

@@ -645,7 +645,8 @@ private slots:
         QTest::newRow("phone microphone") << 0 << "iPhone 麦克风" << "ip-1" << "";
         QTest::newRow("phone speaker") << 1 << "iPhone 扬声器" << "ip-2" << "检测到iPhone 扬声器接入，是否切换扬声器?";
         QTest::newRow("unnamed") << 0 << "" << "" << "";
-        QTest::newRow("markup") << 0 << "<b>坏</b>" << "mk-1" << "&lt;b&gt;坏&lt;/b&gt;";
+        // The box shows its texts as plain text: the name as written.
+        QTest::newRow("markup") << 0 << "<b>坏</b>" << "mk-1" << "检测到<b>坏</b>接入，是否切换麦克风?";
     }
     void pluggedDeviceIsOffered()
     {

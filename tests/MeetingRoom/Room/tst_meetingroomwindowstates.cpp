@@ -1,14 +1,22 @@
 // The room's window states: maximised by its own flag, full screen with the
 // floating toolbar and back to the normal geometry, the Esc key, the
-// full-screen button and the widening for a docked side panel.
+// full-screen button and the widening for a docked side panel; the small
+// picture-in-picture window while the room is minimised; full screen over
+// the panel of a desktop's window manager.
 #include "RoomFixture.h"
 
+#include "Component/WidgetMacTitle.h"
 #include "MeetingRoom/Video/AttendeeVideoLayout.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Shell/WidgetFullScreenButton.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "HubFont.h"
+#include "WindowManagerDisplay.h"
+
+#include <QScreen>
+#include <QWindow>
 
 #include <QSignalSpy>
 
@@ -66,6 +74,26 @@ void checkCaption(WidgetFullScreenButton* button, const QString& text)
     QVERIFY2(light > 40, qPrintable(QStringLiteral("%1 light pixels").arg(light)));
 }
 
+// The screen's pixels over the panel's band are the room's own there: the
+// room lies above the panel.
+bool panelShowsTheRoom(QWidget* room, QScreen* screen, const QRect& panel)
+{
+    const QImage shown = screen->grabWindow(0, panel.x(), panel.y(), panel.width(), panel.height()).toImage();
+    const QPoint inRoom = room->mapFromGlobal(panel.topLeft());
+    const QImage own = room->grab(QRect(inRoom, panel.size())).toImage().scaled(shown.size());
+    if (shown.isNull() || own.isNull() || shown.size() != own.size())
+        return false;
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor a(shown.pixel(x, y));
+            const QColor b(own.pixel(x, y));
+            differing += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 24;
+        }
+    // Anti-aliased edges may differ by a few pixels, a panel by whole rows.
+    return differing * 50 < shown.width() * shown.height();
+}
+
 } // namespace
 
 class TstMeetingRoomWindowStates : public QObject {
@@ -79,6 +107,15 @@ class TstMeetingRoomWindowStates : public QObject {
         RoomTest::Join how;
         how.settledOnly().clearJournal = false;
         return m_room.join(how) ? m_room.room() : nullptr;
+    }
+    // A fresh join whose room is done opening.
+    static MeetingRoomDialog* joinReadyRoom()
+    {
+        freshState("demo", true);
+        if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr) != 0
+            || !waitForRoomReady())
+            return nullptr;
+        return room();
     }
 
 private slots:
@@ -167,10 +204,7 @@ private slots:
     void leavingReturnsWhereTheUserPutTheRoom()
     {
         QFETCH(bool, fullScreen);
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(waitForRoomReady());
-        MeetingRoomDialog* r = room();
+        MeetingRoomDialog* r = joinReadyRoom();
         QVERIFY(r);
         WindowTitleWidget* title = r->GetMeetingRoomTitlePtr();
         WidgetFullScreenButton* button = r->GetFullScreenButtonPtr();
@@ -197,10 +231,7 @@ private slots:
     // docked toolbar never covers a tile.
     void fullScreenButtonTogglesFullScreen()
     {
-        freshState("demo", true);
-        QCOMPARE(controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("100000001"), true, true, nullptr), 0);
-        QVERIFY(waitForRoomReady());
-        MeetingRoomDialog* r = room();
+        MeetingRoomDialog* r = joinReadyRoom();
         QVERIFY(r);
         const QRect normal = r->geometry();
         WidgetFullScreenButton* button = r->GetFullScreenButtonPtr();
@@ -309,6 +340,85 @@ private slots:
         QVERIFY(!r->isExtendedForSidePanel());
         QVERIFY(!r->form()->toolbarWidget->isAttendChecked());
         r->GetMeetingRoomTitlePtr()->m_bMaximized = false;
+    }
+
+    // Picture in picture is on from the join; its small window shows only
+    // while the room is minimised, at the lower right of the work area.
+    void picInPicWindowOnlyWhileTheRoomIsMinimised()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        QVERIFY(waitForRoomReady());
+        QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr();
+        QVERIFY(pip);
+        QCOMPARE(lastArgs(QStringLiteral("ZELScreen_ShowPicInPic")).value(1).toBool(), true);
+        QVERIFY(!pip->isVisible());
+
+        QTest::mouseClick(r->GetMeetingRoomTitlePtr()->macTitle()->minButton(), Qt::LeftButton);
+        QTRY_VERIFY(r->isMinimized());
+        QTRY_VERIFY(pip->isVisible());
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(pip->frameGeometry().bottomRight(), avail.bottomRight() - QPoint(20, 20));
+
+        r->showNormal();
+        QTRY_VERIFY(!pip->isVisible());
+    }
+
+    // On a desktop whose window manager keeps a panel at the bottom of the
+    // screen, full screen covers the whole screen, panel included, and
+    // ending it gives back the room where the user had it. The test starts
+    // that desktop on a display of its own and runs itself there once more,
+    // in a child under the xcb platform, where the checks run.
+    void fullScreenCoversTheDesktopsPanel()
+    {
+        if (WindowManagerDisplay::isChild()) {
+            fullScreenOverTheWindowManagersPanel();
+            return;
+        }
+        WindowManagerDisplay::Session desktop;
+        if (!desktop.startServer())
+            QSKIP(qPrintable(QStringLiteral("no X server for the window manager: ") + desktop.why()));
+        QVERIFY2(desktop.startWindowManager(), qPrintable(desktop.why()));
+        QString output;
+        const int code = desktop.runChild(QStringLiteral("fullScreenCoversTheDesktopsPanel"), &output);
+        QVERIFY2(code == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TstMeetingRoomWindowStates::fullScreenCoversTheDesktopsPanel")),
+                 qPrintable(output));
+    }
+
+private:
+    // The checks, in the child on the window manager's display.
+    void fullScreenOverTheWindowManagersPanel()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        // The panel takes its band of the screen.
+        QTRY_VERIFY(screen->availableGeometry().height() < screen->geometry().height());
+        const QRect panel(0, screen->availableGeometry().bottom() + 1, screen->geometry().width(),
+                          screen->geometry().bottom() - screen->availableGeometry().bottom());
+
+        MeetingRoomDialog* r = joinReadyRoom();
+        QVERIFY(r);
+        QVERIFY(QTest::qWaitForWindowExposed(r));
+        // Where the user puts the room.
+        const QRect normal(40, 30, r->width(), r->height());
+        r->setGeometry(normal);
+        QTRY_COMPARE(r->geometry(), normal);
+        WidgetFullScreenButton* button = r->GetFullScreenButtonPtr();
+        QTRY_VERIFY(button->isVisible());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(r->isFullScreenOn());
+        QTRY_VERIFY(r->windowHandle()->windowStates() & Qt::WindowFullScreen);
+        QTRY_COMPARE(r->geometry(), screen->geometry());
+        // What the screen shows where the panel is: the room, not the panel.
+        QTRY_VERIFY2(panelShowsTheRoom(r, screen, panel), "the panel stays over the full-screen room");
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!r->isFullScreenOn());
+        QTRY_VERIFY(!(r->windowHandle()->windowStates() & Qt::WindowFullScreen));
+        QTRY_COMPARE(r->geometry(), normal);
     }
 };
 

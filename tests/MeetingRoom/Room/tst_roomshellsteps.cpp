@@ -6,7 +6,8 @@
 // ends the toolbar's no-device picture, the invitation tip follows its
 // button out of full screen, and another attendee's shared content is laid
 // out anew under its annotation after a screen change, and a share that
-// broke off in the media library ends; the delayed attendee refresh counts
+// broke off in the media library ends, as does the share of a window that
+// was closed; the delayed attendee refresh counts
 // the open microphones again, and a resized room places the bar naming
 // another attendee's share anew.
 #include "RoomFixture.h"
@@ -21,6 +22,7 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
+#include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "QGlobalDataSignals.h"
@@ -111,14 +113,32 @@ private slots:
                  qPrintable(QStringLiteral("%1 outside %2..%3").arg(lineCentre).arg(apply.left()).arg(apply.right())));
     }
 
+    // The chat opened from the toolbar pops out into a window of its own
+    // from the side panel's menu, and the menu's close hides it again.
     void chatPanelPopsOutAndHides()
     {
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
-        r->floatChat();
-        QCOMPARE(r->m_iChatWidgetStyle, int(ResizeableWindowStyle_Float));
-        r->hideChat();
-        QCOMPARE(r->m_iChatWidgetStyle, int(ResizeableWindowStyle_Hide));
+        ToolbarButton* chatButton = r->form()->toolbarWidget->button(QStringLiteral("toolButtonChat"));
+        QTest::mouseClick(chatButton, Qt::LeftButton);
+        QWidget* panel = r->form()->WidgetAttendeeAndChat;
+        QTRY_VERIFY(r->form()->chatWidget->isVisible());
+        QVERIFY(!panel->isWindow());
+
+        QTest::mouseClick(r->form()->pushButtonDrop, Qt::LeftButton);
+        QTRY_VERIFY(r->sideMenu()->isVisible());
+        QTest::mouseClick(r->sideMenuPopupButton(), Qt::LeftButton);
+        QVERIFY(!r->sideMenu()->isVisible());
+        QVERIFY(panel->isWindow());
+        QVERIFY(panel->isVisible());
+        QVERIFY(r->form()->chatWidget->isVisible());
+
+        QTest::mouseClick(r->form()->pushButtonDrop, Qt::LeftButton);
+        QTRY_VERIFY(r->sideMenu()->isVisible());
+        QTest::mouseClick(r->sideMenuCloseButton(), Qt::LeftButton);
+        QTRY_VERIFY(!panel->isVisible());
+        QVERIFY(!r->form()->chatWidget->isVisible());
+        QVERIFY(!chatButton->isChecked());
     }
 
     void cameraWithoutItsDeviceShowsClosed()
@@ -218,19 +238,46 @@ private slots:
         QVERIFY(!r->form()->toolbarWidget->isShareOn());
     }
 
+    // The shared window was closed: the share ends as the user would end it
+    // and the room comes back.
+    void closedSharedWindowEndsTheShare()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
+        QVERIFY(SharePickerDriver::choose(picker, SharePickerDriver::Kind::Window));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(QGlobalData::Instance().IsSelfShare());
+        QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 2);
+        ZelSim::clearJournal();
+        clearToasts();
+        ZelSim::postMediaError(3016, std::nullopt);
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::StopWindowShare")), 1);
+        ZEL_COMPARE_CALLS("CZelSignalHelper::CloseShareWindow", 1);
+        QVERIFY(!QGlobalData::Instance().IsSelfShare());
+        QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 0);
+        QVERIFY(!r->form()->toolbarWidget->isShareOn());
+        QTRY_COMPARE(toastCount(QStringLiteral("由于共享的窗口被关闭，屏幕共享已结束")), 1);
+        QTRY_VERIFY(!r->isMinimized());
+        QVERIFY(r->isVisible());
+    }
+
+    // An attendee who joins with the microphone open: only the delayed
+    // refresh after the join counts it on the page button.
     void attendeeRefreshCountsTheOpenMicrophones()
     {
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         QGlobalData& hub = QGlobalData::Instance();
-        CVideoCtrl* tile = hub.GetVideoCtrPtrByUserID("u20001");
-        QVERIFY(tile);
-        tile->SetOpenMic(!tile->IsOpenMic());
-        const QString expected = QStringLiteral("未静音(%1人)").arg(hub.GetUserNotMuteCount());
-        QVERIFY(r->form()->pushButtonNotMute->text() != expected);
-        // A change of the attendee's title asks for the delayed refresh.
-        r->UpdateUIPart(UIPart_AttendeeTitle, tile);
-        QTRY_COMPARE(r->form()->pushButtonNotMute->text(), expected);
+        QTRY_COMPARE(r->form()->pushButtonNotMute->text(),
+                     QStringLiteral("未静音(%1人)").arg(hub.GetUserNotMuteCount()));
+        const int before = hub.GetUserNotMuteCount();
+        ZelSim::joinAttendee("u30077", "迟来者", 3, 1, true, false);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(hub.GetVideoCtrPtrByUserID("u30077"));
+        QCOMPARE(hub.GetUserNotMuteCount(), before + 1);
+        QTRY_COMPARE(r->form()->pushButtonNotMute->text(), QStringLiteral("未静音(%1人)").arg(before + 1));
     }
 
     void resizedRoomShowsTheBarOfAnotherShare()

@@ -267,6 +267,32 @@ private slots:
         QCOMPARE(requestsSent(), 1);
     }
 
+    // The meeting answers 0 for a request sent: only another answer is a
+    // failure the user hears of.
+    void selfUnmuteSwitchReadsTheMeetingsAnswer_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("sent") << 0 << false;
+        QTest::newRow("refused") << 30005 << true;
+    }
+    void selfUnmuteSwitchReadsTheMeetingsAnswer()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, failed);
+        QVERIFY(join(true));
+        QVERIFY(openHostTab());
+        QVERIFY(ui().ckxAllowUnmute->isChecked());
+        ZelSim::setResult(QStringLiteral("CZelSignalHelper::CloseAudioMuteMeeting"), answer);
+        ShownToasts shown;
+        clickSwitch(ui().ckxAllowUnmute);
+        QVERIFY(ZelSim::settle());
+        ZelSim::setResult(QStringLiteral("CZelSignalHelper::CloseAudioMuteMeeting"), 0);
+        QCOMPARE(calls("CZelSignalHelper::CloseAudioMuteMeeting"), 1);
+        QCOMPARE(shown.count(QStringLiteral("关闭允许参会者自己解除静音失败")), failed ? 1 : 0);
+        QCOMPARE(ZelSim::meetingSettings().selfUnmute, failed);
+    }
+
     void refusedMuteModeShowsThePreviousMode()
     {
         QVERIFY(join(true));
@@ -491,6 +517,26 @@ private slots:
         QCOMPARE(CGlobalSubtitleData::iShowScreenType, 0);
     }
 
+    // The dialog's font sample wears the meeting's look: the subtitles'
+    // translucent box over the video, not the settings page's darker one.
+    void subtitleSampleWearsTheMeetingsLook()
+    {
+        QVERIFY(join(false));
+        QVERIFY(openSettings());
+        clickTab(ui().pushButtonV2Subtitle);
+        MainUiSubtitleFontExample* sample = ui().widgetFontExample;
+        QTRY_VERIFY(sample->isVisible());
+        // A point of the box away from the lines and its edge.
+        const QPoint inside(8, sample->height() - 8);
+        const QColor meeting = sample->grab().toImage().pixelColor(inside);
+        QCOMPARE(meeting.alpha(), 0xB3);
+        QCOMPARE(meeting.red(), 0);
+        MainUiSubtitleFontExample page;
+        page.resize(sample->size());
+        QCOMPARE(page.grab().toImage().pixelColor(inside).alpha(), 128);
+        dlg()->hide();
+    }
+
     void subtitleChoicesSavedOncePerOpening()
     {
         QVERIFY(join(false));
@@ -515,7 +561,8 @@ private slots:
         QCOMPARE(calls("CGlobalSubtitleData::SaveSubtitleConfig"), 1);
     }
 
-    // The subtitle dialog's switch reaches the worker's handlers, once.
+    // The subtitle dialog's switch reaches the worker's handlers, once, and
+    // switches the live subtitles on and off.
     void subtitleSwitchReachesTheWorker()
     {
         QVERIFY(join(false));
@@ -523,21 +570,34 @@ private slots:
         subtitles->show();   // the room shows it for a logged-in user
         QCheckBox* box = subtitles->form().ckxSwitcher;
         QVERIFY(!box->isChecked());
+        QVERIFY(!ZelSim::subtitlesOn());
         ZelSim::clearJournal();
-        clickSwitch(box);   // on: the languages go to the worker
+        ShownToasts shown;
+        clickSwitch(box);   // on: the languages go to the worker, the subtitles come on
         QTRY_COMPARE(calls("CZelSignalHelper::ClearCustomerMessageMap"), 1);
+        QTRY_VERIFY(ZelSim::subtitlesOn());
+        QVERIFY(CGlobalSubtitleData::bOpenV2Subtitle);
+        QVERIFY(CGlobal::Instance().m_bShowLiveSubtitle);
+        QTRY_VERIFY(shown.texts().contains(QStringLiteral("当前字幕仅自己可见")));
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("ZELScreen_OpenSubtitle")).args.value(1), QVariant(true));
         clickSwitch(box);   // off
-        QTRY_COMPARE(calls("ZELScreen_OpenSubtitle"), 1);
+        QTRY_VERIFY(!ZelSim::subtitlesOn());
+        QTRY_COMPARE(calls("ZELScreen_OpenSubtitle"), 2);
         QCOMPARE(ZelSim::lastCall(QStringLiteral("ZELScreen_OpenSubtitle")).args.value(1), QVariant(false));
         QVERIFY(!CGlobal::Instance().m_bShowLiveSubtitle);
+        QVERIFY(!CGlobalSubtitleData::bOpenV2Subtitle);
         QCOMPARE(calls("CZelSignalHelper::CloseLocalSubtitle"), 1);
         QCOMPARE(calls("CZelSignalHelper::ClearCustomerMessageMap"), 2);
         // Leaving the media room turns the switch off without a word to the worker.
         clickSwitch(box);
         QTRY_COMPARE(calls("CZelSignalHelper::ClearCustomerMessageMap"), 3);
+        QTRY_VERIFY(ZelSim::subtitlesOn());
         subtitles->CloseSubtileSwitch();
         QVERIFY(!box->isChecked());
         subtitles->hide();
+        // The next test starts with the subtitles off.
+        emit QGlobalDataSignals::Instance().sigSubtitleOpenSubtitle(false);
+        QTRY_VERIFY(!ZelSim::subtitlesOn());
     }
 
     // ---- bad input ----

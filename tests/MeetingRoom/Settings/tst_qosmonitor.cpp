@@ -1,7 +1,8 @@
 // The meeting quality monitor in a joined room: opened from the title bar's
 // network pop-up, its figures from the library's statistics, the automatic
 // choice of the loudest and the largest video, an attendee chosen in the
-// picker, and what the room's events change.
+// picker, and what the room's events change; a joined meeting reporting its
+// connection by itself.
 #include "RoomFixture.h"
 #include "WindowChecks.h"
 
@@ -12,7 +13,6 @@
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "ZelSim.h"
 
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,21 +53,6 @@ QStringList texts(std::initializer_list<QLabel*> labels)
 }
 
 const QStringList kFiveEmpty{"-", "-", "-", "-", "-"};
-
-// Typing as the user does: Latin keys one by one, other characters
-// committed by the input method.
-void typeText(QLineEdit* edit, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClicks(edit, QString(c));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QApplication::sendEvent(edit, &commit);
-        }
-    }
-}
 
 } // namespace
 
@@ -121,7 +106,7 @@ class TstQosMonitor : public QObject {
         QTest::keyClick(picker->searchEdit(), Qt::Key_Backspace);
         if (!QTest::qWaitFor([&] { return painted() != nullptr; }, 10000))
             return false;
-        typeText(picker->searchEdit(), search);
+        TestSupport::typeText(picker->searchEdit(), search);
         if (!painted())
             return false;
         QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, painted()->rcRow.center());
@@ -193,6 +178,31 @@ private slots:
         // The close button hides it.
         QTest::mouseClick(form().pushButtonClose, Qt::LeftButton);
         QVERIFY(!monitor()->isVisible());
+    }
+
+    // A working meeting reports its connection by itself: the pop-up and the
+    // monitor show it connected, the figures follow the reports.
+    void joinedMeetingReportsItsConnection()
+    {
+        RoomTest::Join how;
+        how.scenario = kQosScenario;
+        how.before = [] {
+            ZelSim::setNetworkReportInterval(100);
+            return true;
+        };
+        QVERIFY(m_room.join(how));
+        QTest::mouseClick(title()->signalButton(), Qt::LeftButton);
+        PopNetInfoDlg* pop = title()->netInfoDlg();
+        QTRY_VERIFY(pop->isVisible());
+        QTRY_COMPARE(pop->titleLabel()->text(), QStringLiteral("网络连接正常"));
+        QTRY_VERIFY(pop->delayLabel()->text().endsWith(QStringLiteral(" ms")));
+        QTest::mouseClick(pop->qosMonitorButton(), Qt::LeftButton);
+        QTRY_VERIFY(monitor()->isVisible());
+        QTRY_COMPARE(form().lbNetwork->text(), QStringLiteral("网络（有线）"));
+        const int reports = ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateAppNetStats"));
+        QTRY_VERIFY(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateAppNetStats")) > reports);
+        ZelSim::setNetworkReportInterval(0);
+        QTest::mouseClick(form().pushButtonClose, Qt::LeftButton);
     }
 
     // Every text of the monitor and the pop-up fits its label with usual figures.

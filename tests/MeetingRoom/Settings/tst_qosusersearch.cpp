@@ -9,28 +9,12 @@
 #include "QGlobalData.h"
 
 #include <QAction>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 
 namespace {
 
 QGlobalData& hub() { return QGlobalData::Instance(); }
-
-// Typing as the user does: Latin keys one by one, other characters
-// committed by the input method.
-void typeText(QLineEdit* edit, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClicks(edit, QString(c));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QApplication::sendEvent(edit, &commit);
-        }
-    }
-}
 
 CVideoCtrl* addTile(const std::string& id, const QString& name, bool mic, bool camera, bool hasMic = true)
 {
@@ -138,7 +122,7 @@ private slots:
         setOrder({anna, lisa, bob});
         m_picker->UpdateAttendeeList();
         m_picker->show();
-        typeText(m_picker->searchEdit(), QStringLiteral("a"));
+        TestSupport::typeText(m_picker->searchEdit(), QStringLiteral("a"));
         QVERIFY(m_picker->searchEdit()->actions().contains(m_picker->clearAction()));
         list()->grab();
         QCOMPARE(names(list()->paintedRows()), (QStringList{QStringLiteral("Anna"), QStringLiteral("lisa")}));
@@ -177,7 +161,7 @@ private slots:
                   addTile("u5", QStringLiteral("会议室终端"), true, true)});
         m_picker->UpdateAttendeeList();
         m_picker->show();
-        typeText(m_picker->searchEdit(), text);
+        TestSupport::typeText(m_picker->searchEdit(), text);
         list()->grab();
         QCOMPARE(names(list()->paintedRows()), found);
     }

@@ -221,6 +221,9 @@ private slots:
         QCOMPARE(manager()->GetOtherShareType(), 4);
         QVERIFY(ShareManager::GetInstance()->IsOtherShareBoard());
         QCOMPARE(ZelSim::lastCall(QStringLiteral("ZELScreen_ShareWhiteBoard")).args.value(2).toBool(), true);
+        // The tiles say a whiteboard is shared.
+        void* screen = CGlobal::Instance().m_hScreenModule;
+        QCOMPARE(ZelSim::screenShareNotice(screen), QStringLiteral("正在共享白板"));
         // No viewer tip bar over a whiteboard.
         QVERIFY(!viewerBar()->isVisible());
         QGlobalData::Instance().m_bClickAnnonate1 = true;
@@ -228,6 +231,8 @@ private slots:
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(!DlgWhiteBoard::GetWBInstPtr());
         QCOMPARE(manager()->GetOtherShareType(), 0);
+        // And no longer once it ended.
+        QCOMPARE(ZelSim::screenShareNotice(screen), QString());
         QVERIFY(!QGlobalData::Instance().m_bClickAnnonate1);
         // The kit's permit came back with the window.
         QTRY_COMPARE(DlgWhiteBoard::s_pSem->available(), 1);

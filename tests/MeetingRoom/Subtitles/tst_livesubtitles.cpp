@@ -1,7 +1,8 @@
 // Live subtitles in a joined room: turned on from the more menu as the user
 // does, the assistant's lines shown over the video (names and words as
-// text), their expiry, one receiver whatever boxes come and go, the floating
-// box's buttons, and the microphone's audio on its way to the assistant.
+// text) with the tiles still in sight under them, their expiry, one
+// receiver whatever boxes come and go, the floating box's buttons, and the
+// microphone's audio on its way to the assistant.
 #include "RoomFixture.h"
 
 #include "../../Manager/ManagerTestSupport.h"
@@ -13,8 +14,11 @@
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "MeetingRoom/Video/AttendeeVideoLayout.h"
+#include "ZELScreenMod2.h"
 
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QSignalSpy>
 
 using namespace ControllerTest;
@@ -86,6 +90,42 @@ ZelSim::SpeechLine line(const char* wordId, const char* userId, const char* name
     return l;
 }
 
+// Pixels that differ between two pictures of one size (all of them when
+// the sizes differ).
+int changedPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// The platform's picture of the widget's rectangle: what the screen shows
+// there, not a fresh render.
+QImage onScreen(const QWidget* w)
+{
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return w->window()->windowHandle()->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height())
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The same rectangle painted afresh by the widget's parent and all it holds.
+QImage paintedAfresh(const QWidget* w)
+{
+    return w->parentWidget()->grab(w->geometry()).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The screen shows of the widget's rectangle what the widgets there paint:
+// fewer than one pixel in a thousand differs.
+bool screenShowsWhatIsPainted(const QWidget* w)
+{
+    return changedPixels(onScreen(w), paintedAfresh(w)) * 1000 < w->width() * w->height();
+}
+
 } // namespace
 
 class TstLiveSubtitles : public QObject {
@@ -150,6 +190,27 @@ private slots:
         CGlobalSubtitleData::bOpenDulLanguage = true;
         const QString both = shown(box);
         QVERIFY2(both.contains(QLatin1String("hello")) && both.contains(QStringLiteral("大家好")), qPrintable(both));
+    }
+
+    // Subtitles on and a line spoken: what the screen shows of the video
+    // area is what its widgets paint, the module's tiles under the box
+    // included; no part of the area keeps an earlier picture or goes blank.
+    void subtitlesLeaveTheTilesInSight()
+    {
+        QVERIFY(joinWithSubtitles());
+        AttendeeVideoLayout* area = videoArea();
+        auto* tiles = area->findChild<QDlgMain*>();
+        QVERIFY(tiles);
+        QTRY_VERIFY(area->IsV2SubtitleVisible());
+        QTRY_COMPARE(shown(roomBox()), CGlobalSubtitleData::qstrOpenSubtitleTip);
+        QTRY_VERIFY(screenShowsWhatIsPainted(tiles));
+        const QImage tipOnScreen = onScreen(tiles);
+
+        ZelSim::speak(line("w1", "u20001", "李四", "大家好", "hello"));
+        QTRY_COMPARE(DlgV2Subtitle::shownLines().entries().size(), 1);
+        // The screen has taken the line once it differs from the tip's picture.
+        QTRY_VERIFY(changedPixels(onScreen(tiles), tipOnScreen) > 0);
+        QTRY_VERIFY(screenShowsWhatIsPainted(tiles));
     }
 
     void aLongNameIsCutInTheMiddle()

@@ -1,8 +1,10 @@
 // The room's side window, opened as the user opens it (the more menu's AI
 // summary, live subtitles shown in the side position): tabs, their menus and
 // what each item does, the room widened and narrowed for it, the subtitle
-// history it shows; the meeting-lock icons; and the caption list of the
-// local user's own sentences with what it hands to the screen module.
+// history it shows, the room's size rule keeping room for it; the
+// meeting-lock icons, also after the attendee count changed; and the caption
+// list of the local user's own sentences with what it hands to the screen
+// module.
 #include "RoomFixture.h"
 #include "SideWindowDriver.h"
 
@@ -307,6 +309,47 @@ private slots:
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(!buttonIcon->isVisibleTo(attendee));
         QVERIFY(!room()->meetingLockTitleIcon()->isVisibleTo(room()->form()->showTitlewidget));
+    }
+
+    // The attendee button's count grows a digit once the attendee list is
+    // refreshed: the lock icon moves to the end of the new text.
+    void lockIconFollowsTheCountOnTheButton()
+    {
+        QVERIFY(m_room.join());   // an ordinary attendee sees the count
+        QVERIFY(ZelSim::setMeetingLock(true));
+        QVERIFY(ZelSim::settle());
+        QPushButton* attendee = room()->form()->pushButtonAttendee;
+        QLabel* icon = room()->meetingLockButtonIcon();
+        const auto iconAtTheTextsEnd = [&] {
+            const QFontMetrics metrics(attendee->font());
+            return icon->isVisibleTo(attendee)
+                   && icon->x() == metrics.horizontalAdvance(attendee->text())
+                                       - metrics.horizontalAdvance(QStringLiteral("  ")) + 4;
+        };
+        QTRY_VERIFY(iconAtTheTextsEnd());
+        QGlobalData& hub = QGlobalData::Instance();
+        for (int i = 0; hub.GetAttendeeNum() < 10; ++i) {
+            const int before = hub.GetAttendeeNum();
+            ZelSim::joinAttendee("u5000" + std::to_string(i), "来宾" + std::to_string(i));
+            QVERIFY(ZelSim::settle());
+            QTRY_VERIFY(hub.GetAttendeeNum() > before);
+        }
+        QTRY_VERIFY(attendee->text().contains(QStringLiteral("(10人)")));
+        QTRY_VERIFY(iconAtTheTextsEnd());
+    }
+
+    // With the side window docked, the room's size rule for its screen (a
+    // change of the screen's scale runs it) keeps room for the window.
+    void sizeRuleKeepsRoomForTheSideWindow()
+    {
+        QVERIFY(joinWithSubtitles());
+        QVERIFY(askSummary());
+        MeetingRoomDialog* r = room();
+        QTRY_VERIFY(side()->isVisible());
+        QVERIFY(!r->form()->frameAttendeeAndChat->isVisible());
+        r->TestResizeMeetingRoom();
+        QCOMPARE(r->minimumWidth(), r->m_iMinWidth + 319);
+        QCOMPARE(r->width(), r->m_iMinWidth + 319);
     }
 
     // The local user's sentences: a report of a known number replaces its

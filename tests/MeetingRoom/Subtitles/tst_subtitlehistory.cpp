@@ -7,10 +7,11 @@
 #include "GlobalSubtitleData.h"
 #include "MeetingRoom/Subtitles/MeetingRoomSideWndSubtitle.h"
 #include "MeetingRoom/Subtitles/SubtitleHistoryPainter.h"
-#include "MeetingRoom/Subtitles/SubtitlePieceBuffers.h"
 #include "QGlobalData.h"
 
 #include <QDateTime>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocument>
 
@@ -125,34 +126,106 @@ private slots:
         QCOMPARE(piece.pixelColor(2, piece.height() - 30), QColor(QStringLiteral("#383C44")));
     }
 
-    // The pieces' memory comes back when their images go and serves the
-    // next rendering of the same width; another width starts afresh.
-    void pieceMemoryIsKeptForTheNextRendering()
+    // A new line is measured alone; a changed line and those after it again;
+    // another width everything.
+    void layoutMeasuresOnlyWhatChanged()
     {
         History h;
-        for (int i = 0; i < 150; ++i)
-            h.add(QStringLiteral("w%1").arg(i), QStringLiteral("第%1句，说得长一些").arg(i), QStringLiteral("Line %1").arg(i));
+        for (int i = 0; i < 100; ++i)
+            h.add(QStringLiteral("w%1").arg(i), QStringLiteral("第%1句").arg(i), QStringLiteral("Line %1").arg(i));
         SubtitleHistoryRequest request;
         request.iWidth = 300;
-        request.iHeight = 400;
         request.bOpenDulLanguage = true;
-        const std::shared_ptr<SubtitlePieceBuffers> buffers = SubtitlePieceBuffers::create();
-        SubtitleHistoryRendering first = SubtitleHistoryPainter(request, h.ids, h.items, buffers).render();
-        const int pieces = first.pieces.size();
-        QVERIFY(pieces >= 2);
-        const int total = first.iTotalHeight;
-        QCOMPARE(buffers->keptBuffers(), 0);
-        first = SubtitleHistoryRendering();
-        QCOMPARE(buffers->keptBuffers(), pieces);
-        const SubtitleHistoryRendering again = SubtitleHistoryPainter(request, h.ids, h.items, buffers).render();
-        QCOMPARE(buffers->keptBuffers(), 0);
-        QCOMPARE(again.iTotalHeight, total);
-        QCOMPARE(again.pieces.first().pixelColor(2, 2), QColor(QStringLiteral("#383C44")));
+        SubtitleHistoryLayout layout;
+        QCOMPARE(layout.update(request, h.ids, h.items), 100);
+        const int total = layout.totalHeight();
+        QCOMPARE(total, h.render(300, true).iTotalHeight);
+        h.add(QStringLiteral("w100"), QStringLiteral("新的一句"), QStringLiteral("A new line"));
+        QCOMPARE(layout.update(request, h.ids, h.items), 1);
+        QVERIFY(layout.totalHeight() > total);
+        QCOMPARE(layout.totalHeight(), h.render(300, true).iTotalHeight);
+        // A line still being said grows: it and the lines below move.
+        h.items[QStringLiteral("w90")].qstrMsgCh += QStringLiteral("，还有很多话要说，一直说到这一行放不下为止，还要继续");
+        QCOMPARE(layout.update(request, h.ids, h.items), 11);
+        QCOMPARE(layout.totalHeight(), h.render(300, true).iTotalHeight);
+        QCOMPARE(layout.update(request, h.ids, h.items), 0);
         request.iWidth = 280;
-        SubtitleHistoryRendering narrower = SubtitleHistoryPainter(request, h.ids, h.items, buffers).render();
-        QCOMPARE(buffers->keptBuffers(), 0);
-        narrower = SubtitleHistoryRendering();
-        QCOMPARE(buffers->keptBuffers(), pieces);   // the wider ones were let go
+        QCOMPARE(layout.update(request, h.ids, h.items), 101);
+    }
+
+    // The page keeps pixels only for the part of the history in view and a
+    // view's height around it, however long the meeting: scrolled, it is
+    // painted anew where the user looks.
+    void pageKeepsOnlyTheBandInView()
+    {
+        for (int i = 0; i < 400; ++i)
+            speak(QStringLiteral("w%1").arg(i), QStringLiteral("第%1句话，内容稍长一些以便换行显示在气泡里").arg(i));
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        auto* page = new MeetingRoomSideWndSubtitle;
+        area.setWidget(page);
+        area.resize(320, 200);
+        QSignalSpy heights(page, &MeetingRoomSideWndSubtitle::sigUpdateSubtitleHeight);
+        QObject::connect(page, &MeetingRoomSideWndSubtitle::sigUpdateSubtitleHeight, page,
+                         [page](int iH) { page->setMinimumHeight(iH); });
+        area.show();
+        QTRY_VERIFY(heights.count() >= 1);
+        const int total = heights.last().at(0).toInt();
+        QVERIFY2(total > 20000, qPrintable(QString::number(total)));
+        QScrollBar* bar = area.verticalScrollBar();
+        QTRY_COMPARE(bar->maximum(), total - area.viewport()->height());
+        const int view = area.viewport()->height();
+        auto covered = [page](int top, int bottom) {
+            const MeetingRoomSideWndSubtitle::Pieces pieces = page->pieces();
+            if (!pieces || pieces->size() != 1)
+                return false;
+            const QImage& band = pieces->first();
+            const int h = int(band.height() / band.devicePixelRatio());
+            return page->renderedTop() <= top && bottom <= page->renderedTop() + h;
+        };
+        // At the end: the last views of the history, no more.
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(covered(total - view, total));
+        QVERIFY(page->pieces()->first().height() <= 2 * view * page->pieces()->first().devicePixelRatio());
+        // At the top: the top is painted, the end let go.
+        bar->setValue(0);
+        QTRY_VERIFY(covered(0, view));
+        QVERIFY(!covered(total - view, total));
+        QVERIFY(page->pieces()->first().height() <= 2 * view * page->pieces()->first().devicePixelRatio());
+        QCOMPARE(page->pieces()->first().pixelColor(2, 2), QColor(QStringLiteral("#383C44")));
+    }
+
+    // A page without width has no picture to show, but its history's height
+    // is reported all the same.
+    void renderingWithoutPiecesReportsTheHeight()
+    {
+        speak(QStringLiteral("w1"), QStringLiteral("大家好"));
+        MeetingRoomSideWndSubtitle page;
+        page.resize(0, 200);
+        QSignalSpy heights(&page, &MeetingRoomSideWndSubtitle::sigUpdateSubtitleHeight);
+        page.show();
+        QTRY_COMPARE(heights.count(), 1);
+        QVERIFY(heights.last().at(0).toInt() > 16);
+        QVERIFY(!page.pieces());
+    }
+
+    // A request not started yet is replaced by a newer one: one rendering
+    // for them both, of the newest.
+    void waitingRequestIsReplacedByANewerOne()
+    {
+        SubtitleRequestSlot slot;
+        SubtitleHistoryRequest first;
+        first.iWidth = 100;
+        SubtitleHistoryRequest second;
+        second.iWidth = 200;
+        QVERIFY(slot.put(first));
+        QVERIFY(!slot.put(second));
+        const std::optional<SubtitleHistoryRequest> taken = slot.take();
+        QVERIFY(taken);
+        QCOMPARE(taken->iWidth, 200);
+        QVERIFY(!slot.take());
+        QVERIFY(slot.put(first));
     }
 
     void noWidthNoPieces() { QVERIFY(History().render(0).pieces.isEmpty()); }

@@ -284,7 +284,7 @@ private slots:
     {
         QTest::addColumn<QRect>("bar");
         QTest::addColumn<QPoint>("expected");
-        const QRect area(0, 0, 1000, 800);   // right 999, bottom 799
+        // The area: (0, 0, 1000, 800), right 999, bottom 799.
         QTest::newRow("inside") << QRect(100, 100, 168, 32) << QPoint(100, 100);
         QTest::newRow("far left") << QRect(-100, 100, 168, 32) << QPoint(-16, 100);
         QTest::newRow("exactly 16 left") << QRect(-16, 100, 168, 32) << QPoint(-16, 100);

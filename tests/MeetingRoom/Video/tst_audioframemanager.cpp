@@ -31,7 +31,7 @@ void feed(CAudioFrameManager& feedTo, const std::vector<uint8_t>& data)
     frame.length = uint32_t(data.size());
     frame.sampleRate = 16000;
     frame.channel = 1;
-    feedTo.OnCapturedAudioFrame(&frame);
+    feedTo.OnCapturedAudioFrame("", ZelCloudRTCVideoStreamTypeBig, &frame);
 }
 
 // One 40 ms chunk of two 640-byte frames peaking at peak.
@@ -156,16 +156,37 @@ private slots:
         QCOMPARE(sentChunks(), 1);
     }
 
+    // What is played back (mixed, or a remote user's) never reaches the
+    // assistant: only the local microphone does.
+    void playedBackAudioIsNotSent()
+    {
+        ZelSim::setAudioLink(true);
+        CAudioFrameManager manager;
+        const std::vector<uint8_t> loud = frameOf(640, 20000);
+        ZelCloudRTCAudioFrame frame;
+        frame.data = loud.data();
+        frame.length = uint32_t(loud.size());
+        frame.sampleRate = 16000;
+        frame.channel = 1;
+        for (int i = 0; i < 4; ++i) {
+            manager.OnPlaybackAudioFrame(&frame);
+            manager.OnRemoteUserAudioFrame("u20001", &frame);
+        }
+        QCOMPARE(manager.pendingBytes(), size_t(0));
+        QCOMPARE(sentChunks(), 0);
+        QCOMPARE(manager.smoothedLevel(), 0);
+    }
+
     void emptyAndOddFramesDoNoHarm()
     {
         ZelSim::setAudioLink(true);
         CAudioFrameManager manager;
-        manager.OnCapturedAudioFrame(nullptr);
+        manager.OnCapturedAudioFrame("", ZelCloudRTCVideoStreamTypeBig, nullptr);
         ZelCloudRTCAudioFrame empty;
-        manager.OnCapturedAudioFrame(&empty);
+        manager.OnCapturedAudioFrame("", ZelCloudRTCVideoStreamTypeBig, &empty);
         ZelCloudRTCAudioFrame noData;
         noData.length = 640;
-        manager.OnCapturedAudioFrame(&noData);
+        manager.OnCapturedAudioFrame("", ZelCloudRTCVideoStreamTypeBig, &noData);
         QCOMPARE(manager.pendingBytes(), size_t(0));
         // An odd frame costs one chunk; the next ones are whole again.
         feed(manager, frameOf(641, 20000));

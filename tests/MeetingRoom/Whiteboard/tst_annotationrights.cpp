@@ -12,6 +12,8 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardAnnotationAuth.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardAnnotationList.h"
+#include "MeetingRoom/Attendees/AttendeeWidget.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardMemberList.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "Component/WidgetMacTitle.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -483,6 +486,32 @@ private slots:
         QTRY_VERIFY(picker()->isVisible());
         QVERIFY(search->text().isEmpty());
         QTRY_COMPARE(rowNames(rows).size(), kOthers.size());
+    }
+
+    // The picker's search is its own: the room's attendee panel keeps all its
+    // rows while the user types there and after the picker closes.
+    void pickerSearchLeavesTheRoomsAttendeeListAlone()
+    {
+        QVERIFY(openRights());
+        MeetingRoomDialog* room = ControllerTest::room();
+        QVERIFY(room);
+        AttendeeMyWidget* roomRows = room->GetAttendeeWidgetPtr()->attendeeList();
+        // The worker orders the attendees a moment after they joined.
+        QTRY_COMPARE(int(QGlobalData::Instance().GetAttendeeSnapshot().vecAttendee.size()), kOthers.size() + 1);
+        QTRY_VERIFY(rowNames(roomRows).contains(QStringLiteral("王五")));
+        const QStringList all = rowNames(roomRows);
+        QVERIFY(openPicker());
+        QTest::keyClicks(picker()->searchEdit(), QStringLiteral("wang"));
+        QTRY_COMPARE(rowNames(picker()->attendeeList()), QStringList{"王五"});
+        QTest::mouseClick(picker()->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!picker()->isVisible());
+        // A later search of the worker's own as the barrier: any room-wide
+        // search sent before it has been done when it reports.
+        QSignalSpy updates(&QGlobalData::Instance(), &QGlobalDataSignals::sigUpdateAttendeeWidget);
+        emit QGlobalData::Instance().sigSearchAttendeeMicOnListByText(QString());
+        QTRY_VERIFY(updates.count() >= 1);
+        QVERIFY(!QGlobalData::Instance().IsSearchAttendeeList());
+        QCOMPARE(rowNames(roomRows), all);
     }
 
     // Ending the share releases the choice: the next board starts with nobody chosen.

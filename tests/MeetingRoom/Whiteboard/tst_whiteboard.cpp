@@ -14,6 +14,7 @@
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardHide.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardLoading.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "MeetingRoom/Whiteboard/LumoWBMacDelegate.h"
@@ -67,16 +68,12 @@ QStringList modelSetters()
     return out;
 }
 
-// The plain text a toast's label shows.
-QStringList shownToastTexts()
+// The plain text a toast's label shows for its text.
+QString shownText(const QString& text)
 {
-    QStringList out;
-    for (const QString& text : toastTexts()) {
-        QTextDocument doc;
-        doc.setHtml(text);
-        out << (Qt::mightBeRichText(text) ? doc.toPlainText() : text);
-    }
-    return out;
+    QTextDocument doc;
+    doc.setHtml(text);
+    return Qt::mightBeRichText(text) ? doc.toPlainText() : text;
 }
 
 } // namespace
@@ -262,6 +259,36 @@ private slots:
         QCOMPARE(wb->toolbar()->shownButtons().size(), 13);
     }
 
+    // The right the sharer gave before this board opened is applied as the
+    // board starts: the tools and drawing for a granted right, neither for none.
+    void viewerBoardTakesTheRightGivenBeforeItOpened_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<bool>("draws");
+        QTest::newRow("granted") << 1 << true;
+        QTest::newRow("withdrawn") << 0 << false;
+    }
+    void viewerBoardTakesTheRightGivenBeforeItOpened()
+    {
+        QFETCH(int, right);
+        QFETCH(bool, draws);
+        QVERIFY(joinRoom());
+        // The library holds the sharer's right for the local user already.
+        CZelSignalHelper::GetInstance()->m_iWBEditRight = right;
+        QVERIFY(ZelSim::startAttendeeShare(kSharer, 3));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY_WITH_TIMEOUT(running(board()) && ZelSim::callCount(QStringLiteral("LumoWB::setEditAbilityWithCan")) > 0,
+                                 10000);
+        DlgWhiteBoard* wb = board();
+        QTRY_COMPARE(wb->toolbar()->isVisible(), draws);
+        QCOMPARE(ZelSim::whiteboard().canEdit, draws);
+        QCOMPARE(wb->hideButton()->isVisible(), false);
+        if (draws)
+            pressToolbar(wb->toolbar(), DlgWhiteBoardToolbar::BtnPen);
+        drawLine(QPoint(100, 150), QPoint(300, 150));
+        QTRY_COMPARE(ZelSim::whiteboard().ownStrokes, draws ? 1 : 0);
+    }
+
     void twoDestroyReportsLeaveOnePermit()
     {
         QVERIFY(othersBoardRuns());
@@ -362,18 +389,23 @@ private slots:
         QVERIFY(othersBoardRuns());
         QTRY_COMPARE(board()->curPage(), 1);
         clearToasts();
+        ToastProbe::ShownToasts recorded;
         switch (what) {
         case 0: QVERIFY(ZelSim::whiteboardToast(text)); break;
         case 1: QVERIFY(ZelSim::whiteboardUploadResult(number)); break;
         default: QVERIFY(ZelSim::whiteboardPageReport(number, number)); break;
         }
         QVERIFY(ZelSim::settle());
-        if (shown.isEmpty()) {
-            QTest::qWait(0);
-            QVERIFY(toastTexts().isEmpty());
-        } else {
-            QTRY_VERIFY(shownToastTexts().contains(shown));
-        }
+        // A later toast of the kit's as the barrier: what the report above
+        // would show has been shown by the time it shows.
+        const QString barrier = QStringLiteral("白板之后的提示");
+        QVERIFY(ZelSim::whiteboardToast(barrier));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(recorded.count(barrier), 1);
+        QStringList seen;
+        for (const QString& t : recorded.texts())
+            seen << shownText(t);
+        QCOMPARE(seen, (shown.isEmpty() ? QStringList{barrier} : QStringList{shown, barrier}));
         QCOMPARE(board()->curPage(), 1);
         QCOMPARE(board()->totalPages(), 1);
     }

@@ -5,6 +5,7 @@
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardHide.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardLoading.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardPenSelect.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardShareTipBar.h"
@@ -12,8 +13,10 @@
 #include "QGlobalData.h"
 
 #include <QMouseEvent>
+#include <QtMath>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -48,6 +51,16 @@ QPushButton* buttonLabelled(QWidget* w, const QString& text)
         if (b->text() == text && b->isVisible())
             return b;
     return nullptr;
+}
+
+// Whether the spinner's picture is bright at the point 18 px from its
+// centre in that direction (degrees, clockwise from the right).
+bool spinnerBrightAt(const QImage& picture, double degrees)
+{
+    const double r = qDegreesToRadians(degrees);
+    const QPointF c(picture.width() / 2.0, picture.height() / 2.0);
+    const QPoint pt = (c + QPointF(18 * std::cos(r), 18 * std::sin(r))).toPoint();
+    return picture.pixelColor(pt).alpha() > 200 && picture.pixelColor(pt).blue() > 200;
 }
 
 } // namespace
@@ -182,6 +195,31 @@ private slots:
         QCOMPARE(choices.last().at(2).toInt(), 3);
     }
 
+    // The spinner is a picture turned in 15 degree steps: its bright arc
+    // sits where the angle puts it.
+    void spinnerTurnsItsPictureIn15DegreeSteps()
+    {
+        DlgWhiteBoardLoading spinner(m_owner);
+        spinner.show();
+        spinner.startRun();
+        QSet<int> seen;
+        while (seen.size() < 6) {
+            const int before = spinner.angle();
+            QTRY_VERIFY(spinner.angle() != before);
+            QCOMPARE(spinner.angle() % 15, 0);
+            QVERIFY(spinner.angle() >= 0 && spinner.angle() < 360);
+            seen.insert(spinner.angle());
+        }
+        spinner.stopRun();
+        const int angle = spinner.angle();
+        const QImage picture = spinner.grab().toImage();
+        QCOMPARE(picture.size(), QSize(48, 48));
+        // The arc's middle at 45 degrees above the right, turned by the angle;
+        // across from it only the faint ring.
+        QVERIFY(spinnerBrightAt(picture, -45 + angle));
+        QVERIFY(!spinnerBrightAt(picture, 135 + angle));
+    }
+
     void loadingOutOfRangeKeepsTheChoice_data()
     {
         QTest::addColumn<int>("colour");
@@ -250,7 +288,11 @@ private slots:
         QTRY_VERIFY((box = boxOver(menu)));
         QTest::mouseClick(box->okButton(), Qt::LeftButton);
         delete menu;   // within the 10 ms
-        QTest::qWait(50);
+        // A later timer as the barrier: the menu's answer, had it outlived
+        // the menu, would have gone before it fires.
+        bool bLater = false;
+        QTimer::singleShot(20, this, [&bLater] { bLater = true; });
+        QTRY_VERIFY(bLater);
         QCOMPARE(clears.count(), 0);
     }
 

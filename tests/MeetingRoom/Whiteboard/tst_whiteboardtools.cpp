@@ -25,6 +25,7 @@
 #include "ZelSimWhiteboard.h"
 #include "ZelSimWhiteboardTools.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
@@ -418,6 +419,59 @@ private slots:
         QCOMPARE(picture.size(), wb->size());
     }
 
+    // A failed capture under the name of an earlier good one (same page,
+    // same second) says it failed, and the earlier picture stays.
+    void failedSaveAfterAGoodOneInTheSameSecondSaysItFailed()
+    {
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        const QString folder = m_pictures.path() + QStringLiteral("/Pictures/wbcapture/");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        // The earlier pictures of this page for the seconds the save may fall in.
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList earlier;
+        for (int s = 0; s <= 3; ++s) {
+            earlier << folder + now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral("_page1.png");
+            QFile f(earlier.last());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier");
+        }
+        ZelSim::setResult(QStringLiteral("LumoWB::getScreenShotWithRealRect"), 5);
+        clearToasts();
+        pressToolbar(wb->toolbar(), Bar::BtnSave);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("当前页面保存失败，请重试")));
+        QVERIFY(!toastTexts().contains(QStringLiteral("当前页面内容已保存到图片文件夹中")));
+        QVERIFY(wb->lastSavedPage().isEmpty());
+        for (const QString& path : earlier) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("earlier"));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), earlier.size());
+    }
+
+    // The picture leaves out the board's own toolbar, tip bar and page panel:
+    // each is kept out of screen captures while the save runs.
+    void savedPageLeavesTheBoardsOwnWindowsOut()
+    {
+        QVERIFY(ownBoardRuns());
+        DlgWhiteBoard* wb = board();
+        const QList<QWidget*> own{wb->toolbar(), wb->shareTipBar(), wb->pagePanel()};
+        for (QWidget* w : own)
+            QTRY_VERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        ZelSim::clearJournal();
+        pressToolbar(wb->toolbar(), Bar::BtnSave);
+        QTRY_VERIFY(!wb->lastSavedPage().isEmpty());
+        const QList<QVariantList> calls = kitCalls(QStringLiteral("GetCGWndIDByQWidgetPtr"));
+        for (QWidget* w : own) {
+            const QVariantList out{w->objectName(), true, false};
+            const QVariantList in{w->objectName(), false, false};
+            QVERIFY2(calls.contains(out) && calls.contains(in), qPrintable(w->objectName()));
+            QVERIFY(!ZelSim::isExcludedFromCapture(w));
+        }
+    }
+
     // ---- drawing rights ----
 
     void drawingRightFollowsTheSharer_data()
@@ -566,8 +620,11 @@ private slots:
         const QRect shareBar = DlgShareToolBar::GetInstance()->GetGlobalRect();
         const QRect barInLayer(layer->mapFromGlobal(shareBar.topLeft()), shareBar.size());
         QVERIFY(!layer->mask().isEmpty());
-        if (!barInLayer.intersected(layer->rect()).isEmpty())
-            QVERIFY(!layer->mask().contains(barInLayer.intersected(layer->rect()).center()));
+        // The share toolbar lies over the shared screen, so over the layer.
+        const QRect barOverLayer = barInLayer.intersected(layer->rect());
+        QVERIFY(!barOverLayer.isEmpty());
+        QVERIFY(!layer->mask().contains(barOverLayer.center()));
+        QVERIFY(layer->mask().contains(layer->rect().center()));
     }
 
     // The share tip bar switches between its two looks and lends the room's toolbar.
@@ -580,16 +637,15 @@ private slots:
         QCOMPARE(tip->GetStatus(), 0);
         QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(20, 10));
         QCOMPARE(tip->GetStatus(), 1);
+        // The share manager lent the room's toolbar to the board.
         QWidget* roomBar = wb->GetRoomToolbarPtr();
-        if (roomBar) {
-            QTRY_VERIFY(roomBar->isVisible());
-            QCOMPARE(tip->y(), roomBar->y() - tip->height() - 1);
-        }
+        QVERIFY(roomBar);
+        QTRY_VERIFY(roomBar->isVisible());
+        QCOMPARE(tip->y(), roomBar->y() - tip->height() - 1);
         tip->grab();
         QTest::mouseClick(tip, Qt::LeftButton, {}, tip->collapseRect().center());
         QCOMPARE(tip->GetStatus(), 0);
-        if (roomBar)
-            QVERIFY(!roomBar->isVisible());
+        QVERIFY(!roomBar->isVisible());
     }
 };
 

@@ -199,6 +199,26 @@ private slots:
         QTRY_COMPARE(ZelSim::whiteboard().ownStrokes, draws ? 1 : 0);
     }
 
+    // A right given again while the tools are put away brings the tools
+    // back in place of the hide button: never both at once.
+    void rightGivenWhileCollapsedShowsTheToolsInsteadOfTheHideButton()
+    {
+        QVERIFY(othersBoardRuns());
+        DlgWhiteBoardV1* wb = board();
+        QVERIFY(ZelSim::sharerSetsDrawingRight(1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(wb->toolbar()->isVisible());
+        pressToolbar(wb->toolbar(), Bar::BtnHide);
+        QTRY_VERIFY(wb->hideButton()->isVisible());
+        QVERIFY(!wb->toolbar()->isVisible());
+        clearToasts();
+        QVERIFY(ZelSim::sharerSetsDrawingRight(1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("李四 开启白板批注权限")));
+        QVERIFY(wb->toolbar()->isVisible());
+        QVERIFY(!wb->hideButton()->isVisible());
+    }
+
     // The board's window is not named by the kit's delegate once it is gone.
     void endedShareLeavesTheDelegateWithoutAWindow()
     {

@@ -1,0 +1,45 @@
+#include "Common/OutsideText.h"
+
+#include "ZelMeetingTypes.h"
+
+#include <QDebug>
+
+namespace OutsideText {
+
+std::string cutUtf8(const std::string& utf8, size_t maxBytes)
+{
+    if (utf8.size() <= maxBytes)
+        return utf8;
+    size_t end = maxBytes;
+    // Back to the first byte of the character the cut falls into.
+    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+        --end;
+    return utf8.substr(0, end);
+}
+
+QString cutToUtf8Bytes(const QString& text, size_t maxBytes)
+{
+    // At most three bytes per UTF-16 unit: a short text needs no look.
+    if (size_t(text.size()) * 3 <= maxBytes)
+        return text;
+    const QByteArray utf8 = text.toUtf8();
+    if (size_t(utf8.size()) <= maxBytes)
+        return text;
+    return QString::fromStdString(cutUtf8(utf8.toStdString(), maxBytes));
+}
+
+bool capNames(FullCustomerInfo& info)
+{
+    const size_t nick = info.nick_name.size();
+    const size_t user = info.user_name.size();
+    if (nick <= kMaxNameBytes && user <= kMaxNameBytes)
+        return false;
+    info.nick_name = cutUtf8(info.nick_name, kMaxNameBytes);
+    info.user_name = cutUtf8(info.user_name, kMaxNameBytes);
+    qWarning().noquote() << "[APP]attendee names longer than the service allows cut to" << kMaxNameBytes
+                         << "bytes, customer:" << info.customer_id << ", nickname bytes:" << nick
+                         << ", user name bytes:" << user;
+    return true;
+}
+
+} // namespace OutsideText

@@ -1,0 +1,26 @@
+#pragma once
+// Names that come from outside (other attendees' nicknames and user names in
+// the meeting library's records) are held to what the service allows: a
+// longer one is bad input, cut, and said once in the log.
+
+#include <QString>
+
+#include <string>
+
+struct FullCustomerInfo;
+
+namespace OutsideText {
+
+// The longest name the service gives an attendee, in UTF-8 bytes.
+constexpr size_t kMaxNameBytes = 255;
+
+// The UTF-8 text cut to at most maxBytes, at the start of a character.
+std::string cutUtf8(const std::string& utf8, size_t maxBytes);
+// The text cut to at most maxBytes of UTF-8, at the start of a character.
+QString cutToUtf8Bytes(const QString& text, size_t maxBytes);
+
+// The attendee's nickname and user name cut to kMaxNameBytes; a cut is
+// logged once, with the attendee's customer id. True when something was cut.
+bool capNames(FullCustomerInfo& info);
+
+} // namespace OutsideText

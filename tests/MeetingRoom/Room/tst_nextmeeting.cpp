@@ -1,0 +1,196 @@
+// What one meeting leaves behind for the next: each row leaves a meeting
+// in some state, as the user leaves it (the leave button and its prompt),
+// joins another and looks at what that meeting shows or asks of the library.
+#include "RoomFixture.h"
+
+#include "CGlobal.h"
+#include "Component/MeetingRoomCombox.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsSubtitleSettingDlg.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
+#include "ShareManager.h"
+#include "ZelMeetingMsg.h"
+
+#include <QComboBox>
+
+using namespace ControllerTest;
+
+namespace {
+
+// The state the first meeting is left in.
+enum class Left {
+    AnotherAttendeesScreenShare,
+    AnotherAttendeesWhiteboard,
+    EverybodyJoinsMuted,
+    BreakoutDiscussionRunning,
+    AssistantConnected,
+    SubtitleLanguagesChosen,
+};
+
+constexpr char kFirst[] = "100000001";
+constexpr char kSecond[] = "400000001";
+constexpr char kSharer[] = "u20001";
+
+QByteArray translationGroups()
+{
+    return QByteArrayLiteral(R"({"business_tag":"bt","guid":"g-1","user_id":"u10001",)"
+                             R"("groups":{"zh":"zh-1","en":"en-1","summary":"sum-1"}})");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Left)
+
+class TstNextMeeting : public QObject {
+    Q_OBJECT
+    ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
+
+    // The leave button, then OK in its prompt; true once the room is gone.
+    static bool leaveAsTheUserDoes(MeetingRoomDialog* r)
+    {
+        QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonExitMeeting")), Qt::LeftButton);
+        if (!QTest::qWaitFor([] { return boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting); }, 10000))
+            return false;
+        QTest::mouseClick(QDlgMessageBox::s_pInst->okButton(), Qt::LeftButton);
+        return QTest::qWaitFor([] { return room() == nullptr; }, 60000) && ZelSim::settle();
+    }
+
+    // The first meeting, left in the state of the row.
+    bool leaveInState(Left state)
+    {
+        RoomTest::Join first;
+        first.number = kFirst;
+        if (!m_room.join(first))
+            return false;
+        MeetingRoomDialog* r = m_room.room();
+        switch (state) {
+        case Left::AnotherAttendeesScreenShare:
+            if (!ZelSim::startAttendeeShare(kSharer, 1) || !ZelSim::settle()
+                || !QTest::qWaitFor([] { return ShareManager::GetInstance()->IsOtherShare(); }, 10000))
+                return false;
+            break;
+        case Left::AnotherAttendeesWhiteboard:
+            if (!ZelSim::startAttendeeShare(kSharer, 3) || !ZelSim::settle()
+                || !QTest::qWaitFor([] { return ShareManager::GetInstance()->IsOtherShareBoard(); }, 10000))
+                return false;
+            break;
+        case Left::EverybodyJoinsMuted:
+            if (!ZelSim::changeSettingBy("", ZelSim::HostSetting::MuteMode, 1) || !ZelSim::settle()
+                || !QTest::qWaitFor([] { return CGlobal::Instance().m_iMeetingJoinMute == 1; }, 10000))
+                return false;
+            break;
+        case Left::BreakoutDiscussionRunning:
+            if (!ZelSim::postBreakout(WM_SET_CUSTOMER_GROUP_RIGHT, R"({"auth":"VIEWER","discuss_status":2,"max_grs":5})")
+                || !ZelSim::settle() || !QTest::qWaitFor([] { return !CGlobal::Instance().IsDiscussNotRunning(); }, 10000))
+                return false;
+            break;
+        case Left::AssistantConnected:
+            ZelSim::postText(WM_ASSIST_TRANSLATION_GROUP, translationGroups().toStdString());
+            if (!ZelSim::settle()
+                || !QTest::qWaitFor([] { return CZelAssistantHelper::GetInstance()->IsConnected(); }, 10000))
+                return false;
+            break;
+        case Left::SubtitleLanguagesChosen:
+            // English spoken and shown, as the subtitle choices of this meeting.
+            CGlobal::Instance().m_iSubtitleSpokenIndex = 2;
+            CGlobal::Instance().m_iSubtitleDisplayIndex = 2;
+            break;
+        }
+        return leaveAsTheUserDoes(r);
+    }
+
+private slots:
+    void initTestCase() { m_run.begin(); }
+    void cleanupTestCase() { m_run.end(); }
+    void cleanup()
+    {
+        hideBox();
+        if (DlgSelectShareSource* picker = room() ? room()->GetSelectShareSourcePtr() : nullptr)
+            picker->hide();
+        QVERIFY(m_room.close());
+    }
+
+    void nextMeetingStartsAfresh_data()
+    {
+        QTest::addColumn<Left>("state");
+        QTest::newRow("another attendee's screen share") << Left::AnotherAttendeesScreenShare;
+        QTest::newRow("another attendee's whiteboard") << Left::AnotherAttendeesWhiteboard;
+        QTest::newRow("everybody joins muted") << Left::EverybodyJoinsMuted;
+        QTest::newRow("a breakout discussion runs") << Left::BreakoutDiscussionRunning;
+        QTest::newRow("the assistant connected") << Left::AssistantConnected;
+        QTest::newRow("subtitle languages chosen") << Left::SubtitleLanguagesChosen;
+    }
+    void nextMeetingStartsAfresh()
+    {
+        QFETCH(Left, state);
+        QVERIFY(leaveInState(state));
+
+        RoomTest::Join second;
+        second.number = kSecond;
+        second.mic = true;
+        QVERIFY(m_room.join(second));
+        MeetingRoomDialog* r = m_room.room();
+        ToolBarWidget* toolbar = r->form()->toolbarWidget;
+        switch (state) {
+        case Left::AnotherAttendeesScreenShare:
+        case Left::AnotherAttendeesWhiteboard: {
+            QVERIFY(!ShareManager::GetInstance()->IsOtherShare());
+            QVERIFY(!ShareManager::GetInstance()->IsOtherShareBoard());
+            QVERIFY(!DlgShareTipBar::GetInstance(nullptr)->isVisible());
+            // The share button opens the picker; it ends no share.
+            clearToasts();
+            QTest::mouseClick(toolbar->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+            QTRY_VERIFY(r->GetSelectShareSourcePtr()->isVisible());
+            QVERIFY(toastTexts().isEmpty());
+            ZEL_COMPARE_CALLS("CZelSignalHelper::CloseCurrentRemoteShare", 0);
+            break;
+        }
+        case Left::EverybodyJoinsMuted:
+            QVERIFY(toolbar->GetMicStatus());
+            QVERIFY(m_room.local()->IsOpenMic());
+            QCOMPARE(toastCount(QStringLiteral("当前会议室已设置为加入后自动静音")), 0);
+            break;
+        case Left::BreakoutDiscussionRunning:
+            QVERIFY(CGlobal::Instance().IsDiscussNotRunning());
+            break;
+        case Left::AssistantConnected:
+            QVERIFY(!CZelAssistantHelper::GetInstance()->IsConnected());
+            ZelSim::postText(WM_ASSIST_TRANSLATION_GROUP, translationGroups().toStdString());
+            QVERIFY(ZelSim::settle());
+            QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelAssistantHelper::Connect")), 1);
+            break;
+        case Left::SubtitleLanguagesChosen: {
+            MeetingMoreSettingsSubtitleSettingDlg* dialog = r->GetSubtitleSettingDlgPtr();
+            QVERIFY(dialog);
+            for (QComboBox* box : {static_cast<QComboBox*>(dialog->form().cbxCurrentLanguage),
+                                   static_cast<QComboBox*>(dialog->form().cbxDisplayLanguage)})
+                QCOMPARE(box->currentText(), QStringLiteral("系统语言"));
+            break;
+        }
+        }
+    }
+
+    // The end of the meeting takes the assistant's link down and forgets
+    // the meeting's groups.
+    void leavingDisconnectsTheAssistant()
+    {
+        QVERIFY(m_room.join());
+        ZelSim::postText(WM_ASSIST_TRANSLATION_GROUP, translationGroups().toStdString());
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(CZelAssistantHelper::GetInstance()->IsConnected());
+        ZelSim::clearJournal();
+        QVERIFY(leaveAsTheUserDoes(m_room.room()));
+        ZEL_COMPARE_CALLS("CZelAssistantHelper::Disconnect", 1);
+        ZEL_COMPARE_CALLS("CZelAssistantHelper::ResetWhenExitMeeting", 1);
+        CZelAssistantHelper* assistant = CZelAssistantHelper::GetInstance();
+        QVERIFY(assistant->m_strZhGroupId.empty());
+        QVERIFY(assistant->m_strSummaryGroupId.empty());
+    }
+};
+
+ZEL_TEST_MAIN(TstNextMeeting)
+#include "tst_nextmeeting.moc"
