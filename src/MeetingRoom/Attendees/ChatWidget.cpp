@@ -102,7 +102,6 @@ void ChatWidget::setupForm()
 {
     resize(364, 515);
     setWindowTitle(QStringLiteral("Form"));
-    setStyleSheet(QStringLiteral("#ChatWidget{\n\tbackground-color: #00FFFFFF;\n}"));
     m_pFrameChat = new QFrame(this);
     m_pFrameChat->setObjectName(QStringLiteral("frameChat"));
     m_pFrameChat->setFrameShape(QFrame::NoFrame);

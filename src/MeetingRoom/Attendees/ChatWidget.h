@@ -63,6 +63,7 @@ public:
     QPushButton* sendButton() const { return m_pPushButtonSend; }
     QPushButton* saveButton() const { return m_pPushButtonSave; }
     QListWidget* messageList() const { return m_pWidgetMsgList; }
+    QLabel* sendToLabel() const { return m_pLabelSendTo; }
     Toast* saveToast() const;   // the save confirmation while it shows
 
 signals:

@@ -265,9 +265,8 @@ void ComboBoxForChatUserList::paintEvent(QPaintEvent*)
         painter.setBrush(QColor(QStringLiteral("#282F37")));
         painter.drawRoundedRect(QRectF(0, 0, w, h), kPickerRadius, kPickerRadius);
     }
-    QFont font(QStringLiteral("PingFangSC-Regular"));
-    font.setPointSize(14);
-    painter.setFont(font);
+    // The size of the label beside it, in pixels like every text of the panel.
+    painter.setFont(chatPickerFont(14));
     painter.setPen(QColor(GenerateResources::GetFontColorLight()));
     painter.drawText(QRect(kRowTextLeft, 0, w - 23, h), Qt::AlignLeft | Qt::AlignVCenter, currentText());
     if (!m_imgArrow.isNull())

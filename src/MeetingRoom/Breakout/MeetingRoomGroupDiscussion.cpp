@@ -96,8 +96,8 @@ void MeetingRoomGroupDiscussion::buildForm()
     m_pLblGroupsToast = formLabel(this, "lblGroupsToast", limitTip(5), QRect(20, 130, 361, 16));
     formLabel(this, "lblMemberGroup", tr("成员分组"), QRect(20, 177, 56, 20));
     m_pRadioAuto = formRadio(this, "radioAuto", tr("自动分组"), QRect(20, 213, 140, 20));
-    m_pRadioHandle = formRadio(this, "radioHandle", tr("手动分组"), QRect(20, 245, 80, 20));
-    m_pRadioFree = formRadio(this, "radioFree", tr("参会者自由选择"), QRect(20, 277, 120, 20));
+    m_pRadioHandle = formRadio(this, "radioHandle", tr("手动分组"), QRect(20, 245, 120, 20));
+    m_pRadioFree = formRadio(this, "radioFree", tr("参会者自由选择"), QRect(20, 277, 160, 20));
     m_pPbCancel = new QPushButton(tr("取消"), this);
     m_pPbCancel->setObjectName(QStringLiteral("pbCancel"));
     m_pPbCancel->setGeometry(174, 446, 80, 34);

@@ -34,6 +34,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -289,9 +290,13 @@ void MeetingRoomDialog::showAttendeeStyleDockRightFull(int)
         list->setResizeableWindowStyle(ResizeableWindowStyle_Full);
     m_pApplyListWidget->setResizeableWindowStyle(ResizeableWindowStyle_Full);
 
-    ui->searchLineEdit->setGeometry(11, 6, 262, 34);
-    ui->pushButtonCancelSearch->setGeometry(ui->searchLineEdit->x() + ui->searchLineEdit->width() + 1,
-                                            ui->searchLineEdit->y(), 40, 34);
+    // The row is as wide as the page's margins leave of the strip: "取消"
+    // ends inside it, 8 px from its edge.
+    const QMargins page = ui->page->layout() ? ui->page->layout()->contentsMargins() : QMargins();
+    const int rowWidth = strip->width() - page.left() - page.right();
+    const int cancelX = rowWidth - 8 - 40;
+    ui->searchLineEdit->setGeometry(11, 6, cancelX - 1 - 11, 34);
+    ui->pushButtonCancelSearch->setGeometry(cancelX, ui->searchLineEdit->y(), 40, 34);
     m_pAttendeeWidget->setAttendeeMyWidgetXPos(8);
     m_pMuteAttendeeWidget->setAttendeeMyWidgetXPos(8);
 
