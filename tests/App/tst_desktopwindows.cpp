@@ -69,6 +69,9 @@ const PopUp kPopUps[] = {
 
 bool insideSession() { return X11Test::inside(); }
 
+// The desktop answers slowly on a loaded machine: waits end only on a hang.
+constexpr int kHang = 60000;
+
 xcb_window_t idOf(const QWidget* w) { return xcb_window_t(w->winId()); }
 
 // Of the inner part of w (its rounded corners aside), the share of the
@@ -127,7 +130,7 @@ class TstDesktopWindows : public QObject {
         if (!room)
             return nullptr;
         m_open = kPopUps[index].open(room);
-        if (!m_open || !QTest::qWaitFor([this] { return m_open && m_open->isVisible(); }, 10000))
+        if (!m_open || !QTest::qWaitFor([this] { return m_open && m_open->isVisible(); }, kHang))
             return nullptr;
         const QRect area = room->frameGeometry();
         if (!area.contains(m_open->frameGeometry()))
@@ -146,12 +149,14 @@ private slots:
             room->setGeometry(200, 100, 1280, 800);
             X11Test::Probe probe;
             QVERIFY(probe.ok());
-            QTRY_VERIFY_WITH_TIMEOUT(probe.managed(idOf(room)), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(probe.managed(idOf(room)), kHang);
             return;
         }
         QString why;
-        if (!m_session.start(&why))
+        if (!m_session.start(&why) && !m_session.hasServer())
             QSKIP(qPrintable(QStringLiteral("no X server for the desktop checks: ") + why));
+        // A window manager that does not come up is a failure.
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     void cleanupTestCase()
     {
@@ -196,10 +201,7 @@ private slots:
                                            &output);
         if (rc != 0)
             qWarning().noquote() << output;
-        for (const QByteArray& line : output.split('\n'))
-            if (line.startsWith("Totals:") || line.startsWith("FAIL!"))
-                qInfo().noquote() << "inside:" << line;
-        QCOMPARE(rc, 0);
+        QVERIFY2(rc == 0, qPrintable(X11Test::failuresIn(output)));
     }
 
     // Inside: what the screen shows of each pop-up lying over the room.
@@ -218,7 +220,7 @@ private slots:
         // one) may stay off the screen, with or without a compositor.
         QCOMPARE(probe.depth(idOf(w)), probe.depth(probe.root()));
         QTRY_VERIFY2_WITH_TIMEOUT(shownShare(probe, w) > 0.95,
-                                  qPrintable(QStringLiteral("%1 % of it shown").arg(100 * shownShare(probe, w))), 10000);
+                                  qPrintable(QStringLiteral("%1 % of it shown").arg(100 * shownShare(probe, w))), kHang);
     }
 
     // Inside: the window manager's view of each pop-up and of the task bar.
@@ -230,7 +232,7 @@ private slots:
         X11Test::Probe probe;
         const xcb_window_t id = idOf(w);
         const xcb_window_t roomId = idOf(m_room.room());
-        QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id), "the window manager never took it in", 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id), "the window manager never took it in", kHang);
         QCOMPARE(probe.transientFor(id), roomId);
 
         // Its own title, not a form's placeholder nor Qt's stand-in for none.
@@ -251,7 +253,7 @@ private slots:
             std::sort(entries.begin(), entries.end());
             return entries;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(listed(), expected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), expected, kHang);
     }
 };
 

@@ -196,6 +196,19 @@ private:
     xcb_window_t m_root = XCB_WINDOW_NONE;
 };
 
+// What a run inside reported wrong: its lines of failures and where they
+// were found, and its totals.
+inline QString failuresIn(const QByteArray& output)
+{
+    QStringList lines;
+    for (const QByteArray& line : output.split('\n'))
+        if (line.startsWith("FAIL!") || line.trimmed().startsWith("Loc:") || line.startsWith("Totals:") ||
+            line.contains("ERROR: AddressSanitizer") || line.contains("runtime error:"))
+            lines << QString::fromLocal8Bit(line);
+    return lines.isEmpty() ? QStringLiteral("the run inside reported nothing (crashed or hung?)")
+                           : lines.join(QLatin1Char('\n'));
+}
+
 // Waits up to ms for done(), looking every 20 ms.
 inline bool waitFor(const std::function<bool()>& done, int ms)
 {
@@ -219,8 +232,9 @@ public:
             stop(*p);
     }
 
-    // Xvfb at 1920 x 1080 and icewm; false with the reason when Xvfb cannot
-    // start (not installed, no display free) or icewm cannot take it.
+    // Xvfb at 1920 x 1080 and icewm with its task bar; false with the reason
+    // when Xvfb cannot start (not installed, no display free) or icewm
+    // cannot take it (hasServer() tells which).
     bool start(QString* why)
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -258,8 +272,19 @@ public:
             return failed(why, QStringLiteral("no connection to Xvfb on ") + QString::fromLatin1(m_display));
         if (!waitFor([&] { return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK"); }, 20000))
             return failed(why, QStringLiteral("icewm did not take the display: ") + QString::fromLocal8Bit(m_wm.readAll()));
+        // Its task bar takes its band of the screen: the work area it
+        // announces is lower than the screen.
+        const auto panelTakesRoom = [&] {
+            const QVector<uint32_t> area = probe.values(probe.root(), "_NET_WORKAREA");
+            return area.size() >= 4 && area.at(3) > 0 && area.at(3) < uint32_t(probe.onScreen(probe.root()).height());
+        };
+        if (!waitFor(panelTakesRoom, 20000))
+            return failed(why, QStringLiteral("icewm showed no task bar"));
         return true;
     }
+
+    // Xvfb runs: a failed start() is then the window manager's.
+    bool hasServer() const { return !m_display.isEmpty(); }
 
     // Runs compositor from now on (None: no compositing manager); false
     // with the reason when it does not take the screen.
