@@ -150,6 +150,9 @@ private slots:
             X11Test::Probe probe;
             QVERIFY(probe.ok());
             QTRY_VERIFY_WITH_TIMEOUT(probe.managed(idOf(room)), kHang);
+            // The room docks its toolbar a moment after the join; the move
+            // hides the toolbar and the menus opened from it.
+            QTRY_VERIFY_WITH_TIMEOUT(room->GetToolbarWidget()->parentWidget() == room, kHang);
             return;
         }
         QString why;
@@ -219,8 +222,19 @@ private slots:
         // Opaque: a pop-up with an alpha channel over the room (which has
         // one) may stay off the screen, with or without a compositor.
         QCOMPARE(probe.depth(idOf(w)), probe.depth(probe.root()));
-        QTRY_VERIFY2_WITH_TIMEOUT(shownShare(probe, w) > 0.95,
-                                  qPrintable(QStringLiteral("%1 % of it shown").arg(100 * shownShare(probe, w))), kHang);
+        const auto shown = [&] {
+            const QRect onScreen = probe.onScreen(idOf(w));
+            return QStringLiteral("%1 % of it shown, visible %2, %3 x %4 at (%5, %6) on the screen for %7 x %8")
+                .arg(100 * shownShare(probe, w))
+                .arg(w->isVisible())
+                .arg(onScreen.width())
+                .arg(onScreen.height())
+                .arg(onScreen.x())
+                .arg(onScreen.y())
+                .arg(w->width())
+                .arg(w->height());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(shownShare(probe, w) > 0.95, qPrintable(shown()), kHang);
     }
 
     // Inside: the window manager's view of each pop-up and of the task bar.

@@ -406,6 +406,8 @@ private:
         MeetingRoomDialog* r = joinReadyRoom();
         QVERIFY(r);
         QVERIFY(QTest::qWaitForWindowExposed(r, kHang));
+        // The room docks its toolbar a moment after the join.
+        QTRY_VERIFY_WITH_TIMEOUT(r->GetToolbarWidget()->parentWidget() == r, kHang);
         // Where the user puts the room.
         const QRect normal(40, 30, r->width(), r->height());
         r->setGeometry(normal);
