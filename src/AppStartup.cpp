@@ -369,6 +369,9 @@ int runApplication(int argc, char* argv[])
     app.parseCmdParam(argc, argv);
     qInfo().noquote() << "[APP]main threadid:" << QThread::currentThreadId();
     QApplication::setApplicationName(g.GetAppName());
+    // The desktop entry names the program to the desktop (and to the
+    // permission scripts), whatever the product's display name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("QZelMeeting"));
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     qRegisterMetaType<uintptr_t>("uintptr_t");

@@ -92,6 +92,8 @@ public:
     QString GetStoreDirectory() const;
     // Recorder area: the free space (MiB) a local recording needs in the store directory.
     int GetMinFreeSpaceMB() const;
+    // The product's name as the user meets it: window titles, the About
+    // page, invitations ("Kestrove会议").
     QString GetAppName() const;
     QString GetSystemName(bool refresh);
     QString GetZelMeetingVerCode() const;

@@ -101,7 +101,7 @@ QString CGlobal::GetStoreDirectory() const
     return dir;
 }
 
-QString CGlobal::GetAppName() const { return QStringLiteral("QZelMeeting"); }
+QString CGlobal::GetAppName() const { return QStringLiteral("Kestrove会议"); }
 
 QString CGlobal::GetSystemName(bool)
 {

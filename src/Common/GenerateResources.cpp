@@ -185,6 +185,13 @@ void GenerateResources::ClearNamedQss(QWidget* pWidget)
 QString GenerateResources::GetDlgBkColor() { return pick("#FFFFFF", "#2A2E36"); }
 QString GenerateResources::GetDlgBkColorWithApha() { return pick("#FFFFFF", "#ED2A2E36"); }
 QString GenerateResources::GetWidgetBkColor() { return pick("#F7F7F7", "#2A2E36"); }
+// The edge of a prompt: it stands out from the window under it, of the
+// same colour or not.
+// bLight: a white box whatever the skin.
+QString GenerateResources::GetBoxOutlineColor(bool bLight)
+{
+    return bLight ? QStringLiteral("#D5D9DF") : pick("#D5D9DF", "#5A5F6A");
+}
 QString GenerateResources::GetPopDlgBkColor() { return pick("#FFFFFF", "#383C44"); }
 QString GenerateResources::GetTabBkColor() { return pick("#EBEBEC", "#2A2E36"); }
 QString GenerateResources::GetFontColor(bool bLight)
@@ -214,9 +221,11 @@ QString GenerateResources::GetFontColorTip() { return pick("#BFBFBF", "#4B4F58")
 
 QFont GenerateResources::GeFont(int iSize)
 {
+    // Pixels, as the style sheets size every other text: a point is a
+    // pixel only at 72 dpi, and a painted 14 would outgrow the labels.
     Q_UNUSED(iSize)
     QFont font(GetFontFamily());
-    font.setPointSize(14);
+    font.setPixelSize(14);
     return font;
 }
 

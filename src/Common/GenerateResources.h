@@ -48,6 +48,7 @@ public:
     static QString GetDlgBkColorWithApha();
     static QString GetWidgetBkColor();
     static QString GetPopDlgBkColor();
+    static QString GetBoxOutlineColor(bool bLight = false);
     static QString GetTabBkColor();
     // bLight: the light value whatever the palette.
     static QString GetFontColor(bool bLight = false);

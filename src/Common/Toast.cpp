@@ -2,6 +2,7 @@
 
 #include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
+#include "Component/WindowKind.h"
 #include "Dialog/LinkOpener.h"
 #include "HubToasts.h"
 #include "QGlobalDataSignals.h"
@@ -118,9 +119,8 @@ Toast::Toast(QWidget* parent, bool bCenterOnShow, bool bKeepWindowLevel)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // A tool window: no entry in the task bar for a notice of a few seconds.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // A notice of a few seconds: no focus, no entry in the task bar.
+    WindowKind::setUp(this, WindowKind::Kind::Notice, QStringLiteral("提示"), {}, 6);
 
     GenerateResources(this, QStringLiteral(":/qss/Common/toast.qss"));
     m_pImageLabel->hide();
@@ -243,9 +243,11 @@ Toast* Toast::showTipChart(const QString& qstrDir, int iUnused, QWidget* pParent
         pToast->setFixedSize(pParent->width(), 32);
     else
         pToast->setFixedSize(1, 1);
-    // Inside its parent; without one a tool window, as the other toasts.
-    pToast->setWindowFlags(pParent ? Qt::Widget | Qt::FramelessWindowHint
-                                   : Qt::Tool | Qt::FramelessWindowHint);
+    // Inside its parent; without one a notice window, as the other toasts.
+    if (pParent) {
+        pToast->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+        pToast->setAttribute(Qt::WA_TranslucentBackground);
+    }
     pToast->m_eStyle = ToastStyle_Chart;
     pToast->setChartToast();
 

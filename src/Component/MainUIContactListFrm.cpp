@@ -4,6 +4,7 @@
 #include "Component/TextFit.h"
 #include "Component/WidgetMacTitle.h"
 #include "Component/WindowDragFilter.h"
+#include "Component/WindowKind.h"
 #include "QGlobalFunc.h"
 
 #include <QDebug>
@@ -20,8 +21,7 @@ MainUIContactListFrm::MainUIContactListFrm(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("MainUIContactListFrm"));
     setWindowTitle(tr("企业通讯录"));
     resize(720, 500);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("选择联系人"));
 
     auto* frm = new QWidget(this);
     frm->setObjectName(QStringLiteral("widgetFrm"));

@@ -4,6 +4,7 @@
 #include "Common/SkinImages.h"
 #include "Component/ComponentResources.h"
 #include "Component/PlainToolTip.h"
+#include "Component/WindowKind.h"
 #include "HubFont.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -43,8 +44,7 @@ MeetingRoomComboxList::MeetingRoomComboxList(QComboBox* pComboBox, QWidget* pPar
 {
     Q_UNUSED(pParent)
     initComponentResources();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_MouseTracking);
     installEventFilter(this);
     setGeometry(0, 0, RealSize(40), RealSize(30));

@@ -1,4 +1,5 @@
 #include "Component/SelectDateTimeWidget.h"
+#include "Component/WindowKind.h"
 #include "ui_SelectDateTimeWidget.h"
 
 #include "Component/DateTimeResources.h"
@@ -122,9 +123,8 @@ SelectDateTimeWidget::SelectDateTimeWidget(QWidget* parent)
     initDateTimeResources();
     ui->setupUi(this);
     hide();
-    setAttribute(Qt::WA_TranslucentBackground);
     // A pop-up of its form: a tool window, not in the task bar.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("选择时间"), Qt::WindowSystemMenuHint);
     ui->pushButtonDaySample->hide();
     ui->widgetHour->installEventFilter(this);
     ui->widgetMinute->installEventFilter(this);

@@ -26,7 +26,7 @@ void WidgetContactList::paintEvent(QPaintEvent* event)
 
     const QList<EnterpriseContact*>& contacts = QGlobalData::Instance().m_lstEnterpriseContact;
     QFont headerFont(QStringLiteral("PingFangSC-Regular"));
-    headerFont.setPointSize(12);
+    headerFont.setPixelSize(12);
     const QFont rowFont = painter.font();
 
     int y = 5;

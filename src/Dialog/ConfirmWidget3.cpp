@@ -1,4 +1,5 @@
 #include "Dialog/ConfirmWidget3.h"
+#include "Component/WindowKind.h"
 #include "ui_ConfirmWidget3.h"
 
 #include "Common/GenerateResources.h"
@@ -34,8 +35,7 @@ ConfirmWidget3::ConfirmWidget3(bool bDefaultStyle, QWidget* parent)
     WindowDragFilter::install(this);
     initConfirmResources();
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint);
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, bDefaultStyle ? QStringLiteral(":/qss/meetingroom/ConfirmWidget3.qss")

@@ -1,4 +1,5 @@
 #include "Dialog/DlgLumoMsgBox.h"
+#include "Component/WindowKind.h"
 #include "ui_DlgLumoMsgBox.h"
 
 #include "CGlobal.h"
@@ -11,6 +12,7 @@
 #include "QGlobalFunc.h"
 #include "ShareManager.h"
 
+#include <QFontMetrics>
 #include <QPointer>
 #include <QPushButton>
 
@@ -33,8 +35,7 @@ DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
 {
     initDialogResources();
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint, 4);
     // The form's placeholder title would name the box in the task bar.
     setWindowTitle(CGlobal::Instance().GetAppName());
 
@@ -84,8 +85,9 @@ void DlgLumoMsgBox::setUIStyle(bool bUIStyle)
         "background-repeat: no-repeat;border: none;image: url(':/Image/login/guanbi copy 2_2x.svg');padding: 0px;"));
 
     if (bUIStyle) {
-        ui->frameLumoMsgbox->setStyleSheet(QStringLiteral("#frameLumoMsgbox{background:%1;border-radius:8px;}")
-                                               .arg(GenerateResources::GetPopDlgBkColor()));
+        ui->frameLumoMsgbox->setStyleSheet(
+            QStringLiteral("#frameLumoMsgbox{background:%1;border:1px solid %2;border-radius:8px;}")
+                .arg(GenerateResources::GetPopDlgBkColor(), GenerateResources::GetBoxOutlineColor()));
         ui->labelLumoMsgBoxInfo->setStyleSheet(
             QStringLiteral("font-size:14px;color:%1;").arg(GenerateResources::GetFontColorLight()));
         ui->labelLumoMsgBoxTip->setStyleSheet(QStringLiteral("font-size:16px;font-weight:600;color:%1;")
@@ -106,7 +108,9 @@ void DlgLumoMsgBox::setUIStyle(bool bUIStyle)
         return;
     }
 
-    ui->frameLumoMsgbox->setStyleSheet(QStringLiteral("#frameLumoMsgbox{background:#ffffff;border-radius:8px;}"));
+    ui->frameLumoMsgbox->setStyleSheet(
+        QStringLiteral("#frameLumoMsgbox{background:#ffffff;border:1px solid %1;border-radius:8px;}")
+            .arg(GenerateResources::GetBoxOutlineColor(true)));
     ui->labelLumoMsgBoxInfo->setStyleSheet(QStringLiteral("font-size:14px;color:#3F434A;"));
     ui->labelLumoMsgBoxTip->setStyleSheet(QStringLiteral("font-size:16px;font-weight:600;color:#3F434A;"));
     ui->pushButtonCancel->setStyleSheet(QStringLiteral(
@@ -148,6 +152,42 @@ void DlgLumoMsgBox::setMessageInfo(const QString& qstrTitle, const QString& qstr
     ui->labelLumoMsgBoxTip->setText(QGlobalDataScreen::getDisplayTextByWidth(
         ui->labelLumoMsgBoxTip->font(), qstrTitle, ui->labelLumoMsgBoxTip->width()));
     ui->labelLumoMsgBoxInfo->setText(qstrMsg);
+    balanceMessageLines();
+}
+
+namespace {
+// The lines a word-wrapped text takes at that width.
+int wrappedLines(const QFontMetrics& fm, const QString& text, int width)
+{
+    const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignCenter | Qt::TextWordWrap, text);
+    return qMax(1, (r.height() + fm.leading()) / qMax(1, fm.lineSpacing()));
+}
+} // namespace
+
+void DlgLumoMsgBox::balanceMessageLines()
+{
+    // A message that wraps shares its words evenly among its lines, so no
+    // lone character is left on the last: the narrowest width that still
+    // needs no more lines, centred where the full width was.
+    QLabel* info = ui->labelLumoMsgBoxInfo;
+    info->ensurePolished();
+    const int full = ui->frameLumoMsgbox->width() - 2 * kMessageMargin;
+    const QFontMetrics fm(info->font());
+    const QString text = info->text();
+    int width = full;
+    const int lines = wrappedLines(fm, text, full);
+    if (lines > 1 && lines <= kBalancedLinesMax) {
+        int low = full / lines;
+        while (low < width) {
+            const int mid = (low + width) / 2;
+            if (wrappedLines(fm, text, mid) > lines)
+                low = mid + 1;
+            else
+                width = mid;
+        }
+    }
+    info->setMinimumWidth(0);
+    info->setGeometry((ui->frameLumoMsgbox->width() - width) / 2, info->y(), width, info->height());
 }
 
 QString DlgLumoMsgBox::messageText() const { return ui->labelLumoMsgBoxInfo->text(); }

@@ -101,6 +101,11 @@ private slots:
     void slMsbEvent(int iEvent);
 
 private:
+    // Margin of the message on either side of the box.
+    static constexpr int kMessageMargin = 20;
+    // Longer messages fill the lines as they come (the box shows four).
+    static constexpr int kBalancedLinesMax = 4;
+    void balanceMessageLines();
     void onOKClicked();
     void onCancelClicked();
     void onCloseClicked();

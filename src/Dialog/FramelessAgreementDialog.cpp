@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Component/WindowKind.h"
 #include "Dialog/UpgradeResources.h"
 
 #include <QIcon>
@@ -11,8 +12,7 @@ FramelessAgreementDialog::FramelessAgreementDialog(QWidget* parent, const QStrin
 {
     initUpgradeResources();
     setObjectName(objectName);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, qssPath);

@@ -40,7 +40,7 @@ AgreementReaderForm buildAgreementReaderForm(QDialog* dialog, const QString& tit
     form.content->setObjectName(QStringLiteral("teContent"));
     form.content->setGeometry(20, 54, 420, 326);
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPointSize(14);
+    font.setPixelSize(14);
     form.content->setFont(font);
     form.content->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     form.content->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,5 +1,7 @@
 #include "Dialog/MainUIInstallerPages.h"
 
+#include "CGlobal.h"
+
 #include <QCheckBox>
 #include <QDebug>
 #include <QDir>
@@ -11,7 +13,8 @@
 #include <QPushButton>
 
 namespace {
-const char kInstallerVersionText[] = "Kestrove会议 v1.3.4";
+// The version the wizard announces, after the product's name.
+const char kInstallerVersion[] = " v1.3.4";
 const char kInstallerFrameRound[] = "QFrame {border-radius: 4px;}";
 
 QLabel* installerLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
@@ -32,7 +35,7 @@ MainUISettingUpgradeCompletedDlg::MainUISettingUpgradeCompletedDlg(QWidget* pare
     frame->setObjectName(QStringLiteral("frmFrame"));
     frame->setGeometry(0, 0, 460, 310);
     installerLabel(frame, "lblImage", QString(), QRect(200, 80, 60, 60))->setScaledContents(true);
-    installerLabel(frame, "lblVersion", tr(kInstallerVersionText), QRect(150, 156, 160, 22))
+    installerLabel(frame, "lblVersion", CGlobal::Instance().GetAppName() + QLatin1String(kInstallerVersion), QRect(150, 156, 160, 22))
         ->setAlignment(Qt::AlignCenter);
     installerLabel(frame, "lblComplete", tr("安装完成"), QRect(180, 188, 100, 20))->setAlignment(Qt::AlignCenter);
     auto* start = new QPushButton(tr("开始使用"), frame);
@@ -69,7 +72,7 @@ MainUISettingUpgradeDlg::MainUISettingUpgradeDlg(QWidget* parent)
     m_pFrame->setGeometry(0, 0, 460, 330);
     m_pFrame->setStyleSheet(QLatin1String(kInstallerFrameRound));
     installerLabel(m_pFrame, "lblImage", QString(), QRect(197, 80, 60, 60))->setScaledContents(true);
-    installerLabel(m_pFrame, "lblVersion", tr(kInstallerVersionText), QRect(150, 160, 160, 22))
+    installerLabel(m_pFrame, "lblVersion", CGlobal::Instance().GetAppName() + QLatin1String(kInstallerVersion), QRect(150, 160, 160, 22))
         ->setAlignment(Qt::AlignCenter);
     auto* start = new QPushButton(tr("开始使用"), m_pFrame);
     start->setObjectName(QStringLiteral("pbStartToUse"));

@@ -1,4 +1,5 @@
 #include "Dialog/MainUIMessageBox.h"
+#include "Component/WindowKind.h"
 #include "ui_MainUIMessageBox.h"
 
 #include "Common/GenerateResources.h"
@@ -17,8 +18,7 @@ MainUIMessageBox::MainUIMessageBox(const QString& qstrMessage, QWidget* parent)
     WindowDragFilter::install(this, WindowDragFilter::Buttons::AnyButton);
     initConfirmResources();
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/dialog/mainui_messagebox.qss"));

@@ -3,6 +3,7 @@
 #include "CGlobal.h"
 #include "Component/DateTimeResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Dialog/DlgLumoMsgBox.h"
 
 #include <QDialog>
@@ -19,8 +20,7 @@ void initResources()
 void apply(QDialog* pDialog)
 {
     initResources();
-    pDialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pDialog->setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(pDialog, WindowKind::Kind::Dialog, QString());
     pDialog->setWindowTitle(CGlobal::Instance().GetAppName());
     pDialog->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
 }

@@ -1,4 +1,5 @@
 #include "Dialog/QDlgMessageBox.h"
+#include "Component/WindowKind.h"
 #include "ui_QDlgMessageBox.h"
 
 #include "CGlobal.h"
@@ -29,8 +30,7 @@ QDlgMessageBox::QDlgMessageBox(QWidget* parent) : QDialog(parent), ui(new Ui::QD
     initCommonResources();   // the tip picture of the form
     initDialogResources();
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint, 4);
     // The form's placeholder title would name the box in the task bar.
     setWindowTitle(CGlobal::Instance().GetAppName());
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/qdlgmessagebox.qss"));
@@ -86,7 +86,8 @@ void QDlgMessageBox::setUIStyle(bool bUIStyle)
 
     if (bUIStyle) {
         ui->frame->setStyleSheet(
-            QStringLiteral("#frame{background:") + GenerateResources::GetPopDlgBkColor() + QStringLiteral(";border-radius:4px;}"));
+            QStringLiteral("#frame{background:%1;border:1px solid %2;border-radius:4px;}")
+                .arg(GenerateResources::GetPopDlgBkColor(), GenerateResources::GetBoxOutlineColor()));
         ui->labelMsg->setStyleSheet(QStringLiteral("font-family:Microsoft YaHei;font-size:14px;color:%1;")
                                         .arg(GenerateResources::GetFontColorLight()));
         ui->label->setStyleSheet(QStringLiteral("font-family:Microsoft YaHei;font-size:16px;color:%1;")
@@ -103,7 +104,8 @@ void QDlgMessageBox::setUIStyle(bool bUIStyle)
         return;
     }
 
-    ui->frame->setStyleSheet(QStringLiteral("#frame{background:#FFFFFF;border-radius:4px;}"));
+    ui->frame->setStyleSheet(QStringLiteral("#frame{background:#FFFFFF;border:1px solid %1;border-radius:4px;}")
+                                 .arg(GenerateResources::GetBoxOutlineColor(true)));
     ui->labelMsg->setStyleSheet(QStringLiteral("font-family:Microsoft YaHei;font-size:14px;color:#3F434A;"));
     ui->label->setStyleSheet(QStringLiteral("font-family:Microsoft YaHei;font-size:16px;color:#3F434A;"));
     const QString qstrTransparent = GenerateResources::GetBtnCancelColorNormal(true);

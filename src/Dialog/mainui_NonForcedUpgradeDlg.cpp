@@ -3,6 +3,7 @@
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Dialog/UpgradeOfferText.h"
 #include "Dialog/UpgradeResources.h"
 #include "PlatformOperateMac.h"
@@ -40,8 +41,7 @@ mainui_NonForcedUpgradeDlg::mainui_NonForcedUpgradeDlg(QWidget* parent, bool bLa
     title->show();
     title->raise();
     connect(title, &WidgetMacTitle::myClickMacButton, this, &mainui_NonForcedUpgradeDlg::onClickMacBtn);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     m_pNotesArea->setStyleSheet(QStringLiteral("background: #F7F7FA;border-radius: 4px;"));
 
     connect(m_pRemind, &QPushButton::clicked, this, &mainui_NonForcedUpgradeDlg::on_clickRemindLater);

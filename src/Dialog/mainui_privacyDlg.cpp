@@ -3,6 +3,7 @@
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Dialog/UpgradeResources.h"
 #include "Login/AgreementUrls.h"
 
@@ -52,9 +53,9 @@ mainui_privacyDlg::mainui_privacyDlg(QWidget* parent) : QDialog(parent)
     close->setObjectName(QStringLiteral("closeButton"));
     close->setGeometry(364, 20, 20, 20);
 
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(),
+                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                          | Qt::WindowStaysOnTopHint);
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainui_privacydlg.qss"));
@@ -91,8 +92,9 @@ void mainui_privacyDlg::fillText()
     const QString paragraph = QString::fromUtf8(kConsentParagraph);
     const QString plain = QString::fromUtf8(kConsentPlainRun);
     const QString link = QString::fromUtf8(kConsentLink);
-    m_pText->append(paragraph.arg(indent + tr("欢迎您使用Kestrove会议！我们非常重视您的隐私保护和个人信息保护，"
-                                              "特别提示您阅读并充分理解“服务协议”和“隐私政策”各条款。")));
+    m_pText->append(paragraph.arg(indent + tr("欢迎您使用%1！我们非常重视您的隐私保护和个人信息保护，"
+                                              "特别提示您阅读并充分理解“服务协议”和“隐私政策”各条款。")
+                                               .arg(CGlobal::Instance().GetAppName())));
     m_pText->append(paragraph.arg(indent + tr("我们会严格按照法律规定存储和使用您的个人信息，未经您同意，"
                                               "我们不会提供给任何第三方使用。我们会采用业界领先的安全措施保护您的个人信息安全。")));
     m_pText->append(plain.arg(indent + tr("您可以阅读")) +

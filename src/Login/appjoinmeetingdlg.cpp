@@ -7,6 +7,7 @@
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/LoadingWgt.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "DataManager.h"
 #include "Login/LoginPageParts.h"
@@ -55,8 +56,7 @@ AppJoinMeetingDlg::AppJoinMeetingDlg(QWidget* parent) : LoginFormPage(parent)
     auto* view = new QListView(m_pCombo);
     m_pCombo->setView(view);
     if (QWidget* popup = view->window()) {
-        popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-        popup->setAttribute(Qt::WA_TranslucentBackground);
+        WindowKind::setUp(popup, WindowKind::Kind::Popup, QString());
     }
     m_pCombo->setMaxVisibleItems(10);
     m_pCombo->setAttribute(Qt::WA_NoMousePropagation);

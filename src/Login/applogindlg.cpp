@@ -8,6 +8,7 @@
 #include "Component/KeyReceiver.h"
 #include "Component/LoadingWgt.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Login/AppBottomBtn.h"
 #include "Login/LoginPageParts.h"
@@ -127,8 +128,7 @@ void AppLoginWgt::buildForm()
     auto* view = new QListView(m_pAccountCombo);
     m_pAccountCombo->setView(view);
     if (QWidget* popup = view->window()) {
-        popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-        popup->setAttribute(Qt::WA_TranslucentBackground);
+        WindowKind::setUp(popup, WindowKind::Kind::Popup, QString());
     }
 
     m_pAccountEdit = new QLineEdit(this);

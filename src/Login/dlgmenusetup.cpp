@@ -1,5 +1,6 @@
 #include "Login/dlgmenusetup.h"
 
+#include "Component/WindowKind.h"
 #include "Login/LoginPageParts.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -17,8 +18,7 @@ DlgMenuSetup::DlgMenuSetup(QWidget* parent) : QWidget(parent)
     LoginPageParts::initResources();
     setObjectName(QStringLiteral("DlgMenuSetup"));
     resize(400, 300);
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Popup, QStringLiteral("选择环境"));
     setMouseTracking(true);
     setGeometry(0, 0, 100, m_iItemCount * kItemHeight + 8);
 

@@ -4,6 +4,7 @@
 #include "Common/GenerateResources.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/MessageTip.h"
+#include "Component/WindowKind.h"
 #include "MainUI/MainUiResources.h"
 #include "QGlobalDataSignals.h"
 #include "ZelAccountHelper.h"
@@ -60,8 +61,7 @@ DlgMeetingRange::DlgMeetingRange(QWidget* parent) : QWidget(parent)
     m_pRange->addItem(QStringLiteral("组织内成员"));
     m_pRange->setView(new QListView(m_pRange));
     if (QWidget* popup = m_pRange->view()->window()) {
-        popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-        popup->setAttribute(Qt::WA_TranslucentBackground);
+        WindowKind::setUp(popup, WindowKind::Kind::Popup, QString());
         popup->setStyleSheet(QStringLiteral("background:#00FFFFFF;;border-radius:4px;"));
     }
     m_pRange->view()->setStyleSheet(

@@ -3,6 +3,7 @@
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Component/QMyLable.h"
+#include "Component/WindowKind.h"
 #include "MainUI/ProfileResources.h"
 #include "MainUI/ProfileText.h"
 #include "ZelAccountHelper.h"
@@ -44,8 +45,7 @@ DlgProfileEnterprise::DlgProfileEnterprise(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("DlgProfileEnterprise"));
     setWindowTitle(QStringLiteral("个人资料"));
     buildForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("个人资料"), {}, 4);
     setFocusPolicy(Qt::StrongFocus);
     GenerateResources(this, QStringLiteral(":/qss/dlgprofileenterprise.qss"));
     connect(m_pLogoutButton, &QPushButton::clicked, this, &DlgProfileEnterprise::on_logoutButton_clicked);

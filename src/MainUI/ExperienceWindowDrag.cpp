@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
 #include "Component/WindowDragFilter.h"
+#include "Component/WindowKind.h"
 
 #include <QWidget>
 
@@ -10,8 +11,7 @@ namespace ExperienceWindowDrag {
 
 WidgetMacTitle* setUp(QWidget* window, const QString& qstrStyleSheet)
 {
-    window->setAttribute(Qt::WA_TranslucentBackground);
-    window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    WindowKind::setUp(window, WindowKind::Kind::Dialog, QString());
     WindowDragFilter::install(window, WindowDragFilter::Buttons::LeftOnly, WindowDragFilter::OnPress::Raise);
     auto* title = new WidgetMacTitle(window);
     title->enableMax(false);

@@ -3,6 +3,7 @@
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "Component/WindowKind.h"
 #include "MainUI/MainUiResources.h"
 #include "HubFont.h"
 #include "QGlobalDataProcess.h"
@@ -64,9 +65,8 @@ MainUIMeetingJoinPasswordDlg::MainUIMeetingJoinPasswordDlg(QWidget* parent) : QD
 
     GenerateResources(this, QStringLiteral(":/qss/mainuimeetingjoinpassworddlg.qss"));
 
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     setWindowTitle(QStringLiteral("入会密码"));
-    setAttribute(Qt::WA_TranslucentBackground);
 
     m_pEditPwd->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{6}")), m_pEditPwd));
     m_pEditPwd->setAttribute(Qt::WA_MacShowFocusRect, false);

@@ -6,6 +6,7 @@
 #include "Common/Toast.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/LoadingWgt.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "DataManager.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -70,8 +71,7 @@ MainUIMeetingJoinWgt::MainUIMeetingJoinWgt(QWidget* parent) : QWidget(parent)
     m_pCbxNumber->setGeometry(200, 144, 272, 42);
     auto* view = new QListView(m_pCbxNumber);
     m_pCbxNumber->setView(view);
-    view->window()->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    view->window()->setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(view->window(), WindowKind::Kind::Popup, QString());
 
     m_pEditName = new QLineEdit(m_pFrame);
     m_pEditName->setObjectName(QStringLiteral("leMeetingName"));

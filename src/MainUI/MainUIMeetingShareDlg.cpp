@@ -5,6 +5,7 @@
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
 #include "Component/WindowDragFilter.h"
+#include "Component/WindowKind.h"
 #include "Dialog/LinkOpener.h"
 #include "MainUI/MainUiResources.h"
 #include "QGlobalDataSignals.h"
@@ -36,8 +37,7 @@ MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
     MainUiResources::init();
     WindowDragFilter::install(this);
     setObjectName(QStringLiteral("MainUIMeetingShareDlg2"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("会议分享"));
     resize(480, 368);
     setMinimumSize(460, 320);

@@ -36,9 +36,10 @@ MainUISettingAbout2Wgt::MainUISettingAbout2Wgt(QWidget* parent) : QDialog(parent
     m_pImage->setObjectName(QStringLiteral("lblImage"));
     m_pImage->setGeometry(306, 100, 60, 60);
     m_pImage->setScaledContents(true);
-    m_pProduct = new QLabel(tr("Kestrove会议"), m_pFrame);
+    m_pProduct = new QLabel(CGlobal::Instance().GetAppName(), m_pFrame);
     m_pProduct->setObjectName(QStringLiteral("lblProduct"));
-    m_pProduct->setGeometry(236, 172, 200, 24);
+    // A line of the 18 px name with room for its glyphs above and below.
+    m_pProduct->setGeometry(236, 170, 200, 28);
     m_pProduct->setAlignment(Qt::AlignCenter);
     m_pNewVersion = new QLabel(tr("检测到有新版本"), m_pFrame);
     m_pNewVersion->setObjectName(QStringLiteral("lblNewVersion"));

@@ -32,7 +32,8 @@ MainUISettingAboutFrm::MainUISettingAboutFrm(QWidget* parent) : QFrame(parent)
     m_pIcon->setScaledContents(true);
     m_pName = new QLabel(this);
     m_pName->setObjectName(QStringLiteral("labelKesLink"));
-    m_pName->setGeometry(80, 229, 520, 20);
+    // A line of the 18 px name with room for its glyphs above and below.
+    m_pName->setGeometry(80, 225, 520, 28);
     m_pName->setMinimumWidth(120);
     m_pName->setMaximumWidth(520);
     m_pName->setWordWrap(false);

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Component/WindowKind.h"
 #include "Dialog/UpgradeResources.h"
 
 #include <QDebug>
@@ -39,8 +40,7 @@ MainUISettingUpgradePromptDlg::MainUISettingUpgradePromptDlg(QWidget* parent) : 
     closeMac->setObjectName(QStringLiteral("pbClose_mac"));
     closeMac->setGeometry(20, 20, 20, 20);
 
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainuisettingupgradepromptdlg_mac.qss"));

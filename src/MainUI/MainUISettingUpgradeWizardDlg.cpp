@@ -3,6 +3,7 @@
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Dialog/UpgradeResources.h"
 
 #include <QDebug>
@@ -25,7 +26,7 @@ MainUISettingUpgradeWizardDlg::MainUISettingUpgradeWizardDlg(QWidget* parent) : 
     auto* wizard = new QLabel(tr("安装向导"), frame);
     wizard->setObjectName(QStringLiteral("lblWizard"));
     wizard->setGeometry(52, 20, 100, 22);
-    auto* ask = new QLabel(tr("Kestrove会议正在运行，是否关闭应用立即安装？"), frame);
+    auto* ask = new QLabel(tr("%1正在运行，是否关闭应用立即安装？").arg(CGlobal::Instance().GetAppName()), frame);
     ask->setObjectName(QStringLiteral("lblAsk"));
     ask->setGeometry(36, 64, 344, 20);
     ask->setAlignment(Qt::AlignCenter);
@@ -42,8 +43,7 @@ MainUISettingUpgradeWizardDlg::MainUISettingUpgradeWizardDlg(QWidget* parent) : 
     closeMac->setObjectName(QStringLiteral("closeButton_mac"));
     closeMac->setGeometry(16, 16, 20, 20);
 
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainuisettingupgradewizarddlg_mac.qss"));

@@ -4,6 +4,7 @@
 #include "Common/LibraryMessages.h"
 #include "Common/RtcHelper.h"
 #include "Component/ComboBoxListForMainUi.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
@@ -81,8 +82,7 @@ MainUISettingVideoWgt::MainUISettingVideoWgt(QWidget* parent) : QWidget(parent)
     connect(m_pCameras, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Page::on_cbxAvailableVideo_currentIndexChanged);
     m_pCameras->setView(new QListView(m_pCameras));
-    m_pCameras->view()->window()->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    m_pCameras->view()->window()->setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(m_pCameras->view()->window(), WindowKind::Kind::Popup, QString());
     m_pCameras->setAttribute(Qt::WA_NoMousePropagation);
     m_pCameras->setmainuiDefaultText(tr("未检测到设备"));
 }

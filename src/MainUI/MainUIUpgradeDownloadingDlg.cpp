@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/InstallerLauncher.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/UpgradeResources.h"
 #include "NorvaneAppManager.h"
@@ -38,8 +39,7 @@ MainUIUpgradeDownloadingDlg::MainUIUpgradeDownloadingDlg(QWidget* parent) : QDia
 {
     initUpgradeResources();
     buildForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainuiupgradedownloadingdlg.qss"));

@@ -300,9 +300,15 @@ void MainUiMeetingMyMeetingFrm::showEvent(QShowEvent* event)
 
 // ---- pulling ----
 
+namespace {
+// The lists are the signed-in account's: with nobody signed in there is
+// nothing to ask (the service would refuse it).
+bool signedIn() { return CZelAccountHelper::GetInstance()->IsUserLogon(); }
+} // namespace
+
 void MainUiMeetingMyMeetingFrm::PullAppointList(bool bSync)
 {
-    if (isChatEdition())
+    if (isChatEdition() || !signedIn())
         return;
     if (!bSync) {
         if (m_appointRequests.pending())
@@ -381,6 +387,8 @@ void MainUiMeetingMyMeetingFrm::onAppointRepull(int iRet, AppointMap records)
 
 void MainUiMeetingMyMeetingFrm::PullHistoryList(bool bSync)
 {
+    if (!signedIn())
+        return;
     if (!bSync) {
         if (m_historyRequests.pending() || m_bHistoryEnd)
             return;
@@ -608,6 +616,18 @@ void MainUiMeetingMyMeetingFrm::ResetStatus()
     m_qstrAppointStart = QStringLiteral("0");
     m_bHistoryEnd = false;
     m_bAppointEnd = false;
+}
+
+void MainUiMeetingMyMeetingFrm::ForgetAccount()
+{
+    // Answers still on their way belong to the account that left.
+    m_appointRequests.restart();
+    m_historyRequests.restart();
+    ++m_iAppointGeneration; // a busy service's retry of the first page too
+    ResetStatus2();
+    ResetStatus();
+    newPlannedContainer(false);
+    newHistoryContainer();
 }
 
 void MainUiMeetingMyMeetingFrm::ResetStatus2()

@@ -76,6 +76,8 @@ public:
     void updatePlanOrHistortyMeeting(bool bHistory);
     void ResetStatus();
     void ResetStatus2();
+    // The signed-in account left: its lists, cursors and open requests go.
+    void ForgetAccount();
     // Past records dropped; the list is pulled again when next shown.
     void ResetHistoryList();
     void setMeetingHistoryShow(bool bShow);

@@ -55,10 +55,11 @@ MainUiMeetingPlannedWgt::MainUiMeetingPlannedWgt(QWidget* parent, int id) : QWid
     m_pTitleArea->setFixedSize(620, 60);
     m_pTitleDay = new QLabel(QStringLiteral("今天"), m_pTitleArea);
     m_pTitleDay->setObjectName(QStringLiteral("lbTitleDay"));
-    m_pTitleDay->setGeometry(16, 34, 31, 16);
+    // Lines of 14 px text: 20 px hold their glyphs, "|" and descenders too.
+    m_pTitleDay->setGeometry(16, 32, 31, 20);
     m_pTitleDate = new QLabel(QStringLiteral("| 6月12日"), m_pTitleArea);
     m_pTitleDate->setObjectName(QStringLiteral("lbTitleDate"));
-    m_pTitleDate->setGeometry(54, 34, 81, 16);
+    m_pTitleDate->setGeometry(54, 32, 81, 20);
     m_pTitleDate->setStyleSheet(QStringLiteral("font-family:微软雅黑;font-size:14px;color:#5A5F6A;font-weight:400;"));
     m_pLine = new QFrame(m_pTitleArea);
     m_pLine->setObjectName(QStringLiteral("line"));

@@ -8,8 +8,10 @@
 #include "MainUI/MainUiControlAssistant.h"
 #include "MainUI/MainUiMeetingAppointMeeting.h"
 #include "MainUI/MainUiMyMeetingManagerFrm.h"
+#include "MainUI/MainUiMeetingMyMeetingFrm.h"
 #include "MainUI/SelectButton.h"
 #include "QGlobalData.h"
+#include "ZelAccountHelper.h"
 
 #include <QDebug>
 #include <QFrame>
@@ -231,6 +233,10 @@ void MainUiMeetingWgt::onAppointMeetingSuccess()
 
 void MainUiMeetingWgt::ResetStatus()
 {
+    // The window is reset when nobody is signed in (any more): nothing of
+    // the last account is kept or asked for.
+    if (!CZelAccountHelper::GetInstance()->IsUserLogon())
+        m_pManagerFrm->listsFrm()->ForgetAccount();
     mySlotWhichItemSelect(0);
     m_pManagerFrm->ResetStatus(false);
 }

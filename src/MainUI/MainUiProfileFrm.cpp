@@ -5,6 +5,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
+#include "Component/WindowKind.h"
 #include "Dialog/mainui_confirm.h"
 #include "MainUI/MainUiProfileModifyNicknameDlg.h"
 #include "MainUI/MainUiProfileModifyPasswordDlg.h"
@@ -67,8 +68,7 @@ MainUiProfileFrm::MainUiProfileFrm(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("MainUiProfileFrm"));
     setWindowTitle(QStringLiteral("个人资料"));
     buildForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), {}, 4);
     setFocusPolicy(Qt::StrongFocus);
     GenerateResources(this, QStringLiteral(":/qss/mainuiprofilefrm.qss"));
     installEventFilter(this);

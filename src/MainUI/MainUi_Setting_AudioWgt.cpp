@@ -7,6 +7,7 @@
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "Component/ComboBoxListForMainUi.h"
+#include "Component/WindowKind.h"
 #include "MainUI/SettingTipBubble.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
@@ -32,8 +33,7 @@ void audioPageListLook(ComboBoxListForMainUi* box)
 {
     box->setView(new QListView(box));
     QWidget* popup = box->view()->window();
-    popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    popup->setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(popup, WindowKind::Kind::Popup, QString());
     box->setAttribute(Qt::WA_NoMousePropagation);
 }
 

@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "MainUI/ProfileResources.h"
 #include "QGlobalFunc.h"
 
@@ -17,8 +18,7 @@ ProfileDialogBase::ProfileDialogBase(QWidget* parent, const char* objectName, co
     ProfileResources::init();
     setObjectName(QLatin1String(objectName));
     setFixedSize(size);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QLatin1String(frameName));
     m_pFrame->setProperty("profileFrame", true);

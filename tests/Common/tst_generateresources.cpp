@@ -326,7 +326,8 @@ private slots:
         QCOMPARE(f12, GenerateResources::GeFont(13));
         QCOMPARE(f12, GenerateResources::GeFont(14));
         QCOMPARE(f12.family(), QStringLiteral("PingFangSC-Regular"));
-        QCOMPARE(f12.pointSize(), 14);
+        // Pixels, as the style sheets give the labels beside the painted texts.
+        QCOMPARE(f12.pixelSize(), 14);
         QCOMPARE(GenerateResources::GetFontFamily(), QStringLiteral("PingFangSC-Regular"));
         QCOMPARE(GenerateResources::GetTitleMargin(), 16);
     }

@@ -3,6 +3,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "Component/WindowKind.h"
 #include "HubToasts.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -79,7 +80,9 @@ private slots:
         QVERIFY(toast.windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(toast.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(!toast.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(toast.testAttribute(Qt::WA_TranslucentBackground));
+        // A notice window of its own: opaque (see Component/WindowKind.h).
+        QCOMPARE(WindowKind::kindOf(&toast), WindowKind::Kind::Notice);
+        QVERIFY(!toast.testAttribute(Qt::WA_TranslucentBackground));
         QVERIFY(toast.testAttribute(Qt::WA_ShowWithoutActivating));
         QCOMPARE(toast.focusPolicy(), Qt::NoFocus);
         QCOMPARE(toast.minimumSize(), QSize(200, 20));
@@ -131,11 +134,12 @@ private slots:
         QFETCH(bool, light);
         QFETCH(QColor, colour);
         QGlobalFunc::m_bIsNewSkin = light;
-        Toast toast;
-        toast.setWorkingStyleSheet(ToastStyle_Chart);
-        toast.setChartToast();
-        toast.resize(240, 32);
-        const QImage image = toast.grab().toImage();
+        // The chart toast lies inside its parent and lets it show through.
+        QWidget parent;
+        parent.resize(240, 40);
+        Toast* chart = Toast::showTipChart(QStringLiteral("/tmp"), 0, &parent, 60000);
+        chart->setWorkingStyleSheet(ToastStyle_Chart);
+        const QImage image = chart->grab().toImage();
         const QColor centre = image.pixelColor(120, 16);
         QVERIFY2(qAbs(centre.alpha() - 229) <= 2, qPrintable(QString::number(centre.alpha())));
         QVERIFY2(qAbs(centre.red() - colour.red()) <= 3 && qAbs(centre.green() - colour.green()) <= 3
@@ -143,8 +147,14 @@ private slots:
                  qPrintable(centre.name()));
         QVERIFY(image.pixelColor(0, 0).alpha() > 0);   // square corners
 
+        // A toast of its own is an opaque window whose mask rounds its corners.
+        Toast toast;
         toast.setWorkingStyleSheet(ToastStyle_MeetingRoom);
-        QCOMPARE(toast.grab().toImage().pixelColor(0, 0).alpha(), 0);   // rounded corners
+        toast.resize(240, 32);
+        toast.show();
+        QTRY_VERIFY(!toast.mask().isEmpty());
+        QVERIFY(!toast.mask().contains(QPoint(0, 0)));
+        QVERIFY(toast.mask().contains(QPoint(120, 16)));
     }
 
     void adjustPos_data()

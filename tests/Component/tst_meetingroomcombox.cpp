@@ -6,6 +6,7 @@
 #include "Component/MeetingRoomCombox.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
+#include "Component/WindowKind.h"
 
 #include <QFontMetrics>
 #include <QPointer>
@@ -81,7 +82,8 @@ private slots:
         QVERIFY(!list->parent());
         QVERIFY(list->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(list->windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(list->testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(!list->testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(WindowKind::kindOf(list), WindowKind::Kind::Menu);
         QVERIFY(list->hasMouseTracking());
         QCOMPARE(list->focusPolicy(), Qt::StrongFocus);
         QVERIFY(list->isHidden());

@@ -5,15 +5,19 @@
 #include "Common/GenerateResources.h"
 #include "Common/mycontact.h"
 #include "Component/AvatarColour.h"
+#include "Component/ComboBoxListForMainUi.h"
 #include "Component/LabelForImage.h"
+#include "Component/MeetingRoomCombox.h"
 #include "Component/MyCheckBox.h"
 #include "Component/PaintedScroll.h"
 #include "Component/PushButtonProfile.h"
 #include "Component/QMyLable.h"
 #include "Component/WidgetContactList.h"
 #include "QGlobalData.h"
+#include "WindowChecks.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -60,6 +64,39 @@ class TstPaintedWidgets : public QObject {
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
 
 private slots:
+    // The combo boxes that paint their own text write it as large as the
+    // 14 px labels of the forms they stand in (scheduling, settings, room).
+    void combosWriteAsLargeAsTheirLabels_data()
+    {
+        QTest::addColumn<bool>("room");
+        QTest::newRow("main window") << false;
+        QTest::newRow("room") << true;
+    }
+    void combosWriteAsLargeAsTheirLabels()
+    {
+        QFETCH(bool, room);
+        const QString text = QStringLiteral("会议室");
+        std::unique_ptr<QComboBox> combo;
+        if (room)
+            combo = std::make_unique<MeetingRoomCombox>();
+        else
+            combo = std::make_unique<ComboBoxListForMainUi>();
+        combo->addItem(text);
+        combo->resize(200, 36);
+        QLabel label(text);
+        label.setFont(QFont(GenerateResources::GetFontFamily()));
+        label.setStyleSheet(QStringLiteral("font-size: 14px;"));
+        label.resize(200, 36);
+        label.ensurePolished();
+        // The combo box's text, left of its arrow.
+        const QImage comboImage = render(*combo);
+        const QRect comboText(2, 2, 150, 32);
+        const int comboInk = WindowChecks::inkIn(comboImage, comboText, 150).bounds.height();
+        const int labelInk = WindowChecks::inkIn(render(label), label.rect(), 150).bounds.height();
+        QVERIFY2(labelInk > 8 && qAbs(comboInk - labelInk) <= 1,
+                 qPrintable(QStringLiteral("label %1 px high, combo box %2").arg(labelInk).arg(comboInk)));
+    }
+
     void initTestCase() { m_data = std::make_unique<TestSupport::ScopedUserData>(); }
     void cleanupTestCase() { m_data.reset(); }
 

@@ -3,6 +3,7 @@
 
 #include "Component/SelectDateTimeWidget.h"
 #include "QGlobalDataSignals.h"
+#include "Component/WindowKind.h"
 
 #include <QCursor>
 #include <QDate>
@@ -173,7 +174,8 @@ private slots:
         QVERIFY(picker.isHidden());
         QCOMPARE(picker.size(), QSize(388, 326));
         QVERIFY(picker.windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(picker.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(!picker.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(WindowKind::kindOf(&picker), WindowKind::Kind::Menu);
         QVERIFY(named(picker, "pushButtonDaySample")->isHidden());
         QVERIFY(named(picker, "pushButtonHour")->isHidden());
 

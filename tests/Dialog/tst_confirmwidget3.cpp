@@ -11,6 +11,7 @@
 #include "QGlobalFunc.h"
 #include "ShareManager.h"
 #include "ZelMeetingDLL.h"
+#include "Component/WindowKind.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -111,7 +112,8 @@ private slots:
         ConfirmWidget3 dialog(false, nullptr);
         QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(!dialog.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(WindowKind::kindOf(&dialog), WindowKind::Kind::Dialog);
         QCOMPARE(dialog.windowTitle(), CGlobal::Instance().GetAppName());
         QCOMPARE(dialog.size(), QSize(400, 216));
         QCOMPARE(dialog.windowModality(), Qt::NonModal);

@@ -8,6 +8,7 @@
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
+#include "Component/WindowKind.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -63,7 +64,8 @@ private slots:
         QCOMPARE(box.parentWidget(), &parent);
         QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(!(box.windowFlags() & Qt::WindowStaysOnTopHint));
-        QVERIFY(box.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(!box.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(WindowKind::kindOf(&box), WindowKind::Kind::Dialog);
         QCOMPARE(box.windowTitle(), CGlobal::Instance().GetAppName());
         QCOMPARE(box.size(), QSize(400, 201));
         QCOMPARE(label(&box, "lblTitle")->text(), QStringLiteral("提示"));

@@ -10,6 +10,7 @@
 #include "Dialog/mainui_cancelappointment.h"
 #include "Dialog/mainui_confirm.h"
 #include "Dialog/mainui_invitationdlg.h"
+#include "Component/WindowKind.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -58,7 +59,8 @@ void sendMouse(QWidget* pWidget, QEvent::Type type, const QPoint& globalPos, Qt:
 void checkSharedFrame(QDialog* pDialog)
 {
     QVERIFY(pDialog->windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(pDialog->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(!pDialog->testAttribute(Qt::WA_TranslucentBackground));
+    QCOMPARE(WindowKind::kindOf(pDialog), WindowKind::Kind::Dialog);
     QCOMPARE(pDialog->windowTitle(), CGlobal::Instance().GetAppName());
 }
 

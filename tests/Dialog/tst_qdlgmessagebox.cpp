@@ -5,6 +5,7 @@
 #include "Dialog/QDlgMessageBox.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
+#include "Component/WindowKind.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -500,11 +501,16 @@ private slots:
         QTest::addColumn<QString>("okColour");
         QTest::addColumn<QString>("titleColour");
         QTest::addColumn<QString>("cancelBackground");
+        QTest::addColumn<QString>("outline");
 
-        QTest::newRow("light palette") << true << true << "#FFFFFF" << "#00AAA6" << "#262626" << "transparent";
-        QTest::newRow("dark palette") << false << true << "#383C44" << "#5998FF" << "#E6E9ED" << "#565E6C";
-        QTest::newRow("fixed look, light") << true << false << "#FFFFFF" << "#5998FF" << "#3F434A" << "transparent";
-        QTest::newRow("fixed look, dark") << false << false << "#FFFFFF" << "#5998FF" << "#3F434A" << "transparent";
+        QTest::newRow("light palette") << true << true << "#FFFFFF" << "#00AAA6" << "#262626" << "transparent"
+                                       << "#D5D9DF";
+        QTest::newRow("dark palette") << false << true << "#383C44" << "#5998FF" << "#E6E9ED" << "#565E6C"
+                                      << "#5A5F6A";
+        QTest::newRow("fixed look, light") << true << false << "#FFFFFF" << "#5998FF" << "#3F434A" << "transparent"
+                                           << "#D5D9DF";
+        QTest::newRow("fixed look, dark") << false << false << "#FFFFFF" << "#5998FF" << "#3F434A" << "transparent"
+                                          << "#D5D9DF";
     }
 
     void palettes()
@@ -515,12 +521,14 @@ private slots:
         QFETCH(QString, okColour);
         QFETCH(QString, titleColour);
         QFETCH(QString, cancelBackground);
+        QFETCH(QString, outline);
 
         QGlobalFunc::m_bIsNewSkin = newSkin;
         QDlgMessageBox box;
         box.setUIStyle(uiStyle);
+        // The outline parts the box from the window under it.
         QCOMPARE(frame(&box)->styleSheet(),
-                 QStringLiteral("#frame{background:") + frameColour + QStringLiteral(";border-radius:4px;}"));
+                 QStringLiteral("#frame{background:%1;border:1px solid %2;border-radius:4px;}").arg(frameColour, outline));
         QVERIFY(button(&box, "pushButtonOK")->styleSheet().contains(QStringLiteral("background:") + okColour));
         QVERIFY(label(&box, "label")->styleSheet().contains(QStringLiteral("color:") + titleColour));
         QVERIFY(button(&box, "pushButtonCancel")
@@ -541,7 +549,7 @@ private slots:
         QDlgMessageBox* box = QDlgMessageBox::GetInstance(nullptr, true);
         QVERIFY(frame(box)->styleSheet().contains(QStringLiteral("#383C44")));
         box->setMessage(QStringLiteral("m"), MsgDlgBox_Tip, QStringLiteral("确定"), QString(), QStringLiteral("提示"));
-        QCOMPARE(frame(box)->styleSheet(), QStringLiteral("#frame{background:#FFFFFF;border-radius:4px;}"));
+        QCOMPARE(frame(box)->styleSheet(), QStringLiteral("#frame{background:#FFFFFF;border:1px solid #D5D9DF;border-radius:4px;}"));
         QVERIFY(label(box, "labelMsg")->styleSheet().contains(QStringLiteral("#3F434A")));
         box->hide();
         QGlobalFunc::m_bIsNewSkin = m_bSkin;
@@ -565,7 +573,8 @@ private slots:
         QCOMPARE(box.size(), QSize(400, 210));
         QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(box.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(!box.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(WindowKind::kindOf(&box), WindowKind::Kind::Dialog);
         QCOMPARE(box.m_iMsgTag, 0);
         QCOMPARE(box.m_pUserData, nullptr);
         QVERIFY(box.m_qstrMsgData.isEmpty());

@@ -7,6 +7,7 @@
 #include "QGlobalDataSignals.h"
 
 #include "../App/MessageCapture.h"
+#include "Component/WindowKind.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -91,7 +92,8 @@ private slots:
         auto* menu = new DlgMenuSetup(&host);
         QCOMPARE(menu->size(), QSize(100, 40));
         QVERIFY(menu->windowFlags().testFlag(Qt::Popup));
-        QVERIFY(menu->testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(!menu->testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(WindowKind::kindOf(menu), WindowKind::Kind::Popup);
         QCOMPARE(menu->itemRect(), QRect(0, 4, 100, 32));
     }
 

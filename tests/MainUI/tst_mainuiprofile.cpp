@@ -4,6 +4,10 @@
 // ways out to the log-in window.
 #include "ProfileFixture.h"
 
+#include "MainUI/MainUiMeetingMyMeetingFrm.h"
+#include "MainUI/MainUiMeetingWgt.h"
+#include "MainUI/MainUiMyMeetingManagerFrm.h"
+
 #include "QGlobalDataNames.h"
 #include "QGlobalDataSignals.h"
 #include "ZelSignalListener.h"
@@ -221,6 +225,34 @@ private slots:
         // Signed out, the card shows nobody.
         QVERIFY(card()->nicknameButton()->text().isEmpty());
         QCOMPARE(card()->modifyPhoneNumberButton()->text(), QStringLiteral("修改手机号"));
+    }
+
+    // What belongs to the account stops with its log-out: no page of its
+    // planned or past meetings is asked for any more (they would come back
+    // refused, 401), and the lists it filled are gone for the next user.
+    void logOutStopsTheAccountsRequests_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::newRow("planned meetings shown") << false;
+        QTest::newRow("past meetings shown") << true;
+    }
+    void logOutStopsTheAccountsRequests()
+    {
+        QFETCH(bool, history);
+        m_session.logIn("amy");
+        if (history)
+            QTest::mouseClick(
+                m_session.main()->getMainUiMeetingWgtPtr()->getMeetingManagerFrm()->listsFrm()->historyButton(),
+                Qt::LeftButton);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(m_session.openCard());
+        ZelSim::clearJournal();
+        QTest::mouseClick(card()->logoutButton(), Qt::LeftButton);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(m_session.logInWindow()->isVisible());
+        for (const char* request : {"MeetingApi_GetAttendList", "CZelSignalHelper::GetAppointment",
+                                    "MeetingApi_GetMeetingHistoryInfo", "CZelSignalHelper::GetHistoryInfoApi"})
+            QVERIFY2(ZelSim::callCount(QLatin1String(request)) == 0, request);
     }
 
     void pressBelowTheLogOutRowDoesNothing()

@@ -10,6 +10,7 @@
 #include <QTextItem>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,6 +73,29 @@ QRect labelTextRoom(const QLabel* label)
     return room;
 }
 
+// A line of plain text: its glyphs' ink (descenders, the tops of CJK
+// glyphs) inside the room, where the label's alignment puts the line.
+void checkLineInk(const QLabel* label, const QString& text, const QRect& room, QStringList& out)
+{
+    const QFontMetrics fm = label->fontMetrics();
+    const QRect ink = fm.tightBoundingRect(text);
+    const Qt::Alignment align = label->alignment();
+    int lineTop = room.top() + (room.height() - fm.height()) / 2;
+    if (align & Qt::AlignTop)
+        lineTop = room.top();
+    else if (align & Qt::AlignBottom)
+        lineTop = room.bottom() + 1 - fm.height();
+    const int baseline = lineTop + fm.ascent();
+    // A pixel of anti-aliasing may fall outside.
+    if (baseline + ink.top() < room.top() - 1 || baseline + ink.bottom() > room.bottom() + 1)
+        out << problem(label, text,
+                       QStringLiteral("glyphs reach %1 to %2 px, the label shows %3 to %4")
+                           .arg(baseline + ink.top())
+                           .arg(baseline + ink.bottom())
+                           .arg(room.top())
+                           .arg(room.bottom()));
+}
+
 void checkLabel(const QLabel* label, QStringList& out)
 {
     const QString text = label->text();
@@ -99,6 +123,8 @@ void checkLabel(const QLabel* label, QStringList& out)
     }
     if (need.width() > room.width())
         out << problem(label, text, QStringLiteral("needs %1 px wide, has %2").arg(need.width()).arg(room.width()));
+    else if (!label->wordWrap() && !isRichText(label) && !text.contains(QLatin1Char('\n')))
+        checkLineInk(label, text, room, out);
     // Wrapped text loses a line when it is taller; the last line may lose
     // up to half of what lies below its baseline, where no glyph reaches.
     else if (label->wordWrap() && need.height() > room.height() + label->fontMetrics().descent() / 2)
@@ -283,6 +309,26 @@ void bringForward(QWidget* root, QWidget* w)
 }
 
 } // namespace
+
+Ink inkIn(const QImage& image, const QRect& area, int threshold)
+{
+    Ink ink;
+    const QRect r = area.intersected(image.rect());
+    if (r.isEmpty())
+        return ink;
+    const QColor ground = image.pixelColor(r.topLeft());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int d = qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) +
+                          qAbs(c.blue() - ground.blue()) + qAbs(c.alpha() - ground.alpha());
+            if (d > threshold) {
+                ++ink.pixels;
+                ink.bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    return ink;
+}
 
 void settle()
 {

@@ -4,9 +4,11 @@
 // windows that a task bar would list without a name or the program's icon.
 
 #include <QDebug>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
+class QImage;
 class QWidget;
 
 namespace WindowChecks {
@@ -35,6 +37,15 @@ QStringList clippedTextsOfAllPages(QWidget* root);
 // windows nor pop-ups, yet carry no title of their own (empty, or a form's
 // placeholder such as "Form" or "Dialog") or no icon.
 QStringList unnamedWindows();
+
+// What is painted in area of image over its ground, the area's top-left
+// pixel: the pixels that differ from it by more than threshold (the sum of
+// the channels' differences), counted, and their bounds.
+struct Ink {
+    int pixels = 0;
+    QRect bounds;
+};
+Ink inkIn(const QImage& image, const QRect& area, int threshold);
 
 // Lays out what was shown or changed: the posted layout and polish work done.
 void settle();

@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/SkinImages.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "QGlobalFunc.h"
 
@@ -28,8 +29,7 @@ AllMuteConfirmWidget::AllMuteConfirmWidget(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AllMuteConfirmWidget"));
     MeetingRoomResources::init();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("全体静音"), Qt::WindowStaysOnTopHint, 4);
     resize(400, 210);
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("frame"));

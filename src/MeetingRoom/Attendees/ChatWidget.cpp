@@ -4,6 +4,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
+#include "Component/ReturnKey.h"
 #include "MeetingRoom/Attendees/ChatLogFile.h"
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
 #include "MeetingRoom/Attendees/ChatMessageWidget.h"
@@ -78,7 +79,14 @@ ChatWidget::ChatWidget(QWidget* parent) : QWidget(parent)
         m_pPlainTextEdit->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kChatDarkScrollBars));
     }
     m_pPlainTextEdit->setContextMenuPolicy(Qt::NoContextMenu);
-    m_pPlainTextEdit->installEventFilter(this);
+    // Return sends, Control+Return breaks the line (also while the meeting
+    // holds the key presses back).
+    ReturnKey::watch(m_pPlainTextEdit, [this](Qt::KeyboardModifiers modifiers) {
+        if (modifiers.testFlag(Qt::ControlModifier))
+            ReturnKey::appendLineBreak(m_pPlainTextEdit);
+        else
+            on_pushButtonSend_clicked();
+    });
     connect(m_pPlainTextEdit, &QPlainTextEdit::textChanged, this, &ChatWidget::on_textEdit_textChanged);
     connect(m_pPushButtonSend, &QPushButton::clicked, this, &ChatWidget::on_pushButtonSend_clicked);
     connect(m_pPushButtonSave, &QPushButton::clicked, this, &ChatWidget::on_pushButtonSave_clicked);
@@ -94,7 +102,6 @@ void ChatWidget::setupForm()
 {
     resize(364, 515);
     setWindowTitle(QStringLiteral("Form"));
-    setStyleSheet(QStringLiteral("#ChatWidget{\n\tbackground-color: #00FFFFFF;\n}"));
     m_pFrameChat = new QFrame(this);
     m_pFrameChat->setObjectName(QStringLiteral("frameChat"));
     m_pFrameChat->setFrameShape(QFrame::NoFrame);
@@ -213,33 +220,6 @@ QString ChatWidget::GetNickNameByMeetingUserID(const QString& id) const
 }
 
 // ---- input and sending -----------------------------------------------------------------
-
-bool ChatWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_pPlainTextEdit
-        || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
-        return QWidget::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return QWidget::eventFilter(watched, event);
-    // One keystroke comes as a shortcut override and then a key press (which
-    // the application holds back while a meeting runs): act on the first,
-    // and not again on the key press of the same keystroke.
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
-        m_returnOverrideStamp = key->timestamp();
-    } else if (m_returnOverrideStamp && *m_returnOverrideStamp == key->timestamp()) {
-        m_returnOverrideStamp.reset();
-        return true;
-    }
-    if (key->modifiers().testFlag(Qt::ControlModifier)) {
-        m_pPlainTextEdit->setPlainText(m_pPlainTextEdit->toPlainText() + QLatin1Char('\n'));
-        m_pPlainTextEdit->moveCursor(QTextCursor::End);
-    } else {
-        on_pushButtonSend_clicked();
-    }
-    return true;
-}
 
 void ChatWidget::on_textEdit_textChanged()
 {

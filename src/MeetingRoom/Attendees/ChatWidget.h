@@ -63,6 +63,7 @@ public:
     QPushButton* sendButton() const { return m_pPushButtonSend; }
     QPushButton* saveButton() const { return m_pPushButtonSave; }
     QListWidget* messageList() const { return m_pWidgetMsgList; }
+    QLabel* sendToLabel() const { return m_pLabelSendTo; }
     Toast* saveToast() const;   // the save confirmation while it shows
 
 signals:
@@ -70,7 +71,6 @@ signals:
     void sigSaveChat();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -110,5 +110,4 @@ private:
     QListWidgetItem* m_pSpacerItem = nullptr;
     std::list<ChatMessageWidget*> m_listMsgWidgets;
     std::map<int, std::string> m_mapIndexToUserID;   // picker index to user id; none for 0 ("所有人")
-    std::optional<ulong> m_returnOverrideStamp;      // the Return keystroke acted on at its shortcut override
 };

@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/PaintedScroll.h"
+#include "Component/WindowKind.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
 
@@ -209,7 +210,7 @@ ComboBoxForChatUserList::ComboBoxForChatUserList(QWidget* parent) : QComboBox(pa
     setAttribute(Qt::WA_TranslucentBackground);
     QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/video/xialasanjiao_3x.svg"), 30, 30, m_imgArrow, false, 1.0);
     m_pPopup = new ComboBoxForChatUserItemListParentWidget(this, parentWidget());
-    m_pPopup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    WindowKind::setUp(m_pPopup, WindowKind::Kind::Popup, QStringLiteral("发送给"));
     m_pPopup->itemList()->setParentWidget(parentWidget());
     m_pPopup->setColor(QColor(GenerateResources::GetPopDlgBkColor()),
                        QColor(QGlobalFunc::m_bIsNewSkin ? QStringLiteral("#F7F7F7") : QStringLiteral("#1FFFFFFF")),
@@ -264,9 +265,8 @@ void ComboBoxForChatUserList::paintEvent(QPaintEvent*)
         painter.setBrush(QColor(QStringLiteral("#282F37")));
         painter.drawRoundedRect(QRectF(0, 0, w, h), kPickerRadius, kPickerRadius);
     }
-    QFont font(QStringLiteral("PingFangSC-Regular"));
-    font.setPointSize(14);
-    painter.setFont(font);
+    // The size of the label beside it, in pixels like every text of the panel.
+    painter.setFont(chatPickerFont(14));
     painter.setPen(QColor(GenerateResources::GetFontColorLight()));
     painter.drawText(QRect(kRowTextLeft, 0, w - 23, h), Qt::AlignLeft | Qt::AlignVCenter, currentText());
     if (!m_imgArrow.isNull())

@@ -2,8 +2,10 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "Component/ReturnKey.h"
 #include "Component/WidgetMacTitle.h"
 #include "Component/WindowDragFilter.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -67,8 +69,7 @@ MeetingModifyNameDlg::MeetingModifyNameDlg(QWidget* parent, Callback fnCallback,
     m_pCloseButton->setObjectName(QStringLiteral("pushButtonClose"));
     m_pCloseButton->setGeometry(364, 16, 20, 20);
 
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("修改名称"), Qt::WindowStaysOnTopHint, 4);
     GenerateResources().LoadQss(this, QStringLiteral(":/qss/meetingroom/meetingmodifynamedlg.qss"));
 
     connect(m_pNameEdit, &QLineEdit::textChanged, this, &MeetingModifyNameDlg::onTextChanged);
@@ -87,6 +88,12 @@ MeetingModifyNameDlg::MeetingModifyNameDlg(QWidget* parent, Callback fnCallback,
     m_pNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
     setTabOrder(m_pNameEdit, m_pAcceptButton);
     m_pNameEdit->installEventFilter(this);
+    // OK is the default button; Return reaches it also while the meeting
+    // holds the key presses back.
+    ReturnKey::watch(m_pNameEdit, [this](Qt::KeyboardModifiers) {
+        if (m_pAcceptButton->isEnabled())
+            m_pAcceptButton->click();
+    });
     m_pAcceptButton->setDefault(true);
     m_pCancelButton->setAutoDefault(false);
     m_pCloseButton->setAutoDefault(false);

@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Attendees/CheckInResources.h"
 #include "MeetingRoom/Attendees/CheckInText.h"
@@ -79,9 +80,7 @@ MeetingRoomCheckInDialog::~MeetingRoomCheckInDialog()
 void MeetingRoomCheckInDialog::buildForm()
 {
     setObjectName(QStringLiteral("MeetingRoomCheckInDialog"));
-    setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("签到"));
     resize(kWidth, kHeight);
 
     m_pFrame = new QFrame(this);

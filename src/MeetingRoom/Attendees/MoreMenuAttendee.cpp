@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Attendees/RetrieveHost.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
@@ -19,8 +20,7 @@ MoreMenuAttendee::MoreMenuAttendee(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MoreMenuAttendee"));
     resize(161, 142);
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Popup, QStringLiteral("参会者操作"), Qt::WindowDoesNotAcceptFocus);
     auto* layout = new QHBoxLayout(this);
     layout->setObjectName(QStringLiteral("horizontalLayout"));
     layout->setSpacing(0);

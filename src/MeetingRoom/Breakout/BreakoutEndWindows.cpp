@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "GlobalSubtitleData.h"
 #include "MeetingRoom/Breakout/BreakoutResources.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -35,14 +36,13 @@ QLabel* endWindowLabel(QWidget* parent, const char* name, const QString& text, c
     return label;
 }
 
-void endWindowFrame(QWidget* w, int iHeight)
+void endWindowFrame(QWidget* w, int iHeight, const QString& title)
 {
     auto* frame = new QFrame(w);
     frame->setObjectName(QStringLiteral("frame"));
     frame->setGeometry(0, 0, 400, iHeight);
     w->setFixedSize(400, iHeight);
-    w->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    w->setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(w, WindowKind::Kind::Dialog, title);
 }
 
 WidgetMacTitle* endWindowTitle(QWidget* w)
@@ -71,8 +71,7 @@ BreakDiscussion::BreakDiscussion(QWidget* parent) : QDialog(parent)
 {
     BreakoutResources::init();
     setObjectName(QStringLiteral("BreakDiscussionClass"));
-    setWindowTitle(QStringLiteral("BreakDiscussion"));
-    endWindowFrame(this, 210);
+    endWindowFrame(this, 210, tr("结束分组讨论"));
     endWindowLabel(this, "lblTitle", tr("结束分组讨论"), QRect(60, 24, 290, 22));
     QLabel* message = endWindowLabel(this, "lblMessage", tr("分组讨论时间到了，是否结束所有讨论？"), QRect(20, 54, 360, 100));
     message->setWordWrap(true);
@@ -121,8 +120,7 @@ ToastDiscussCutDown::ToastDiscussCutDown(std::function<int()> seconds, QWidget* 
 {
     BreakoutResources::init();
     setObjectName(QStringLiteral("ToastDiscussCutDownClass"));
-    setWindowTitle(QStringLiteral("ToastDiscussCutDown"));
-    endWindowFrame(this, 216);
+    endWindowFrame(this, 216, tr("分组讨论结束"));
     endWindowLabel(this, "lblTitle", tr("分组讨论结束"), QRect(152, 20, 96, 22));
     m_pLblMiddle = endWindowLabel(this, "lblMiddle", tr("分组讨论将在60秒后结束，您将自动返回主会场"),
                                   QRect(20, 102, 360, 20));

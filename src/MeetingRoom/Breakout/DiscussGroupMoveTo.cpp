@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/PaintedScroll.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
 #include "QGlobalData.h"
 #include "ZelSignalHelper.h"
@@ -21,8 +22,7 @@ constexpr int kMoveToMargin = 8;
 DiscussGroupMoveTo::DiscussGroupMoveTo(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DiscussGroupMoveTo"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("移动到"), Qt::WindowStaysOnTopHint, 4);
     setMouseTracking(true);
     resize(200, 300);
 }

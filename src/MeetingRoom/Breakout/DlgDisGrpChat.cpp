@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "Component/ReturnKey.h"
 #include "MeetingRoom/Breakout/BreakoutResources.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
@@ -61,7 +62,12 @@ DlgDisGrpChat::DlgDisGrpChat(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_TranslucentBackground);
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/DlgDisGrpChat.qss"));
     QGlobalFunc::AddShadow(this, frame, 8, false, true, false);
-    m_pPlainTextEdit->installEventFilter(this);
+    ReturnKey::watch(m_pPlainTextEdit, [this](Qt::KeyboardModifiers modifiers) {
+        if (modifiers.testFlag(Qt::ControlModifier))
+            ReturnKey::appendLineBreak(m_pPlainTextEdit);
+        else
+            on_pushButtonSend_clicked();
+    });
     connect(m_pPlainTextEdit, &QPlainTextEdit::textChanged, this,
             [this] { QGlobalFunc::SetTextEditMaxLength(m_pPlainTextEdit, kAllGroupsMaxChars); });
     QMetaObject::connectSlotsByName(this);
@@ -91,20 +97,3 @@ void DlgDisGrpChat::on_pushButtonSend_clicked()
 
 void DlgDisGrpChat::on_pushButtonCancel_clicked() { hide(); }
 
-bool DlgDisGrpChat::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_pPlainTextEdit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (key->modifiers() & Qt::ControlModifier) {
-                // The line break goes to the end of the whole text.
-                m_pPlainTextEdit->setPlainText(m_pPlainTextEdit->toPlainText() + QLatin1Char('\n'));
-                m_pPlainTextEdit->moveCursor(QTextCursor::End);
-            } else {
-                on_pushButtonSend_clicked();
-            }
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}

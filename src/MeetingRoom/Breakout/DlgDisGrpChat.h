@@ -17,7 +17,6 @@ public:
     QPushButton* cancelButton() const { return m_pPushButtonCancel; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_pushButtonSend_clicked();

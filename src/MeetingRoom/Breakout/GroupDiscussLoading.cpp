@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/LoadingAnimation.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Breakout/BreakoutResources.h"
 
 #include <QFrame>
@@ -12,9 +13,7 @@ GroupDiscussLoading::GroupDiscussLoading(QWidget* parent) : QWidget(parent)
 {
     BreakoutResources::init();
     setObjectName(QStringLiteral("GroupDiscussLoadingClass"));
-    setWindowTitle(QStringLiteral("GroupDiscussLoading"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Notice, QStringLiteral("正在进入讨论组"));
     setFixedSize(200, 160);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame"));

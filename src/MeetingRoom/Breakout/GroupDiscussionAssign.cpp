@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/PaintedScroll.h"
+#include "Component/WindowKind.h"
 #include "HubFont.h"
 #include "MeetingRoom/Breakout/BreakoutResources.h"
 #include "QGlobalData.h"
@@ -215,8 +216,7 @@ GroupDiscussionAssign::GroupDiscussionAssign(QWidget* parent) : QWidget(parent)
 {
     BreakoutResources::init();
     setObjectName(QStringLiteral("GroupDiscussionAssign"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("分配成员"));
     setFixedSize(160, 328);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame"));

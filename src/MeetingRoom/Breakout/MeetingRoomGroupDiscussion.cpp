@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/Breakout/BreakoutResources.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
@@ -48,8 +49,7 @@ MeetingRoomGroupDiscussion::MeetingRoomGroupDiscussion(QWidget* parent) : QDialo
 {
     BreakoutResources::init();
     buildForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/meetingroomgroupdiscussion.qss"));
     QGlobalFunc::MakeWidgetToCenter(this);
     m_pSpinBoxGroups->setRange(1, 5);
@@ -96,8 +96,8 @@ void MeetingRoomGroupDiscussion::buildForm()
     m_pLblGroupsToast = formLabel(this, "lblGroupsToast", limitTip(5), QRect(20, 130, 361, 16));
     formLabel(this, "lblMemberGroup", tr("成员分组"), QRect(20, 177, 56, 20));
     m_pRadioAuto = formRadio(this, "radioAuto", tr("自动分组"), QRect(20, 213, 140, 20));
-    m_pRadioHandle = formRadio(this, "radioHandle", tr("手动分组"), QRect(20, 245, 80, 20));
-    m_pRadioFree = formRadio(this, "radioFree", tr("参会者自由选择"), QRect(20, 277, 120, 20));
+    m_pRadioHandle = formRadio(this, "radioHandle", tr("手动分组"), QRect(20, 245, 120, 20));
+    m_pRadioFree = formRadio(this, "radioFree", tr("参会者自由选择"), QRect(20, 277, 160, 20));
     m_pPbCancel = new QPushButton(tr("取消"), this);
     m_pPbCancel->setObjectName(QStringLiteral("pbCancel"));
     m_pPbCancel->setGeometry(174, 446, 80, 34);

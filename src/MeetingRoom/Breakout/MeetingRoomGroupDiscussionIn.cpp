@@ -5,6 +5,7 @@
 #include "Common/JsonText.h"
 #include "Common/LogMask.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Breakout/BreakoutEndWindows.h"
@@ -49,8 +50,7 @@ MeetingRoomGroupDiscussionIn::MeetingRoomGroupDiscussionIn(QWidget* parent) : QD
 {
     BreakoutResources::init();
     buildForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("分组讨论"), Qt::WindowStaysOnTopHint);
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/meetingroomgroupdiscussionin.qss"));
 
     m_pDlgSetting = new MeetingRoomGroupDiscussionSetting(this);

@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Breakout/BreakoutResources.h"
 #include "PlatformOperateMac.h"
 
@@ -57,7 +58,6 @@ MeetingRoomGroupDiscussionSetting::MeetingRoomGroupDiscussionSetting(QWidget* pa
 {
     BreakoutResources::init();
     setObjectName(QStringLiteral("MeetingRoomGroupDiscussionSettingClass"));
-    setWindowTitle(QStringLiteral("MeetingRoomGroupDiscussionSetting"));
     setFixedSize(440, 364);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame"));
@@ -92,8 +92,7 @@ MeetingRoomGroupDiscussionSetting::MeetingRoomGroupDiscussionSetting(QWidget* pa
     m_pPbCancel = optionButton(this, "pbCancel", tr("取消"), QRect(135, 310, 80, 34));
     m_pPbOk = optionButton(this, "pbOk", tr("确定"), QRect(227, 310, 80, 34));
 
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("分组设置"), Qt::WindowStaysOnTopHint);
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/meetingroomgroupdiscussionsetting.qss"));
 
     // Read-only until their box is ticked; the arrows work when it is.

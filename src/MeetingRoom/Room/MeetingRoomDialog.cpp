@@ -4,7 +4,9 @@
 #include "Common/GenerateResources.h"
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
+#include "Component/ReturnKey.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "HubFont.h"
 #include "MeetingRoom/Attendees/ApplyListWidget.h"
 #include "MeetingRoom/Video/AttendeeVideoLayout.h"
@@ -226,7 +228,8 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     ui->searchLineEdit->installEventFilter(this);
     ui->searchLineEdit->setPlaceholderText(QStringLiteral("搜索"));
     ui->searchLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(ui->searchLineEdit, &QLineEdit::returnPressed, this, &MeetingRoomDialog::on_searchLineEdit_returnPressed);
+    // Return filters again, also while the meeting holds the key presses back.
+    ReturnKey::watch(ui->searchLineEdit, [this](Qt::KeyboardModifiers) { on_searchLineEdit_returnPressed(); });
     connect(ui->searchLineEdit, &QLineEdit::textChanged, this, &MeetingRoomDialog::on_searchLineEdit_textChanged);
     connect(ui->pushButtonCancelSearch, &QPushButton::clicked, this,
             &MeetingRoomDialog::on_pushButtonCancelSearch_clicked);
@@ -310,8 +313,7 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
 void MeetingRoomDialog::buildSideMenu()
 {
     m_pSideMenu = new QWidget(this);
-    m_pSideMenu->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    m_pSideMenu->setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(m_pSideMenu, WindowKind::Kind::Menu, tr("参会者窗口"), Qt::WindowStaysOnTopHint, 4);
     m_pSideMenu->resize(100, 80);
     m_pSideMenu->setStyleSheet(QStringLiteral("background-color:#00FFFFFF"));
     m_pSideMenuFrame = new QFrame(m_pSideMenu);

@@ -1,5 +1,6 @@
 // What other windows reach of the room: its children and state, a few
 // forwarding operations, and the window events it overrides.
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/LogMask.h"
@@ -140,7 +141,7 @@ void MeetingRoomDialog::OnSigRecreateGroup()
     const bool bDesktop = share->IsShareSameToDesktop();
     const bool bOnTop = m_pGroupDiscussion->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if ((bDesktop && !bOnTop) || (!bDesktop && share->IsShareWhiteboard()))
-        m_pGroupDiscussion->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        WindowKind::setOnTop(m_pGroupDiscussion, true);
     m_pGroupDiscussion->showNormal();
     m_pGroupDiscussion->raise();
     QGlobalFunc::MakeWidgetToCenter(m_pGroupDiscussion);

@@ -1,5 +1,6 @@
 // The room's child windows: built when the room is completed, wired to the
 // room, deleted at its teardown.
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
@@ -67,22 +68,18 @@ void MeetingRoomDialog::onMoreCheckIn(bool bStartCheckIn)
 
 void MeetingRoomDialog::InitChildDlg()
 {
-    const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::FramelessWindowHint;
     m_pShareDesktopFrame = new ShareDesktopScreenFrame(nullptr);
     m_pMoreMenu = new MoreMenuWidget(this);
 
     m_pDlgLayoutSelection = new DlgLayoutSelection(this);
-    m_pDlgLayoutSelection->setWindowFlags(dialogFlags);
     m_pDlgLayoutSelection->hide();
     connect(m_pDlgLayoutSelection, &DlgLayoutSelection::sendMessageOpenLayout, this,
             &MeetingRoomDialog::onDlgLayoutSelectionOpenLayout);
     m_pDlgLayoutAddAttendee = new DlgLayoutAddAttendee(this);
-    m_pDlgLayoutAddAttendee->setWindowFlags(dialogFlags);
     m_pDlgLayoutAddAttendee->hide();
 
     m_pMeetingShareDlg = new MainUIMeetingShareDlg(nullptr);
     m_pMeetingShareDlg->SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg-meeting.qss"), true);
-    m_pMeetingShareDlg->setWindowFlags(dialogFlags);
     m_pMeetingShareDlg->hide();
     m_pDlgSelectShareSource = new DlgSelectShareSource(nullptr);
     m_pDlgSelectShareSource->hide();
@@ -118,17 +115,14 @@ void MeetingRoomDialog::InitChildDlg()
     m_pBasicSettingDlg = new MeetingMoreSettingsBasicSettingDlg(m_roles->joinRole(), nullptr);
     m_pBasicSettingDlg->hide();
     m_pAudioSettingDlg = new MeetingMoreSettingsAudioSettingDlg(nullptr);
-    m_pAudioSettingDlg->setWindowFlags(dialogFlags);
     m_pAudioSettingDlg->hide();
     m_pMultiDisplayDlg = new MultiDisplayConfigDlg(nullptr);
-    m_pMultiDisplayDlg->setWindowFlags(dialogFlags);
     m_pMultiDisplayDlg->hide();
 
     m_pGroupDiscussion = new MeetingRoomGroupDiscussion(nullptr);
     m_pGroupDiscussionIn = new MeetingRoomGroupDiscussionIn(nullptr);
     m_pGroupLoading = new GroupDiscussLoading(nullptr);
     m_pQosMonitor = new DlgQosMonitor(nullptr);
-    m_pGroupDiscussion->setWindowFlags(dialogFlags);
     m_pGroupDiscussion->hide();
     m_pGroupDiscussionIn->hide();
     connect(m_pGroupDiscussionIn, &MeetingRoomGroupDiscussionIn::sigRecreateGroup, this,
@@ -141,7 +135,6 @@ void MeetingRoomDialog::InitChildDlg()
     if (!VideoSettingPopWindow::s_pInst)
         new VideoSettingPopWindow(nullptr);
     m_pVideoSettingWnd = VideoSettingPopWindow::s_pInst;
-    m_pVideoSettingWnd->setWindowFlags(dialogFlags);
     m_pVideoSettingWnd->hide();
 
     m_pShareOtherTipBar = new DlgShareOtherTipBar(ui->widgetAttendeeVideoLayout);
@@ -213,7 +206,7 @@ void MeetingRoomDialog::InitChildDlg()
                        static_cast<QWidget*>(m_pVideoSettingWnd), static_cast<QWidget*>(m_pSubtitleSettingDlg),
                        static_cast<QWidget*>(m_pDlgSelectShareSource), static_cast<QWidget*>(m_pGroupDiscussion),
                        static_cast<QWidget*>(m_pQosMonitor)})
-        w->setWindowFlags(dialogFlags);
+        WindowKind::setOnTop(w, false);
 
     connect(m_pPopMenuSpeakList, &PopMenuSpeakList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);
     connect(m_pPopMenuMicList, &PopMenuMicList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);

@@ -2,6 +2,7 @@
 // docked at the right edge, popped out), the subtitle side panel in the same
 // strip, the re-layout after a size change, the two screen tags beside the
 // full-screen button and the stay-on-top rule of pop-ups while sharing.
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "CGlobal.h"
@@ -33,6 +34,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -288,9 +290,13 @@ void MeetingRoomDialog::showAttendeeStyleDockRightFull(int)
         list->setResizeableWindowStyle(ResizeableWindowStyle_Full);
     m_pApplyListWidget->setResizeableWindowStyle(ResizeableWindowStyle_Full);
 
-    ui->searchLineEdit->setGeometry(11, 6, 262, 34);
-    ui->pushButtonCancelSearch->setGeometry(ui->searchLineEdit->x() + ui->searchLineEdit->width() + 1,
-                                            ui->searchLineEdit->y(), 40, 34);
+    // The row is as wide as the page's margins leave of the strip: "取消"
+    // ends inside it, 8 px from its edge.
+    const QMargins page = ui->page->layout() ? ui->page->layout()->contentsMargins() : QMargins();
+    const int rowWidth = strip->width() - page.left() - page.right();
+    const int cancelX = rowWidth - 8 - 40;
+    ui->searchLineEdit->setGeometry(11, 6, cancelX - 1 - 11, 34);
+    ui->pushButtonCancelSearch->setGeometry(cancelX, ui->searchLineEdit->y(), 40, 34);
     m_pAttendeeWidget->setAttendeeMyWidgetXPos(8);
     m_pMuteAttendeeWidget->setAttendeeMyWidgetXPos(8);
 
@@ -343,7 +349,7 @@ void MeetingRoomDialog::showAttendeeStylePopup(int nSelectHeight)
         list->setResizeableWindowStyle(ResizeableWindowStyle_Float);
     m_pApplyListWidget->setResizeableWindowStyle(ResizeableWindowStyle_Float);
     MeetingRoomDialog_WidgetAttendeeAndChat* container = ui->WidgetAttendeeAndChat;
-    container->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    WindowKind::setUp(container, WindowKind::Kind::Panel, tr("参会者"));
     ui->showTitlewidget->setFixedHeight(kPopupTitleHeight);
 
     const bool bHost = localRole() <= 2;
@@ -429,7 +435,7 @@ void MeetingRoomDialog::showChatStylePopup(int)
 {
     MeetingRoomDialog_WidgetAttendeeAndChat* container = ui->WidgetAttendeeAndChat;
     ui->attendeeSelectWidget->hide();
-    container->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    WindowKind::setUp(container, WindowKind::Kind::Panel, tr("聊天"));
     container->setBackColor(QColor(GenerateResources::GetPopDlgBkColor()));
     ui->labelTitle->setText(tr("聊天"));
     ui->showTitlewidget->setFixedHeight(kPopupTitleHeight);
@@ -465,7 +471,7 @@ void MeetingRoomDialog::RaiseAttendeeAndChatToTop(QWidget* w)
     if (needStayOnTop()) {
         const bool bOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         if (!(bOnTop && ShareManager::GetInstance()->IsShareSameToDesktop()))
-            w->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+            WindowKind::setOnTop(w, true);
         w->hide();
         w->showNormal();
         w->raise();
@@ -479,7 +485,7 @@ void MeetingRoomDialog::RaiseAttendeeAndChatToTop(QWidget* w)
     if (bSame)
         return;
     const bool bVisible = w->isVisible();
-    w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    WindowKind::setOnTop(w, false);
     if (bVisible)
         w->show();
 }
@@ -490,7 +496,7 @@ void MeetingRoomDialog::TestRaiseTop(QWidget* w)
         return;
     const bool bOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (!(bOnTop && ShareManager::GetInstance()->IsShareSameToDesktop()))
-        w->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        WindowKind::setOnTop(w, true);
 }
 
 void MeetingRoomDialog::ShowSubtitle(bool bShow, bool)
@@ -625,7 +631,8 @@ void MeetingRoomDialog::ShowScreenTagForLocalShare()
         qInfo() << "[APP]ShowScreenTagForLocalShare IsSelfShare==true, DoubleScreenMode:" << yesNo(bDual);
         for (QWidget* tag : tags) {
             if (!tag->isWindow()) {
-                tag->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+                WindowKind::setUp(tag, WindowKind::Kind::Notice, tag == m_pScreenTag ? tr("正在共享") : tr("会议时长"),
+                                  Qt::WindowStaysOnTopHint);
                 bChangeStyle = true;
             }
         }

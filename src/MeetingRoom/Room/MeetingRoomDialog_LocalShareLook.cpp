@@ -1,5 +1,6 @@
 // The room's look while the local user shares and after, sharing right after
 // a share-code entry, and closing the whiteboards.
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/Toast.h"
@@ -187,7 +188,7 @@ void MeetingRoomDialog::TestShowToolbarForWhiteBoard(bool bShowWB)
         board->SetRoomToolbarPtr(toolbar);
         ui->verticalLayout->removeWidget(toolbar);
         toolbar->setParent(nullptr);
-        toolbar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        WindowKind::setUp(toolbar, WindowKind::Kind::Panel, tr("会议工具栏"), Qt::WindowStaysOnTopHint);
         toolbar->setFloatStyle();
         toolbar->resize(m_rcNormal.width(), RealSize(kFloatToolbarHeight));
         toolbar->hide();

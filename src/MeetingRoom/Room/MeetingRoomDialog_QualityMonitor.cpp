@@ -1,5 +1,6 @@
 // The room's side of the quality monitor: opening it from the title bar's
 // network pop-up, refreshing it when statistics change, dragging it.
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "MeetingRoom/Settings/DlgQosMonitor.h"
@@ -18,7 +19,7 @@ void MeetingRoomDialog::onClickBtnQosMonitor()
     const bool bDesktop = share->IsShareSameToDesktop();
     const bool bOnTop = m_pQosMonitor->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if ((bDesktop && !bOnTop) || (!bDesktop && share->IsShareWhiteboard()))
-        m_pQosMonitor->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        WindowKind::setOnTop(m_pQosMonitor, true);
     m_pQosMonitor->showNormal();
     m_pQosMonitor->raise();
     m_pQosMonitor->activateWindow();

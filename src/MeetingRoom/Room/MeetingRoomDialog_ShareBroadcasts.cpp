@@ -4,6 +4,7 @@
 // placement over two screens around a screen share, leaving the sharing
 // layout, and the screenshot protection. The records belong to the message
 // relay.
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/Toast.h"
@@ -283,7 +284,7 @@ void MeetingRoomDialog::TestEndShareForTopWgt()
             continue;
         const bool bOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         if ((bDesktop && !bOnTop) || (!bDesktop && bBoard)) {
-            w->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+            WindowKind::setOnTop(w, true);
             w->show();   // new flags hide a window
         }
     }
@@ -293,7 +294,7 @@ void MeetingRoomDialog::TestEndShareForTopWgt()
     }
     QWidget* panel = ui->WidgetAttendeeAndChat;
     if (panel && panel->isWindow() && panel->isVisible() && panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        WindowKind::setOnTop(panel, false);
         panel->show();
     }
 }

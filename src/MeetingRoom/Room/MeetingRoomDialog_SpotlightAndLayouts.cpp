@@ -1,6 +1,7 @@
 // Views in the room: the spotlight everybody looks at, the layout picker's
 // changes, the toolbar's layout button and the repaint after a second
 // screen switched to extend mode.
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/Toast.h"
@@ -148,7 +149,7 @@ void MeetingRoomDialog::onLayoutSelectionClicked()
     ShareManager* share = ShareManager::GetInstance();
     const bool bOnTop = m_pDlgLayoutSelection->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if ((share->IsShareSameToDesktop() && !bOnTop) || share->IsShareWhiteboard())
-        m_pDlgLayoutSelection->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        WindowKind::setOnTop(m_pDlgLayoutSelection, true);
     m_pDlgLayoutSelection->show();
     m_pDlgLayoutSelection->raise();
 }

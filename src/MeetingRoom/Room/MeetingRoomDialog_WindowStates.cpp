@@ -1,6 +1,7 @@
 // The room's window states: normal with a remembered geometry, its own
 // maximised state, full screen with the floating toolbar, minimised; and the
 // widening of the room for a side panel docked at its right edge.
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "HubFont.h"
@@ -332,13 +333,13 @@ void MeetingRoomDialog::changeRecordBarWindowState()
     if (bSelfShare && !bDual) {
         const QRect rc = QGlobalData::GetCurAvailableRect(DlgShareTipBar::GetInstance(nullptr));
         m_pRecordFloatBar->move(rc.left() + 10, rc.top() + kToolbarHeight - 48);
-        m_pRecordFloatBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        WindowKind::setOnTop(m_pRecordFloatBar, true);
     } else {
         const int top = bSelfShare ? y() + height() - m_pRecordFloatBar->height() - 104
                                    : y() + ui->toolbarWidget->y() - m_pRecordFloatBar->height() - 14;
         if (!m_pRecordFloatBar->isMovedByUser())
             m_pRecordFloatBar->move(x() - 4, top);
-        m_pRecordFloatBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        WindowKind::setOnTop(m_pRecordFloatBar, false);
     }
     if (m_bRecording)
         m_pRecordFloatBar->show();

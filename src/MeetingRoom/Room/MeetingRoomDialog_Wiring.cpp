@@ -173,7 +173,7 @@ void MeetingRoomDialog::onScreenChanged()
     }
     QTimer::singleShot(kScreenNoticeMs, this, [] {
         DlgLumoMsgBox::ShowDlgNonblockTip(QStringLiteral("提示"),
-                                          QStringLiteral("主屏幕已切换，您可以重启Kestrove会议获得更好的适配效果"),
+                                          tr("主屏幕已切换，您可以重启%1获得更好的适配效果").arg(CGlobal::Instance().GetAppName()),
                                           nullptr, true, QStringLiteral("知道了"), QString());
     });
 }

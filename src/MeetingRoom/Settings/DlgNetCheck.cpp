@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/RtcHelper.h"
 #include "Component/MessageTip.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Settings/NetCheckHosts.h"
 #include "MeetingRoom/Settings/QualityResources.h"
 #include "QGlobalData.h"
@@ -82,11 +83,10 @@ DlgNetCheck::DlgNetCheck(bool bRoomStyle, QWidget* parent) : QDialog(parent), m_
     QualityResources::init();
     // The flags before any style sheet: set after one, they make Qt style
     // the whole dialog a second time.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     buildForm();
     GenerateResources(this, bRoomStyle ? QStringLiteral(":/qss/login/DlgNetCheckRoom.qss")
                                        : QStringLiteral(":/qss/login/DlgNetCheck.qss"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     InitSlotMap();
     GenerateLoadingFrames();

@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/MessageTip.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Settings/DlgQosUserSearch.h"
 #include "MeetingRoom/Settings/QosFigures.h"
 #include "MeetingRoom/Settings/QualityResources.h"
@@ -124,8 +125,7 @@ DlgQosMonitor::DlgQosMonitor(QWidget* parent) : QDialog(parent)
     QualityResources::init();
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/dlgQosMonitor.qss"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
 
     m_pTip = new MessageTip(kQosHint, m_form.frame, MessageTips_QosMonitor);
     m_pTip->hide();
@@ -177,7 +177,7 @@ void DlgQosMonitor::buildForm()
     f.lbCPU_val = qosTitleStrip(qosPanel(f.frame, "title_cpu", QRect(20, 92, 251, 40)), "lbCPU",
                                 QStringLiteral("CPU"), "lbCPU_val");
     QWidget* cpu = qosPanel(f.frame, "widget_cpu", QRect(20, 132, 251, 88));
-    qosLabel(cpu, "label_5", QStringLiteral("Kestrove会议"), QRect(16, 16, 140, 20));
+    qosLabel(cpu, "label_5", CGlobal::Instance().GetAppName(), QRect(16, 16, 140, 20));
     f.lbProcessCpu = qosLabel(cpu, "lbProcessCpu", QString(), QRect(170, 20, 70, 20));
     qosLabel(cpu, "label_8", QStringLiteral("其他"), QRect(16, 52, 140, 20));
     f.lbOtherCpu = qosLabel(cpu, "lbOtherCpu", QString(), QRect(170, 52, 70, 20));
@@ -187,7 +187,7 @@ void DlgQosMonitor::buildForm()
     qosLabel(memTitle, "lbMemory", QStringLiteral("内存"), QRect(16, 9, 100, 22));
     f.lbMemory_val = qosLabel(memTitle, "lbMemory_val", QString(), QRect(140, 9, 70, 22));
     QWidget* mem = qosPanel(f.frame, "widget_mem", QRect(284, 132, 224, 88));
-    qosLabel(mem, "label_11", QStringLiteral("Kestrove会议"), QRect(16, 16, 120, 20));
+    qosLabel(mem, "label_11", CGlobal::Instance().GetAppName(), QRect(16, 16, 120, 20));
     f.lbProcessMem = qosLabel(mem, "lbProcessMem", QString(), QRect(140, 20, 80, 20));
     qosLabel(mem, "label_14", QStringLiteral("其他"), QRect(16, 52, 120, 20));
     f.lbOtherMem = qosLabel(mem, "lbOtherMem", QString(), QRect(140, 52, 80, 20));

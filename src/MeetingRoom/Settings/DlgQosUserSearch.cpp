@@ -1,6 +1,7 @@
 #include "MeetingRoom/Settings/DlgQosUserSearch.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Settings/QualityResources.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 
@@ -17,8 +18,7 @@ DlgQosUserSearch::DlgQosUserSearch(QWidget* parent) : QWidget(parent)
     MeetingRoomResources::init();
     setObjectName(QStringLiteral("DlgQosUserSearchClass"));
     setWindowTitle(QStringLiteral("选择参会者"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), Qt::WindowStaysOnTopHint, 4);
     resize(260, 364);
 
     m_pFrame = new QFrame(this);

@@ -7,6 +7,7 @@
 #include "Common/Toast.h"
 #include "Component/MeetingRoomCombox.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -82,8 +83,7 @@ bool audioKeepMuted()
 MeetingMoreSettingsAudioSettingDlg::MeetingMoreSettingsAudioSettingDlg(QWidget* parent) : QDialog(parent)
 {
     buildForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     GenerateResources(this, QStringLiteral(":/qss/meetingmoresettingsaudiosettingdlg.qss"));
 
     m_pBtnCheckSpeaker->setChecked(false);

@@ -9,6 +9,7 @@
 #include "Component/MeetingRoomCombox.h"
 #include "Component/MessageTip.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "GlobalSubtitleData.h"
 #include "MeetingRoom/Settings/MeetingPasswordRule.h"
 #include "MeetingRoom/Settings/MeetingSettingsResources.h"
@@ -45,8 +46,7 @@ MeetingMoreSettingsBasicSettingDlg::MeetingMoreSettingsBasicSettingDlg(int iRole
     MeetingSettingsResources::init();
     GenerateResources(this, QStringLiteral(":/qss/meetingmoresettingsbasicsettingdlg.qss"));
     buildForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("会议设置"));
     connectControls();
 
     m_form.line->resize(32, 2);

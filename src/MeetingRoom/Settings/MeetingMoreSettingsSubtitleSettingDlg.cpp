@@ -4,6 +4,7 @@
 #include "Common/GenerateResources.h"
 #include "Component/MeetingRoomCombox.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Settings/MeetingSettingsResources.h"
 #include "PlatformOperateMac.h"
 #include "QGlobalData.h"
@@ -22,8 +23,7 @@
 MeetingMoreSettingsSubtitleSettingDlg::MeetingMoreSettingsSubtitleSettingDlg(QWidget* parent) : QDialog(parent)
 {
     buildForm();
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     MeetingSettingsResources::init();
     GenerateResources(this, QStringLiteral(":/qss/meetingmoresettingssubtitlesettingdlg.qss"));
 

@@ -1,7 +1,7 @@
 #pragma once
 // The camera picker of the toolbar's arrow ("选择摄像头"): every row whose id
-// is the stored camera's is marked; without one none is. A choice switches
-// the camera at once.
+// is the stored camera's is marked; without one the first camera, which the
+// media engine films with then. A choice switches the camera at once.
 
 #include "MeetingRoom/Settings/PopMenuDeviceList.h"
 

@@ -1,5 +1,6 @@
 #include "MeetingRoom/Settings/PopMenuDeviceList.h"
 
+#include "Component/WindowKind.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
 
@@ -32,8 +33,7 @@ PopMenuDeviceList::PopMenuDeviceList(const Look& look, const QString& objectName
     : QWidget(parent), m_look(look)
 {
     setObjectName(objectName);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), Qt::WindowStaysOnTopHint, 8);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     resize(kWidth, kPopInitialHeight);

@@ -114,11 +114,20 @@ void PopMenuCameraList::UpdateList()
     const std::vector<RtcDeviceRecord> list = rtc->m_vecCameraDevices;
     buildRows(list);
     const std::string stored = CGlobal::Instance().m_qstrSelectCameraID.toStdString();
+    bool marked = false;
     for (auto& entry : m_mapRows)
         if (entry.second.deviceId == stored) {
             entry.second.checked = true;
             m_nCurSel = entry.second.index;
+            marked = true;
         }
+    // No camera chosen yet, or the chosen one gone: the media engine films
+    // with the first (the built-in) camera, and that one is ticked. Nothing
+    // is stored until the user picks.
+    if (!marked && !m_mapRows.empty()) {
+        m_mapRows.begin()->second.checked = true;
+        m_nCurSel = m_mapRows.begin()->second.index;
+    }
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Settings/PopNetInfoDlg.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Settings/QualityResources.h"
@@ -51,8 +52,7 @@ PopNetInfoDlg::PopNetInfoDlg(QWidget* parent) : QWidget(parent)
     QualityResources::init();
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/PopNetInfoDlg.qss"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), {}, 4);
     installEventFilter(this);
     connect(m_pBtnQosMonitor, &QPushButton::clicked, this, &PopNetInfoDlg::on_btnQosMonitor_clicked);
     connect(m_pBtnNetDetect, &QPushButton::clicked, this, &PopNetInfoDlg::on_btnNetDetect_clicked);

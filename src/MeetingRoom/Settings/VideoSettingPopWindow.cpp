@@ -5,6 +5,7 @@
 #include "Common/RtcHelper.h"
 #include "Component/MeetingRoomCombox.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "mainui_setting_videodlg.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/RTCRenderCallback.h"
@@ -36,8 +37,7 @@ VideoSettingPopWindow::VideoSettingPopWindow(QWidget* parent) : QDialog(parent)
     if (!s_pInst)
         s_pInst = this;
     buildForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/videosettingpopwindow.qss"));
 
     m_pCbxCamera->setAttribute(Qt::WA_NoMousePropagation);

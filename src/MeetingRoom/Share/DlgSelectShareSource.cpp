@@ -5,6 +5,7 @@
 #include "Common/Toast.h"
 #include "Component/PlainToolTip.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Share/ShareSourceTiles.h"
@@ -97,8 +98,7 @@ DlgSelectShareSource::DlgSelectShareSource(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgSelectShareSource"));
     setWindowTitle(tr("选择共享内容"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     setFixedSize(720, 529);
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/dlgselectsharesource.qss"));

@@ -1,5 +1,6 @@
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 
+#include "Component/WindowKind.h"
 #include "HubFont.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
@@ -86,8 +87,7 @@ void DlgShareTipBar::Release()
 DlgShareTipBar::DlgShareTipBar(QWidget* parent) : QWidget(parent), m_font(MakeDefaultFont(14))
 {
     setObjectName(QStringLiteral("DlgShareTipBar"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("正在共享"), Qt::WindowStaysOnTopHint);
     setMouseTracking(true);
     setGeometry(0, 0, kShareWidth, kHeight);
     QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/VideoSvg/sharetip_applyBtn_16.svg"), 32, 32, m_imgApply);

@@ -1,5 +1,6 @@
 #include "MeetingRoom/Share/DlgShareToolAnnotateMenu.h"
 
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Share/CommentRights.h"
 
 #include "QGlobalData.h"
@@ -42,7 +43,6 @@ QCheckBox* popMakeBox(QWidget* parent, const QString& name, const QString& text,
 DlgShareToolAnnotateMenu::DlgShareToolAnnotateMenu(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DlgShareToolAnnotateMenu"));
-    setWindowTitle(QStringLiteral("Form"));
     resize(kPopWidth, kPopHeight);
     setStyleSheet(QStringLiteral("#DlgShareToolAnnotateMenu { background: #00FFFFFF; }"));
     m_pFrame = new QFrame(this);
@@ -57,8 +57,7 @@ DlgShareToolAnnotateMenu::DlgShareToolAnnotateMenu(QWidget* parent) : QWidget(pa
     connect(m_pBox2, &QCheckBox::clicked, this, [this] { onBoxClicked(m_pBox2, "checkBoxMenu2"); });
 
     // Stays above everything, as the toolbar it hangs from.
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("共享设置"), Qt::WindowStaysOnTopHint, 4);
     hide();
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigFocusOut, this,
             &DlgShareToolAnnotateMenu::onFocusOut);

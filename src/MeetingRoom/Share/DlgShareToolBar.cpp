@@ -2,6 +2,7 @@
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
+#include "Component/WindowKind.h"
 #include "HubFont.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolAnnotateMenu.h"
@@ -77,8 +78,7 @@ DlgShareToolBar* DlgShareToolBar::GetInstance(QWidget* parent)
 DlgShareToolBar::DlgShareToolBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DlgShareToolBar"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("共享工具栏"), Qt::WindowStaysOnTopHint);
     setMouseTracking(true);
     qInfo() << QStringLiteral("setGeometry(%1, %2, %3, %4)").arg(0).arg(0).arg(kWidth).arg(kHeight);
     setGeometry(0, 0, kWidth, kHeight);

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 
 #include "Common/SkinImages.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "GlobalSubtitleData.h"
 #include "HubFont.h"
@@ -43,9 +44,8 @@ DlgShareToolMoreMenu* DlgShareToolMoreMenu::GetInstance(QWidget* parent)
 DlgShareToolMoreMenu::DlgShareToolMoreMenu(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DlgShareToolMoreMenu"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("更多"), Qt::WindowStaysOnTopHint, 4);
     setGeometry(0, 0, kWidth, 300);
 
     const auto icon = [](const QString& path) {

@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Component/LoadingWgt.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "QGlobalDataSignals.h"
@@ -32,8 +33,7 @@ bool isKnownMode(int iMode)
 MultiDisplayConfigDlg::MultiDisplayConfigDlg(QWidget* parent) : QDialog(parent)
 {
     buildForm();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("双屏设置"));
     GenerateResources(this, QStringLiteral(":/qss/meetingmultidisplaydlg.qss"));
 
     m_pMacTitle = new WidgetMacTitle(this);
@@ -63,7 +63,6 @@ MultiDisplayConfigDlg::MultiDisplayConfigDlg(QWidget* parent) : QDialog(parent)
 void MultiDisplayConfigDlg::buildForm()
 {
     setObjectName(QStringLiteral("MultiDisplayConfigDlg"));
-    setWindowTitle(QStringLiteral("Dialog"));
     resize(400, 215);
 
     m_pFrame = new QFrame(this);

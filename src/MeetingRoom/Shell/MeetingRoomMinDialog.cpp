@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WindowDragFilter.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "MeetingRoom/Session/LocalMedia.h"
@@ -24,8 +25,7 @@ MeetingRoomMinDialog::MeetingRoomMinDialog(QWidget* parent) : QWidget(nullptr), 
     buildForm();
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QString(), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setStyleSheet(GenerateResources::LoadQss(QStringLiteral(":/qss/meetingroom/meetingroommindialog.qss")));
 }
 

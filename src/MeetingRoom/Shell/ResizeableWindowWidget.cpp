@@ -249,12 +249,6 @@ MeetingRoomDialog_WidgetAttendeeAndChat::MeetingRoomDialog_WidgetAttendeeAndChat
     m_backColor = QColor(GenerateResources::GetWidgetBkColor());
 }
 
-void MeetingRoomDialog_WidgetAttendeeAndChat::setWindowFlags(Qt::WindowFlags flags)
-{
-    m_bIsWindow = (flags & 0x3) != 0;
-    QWidget::setWindowFlags(flags);
-}
-
 void MeetingRoomDialog_WidgetAttendeeAndChat::setBackColor(const QColor& color)
 {
     m_backColor = color;
@@ -269,9 +263,8 @@ void MeetingRoomDialog_WidgetAttendeeAndChat::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_backColor);
     painter.drawRoundedRect(rect(), 8, 8);
-    if (windowType() & 0x3)
+    if (isWindowStyle())
         return;
     painter.drawRect(0, 0, width() / 2, height());
-    if (!m_bIsWindow)
-        painter.drawRect(0, 0, width(), 50);
+    painter.drawRect(0, 0, width(), 50);
 }

@@ -96,16 +96,14 @@ class MeetingRoomDialog_WidgetAttendeeAndChat : public QWidget {
 public:
     explicit MeetingRoomDialog_WidgetAttendeeAndChat(QWidget* parent = nullptr);
 
-    // Records whether the flags ask for a window, then applies them.
-    void setWindowFlags(Qt::WindowFlags flags);
     void setBackColor(const QColor& color);
-    bool isWindowStyle() const { return m_bIsWindow; }
+    // Popped out into a window of its own.
+    bool isWindowStyle() const { return (windowType() & 0x3) != 0; }
     QColor backColor() const { return m_backColor; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_bIsWindow = false;
     QColor m_backColor = QColor(QStringLiteral("#383C44"));
 };

@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
@@ -36,8 +37,7 @@ DlgAISummary::DlgAISummary(QWidget* parent) : QDialog(parent), m_fnAskSavePath(A
     SubtitleResources::init();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/DlgAISummary.qss"));
     m_pPage->SetInDialog(true);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("AI纪要"));
     m_pMacTitle = new WidgetMacTitle(this);
     m_pMacTitle->move(0, 0);
     m_pMacTitle->enableMax(false);

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 
 #include "Common/SkinImages.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "HubFont.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
@@ -410,9 +411,7 @@ void DlgV2Subtitle::MyPaint2(QPainter& painter)
 DlgV2SubtitleArea::DlgV2SubtitleArea(QWidget* parent, bool bFloating) : QScrollArea(parent)
 {
     if (bFloating) {
-        setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setWindowTitle(CGlobal::Instance().GetAppName());
+        WindowKind::setUp(this, WindowKind::Kind::Panel, CGlobal::Instance().GetAppName(), Qt::WindowStaysOnTopHint);
         setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     } else {
         setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -67,7 +67,7 @@ void MainUiSubtitle::buildForm(int iOffset)
         auto* c = new ComboBoxListForMainUi(f.frameSubtitle);
         c->setObjectName(QLatin1String(name));
         QFont font = c->font();
-        font.setPointSize(14);
+        font.setPixelSize(14);
         c->setFont(font);
         c->setFrame(true);
         c->SetDrawFrame(true);

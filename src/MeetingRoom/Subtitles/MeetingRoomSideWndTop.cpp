@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/SkinImages.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "HubFont.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
@@ -19,8 +20,7 @@ MeetingRoomSideWndTabMenu::MeetingRoomSideWndTabMenu(QWidget* parent, MeetingRoo
     : QWidget(parent), m_pButton(button)
 {
     setObjectName(QStringLiteral("MeetingRoomSideWndTabMenu"));
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Popup, QString());
     setMouseTracking(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/SkinImages.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "MeetingRoom/Toolbar/MoreMenuItem.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
@@ -40,8 +41,7 @@ MoreMenuWidget::MoreMenuWidget(QWidget* parent) : QWidget(parent)
     m_pContainer = new QWidget(this);
     m_pContainer->setObjectName(QStringLiteral("widget"));
     grid->addWidget(m_pContainer, 0, 0);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("更多"), Qt::WindowStaysOnTopHint, 4);
 
     m_pMute = addRow("toolButtonMute", &MoreMenuWidget::on_toolButtonMute_clicked);
     m_pCamera = addRow("toolButtonCloseCarmera", &MoreMenuWidget::on_toolButtonCloseCarmera_clicked);

@@ -3,6 +3,7 @@
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
+#include "Component/WindowKind.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -35,8 +36,7 @@ RecordFloatBar::RecordFloatBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("RecordFloatBar"));
     // A floating bar: a tool window, not in the task bar.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("录制"), Qt::WindowStaysOnTopHint);
     buildForm();
     applyImages();
     m_timerDisplay.setInterval(kDisplayMs);

@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/SkinImages.h"
 #include "Common/Toast.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
@@ -76,8 +77,7 @@ ToolBarMoreWidget::~ToolBarMoreWidget() = default;
 void ToolBarMoreWidget::InitUI()
 {
     // A pop-up menu: a tool window, not in the task bar.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("更多"), {}, 4);
     resize(kWidth, kFormHeight);
     setMaximumSize(kWidth, kFormHeight);
     m_pContainer = new QWidget(this);

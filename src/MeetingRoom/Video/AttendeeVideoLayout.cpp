@@ -1,6 +1,7 @@
 #include "MeetingRoom/Video/AttendeeVideoLayout.h"
 
 #include "CGlobal.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
@@ -60,6 +61,9 @@ void AttendeeVideoLayout::InitGL()
         QMutexLocker lock(&QtVideoHelper::s_mutexPlay);
         CGlobal::Instance().m_hScreenModule = m_hScreen;
     }
+    // The module's picture-in-picture floats by the room, out of the task bar.
+    WindowKind::setUp(ZELScreen_GetPicInPicWidgetPtr(m_hScreen), WindowKind::Kind::Panel, tr("画中画"),
+                      Qt::WindowStaysOnTopHint);
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     if (QDlgScreen* view = tileView(m_hScreen)) {
         connect(view, &QDlgScreen::dlgScreenMicClick, this,

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Video/DlgLayoutAddAttendee.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/DlgLayoutWindow.h"
 #include "MeetingRoom/Video/LayoutContactFrame.h"
@@ -83,7 +84,7 @@ DlgLayoutAddAttendee::DlgLayoutAddAttendee(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DlgLayoutAddAttendee"));
     buildForm();
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("自定义布局"));
     setAcceptDrops(true);
     m_pFrameWindow->setAcceptDrops(true);
     m_pTitle->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/WidgetMacTitle.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Video/DlgLayoutSelectionItemList.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -18,7 +19,7 @@ DlgLayoutSelection::DlgLayoutSelection(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("DlgLayoutSelection"));
     setWindowTitle(tr("窗口布局"));
     resize(720, 474);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame_all"));
     frame->setFrameShape(QFrame::StyledPanel);

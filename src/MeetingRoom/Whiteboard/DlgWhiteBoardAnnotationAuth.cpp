@@ -4,6 +4,7 @@
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
 #include "Component/WindowDragFilter.h"
+#include "Component/WindowKind.h"
 #include "HubFont.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Whiteboard/AnnotationChoice.h"
@@ -91,7 +92,6 @@ DlgWhiteBoardAnnotationAuth::DlgWhiteBoardAnnotationAuth(QWidget* parent)
 {
     AnnotationChoice::initResources();
     setObjectName(QStringLiteral("DlgWhiteBoardAnnotationAuth"));
-    setWindowTitle(QStringLiteral("Form"));
     setFixedSize(400, 393);
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("frame"));
@@ -126,8 +126,7 @@ DlgWhiteBoardAnnotationAuth::DlgWhiteBoardAnnotationAuth(QWidget* parent)
                                    "border-radius:4px;}")
                   + checkMarkRule(QStringLiteral(":/Image/WhiteBoard/wb_annotation_select.png")));
     setBtnSytle();
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("批注权限"), Qt::WindowStaysOnTopHint, 4);
     hide();
     m_pPushButton->setEnabled(true);
     m_pPushButton->hide();

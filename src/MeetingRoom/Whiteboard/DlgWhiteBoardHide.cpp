@@ -1,6 +1,7 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardHide.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/WindowKind.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
 
@@ -24,8 +25,7 @@ QPoint DlgWhiteBoardHide::s_ptDragAnchor;
 DlgWhiteBoardHide::DlgWhiteBoardHide(QWidget* parent) : QWidget(parent), m_pHoverTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("DlgWhiteBoardHide"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板工具栏"), Qt::WindowStaysOnTopHint);
     setGeometry(0, 0, kHideBtnSize, kHideBtnSize);
     setMouseTracking(true);
     QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/WhiteBoard/wb_hide_normal.svg"), kHideBtnIcon, kHideBtnIcon,

@@ -1,4 +1,5 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardLoading.h"
+#include "Component/WindowKind.h"
 
 #include "QGlobalFunc.h"
 
@@ -18,8 +19,13 @@ int DlgWhiteBoardLoading::s_iAngle = 0;
 DlgWhiteBoardLoading::DlgWhiteBoardLoading(QWidget* parent) : QWidget(parent), m_pTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("DlgWhiteBoardLoading"));
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Inside the first-generation board a part of it, else a notice of its own.
+    if (parent) {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+    } else {
+        WindowKind::setUp(this, WindowKind::Kind::Notice, tr("正在加载白板"), Qt::WindowStaysOnTopHint);
+    }
     setGeometry(0, 0, kWBLoadingSize, kWBLoadingSize);
     m_pTimer->setInterval(kWBLoadingTickMs);
     connect(m_pTimer, &QTimer::timeout, this, [this] {

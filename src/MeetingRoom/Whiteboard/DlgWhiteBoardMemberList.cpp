@@ -4,6 +4,7 @@
 #include "Common/Toast.h"
 #include "Component/WidgetMacTitle.h"
 #include "Component/WindowDragFilter.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Whiteboard/AnnotationChoice.h"
 #include "MeetingRoom/Whiteboard/AnnotationRightsStyle.h"
@@ -46,10 +47,8 @@ DlgWhiteBoardMemberList::DlgWhiteBoardMemberList(QWidget* parent) : QWidget(pare
 {
     AnnotationChoice::initResources();
     setObjectName(QStringLiteral("DlgWhiteBoardMemberList"));
-    setWindowTitle(QStringLiteral("Form"));
     setFixedSize(400, 460);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("选择成员"), Qt::WindowStaysOnTopHint, 4);
     setStyleSheet(QStringLiteral(
         "#DlgWhiteBoardMemberList{\n\tbackground-color: #002A2E36; \n\tborder-radius:4px;\n}"
         "#frameWidget{background-color: #2A2E36; border-radius:4px;}"

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
 #include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 
+#include "Component/WindowKind.h"
 #include "QGlobalData.h"
 
 #include <QDebug>
@@ -21,8 +22,7 @@ DlgWhiteBoardPagePanel2::DlgWhiteBoardPagePanel2(QWidget* parent)
       m_imgPreOn(QStringLiteral(":/Image/WhiteBoard/wb_page_pre_on.png"))
 {
     setObjectName(QStringLiteral("DlgWhiteBoardPagePanel2"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板页码"), Qt::WindowStaysOnTopHint);
     setGeometry(0, 0, kPagePanelWidth, kPagePanelHeight);
     WhiteboardPageSave::keepOutOfPictures(this);
 }

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardPenSelect.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Whiteboard/WhiteboardToolChoice.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -53,8 +54,7 @@ DlgWhiteBoardPenSelect::DlgWhiteBoardPenSelect(QWidget* parent, bool bColorSet)
 {
     setObjectName(QStringLiteral("DlgWhiteBoardPenSelect"));
     setGeometry(0, 0, kPickerWidth, kPickerPenHeight);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("画笔"), Qt::WindowStaysOnTopHint, 4);
     setMouseTracking(true);
     InitImg();
 }

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardShareTipBar.h"
 #include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 
@@ -29,8 +30,7 @@ DlgWhiteBoardShareTipBar::DlgWhiteBoardShareTipBar(QWidget* parent)
     : QWidget(parent), m_imgCollapse(QStringLiteral(":/Image/WhiteBoard/wb_sharetip_cllopse.png"))
 {
     setObjectName(QStringLiteral("DlgWhiteBoardShareTipBar"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板共享"), Qt::WindowStaysOnTopHint);
     setGeometry(0, 0, kTipBarCollapsed, kTipBarHeight);
     QWidget::hide();
     WhiteboardPageSave::keepOutOfPictures(this);

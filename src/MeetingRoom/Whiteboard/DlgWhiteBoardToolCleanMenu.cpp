@@ -1,5 +1,6 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolCleanMenu.h"
 
+#include "Component/WindowKind.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "QGlobalData.h"
 
@@ -26,11 +27,9 @@ const char kCleanButtonStyle[] =
 DlgWhiteBoardToolCleanMenu::DlgWhiteBoardToolCleanMenu(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DlgWhiteBoardToolCleanMenu"));
-    setWindowTitle(QStringLiteral("Form"));
     resize(kCleanMenuWidth, kCleanMenuHeight);
     setStyleSheet(QStringLiteral("#DlgWhiteBoardToolCleanMenu{\n\tbackground-color: #00FFFFFF;\n}"));
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("清除"), Qt::WindowStaysOnTopHint, 4);
 
     m_pFrameClean = new QFrame(this);
     m_pFrameClean->setObjectName(QStringLiteral("frameClean"));

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 
+#include "Component/WindowKind.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "HubFont.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
@@ -85,9 +86,8 @@ DlgWhiteBoardToolbar::DlgWhiteBoardToolbar(QWidget* owner) : QDialog(owner), m_p
     setObjectName(QStringLiteral("DlgWhiteBoardToolbar"));
     m_bEnabled.fill(true);
     setGeometry(0, 0, kWBBarWidth, kWBBarHeight);
-    setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板工具栏"), Qt::WindowStaysOnTopHint);
     resetSizes();
     LoadBtnSvg(true);
     LoadShapeSvg(true);
@@ -143,6 +143,8 @@ void DlgWhiteBoardToolbar::setAnnonate(bool bAnnonate)
     m_bAnnonate = bAnnonate;
     resetSizes();
     resize(kWBBarWidth, kWBBarHeight);
+    // Floating over a share its corners are round; at the board's top edge square.
+    WindowKind::setCornerRadius(this, bAnnonate ? kWBBarRadius : 0);
     update();
 }
 

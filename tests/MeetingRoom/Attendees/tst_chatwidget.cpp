@@ -362,7 +362,8 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->sizeHint(), QSize(measured.width(), measured.height() + ChatMessageWidget::kRowExtraHeight));
         QCOMPARE(chat->messageList()->itemWidget(row), bubble);
-        QTRY_COMPARE(bubble->geometry(), chat->messageList()->visualItemRect(row));
+        // The row keeps 14 px on its right for the scroll bar (the panel's style).
+        QTRY_COMPARE(bubble->geometry(), chat->messageList()->visualItemRect(row).adjusted(0, 0, -14, 0));
         QVERIFY(bubble->isVisible());
         QCOMPARE(bubble->bubbleRect(), QRect(13, 31, measured.width(), measured.height()));
     }

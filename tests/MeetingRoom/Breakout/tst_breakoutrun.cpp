@@ -154,7 +154,8 @@ private slots:
         ZEL_COMPARE_CALLS("CZelSignalHelper::EndDiscussion", 1);
         // The strip counts down in place of the buttons until the groups close.
         QTRY_VERIFY(panel()->countDownWidget()->isVisible());
-        QVERIFY(panel()->remindLabel()->text().startsWith(QStringLiteral("讨论组将在")));
+        // Its first tick writes the seconds left.
+        QTRY_VERIFY(panel()->remindLabel()->text().startsWith(QStringLiteral("讨论组将在")));
         QVERIFY(!end->isVisible());
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(panel()->GetDiscussionGroupStatus(), 1);

@@ -2,6 +2,7 @@
 // the library when the create button is pressed, the ways it closes, and
 // dragging it by the left button only.
 #include "TestSupport.h"
+#include "WindowChecks.h"
 
 #include "Component/WidgetMacTitle.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QStyleOptionSpinBox>
 
 #include <memory>
 
@@ -44,6 +47,34 @@ private slots:
         QCOMPARE(m_dlg->groupCount()->value(), 2);
         QVERIFY(m_dlg->radio(0)->isChecked());
         QVERIFY(m_dlg->groupCount()->findChild<QLineEdit*>()->isReadOnly());
+    }
+
+    // On the dark dialog the count shows its up and down arrows and each
+    // way of assigning its radio circle, as the user sees them.
+    void arrowsAndCirclesShow()
+    {
+        const QImage shot = m_dlg->grab().toImage();
+        QSpinBox* spin = m_dlg->groupCount();
+        QStyleOptionSpinBox spinOption;
+        spinOption.initFrom(spin);
+        spinOption.subControls = QStyle::SC_All;
+        spinOption.buttonSymbols = spin->buttonSymbols();
+        spinOption.frame = true;
+        spinOption.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QPoint spinAt = spin->mapTo(m_dlg.get(), QPoint());
+        for (QStyle::SubControl arrow : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+            const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &spinOption, arrow, spin);
+            QVERIFY2(r.width() >= 8 && r.height() >= 6, qPrintable(QStringLiteral("arrow %1 has no room").arg(int(arrow))));
+            QVERIFY2(WindowChecks::inkIn(shot, r.translated(spinAt), 120).pixels > 4, qPrintable(QStringLiteral("arrow %1 not shown").arg(int(arrow))));
+        }
+        for (int type : {0, 1}) {
+            QRadioButton* radio = m_dlg->radio(type);
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            const QRect r = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+            QVERIFY2(r.width() >= 12, qPrintable(radio->text()));
+            QVERIFY2(WindowChecks::inkIn(shot, r.translated(radio->mapTo(m_dlg.get(), QPoint())), 120).pixels > 10, qPrintable(radio->text()));
+        }
     }
 
     void limitClampsTheCount_data()

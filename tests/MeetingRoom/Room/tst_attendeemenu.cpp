@@ -199,12 +199,16 @@ private slots:
     void renameByTyping_data()
     {
         QTest::addColumn<bool>("self");
-        QTest::newRow("another attendee") << false;
-        QTest::newRow("the own name") << true;
+        QTest::addColumn<bool>("byReturn");
+        QTest::newRow("another attendee") << false << false;
+        QTest::newRow("the own name") << true << false;
+        // OK is the default button, also while the meeting holds Return back.
+        QTest::newRow("another attendee, Return") << false << true;
     }
     void renameByTyping()
     {
         QFETCH(bool, self);
+        QFETCH(bool, byReturn);
         QVERIFY(joinAsHost());
         const std::string userId = self ? local()->GetUserID() : std::string("u20003");
         MoreMenuWidget* menu = openMenu(userId);
@@ -217,7 +221,10 @@ private slots:
         dlg->edit()->setFocus();
         QTest::keyClick(dlg->edit(), Qt::Key_A, Qt::ControlModifier);
         type(dlg->edit(), QStringLiteral(" 新名字 "));
-        QTest::mouseClick(dlg->acceptButton(), Qt::LeftButton);
+        if (byReturn)
+            QTest::keyClick(dlg->edit(), Qt::Key_Return);
+        else
+            QTest::mouseClick(dlg->acceptButton(), Qt::LeftButton);
         QVERIFY(ZelSim::settle());
         const QString call = self ? QStringLiteral("CZelSignalHelper::ModifyNicknameInMeet")
                                   : QStringLiteral("CZelSignalHelper::ModifyOtherNickName");

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QTextLayout>
 
 using namespace ControllerTest;
 using ToastProbe::toastShows;
@@ -80,12 +81,33 @@ public:
         return QString::fromUtf8(all);
     }
 };
+
+// The characters of the last line of a word-wrapped label as it lays its
+// text out at its width.
+int lastLineLength(const QLabel* label)
+{
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option(label->alignment());
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int last = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        last = line.textLength();
+    }
+    layout.endLayout();
+    return last;
+}
 } // namespace
 
 class TstCheckIn : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
     RoomTest::RoomFixture m_room;
+    // What the modal boxes said, answered by m_answer, and the characters
+    // on the last line of each message as shown.
+    QList<int> m_lastLines;
     // What the modal boxes said, answered by m_answer.
     QStringList m_modalTexts;
     int m_answer = 1;
@@ -104,6 +126,7 @@ class TstCheckIn : public QObject {
                 return 0;
             m_modalTexts << box->messageText();
             box->show();
+            m_lastLines << lastLineLength(box->messageLabel());
             auto* cancel = box->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"));
             QPushButton* button = m_answer == 1 || !cancel || !cancel->isVisible() ? box->okButton() : cancel;
             QTest::mouseClick(button, Qt::LeftButton);
@@ -143,6 +166,7 @@ private slots:
     void init()
     {
         m_modalTexts.clear();
+        m_lastLines.clear();
         m_answer = 1;
     }
     void cleanup()
@@ -246,6 +270,8 @@ private slots:
         QCOMPARE(title(), QStringLiteral("签到 (0人)"));
         QTRY_COMPARE(m_modalTexts.size(), 2);
         QCOMPARE(m_modalTexts.at(1), QStringLiteral("签到已结束，签到记录您可以在会后导出的会议纪要中查看"));
+        // The notice wraps without leaving a character alone on its last line.
+        QVERIFY2(m_lastLines.at(1) > 2, qPrintable(QString::number(m_lastLines.at(1))));
         QVERIFY(!tag()->isVisible());
         QVERIFY(QGlobalData::Instance().m_bStartCheckIn);
         QVERIFY(!ZelSim::checkIn().running);

@@ -270,6 +270,32 @@ private slots:
         QCOMPARE(markedRows(picker(QStringLiteral("speaker"))), QVector<int>{1});
     }
 
+    // Before the user chose a camera, or after the chosen one went, the
+    // engine films with the first (built-in) camera: that row is ticked and
+    // nothing is stored for it.
+    void theCameraInUseIsTickedWithoutAChoice_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("none chosen yet") << QString();
+        QTest::newRow("the chosen one unplugged") << QStringLiteral("cam-gone");
+    }
+    void theCameraInUseIsTickedWithoutAChoice()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(joinRoom());
+        CGlobal::Instance().m_qstrSelectCameraID = stored;
+        PopMenuDeviceList* camera = openPicker(QStringLiteral("camera"));
+        QVERIFY(camera);
+        QCOMPARE(markedRows(camera), QVector<int>{0});
+        QCOMPARE(camera->currentIndex(), 0);
+        QCOMPARE(CGlobal::Instance().m_qstrSelectCameraID, stored);
+        ZEL_COMPARE_CALLS("CGlobal::SaveLocalVideoSelectCamera", 0);
+        // Picking the second camera moves the tick.
+        QTest::mouseClick(camera, Qt::LeftButton, Qt::NoModifier, rowCentre(1));
+        QCOMPARE(markedRows(camera), QVector<int>{1});
+        QCOMPARE(CGlobal::Instance().m_qstrSelectCameraID, QStringLiteral("cam-b"));
+    }
+
     void emptyListsLeaveOnlyTheSettingsEntry()
     {
         QVERIFY(joinRoom());

@@ -221,11 +221,15 @@ private slots:
         QFETCH(bool, hideFirst);
         ZelSim::setAccessAuthorised(1, false);
         ZelSim::setDelay(QStringLiteral("PlatformOperateMac::GetCameraAccess"), 50);
-        QVERIFY(shown());
+        m_wnd->show();
         QCOMPARE(ZelSim::callCount(QStringLiteral("PlatformOperateMac::GetCameraAccess")), 1);
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::RefreshCameraListInfo")), 0);
+        // Hidden before any event is taken, so before the answer, however
+        // slowly the window would come up.
         if (hideFirst)
             m_wnd->hide();
+        else
+            QVERIFY(QTest::qWaitForWindowExposed(m_wnd.get()));
         QVERIFY(ZelSim::settle());
         // The answer is passed on queued: taken here, dropped or acted on.
         QCoreApplication::processEvents();

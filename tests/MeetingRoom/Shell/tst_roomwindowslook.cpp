@@ -8,8 +8,15 @@
 
 #include "AppInterfaceSetup.h"
 #include "Dialog/ConfirmWidget3.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "Dialog/QDlgMessageBox.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/Attendees/AttendeeWidget.h"
+#include "Common/GenerateResources.h"
+#include "MeetingRoom/Attendees/ChatWidget.h"
+#include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
@@ -30,6 +37,7 @@
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 
 #include <QApplication>
+#include <QListWidget>
 
 using namespace ControllerTest;
 
@@ -149,6 +157,102 @@ private slots:
                 problems << WindowChecks::clippedTextsOfAllPages(toast);
         ZEL_VERIFY_NO_PROBLEMS(problems);
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::unnamedWindows());
+    }
+
+    // The attendee panel docked at the room's right edge, as its button
+    // opens it: the search row's "取消" lies wholly inside the panel, not
+    // cut by the panel's edge.
+    void dockedSearchRowFitsThePanel()
+    {
+        MeetingRoomDialog* r = joinRoom(false);
+        QVERIFY(r);
+        QTest::mouseClick(r->GetRoomToolbarPtr()->button(QStringLiteral("toolButtonAttendee")), Qt::LeftButton);
+        Ui::MeetingRoomDialog* f = r->form();
+        QTRY_VERIFY(f->frameAttendeeAndChat->isVisible());
+        QCOMPARE(r->m_emAttendeeStyle, int(ResizeableWindowStyle_Full));
+        QPushButton* cancel = f->pushButtonCancelSearch;
+        QTRY_VERIFY(cancel->isVisible());
+        WindowChecks::settle();
+        QCOMPARE(cancel->visibleRegion().boundingRect(), cancel->rect());
+        QCOMPARE(f->searchLineEdit->visibleRegion().boundingRect(), f->searchLineEdit->rect());
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedTexts(f->searchWidget));
+    }
+
+    // A prompt over the room does not blend into it: its edge stands out
+    // from its own face and from the room under it.
+    void promptsStandOutFromTheRoom_data()
+    {
+        QTest::addColumn<bool>("leavePrompt");
+        QTest::newRow("leave question") << true;
+        QTest::newRow("notice") << false;
+    }
+    void promptsStandOutFromTheRoom()
+    {
+        QFETCH(bool, leavePrompt);
+        MeetingRoomDialog* r = joinRoom(false);
+        QVERIFY(r);
+        QPointer<QWidget> box;
+        if (leavePrompt) {
+            QTest::mouseClick(r->GetRoomToolbarPtr()->button(QStringLiteral("toolButtonExitMeeting")), Qt::LeftButton);
+            QTRY_VERIFY((box = QDlgMessageBox::s_pInst) && box->isVisible());
+        } else {
+            box = DlgLumoMsgBox::ShowLumoNonblockMsgBox(QStringLiteral("提示"), QStringLiteral("分组讨论已结束"), nullptr,
+                                                        r, true, QStringLiteral("确定"), QString());
+            QTRY_VERIFY(box && box->isVisible());
+        }
+        WindowChecks::settle();
+        const QImage face = box->grab().toImage();
+        const QImage room = r->grab().toImage();
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+        };
+        // The middle of each side, the face a few pixels in.
+        const int w = face.width();
+        const int h = face.height();
+        const QPoint edges[][2] = {{{w / 2, 0}, {w / 2, 6}},
+                                   {{0, h / 2}, {6, h / 2}},
+                                   {{w - 1, h / 2}, {w - 7, h / 2}},
+                                   {{w / 2, h - 1}, {w / 2, h - 7}}};
+        for (const auto& edge : edges) {
+            const QColor rim = face.pixelColor(edge[0]);
+            const QPoint under = r->mapFromGlobal(box->mapToGlobal(edge[0]));
+            QVERIFY2(room.rect().contains(under), "the prompt lies over the room");
+            QVERIFY2(distance(rim, face.pixelColor(edge[1])) > 60, qPrintable(rim.name()));
+            QVERIFY2(distance(rim, room.pixelColor(under)) > 60,
+                     qPrintable(rim.name() + QLatin1Char(' ') + room.pixelColor(under).name()));
+        }
+        if (!leavePrompt)
+            delete box.data();
+    }
+
+    // The chat panel in the dark room is dark like the attendee panel, its
+    // buttons in the room's colours, and the recipient picker writes as
+    // large as the label beside it.
+    void chatPanelTakesTheRoomsLook()
+    {
+        MeetingRoomDialog* r = joinRoom(false);
+        QVERIFY(r);
+        QTest::mouseClick(r->GetRoomToolbarPtr()->button(QStringLiteral("toolButtonChat")), Qt::LeftButton);
+        ChatWidget* chat = r->GetChatWidgetPtr();
+        QTRY_VERIFY(chat->isVisible());
+        WindowChecks::settle();
+        const QImage shot = chat->grab().toImage();
+        const auto colourAt = [&](QWidget* w, const QPoint& p) { return shot.pixelColor(w->mapTo(chat, p)).name(); };
+        QCOMPARE(colourAt(chat->messageList(), chat->messageList()->rect().center()),
+                 GenerateResources::GetPopDlgBkColor().toLower());
+        QCOMPARE(colourAt(chat->saveButton(), QPoint(4, 4)), GenerateResources::GetBtnCancelColorNormal().toLower());
+        QCOMPARE(colourAt(chat->sendButton(), QPoint(4, 4)), GenerateResources::GetBtnOkColor().toLower());
+        QCOMPARE(chat->sendToLabel()->palette().color(QPalette::WindowText).name(),
+                 GenerateResources::GetFontColor().toLower());
+
+        QLabel* label = chat->sendToLabel();
+        QWidget* picker = chat->picker();
+        const int labelInk = WindowChecks::inkIn(shot, QRect(label->mapTo(chat, QPoint()), label->size()), 150).bounds.height();
+        // The picker's text, left of its arrow.
+        const QRect pickerText(picker->mapTo(chat, QPoint(8, 0)), QSize(picker->width() - 31, picker->height()));
+        const int pickerInk = WindowChecks::inkIn(shot, pickerText, 150).bounds.height();
+        QVERIFY2(labelInk > 8 && qAbs(labelInk - pickerInk) <= 2,
+                 qPrintable(QStringLiteral("label %1 px high, picker %2").arg(labelInk).arg(pickerInk)));
     }
 };
 

@@ -95,13 +95,14 @@ private slots:
     {
         QFETCH(bool, open);
         QFETCH(QString, text);
-        ZelSim::clearJournal();
         MoreMenuWidget menu;
         MORE_MENU_CONTACT_INFO info;
         info.bIsSelf = true;
         info.bOpenMic = open;
         menu.setCurrentContactAndStatus(info);
         menu.show();
+        // What the row asks of the library, nothing else.
+        ZelSim::clearJournal();
         QToolButton* item = menu.itemByText(text);
         QVERIFY2(item, qPrintable(menu.visibleItems().join(QLatin1Char(','))));
         QSignalSpy wish(&menu, &MoreMenuWidget::sigMenuOpenMicClicked);

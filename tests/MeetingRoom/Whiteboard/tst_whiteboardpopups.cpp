@@ -442,8 +442,9 @@ private slots:
         DlgWhiteBoardShareTipBar tip(m_owner);
         tip.SetStatus(2);
         QCOMPARE(tip.GetStatus(), 2);
+        // Nothing but the window's own background.
         const QImage picture = tip.grab().toImage();
-        QCOMPARE(picture.pixelColor(picture.rect().center()).alpha(), 0);
+        QCOMPARE(picture.pixelColor(picture.rect().center()), tip.palette().color(tip.backgroundRole()));
         tip.show();
         tip.hide();
         QCOMPARE(tip.GetStatus(), 0);

@@ -73,13 +73,16 @@ private slots:
         bar.setLocalShare(localShare);
         QCOMPARE(bar.width(), width);
         QCOMPARE(bar.shownButtons().size(), buttons);
-        const QImage picture = bar.grab().toImage();
+        bar.grab();   // the first paint places the buttons
         // Every shown button has a place, those not shown none.
         for (int id = 1; id < Bar::BtnCount; ++id)
             QCOMPARE(!bar.buttonRect(id).isNull(), bar.shownButtons().contains(id));
         QVERIFY(bar.buttonRect(Bar::BtnRedo).isValid());
-        // The lower corners are square outside annotation.
-        QCOMPARE(picture.pixelColor(0, picture.height() - 1).alpha() == 0, roundBottom);
+        // The lower corners are square outside annotation: the window's mask
+        // cuts them off only over a share.
+        bar.show();
+        QTRY_COMPARE(!bar.mask().isEmpty(), roundBottom);
+        QCOMPARE(!bar.mask().isEmpty() && !bar.mask().contains(QPoint(0, bar.height() - 1)), roundBottom);
     }
 
     void clickBeforeTheFirstPaintHitsNothing()

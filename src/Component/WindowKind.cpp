@@ -1,0 +1,239 @@
+#include "Component/WindowKind.h"
+
+#include "Common/AppWindows.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRegion>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+#include <qpa/qplatformnativeinterface.h>
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+namespace WindowKind {
+
+namespace {
+
+const char kKindProperty[] = "zelWindowKind";
+
+// On X11 a window keeps out of the task bar and the pager by the states it
+// carries when it is mapped. Qt writes _NET_WM_STATE just before mapping and
+// keeps what it finds there; window managers drop it whenever the window is
+// withdrawn, so it is written again before every showing.
+class TaskBarHint {
+public:
+    static void skip(QWidget* window)
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+        auto* c = native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
+        if (!c)
+            return;
+        static const TaskBarHint atoms(c);
+        atoms.add(c, xcb_window_t(window->winId()));
+    }
+
+private:
+    explicit TaskBarHint(xcb_connection_t* c)
+    {
+        const std::array<const char*, 3> names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+        std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+        for (size_t i = 0; i < names.size(); ++i)
+            cookies[i] = xcb_intern_atom(c, 0, uint16_t(qstrlen(names[i])), names[i]);
+        std::array<xcb_atom_t*, 3> into{&m_state, &m_skipTaskBar, &m_skipPager};
+        for (size_t i = 0; i < names.size(); ++i) {
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+                xcb_intern_atom_reply(c, cookies[i], nullptr), &std::free);
+            *into[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+    }
+
+    void add(xcb_connection_t* c, xcb_window_t id) const
+    {
+        if (m_state == XCB_ATOM_NONE || m_skipTaskBar == XCB_ATOM_NONE || m_skipPager == XCB_ATOM_NONE)
+            return;
+        QVector<xcb_atom_t> states;
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, m_state, XCB_ATOM_ATOM, 0, 1024), nullptr),
+            &std::free);
+        if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+            states = QVector<xcb_atom_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
+        }
+        for (xcb_atom_t state : {m_skipTaskBar, m_skipPager})
+            if (!states.contains(state))
+                states << state;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, m_state, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                            states.constData());
+    }
+
+    xcb_atom_t m_state = XCB_ATOM_NONE;
+    xcb_atom_t m_skipTaskBar = XCB_ATOM_NONE;
+    xcb_atom_t m_skipPager = XCB_ATOM_NONE;
+};
+
+// Rides along with one window: at each showing its owner and task-bar
+// state, at each resize its corner mask.
+class Keeper : public QObject {
+public:
+    Keeper(QWidget* window, Kind kind, int cornerRadius)
+        : QObject(window), m_window(window), m_kind(kind), m_cornerRadius(cornerRadius)
+    {
+        window->installEventFilter(this);
+    }
+
+    Kind kind() const { return m_kind; }
+
+    void set(Kind kind, int cornerRadius)
+    {
+        m_kind = kind;
+        m_cornerRadius = cornerRadius;
+        if (cornerRadius <= 0)
+            m_window->clearMask();
+        else if (m_window->isWindow())
+            cutCorners();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        // A window docked into another one again is no window of its kind.
+        if (!m_window->isWindow()) {
+            if (event->type() == QEvent::ParentChange && m_cornerRadius > 0)
+                m_window->clearMask();
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::Show:
+            // Sent before the native window is mapped.
+            if (!m_window->parentWidget())
+                belongToOwner();
+            if (!traits(m_kind).inTaskBar)
+                TaskBarHint::skip(m_window);
+            break;
+        case QEvent::Resize:
+            if (m_cornerRadius > 0)
+                cutCorners();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void belongToOwner()
+    {
+        QWindow* handle = m_window->windowHandle();
+        if (!handle)
+            return;
+        QWidget* owner = ownerNow();
+        handle->setTransientParent(owner && owner != m_window ? owner->windowHandle() : nullptr);
+    }
+
+    void cutCorners()
+    {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(m_window->rect()), m_cornerRadius, m_cornerRadius);
+        m_window->setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+
+    QWidget* m_window;
+    Kind m_kind;
+    int m_cornerRadius;
+};
+
+Keeper* keeperOf(const QWidget* window)
+{
+    for (QObject* child : window->children())
+        if (auto* keeper = dynamic_cast<Keeper*>(child))
+            return keeper;
+    return nullptr;
+}
+
+bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
+
+} // namespace
+
+Traits traits(Kind kind)
+{
+    switch (kind) {
+    case Kind::Dialog:
+        return {Qt::Dialog | Qt::FramelessWindowHint, true, true};
+    case Kind::Panel:
+        return {Qt::Tool | Qt::FramelessWindowHint, false, true};
+    case Kind::Menu:
+        return {Qt::Tool | Qt::FramelessWindowHint, false, true};
+    case Kind::Popup:
+        return {Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint, false, true};
+    case Kind::Notice:
+        return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false};
+    }
+    return {Qt::Dialog | Qt::FramelessWindowHint, true, true};
+}
+
+void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags extra, int cornerRadius)
+{
+    if (!window)
+        return;
+    const Traits t = traits(kind);
+    window->setWindowFlags(t.flags | extra);
+    window->setAttribute(Qt::WA_TranslucentBackground, false);
+    window->setAttribute(Qt::WA_NoSystemBackground, false);
+    if (!t.takesFocus) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    }
+    if (!title.isEmpty())
+        window->setWindowTitle(title);
+    window->setProperty(kKindProperty, int(kind));
+    if (Keeper* keeper = keeperOf(window))
+        keeper->set(kind, cornerRadius);
+    else
+        new Keeper(window, kind, cornerRadius);
+}
+
+void setCornerRadius(QWidget* window, int cornerRadius)
+{
+    if (Keeper* keeper = window ? keeperOf(window) : nullptr)
+        keeper->set(keeper->kind(), cornerRadius);
+}
+
+void setOnTop(QWidget* window, bool on)
+{
+    if (!window)
+        return;
+    Qt::WindowFlags flags = window->windowFlags();
+    if (const std::optional<Kind> kind = kindOf(window))
+        flags = (flags & ~Qt::WindowType_Mask) | traits(*kind).flags;
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    window->setWindowFlags(flags);
+}
+
+std::optional<Kind> kindOf(const QWidget* window)
+{
+    const QVariant v = window ? window->property(kKindProperty) : QVariant();
+    if (!v.isValid())
+        return std::nullopt;
+    return Kind(v.toInt());
+}
+
+QWidget* ownerNow()
+{
+    for (QWidget* w : {AppWindows::meetingRoom(), AppWindows::mainWindow(), AppWindows::loginWindow()})
+        if (shownAndOpen(w))
+            return w;
+    return nullptr;
+}
+
+} // namespace WindowKind

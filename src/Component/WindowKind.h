@@ -1,0 +1,63 @@
+#pragma once
+// The client's secondary windows (prompts, floating panels, menus, notices)
+// as the desktop sees them, from one table: the window type and hints,
+// whether the window keeps out of the task bar and takes the focus; set-up
+// adds the title a window manager shows and, at each showing, the window it
+// belongs to.
+//
+// Every secondary window is opaque. One with an alpha channel
+// (Qt::WA_TranslucentBackground) lying wholly over another of our windows
+// with one (the room, the main window, both translucent) is mapped, on top
+// and painted, yet X servers with or without a compositing manager (Xvfb
+// under icewm, with xcompmgr or picom) leave it off the screen until part of
+// it leaves that window. Rounded corners come from a mask instead.
+
+#include <QString>
+#include <Qt>
+
+#include <optional>
+
+class QWidget;
+
+namespace WindowKind {
+
+enum class Kind {
+    Dialog,   // a prompt or form of its own: takes the focus, may be listed in the task bar
+    Panel,    // a floating toolbar, tip bar or popped-out list beside its window
+    Menu,     // a list opened from a button that hides itself when it loses the focus
+    Popup,    // a list that any click outside closes (Qt's pop-up)
+    Notice,   // a toast or a tip: never takes the focus
+};
+
+struct Traits {
+    Qt::WindowFlags flags;   // type and hints; stay-on-top is the window's own
+    bool inTaskBar;
+    bool takesFocus;
+};
+
+Traits traits(Kind kind);
+
+// Makes window a secondary window of kind with extra hints (such as
+// Qt::WindowStaysOnTopHint): its flags, opaque, titled title, corners of
+// cornerRadius (0: square) cut by a mask that follows its size. At each
+// showing a window without a parent widget becomes transient for the room,
+// else the main window, else the log-in window, whichever is shown; one
+// with a parent belongs to its parent's window. Call before it is shown.
+void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags extra = {}, int cornerRadius = 0);
+
+// Changes the corners of a window set up here (0: square).
+void setCornerRadius(QWidget* window, int cornerRadius);
+
+// Turns the stay-on-top hint of window on or off and keeps its kind (new
+// flags hide a shown window, as setWindowFlags does).
+void setOnTop(QWidget* window, bool on);
+
+// The kind window was set up as, if it was.
+std::optional<Kind> kindOf(const QWidget* window);
+
+// The window a parentless secondary window belongs to now: the room shown
+// and not minimised, else the main window shown, else the log-in window
+// shown; null when none is.
+QWidget* ownerNow();
+
+} // namespace WindowKind

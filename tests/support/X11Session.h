@@ -1,0 +1,411 @@
+#pragma once
+// A real X server for a test program: Xvfb under the icewm window manager
+// (with its task bar) and, when asked, a compositing manager (xcompmgr or
+// picom). Qt picks its platform when the application object is made, so the
+// windows meet the X server in a second run of the same test inside the
+// session (Session::runInside); Probe reads what the window manager and the
+// screen make of them, as xprop and xwd would.
+//
+// Link the test with X11::xcb. One session a test class: starting Xvfb and
+// icewm costs about a second, a run inside as much as the test itself.
+
+#include "TestRegistry.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QVector>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace X11Test {
+
+enum class Compositor { None, Xcompmgr, Picom };
+
+inline const char* compositorName(Compositor c)
+{
+    switch (c) {
+    case Compositor::Xcompmgr: return "xcompmgr";
+    case Compositor::Picom: return "picom";
+    case Compositor::None: break;
+    }
+    return "none";
+}
+
+constexpr char kInsideVariable[] = "ZEL_X11_SESSION";
+
+// True in the run inside a session; its compositor's name in compositor.
+inline bool inside(QString* compositor = nullptr)
+{
+    const QByteArray value = qgetenv(kInsideVariable);
+    if (compositor)
+        *compositor = QString::fromLatin1(value);
+    return !value.isEmpty();
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> reply(T* r)
+{
+    return Reply<T>(r, &std::free);
+}
+
+// A connection of its own to the session's X server, for reading.
+class Probe {
+public:
+    explicit Probe(const QByteArray& display = qgetenv("DISPLAY"))
+    {
+        m_c = xcb_connect(display.constData(), &m_screenNumber);
+        if (xcb_connection_has_error(m_c))
+            return;
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
+        for (int i = 0; i < m_screenNumber && it.rem; ++i)
+            xcb_screen_next(&it);
+        if (it.rem)
+            m_root = it.data->root;
+    }
+    ~Probe() { xcb_disconnect(m_c); }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
+    bool ok() const { return m_root != XCB_WINDOW_NONE; }
+    xcb_window_t root() const { return m_root; }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        auto r = reply(xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(qstrlen(name)), name), nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    QString atomName(xcb_atom_t a) const
+    {
+        auto r = reply(xcb_get_atom_name_reply(m_c, xcb_get_atom_name(m_c, a), nullptr));
+        return r ? QString::fromLatin1(xcb_get_atom_name_name(r.get()), xcb_get_atom_name_name_length(r.get()))
+                 : QString();
+    }
+
+    // The property's 32-bit values (windows, atoms, cardinals); empty when unset.
+    QVector<uint32_t> values(xcb_window_t w, const char* property) const
+    {
+        auto r = reply(xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
+        if (!r || r->format != 32)
+            return {};
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+        return QVector<uint32_t>(data, data + xcb_get_property_value_length(r.get()) / 4);
+    }
+
+    bool has(xcb_window_t w, const char* property) const
+    {
+        auto r = reply(xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+        return r && r->type != XCB_ATOM_NONE;
+    }
+
+    QString text(xcb_window_t w, const char* property) const
+    {
+        auto r = reply(xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
+        if (!r || r->format != 8)
+            return {};
+        return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r.get())),
+                                 xcb_get_property_value_length(r.get()));
+    }
+
+    // The names of the states the window manager keeps on w.
+    QStringList states(xcb_window_t w) const
+    {
+        QStringList out;
+        for (uint32_t a : values(w, "_NET_WM_STATE"))
+            out << atomName(a);
+        return out;
+    }
+
+    // The window manager has taken w in (mapped, WM_STATE set).
+    bool managed(xcb_window_t w) const { return has(w, "WM_STATE"); }
+
+    xcb_window_t transientFor(xcb_window_t w) const
+    {
+        const QVector<uint32_t> v = values(w, "WM_TRANSIENT_FOR");
+        return v.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : v.first();
+    }
+
+    QVector<uint32_t> clientList() const { return values(m_root, "_NET_CLIENT_LIST"); }
+
+    bool hasOwner(const char* selection) const
+    {
+        auto r = reply(xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, atom(selection)), nullptr));
+        return r && r->owner != XCB_WINDOW_NONE;
+    }
+
+    // Bits a pixel of w: the screen's depth, or 32 with an alpha channel.
+    int depth(xcb_window_t w) const
+    {
+        auto g = reply(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr));
+        return g ? g->depth : 0;
+    }
+
+    // w's area in root coordinates; empty when w is gone.
+    QRect onScreen(xcb_window_t w) const
+    {
+        auto g = reply(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr));
+        auto t = reply(xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr));
+        if (!g || !t)
+            return {};
+        return QRect(t->dst_x, t->dst_y, g->width, g->height);
+    }
+
+    // The pixels of area (w's coordinates) of w itself, or of the screen as
+    // it is shown when w is the root; null when they cannot be read.
+    QImage image(xcb_window_t w, const QRect& area) const
+    {
+        auto r = reply(xcb_get_image_reply(
+            m_c,
+            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(area.x()), int16_t(area.y()),
+                          uint16_t(area.width()), uint16_t(area.height()), ~0u),
+            nullptr));
+        if (!r || xcb_get_image_data_length(r.get()) < area.width() * area.height() * 4)
+            return {};
+        // 24 and 32 bit deep windows both come as 32 bits a pixel, blue first.
+        const QImage view(xcb_get_image_data(r.get()), area.width(), area.height(), area.width() * 4,
+                          QImage::Format_RGB32);
+        return view.copy();
+    }
+
+private:
+    xcb_connection_t* m_c = nullptr;
+    int m_screenNumber = 0;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+};
+
+// What a run inside reported wrong: its lines of failures and where they
+// were found, and its totals.
+inline QString failuresIn(const QByteArray& output)
+{
+    QStringList lines;
+    for (const QByteArray& line : output.split('\n'))
+        if (line.startsWith("FAIL!") || line.trimmed().startsWith("Loc:") || line.startsWith("Totals:") ||
+            line.contains("ERROR: AddressSanitizer") || line.contains("runtime error:"))
+            lines << QString::fromLocal8Bit(line);
+    return lines.isEmpty() ? QStringLiteral("the run inside reported nothing (crashed or hung?)")
+                           : lines.join(QLatin1Char('\n'));
+}
+
+// Waits up to ms for done(), looking every 20 ms.
+inline bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+class Session {
+public:
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session()
+    {
+        for (QProcess* p : {&m_compositor, &m_wm, &m_xvfb})
+            stop(*p);
+    }
+
+    // Xvfb at 1920 x 1080 and icewm with its task bar; false with the reason
+    // when Xvfb cannot start (not installed, no display free) or icewm
+    // cannot take it (hasServer() tells which).
+    bool start(QString* why)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return failed(why, QStringLiteral("Xvfb is not installed"));
+        // Xvfb picks a free display itself and names it on standard output.
+        m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("1920x1080x24")});
+        if (!m_xvfb.waitForStarted(10000))
+            return failed(why, QStringLiteral("Xvfb did not start: ") + m_xvfb.errorString());
+        QByteArray number;
+        const bool named = waitFor(
+            [&] {
+                m_xvfb.waitForReadyRead(20);
+                number += m_xvfb.readAllStandardOutput();
+                return number.contains('\n') || m_xvfb.state() != QProcess::Running;
+            },
+            20000);
+        if (!named || !number.contains('\n'))
+            return failed(why, QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(m_xvfb.readAllStandardError()));
+        m_display = ":" + number.trimmed();
+
+        const QString icewm = QStandardPaths::findExecutable(QStringLiteral("icewm"));
+        if (icewm.isEmpty())
+            return failed(why, QStringLiteral("icewm is not installed"));
+        QProcessEnvironment env = environment();
+        // Its own settings, not the user's.
+        env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_wmConfig.path());
+        m_wm.setProcessEnvironment(env);
+        m_wm.setProcessChannelMode(QProcess::MergedChannels);
+        m_wm.start(icewm, {});
+        Probe probe(m_display);
+        if (!probe.ok())
+            return failed(why, QStringLiteral("no connection to Xvfb on ") + QString::fromLatin1(m_display));
+        if (!waitFor([&] { return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK"); }, 20000))
+            return failed(why, QStringLiteral("icewm did not take the display: ") + QString::fromLocal8Bit(m_wm.readAll()));
+        // Its task bar takes its band of the screen: the work area it
+        // announces is lower than the screen.
+        const auto panelTakesRoom = [&] {
+            const QVector<uint32_t> area = probe.values(probe.root(), "_NET_WORKAREA");
+            return area.size() >= 4 && area.at(3) > 0 && area.at(3) < uint32_t(probe.onScreen(probe.root()).height());
+        };
+        if (!waitFor(panelTakesRoom, 20000))
+            return failed(why, QStringLiteral("icewm showed no task bar"));
+        return true;
+    }
+
+    // Xvfb runs: a failed start() is then the window manager's.
+    bool hasServer() const { return !m_display.isEmpty(); }
+
+    // Runs compositor from now on (None: no compositing manager); false
+    // with the reason when it does not take the screen.
+    bool useCompositor(Compositor compositor, QString* why)
+    {
+        Probe probe(m_display);
+        stop(m_compositor);
+        if (!waitFor([&] { return !probe.hasOwner("_NET_WM_CM_S0"); }, 10000))
+            return failed(why, QStringLiteral("the last compositing manager holds on"));
+        m_current = compositor;
+        if (compositor == Compositor::None)
+            return true;
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(compositorName(compositor)));
+        if (program.isEmpty())
+            return failed(why, QStringLiteral("%1 is not installed").arg(QLatin1String(compositorName(compositor))));
+        QStringList args;
+        if (compositor == Compositor::Picom)
+            args = QStringList{QStringLiteral("--backend"), QStringLiteral("xrender"), QStringLiteral("--config"),
+                               QStringLiteral("/dev/null")};
+        m_compositor.setProcessEnvironment(environment());
+        m_compositor.setProcessChannelMode(QProcess::MergedChannels);
+        m_compositor.start(program, args);
+        if (!waitFor([&] { return probe.hasOwner("_NET_WM_CM_S0"); }, 20000))
+            return failed(why, QStringLiteral("%1 did not take the screen: %2")
+                                   .arg(QLatin1String(compositorName(compositor)),
+                                        QString::fromLocal8Bit(m_compositor.readAll())));
+        return true;
+    }
+
+    // Runs the current test of this program again inside the session, with
+    // the given Qt Test arguments (function names); its exit code, -1 when it
+    // did not end. Its output goes to output.
+    int runInside(const QStringList& arguments, QByteArray* output)
+    {
+        QProcess run;
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QString::fromLatin1(kInsideVariable), QString::fromLatin1(compositorName(m_current)));
+        // The sanitizers' view of what Qt's X11 platform brings along: its
+        // keyboard set-up takes names with strndup from buffers without a
+        // terminating zero (sound, but a finding under strict string
+        // checks), and the D-Bus connection it opens keeps a buffer to the end.
+        addSuppressions(env, QStringLiteral("ASAN_OPTIONS"), "interceptor_via_lib:libxkbcommon-x11.so\n",
+                        m_asanSuppressions);
+        addSuppressions(env, QStringLiteral("LSAN_OPTIONS"), "leak:libdbus-1.so\n", m_lsanSuppressions);
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  QStringList{QString::fromStdString(TestRegistry::current())} + arguments);
+        const bool ended = run.waitForFinished(240000);
+        if (output)
+            *output = run.readAll();
+        if (!ended) {
+            run.kill();
+            run.waitForFinished(10000);
+            return -1;
+        }
+        return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+    }
+
+private:
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        return env;
+    }
+
+    // Adds lines to the suppressions of the sanitizer options variable,
+    // those it names already included, through file.
+    static void addSuppressions(QProcessEnvironment& env, const QString& variable, const char* lines,
+                                QTemporaryFile& file)
+    {
+        if (!env.contains(variable) || !file.open())
+            return;
+        const bool written = file.size() > 0;
+        QStringList options = env.value(variable).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        for (auto it = options.begin(); it != options.end();) {
+            if (it->startsWith(QLatin1String("suppressions="))) {
+                QFile earlier(it->mid(int(qstrlen("suppressions="))));
+                if (!written && earlier.open(QIODevice::ReadOnly))
+                    file.write(earlier.readAll() + '\n');
+                it = options.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!written) {
+            file.write(lines);
+            file.flush();
+        }
+        options << QStringLiteral("suppressions=") + file.fileName();
+        env.insert(variable, options.join(QLatin1Char(':')));
+    }
+
+    static void stop(QProcess& p)
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+    }
+
+    static bool failed(QString* why, const QString& reason)
+    {
+        if (why)
+            *why = reason;
+        return false;
+    }
+
+    QProcess m_xvfb;
+    QProcess m_wm;
+    QProcess m_compositor;
+    QTemporaryDir m_wmConfig;
+    QTemporaryFile m_asanSuppressions;
+    QTemporaryFile m_lsanSuppressions;
+    QByteArray m_display;
+    Compositor m_current = Compositor::None;
+};
+
+} // namespace X11Test
