@@ -188,6 +188,10 @@ void Service::stop()
 {
     m_thread.quit();
     m_thread.wait();
+    // The loop ends without running what was queued to it: a burst posted
+    // last queues its delivery marks here, so no payload a receiver took is
+    // freed again as still the library's.
+    endPostBurst();
 }
 
 void Service::submit(const Switch& sw, Job job)
