@@ -129,6 +129,12 @@ class TstDesktopWindows : public QObject {
         MeetingRoomDialog* room = m_room.room();
         if (!room)
             return nullptr;
+        // The user's click on the room gives it the focus first. The last
+        // pop-up's focus goes back to the room a moment after it closed; a
+        // picker opened meanwhile would lose the focus to it and close.
+        room->activateWindow();
+        if (!QTest::qWaitForWindowActive(room, kHang))
+            return nullptr;
         m_open = kPopUps[index].open(room);
         if (!m_open || !QTest::qWaitFor([this] { return m_open && m_open->isVisible(); }, kHang))
             return nullptr;
