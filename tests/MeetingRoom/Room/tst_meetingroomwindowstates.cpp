@@ -13,7 +13,7 @@
 #include "MeetingRoom/Shell/WidgetFullScreenButton.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "HubFont.h"
-#include "X11Session.h"
+#include "WindowManagerDisplay.h"
 
 #include <QScreen>
 #include <QWindow>
@@ -371,66 +371,54 @@ private slots:
     // in a child under the xcb platform, where the checks run.
     void fullScreenCoversTheDesktopsPanel()
     {
-        if (X11Test::inside()) {
+        if (WindowManagerDisplay::isChild()) {
             fullScreenOverTheWindowManagersPanel();
             return;
         }
-        X11Test::Session desktop;
-        QString why;
-        if (!desktop.start(&why) && !desktop.hasServer())
-            QSKIP(qPrintable(QStringLiteral("no X server for the window manager: ") + why));
-        // A window manager that does not come up is a failure.
-        QVERIFY2(why.isEmpty(), qPrintable(why));
-        QByteArray output;
-        const int code = desktop.runInside({QStringLiteral("fullScreenCoversTheDesktopsPanel")}, &output);
-        QVERIFY2(code == 0, qPrintable(X11Test::failuresIn(output)));
-        QVERIFY2(output.contains("PASS   : TstMeetingRoomWindowStates::fullScreenCoversTheDesktopsPanel"),
-                 qPrintable(X11Test::failuresIn(output)));
+        WindowManagerDisplay::Session desktop;
+        if (!desktop.startServer())
+            QSKIP(qPrintable(QStringLiteral("no X server for the window manager: ") + desktop.why()));
+        QVERIFY2(desktop.startWindowManager(), qPrintable(desktop.why()));
+        QString output;
+        const int code = desktop.runChild(QStringLiteral("fullScreenCoversTheDesktopsPanel"), &output);
+        QVERIFY2(code == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TstMeetingRoomWindowStates::fullScreenCoversTheDesktopsPanel")),
+                 qPrintable(output));
     }
 
 private:
     // The checks, in the child on the window manager's display.
     void fullScreenOverTheWindowManagersPanel()
     {
-        // Only a hang waits this long; a loaded machine may take seconds.
-        constexpr int kHang = 60000;
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QScreen* screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
         // The panel takes its band of the screen.
-        QTRY_VERIFY_WITH_TIMEOUT(screen->availableGeometry().height() < screen->geometry().height(), kHang);
+        QTRY_VERIFY(screen->availableGeometry().height() < screen->geometry().height());
         const QRect panel(0, screen->availableGeometry().bottom() + 1, screen->geometry().width(),
                           screen->geometry().bottom() - screen->availableGeometry().bottom());
 
         MeetingRoomDialog* r = joinReadyRoom();
         QVERIFY(r);
-        QVERIFY(QTest::qWaitForWindowExposed(r, kHang));
-        // The room docks its toolbar a moment after the join.
-        QTRY_VERIFY_WITH_TIMEOUT(r->GetToolbarWidget()->parentWidget() == r, kHang);
+        QVERIFY(QTest::qWaitForWindowExposed(r));
         // Where the user puts the room.
         const QRect normal(40, 30, r->width(), r->height());
         r->setGeometry(normal);
-        QTRY_COMPARE_WITH_TIMEOUT(r->geometry(), normal, kHang);
+        QTRY_COMPARE(r->geometry(), normal);
         WidgetFullScreenButton* button = r->GetFullScreenButtonPtr();
-        QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kHang);
+        QTRY_VERIFY(button->isVisible());
 
-        // The user's click on the button gives the room the focus first; the
-        // window manager keeps its panel below a full-screen window only while
-        // that window has the focus.
-        r->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(r, kHang));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(r->isFullScreenOn());
-        QTRY_VERIFY_WITH_TIMEOUT(r->windowHandle()->windowStates() & Qt::WindowFullScreen, kHang);
-        QTRY_COMPARE_WITH_TIMEOUT(r->geometry(), screen->geometry(), kHang);
+        QTRY_VERIFY(r->windowHandle()->windowStates() & Qt::WindowFullScreen);
+        QTRY_COMPARE(r->geometry(), screen->geometry());
         // What the screen shows where the panel is: the room, not the panel.
-        QTRY_VERIFY2_WITH_TIMEOUT(panelShowsTheRoom(r, screen, panel), "the panel stays over the full-screen room",
-                                  kHang);
+        QTRY_VERIFY2(panelShowsTheRoom(r, screen, panel), "the panel stays over the full-screen room");
 
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!r->isFullScreenOn());
-        QTRY_VERIFY_WITH_TIMEOUT(!(r->windowHandle()->windowStates() & Qt::WindowFullScreen), kHang);
-        QTRY_COMPARE_WITH_TIMEOUT(r->geometry(), normal, kHang);
+        QTRY_VERIFY(!(r->windowHandle()->windowStates() & Qt::WindowFullScreen));
+        QTRY_COMPARE(r->geometry(), normal);
     }
 };
 

@@ -1,0 +1,194 @@
+#pragma once
+// An X server of the test's own (Xvfb) with a window manager that keeps a
+// panel at the bottom of the screen (IceWM and its task bar): for the tests
+// of what a desktop does to the program's windows. A test program cannot
+// change its own display once it runs, so it runs its checks in a child
+// process of itself on that display (runChild), under the xcb platform.
+//
+// The parent's test skips (QSKIP) only when the X server cannot start; a
+// window manager that does not come up is a failure.
+
+#include "TestRegistry.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSize>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace WindowManagerDisplay {
+
+// Set in the child's environment: the function runs its checks there.
+inline constexpr char kChildVariable[] = "ZEL_WINDOW_MANAGER_CHILD";
+
+// Whether this process is the child that runChild started.
+inline bool isChild() { return !qEnvironmentVariableIsEmpty(kChildVariable); }
+
+class Session {
+public:
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session()
+    {
+        for (QProcess* p : {&m_wm, &m_server}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(10000)) {
+                p->kill();
+                p->waitForFinished(10000);
+            }
+        }
+    }
+
+    // Starts the X server; false (why() tells) when it cannot start.
+    bool startServer(const QSize& screen = QSize(1280, 800))
+    {
+        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (server.isEmpty())
+            return fail(QStringLiteral("Xvfb is not installed"));
+        // The server writes its display number to standard output once it
+        // accepts connections.
+        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        m_server.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                QStringLiteral("0"),
+                                QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                                QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (!m_server.waitForStarted(30000))
+            return fail(QStringLiteral("Xvfb did not start: ") + m_server.errorString());
+        QByteArray out;
+        const QDeadlineTimer deadline(60000);
+        while (!out.contains('\n') && !deadline.hasExpired() && m_server.state() == QProcess::Running) {
+            m_server.waitForReadyRead(500);
+            out += m_server.readAllStandardOutput();
+        }
+        const QString number = QString::fromLatin1(out).trimmed();
+        if (number.isEmpty() || !QRegularExpression(QStringLiteral("^\\d+$")).match(number).hasMatch())
+            return fail(QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_server.readAllStandardError()));
+        m_display = QLatin1Char(':') + number;
+        return true;
+    }
+
+    // Starts the window manager and waits until it manages the screen and
+    // its panel takes its place (the work area is smaller than the screen).
+    bool startWindowManager()
+    {
+        const QString wm = QStandardPaths::findExecutable(QStringLiteral("icewm"));
+        if (wm.isEmpty())
+            return fail(QStringLiteral("icewm is not installed"));
+        if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+            return fail(QStringLiteral("xprop (x11-utils) is not installed"));
+        QProcessEnvironment env = displayEnvironment();
+        // Nothing of the user's own desktop settings.
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_home.path() + QStringLiteral("/icewm"));
+        m_wm.setProcessEnvironment(env);
+        m_wm.setProcessChannelMode(QProcess::MergedChannels);
+        m_wm.start(wm, {});
+        if (!m_wm.waitForStarted(30000))
+            return fail(QStringLiteral("icewm did not start: ") + m_wm.errorString());
+        const QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            if (m_wm.state() != QProcess::Running)
+                return fail(QStringLiteral("icewm ended: ") + QString::fromLocal8Bit(m_wm.readAll()));
+            if (panelTakesRoom())
+                return true;
+            QThread::msleep(100);
+        }
+        return fail(QStringLiteral("icewm did not show its panel within 60 s"));
+    }
+
+    QString display() const { return m_display; }
+    QString why() const { return m_why; }
+
+    // Runs this test program's test function on the display under the xcb
+    // platform and waits for it; its exit code, -1 when it did not end in
+    // time or crashed. Its output goes to output.
+    int runChild(const QString& function, QString* output) const
+    {
+        QProcess child;
+        QProcessEnvironment env = displayEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The X keyboard library hands bounded strings to strndup that end
+        // after their bound: not a fault of the program's.
+        QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        asan.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
+        env.insert(QLatin1String(kChildVariable), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        // A program of several tests runs the one its first argument names.
+        QStringList args;
+        if (!TestRegistry::current().empty())
+            args << QString::fromStdString(TestRegistry::current());
+        args << function;
+        child.start(QCoreApplication::applicationFilePath(), args);
+        const bool bEnded = child.waitForFinished(240000);
+        if (output)
+            *output = QString::fromLocal8Bit(child.readAll());
+        if (!bEnded) {
+            child.kill();
+            child.waitForFinished(10000);
+            return -1;
+        }
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    }
+
+private:
+    bool fail(const QString& why)
+    {
+        m_why = why;
+        return false;
+    }
+
+    QProcessEnvironment displayEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("XAUTHORITY"));
+        return env;
+    }
+
+    // The work area the window manager announces leaves out its panel.
+    bool panelTakesRoom() const
+    {
+        QProcess xprop;
+        xprop.setProcessEnvironment(displayEnvironment());
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA"),
+                                              QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (!xprop.waitForFinished(10000) || xprop.exitCode() != 0)
+            return false;
+        const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+        const QRegularExpressionMatch area =
+            QRegularExpression(QStringLiteral("_NET_WORKAREA\\(CARDINAL\\) = (\\d+), (\\d+), (\\d+), (\\d+)")).match(out);
+        if (!area.hasMatch() || !out.contains(QStringLiteral("window id #")))
+            return false;
+        QProcess dims;
+        dims.setProcessEnvironment(displayEnvironment());
+        dims.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_DESKTOP_GEOMETRY")});
+        if (!dims.waitForFinished(10000) || dims.exitCode() != 0)
+            return false;
+        const QRegularExpressionMatch screen = QRegularExpression(QStringLiteral("= (\\d+), (\\d+)"))
+                                                   .match(QString::fromLocal8Bit(dims.readAllStandardOutput()));
+        return screen.hasMatch() && area.captured(4).toInt() > 0
+               && area.captured(4).toInt() < screen.captured(2).toInt();
+    }
+
+    QProcess m_server;
+    QProcess m_wm;
+    QTemporaryDir m_home;
+    QString m_display;
+    QString m_why;
+};
+
+} // namespace WindowManagerDisplay
