@@ -283,6 +283,11 @@ public:
     // video (for the run).
     void SetOpenVoiceActivate(bool on);
     void SaveLocalGeneralVoiceActivate();
+    // Persist m_bAutoStartup and the automatic-download choice.
+    void SaveLocalGeneralAutoStartup();
+    void SaveLocalGeneralAutoDownloadUpgrade();
+    // exitApp: closing a main or log-in window ends the program (m_bCloseExitApp).
+    void SetMiniOrExit(bool exitApp);
     void SaveLocalDoubleScreenMode();
     // The picture-in-picture and HD-video choices, kept across restarts.
     void SetPicInPicHide(bool hide);

@@ -288,6 +288,23 @@ void CGlobal::SaveLocalGeneralVoiceActivate()
     saveValue(QStringLiteral("general/voiceActivate"), m_bVoiceActivate);
 }
 
+void CGlobal::SaveLocalGeneralAutoStartup()
+{
+    journalOnly(QStringLiteral("CGlobal::SaveLocalGeneralAutoStartup"), {m_bAutoStartup});
+    saveValue(QStringLiteral("app/autoStartup"), m_bAutoStartup);
+}
+
+void CGlobal::SaveLocalGeneralAutoDownloadUpgrade()
+{
+    journalOnly(QStringLiteral("CGlobal::SaveLocalGeneralAutoDownloadUpgrade"), {IsOpenAutoDownloadUpgrade()});
+}
+
+void CGlobal::SetMiniOrExit(bool exitApp)
+{
+    journalOnly(QStringLiteral("CGlobal::SetMiniOrExit"), {exitApp});
+    m_bCloseExitApp = exitApp;
+}
+
 void CGlobal::SaveLocalDoubleScreenMode()
 {
     journalOnly(QStringLiteral("CGlobal::SaveLocalDoubleScreenMode"), {m_bDoubleScreenMode});

@@ -6,11 +6,15 @@
 #include "Common/Toast.h"
 #include "MainUI/SettingTipBubble.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
+#include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDebug>
+#include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -46,13 +50,35 @@ MainUISettingGeneralFrm::MainUISettingGeneralFrm(QWidget* parent) : QFrame(paren
     m_rows[3] = addRow("labelDualMode", tr("双屏模式"), "checkBoxDoubleScreen", "lbDualModeTip", "lineDualMode");
     m_rows[4] = addRow("labelEndQuestion", tr("每次会议结束后询问使用体验"), "checkBoxFeedBack", nullptr,
                        "lineEndQuestion");
-    m_rows[4].line->hide();
+    m_rows[5] = addRow("lbAutoDownloadUpgrade", tr("有更新时自动下载安装包"), "chkAutoDownload", nullptr,
+                       "lineAutoDownload");
+    m_rows[6] = addRow("labelAutoStart", tr("开机自动启动"), "checkBoxAutoStart", nullptr, "lineAutoStart");
+    m_rows[7] = addRow("labelMiniOrExit", tr("关闭程序时将Kestrove会议隐藏在任务栏"), "checkBoxMiniOrExit", nullptr,
+                       "lineMiniOrExit");
+    m_pNetCheckLabel = new QLabel(tr("网络检测"), m_pFrame);
+    m_pNetCheckLabel->setObjectName(QStringLiteral("labelNetCheck"));
+    m_pNetCheckLabel->setStyleSheet(QStringLiteral("color:#54565A;\nfont-size:14px;"));
+    m_pNetCheckButton = new QPushButton(m_pFrame);
+    m_pNetCheckButton->setObjectName(QStringLiteral("pushButtonNetCheck"));
+    m_pNetCheckButton->setFocusPolicy(Qt::NoFocus);
     m_pVoiceActive = m_rows[0].box;
     m_pHDMeeting = m_rows[1].box;
     m_pPicInPicHide = m_rows[2].box;
     m_pDoubleScreen = m_rows[3].box;
     m_pFeedBack = m_rows[4].box;
     m_pActivateTip = m_rows[0].tip;
+    m_pAutoDownload = m_rows[5].box;
+    m_pAutoStart = m_rows[6].box;
+    m_pMiniOrExit = m_rows[7].box;
+    // Rows this edition does not offer: built, never shown.
+    m_rows[4].line->hide();
+    for (int i = 5; i < 8; ++i) {
+        m_rows[i].label->hide();
+        m_rows[i].box->hide();
+        m_rows[i].line->hide();
+    }
+    m_pNetCheckLabel->hide();
+    m_pNetCheckButton->hide();
 
     using Page = MainUISettingGeneralFrm;
     connect(m_pVoiceActive, &QCheckBox::clicked, this, &Page::on_checkBoxVoiceActive_clicked);
@@ -60,6 +86,10 @@ MainUISettingGeneralFrm::MainUISettingGeneralFrm(QWidget* parent) : QFrame(paren
     connect(m_pPicInPicHide, &QCheckBox::clicked, this, &Page::on_checkBoxPicInPicHide_clicked);
     connect(m_pDoubleScreen, &QCheckBox::clicked, this, &Page::on_checkBoxDoubleScreen_clicked);
     connect(m_pFeedBack, &QCheckBox::clicked, this, &Page::on_checkBoxFeedBack_clicked);
+    connect(m_pAutoStart, &QCheckBox::clicked, this, &Page::on_checkBoxAutoStart_clicked);
+    connect(m_pMiniOrExit, &QCheckBox::clicked, this, &Page::on_checkBoxMiniOrExit_clicked);
+    connect(m_pAutoDownload, &QCheckBox::clicked, this, &Page::on_chkAutoDownload_clicked);
+    connect(m_pNetCheckButton, &QPushButton::clicked, this, &Page::requestNetCheck);
 
     LibraryMessages::subscribe(this, &Page::on_middleLayerPostMsg);
     QTimer::singleShot(kGeneralFirstRefreshMs, this, &Page::updateUI);
@@ -69,6 +99,7 @@ MainUISettingGeneralFrm::MainUISettingGeneralFrm(QWidget* parent) : QFrame(paren
     m_pTips->watch(m_rows[0].tip, tr("开启语音激励后，发言方的窗口将优先显示"));
     m_pTips->watch(m_rows[1].tip, tr("开启后将支持1080P视频，对设备性能要求较高"));
     m_pTips->watch(m_rows[3].tip, tr("开启后，视频布局和屏幕共享可分别显示在两个屏幕中"));
+    m_pNetCheckLabel->installEventFilter(this);
 }
 
 MainUISettingGeneralFrm::~MainUISettingGeneralFrm() = default;
@@ -105,7 +136,10 @@ MainUISettingGeneralFrm::Row MainUISettingGeneralFrm::addRow(const char* labelNa
 void MainUISettingGeneralFrm::layoutRows()
 {
     int lineY = kGeneralFirstLineY - kGeneralRowGap;
-    for (const Row& row : m_rows) {
+    // The shown rows, then automatic download; the network check goes below
+    // it. Automatic start and the close behaviour keep their place.
+    for (int i = 0; i < 6; ++i) {
+        const Row& row = m_rows[i];
         const int above = lineY;
         lineY += kGeneralRowGap;
         row.label->adjustSize();
@@ -116,6 +150,9 @@ void MainUISettingGeneralFrm::layoutRows()
         row.box->move(kGeneralLeft + kGeneralLineWidth - row.box->width(), above + 16);
         row.line->move(kGeneralLeft, lineY);
     }
+    m_pNetCheckLabel->adjustSize();
+    m_pNetCheckLabel->move(kGeneralLeft, lineY + 18);
+    m_pNetCheckButton->move(m_pAutoDownload->x() + m_pAutoDownload->width() - m_pNetCheckButton->width(), lineY + 20);
 }
 
 void MainUISettingGeneralFrm::showEvent(QShowEvent* event)
@@ -139,6 +176,10 @@ void MainUISettingGeneralFrm::updateUI()
     m_pPicInPicHide->setChecked(settings.IsPicInPicHide());
     m_pDoubleScreen->setChecked(settings.IsDoubleScreenMode());
     m_pFeedBack->setChecked(settings.m_bFeedBackEnable);
+    m_pAutoStart->setChecked(settings.m_bAutoStartup);
+    // The stored flag means "exit on close", the switch "hide instead".
+    m_pMiniOrExit->setChecked(!settings.m_bCloseExitApp);
+    m_pAutoDownload->setChecked(settings.IsOpenAutoDownloadUpgrade());
 }
 
 void MainUISettingGeneralFrm::onSwitchDualMode()
@@ -158,6 +199,18 @@ void MainUISettingGeneralFrm::on_middleLayerPostMsg(int msg, uintptr_t wParam, u
     }
     if (change->device_type == kGeneralSpeakerType && change->state < 2)
         updateUI();
+}
+
+bool MainUISettingGeneralFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pNetCheckLabel && event->type() == QEvent::MouseButtonPress)
+        requestNetCheck();
+    return QFrame::eventFilter(watched, event);
+}
+
+void MainUISettingGeneralFrm::requestNetCheck()
+{
+    emit QGlobalDataSignals::Instance().sigNetCheck(this, QCursor::pos());
 }
 
 void MainUISettingGeneralFrm::refusal(const QString& text)
@@ -207,4 +260,26 @@ void MainUISettingGeneralFrm::on_checkBoxFeedBack_clicked(bool checked)
 {
     qInfo() << "[APP]MainUISettingGeneralFrm::on_checkBoxFeedBack_clicked checked:" << generalBool(checked);
     CGlobal::Instance().SetFeedBackEnable(checked);
+}
+
+void MainUISettingGeneralFrm::on_checkBoxAutoStart_clicked(bool checked)
+{
+    qInfo() << "[APP]MainUISettingGeneralFrm::on_checkBoxAutoStart_clicked checked:" << generalBool(checked);
+    CGlobal& settings = CGlobal::Instance();
+    settings.SetAutoStartup(checked);
+    settings.SaveLocalGeneralAutoStartup();
+}
+
+void MainUISettingGeneralFrm::on_checkBoxMiniOrExit_clicked(bool checked)
+{
+    qInfo() << "[APP]MainUISettingGeneralFrm::on_checkBoxMiniOrExit_clicked checked:" << generalBool(checked);
+    CGlobal::Instance().SetMiniOrExit(!checked);
+}
+
+void MainUISettingGeneralFrm::on_chkAutoDownload_clicked(bool checked)
+{
+    qInfo() << "[APP]on_chkAutoDownload_clicked bChecked:" << generalBool(checked);
+    CGlobal& settings = CGlobal::Instance();
+    settings.SetOpenAutoDownloadUpgrade(checked);
+    settings.SaveLocalGeneralAutoDownloadUpgrade();
 }

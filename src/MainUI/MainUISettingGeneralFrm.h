@@ -3,7 +3,9 @@
 // (voice activation, HD video, picture-in-picture hiding, dual-screen mode,
 // the experience question), applied and stored at once. Two switches refuse
 // to turn on: voice activation without a speaker, dual-screen mode without
-// a second display.
+// a second display. The rows of automatic start, the close behaviour,
+// automatic upgrade download and the network check are built but kept
+// hidden.
 
 #include <QFrame>
 
@@ -11,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class SettingTipBubble;
 
 class MainUISettingGeneralFrm : public QFrame {
@@ -36,6 +39,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_checkBoxVoiceActive_clicked(bool checked);
@@ -43,6 +47,9 @@ private slots:
     void on_checkBoxPicInPicHide_clicked(bool checked);
     void on_checkBoxDoubleScreen_clicked(bool checked);
     void on_checkBoxFeedBack_clicked(bool checked);
+    void on_checkBoxAutoStart_clicked(bool checked);
+    void on_checkBoxMiniOrExit_clicked(bool checked);
+    void on_chkAutoDownload_clicked(bool checked);
 
 private:
     struct Row {
@@ -55,15 +62,23 @@ private:
                const char* lineName);
     void layoutRows();
     void refusal(const QString& text);
+    void requestNetCheck();
 
     QFrame* m_pFrame = nullptr;
     QLabel* m_pTitle = nullptr;
-    Row m_rows[5];
+    // The five shown rows, then automatic download, automatic start and the
+    // close behaviour (hidden).
+    Row m_rows[8];
     QCheckBox* m_pVoiceActive = nullptr;
     QCheckBox* m_pHDMeeting = nullptr;
     QCheckBox* m_pPicInPicHide = nullptr;
     QCheckBox* m_pDoubleScreen = nullptr;
     QCheckBox* m_pFeedBack = nullptr;
+    QCheckBox* m_pAutoDownload = nullptr;
+    QCheckBox* m_pAutoStart = nullptr;
+    QCheckBox* m_pMiniOrExit = nullptr;
+    QLabel* m_pNetCheckLabel = nullptr;
+    QPushButton* m_pNetCheckButton = nullptr;
     QLabel* m_pActivateTip = nullptr;
     SettingTipBubble* m_pTips = nullptr;
 };

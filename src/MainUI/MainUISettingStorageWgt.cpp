@@ -1,6 +1,7 @@
 #include "MainUI/MainUISettingStorageWgt.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/ModalRunner.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "ZelMeetingDLL.h"
 
@@ -8,6 +9,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +55,9 @@ MainUISettingStorageWgt::MainUISettingStorageWgt(QWidget* parent) : QWidget(pare
     m_pPaths->setObjectName(QStringLiteral("cbxSavedPath"));
     m_pPaths->setGeometry(128, 68, 411, 34);
     m_pPaths->setAttribute(Qt::WA_NoMousePropagation);
+    m_pChangePath = new QPushButton(tr("修改位置"), frame);
+    m_pChangePath->setObjectName(QStringLiteral("pbChangePath"));
+    m_pChangePath->setGeometry(458, 20, 80, 34);
     m_pView = new QPushButton(tr("查看"), frame);
     m_pView->setObjectName(QStringLiteral("pbView"));
     m_pView->setGeometry(550, 68, 80, 34);
@@ -64,12 +69,14 @@ MainUISettingStorageWgt::MainUISettingStorageWgt(QWidget* parent) : QWidget(pare
 
     GenerateResources(this, QStringLiteral(":/qss/mainuisettingstoragewgt_mac.qss"));
     m_pDeleteFile->setChecked(CGlobal::Instance().m_bLocalStoreDelHistory);
+    m_pChangePath->hide();
 
     using Page = MainUISettingStorageWgt;
     connect(m_pPaths, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &Page::on_cbxSavedPath_currentIndexChanged);
     connect(m_pView, &QPushButton::clicked, this, &Page::on_pbView_clicked);
     connect(m_pDeleteFile, &QCheckBox::clicked, this, &Page::on_ckxDeleteFile_clicked);
+    connect(m_pChangePath, &QPushButton::clicked, this, &Page::on_pbChangePath_clicked);
 }
 
 MainUISettingStorageWgt::~MainUISettingStorageWgt() = default;
@@ -139,4 +146,21 @@ void MainUISettingStorageWgt::on_ckxDeleteFile_clicked(bool checked)
     CGlobal& settings = CGlobal::Instance();
     settings.m_bLocalStoreDelHistory = checked;
     settings.SaveLocalStoreDelHistory();
+}
+
+void MainUISettingStorageWgt::on_pbChangePath_clicked()
+{
+    QFileDialog dialog(this, tr("选择文件保存路径"), QStringLiteral("/"));
+    dialog.setObjectName(QStringLiteral("storePathDialog"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    const bool chosen = ModalRunner::exec(&dialog) == QDialog::Accepted;
+    const QString dir = chosen ? dialog.selectedFiles().value(0) : QString();
+    qInfo() << "[APP]fileDirPath:" << dir;
+    if (dir.isEmpty())
+        return;
+    CGlobal& settings = CGlobal::Instance();
+    settings.m_qstrLocalStoreDirectory = dir;
+    settings.SaveLocalStoreDirectory();
+    UpdateRemaining();
 }

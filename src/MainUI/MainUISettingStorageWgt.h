@@ -2,7 +2,8 @@
 // The Storage page of the settings window: the store directory (where chat
 // records and other saved files go) with the free space of its volume, a
 // button that opens it, and the switch that lets the start-up housekeeping
-// delete the oldest files when less than 10 GiB are free.
+// delete the oldest files when less than 10 GiB are free. The button that
+// picks another directory is built hidden.
 
 #include <QWidget>
 
@@ -36,10 +37,12 @@ private slots:
     void on_cbxSavedPath_currentIndexChanged(int index);
     void on_pbView_clicked();
     void on_ckxDeleteFile_clicked(bool checked);
+    void on_pbChangePath_clicked();
 
 private:
     ComboBoxListForMainUi* m_pPaths = nullptr;
     QPushButton* m_pView = nullptr;
+    QPushButton* m_pChangePath = nullptr;
     QLabel* m_pRemaining = nullptr;
     QCheckBox* m_pDeleteFile = nullptr;
 };

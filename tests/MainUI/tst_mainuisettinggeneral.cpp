@@ -13,8 +13,13 @@
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
 
+#include "QGlobalDataSignals.h"
+
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 void giveSpeakers(bool any)
@@ -238,6 +243,102 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(icon, &leave);
         QVERIFY(!bubble->isVisible());
+    }
+
+    // Automatic start, the close behaviour and automatic download have rows
+    // the page builds but never shows; nobody can press them, so their slots
+    // are called here by name.
+    void hiddenRowsApplyAndStoreTheirSetting_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QVariant>("journalled");
+        QTest::newRow("automatic start on") << "checkBoxAutoStart" << "on_checkBoxAutoStart_clicked" << true
+                                            << "CGlobal::SaveLocalGeneralAutoStartup" << QVariant(true);
+        QTest::newRow("automatic start off") << "checkBoxAutoStart" << "on_checkBoxAutoStart_clicked" << false
+                                             << "CGlobal::SaveLocalGeneralAutoStartup" << QVariant(false);
+        // The switch means "hide on close", the setting "exit on close".
+        QTest::newRow("hide on close") << "checkBoxMiniOrExit" << "on_checkBoxMiniOrExit_clicked" << true
+                                       << "CGlobal::SetMiniOrExit" << QVariant(false);
+        QTest::newRow("exit on close") << "checkBoxMiniOrExit" << "on_checkBoxMiniOrExit_clicked" << false
+                                       << "CGlobal::SetMiniOrExit" << QVariant(true);
+        QTest::newRow("automatic download on") << "chkAutoDownload" << "on_chkAutoDownload_clicked" << true
+                                               << "CGlobal::SaveLocalGeneralAutoDownloadUpgrade" << QVariant(true);
+        QTest::newRow("automatic download off") << "chkAutoDownload" << "on_chkAutoDownload_clicked" << false
+                                                << "CGlobal::SaveLocalGeneralAutoDownloadUpgrade" << QVariant(false);
+    }
+    void hiddenRowsApplyAndStoreTheirSetting()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, slot);
+        QFETCH(bool, checked);
+        QFETCH(QString, call);
+        QFETCH(QVariant, journalled);
+        CGlobal& settings = CGlobal::Instance();
+        settings.SetAutoStartup(!checked);
+        settings.SetMiniOrExit(checked);
+        settings.SetOpenAutoDownloadUpgrade(!checked);
+        MainUISettingGeneralFrm* page = openGeneral();
+        QVERIFY(page);
+        auto* sw = page->findChild<QCheckBox*>(box);
+        QVERIFY(sw);
+        QVERIFY(!sw->isVisible());
+        QVERIFY(sw->isHidden());
+        // The page shows what the settings hold.
+        QCOMPARE(sw->isChecked(), !checked);
+        ZelSim::clearJournal();
+        QVERIFY(QMetaObject::invokeMethod(page, slot.toLatin1().constData(), Q_ARG(bool, checked)));
+        QCOMPARE(argsOf(call), QVariantList{journalled});
+        QCOMPARE(settings.m_bAutoStartup, box == QLatin1String("checkBoxAutoStart") ? checked : !checked);
+        QCOMPARE(settings.m_bCloseExitApp, box == QLatin1String("checkBoxMiniOrExit") ? !checked : checked);
+        QCOMPARE(settings.IsOpenAutoDownloadUpgrade(), box == QLatin1String("chkAutoDownload") ? checked : !checked);
+        if (box != QLatin1String("checkBoxMiniOrExit"))
+            QCOMPARE(CGlobal::Instance(true).m_bAutoStartup, settings.m_bAutoStartup);
+    }
+
+    void hiddenRowsStayHidden()
+    {
+        MainUISettingGeneralFrm* page = openGeneral();
+        QVERIFY(page);
+        const QStringList hidden{"checkBoxMiniOrExit", "labelMiniOrExit", "lineMiniOrExit", "labelAutoStart",
+                                 "checkBoxAutoStart", "lineAutoStart", "labelNetCheck", "pushButtonNetCheck",
+                                 "lineAutoDownload", "chkAutoDownload", "lineEndQuestion", "lbAutoDownloadUpgrade"};
+        for (const QString& name : hidden) {
+            auto* w = page->findChild<QWidget*>(name);
+            QVERIFY2(w, qPrintable(name));
+            QVERIFY2(w->isHidden(), qPrintable(name));
+        }
+        QCOMPARE(page->findChild<QLabel*>("labelMiniOrExit")->text(), QStringLiteral("关闭程序时将Kestrove会议隐藏在任务栏"));
+        QCOMPARE(page->findChild<QLabel*>("labelAutoStart")->text(), QStringLiteral("开机自动启动"));
+        QCOMPARE(page->findChild<QLabel*>("lbAutoDownloadUpgrade")->text(), QStringLiteral("有更新时自动下载安装包"));
+        QCOMPARE(page->findChild<QLabel*>("labelNetCheck")->text(), QStringLiteral("网络检测"));
+        // Automatic download follows the experience question, the network
+        // check below it.
+        QCOMPARE(page->findChild<QWidget*>("lineAutoDownload")->y(), 366);
+        QCOMPARE(page->findChild<QWidget*>("labelNetCheck")->y(), 384);
+        auto* button = page->findChild<QWidget*>("pushButtonNetCheck");
+        auto* download = page->findChild<QWidget*>("chkAutoDownload");
+        QCOMPARE(button->x() + button->width(), download->x() + download->width());
+    }
+
+    // The hidden network-check row asks for the network check, from its
+    // label as from its button.
+    void theHiddenNetworkCheckRowAsksForTheCheck()
+    {
+        MainUISettingGeneralFrm* page = openGeneral();
+        QVERIFY(page);
+        QSignalSpy asked(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigNetCheck);
+        auto* label = page->findChild<QLabel*>("labelNetCheck");
+        QVERIFY(label);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &press);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).value<QWidget*>(), static_cast<QWidget*>(page));
+        page->findChild<QPushButton*>("pushButtonNetCheck")->click();
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(asked.at(1).at(0).value<QWidget*>(), static_cast<QWidget*>(page));
     }
 };
 

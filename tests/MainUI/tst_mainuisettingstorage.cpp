@@ -5,6 +5,7 @@
 #include "SettingsWindowFixture.h"
 
 #include "CGlobal.h"
+#include "Common/ModalRunner.h"
 #include "MainUI/MainUISettingStorageWgt.h"
 #include "ZelSim.h"
 
@@ -12,6 +13,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QStorageInfo>
 #include <QUrl>
@@ -54,6 +57,7 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        ModalRunner::clearAnswerer();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         ZelSim::reset();
         m_data.reset();
@@ -154,6 +158,62 @@ private slots:
         QCOMPARE(ZelSim::lastCall(QStringLiteral("CGlobal::SaveLocalStoreDelHistory")).args, QVariantList{true});
         CGlobal::Instance().m_bLocalStoreDelHistory = false;
         QVERIFY(CGlobal::Instance(true).m_bLocalStoreDelHistory);
+    }
+
+    // The hidden "修改位置" button: nobody can press it, so its slot is
+    // called by name. A chosen folder becomes the store directory and its
+    // entry; a cancelled dialog changes nothing.
+    void aChosenFolderBecomesTheStoreDirectory_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void aChosenFolderBecomesTheStoreDirectory()
+    {
+        QFETCH(bool, accept);
+        const QString stored = dir(QStringLiteral("files/Meeting"));
+        const QString chosen = dir(QStringLiteral("elsewhere/Chosen"));
+        QVERIFY(QDir().mkpath(chosen));
+        ZelSim::setStoreDirectory(stored);
+        MainUISettingStorageWgt* page = openStorage();
+        QVERIFY(page);
+        auto* button = page->findChild<QPushButton*>(QStringLiteral("pbChangePath"));
+        QVERIFY(button);
+        QVERIFY(button->isHidden());
+        QCOMPARE(button->text(), QStringLiteral("修改位置"));
+        QString caption;
+        QString start;
+        bool dirsOnly = false;
+        ModalRunner::setAnswerer([&](QDialog* shown) {
+            auto* dialog = qobject_cast<QFileDialog*>(shown);
+            if (!dialog)
+                return 0;
+            caption = dialog->windowTitle();
+            start = dialog->directory().absolutePath();
+            dirsOnly = dialog->fileMode() == QFileDialog::Directory && dialog->testOption(QFileDialog::ShowDirsOnly);
+            if (!accept)
+                return int(QDialog::Rejected);
+            dialog->setDirectory(chosen);
+            dialog->selectFile(chosen);
+            return int(QDialog::Accepted);
+        });
+        ZelSim::clearJournal();
+        QVERIFY(QMetaObject::invokeMethod(page, "on_pbChangePath_clicked"));
+        QCOMPARE(caption, QStringLiteral("选择文件保存路径"));
+        QCOMPARE(start, QStringLiteral("/"));
+        QVERIFY(dirsOnly);
+        if (!accept) {
+            QCOMPARE(ZelSim::callCount(QStringLiteral("CGlobal::SaveLocalStoreDirectory")), 0);
+            QCOMPARE(CGlobal::Instance().GetStoreDirectory(), stored);
+            QCOMPARE(page->pathBox()->count(), 1);
+            return;
+        }
+        QCOMPARE(ZelSim::lastCall(QStringLiteral("CGlobal::SaveLocalStoreDirectory")).args.value(0).toString(), chosen);
+        QCOMPARE(CGlobal::Instance(true).m_qstrLocalStoreDirectory, chosen);
+        QCOMPARE(page->pathBox()->count(), 2);
+        QCOMPARE(page->pathBox()->currentText(), QStringLiteral("Chosen"));
+        QCOMPARE(page->pathBox()->currentData(Qt::UserRole).toString(), chosen);
     }
 };
 
