@@ -51,7 +51,7 @@ int press(QDialog* dialog, const QString& name, int waitMs = 0)
     if (!QTest::qWaitForWindowExposed(dialog))
         return -2;
     if (name == QLatin1String("windowClose")) {
-        // As the window manager closes a window (and Escape ends a dialog): through reject.
+        // As the window manager closes a window: through reject.
         dialog->close();
     } else {
         QPushButton* b = button(dialog, name);

@@ -1,14 +1,19 @@
 // The upgrade download dialog: where the package goes, how the progress is
-// counted and shown, what cancelling and closing report, and downloads that
-// fail or never end.
+// counted and shown, what cancelling and closing report, that Escape ends
+// nothing, and downloads that fail or never end. Under the program's own
+// application object, which holds back every Escape.
 #include "TestSupport.h"
 
 #include "../App/MessageCapture.h"
 
 #include "CGlobal.h"
 #include "Component/WidgetMacTitle.h"
+#include "Dialog/mainui_ForocedUpgradeDlg.h"
+#include "Dialog/mainui_NonForcedUpgradeDlg.h"
 #include "MainUI/MainUIUpgradeDownloadingDlg.h"
 #include "NorvaneAppManager.h"
+#include "QGlobalDataSignals.h"
+#include "QMyGlobalApplication.h"
 #include "ZelMeetingDLL.h"
 
 #include <QDir>
@@ -137,7 +142,7 @@ private slots:
         dlg.open();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         if (way == 2) {
-            // As the window manager closes a window (and Escape ends a dialog): through reject.
+            // As the window manager closes a window: through reject.
             QVERIFY(dlg.close());
         } else {
             QPushButton* b = way == 1
@@ -149,6 +154,58 @@ private slots:
         QCOMPARE(finished.first().value(0).toInt(), 0);
         QCOMPARE(reports(), QStringList{QStringLiteral("17/2")});
         ZEL_COMPARE_CALLS("CZelAccountHelper::CancelDownloadUpgrade", 1);
+    }
+
+    // The application holds back Escape everywhere: the download goes on,
+    // nothing is cancelled or reported, and only the hub hears the key.
+    void escapeEndsNothing()
+    {
+        ZelSim::setSilent(QStringLiteral("CZelAccountHelper::DownloadUpgradeFileV2"));
+        MainUIUpgradeDownloadingDlg dlg;
+        QSignalSpy finished(&dlg, &QDialog::finished);
+        QSignalSpy escapes(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigPressKeyEsc);
+        dlg.startDownload("9.1.0");
+        dlg.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QCOMPARE(escapes.size(), 1);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(finished.isEmpty());
+        QVERIFY(reports().isEmpty());
+        ZEL_COMPARE_CALLS("CZelAccountHelper::CancelDownloadUpgrade", 0);
+        // Without the application's filter the dialog would have cancelled.
+        QVERIFY(qobject_cast<QMyGlobalApplication*>(QCoreApplication::instance()));
+    }
+
+    // Nor does Escape answer an offer: it stays up, nothing is recorded.
+    void escapeAnswersNoOffer_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("optional") << false;
+        QTest::newRow("forced") << true;
+    }
+    void escapeAnswersNoOffer()
+    {
+        QFETCH(bool, forced);
+        ZelSim::setUpgradeOffer("9.1.0", "1. 更快", forced ? 2 : 1);
+        std::unique_ptr<QDialog> offer;
+        if (forced)
+            offer = std::make_unique<mainui_ForocedUpgradeDlg>();
+        else
+            offer = std::make_unique<mainui_NonForcedUpgradeDlg>(nullptr, false, false);
+        QSignalSpy finished(offer.get(), &QDialog::finished);
+        QSignalSpy escapes(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigPressKeyEsc);
+        offer->open();
+        QVERIFY(QTest::qWaitForWindowExposed(offer.get()));
+        QTest::keyClick(offer.get(), Qt::Key_Escape);
+        QCOMPARE(escapes.size(), 1);
+        QVERIFY(offer->isVisible());
+        QVERIFY(finished.isEmpty());
+        QString stored;
+        CGlobal::Instance().GetSettingStr(stored, QStringLiteral("/user_data/sys_ver.ini"),
+                                          QStringLiteral("update/ignore_install_time"), QString());
+        QVERIFY(stored.isEmpty());
+        offer->hide();
     }
 
     // A download that never moves is said in the log after a minute of
@@ -183,5 +240,5 @@ private:
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
 };
 
-ZEL_TEST_MAIN(TstUpgradeDownload)
+ZEL_PROGRAM_TEST_MAIN(TstUpgradeDownload)
 #include "tst_upgradedownload.moc"
