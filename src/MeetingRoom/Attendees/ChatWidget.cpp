@@ -268,6 +268,7 @@ void ChatWidget::GetAndSendMsg()
     RtcHelper::instance()->SendMessage(base64.constData(), to.c_str(), toAll);
     qInfo() << "[APP]GetAdnSendMsg to:" << QString::fromStdString(to) << ",toAll:" << toAll
             << ",length:" << text.size() << ",json bytes:" << json.size();
+    emit sendMessage_clicked(QString::fromStdString(from), text);
 }
 
 // ---- receiving and showing -----------------------------------------------------------------

@@ -68,6 +68,8 @@ public:
 
 signals:
     void sigShowChat(bool bShow);
+    // After a message was sent: the sender's meeting user id and the text.
+    void sendMessage_clicked(QString from, QString msg);
     void sigSaveChat();
 
 protected:

@@ -205,6 +205,7 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     ui->stackedWidgetAttendeeAndChat->setCurrentIndex(0);
     setPushButtonApplyText();
 
+    connect(m_pChatWidget, &ChatWidget::sendMessage_clicked, this, &MeetingRoomDialog::chatSendMessageClicked);
     connect(m_pChatWidget, &ChatWidget::sigSaveChat, this, &MeetingRoomDialog::chatSaveMessageLogClicked);
 
     m_pRecordFloatBar = new RecordFloatBar(this);

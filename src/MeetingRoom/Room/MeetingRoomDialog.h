@@ -96,6 +96,7 @@ class ApplyListWidget;
 class AttendeeWidget;
 class ChatWidget;
 class CVideoCtrl;
+class EnterpriseContact;
 class MeetingRoomTileFiller;
 class Caption_Right_Wgt;
 class Toast;
@@ -795,6 +796,11 @@ public slots:
     void slotToastDelete(Toast* pToast);
     void slotClickAttendeeCamera(CVideoCtrl* pVideoCtrl, bool bOpen);
     void slotClickAttendeeMic(CVideoCtrl* pVideoCtrl, bool bOpen);
+    // The same commands for an attendee named by a contact record (its user
+    // id). Kind 0 of a hand is the local user's own.
+    void attendeeRaiseHandClicked(EnterpriseContact* pContact, bool bRaise, int iKind);
+    void attendeeMicClicked(EnterpriseContact* pContact, bool bOpen, int iKind);
+    void attendeeCameraClicked(EnterpriseContact* pContact, bool bOpen, int iKind);
     void slotClickAttendeeMore(CVideoCtrl* pVideoCtrl);
     void slotWBBtnPressExit(QWidget* pWB);
     void slotWBBtnEndShare();
@@ -832,6 +838,7 @@ public slots:
     void changeRecordBarWindowState();
     void ShowScreenTag();
     void ShowScreenTagForLocalShare();
+    void chatSendMessageClicked(QString from, QString msg);
     void chatSaveMessageLogClicked();
     void FinishRecordInMeeting();
     void on_raiseHandWidget_clicked();

@@ -7,6 +7,7 @@
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
+#include "Common/mycontact.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -34,6 +35,20 @@ bool listed(IZelDeviceCollection* list) { return list && list->GetCount() > 0; }
 bool micPresent() { return listed(RtcHelper::instance()->GetMicDevicesList()); }
 bool speakerPresent() { return listed(RtcHelper::instance()->GetSpeakerDevicesList()); }
 bool cameraPresent() { return listed(RtcHelper::instance()->GetCameraDevicesList()); }
+
+bool isLocalRecord(const CVideoCtrl* record) { return record == QGlobalData::Instance().GetLocalVideoCtrlPtr(); }
+
+// The record of the attendee a contact names, the local one included.
+CVideoCtrl* contactRecord(const EnterpriseContact* pContact, const char* pszWhat)
+{
+    if (!pContact)
+        return nullptr;
+    qInfo().noquote() << "[APP]" + pContact->name + QLatin1String(pszWhat);
+    QGlobalData& hub = QGlobalData::Instance();
+    const std::string userId = pContact->userId.toStdString();
+    CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
+    return local && local->GetUserID() == userId ? local : hub.GetVideoCtrPtrByUserID(userId);
+}
 } // namespace
 
 void MeetingRoomDialog::devicePopupSweep()
@@ -290,4 +305,20 @@ void MeetingRoomDialog::slotClickAttendeeCamera(CVideoCtrl* pVideoCtrl, bool bOp
     CZelSignalHelper::GetInstance()->CloseCustomerCamera(*target->GetCustomerInfo(), !bOpenCamera);
     if (!target->IsOpenCamera())
         roomToast(tr("已发送打开摄像头请求"), nullptr);
+}
+
+// For another attendee the present state decides, not the state wished:
+// an open microphone is muted, a closed one invited; a camera likewise.
+void MeetingRoomDialog::attendeeMicClicked(EnterpriseContact* pContact, bool bOpen, int)
+{
+    CVideoCtrl* target = contactRecord(pContact, " mic clicked");
+    if (target)
+        slotClickAttendeeMic(target, isLocalRecord(target) ? bOpen : !target->IsOpenMic());
+}
+
+void MeetingRoomDialog::attendeeCameraClicked(EnterpriseContact* pContact, bool bOpen, int)
+{
+    CVideoCtrl* target = contactRecord(pContact, " camera clicked");
+    if (target)
+        slotClickAttendeeCamera(target, isLocalRecord(target) ? bOpen : !target->IsOpenCamera());
 }

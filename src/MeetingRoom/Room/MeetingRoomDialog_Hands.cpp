@@ -4,12 +4,15 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/RtcHelper.h"
+#include "Common/mycontact.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Attendees/MeetingroomRaiseHandWgt.h"
 #include "MeetingRoom/Room/RoomRoleTexts.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 
 #include <QDebug>
+
+#include <optional>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -152,3 +155,31 @@ void MeetingRoomDialog::btnHandUpClicked()
 }
 
 void MeetingRoomDialog::timeoutForHandUp() { m_pBtnHandUp->hide(); }
+
+void MeetingRoomDialog::attendeeRaiseHandClicked(EnterpriseContact* pContact, bool bRaise, int iKind)
+{
+    if (!pContact)
+        return;
+    qInfo() << pContact->name << " raise hand clicked";
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    if (iKind == 0) {
+        bRaise ? signal->PutUpHand() : signal->LayDownHand();
+        return;
+    }
+    CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    if (!local || !local->IsAdminOrHost())
+        return;
+    const std::string userId = pContact->userId.toUtf8().toStdString();
+    std::optional<CCustomerInfo> target;
+    {
+        const auto map = QGlobalData::Instance().GetUserVideoMapPtr();
+        for (const auto& entry : *map) {
+            if (entry.second && entry.second->GetUserID() == userId) {
+                target = *entry.second->GetCustomerInfo();
+                break;
+            }
+        }
+    }
+    if (target)
+        signal->LayDownOtherHand(*target);
+}

@@ -303,6 +303,13 @@ void MeetingRoomDialog::FinishRecordInMeeting()
     }).detach();
 }
 
+// The chat panel sends by itself; the room only notes it. The log is
+// uploaded with problem reports: the text's length goes there, not the text.
+void MeetingRoomDialog::chatSendMessageClicked(QString from, QString msg)
+{
+    qInfo().noquote() << QStringLiteral("chatSendMessageClicked %1, length:%2").arg(from).arg(msg.size());
+}
+
 // The chat panel saves by itself; the room only notes it.
 void MeetingRoomDialog::chatSaveMessageLogClicked()
 {

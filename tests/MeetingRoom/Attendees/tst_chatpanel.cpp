@@ -470,6 +470,8 @@ private slots:
             log += f.readAll();
         }
         QVERIFY(log.contains("GetAdnSendMsg"));
+        // The room notes each message the panel sent: sender and length.
+        QVERIFY(log.contains("chatSendMessageClicked u10001, length:4"));
         QVERIFY(log.contains("SetReceivedMessage from:"));
         QVERIFY(log.contains("SetTextEditMaxLength"));
         QVERIFY(!log.contains(secret.toUtf8()));

@@ -5,6 +5,7 @@
 // attendees, with records from the hub's signals checked against the hub.
 #include "RoomFixture.h"
 
+#include "Common/mycontact.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "../../support/AttendeeListProbe.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
@@ -648,6 +649,79 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("without a live attendee record, ignored")));
         QVERIFY(log.contains(QStringLiteral("for an attendee the hub does not hold, ignored")));
         QVERIFY(toastTexts().isEmpty());
+    }
+
+    // The commands keyed by a contact record: for another attendee the
+    // attendee's present state decides, whatever state the caller wished.
+    void contactRecordCommands_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("wish");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QVariant>("flag");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("host: closed mic invited") << "owner" << "mic" << "u20001" << false << 1
+                                                   << "CZelSignalHelper::InviteSpeak" << QVariant() << "已发出邀请发言请求";
+        QTest::newRow("host: open mic muted") << "owner" << "mic" << "u20002" << true << 1
+                                               << "CZelSignalHelper::MuteCustomer" << QVariant(true) << "";
+        QTest::newRow("host: closed camera asked") << "owner" << "camera" << "u20001" << false << 1
+                                                    << "CZelSignalHelper::CloseCustomerCamera" << QVariant(false)
+                                                    << "已发送打开摄像头请求";
+        QTest::newRow("host: open camera closed") << "owner" << "camera" << "u20002" << false << 1
+                                                   << "CZelSignalHelper::CloseCustomerCamera" << QVariant(true) << "";
+        QTest::newRow("own hand up") << "demo" << "hand" << "u10001" << true << 0 << "CZelSignalHelper::PutUpHand"
+                                     << QVariant() << "";
+        QTest::newRow("own hand down") << "demo" << "hand" << "u10001" << false << 0
+                                       << "CZelSignalHelper::LayDownHand" << QVariant() << "";
+        QTest::newRow("host lowers a hand") << "owner" << "hand" << "u20002" << false << 1
+                                            << "CZelSignalHelper::LayDownOtherHand" << QVariant() << "";
+        QTest::newRow("attendee: another's mic") << "demo" << "mic" << "u20001" << false << 1 << "" << QVariant() << "";
+        QTest::newRow("attendee: another's camera") << "demo" << "camera" << "u20001" << true << 1 << "" << QVariant()
+                                                    << "";
+        QTest::newRow("attendee: another's hand") << "demo" << "hand" << "u20001" << false << 1 << "" << QVariant()
+                                                  << "";
+        QTest::newRow("host: nobody by that id") << "owner" << "camera" << "u99999" << true << 1 << "" << QVariant()
+                                                 << "";
+    }
+    void contactRecordCommands()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, command);
+        QFETCH(QString, user);
+        QFETCH(bool, wish);
+        QFETCH(int, kind);
+        QFETCH(QString, call);
+        QFETCH(QVariant, flag);
+        QFETCH(QString, toast);
+        MeetingRoomDialog* r =
+            joinRoom(account.toLatin1().constData(), account == QLatin1String("owner") ? "400000001" : "100000001");
+        QVERIFY(r);
+        EnterpriseContact contact(QStringLiteral("某人"));
+        contact.userId = user;
+        if (command == QLatin1String("mic"))
+            r->attendeeMicClicked(&contact, wish, kind);
+        else if (command == QLatin1String("camera"))
+            r->attendeeCameraClicked(&contact, wish, kind);
+        else
+            r->attendeeRaiseHandClicked(&contact, wish, kind);
+        const QStringList requests{"CZelSignalHelper::InviteSpeak", "CZelSignalHelper::MuteCustomer",
+                                   "CZelSignalHelper::CloseCustomerCamera", "CZelSignalHelper::PutUpHand",
+                                   "CZelSignalHelper::LayDownHand", "CZelSignalHelper::LayDownOtherHand"};
+        for (const QString& request : requests)
+            QCOMPARE(ZelSim::callCount(request), request == call ? 1 : 0);
+        if (!call.isEmpty() && !flag.isNull())
+            QCOMPARE(lastArgs(call).value(2), flag);
+        if (call == QLatin1String("CZelSignalHelper::LayDownOtherHand"))
+            QCOMPARE(lastArgs(call).value(1).toString(), user);
+        // Besides the join's notice of the devices in use.
+        QStringList toasts;
+        for (const QString& text : toastTexts())
+            if (!text.startsWith(QStringLiteral("正在使用")))
+                toasts << text;
+        QCOMPARE(toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
     }
 
     void exitButtonReachesTheRoom()
