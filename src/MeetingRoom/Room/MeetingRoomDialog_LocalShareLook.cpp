@@ -27,6 +27,8 @@
 
 namespace {
 constexpr int kShareScreenRequestRunning = 4;
+// The prepare status the library is given before a share-code screen request.
+constexpr int kSharePrepareShareCode = 5;
 constexpr int kFloatToolbarHeight = 76;
 } // namespace
 
@@ -151,6 +153,7 @@ void MeetingRoomDialog::share_slotShareScreenForShareCode()
 void MeetingRoomDialog::requestShareCodeShare()
 {
     ShareManager* share = ShareManager::GetInstance();
+    share->SetPrepareShareStatus(kSharePrepareShareCode);
     share->SetShareStatus(kShareScreenRequestRunning);
     int iWidth = 0;
     int iHeight = 0;

@@ -260,8 +260,11 @@ private slots:
     void shareCodeShareGranted()
     {
         QVERIFY(joinRoom());
+        QCOMPARE(ShareManager::GetInstance()->GetPrepareShareStatus(), 0);
         room()->share_slotShareScreenForShareCode();
         ZEL_COMPARE_CALLS("CZelSignalHelper::RequestpermissionShareScreen", 1);
+        // The library was told a share-code share was being prepared.
+        QCOMPARE(ShareManager::GetInstance()->GetPrepareShareStatus(), 5);
         const QVariantList args = lastArgs(QStringLiteral("CZelSignalHelper::RequestpermissionShareScreen"));
         QCOMPARE(args.value(2).toInt(), 2);
         QCOMPARE(args.value(3).toInt(), 1);
