@@ -674,8 +674,6 @@ void AttendeeMyWidget::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pt = event->pos();
     qInfo() << "[APP]AttendeeMyWidget::mousePressEvent pos:" << pt;
-    if (event->button() != Qt::LeftButton)
-        return;
     if (!m_rectScrollbar.isEmpty() && m_rectScrollbar.contains(pt)) {
         m_bThumbDragging = true;
     } else {

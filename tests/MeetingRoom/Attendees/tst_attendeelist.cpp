@@ -4,6 +4,7 @@
 // painting while the worker replaces the order.
 #include "TestSupport.h"
 #include "../../support/AttendeeListProbe.h"
+#include "WindowChecks.h"
 
 #include "Component/MessageTip.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
@@ -255,16 +256,23 @@ private slots:
         QTest::addColumn<int>("viewerRole");
         QTest::addColumn<bool>("self");
         QTest::addColumn<bool>("acts");
-        QTest::newRow("host on a guest") << 1 << false << true;
-        QTest::newRow("administrator on a guest") << 2 << false << true;
-        QTest::newRow("attendee on another") << 3 << false << false;
-        QTest::newRow("attendee on the own row") << 3 << true << true;
+        QTest::addColumn<int>("mouse");
+        QTest::newRow("host on a guest") << 1 << false << true << int(Qt::LeftButton);
+        QTest::newRow("administrator on a guest") << 2 << false << true << int(Qt::LeftButton);
+        QTest::newRow("attendee on another") << 3 << false << false << int(Qt::LeftButton);
+        QTest::newRow("attendee on the own row") << 3 << true << true << int(Qt::LeftButton);
+        // A cleared role (0) is nobody's host.
+        QTest::newRow("cleared role on a guest") << 0 << false << false << int(Qt::LeftButton);
+        // Any mouse button presses a row button.
+        QTest::newRow("host, right button") << 1 << false << true << int(Qt::RightButton);
+        QTest::newRow("own row, middle button") << 3 << true << true << int(Qt::MiddleButton);
     }
     void deviceButtonsAct()
     {
         QFETCH(int, viewerRole);
         QFETCH(bool, self);
         QFETCH(bool, acts);
+        QFETCH(int, mouse);
         AttendeeMyWidget* list = makeList();
         setLocalRole(viewerRole);
         local()->SetOpenMic(true);
@@ -273,8 +281,11 @@ private slots:
         setOrder({guest});
         Presses presses;
         const std::string id = self ? "me" : "guest";
-        QVERIFY(AttendeeListProbe::press(list, id, ButtonMic));
-        QVERIFY(AttendeeListProbe::press(list, id, ButtonCamera));
+        for (const int type : {int(ButtonMic), int(ButtonCamera)}) {
+            const AttendeeListProbe::Button* button = AttendeeListProbe::buttonOf(rowOf(list, id), type);
+            QVERIFY(button);
+            QTest::mouseClick(list, Qt::MouseButton(mouse), Qt::NoModifier, button->rect.center());
+        }
         QCOMPARE(presses.mic.size(), size_t(acts ? 1 : 0));
         QCOMPARE(presses.camera.size(), size_t(acts ? 1 : 0));
         if (acts) {
@@ -406,6 +417,39 @@ private slots:
             QCOMPARE(row->name, shown);
         else
             QVERIFY(row->name.endsWith(QLatin1String("...")) && row->name.size() < 30);
+    }
+
+    // Markup in a name is painted as the characters it is written with: the
+    // row of "<b>粗</b>" reaches further than the row of "粗" by the tags'
+    // width. Rendered markup would leave a bold 粗 no wider than the plain one.
+    void markupInANameIsPaintedAsWritten()
+    {
+        AttendeeMyWidget* list = makeList();
+        CVideoCtrl* marked = addTile("marked", 3, 1, false, false, QStringLiteral("<b>粗</b>"));
+        CVideoCtrl* plain = addTile("plain", 3, 1, false, false, QStringLiteral("粗"));
+        setOrder({marked, plain});
+        const AttendeeListProbe::Row* markedRow = rowOf(list, "marked");
+        QVERIFY(markedRow);
+        const QRect markedRect = markedRow->rect;
+        const AttendeeListProbe::Row* plainRow = rowOf(list, "plain");
+        QVERIFY(plainRow);
+        const QRect plainRect = plainRow->rect;
+        const QImage shot = list->grab().toImage();
+        // Left of the row buttons, right of the avatar.
+        const auto textOf = [list](const QRect& row) {
+            return QRect(60, row.top() + 3, list->width() - 160, row.height() - 6);
+        };
+        const WindowChecks::Ink markedInk = WindowChecks::inkIn(shot, textOf(markedRect), 120);
+        const WindowChecks::Ink plainInk = WindowChecks::inkIn(shot, textOf(plainRect), 120);
+        QVERIFY(plainInk.pixels > 0);
+        QFont font = MakeDefaultFont(14);
+        font.setPixelSize(14);
+        const int tags = QFontMetrics(font).horizontalAdvance(QStringLiteral("<b></b>"));
+        QVERIFY2(markedInk.bounds.right() - plainInk.bounds.right() >= tags * 2 / 3,
+                 qPrintable(QStringLiteral("%1 against %2, tags %3")
+                                .arg(markedInk.bounds.right())
+                                .arg(plainInk.bounds.right())
+                                .arg(tags)));
     }
 
     // The character that made the text too wide stays before "...".
