@@ -60,8 +60,8 @@ public:
     State CurrentState() const;
 
     static DlgShareToolMoreMenu* GetInstance(QWidget* parent = nullptr);
-    // Kept for callers of the room's more menu: the check-in row follows the
-    // role and the running check-in, not this.
+    // Has no effect: the check-in row follows the role and the running
+    // check-in.
     void SetCheckInTag(bool) {}
 
     // The row's rectangle as last painted (null when not painted).

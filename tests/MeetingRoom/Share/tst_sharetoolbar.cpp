@@ -73,6 +73,16 @@ const QList<QPair<DlgShareToolMoreMenu::Row, QByteArray>>& rowSignals()
     return table;
 }
 
+// The top-level windows on screen.
+QSet<QWidget*> visibleWindows()
+{
+    QSet<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            out << w;
+    return out;
+}
+
 // The menu's row signals as its class declares them.
 QSet<QByteArray> declaredRowSignals()
 {
@@ -525,10 +535,19 @@ private slots:
             for (const auto& other : rowSignals())
                 spies.push_back(std::make_unique<QSignalSpy>(
                     moreMenu(), QByteArray("2" + other.second + "()").constData()));
+            const QSet<QWidget*> shownBefore = visibleWindows();
+            const bool chatBefore = room()->form()->pushButtonChat->isChecked();
             QTest::mouseClick(moreMenu(), Qt::LeftButton, {}, rc.center());
             ++pressed;
             for (size_t i = 0; i < spies.size(); ++i)
                 QCOMPARE(spies[i]->count(), rowSignals().at(int(i)).first == entry.first ? 1 : 0);
+            // The room carried the row out: a window of its own came up, or
+            // the chat panel turned.
+            QTRY_VERIFY2(room()->form()->pushButtonChat->isChecked() != chatBefore ||
+                             !(visibleWindows() - shownBefore).isEmpty(),
+                         entry.second.constData());
+            for (QWidget* w : visibleWindows() - shownBefore)
+                w->hide();
             hideBox();
             if (DlgLumoMsgBox::NonblockTip())
                 DlgLumoMsgBox::EdnDlgCheckInTip();
