@@ -1,5 +1,5 @@
 #pragma once
-// Return and Enter in a field whose Parts give the key a job of its own.
+// Return and Enter in a field that gives the key a job of its own.
 // While a meeting runs the application object holds back every key press
 // of Return and Enter (QMyGlobalApplication), but the shortcut override
 // that comes first for each keystroke still reaches the field with the

@@ -7,6 +7,7 @@
 
 #include "Common/ModalRunner.h"
 #include "Dialog/DlgLumoMsgBox.h"
+#include "HubFont.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInList.h"
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
@@ -15,6 +16,7 @@
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "ThreadAppLog.h"
 #include "ToastProbe.h"
+#include "WindowChecks.h"
 
 #include <QDir>
 #include <QLabel>
@@ -487,7 +489,19 @@ private slots:
                  QStringLiteral(R"({"uuid":"u20001","nick":"<img src=x><b>李</b>","time":1765700000000})"));
         QCOMPARE(list()->count(), 2);
         QCOMPARE(list()->itemAt(1)->qstrNick, QStringLiteral("<img src=x><b>李</b>"));
-        list()->repaint();
+        // Painted as the characters it is written with: as wide as the whole
+        // text. Rendered markup would leave a picture and a bold 李.
+        // The dialog as the user sees it, its ground under the list.
+        QWidget* window = list()->window();
+        const QImage shot = window->grab().toImage();
+        const QRect row = list()->itemAt(1)->rectItem;
+        QVERIFY(!row.isEmpty());
+        const QPoint at = list()->mapTo(window, QPoint(50, row.top() + 3));
+        const WindowChecks::Ink ink = WindowChecks::inkIn(shot, QRect(at, QSize(380, row.height() - 6)), 60);
+        QFont font = MakeDefaultFont(14);
+        const int written = QFontMetrics(font).horizontalAdvance(QStringLiteral("<img src=x><b>李</b>"));
+        QVERIFY2(ink.bounds.width() >= written * 2 / 3,
+                 qPrintable(QStringLiteral("ink %1 px, text %2 px").arg(ink.bounds.width()).arg(written)));
     }
 
     // Where a label would render markup: the launcher's notice that an

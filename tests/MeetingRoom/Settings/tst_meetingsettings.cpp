@@ -489,6 +489,26 @@ private slots:
         QVERIFY(ui().checkBoxShareWatermark->isChecked());
     }
 
+    // An attendee's dialog shows a host's ban with the watermark locked on,
+    // but never asks the meeting for the watermark: only a host or an
+    // administrator may.
+    void anAttendeeSeesTheBanWithoutAskingForTheWatermark()
+    {
+        QVERIFY(join(false));
+        QVERIFY(openSettings());
+        QVERIFY(!ui().checkBoxShareWatermark->isChecked());
+        ZelSim::clearJournal();
+        QVERIFY(ZelSim::changeSettingBy("u10009", ZelSim::HostSetting::ScreenshotBan, 1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(CGlobal::Instance().GetForbidScreenShot());
+        QTRY_VERIFY(ui().checkBoxForbidScreenShot->isChecked());
+        QVERIFY(ui().checkBoxShareWatermark->isChecked());
+        QVERIFY(!ui().checkBoxShareWatermark->isEnabled());
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(calls("CZelSignalHelper::OpenShareWatermark"), 0);
+        QCOMPARE(calls("CZelSignalHelper::OpenForbidScreenShot"), 0);
+    }
+
     void rejoinRefreshesTheScreenshotBan()
     {
         QVERIFY(join(true));

@@ -111,6 +111,15 @@ QVariantList boardUserArgs(const char* userId)
             customer->device_type};
 }
 
+// A search of the worker's own as the barrier: any room-wide search sent
+// before it has been done when it reports.
+[[nodiscard]] bool workerDone()
+{
+    QSignalSpy updates(&QGlobalData::Instance(), &QGlobalDataSignals::sigUpdateAttendeeWidget);
+    emit QGlobalData::Instance().sigSearchAttendeeMicOnListByText(QString());
+    return QTest::qWaitFor([&updates] { return updates.count() >= 1; }, 60000);
+}
+
 } // namespace
 
 class TstAnnotationRights : public QObject {
@@ -503,16 +512,18 @@ private slots:
         QVERIFY(openPicker());
         QTest::keyClicks(picker()->searchEdit(), QStringLiteral("wang"));
         QTRY_COMPARE(rowNames(picker()->attendeeList()), QStringList{"王五"});
+        // While the picker shows its result, the room's list keeps every row.
+        QVERIFY(workerDone());
+        QVERIFY(picker()->isVisible());
+        QVERIFY(!QGlobalData::Instance().IsSearchAttendeeList());
+        QCOMPARE(rowNames(roomRows), all);
         QTest::mouseClick(picker()->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!picker()->isVisible());
-        // A later search of the worker's own as the barrier: any room-wide
-        // search sent before it has been done when it reports.
-        QSignalSpy updates(&QGlobalData::Instance(), &QGlobalDataSignals::sigUpdateAttendeeWidget);
-        emit QGlobalData::Instance().sigSearchAttendeeMicOnListByText(QString());
-        QTRY_VERIFY(updates.count() >= 1);
+        QVERIFY(workerDone());
         QVERIFY(!QGlobalData::Instance().IsSearchAttendeeList());
         QCOMPARE(rowNames(roomRows), all);
     }
+
 
     // Ending the share releases the choice: the next board starts with nobody chosen.
     void endingTheShareReleasesTheChoice()
