@@ -201,6 +201,10 @@ private slots:
         PopNetInfoDlg* pop = title()->netInfoDlg();
         QTest::mouseClick(title()->signalButton(), Qt::LeftButton);
         QTRY_VERIFY(pop->isVisible());
+        // The desktop first hands the pop-up the focus it asked for, then
+        // gives it to the room the user clicked.
+        pop->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(pop->isActiveWindow(), 30000);
         room->activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == room->windowHandle(), 30000);
         QVERIFY(pop->isVisible());
