@@ -34,6 +34,14 @@ QRect arrowRect(int w, int h)
     return QRect(w - RealSize(22), (h - RealSize(8)) / 2, RealSize(12), RealSize(8));
 }
 
+// The edge of a list on background: grey on a light ground, the palette's
+// outline on a dark one.
+QColor edgeColour(const QColor& background)
+{
+    return background.lightness() > 128 ? QColor(QStringLiteral("#E0E0E0"))
+                                        : QColor(GenerateResources::GetBoxOutlineColor());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -227,9 +235,11 @@ void MeetingRoomComboxList::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(GenerateResources::GeFont(14));
-    painter.setPen(Qt::transparent);
+    // Its own ground inside a 1 px edge: a list of the page's colour still
+    // stands out from the page.
+    painter.setPen(QPen(edgeColour(m_colorBackground), 1));
     painter.setBrush(m_colorBackground);
-    painter.drawRoundedRect(QRect(0, 0, w, h), iRadius, iRadius);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), iRadius, iRadius);
 
     const QFontMetrics fm(painter.font());
     const int iTextWidth = w - RealSize(38);
@@ -239,7 +249,7 @@ void MeetingRoomComboxList::paintEvent(QPaintEvent*)
         if (pItem->iState == ComboxItemInfo::Hovered || pItem->iState == ComboxItemInfo::SelectedHovered) {
             painter.setPen(Qt::transparent);
             painter.setBrush(m_colorHover);
-            painter.drawRoundedRect(rcRow, iRadius, iRadius);
+            painter.drawRoundedRect(rcRow.adjusted(1, 0, -1, 0), iRadius, iRadius);
         }
         if ((pItem->iState == ComboxItemInfo::Selected || pItem->iState == ComboxItemInfo::SelectedHovered)
             && m_bShowSelectImg && !m_imgSelect.isNull()) {

@@ -49,6 +49,10 @@ mainui_privacyDlg::mainui_privacyDlg(QWidget* parent) : QDialog(parent)
     m_pBtnAgree = new QPushButton(tr("同意"), frame);
     m_pBtnAgree->setObjectName(QStringLiteral("pushButtonAgree"));
     m_pBtnAgree->setGeometry(206, 300, 80, 35);
+    // The button that looks like the default is the one Return presses, and
+    // it holds the focus at first.
+    m_pBtnAgree->setDefault(true);
+    m_pBtnAgree->setFocus();
     auto* close = new QPushButton(frame);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setGeometry(364, 20, 20, 20);

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -83,6 +84,13 @@ MainUIMeetingStartWgt::MainUIMeetingStartWgt(QWidget* parent) : QWidget(parent)
     setTabOrder(m_pVideo, m_pVoice);
     setTabOrder(m_pVoice, m_pStart);
     GenerateResources(this, QStringLiteral(":/qss/mainuimeetingstartwgt.qss"));
+    // The style sheet's text colour would draw the hints as typed text.
+    for (QLineEdit* edit : {m_pPassword, m_pName}) {
+        edit->ensurePolished();
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::PlaceholderText, QColor(0xBC, 0xBD, 0xBF));
+        edit->setPalette(palette);
+    }
 
     // Digits only; the length is limited at show by the password rule.
     m_pPassword->setValidator(

@@ -37,8 +37,9 @@ MainUISettingGeneralFrm::MainUISettingGeneralFrm(QWidget* parent) : QFrame(paren
     m_pFrame->setObjectName(QStringLiteral("frameGeneral"));
     m_pFrame->setGeometry(0, 0, 672, 580);
     m_pFrame->setMinimumSize(672, 580);
-    m_pFrame->setFrameShape(QFrame::StyledPanel);
-    m_pFrame->setFrameShadow(QFrame::Raised);
+    // No box of its own: the page lies on the settings window's ground, as
+    // the audio page does.
+    m_pFrame->setFrameShape(QFrame::NoFrame);
     m_pTitle = new QLabel(tr("通用"), m_pFrame);
     m_pTitle->setObjectName(QStringLiteral("labelTitle"));
     m_pTitle->move(40, 22);

@@ -41,8 +41,9 @@ MainUISettingStorageWgt::MainUISettingStorageWgt(QWidget* parent) : QWidget(pare
     frame->setObjectName(QStringLiteral("frmFrame"));
     frame->setGeometry(0, 0, 672, 600);
     frame->setMinimumSize(672, 580);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
+    // No box of its own: the page lies on the settings window's ground, as
+    // the audio page does.
+    frame->setFrameShape(QFrame::NoFrame);
     auto label = [frame](const char* name, const QString& text, const QRect& geometry) {
         auto* lbl = new QLabel(text, frame);
         lbl->setObjectName(QLatin1String(name));
@@ -50,7 +51,7 @@ MainUISettingStorageWgt::MainUISettingStorageWgt(QWidget* parent) : QWidget(pare
         return lbl;
     };
     label("lblStorage", tr("存储"), QRect(40, 22, 41, 22));
-    label("lblFilePath", tr("文件保存路径："), QRect(40, 75, 101, 20));
+    QLabel* caption = label("lblFilePath", tr("文件保存路径："), QRect(40, 75, 101, 20));
     m_pPaths = new ComboBoxListForMainUi(frame);
     m_pPaths->setObjectName(QStringLiteral("cbxSavedPath"));
     m_pPaths->setGeometry(128, 68, 411, 34);
@@ -68,6 +69,14 @@ MainUISettingStorageWgt::MainUISettingStorageWgt(QWidget* parent) : QWidget(pare
     m_pDeleteFile->setGeometry(40, 178, 391, 20);
 
     GenerateResources(this, QStringLiteral(":/qss/mainuisettingstoragewgt_mac.qss"));
+    // The caption, colon included, ends before its box begins, whatever its
+    // font makes of it; the box keeps its right end.
+    caption->ensurePolished();
+    const int captionWidth = caption->fontMetrics().horizontalAdvance(caption->text()) + 2;
+    caption->resize(captionWidth, caption->height());
+    const int boxLeft = caption->x() + captionWidth + 8;
+    const int boxRight = m_pPaths->geometry().right();
+    m_pPaths->setGeometry(boxLeft, m_pPaths->y(), boxRight - boxLeft + 1, m_pPaths->height());
     m_pDeleteFile->setChecked(CGlobal::Instance().m_bLocalStoreDelHistory);
     m_pChangePath->hide();
 

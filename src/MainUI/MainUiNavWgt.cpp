@@ -137,3 +137,10 @@ void MainUiNavWgt::on_settingButton2_clicked(bool)
     setSelectSetting();
     emit sigNavButtonClicked(2);
 }
+
+void MainUiNavWgt::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The dark column runs the whole height the window gives the bar.
+    m_pNavFrame->resize(width(), height());
+}

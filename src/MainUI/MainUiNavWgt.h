@@ -43,6 +43,9 @@ public slots:
     void on_meetingButton2_clicked(bool bChecked = false);
     void on_settingButton2_clicked(bool bChecked = false);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void onMacButton(int iBtnType, QPushButton* pBtn);
 

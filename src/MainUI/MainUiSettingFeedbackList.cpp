@@ -129,7 +129,11 @@ void MainUiSettingFeedbackList::showEvent(QShowEvent* event)
 void MainUiSettingFeedbackList::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(MakeDefaultFont(14));
+    // 14 px, as the texts of the dialogs' style sheets: a 14-point size
+    // would draw larger on a desktop at 96 dpi.
+    QFont font = MakeDefaultFont(14);
+    font.setPixelSize(14);
+    painter.setFont(font);
     painter.fillRect(rect(), QColor(m_qstrBackground));
     painter.setRenderHint(QPainter::Antialiasing, true);
 

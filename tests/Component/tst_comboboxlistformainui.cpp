@@ -1,6 +1,7 @@
 // The main-window combo box: its painted list, the typed-prefix filter, the
 // number-only paste filter fed from the clipboard, the wheel and the looks.
 #include "KitTestSupport.h"
+#include "WindowChecks.h"
 
 #include "Component/ComboBoxListForMainUi.h"
 #include "Component/MeetingRoomCombox.h"
@@ -105,6 +106,18 @@ private slots:
         QVERIFY(host.list()->isVisible());
         QCOMPARE(host.list()->geometry(), QRect(global.x(), global.y() + 36 + 1, 240, 32 * items + 12));
         QCOMPARE(host.list()->Count(), items);
+    }
+
+    // The white list over a white page (the join page's history) shows its
+    // edge all round.
+    void theListShowsItsEdge()
+    {
+        Host host(kNumbers);
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QTest::mouseClick(host.combo, Qt::LeftButton);
+        QVERIFY(host.list()->isVisible());
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::blendingEdges(host.list(), 4, 40));
+        host.list()->hide();
     }
 
     void showMyPopupShiftsByTheOffset()

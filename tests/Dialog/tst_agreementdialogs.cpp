@@ -8,6 +8,7 @@
 #include "Dialog/MainUIInstallerPages.h"
 #include "Dialog/mainui_privacyDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
@@ -66,6 +67,21 @@ private slots:
         QCOMPARE(press(&dlg, control), result);
         QVERIFY(!button(&dlg, QStringLiteral("closeButton"))->isVisible());
         QVERIFY(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+
+    // "同意" looks like the default, so Return agrees, wherever the focus starts.
+    void consentReturnAgrees()
+    {
+        mainui_privacyDlg dlg;
+        QSignalSpy finished(&dlg, &QDialog::finished);
+        dlg.open();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(dlg.agreeButton()->isDefault());
+        QVERIFY(!dlg.disagreeButton()->isDefault());
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(&dlg), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QCOMPARE(finished.first().value(0).toInt(), 1);
     }
 
     // Both documents are linked; the text cannot be edited.

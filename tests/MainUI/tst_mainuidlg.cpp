@@ -26,6 +26,8 @@
 #include "ZelAccountHelper.h"
 #include "ZelSignalListener.h"
 
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,6 +100,34 @@ private slots:
         main.mainUiDisableGrayWindow();
         QVERIFY(!main.isGrayShown());
         QCOMPARE(CGlobal::Instance().GetGrayProvider(), static_cast<GrayProvider*>(&main));
+    }
+
+    // The dark sidebar runs down to the window's bottom edge, however tall
+    // the window is shown.
+    void theSidebarReachesTheBottom_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("as built") << 0;
+        QTest::newRow("taller") << 640;
+    }
+    void theSidebarReachesTheBottom()
+    {
+        QFETCH(int, height);
+        MainUiDlg main;
+        if (height)
+            main.resize(main.width(), height);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        MainUiNavWgt* nav = main.GetNavWgtPtr();
+        const QImage shown = main.grab().toImage();
+        if (!qEnvironmentVariableIsEmpty("ZEL_TEST_SAVE_PICTURES"))
+            shown.save(QStringLiteral("/tmp/main-window-%1.png").arg(height));
+        // Above the rounded corner, and on the bottom row itself.
+        for (int up : {12, 1}) {
+            const QPoint at = nav->mapTo(&main, QPoint(nav->width() / 2, nav->height() - up));
+            QCOMPARE(at.y(), main.height() - up);
+            QCOMPARE(QColor(shown.pixel(at)).name(), QStringLiteral("#3f4454"));
+        }
     }
 
     void navigationSwitchesPages()

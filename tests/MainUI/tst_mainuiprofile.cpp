@@ -3,6 +3,7 @@
 // entry's two texts, the library's nickname and log-out messages, and the
 // ways out to the log-in window.
 #include "ProfileFixture.h"
+#include "WindowChecks.h"
 
 #include "MainUI/MainUiMeetingMyMeetingFrm.h"
 #include "MainUI/MainUiMeetingWgt.h"
@@ -54,6 +55,16 @@ private slots:
         QCOMPARE(card()->nicknameLabel()->text(), company);   // trimmed
         QCOMPARE(card()->modifyPhoneNumberButton()->text(), phoneEntry);
         QVERIFY(!m_session.enterpriseCard()->isVisible());
+        m_session.pressProfileButton();
+        QVERIFY(!card()->isVisible());
+    }
+
+    // The white card over the white page shows its edge all round.
+    void theCardShowsItsEdge()
+    {
+        m_session.logIn("amy");
+        QVERIFY(m_session.openCard());
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::blendingEdges(card(), 4, 40));
         m_session.pressProfileButton();
         QVERIFY(!card()->isVisible());
     }

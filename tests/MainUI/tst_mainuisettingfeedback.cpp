@@ -4,6 +4,7 @@
 // under the archive name the service gave; a refused report keeps the input.
 #include "SettingsWindowFixture.h"
 #include "ToastProbe.h"
+#include "WindowChecks.h"
 
 #include "MainUI/MainUISettingFeedbackWgt.h"
 #include "MainUI/MainUiSettingFeedbackList.h"
@@ -11,6 +12,9 @@
 #include "ZelSignalHelper.h"
 #include "ZelSim.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTextEdit>
 
@@ -91,6 +95,25 @@ private slots:
         // Centred: three cells and their gaps.
         QCOMPARE(list->x(), (page->width() - 492) / 2);
         QCOMPARE(page->textEdit()->x(), list->x());
+    }
+
+    // The cells' texts are as large as the 14 px texts of the dialogs, not
+    // a size in points that a 96 dpi desktop draws larger.
+    void cellsSpeakInTheDialogsSize()
+    {
+        MainUISettingFeedbackWgt* page = openPage();
+        QVERIFY(page);
+        MainUiSettingFeedbackList* list = page->feedbackList();
+        const QImage image = list->grab().toImage();
+        const QRect cell = list->itemRect(0);
+        QVERIFY(!cell.isNull());
+        const WindowChecks::Ink ink = WindowChecks::inkIn(image, cell.adjusted(3, 3, -3, -3), 60);
+        QVERIFY(ink.pixels > 0);
+        QFont dialogs = list->font();
+        dialogs.setPixelSize(14);
+        const int expected = QFontMetrics(dialogs).tightBoundingRect(list->itemText(0)).height();
+        QVERIFY2(ink.bounds.height() <= expected + 2,
+                 qPrintable(QStringLiteral("text %1 px high, a 14 px font's %2").arg(ink.bounds.height()).arg(expected)));
     }
 
     void anAcceptedReportUploadsTheLogsAndClearsTheForm()

@@ -3,6 +3,7 @@
 // directory opened in the file browser, a directory that cannot be made,
 // and the deletion switch stored at once.
 #include "SettingsWindowFixture.h"
+#include "WindowChecks.h"
 
 #include "CGlobal.h"
 #include "Common/ModalRunner.h"
@@ -146,6 +147,26 @@ private slots:
         QVERIFY(page);
         QTest::mouseClick(page->viewButton(), Qt::LeftButton);
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(stored)});
+    }
+
+    // The path's caption stands whole before its box: its colon not under it.
+    void theCaptionEndsBeforeItsBox()
+    {
+        MainUISettingStorageWgt* page = openStorage();
+        QVERIFY(page);
+        auto* caption = page->findChild<QLabel*>(QStringLiteral("lblFilePath"));
+        QVERIFY(caption);
+        QVERIFY(caption->text().endsWith(QStringLiteral("：")));
+        const int textRight = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+        const QRect box = page->pathBox()->geometry();
+        QVERIFY2(textRight < box.left(), qPrintable(QStringLiteral("text ends at %1, its box begins at %2")
+                                                         .arg(textRight)
+                                                         .arg(box.left())));
+        QVERIFY(caption->geometry().right() < box.left());
+        // Side by side: centred on one line, the box still short of "查看".
+        QCOMPARE(caption->geometry().center().y(), box.center().y());
+        QVERIFY(box.right() < page->viewButton()->geometry().left());
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedTexts(page));
     }
 
     void theDeletionSwitchIsStoredAtOnce()

@@ -20,6 +20,8 @@
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
 
+#include <QColor>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTextEdit>
 
@@ -109,6 +111,51 @@ private slots:
         m_window->choose(id);
         m_window->main->ResetMainUI();
         QCOMPARE(settings->currentPage(), static_cast<QWidget*>(settings->generalPage()));
+    }
+
+    // The General and Storage pages lie on their window's ground as the
+    // Audio page does: no framed box, no band of another colour along any edge.
+    void pagesHaveNoFramedBox_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("general") << int(MainUISettingWgt::NavGeneral);
+        QTest::newRow("storage") << int(MainUISettingWgt::NavStorage);
+        QTest::newRow("audio") << int(MainUISettingWgt::NavAudio);
+    }
+    void pagesHaveNoFramedBox()
+    {
+        QFETCH(int, id);
+        QVERIFY(m_window->open());
+        QWidget* page = m_window->choose(id);
+        QVERIFY(page->isVisible());
+        // What the window shows where the page lies.
+        QWidget* window = page->window();
+        const QImage shown = window->grab(QRect(page->mapTo(window, QPoint(0, 0)), page->size())).toImage();
+        if (!qEnvironmentVariableIsEmpty("ZEL_TEST_SAVE_PICTURES"))
+            shown.save(QStringLiteral("/tmp/settings-page-%1.png").arg(id));
+        // The ground: the empty lower right of the page.
+        const QRgb ground = shown.pixel(shown.width() - 20, shown.height() - 20);
+        QStringList bands;
+        const int w = shown.width();
+        const int h = shown.height();
+        // Along each edge, the window's rounded corners left out.
+        for (int d = 0; d < 3; ++d) {
+            for (int x = 10; x < w - 10; ++x) {
+                if (shown.pixel(x, d) != ground)
+                    bands << QStringLiteral("top (%1, %2)").arg(x).arg(d);
+                if (shown.pixel(x, h - 1 - d) != ground)
+                    bands << QStringLiteral("bottom (%1, %2)").arg(x).arg(h - 1 - d);
+            }
+            for (int y = 10; y < h - 10; ++y) {
+                if (shown.pixel(d, y) != ground)
+                    bands << QStringLiteral("left (%1, %2)").arg(d).arg(y);
+                if (shown.pixel(w - 1 - d, y) != ground)
+                    bands << QStringLiteral("right (%1, %2)").arg(w - 1 - d).arg(y);
+            }
+        }
+        QVERIFY2(bands.isEmpty(), qPrintable(QStringLiteral("%1 pixels off the ground %2, the first at %3")
+                                                 .arg(bands.size())
+                                                 .arg(QColor(ground).name(), bands.value(0))));
     }
 
     void theSelectedItemDoesNothingWhenPressedAgain()

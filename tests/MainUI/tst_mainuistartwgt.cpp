@@ -13,6 +13,8 @@
 #include "ZelSignalHelper.h"
 
 #include <QCheckBox>
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,6 +74,37 @@ private slots:
                      .arg(QString::fromStdString(CZelSignalHelper::GetInstance()->GetUserRoomID())));
         ZEL_COMPARE_CALLS("CGlobal::LoadJoinCloseCamera", 1);
         QVERIFY(ZelSim::callCount(QStringLiteral("CZelAccountHelper::GetUserInfoV2")) >= 1);
+    }
+
+    // The empty password field's hint is drawn lighter than the name typed
+    // in the field under it.
+    void thePasswordHintLooksUntyped()
+    {
+        logIn();
+        CGlobal::Instance().SaveLocalStartPwd(QString());
+        MainUIMeetingStartWgt panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(panel.passwordEdit()->text().isEmpty());
+        QVERIFY(!panel.nameEdit()->text().isEmpty());
+        // No caret in the picture.
+        panel.passwordEdit()->clearFocus();
+        panel.nameEdit()->clearFocus();
+        // The lightness of the darkest pixel of what the field draws inside
+        // its border.
+        const auto darkestInk = [](QLineEdit* edit) {
+            const QImage image = edit->grab().toImage();
+            int darkest = 255;
+            for (int y = 4; y < image.height() - 4; ++y)
+                for (int x = 4; x < image.width() - 4; ++x)
+                    darkest = qMin(darkest, QColor(image.pixel(x, y)).lightness());
+            return darkest;
+        };
+        const int hint = darkestInk(panel.passwordEdit());
+        const int typed = darkestInk(panel.nameEdit());
+        QVERIFY2(hint < 250, "no hint drawn");
+        QVERIFY2(hint - typed >= 60, qPrintable(QStringLiteral("hint %1, typed %2").arg(hint).arg(typed)));
+        QCOMPARE(panel.passwordEdit()->palette().color(QPalette::PlaceholderText), QColor(0xBC, 0xBD, 0xBF));
     }
 
     void checksBeforeTheStart_data()

@@ -445,4 +445,34 @@ QStringList unnamedWindows()
     return out;
 }
 
+QStringList blendingEdges(QWidget* w, int inset, int threshold, bool sidesToo)
+{
+    QStringList out;
+    const QImage image = w->grab().toImage();
+    const int width = image.width();
+    const int height = image.height();
+    struct Side {
+        const char* name;
+        QPoint rim;
+        QPoint inside;
+        bool side;
+    };
+    const Side sides[] = {{"top", {width / 2, 0}, {width / 2, inset}, false},
+                          {"bottom", {width / 2, height - 1}, {width / 2, height - 1 - inset}, false},
+                          {"left", {0, height / 2}, {inset, height / 2}, true},
+                          {"right", {width - 1, height / 2}, {width - 1 - inset, height / 2}, true}};
+    for (const Side& side : sides) {
+        if (side.side && !sidesToo)
+            continue;
+        const QColor rim = image.pixelColor(side.rim);
+        const QColor inside = image.pixelColor(side.inside);
+        const int distance = qAbs(rim.red() - inside.red()) + qAbs(rim.green() - inside.green())
+                             + qAbs(rim.blue() - inside.blue());
+        if (distance <= threshold)
+            out << QStringLiteral("%1: the %2 edge %3 on the ground %4")
+                       .arg(w->objectName(), QLatin1String(side.name), rim.name(), inside.name());
+    }
+    return out;
+}
+
 } // namespace WindowChecks

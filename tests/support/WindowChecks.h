@@ -47,6 +47,12 @@ struct Ink {
 };
 Ink inkIn(const QImage& image, const QRect& area, int threshold);
 
+// The sides of w's own picture (the middle of each; top and bottom only
+// when sidesToo is false) whose outermost pixel differs from the pixel
+// inset pixels in by no more than threshold (the sum of the channels'
+// differences): an edge that does not show. One line per side.
+QStringList blendingEdges(QWidget* w, int inset, int threshold, bool sidesToo = true);
+
 // Lays out what was shown or changed: the posted layout and polish work done.
 void settle();
 

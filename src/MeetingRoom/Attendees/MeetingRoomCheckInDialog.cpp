@@ -110,11 +110,8 @@ void MeetingRoomCheckInDialog::buildForm()
 
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/meetingroomcheckIndialog.qss"));
 
-    m_pMacTitle = new WidgetMacTitle(this);
-    m_pMacTitle->move(0, 0);
-    m_pMacTitle->enableMax(false);
-    m_pMacTitle->enableMin(false);
-    m_pMacTitle->raise();
+    // The close dot, shown as the other dialogs of its kind show theirs.
+    m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
 
     installEventFilter(this);
 }

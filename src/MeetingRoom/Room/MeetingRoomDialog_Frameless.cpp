@@ -4,6 +4,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "CGlobal.h"
+#include "Component/PopupPlacement.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Shell/MeetingRoomFrameEdges.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
@@ -15,6 +16,7 @@
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Attendees/MeetingroomRaiseHandWgt.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
+#include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
@@ -92,8 +94,13 @@ void MeetingRoomDialog::on_pushButtonDrop_clicked()
         m_pSideMenu->hide();
         return;
     }
-    const QPoint pt = CursorPos();
-    m_pSideMenu->move(pt.x() - m_pSideMenu->width(), pt.y());
+    // Under the drop button, right edges in line: the panel's title beside
+    // the button stays in sight.
+    QWidget* drop = ui->pushButtonDrop;
+    const QRect anchor(drop->mapToGlobal(QPoint(0, 0)), drop->size());
+    const QScreen* screen = drop->screen();
+    m_pSideMenu->move(PopupPlacement::below(anchor, m_pSideMenu->size(), drop->width() - m_pSideMenu->width(), 2,
+                                            screen ? screen->availableGeometry() : QRect()));
     m_pSideMenu->showNormal();
     m_pSideMenu->raise();
 }

@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Component/MessageTip.h"
+#include "Component/PopupPlacement.h"
 #include "Component/WindowKind.h"
 #include "MeetingRoom/Settings/DlgQosUserSearch.h"
 #include "MeetingRoom/Settings/QosFigures.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimerEvent>
 
 #include <cstring>
@@ -505,9 +507,12 @@ void DlgQosMonitor::on_pushButtonClose_clicked() { close(); }
 
 void DlgQosMonitor::on_btnArrowDown_clicked()
 {
+    // Below the selector, never over it; its list lines up with the selector.
     QWidget* selector = m_form.wgtAttendeeSelector;
-    const QPoint pt = selector->mapToGlobal(QPoint(0, 0));
-    m_pUserSearch->move(pt.x() - 16, pt.y() + selector->height() - 12);
+    const QRect anchor(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+    const QScreen* screen = selector->screen();
+    m_pUserSearch->move(PopupPlacement::below(anchor, m_pUserSearch->size(), -16, 4,
+                                              screen ? screen->availableGeometry() : QRect()));
     m_pUserSearch->show();
     m_pUserSearch->raise();
     m_pUserSearch->activateWindow();

@@ -7,12 +7,9 @@
 #include "MeetingRoom/Settings/QualityResources.h"
 #include "QGlobalData.h"
 
-#include <QApplication>
 #include <QCursor>
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -52,8 +49,10 @@ PopNetInfoDlg::PopNetInfoDlg(QWidget* parent) : QWidget(parent)
     QualityResources::init();
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/PopNetInfoDlg.qss"));
-    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), {}, 4);
-    installEventFilter(this);
+    // A pop-up: a click outside closes it. The focus is no guide: on a
+    // click-to-focus desktop the click that opened it hands the focus to the
+    // room right after it showed.
+    WindowKind::setUp(this, WindowKind::Kind::Popup, QString(), {}, 4);
     connect(m_pBtnQosMonitor, &QPushButton::clicked, this, &PopNetInfoDlg::on_btnQosMonitor_clicked);
     connect(m_pBtnNetDetect, &QPushButton::clicked, this, &PopNetInfoDlg::on_btnNetDetect_clicked);
     hide();
@@ -98,7 +97,6 @@ void PopNetInfoDlg::showAndAutoHide()
 {
     show();
     raise();
-    activateWindow();
 }
 
 void PopNetInfoDlg::updateData()
@@ -124,13 +122,6 @@ void PopNetInfoDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     updateData();
-}
-
-bool PopNetInfoDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == this && event->type() == QEvent::ActivationChange && QApplication::activeWindow() != this)
-        hide();
-    return QWidget::eventFilter(watched, event);
 }
 
 void PopNetInfoDlg::on_btnQosMonitor_clicked()

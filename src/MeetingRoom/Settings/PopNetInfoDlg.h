@@ -1,8 +1,8 @@
 #pragma once
 // The network information pop-up of the room's title bar: the state of the
 // connection, the delay and the packet loss, and the ways on to the network
-// check and the quality monitor. Every show refreshes it; it hides itself
-// when it loses activation or a button was used.
+// check and the quality monitor. Every show refreshes it; a click outside it
+// or on one of its buttons closes it.
 
 #include <QWidget>
 
@@ -15,7 +15,7 @@ public:
     explicit PopNetInfoDlg(QWidget* parent = nullptr);
     ~PopNetInfoDlg() override;
 
-    // Shows, raises and activates the pop-up.
+    // Shows and raises the pop-up; it takes the mouse and the keys itself.
     void showAndAutoHide();
     // The state line and the three figures from the hub and the room.
     void updateData();
@@ -31,7 +31,6 @@ signals:
     void sigBtnQosMonitorCliked();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private slots:

@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/RtcHelper.h"
 #include "Component/LoadingWgt.h"
+#include "Component/PopupPlacement.h"
 #include "Component/WidgetMacTitle.h"
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
@@ -18,9 +19,11 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
 
@@ -352,9 +355,15 @@ void WindowTitleWidget::on_pushButtonMinimize_clicked() { emit sigMeetingRoomMin
 void WindowTitleWidget::on_pushButtonSignal_clicked()
 {
     qInfo() << "on_pushButtonSignal_clicked";
-    // Under the network icon, centred on it.
-    const QPoint below = m_pBtnSignal->mapToGlobal(QPoint(m_pBtnSignal->width() / 2, m_pBtnSignal->height()));
-    m_pNetInfoDlg->move(below.x() - m_pNetInfoDlg->width() / 2, below.y() + 4);
+    // Under the network icon, centred on it, and whole on the screen: with
+    // the side panel open the icon may lie at or past the screen's edge.
+    const QRect icon(m_pBtnSignal->mapToGlobal(QPoint(0, 0)), m_pBtnSignal->size());
+    const QScreen* screen = QGuiApplication::screenAt(icon.center());
+    if (!screen)
+        screen = m_pBtnSignal->screen();
+    const QSize size = m_pNetInfoDlg->size();
+    m_pNetInfoDlg->move(PopupPlacement::below(icon, size, PopupPlacement::centredOffset(icon.width(), size.width()), 4,
+                                              screen ? screen->availableGeometry() : QRect()));
     m_pNetInfoDlg->showAndAutoHide();
 }
 

@@ -34,8 +34,9 @@ constexpr int kSubtitleAudioCheckMs = 5000;
 constexpr int kSubtitleNameLimit = 6;
 constexpr int kSubtitleBoxX = 120;     // the box's x; its width is W - 2 x 120
 constexpr int kSubtitleTextX = 136;     // the text's x; its width is W - 272
-constexpr int kSubtitleHeaderHeight = 32;
+constexpr int kSubtitleHeaderTop = 12;  // the header row's distance from the box's top
 constexpr int kSubtitleIconSize = 20;
+constexpr int kSubtitleNoticeWidth = 200;
 
 bool subtitleInMeeting()
 {
@@ -369,7 +370,16 @@ void DlgV2Subtitle::MyPaint2(QPainter& painter)
     }
     const int textWidth = std::max(1, W - 2 * kSubtitleTextX);
     const int h = fm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, plain.trimmed()).height();
-    const int header = m_iHoverIndex == 0 ? kSubtitleHeaderHeight : 0;
+    // The notice's line as tall as its text needs, the fallback font of its
+    // characters included: a 14-point font is taller than the icons beside it.
+    const QFont noticeFont = MakeDefaultFont(14);
+    const QString notice = tr("晨潮译识别仅供参考");
+    const QFontMetrics noticeMetrics(noticeFont);
+    const QRect noticeRoom(0, 0, kSubtitleNoticeWidth, 100000);
+    const int noticeHeight = std::max(
+        kSubtitleIconSize, noticeMetrics.boundingRect(noticeRoom, Qt::TextWordWrap, notice).height()
+                               + noticeMetrics.descent());
+    const int header = m_iHoverIndex == 0 ? kSubtitleHeaderTop + noticeHeight : 0;
     const int boxHeight = h + 4 * (drawn - 1) + header + 24;
     const QRect box(kSubtitleBoxX, H - M - boxHeight, W - 2 * kSubtitleBoxX, boxHeight);
     m_rcHover = box;
@@ -379,12 +389,13 @@ void DlgV2Subtitle::MyPaint2(QPainter& painter)
 
     if (header) {
         painter.save();
-        painter.setFont(MakeDefaultFont(14));
+        painter.setFont(noticeFont);
         painter.setPen(QColor(QStringLiteral("#BCBDBF")));
-        painter.drawText(QRect(141, box.top() + 12, 200, 20), Qt::TextWordWrap, tr("晨潮译识别仅供参考"));
+        painter.drawText(QRect(141, box.top() + kSubtitleHeaderTop, kSubtitleNoticeWidth, noticeHeight),
+                         Qt::TextWordWrap, notice);
         painter.restore();
         const SubtitleIcons& icons = subtitleIcons();
-        const int y = box.top() + 12;
+        const int y = box.top() + kSubtitleHeaderTop + (noticeHeight - kSubtitleIconSize) / 2;
         m_rcClose = QRect(W - 157, y, kSubtitleIconSize, kSubtitleIconSize);
         m_rcSettings = QRect(W - 189, y, kSubtitleIconSize, kSubtitleIconSize);
         painter.drawImage(m_rcClose, icons.close);

@@ -40,6 +40,8 @@ MoreMenuWidget::MoreMenuWidget(QWidget* parent) : QWidget(parent)
     grid->setSpacing(0);
     m_pContainer = new QWidget(this);
     m_pContainer->setObjectName(QStringLiteral("widget"));
+    // Its style sheet's ground and edge are painted.
+    m_pContainer->setAttribute(Qt::WA_StyledBackground);
     grid->addWidget(m_pContainer, 0, 0);
     WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("更多"), Qt::WindowStaysOnTopHint, 4);
 

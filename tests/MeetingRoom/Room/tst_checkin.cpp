@@ -10,6 +10,7 @@
 #include "HubFont.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInList.h"
+#include "Component/WidgetMacTitle.h"
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
@@ -196,6 +197,22 @@ private slots:
         tag()->repaint();
         QTRY_COMPARE(tag()->width(), MeetingRoomScreenTag::kWidthSignedIn);
         QVERIFY(!promptWith(QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到")));
+    }
+
+    // The dialog shows its close dot, as the other dialogs of its kind do,
+    // and the dot closes it.
+    void theCloseDotShowsAndCloses()
+    {
+        QVERIFY(join(true));
+        launchAsHost();
+        QTRY_VERIFY(dialog()->isVisible());
+        auto* dot = dialog()->macTitle()->findChild<QPushButton*>(QStringLiteral("pushButton_close"));
+        QVERIFY(dot);
+        QTRY_VERIFY(dot->isVisible());
+        QVERIFY(dialog()->rect().contains(dot->mapTo(dialog(), dot->rect().center())));
+        QVERIFY(!dialog()->macTitle()->findChild<QPushButton*>(QStringLiteral("pushButton_min"))->isVisible());
+        QTest::mouseClick(dot, Qt::LeftButton);
+        QTRY_VERIFY(!dialog()->isVisible());
     }
 
     void attendeesCheckInFromTheirDevices()

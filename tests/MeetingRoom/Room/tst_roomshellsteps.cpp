@@ -30,9 +30,22 @@
 #include "ShareManager.h"
 #include "Dialog/DlgLumoMsgBox.h"
 
+#include <QDebug>
+#include <QFontMetrics>
 #include <QScopedValueRollback>
+#include <QScreen>
 
 using namespace ControllerTest;
+
+namespace {
+
+// A rectangle as a failure message shows it.
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
 
 class TstRoomShellSteps : public QObject {
     Q_OBJECT
@@ -139,6 +152,39 @@ private slots:
         QTRY_VERIFY(!panel->isVisible());
         QVERIFY(!r->form()->chatWidget->isVisible());
         QVERIFY(!chatButton->isChecked());
+    }
+
+    // The side panel's menu opens under its drop button, clicked where the
+    // user clicks it, and leaves the tab's "参会者(N人)" in sight.
+    void sidePanelMenuLeavesTheTitleInSight()
+    {
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        ToolbarButton* attendees = r->form()->toolbarWidget->button(QStringLiteral("toolButtonAttendee"));
+        QVERIFY(attendees);
+        QTest::mouseClick(attendees, Qt::LeftButton);
+        QPushButton* tab = r->form()->pushButtonAttendee;
+        QTRY_VERIFY(tab->isVisible());
+        QWidget* drop = r->form()->pushButtonDrop;
+        QTRY_VERIFY(drop->isVisible());
+        const QPoint click = drop->rect().center();
+        MeetingRoomDialog::SetCursorPosSource([drop, click] { return drop->mapToGlobal(click); });
+        QTest::mouseClick(drop, Qt::LeftButton, Qt::NoModifier, click);
+        QTRY_VERIFY(r->sideMenu()->isVisible());
+        MeetingRoomDialog::SetCursorPosSource(nullptr);
+        const QFontMetrics metrics(tab->font());
+        const QString title = tab->text().trimmed();
+        const QRect text(tab->mapToGlobal(tab->rect().center()) - QPoint(metrics.horizontalAdvance(title) / 2,
+                                                                           metrics.height() / 2),
+                         QSize(metrics.horizontalAdvance(title), metrics.height()));
+        const QRect menu = r->sideMenu()->frameGeometry();
+        QVERIFY2(!menu.intersects(text), qPrintable(QStringLiteral("menu %1 over the title at %2")
+                                                        .arg(rectText(menu), rectText(text))));
+        QVERIFY(menu.top() >= drop->mapToGlobal(QPoint(0, drop->height())).y());
+        // Right edges in line, unless the screen's edge comes first.
+        const int screenRight = drop->screen()->availableGeometry().right();
+        QCOMPARE(menu.right(), qMin(drop->mapToGlobal(QPoint(drop->width() - 1, 0)).x(), screenRight));
+        r->sideMenu()->hide();
     }
 
     void cameraWithoutItsDeviceShowsClosed()

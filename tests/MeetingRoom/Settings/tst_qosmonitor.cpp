@@ -9,17 +9,28 @@
 #include "Component/MessageTip.h"
 #include "MeetingRoom/Settings/DlgQosMonitor.h"
 #include "MeetingRoom/Settings/DlgQosUserSearch.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Settings/PopNetInfoDlg.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "ZelSim.h"
 
+#include <QAbstractButton>
+#include <QDebug>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace ControllerTest;
 
 namespace {
+
+// A rectangle as a failure message shows it.
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 // The local user is u1; u12's id holds u1's.
 const char kQosScenario[] = R"({
@@ -178,6 +189,81 @@ private slots:
         // The close button hides it.
         QTest::mouseClick(form().pushButtonClose, Qt::LeftButton);
         QVERIFY(!monitor()->isVisible());
+    }
+
+    // On a click-to-focus desktop the room takes the focus right after the
+    // click on the signal icon showed the pop-up: the pop-up stays, and a
+    // click outside it closes it, as a pop-up's does.
+    void popupStaysWhenTheRoomTakesTheFocus()
+    {
+        MeetingRoomDialog* room = join();
+        QVERIFY(room);
+        PopNetInfoDlg* pop = title()->netInfoDlg();
+        QTest::mouseClick(title()->signalButton(), Qt::LeftButton);
+        QTRY_VERIFY(pop->isVisible());
+        // The desktop first hands the pop-up the focus it asked for, then
+        // gives it to the room the user clicked.
+        pop->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(pop->isActiveWindow(), 30000);
+        room->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == room->windowHandle(), 30000);
+        QVERIFY(pop->isVisible());
+        // A click on the room's title, away from the pop-up and the icon.
+        auto* duration = title()->findChild<QLabel*>(QStringLiteral("labelMeetingDuration"));
+        QVERIFY(duration);
+        const QPoint at = room->mapFromGlobal(duration->mapToGlobal(duration->rect().center()));
+        QVERIFY(!pop->geometry().contains(room->mapToGlobal(at)));
+        QTest::mouseClick(room->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY(!pop->isVisible());
+        // And the icon opens it again.
+        QTest::mouseClick(title()->signalButton(), Qt::LeftButton);
+        QTRY_VERIFY(pop->isVisible());
+        pop->close();
+    }
+
+    // With the side panel open the room is wider than the screen's right
+    // edge allows: the pop-up stays whole on the screen, "会议质量" with it.
+    void popupStaysOnTheScreenWithTheSidePanel()
+    {
+        MeetingRoomDialog* room = join();
+        QVERIFY(room);
+        const QRect avail = room->screen()->availableGeometry();
+        room->move(avail.right() - room->frameGeometry().width() + 1, room->y());
+        auto* attendees = room->findChild<QAbstractButton*>(QStringLiteral("toolButtonAttendee"));
+        QVERIFY(attendees);
+        QTRY_VERIFY(attendees->isVisible());
+        QTest::mouseClick(attendees, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(room->form()->toolbarWidget->isAttendChecked(), 30000);
+        PopNetInfoDlg* pop = title()->netInfoDlg();
+        QTest::mouseClick(title()->signalButton(), Qt::LeftButton);
+        QTRY_VERIFY(pop->isVisible());
+        QVERIFY2(avail.contains(pop->geometry()),
+                 qPrintable(QStringLiteral("%1 outside %2").arg(rectText(pop->geometry()), rectText(avail))));
+        QPushButton* quality = pop->qosMonitorButton();
+        QVERIFY(avail.contains(QRect(quality->mapToGlobal(QPoint(0, 0)), quality->size())));
+        // Still under the icon's bar, not over it.
+        QVERIFY(pop->y() >= title()->signalButton()->mapToGlobal(QPoint(0, title()->signalButton()->height())).y());
+        pop->close();
+        QTest::mouseClick(attendees, Qt::LeftButton);
+        QTRY_VERIFY(!room->form()->toolbarWidget->isAttendChecked());
+    }
+
+    // The attendee picker opens below its selector, not over it, its list
+    // in line with the selector.
+    void pickerOpensBelowItsSelector()
+    {
+        QVERIFY(join());
+        QVERIFY(openMonitor());
+        DlgQosUserSearch* picker = monitor()->picker();
+        QWidget* selector = form().wgtAttendeeSelector;
+        QTest::mouseClick(form().btnArrowDown, Qt::LeftButton);
+        QTRY_VERIFY(picker->isVisible());
+        const QRect box(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+        QVERIFY2(!picker->geometry().intersects(box),
+                 qPrintable(QStringLiteral("%1 over %2").arg(rectText(picker->geometry()), rectText(box))));
+        QCOMPARE(picker->list()->mapToGlobal(QPoint(0, 0)).x(), box.x());
+        picker->hide();
+        QTest::mouseClick(form().pushButtonClose, Qt::LeftButton);
     }
 
     // A working meeting reports its connection by itself: the pop-up and the

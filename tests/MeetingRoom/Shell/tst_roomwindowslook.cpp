@@ -38,6 +38,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
 
 using namespace ControllerTest;
 
@@ -223,6 +225,33 @@ private slots:
         }
         if (!leavePrompt)
             delete box.data();
+    }
+
+    // The layout dialog's two buttons wear the colours of every other
+    // dialog's OK and cancel buttons, a prompt's over the room for one.
+    void layoutButtonsLookLikeThePrompts()
+    {
+        MeetingRoomDialog* r = joinRoom(false);
+        QVERIFY(r);
+        DlgLayoutSelection* layout = r->GetLayoutSelectionPtr();
+        QVERIFY(layout);
+        layout->show();
+        QPointer<QWidget> box = DlgLumoMsgBox::ShowLumoNonblockMsgBox(
+            QStringLiteral("提示"), QStringLiteral("分组讨论已结束"), nullptr, r, true, QStringLiteral("确定"),
+            QStringLiteral("取消"));
+        QTRY_VERIFY(box && box->isVisible());
+        WindowChecks::settle();
+        auto* ok = box->findChild<QPushButton*>(QStringLiteral("pushButtonOK"));
+        auto* cancel = box->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"));
+        QVERIFY(ok && cancel);
+        // The fill just inside the left edge, halfway down, and the edge itself.
+        const auto fill = [](QPushButton* b) { return b->grab().toImage().pixelColor(5, b->height() / 2).name(); };
+        const auto rim = [](QPushButton* b) { return b->grab().toImage().pixelColor(b->width() / 2, 0).name(); };
+        QCOMPARE(fill(layout->applyButton()), fill(ok));
+        QCOMPARE(fill(layout->cancelButton()), fill(cancel));
+        QCOMPARE(rim(layout->cancelButton()), rim(cancel));
+        layout->hide();
+        delete box.data();
     }
 
     // The chat panel in the dark room is dark like the attendee panel, its

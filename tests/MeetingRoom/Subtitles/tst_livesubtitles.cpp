@@ -4,6 +4,7 @@
 // receiver whatever boxes come and go, the floating box's buttons, and the
 // microphone's audio on its way to the assistant.
 #include "RoomFixture.h"
+#include "WindowChecks.h"
 
 #include "../../Manager/ManagerTestSupport.h"
 
@@ -280,6 +281,8 @@ private slots:
         QApplication::sendEvent(box, &move);
         QVERIFY(box->isHovered());
         box->grab();
+        // The header's notice whole, its characters' feet included.
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedPaintedTexts(box));
         QVERIFY(!box->closeRect().isNull());
         QVERIFY(!box->settingsRect().isNull());
         QVERIFY(box->sideRect().isNull());   // never on a floating box

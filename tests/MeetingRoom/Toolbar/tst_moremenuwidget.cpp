@@ -6,6 +6,7 @@
 #include "QGlobalFunc.h"
 
 #include "TestSupport.h"
+#include "WindowChecks.h"
 #include "ZelMeetingDLL.h"
 
 #include <QSignalSpy>
@@ -134,6 +135,17 @@ private slots:
             y += MoreMenuWidget::kItemHeight;
         }
         QCOMPARE(menu.size(), QSize(150, y + 12));
+    }
+
+    // The menu shows an edge around its own ground.
+    void theMenuShowsItsEdge()
+    {
+        MoreMenuWidget menu;
+        MORE_MENU_CONTACT_INFO info = recordOf(Target{1, 3, false, 1});
+        menu.setCurrentContactAndStatus(info);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::blendingEdges(&menu, 4, 40, false));
     }
 
     // While a breakout discussion runs nobody is made administrator.
