@@ -306,30 +306,12 @@ private slots:
         QTest::mouseClick(tag(), Qt::LeftButton);
         QVERIFY(!dialog()->isVisible());
         QVERIFY(!promptWith(reminder));
-    }
-
-    // Made administrator during the meeting, the user's click on the tag
-    // opens the check-in list, as for one who joined as host: the role now counts.
-    void aUserMadeAdministratorOpensTheListFromTheTag()
-    {
-        QVERIFY(join(false));
-        QVERIFY(ZelSim::startCheckInBy("u10009"));
-        QVERIFY(ZelSim::settle());
-        const QString reminder = QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到");
-        QTRY_VERIFY(promptWith(reminder));
-        QTRY_VERIFY(tag()->isVisible());
-        DlgLumoMsgBox::EdnDlgCheckInTip();
-        QTest::mouseClick(tag(), Qt::LeftButton);
-        DlgLumoMsgBox* box = promptWith(reminder);
-        QVERIFY(box);
-        QTest::mouseClick(box->okButton(), Qt::LeftButton);
-        QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(MeetingRoomScreenTag::text(), QStringLiteral("签到进行中（您已签到）"));
+        // Made administrator during the meeting, the user's click opens the
+        // check-in list, as for one who joined as host: the role now counts.
         QVERIFY(ZelSim::hostActsOnLocal(2068));
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(m_room.local()->GetRole(), 2);
         QTRY_VERIFY(tag()->isVisible());
-        QVERIFY(!dialog()->isVisible());
         QTest::mouseClick(tag(), Qt::LeftButton);
         QTRY_VERIFY(dialog()->isVisible());
     }

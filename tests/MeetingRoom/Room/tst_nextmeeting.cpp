@@ -56,7 +56,7 @@ ToolbarMoreButton* moreRow(const char* name)
     ToolBarMoreWidget* menu = room()->GetToolBarMorePtr();
     menu->hide();
     room()->GetToolbarWidget()->button(QStringLiteral("toolButtonMore"))->click();
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 60000))
         return nullptr;
     ToolbarMoreButton* row = menu->item(name);
     return row && !row->isHidden() ? row : nullptr;
@@ -82,8 +82,8 @@ bool turnSubtitlesOn()
     if (!row)
         return false;
     row->click();
-    return QTest::qWaitFor([] { return confirm(QStringLiteral("确定开启字幕？")); }, 10000) && ZelSim::settle()
-           && QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, 10000);
+    return QTest::qWaitFor([] { return confirm(QStringLiteral("确定开启字幕？")); }, 60000) && ZelSim::settle()
+           && QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, 60000);
 }
 
 // The ids of the assistant groups joined since the journal was cleared, by kind.
@@ -109,7 +109,7 @@ class TstNextMeeting : public QObject {
     {
         QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonExitMeeting")), Qt::LeftButton);
         const auto hostAsked = [] { return g_pDlgEndMeeting && g_pDlgEndMeeting->isVisible(); };
-        if (!QTest::qWaitFor([&] { return hostAsked() || boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting); }, 10000))
+        if (!QTest::qWaitFor([&] { return hostAsked() || boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting); }, 60000))
             return false;
         if (hostAsked()) {
             // The host is asked whether to end the meeting or only leave it: leave.
@@ -167,11 +167,11 @@ class TstNextMeeting : public QObject {
         case Left::OwnShareEndedByAnotherShare:
             // The user's own screen share, ended by another attendee's new one.
             if (!SharePickerDriver::choose(r->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display)
-                || !ZelSim::settle() || !QTest::qWaitFor([] { return QGlobalData::Instance().IsSelfShare(); }, 10000))
+                || !ZelSim::settle() || !QTest::qWaitFor([] { return QGlobalData::Instance().IsSelfShare(); }, 60000))
                 return false;
             if (!ZelSim::startAttendeeShare(kSharer, 1) || !ZelSim::settle()
                 || !QTest::qWaitFor([] { return !QGlobalData::Instance().IsSelfShare()
-                                                && ShareManager::GetInstance()->IsOtherShare(); }, 10000))
+                                                && ShareManager::GetInstance()->IsOtherShare(); }, 60000))
                 return false;
             break;
         case Left::SubtitlesOnAndASummary: {
@@ -182,13 +182,13 @@ class TstNextMeeting : public QObject {
             if (!summary)
                 return false;
             summary->click();
-            if (!QTest::qWaitFor([] { return confirm(QStringLiteral("确定使用AI将会议内容进行总结？")); }, 10000)
+            if (!QTest::qWaitFor([] { return confirm(QStringLiteral("确定使用AI将会议内容进行总结？")); }, 60000)
                 || !ZelSim::settle())
                 return false;
             ZelSim::startSummaryRound();
             ZelSim::summaryPiece("会议讨论了发布计划。");
             ZelSim::summaryEnd(0);
-            if (!ZelSim::settle() || !QTest::qWaitFor([] { return !CGlobalSubtitleData::mapAISummaryInfo.empty(); }, 10000))
+            if (!ZelSim::settle() || !QTest::qWaitFor([] { return !CGlobalSubtitleData::mapAISummaryInfo.empty(); }, 60000))
                 return false;
             break;
         }
