@@ -68,6 +68,7 @@ public slots:
     void slotSubtitleOpenSubtitle(bool bOpen);
     void slotSubtitleChangeLanguage(int iLocalLanguage, int iSubtitleLanguage);
     void slotSubtitleStartRecognition(bool bStart);
+    void switchSubtitles(bool bOpen);
 
 private:
     struct LogRequest {

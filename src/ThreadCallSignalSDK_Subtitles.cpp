@@ -53,6 +53,11 @@ void showSubtitlesOnMainThread(bool bOpen, int iSpokenLanguage = -1)
 void ThreadCallSignalSDK::slotSubtitleOpenSubtitle(bool bOpen)
 {
     qInfo() << "sigSubtitleOpenSubtitle, bOpen:" << (bOpen ? "true" : "false");
+    switchSubtitles(bOpen);
+}
+
+void ThreadCallSignalSDK::switchSubtitles(bool bOpen)
+{
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
     if (!bOpen)
         signal->CloseLocalSubtitle();
@@ -76,4 +81,8 @@ void ThreadCallSignalSDK::slotSubtitleChangeLanguage(int iLocalLanguage, int iSu
 void ThreadCallSignalSDK::slotSubtitleStartRecognition(bool bStart)
 {
     qInfo() << "sigStartRecognition, bStart:" << (bStart ? "true" : "false");
+    // Recognition ended (by the service or with the meeting): the subtitles
+    // it fed go off, as they came on when it started.
+    if (!bStart)
+        switchSubtitles(false);
 }

@@ -42,4 +42,20 @@ bool capNames(FullCustomerInfo& info)
     return true;
 }
 
+QString cutMark()
+{
+    return QStringLiteral("……（消息超过%1字，其余部分未显示）").arg(kMaxMessageLength);
+}
+
+QString boundMessage(const QString& text, const char* road)
+{
+    if (text.size() <= kMaxMessageLength)
+        return text;
+    int n = kMaxMessageLength;
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    qWarning().noquote() << "[APP]a message of" << text.size() << "characters by" << road << "is cut to" << n;
+    return text.left(n) + cutMark();
+}
+
 } // namespace OutsideText

@@ -2,6 +2,7 @@
 #include "MeetingController.h"
 
 #include "Common/JsonText.h"
+#include "Common/OutsideText.h"
 #include "Common/LogMask.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
@@ -197,12 +198,14 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
             qWarning() << "speech.msg.push: content is not a JSON object, ignored";
             return;
         }
-        const QString text = QString::fromStdString(stringOf(root, "msgCtx")).trimmed();
+        // What a speaker said and their name are a peer's texts.
+        const QString text =
+            OutsideText::boundMessage(QString::fromStdString(stringOf(root, "msgCtx")).trimmed(), "subtitles");
+        const QString name = QString::fromStdString(OutsideText::cutUtf8(stringOf(root, "name"), OutsideText::kMaxNameBytes));
         const bool chinese = strGroup.find("zh") != std::string::npos || strGroup.find("en") == std::string::npos;
         emit QGlobalData::Instance().sigShowSubtitleMsg(
             QString::fromStdString(stringOf(root, "wordId")), QString::fromStdString(stringOf(root, "uuId")),
-            qlonglong(numberOf(root, "msgTime")), QString::fromStdString(stringOf(root, "name")),
-            chinese ? text : QString(), chinese ? QString() : text);
+            qlonglong(numberOf(root, "msgTime")), name, chinese ? text : QString(), chinese ? QString() : text);
         return;
     }
 

@@ -17,6 +17,7 @@
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "QMyGlobalApplication.h"
+#include "ShareManager.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +74,7 @@ private slots:
     void relayedJoinKeepsTheMeetingRunning();
     void unknownCodeIsAnnounced();
     void terminalLeavingEndsNothing();
+    void captureThatCannotStartEndsTheMeeting();
 
 private:
     MainUiDlg* mainWindow() const { return m_manager->m_pMainUiDlg; }
@@ -328,6 +330,27 @@ void TestAppManagerShareCode::terminalLeavingEndsNothing()
     QCOMPARE(room(), r.data());
     QVERIFY(r->isVisible() || r->isMinimized());
     QVERIFY(m_manager->m_bInMeeting);
+}
+
+// The terminal grants the share but the capture cannot start: the room
+// does not stay minimised as if it shared; the share and the meeting
+// entered for it end, and the user is told why.
+void TestAppManagerShareCode::captureThatCannotStartEndsTheMeeting()
+{
+    ZelSim::setResult(QStringLiteral("CZelRTCHelper::StartDisplayShare"), 1);
+    QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
+    openSharePage();
+    typeAndStart(QStringLiteral("Ab12C3"));
+    QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 60000);
+    QCOMPARE(ends.first().value(0).toInt(), 65566);
+    QCOMPARE(ends.first().value(1).toString(), QStringLiteral("启动共享桌面失败"));
+    QTRY_VERIFY_WITH_TIMEOUT(!room(), 60000);
+    QVERIFY(!QGlobalData::Instance().IsSelfShare());
+    QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), 0);
+    ZEL_COMPARE_CALLS("CZelRTCHelper::StartDisplayShare", 1);
+    ZEL_COMPARE_CALLS("CZelSignalHelper::CloseShareScreen", 1);
+    QTRY_VERIFY(terminal().showsShareOf.empty());
+    QVERIFY(!m_manager->m_bInMeeting);
 }
 
 ZEL_PROGRAM_TEST_MAIN(TestAppManagerShareCode)

@@ -113,19 +113,6 @@ Received parseReceived(const QByteArray& base64Text)
     return parseJson(*json);
 }
 
-QString limitReceived(const QString& text, bool* cut)
-{
-    const bool longer = text.size() > kMaxMessageLength;
-    if (cut)
-        *cut = longer;
-    if (!longer)
-        return text;
-    int n = kMaxMessageLength;
-    if (text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
-}
-
 Received parseJson(const QByteArray& json)
 {
     Received r;

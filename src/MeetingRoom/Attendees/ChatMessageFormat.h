@@ -8,6 +8,8 @@
 // string values are escaped as JSON requires. Receivers read "message" and
 // "type" only (2 everybody, anything else private). No widgets here.
 
+#include "Common/OutsideText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,7 +21,7 @@ namespace ChatFormat {
 constexpr int kTypePrivate = 1;
 constexpr int kTypeEverybody = 2;
 // The longest message the panel sends, in UTF-16 code units.
-constexpr int kMaxMessageLength = 2000;
+constexpr int kMaxMessageLength = OutsideText::kMaxMessageLength;
 // The recipient id of a message to everybody.
 inline const char* const kEverybodyId = "0";
 
@@ -52,11 +54,6 @@ struct Received {
 Received parseJson(const QByteArray& json);
 // The same from the Base64 text as it travels.
 Received parseReceived(const QByteArray& base64Text);
-
-// A received text is what a client may send: one longer than
-// kMaxMessageLength is cut to it (never inside a surrogate pair); cut says
-// whether it was.
-QString limitReceived(const QString& text, bool* cut);
 
 // The name on a bubble: one of 11 characters or more becomes its first 10 and "...".
 QString shortName(const QString& name);

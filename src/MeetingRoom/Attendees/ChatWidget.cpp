@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/OutsideText.h"
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "Component/ReturnKey.h"
@@ -293,15 +294,7 @@ bool ChatWidget::SetReceivedMessage(const QString& msg, const QString& from, con
     }
     if (r.status != ChatFormat::Received::Ok || r.message.isEmpty())
         return false;
-    // No client sends more: a longer text is bad input, shown as far as a
-    // message may go and marked, so a peer cannot freeze the room with it.
-    bool bCut = false;
-    QString text = ChatFormat::limitReceived(r.message, &bCut);
-    if (bCut) {
-        qWarning() << "[APP]SetReceivedMessage: a message of" << r.message.size() << "characters from" << from
-                   << "is cut to" << text.size();
-        text += tr("……（消息超过%1字，其余部分未显示）").arg(ChatFormat::kMaxMessageLength);
-    }
+    const QString text = OutsideText::boundMessage(r.message, "chat");
     const bool toAll = r.type == ChatFormat::kTypeEverybody;
     const QString toName = toAll ? tr("所有人") : GetNickNameByMeetingUserID(to);
     const QString fromName = GetNickNameByMeetingUserID(from);
@@ -317,7 +310,7 @@ bool ChatWidget::SetDiscussAllMessage(const QString& msg, const QString& from, c
                                       bool bOwn)
 {
     const std::optional<QByteArray> bytes = ChatFormat::decodeBase64(msg.toUtf8());
-    const QString text = bytes ? QString::fromUtf8(*bytes) : QString();
+    const QString text = OutsideText::boundMessage(bytes ? QString::fromUtf8(*bytes) : QString(), "all-groups chat");
     qInfo() << "[APP]SetDiscussAllMessage from:" << from << ",to:" << to << ",length:" << text.size()
             << ",base64:" << bool(bytes) << ",chatWidge isVisable:" << isVisible();
     if (text.isEmpty())

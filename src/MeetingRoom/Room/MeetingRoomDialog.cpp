@@ -268,6 +268,9 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     m_pPopMenuMicList->hide();
     m_pPopMenuSpeakList->hide();
     m_pPopMenuCameraList->hide();
+    for (QWidget* popup : {static_cast<QWidget*>(m_pPopMenuMicList), static_cast<QWidget*>(m_pPopMenuSpeakList),
+                           static_cast<QWidget*>(m_pPopMenuCameraList)})
+        ui->toolbarWidget->holdShownWhile(popup);
 
     buildSideMenu();
     connect(m_pBtnSideMenuPopup, &QPushButton::clicked, this, &MeetingRoomDialog::onPushButtonPopupClicked);

@@ -946,6 +946,11 @@ private:
     QString m_qstrPageSearchText[3];
     // Shares: helpers of the share events and panels.
     bool shareCodeDesktopStart();
+    // The local user's role as it is now: one made host during the meeting
+    // is a host, whatever the join gave.
+    int roleNow() const;
+    // A share-code share that cannot start ends the meeting entered for it.
+    void endShareCodeMeeting(const QString& qstrWhy);
     void desktopShareRuleChanged(uintptr_t wParam, bool bForbidden);
     void stopOwnShare(int iRole, int iNotRemind, bool bScreen);
     void closeOwnWhiteboardShare();

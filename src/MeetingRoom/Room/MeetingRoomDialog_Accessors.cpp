@@ -76,6 +76,12 @@ void MeetingRoomDialog::hideChat() { orderFloatWindow(kOrderModeSwitch, 0, kRequ
 
 void MeetingRoomDialog::floatChat() { orderFloatWindow(kOrderModeSwitch, 0, kRequestShowChat, true); }
 
+int MeetingRoomDialog::roleNow() const
+{
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    return m_roles->localRole(local ? local->GetRole() : 0);
+}
+
 void MeetingRoomDialog::OnOpenSpeechRecognition()
 {
     qInfo() << "[APP]MeetingRoomDialog::OnOpenSpeechRecognition";

@@ -85,6 +85,7 @@ void MeetingRoomDialog::InitChildDlg()
     m_pDlgSelectShareSource->hide();
 
     m_pToolBarMore = new ToolBarMoreWidget(m_roles->joinRole(), nullptr);
+    ui->toolbarWidget->holdShownWhile(m_pToolBarMore);
     m_pToolBarMore->setRightsSource([this] {
         CZelSignalHelper* sig = CZelSignalHelper::GetInstance();
         MoreMenuRights rights;
@@ -182,7 +183,7 @@ void MeetingRoomDialog::InitChildDlg()
             CheckInReminder::show();
             return;
         }
-        if (m_roles->joinRole() < 3 || data.IsLocalStartSignIn())
+        if (roleNow() < 3 || data.IsLocalStartSignIn())
             showCheckInDialog();
     });
     connect(&hub, &QGlobalData::sigLocalShareStatusChange, this, &MeetingRoomDialog::ShowScreenTagForLocalShare);

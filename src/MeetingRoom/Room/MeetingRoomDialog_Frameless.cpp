@@ -174,7 +174,7 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
         } else if (mouse->buttons() == Qt::LeftButton) {
             panel->move(panel->pos() + mouse->globalPos() - ptKept);
             if (bAttendee)
-                panel->resize(m_roles->joinRole() <= 2 ? QSize(520, 500) : QSize(400, 460));
+                panel->resize(roleNow() <= 2 ? QSize(520, 500) : QSize(400, 460));
             else
                 panel->resize(520, 580);
             ptKept = mouse->globalPos();

@@ -22,6 +22,7 @@
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Shell/MeetingRoomMinDialog.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "MeetingRoom/Subtitles/SubtitleMeetingEnd.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Toolbar/RecordFloatBar.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
@@ -258,6 +259,7 @@ void MeetingRoomDialog::OnRtcExitRoom()
     const bool bQuit = m_leaving->isQuitAfterLeaving();
     // The receivers may delete the room: nothing of it is touched afterwards.
     emit hub.sigExitMeetingRoom(m_leaving->endCode());
+    SubtitleMeetingEnd::clear();
     // The controller may have ended the program itself already.
     if (bQuit && !QGlobalDataProcess::Instance().m_bExitAPP) {
         qInfo() << "[APP]the room window was closed: the program ends";

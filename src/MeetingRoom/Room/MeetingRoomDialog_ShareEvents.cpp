@@ -63,13 +63,32 @@ bool MeetingRoomDialog::shareCodeDesktopStart()
     return false;
 }
 
+void MeetingRoomDialog::endShareCodeMeeting(const QString& qstrWhy)
+{
+    // The main screen was taken as shared when it was asked for (the room
+    // minimised, the frame shown): all of it goes, the meeting hears the
+    // share is over, and the meeting entered only for it ends, saying why.
+    qWarning() << "[APP]EnterWithShareCode the share did not start: the meeting ends";
+    QGlobalData::Instance().SetMySelfShare(false);
+    OnShareUpdateRoomUi(false);
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    if (signal->IsTargetCustomer(signal->GetScreenShareInfo()))
+        signal->CloseShareScreen();
+    m_qstrExitMsg = qstrWhy;
+    on_ExitMeeting(MEETING_END_SHARE_CODE);
+}
+
 bool MeetingRoomDialog::share_ShareScreenApply()
 {
     const int iStatus = ShareManager::GetInstance()->GetShareStatus();
     const int iEnterType = EnterMeetingManager::GetInstance()->GetEnterMeetingType();
     qInfo() << "[APP]MeetingRoomDialog::share_ShareScreenApply iShareStatus:" << iStatus << ",iEnterType:" << iEnterType;
-    if (iEnterType == kEnterByShareCode)
-        return shareCodeDesktopStart();
+    if (iEnterType == kEnterByShareCode) {
+        if (shareCodeDesktopStart())
+            return true;
+        endShareCodeMeeting(tr("启动共享桌面失败"));
+        return false;
+    }
     if (iStatus == kStatusDesktopShare) {
         if (!shareCodeDesktopStart())
             return false;

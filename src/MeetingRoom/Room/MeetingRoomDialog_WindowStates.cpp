@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -270,6 +271,9 @@ void MeetingRoomDialog::ShowFullScreenButton()
 void MeetingRoomDialog::SetToolBarFloat(bool bFloat)
 {
     ToolBarWidget* toolbar = ui->toolbarWidget;
+    // Hidden and shown again, or handed over, it keeps the pop-ups the user opened.
+    toolbar->setMoving(true);
+    const auto moved = qScopeGuard([toolbar] { toolbar->setMoving(false); });
     if (shareStatus() == kShareStatusWhiteboard || bFloat) {
         m_bToolBarFloat = true;
         const QRect rcScreen = ExtendScreenManager::GetInstance()->GetDlgRoomSouldInScreen();

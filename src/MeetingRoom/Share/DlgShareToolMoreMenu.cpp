@@ -16,6 +16,7 @@
 
 #include <QCursor>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,7 +30,20 @@ constexpr int kMenuIconSize = 20;
 constexpr int kMenuDotSize = 16;
 constexpr int kMenuFocusOutHideMs = 100;
 
+constexpr int kMenuTextLeft = 43;
+constexpr int kMenuTextRightMargin = 12;
+
 int menuHeightFor(int rows) { return kMenuRowPitch * rows + 12; }
+
+// Wide enough for the longest text of the rows, never narrower than usual.
+int menuWidthFor(const QVector<DlgShareToolMoreMenu::Item>& rows)
+{
+    const QFontMetrics fm(MakeDefaultFont(14));
+    int widest = 0;
+    for (const DlgShareToolMoreMenu::Item& item : rows)
+        widest = qMax(widest, fm.horizontalAdvance(item.text));
+    return qMax(int(DlgShareToolMoreMenu::kWidth), kMenuTextLeft + widest + kMenuTextRightMargin);
+}
 } // namespace
 
 DlgShareToolMoreMenu* DlgShareToolMoreMenu::GetInstance(QWidget* parent)
@@ -135,8 +149,9 @@ DlgShareToolMoreMenu::Rects DlgShareToolMoreMenu::RectsFor(const QVector<Item>& 
 {
     Rects rects{};
     int top = kMenuFirstRowTop;
+    const int width = menuWidthFor(rows);
     for (const Item& item : rows) {
-        rects[item.id] = QRect(0, top, kWidth, kMenuRowHeight);
+        rects[item.id] = QRect(0, top, width, kMenuRowHeight);
         top += kMenuRowPitch;
     }
     return rects;
@@ -186,7 +201,8 @@ void DlgShareToolMoreMenu::paintEvent(QPaintEvent*)
         if (item.id == RowChat && bUnread)
             p.drawImage(QRect(43 - kMenuDotSize, rc.top() - 2, kMenuDotSize, kMenuDotSize), m_imgRedDot);
         p.setPen(QColor(item.id == RowEndMeeting ? QStringLiteral("#FF5959") : QStringLiteral("#E0E0E0")));
-        p.drawText(QRect(QPoint(43, rc.top()), QPoint(130, rc.bottom())), Qt::AlignLeft | Qt::AlignVCenter, item.text);
+        p.drawText(QRect(QPoint(kMenuTextLeft, rc.top()), QPoint(rc.right() - 1, rc.bottom())),
+                   Qt::AlignLeft | Qt::AlignVCenter, item.text);
     }
 }
 
@@ -269,9 +285,11 @@ void DlgShareToolMoreMenu::fitToRows()
     m_bCheckIn = (self && self->GetRole() < 3) || QGlobalData::Instance().IsLocalStartSignIn();
     if (m_bCheckIn)
         qInfo() << "[APP]DlgShareToolMoreMenu::showEvent";
-    const int h = menuHeightFor(Rows(CurrentState()).size());
-    const QPoint at = placeFor(h);
-    setGeometry(at.x(), at.y(), kWidth, h);
+    const QVector<Item> rows = Rows(CurrentState());
+    const int h = menuHeightFor(rows.size());
+    // Placed by its new width: centred under the more button.
+    resize(menuWidthFor(rows), h);
+    move(placeFor(h));
 }
 
 void DlgShareToolMoreMenu::showEvent(QShowEvent* event)

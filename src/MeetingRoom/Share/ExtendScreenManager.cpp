@@ -81,8 +81,11 @@ ExtendScreenManager::ExtendScreenManager()
     m_pExtendDlg->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     sources().SetTarget(this);
     QTimer::singleShot(kInitGLDelayMs, this, [this] {
+        // A join with two screens may have shown the window meanwhile: it stays.
+        const bool bShown = m_pExtendDlg->isVisible();
         m_pExtendDlg->InitGL();
-        m_pExtendDlg->hide();
+        if (!bShown)
+            m_pExtendDlg->hide();
         GetScreenQRects();
     });
     qInfo() << "[APP]ExtendScreenManager end";

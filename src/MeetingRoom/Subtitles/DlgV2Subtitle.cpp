@@ -290,6 +290,32 @@ void DlgV2Subtitle::showEvent(QShowEvent* event)
     emit QGlobalData::Instance().sigSubtitleHadUpdate();
 }
 
+namespace {
+
+// The floating band is a window the width of the screen, above the user's
+// shared screen: only its box belongs to it, the rest shows the screen and
+// lets the pointer through. With no box nothing of it is left.
+void fitBandToBox(QWidget* box, bool bFloating, const QRect& rcBox)
+{
+    QWidget* band = box->window();
+    if (!bFloating || band == box)
+        return;
+    const QRegion wanted = rcBox.isEmpty() ? QRegion(0, 0, 1, 1)
+                                           : QRegion(QRect(box->mapTo(band, rcBox.topLeft()), rcBox.size()));
+    if (band->mask() == wanted)
+        return;
+    // Not while painting: a new mask repaints the window.
+    QPointer<QWidget> guard(band);
+    QMetaObject::invokeMethod(
+        band, [guard, wanted] {
+            if (guard)
+                guard->setMask(wanted);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
 void DlgV2Subtitle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -317,6 +343,7 @@ void DlgV2Subtitle::PaintTip(QPainter& painter)
     painter.setPen(QColor(QStringLiteral("#FFFFFF")));
     painter.drawText(QRect(kSubtitleTextX, box.top() + 12, textWidth, h), Qt::AlignCenter | Qt::TextWordWrap, tip);
     m_qstrPainted = tip;
+    fitBandToBox(this, m_bFloating, box);
 }
 
 void DlgV2Subtitle::MyPaint2(QPainter& painter)
@@ -366,6 +393,7 @@ void DlgV2Subtitle::MyPaint2(QPainter& painter)
     m_rcClose = m_rcSettings = m_rcSide = QRect();
     if (drawn == 0) {
         m_rcHover = QRect();
+        fitBandToBox(this, m_bFloating, QRect());
         return;
     }
     const int textWidth = std::max(1, W - 2 * kSubtitleTextX);
@@ -383,6 +411,7 @@ void DlgV2Subtitle::MyPaint2(QPainter& painter)
     const int boxHeight = h + 4 * (drawn - 1) + header + 24;
     const QRect box(kSubtitleBoxX, H - M - boxHeight, W - 2 * kSubtitleBoxX, boxHeight);
     m_rcHover = box;
+    fitBandToBox(this, m_bFloating, box);
     painter.setBrush(QColor(QStringLiteral("#B3000000")));
     painter.setPen(QColor(QStringLiteral("#1AFFFFFF")));
     painter.drawRoundedRect(box, 8, 8);

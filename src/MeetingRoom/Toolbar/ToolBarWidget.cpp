@@ -321,7 +321,8 @@ void ToolBarWidget::showEvent(QShowEvent* event)
 void ToolBarWidget::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    emit hideAllPopMenus();
+    if (!m_bMoving)
+        emit hideAllPopMenus();
     emit QGlobalDataSignals::Instance().sigUpdateV2Subtitle();
 }
 
@@ -378,6 +379,9 @@ void ToolBarWidget::onTimerCheckHide()
     }
     for (const QPointer<QWidget>& tip : {m_pInviteTip, m_pGroupDiscussTip, m_pHelpTip})
         if (tip && tip->isVisible())
+            return;
+    for (const QPointer<QWidget>& popup : m_popupsHolding)
+        if (popup && popup->isVisible())
             return;
     if (bIdle && isVisible()) {
         hide();

@@ -7,6 +7,7 @@
 // hands it (setLocalMedia). An idle toolbar hides itself.
 
 #include <QPointer>
+#include <QVector>
 #include <QTimer>
 #include <QWidget>
 
@@ -108,6 +109,12 @@ public:
     // Milliseconds since the epoch; replaceable for tests.
     void setClock(std::function<qint64()> fnNow) { m_fnNow = std::move(fnNow); }
     bool isHiddenWhileIdle() const { return m_bIdleHidden; }
+    // While one of these pop-ups is shown the idle toolbar stays: hiding it
+    // would close the pop-up under the user's hand.
+    void holdShownWhile(QWidget* pPopup) { m_popupsHolding.push_back(pPopup); }
+    // The room moves the toolbar (hides and shows it again, or hands it to
+    // another parent): its pop-ups stay open meanwhile.
+    void setMoving(bool bMoving) { m_bMoving = bMoving; }
 
     ToolbarButton* button(const QString& qstrObjectName) const;
 
@@ -227,6 +234,8 @@ private:
     QPointer<QWidget> m_pGroupDiscussTip;
     QPointer<QWidget> m_pHelpTip;
     QPointer<QWidget> m_pReshowArea;
+    QVector<QPointer<QWidget>> m_popupsHolding;
+    bool m_bMoving = false;
     QPointer<LocalMedia> m_pMedia;
 
     bool m_bHasMic = true;

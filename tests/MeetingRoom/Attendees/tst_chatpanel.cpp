@@ -263,33 +263,40 @@ private slots:
 
     // No client sends more than 2000 characters: a longer text is shown that
     // far with a mark, and the messages around it as they are.
+    // By either road a peer's message takes: the chat and the message to all breakout groups.
     void tooLongTextIsCutAndMarked_data()
     {
+        QTest::addColumn<bool>("allGroups");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         const QString mark = QStringLiteral("……（消息超过2000字，其余部分未显示）");
         const QString full(2000, QChar(0x5B57));
-        QTest::newRow("2000, whole") << full << full;
-        QTest::newRow("2001") << full + QStringLiteral("尾") << full + mark;
-        QTest::newRow("200000") << QString(200000, QChar(0x5B57)) << full + mark;
         const QString pairAtTheCut = QString(1999, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
-        QTest::newRow("no half pair") << pairAtTheCut << QString(1999, QLatin1Char('a')) + mark;
+        for (const bool allGroups : {false, true}) {
+            const char* road = allGroups ? "all groups" : "chat";
+            QTest::addRow("%s, 2000, whole", road) << allGroups << full << full;
+            QTest::addRow("%s, 2001", road) << allGroups << full + QStringLiteral("尾") << full + mark;
+            QTest::addRow("%s, 200000", road) << allGroups << QString(200000, QChar(0x5B57)) << full + mark;
+            QTest::addRow("%s, no half pair", road) << allGroups << pairAtTheCut << QString(1999, QLatin1Char('a')) + mark;
+        }
     }
     void tooLongTextIsCutAndMarked()
     {
+        QFETCH(bool, allGroups);
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QVERIFY(m_room.join());
         QVERIFY(openChat());
         QVERIFY(ZelSim::sayFrom("u20001", QStringLiteral("前"), true));
-        QVERIFY(ZelSim::sayFrom("u20001", message, true));
+        QVERIFY(allGroups ? ZelSim::allGroupsSayFrom("u20001", message) : ZelSim::sayFrom("u20001", message, true));
         QVERIFY(ZelSim::sayFrom("u10009", QStringLiteral("后"), false));
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(chat()->bubbles().size(), size_t(3));
         const std::vector<ChatMessageWidget*> bubbles(chat()->bubbles().begin(), chat()->bubbles().end());
         QCOMPARE(bubbles[0]->messageText(), QStringLiteral("前"));
         QCOMPARE(bubbles[1]->messageText(), shown);
-        QCOMPARE(bubbles[1]->headingText(), QStringLiteral("李四："));
+        if (!allGroups)
+            QCOMPARE(bubbles[1]->headingText(), QStringLiteral("李四："));
         QCOMPARE(bubbles[2]->messageText(), QStringLiteral("后"));
         // What is kept for a save is what was shown.
         QVERIFY(chat()->messageLog().contains(shown));

@@ -325,6 +325,14 @@ private slots:
         QTest::mouseClick(tag(), Qt::LeftButton);
         QVERIFY(!dialog()->isVisible());
         QVERIFY(!promptWith(reminder));
+        // Made administrator during the meeting, the user's click opens the
+        // check-in list, as for one who joined as host: the role now counts.
+        QVERIFY(ZelSim::hostActsOnLocal(2068));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(m_room.local()->GetRole(), 2);
+        QTRY_VERIFY(tag()->isVisible());
+        QTest::mouseClick(tag(), Qt::LeftButton);
+        QTRY_VERIFY(dialog()->isVisible());
     }
 
     // The answer to the local check-in marks the user checked in whatever

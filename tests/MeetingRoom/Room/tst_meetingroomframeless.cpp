@@ -243,16 +243,25 @@ private slots:
         QTest::addColumn<int>("attendeeStyle");
         QTest::addColumn<int>("chatStyle");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("attendee panel, attendee") << 4 << 0 << QSize(400, 460);
-        QTest::newRow("chat panel") << 0 << 4 << QSize(520, 580);
+        QTest::addColumn<bool>("madeAdmin");
+        QTest::newRow("attendee panel, attendee") << 4 << 0 << QSize(400, 460) << false;
+        // The role the user has now, not the one the join gave.
+        QTest::newRow("attendee panel, made administrator") << 4 << 0 << QSize(520, 500) << true;
+        QTest::newRow("chat panel") << 0 << 4 << QSize(520, 580) << false;
     }
     void poppedOutPanelFollowsTheDrag()
     {
         QFETCH(int, attendeeStyle);
         QFETCH(int, chatStyle);
         QFETCH(QSize, size);
+        QFETCH(bool, madeAdmin);
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
+        if (madeAdmin) {
+            QVERIFY(ZelSim::hostActsOnLocal(2068));
+            QVERIFY(ZelSim::settle());
+            QTRY_COMPARE(QGlobalData::Instance().GetLocalVideoCtrlPtr()->GetRole(), 2);
+        }
         r->m_emAttendeeStyle = attendeeStyle;
         r->m_iChatWidgetStyle = chatStyle;
         QWidget* panel = r->form()->WidgetAttendeeAndChat;

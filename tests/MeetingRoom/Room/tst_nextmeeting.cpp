@@ -2,19 +2,26 @@
 // in some state, as the user leaves it (the leave button and its prompt),
 // joins another and looks at what that meeting shows or asks of the library.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
 
 #include "CGlobal.h"
 #include "Component/MeetingRoomCombox.h"
+#include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsSubtitleSettingDlg.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
+#include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "ShareManager.h"
 #include "ZelMeetingMsg.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 
 using namespace ControllerTest;
 
@@ -28,6 +35,8 @@ enum class Left {
     BreakoutDiscussionRunning,
     AssistantConnected,
     SubtitleLanguagesChosen,
+    SubtitlesOnAndASummary,
+    OwnShareEndedByAnotherShare,
 };
 
 constexpr char kFirst[] = "100000001";
@@ -38,6 +47,52 @@ QByteArray translationGroups()
 {
     return QByteArrayLiteral(R"({"business_tag":"bt","guid":"g-1","user_id":"u10001",)"
                              R"("groups":{"zh":"zh-1","en":"en-1","summary":"sum-1"}})");
+}
+
+// The more menu's row, opened from the toolbar as the user does; null when
+// the menu does not offer it.
+ToolbarMoreButton* moreRow(const char* name)
+{
+    ToolBarMoreWidget* menu = room()->GetToolBarMorePtr();
+    menu->hide();
+    room()->GetToolbarWidget()->button(QStringLiteral("toolButtonMore"))->click();
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 60000))
+        return nullptr;
+    ToolbarMoreButton* row = menu->item(name);
+    return row && !row->isHidden() ? row : nullptr;
+}
+
+// OK in the shown prompt that asks the question.
+bool confirm(const QString& question)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<DlgLumoMsgBox*>(w); box && box->isVisible())
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->text().contains(question)) {
+                    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("pushButtonOK")), Qt::LeftButton);
+                    return true;
+                }
+    return false;
+}
+
+// Subtitles switched on from the more menu as the user does.
+bool turnSubtitlesOn()
+{
+    ToolbarMoreButton* row = moreRow("toolButton_openV2Subtitle");
+    if (!row)
+        return false;
+    row->click();
+    return QTest::qWaitFor([] { return confirm(QStringLiteral("确定开启字幕？")); }, 60000) && ZelSim::settle()
+           && QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, 60000);
+}
+
+// The ids of the assistant groups joined since the journal was cleared, by kind.
+QList<int> joinedGroupKinds()
+{
+    QList<int> kinds;
+    for (const ZelSim::Call& c : ZelSim::calls("CZelAssistantHelper::join"))
+        kinds << c.args.value(1).toInt();
+    return kinds;
 }
 
 } // namespace
@@ -53,8 +108,17 @@ class TstNextMeeting : public QObject {
     static bool leaveAsTheUserDoes(MeetingRoomDialog* r)
     {
         QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonExitMeeting")), Qt::LeftButton);
-        if (!QTest::qWaitFor([] { return boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting); }, 10000))
+        const auto hostAsked = [] { return g_pDlgEndMeeting && g_pDlgEndMeeting->isVisible(); };
+        if (!QTest::qWaitFor([&] { return hostAsked() || boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting); }, 60000))
             return false;
+        if (hostAsked()) {
+            // The host is asked whether to end the meeting or only leave it: leave.
+            auto* leave = g_pDlgEndMeeting->findChild<QAbstractButton*>(QStringLiteral("toolButtonReturn"));
+            if (!leave)
+                return false;
+            QTest::mouseClick(leave, Qt::LeftButton);
+            return QTest::qWaitFor([] { return room() == nullptr; }, 60000) && ZelSim::settle();
+        }
         QTest::mouseClick(QDlgMessageBox::s_pInst->okButton(), Qt::LeftButton);
         return QTest::qWaitFor([] { return room() == nullptr; }, 60000) && ZelSim::settle();
     }
@@ -62,8 +126,9 @@ class TstNextMeeting : public QObject {
     // The first meeting, left in the state of the row.
     bool leaveInState(Left state)
     {
-        RoomTest::Join first;
-        first.number = kFirst;
+        RoomTest::Join first = state == Left::SubtitlesOnAndASummary ? RoomTest::Join::asHost() : RoomTest::Join();
+        if (state != Left::SubtitlesOnAndASummary)
+            first.number = kFirst;
         if (!m_room.join(first))
             return false;
         MeetingRoomDialog* r = m_room.room();
@@ -99,6 +164,34 @@ class TstNextMeeting : public QObject {
             CGlobal::Instance().m_iSubtitleSpokenIndex = 2;
             CGlobal::Instance().m_iSubtitleDisplayIndex = 2;
             break;
+        case Left::OwnShareEndedByAnotherShare:
+            // The user's own screen share, ended by another attendee's new one.
+            if (!SharePickerDriver::choose(r->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display)
+                || !ZelSim::settle() || !QTest::qWaitFor([] { return QGlobalData::Instance().IsSelfShare(); }, 60000))
+                return false;
+            if (!ZelSim::startAttendeeShare(kSharer, 1) || !ZelSim::settle()
+                || !QTest::qWaitFor([] { return !QGlobalData::Instance().IsSelfShare()
+                                                && ShareManager::GetInstance()->IsOtherShare(); }, 60000))
+                return false;
+            break;
+        case Left::SubtitlesOnAndASummary: {
+            ZelSim::postText(WM_ASSIST_TRANSLATION_GROUP, translationGroups().toStdString());
+            if (!ZelSim::settle() || !turnSubtitlesOn())
+                return false;
+            ToolbarMoreButton* summary = moreRow("toolButton_aiSummary");
+            if (!summary)
+                return false;
+            summary->click();
+            if (!QTest::qWaitFor([] { return confirm(QStringLiteral("确定使用AI将会议内容进行总结？")); }, 60000)
+                || !ZelSim::settle())
+                return false;
+            ZelSim::startSummaryRound();
+            ZelSim::summaryPiece("会议讨论了发布计划。");
+            ZelSim::summaryEnd(0);
+            if (!ZelSim::settle() || !QTest::qWaitFor([] { return !CGlobalSubtitleData::mapAISummaryInfo.empty(); }, 60000))
+                return false;
+            break;
+        }
         }
         return leaveAsTheUserDoes(r);
     }
@@ -123,13 +216,16 @@ private slots:
         QTest::newRow("a breakout discussion runs") << Left::BreakoutDiscussionRunning;
         QTest::newRow("the assistant connected") << Left::AssistantConnected;
         QTest::newRow("subtitle languages chosen") << Left::SubtitleLanguagesChosen;
+        QTest::newRow("subtitles on and a summary") << Left::SubtitlesOnAndASummary;
+        QTest::newRow("own share ended by another's") << Left::OwnShareEndedByAnotherShare;
     }
     void nextMeetingStartsAfresh()
     {
         QFETCH(Left, state);
         QVERIFY(leaveInState(state));
 
-        RoomTest::Join second;
+        const bool asHost = state == Left::SubtitlesOnAndASummary || state == Left::OwnShareEndedByAnotherShare;
+        RoomTest::Join second = asHost ? RoomTest::Join::asHost() : RoomTest::Join();
         second.number = kSecond;
         second.mic = true;
         QVERIFY(m_room.join(second));
@@ -137,7 +233,8 @@ private slots:
         ToolBarWidget* toolbar = r->form()->toolbarWidget;
         switch (state) {
         case Left::AnotherAttendeesScreenShare:
-        case Left::AnotherAttendeesWhiteboard: {
+        case Left::AnotherAttendeesWhiteboard:
+        case Left::OwnShareEndedByAnotherShare: {
             QVERIFY(!ShareManager::GetInstance()->IsOtherShare());
             QVERIFY(!ShareManager::GetInstance()->IsOtherShareBoard());
             QVERIFY(!DlgShareTipBar::GetInstance(nullptr)->isVisible());
@@ -169,6 +266,26 @@ private slots:
             for (QComboBox* box : {static_cast<QComboBox*>(dialog->form().cbxCurrentLanguage),
                                    static_cast<QComboBox*>(dialog->form().cbxDisplayLanguage)})
                 QCOMPARE(box->currentText(), QStringLiteral("系统语言"));
+            break;
+        }
+        case Left::SubtitlesOnAndASummary: {
+            // No summary of the last meeting, no subtitle group joined by itself.
+            QVERIFY(CGlobalSubtitleData::mapAISummaryInfo.empty());
+            QVERIFY(CGlobalSubtitleData::qstrAISummary.isEmpty());
+            QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
+            ZelSim::postText(WM_ASSIST_TRANSLATION_GROUP, translationGroups().toStdString());
+            QVERIFY(ZelSim::settle());
+            QTRY_VERIFY(CZelAssistantHelper::GetInstance()->IsConnected());
+            QVERIFY(ZelSim::settle());
+            QVERIFY2(!joinedGroupKinds().contains(IM_GROUP_ZH) && !joinedGroupKinds().contains(IM_GROUP_EN),
+                     qPrintable(QStringLiteral("%1 joins").arg(joinedGroupKinds().size())));
+            // The menu offers to turn them on, and one click (and the prompt) does.
+            ToolbarMoreButton* row = moreRow("toolButton_openV2Subtitle");
+            QVERIFY(row);
+            QCOMPARE(row->buttonText(), QStringLiteral("开启字幕"));
+            r->GetToolBarMorePtr()->hide();
+            QVERIFY(turnSubtitlesOn());
+            ZEL_COMPARE_CALLS("CZelSignalHelper::UpdateSetTranslateStatus", 1);
             break;
         }
         }

@@ -15,9 +15,14 @@
 #include "MeetingRoom/Settings/PopMenuMicList.h"
 #include "MeetingRoom/Settings/PopMenuSpeakList.h"
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "QGlobalDataSignals.h"
 #include "mainui_setting_videodlg.h"
+
+#include <QDateTime>
+
+#include <memory>
 
 using namespace ControllerTest;
 
@@ -158,6 +163,40 @@ private slots:
         // The system default (or the stored camera) is marked, its twin with
         // the same id is not.
         QCOMPARE(markedRows(pop), QVector<int>{0});
+    }
+
+    // An open picker keeps the idle toolbar shown: hiding it would close
+    // the picker under the user's hand. Once it is closed, the idle toolbar hides.
+    void anOpenPickerKeepsTheIdleToolbar()
+    {
+        QVERIFY(joinRoom());
+        ToolBarWidget* toolbar = m_room.toolbar();
+        auto clock = std::make_shared<qint64>(QDateTime::currentMSecsSinceEpoch());
+        toolbar->setClock([clock] { return *clock; });
+        toolbar->HidePopupTip();
+        PopMenuDeviceList* pop = openPicker(QStringLiteral("mic"));
+        QVERIFY(pop);
+        toolbar->onTimerCheckHide();
+        *clock += 5001;
+        toolbar->onTimerCheckHide();
+        QVERIFY(toolbar->isVisible());
+        QVERIFY(pop->isVisible());
+        pop->hide();
+        *clock += 5001;
+        toolbar->onTimerCheckHide();
+        QVERIFY(!toolbar->isVisible());
+    }
+
+    // The room docks the toolbar again (after the join, when the display
+    // mode changes): the picker the user opened stays open.
+    void aPickerStaysOpenWhileTheToolbarDocks()
+    {
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* pop = openPicker(QStringLiteral("camera"));
+        QVERIFY(pop);
+        emit QGlobalDataSignals::Instance().sigSwitchDualMode(false);
+        QVERIFY(m_room.toolbar()->isVisible());
+        QVERIFY(pop->isVisible());
     }
 
     void pickingARowSwitchesTheAudioDevice_data()

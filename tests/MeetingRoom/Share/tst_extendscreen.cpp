@@ -74,8 +74,12 @@ private slots:
     {
         m_run.begin();
         manager();
-        // The window's drawing is opened 200 ms after the manager is made.
+        // The window's drawing is opened 200 ms after the manager is made; a
+        // fast join that showed the window before keeps it shown.
+        window()->show();
         QTRY_VERIFY_WITH_TIMEOUT(CGlobal::Instance().m_hScreenExtModule != nullptr, 60000);
+        QVERIFY(window()->isVisible());
+        window()->hide();
         QVERIFY(!window()->isVisible());
     }
     void cleanupTestCase() { m_run.end(); }

@@ -4,6 +4,7 @@
 #include "RoomFixture.h"
 #include "SharePickerDriver.h"
 #include "WindowChecks.h"
+#include "GlobalSubtitleData.h"
 #include "ZelSimChat.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
@@ -423,6 +424,25 @@ private slots:
         QVERIFY(!bar()->IsCanHide());
         clickButton(DlgShareToolBar::BtnMore);
         QVERIFY(!moreMenu()->isVisible());
+    }
+
+    // The host's menu with the AI summary on: every row's text is painted
+    // whole, the longest included, and the menu stays centred on its button.
+    void moreMenuTextsAreWhole()
+    {
+        QVERIFY(join(RoomTest::Join::asHost()));
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        CGlobalSubtitleData::bOpenAISummary = true;
+        clickButton(DlgShareToolBar::BtnMore);
+        QVERIFY(moreMenu()->isVisible());
+        QVERIFY(!moreMenu()->rowRect(DlgShareToolMoreMenu::RowAISummary).isNull());
+        moreMenu()->repaint();
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedPaintedTexts(moreMenu()));
+        QCOMPARE(moreMenu()->x(), bar()->GetMoreBtnXPos() - moreMenu()->width() / 2);
+        QCOMPARE(moreMenu()->rowRect(DlgShareToolMoreMenu::RowAISummary).width(), moreMenu()->width());
+        clickButton(DlgShareToolBar::BtnMore);
+        CGlobalSubtitleData::bOpenAISummary = false;
     }
 
     void moreMenuRows_data()

@@ -4,10 +4,12 @@
 // receiver whatever boxes come and go, the floating box's buttons, and the
 // microphone's audio on its way to the assistant.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
 #include "WindowChecks.h"
 
 #include "../../Manager/ManagerTestSupport.h"
 
+#include "CGlobal.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
@@ -63,6 +65,15 @@ bool clickMoreRow(const char* name)
         return false;
     row->click();
     return true;
+}
+
+// The floating band shown while the user shares (null when none shows).
+DlgV2SubtitleArea* shownBand()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* band = qobject_cast<DlgV2SubtitleArea*>(w); band && band->isVisible())
+            return band;
+    return nullptr;
 }
 
 AttendeeVideoLayout* videoArea() { return room()->form()->widgetAttendeeVideoLayout; }
@@ -191,6 +202,51 @@ private slots:
         CGlobalSubtitleData::bOpenDulLanguage = true;
         const QString both = shown(box);
         QVERIFY2(both.contains(QLatin1String("hello")) && both.contains(QStringLiteral("大家好")), qPrintable(both));
+    }
+
+    // A speaker's words are a peer's text: no longer than a chat message may be.
+    void aVeryLongUtteranceIsCutAndMarked()
+    {
+        QVERIFY(joinWithSubtitles());
+        const std::string words(200000, 'a');
+        ZelSim::speak(line("w1", "u20001", "李四", words.c_str(), ""));
+        QTRY_COMPARE(DlgV2Subtitle::shownLines().entries().size(), 1);
+        const auto* items = CGlobalSubtitleData::GetSubtitleMapPtr();
+        const auto it = items->find(QStringLiteral("w1"));
+        QVERIFY(it != items->end());
+        QCOMPARE(it->second.qstrMsgCh, QString(2000, QLatin1Char('a')) + QStringLiteral("……（消息超过2000字，其余部分未显示）"));
+    }
+
+    // The service ends speech recognition (2156): the subtitles it fed go
+    // off, box and flags, as they came on when it started.
+    void theServiceEndingRecognitionTurnsThemOff()
+    {
+        QVERIFY(joinWithSubtitles());
+        QTRY_VERIFY(videoArea()->IsV2SubtitleVisible());
+        ZelSim::post(2156);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!CGlobalSubtitleData::bOpenV2Subtitle);
+        QTRY_VERIFY(!videoArea()->IsV2SubtitleVisible());
+        QVERIFY(!CGlobal::Instance().m_bShowLiveSubtitle);
+        QTRY_VERIFY(!ZelSim::subtitlesOn());
+    }
+
+    // While the user shares, the subtitle band floats over the bottom of
+    // their screen: only its box is the band's, the rest of the screen shows.
+    void whileSharingTheBandIsItsBoxAlone()
+    {
+        QVERIFY(joinWithSubtitles());
+        QVERIFY(SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(shownBand());
+        DlgV2SubtitleArea* band = shownBand();
+        ZelSim::speak(line("w1", "u20001", "李四", "大家好", "hello"));
+        QTRY_COMPARE(DlgV2Subtitle::shownLines().entries().size(), 1);
+        DlgV2Subtitle* box = band->subtitleWindow();
+        QTRY_VERIFY(!box->boxRect().isEmpty());
+        const QRect rcBox(box->mapTo(band, box->boxRect().topLeft()), box->boxRect().size());
+        QTRY_COMPARE(band->mask(), QRegion(rcBox));
+        QVERIFY(rcBox.height() < band->height());
     }
 
     // Subtitles on and a line spoken: what the screen shows of the video
