@@ -49,7 +49,7 @@ Json::Value sentJson()
 {
     Json::Value root;
     const QString json = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SendMessage")).args.value(0).toString();
-    JsonText::parseObject(json.toStdString(), root);
+    JsonText::parseObject(JsonText::Kind::Chat, json.toStdString(), root);
     return root;
 }
 
