@@ -43,6 +43,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace AppStartup {
 
 namespace {
@@ -176,6 +178,11 @@ std::unique_ptr<QTemporaryDir>& scratchFolder()
     return folder;
 }
 } // namespace
+
+void keepNewFilesPrivate()
+{
+    ::umask(S_IRWXG | S_IRWXO);
+}
 
 QString leaveForeignUserData()
 {
@@ -489,6 +496,7 @@ int runApplication(int argc, char* argv[])
 
 int zelMain(int argc, char* argv[])
 {
+    AppStartup::keepNewFilesPrivate();
     const int result = runApplication(argc, argv);
     // A join name saved just before the end (a partner launch) is written, not lost.
     if (!QGlobalFunc::WaitJoinMeetingNameSaved(2000))

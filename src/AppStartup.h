@@ -38,6 +38,9 @@ constexpr char kAcceptPrivacyVariable[] = "ZELMEETING_ACCEPT_PRIVACY";
 // the user's alone (UserDataFolder::keepPrivate); one that is shared is said
 // on standard error and in the log.
 bool checkUserDataFolder(const QString& root);
+// Files and folders the client makes while it runs (settings written anew,
+// the frame folder, uploads) are the user's alone: 0600 and 0700.
+void keepNewFilesPrivate();
 // A user-data folder that belongs to another user is not written into: this
 // run switches to a private scratch folder (removed at exit) and saves
 // nothing. Call before anything is logged; returns the refused folder, empty

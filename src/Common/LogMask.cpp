@@ -422,6 +422,26 @@ private:
         return separatorAt(skipBlanks(j)) > 0;
     }
 
+    bool secretPairStartsAt(int i) const
+    {
+        int stop = i;
+        if (!pairStartsAt(i, &stop))
+            return false;
+        int keyStart = i;
+        while (keyStart < stop && !isKeyChar(s.at(keyStart)))
+            ++keyStart;
+        int keyEnd = keyStart;
+        while (keyEnd < n && isKeyChar(s.at(keyEnd)))
+            ++keyEnd;
+        if (!isSecretKey(QStringView(s).mid(keyStart, keyEnd - keyStart)))
+            return false;
+        int j = keyEnd;
+        while (j < n && !isLineEnd(s.at(j)) && separatorAt(j) == 0)
+            ++j;
+        j = skipBlanks(j + separatorAt(j));
+        return j < n && isLineEnd(s.at(j));
+    }
+
     // End of a free value starting at v: its line's end, or the first
     // terminator after which (past more terminators) a pair starts or the
     // line ends. So "pwd=ab cd" hides "ab cd", "pwd=ab&id=1" only "ab".
@@ -483,6 +503,10 @@ private:
     // follows was the key of the next pair: its value goes too.
     int hideFreeValue(int v)
     {
+        // "pwd= token:\nabc": no value of its own before another secret's pair
+        // whose value is on the next line; that pair hides it itself.
+        if (v > 0 && isBlank(s.at(v - 1)) && secretPairStartsAt(v))
+            return v;
         for (;;) {
             bool quoted = false;
             const int e = hideOneFreeValue(v, &quoted);

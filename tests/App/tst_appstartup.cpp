@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -477,6 +478,30 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("root only\n"));
         QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("log")});
         QVERIFY(QFile::exists(ThreadAppLog::LogFolder() + QLatin1Char('/') + ThreadAppLog::LogFileName(QDate::currentDate())));
+    }
+
+    // What the client makes while it runs is the user's alone, whatever
+    // umask it was started with: settings written anew, the frame folder.
+    void newFilesAndFoldersArePrivate()
+    {
+        const mode_t before = ::umask(022);
+        AppStartup::keepNewFilesPrivate();
+        QTemporaryDir tmp;
+        const QString frames = tmp.filePath(QStringLiteral("log/tmpFrame"));
+        QVERIFY(QDir().mkpath(frames));
+        const QString ini = tmp.filePath(QStringLiteral("user_data/sys_swtich_cfg.ini"));
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("switch/one"), 1);
+        }
+        ::umask(before);
+        const auto mode = [](const QString& path) {
+            struct stat st;
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        QCOMPARE(mode(frames), 0700);
+        QCOMPARE(mode(tmp.filePath(QStringLiteral("log"))), 0700);
+        QCOMPARE(mode(ini), 0600);
     }
 
     void ownUserDataFolderIsKept()
