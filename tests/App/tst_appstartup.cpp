@@ -55,6 +55,23 @@ class TstAppStartup : public QObject {
         return m_kills;
     }
 
+    // The message box about the user-data folder: shown, not modal, saying
+    // each text; closed by its button.
+    static void closeFolderBox(const QStringList& texts)
+    {
+        QPointer<MainUIMessageBox> box;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<MainUIMessageBox*>(w); b && b->isVisible())
+                box = b;
+        QVERIFY(box);
+        QVERIFY(!box->isModal());
+        const QString shown = box->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+        for (const QString& text : texts)
+            QVERIFY2(shown.contains(text), qPrintable(shown));
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("pbOk")), Qt::LeftButton);
+        QTRY_VERIFY(!box);
+    }
+
 private slots:
     void init()
     {
@@ -354,18 +371,9 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("user-data folder %1 cannot be written").arg(rootPath)), qPrintable(told));
         QVERIFY(log.contains(QStringLiteral("cannot be written")));
 
-        // The box tells it too, and does not hold start-up up.
-        QPointer<MainUIMessageBox> box;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<MainUIMessageBox*>(w); b && b->isVisible())
-                box = b;
-        QVERIFY(box);
-        QVERIFY(!box->isModal());
-        // A long path is shortened in the middle; its end stays.
-        const QString shown = box->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
-        QVERIFY2(shown.contains(QStringLiteral("用户数据文件夹无法写入")) && shown.contains(root), qPrintable(shown));
-        box->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
-        QTRY_VERIFY(!box);
+        // The box tells it too, and does not hold start-up up. A long path
+        // is shortened in the middle; its end stays.
+        closeFolderBox({QStringLiteral("用户数据文件夹无法写入"), root});
     }
 
     void writableUserDataSaysNothing()
@@ -461,16 +469,9 @@ private slots:
         ThreadAppLog::UninstallLogHandle();
         QVERIFY2(err.text().contains(QStringLiteral("the user-data folder %1 belongs to another user and is not used").arg(root)),
                  qPrintable(err.text()));
-        QPointer<MainUIMessageBox> box;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<MainUIMessageBox*>(w); b && b->isVisible())
-                box = b;
-        QVERIFY(box);
-        QVERIFY(!box->isModal());
-        const QString shown = box->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
-        QVERIFY2(shown.contains(QStringLiteral("用户数据文件夹属于其他用户")), qPrintable(shown));
-        box->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
-        QTRY_VERIFY(!box);
+        closeFolderBox({QStringLiteral("用户数据文件夹属于其他用户")});
+        if (QTest::currentTestFailed())
+            return;
 
         // Nothing reached the other user's folder or the file its link names.
         QFile f(secret);

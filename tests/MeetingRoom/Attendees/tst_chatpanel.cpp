@@ -262,16 +262,17 @@ private slots:
     }
 
     // No client sends more than 2000 characters: a longer text is shown that
-    // far with a mark, and the messages around it as they are.
+    // far with a mark, and the messages around it as they are. A message
+    // larger than any chat message can be (16 KiB) is not read at all.
     void tooLongTextIsCutAndMarked_data()
     {
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("shown"); // empty: not shown
         const QString mark = QStringLiteral("……（消息超过2000字，其余部分未显示）");
         const QString full(2000, QChar(0x5B57));
         QTest::newRow("2000, whole") << full << full;
         QTest::newRow("2001") << full + QStringLiteral("尾") << full + mark;
-        QTest::newRow("200000") << QString(200000, QChar(0x5B57)) << full + mark;
+        QTest::newRow("200000") << QString(200000, QChar(0x5B57)) << QString();
         const QString pairAtTheCut = QString(1999, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
         QTest::newRow("no half pair") << pairAtTheCut << QString(1999, QLatin1Char('a')) + mark;
     }
@@ -285,6 +286,14 @@ private slots:
         QVERIFY(ZelSim::sayFrom("u20001", message, true));
         QVERIFY(ZelSim::sayFrom("u10009", QStringLiteral("后"), false));
         QVERIFY(ZelSim::settle());
+        if (shown.isEmpty()) {
+            QTRY_COMPARE(chat()->bubbles().size(), size_t(2));
+            const std::vector<ChatMessageWidget*> bubbles(chat()->bubbles().begin(), chat()->bubbles().end());
+            QCOMPARE(bubbles[0]->messageText(), QStringLiteral("前"));
+            QCOMPARE(bubbles[1]->messageText(), QStringLiteral("后"));
+            QVERIFY(!chat()->messageLog().contains(QString(2000, QChar(0x5B57))));
+            return;
+        }
         QTRY_COMPARE(chat()->bubbles().size(), size_t(3));
         const std::vector<ChatMessageWidget*> bubbles(chat()->bubbles().begin(), chat()->bubbles().end());
         QCOMPARE(bubbles[0]->messageText(), QStringLiteral("前"));
