@@ -39,7 +39,7 @@ void checkInvite(const QString& text)
         return;
     }
     Json::Value root;
-    FUZZ_CHECK(JsonText::parse(*renamed, root));
+    FUZZ_CHECK(JsonText::parse(JsonText::Kind::ChatApp, *renamed, root));
     FUZZ_CHECK(root.isObject());
     FUZZ_CHECK(!hasChatKeys(root));
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(in.bytes(size));
     const std::optional<int> editControl = CommentRights::editControlOf(text);
     Json::Value root;
-    const bool isObject = !text.isEmpty() && JsonText::parseObject(text, root);
+    const bool isObject = !text.isEmpty() && JsonText::parseObject(JsonText::Kind::Signal, text, root);
     const Json::Value& v = isObject ? root["current_edit_control"] : root;
     const bool named = isObject && v.isInt() && (v.asInt() == 0 || v.asInt() == 2);
     FUZZ_CHECK(editControl.has_value() == named);

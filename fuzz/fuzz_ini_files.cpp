@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QMap<qint64, QPair<QString, QString>> accounts;
     const QString list = GetLocalAccountList(accounts);
     Json::Value json;
-    FUZZ_CHECK(JsonText::parse(list, json) && json.isObject());
+    FUZZ_CHECK(JsonText::parse(JsonText::Kind::Store, list, json) && json.isObject());
     FUZZ_CHECK(accounts.size() <= 15);
     GetLastAccount();
     globalGetLastPrivateAccount();

@@ -50,13 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MeetingController::Instance()->InvitePersons(json);
     const QList<ZelSim::Call> sent = ZelSim::calls(QStringLiteral("CZelSignalHelper::ZelchatInviteJoin"));
     Json::Value in;
-    const bool valid = JsonText::parse(json, in) && (in.isObject() || in.isArray());
+    const bool valid = JsonText::parse(JsonText::Kind::Roster, json, in) && (in.isObject() || in.isArray());
     // Sent once when it is JSON, never when it is not; the server's names only.
     FUZZ_CHECK(sent.size() == (valid ? 1 : 0));
     if (!valid)
         return 0;
     Json::Value out;
-    FUZZ_CHECK(JsonText::parse(sent.first().args.value(0).toString(), out));
+    FUZZ_CHECK(JsonText::parse(JsonText::Kind::Roster, sent.first().args.value(0).toString(), out));
     FUZZ_CHECK(out.type() == in.type() && out.size() <= in.size());
     FUZZ_CHECK(!hasChatKeys(out));
     return 0;

@@ -48,8 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString masked = LogMask::maskText(text);
     // Text with neither pairs nor JSON strings is shown as it is, up to the cap.
     static const QRegularExpression encodedEquals(QStringLiteral("%(25)*3D"), QRegularExpression::CaseInsensitiveOption);
+    // Nor secrets named without a separator: a Chinese word before its
+    // value, "Bearer x", an option "-pwd x", a mobile number.
+    static const QRegularExpression noSeparator(
+        QStringLiteral("验证码|密码|口令|授权码|动态码|校验码|bearer |-[a-z0-9_.-]+ |1[3-9][0-9]{9}"),
+        QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char(':'))
-        && !text.contains(QChar(0xFF1A)) && !encodedEquals.match(text).hasMatch())
+        && !text.contains(QChar(0xFF1A)) && !text.contains(QChar(0xFF1D)) && !encodedEquals.match(text).hasMatch()
+        && !noSeparator.match(text).hasMatch())
         FUZZ_CHECK(masked
                    == (text.size() <= LogMask::kMaxText ? text
                                                         : text.left(LogMask::kMaxText) + LogMask::cutNote(text.size())));
@@ -80,6 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A stray quote before the pair, a blank and more after the value.
         QStringLiteral("x\" ") + key + QStringLiteral("=\"") + secret,
         key + QLatin1Char('=') + secret.left(2) + QStringLiteral(" ;'&") + secret.mid(2) + secret + QLatin1Char('\n'),
+        // A quote inside the value, a line break after the separator, a
+        // full-width equals sign, an option, a name and value in a list.
+        key + QStringLiteral("=\"x\"") + secret + QLatin1Char('"'),
+        key + QStringLiteral(":\n") + secret,
+        QStringLiteral("{\"") + key + QStringLiteral("\":\n\"") + secret + QStringLiteral("\"}"),
+        key + QChar(0xFF1D) + secret,
+        QStringLiteral("--") + key + QLatin1Char(' ') + secret,
+        QStringLiteral("[\"") + key + QStringLiteral("\",\"") + secret + QStringLiteral("\"]"),
+        QStringLiteral("{\"field\":\"") + key + QStringLiteral("\",\"data\":\"") + secret + QStringLiteral("\"}"),
     };
     for (const QString& p : pairs) {
         const QString inText = text + QLatin1Char(' ') + p + QLatin1Char(' ') + text;
@@ -100,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(!LogMask::maskText(valuePair).contains(secret));
     const QString json = text + QStringLiteral("{\"") + key + QStringLiteral("\":\"") + secret + QStringLiteral("\"}") + text;
     FUZZ_CHECK(!LogMask::maskText(json).contains(secret));
+    // A number under "code" is a result code and stays readable.
     const QString number = QStringLiteral("{\"") + key + QStringLiteral("\": ") + secret + QStringLiteral(", \"a\":1}");
-    FUZZ_CHECK(!LogMask::maskText(number).contains(secret));
+    if (normalized(key) != QLatin1String("code") || !secret.at(0).isDigit())
+        FUZZ_CHECK(!LogMask::maskText(number).contains(secret));
     return 0;
 }

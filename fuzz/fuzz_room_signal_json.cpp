@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(bytes);
     const std::string raw = bytes.toStdString();
     Json::Value obj;
-    const bool isObject = (kind % 6 == 3) ? JsonText::parseObject(raw, obj) : JsonText::parseObject(text, obj);
+    const bool isObject = (kind % 6 == 3) ? JsonText::parseObject(JsonText::Kind::Signal, raw, obj) : JsonText::parseObject(JsonText::Kind::Signal, text, obj);
     switch (kind % 6) {
     case 0: checkAnnotateRight(text, obj, isObject); break;
     case 1: checkSignIn(text, obj, isObject); break;

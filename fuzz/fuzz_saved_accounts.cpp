@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(got.size() <= SavedAccountHistory::kSlots);
 
     Json::Value root;
-    if (!JsonText::parseObject(text, root, nullptr)) {
+    if (!JsonText::parseObject(JsonText::Kind::Store, text, root, nullptr)) {
         FUZZ_CHECK(got.isEmpty());
         return 0;
     }

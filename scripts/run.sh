@@ -44,6 +44,9 @@ register_url_schemes() {
 }
 register_url_schemes
 
+# What the client makes (logs, settings, uploads) is the user's alone.
+umask 077
+
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
   exec "$APP" "$@"
 fi

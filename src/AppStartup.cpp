@@ -5,6 +5,7 @@
 #include "AppWindowsSetup.h"
 #include "Common/GenerateResources.h"
 #include "Common/IniFileCheck.h"
+#include "Common/JsonText.h"
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
 #include "Common/StaleInstances.h"
@@ -35,10 +36,14 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QMetaType>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace AppStartup {
 
@@ -88,6 +93,19 @@ QString decodeChatData(const QByteArray& base64)
     return QString::fromUtf8(bytes);
 }
 
+QString chatDataProblem(int startType, const QString& info)
+{
+    if (info.isEmpty())
+        return QStringLiteral("it is empty or not Base64 text");
+    Json::Value root;
+    QString why;
+    if (!JsonText::parseObject(JsonText::Kind::ChatApp, info, root, &why))
+        return QStringLiteral("it cannot be read: %1").arg(why);
+    if (startType == ChatJoin && !(root["roomid"].isString() && !root["roomid"].asString().empty()))
+        return QStringLiteral("it names no meeting (\"roomid\")");
+    return QString();
+}
+
 void applyChatData(int startType, int argc, char** argv)
 {
     CGlobal& g = CGlobal::Instance();
@@ -95,12 +113,16 @@ void applyChatData(int startType, int argc, char** argv)
         const QString info = decodeChatData(QByteArray::fromStdString(g.getZelChatStartParam()));
         // The start data carries the chat application's log-in: not for the log.
         qInfo().noquote() << "ZelChat Start, info:" << LogMask::maskText(info);
+        if (const QString why = chatDataProblem(startType, info); !why.isEmpty())
+            tellUser(QStringLiteral("the chat application's start data cannot be used (%1).").arg(why));
         g.parseZelchatStartData(info.toStdString());
     } else if (startType == ChatJoin) {
         qInfo("ZelChat Join");
         const QByteArray data = argc > 2 && argv[2] ? QString::fromLatin1(argv[2]).toLatin1() : QByteArray();
         const QString info = decodeChatData(data);
         qInfo().noquote() << "ZelChat Join, info:" << LogMask::maskText(info);
+        if (const QString why = chatDataProblem(startType, info); !why.isEmpty())
+            tellUser(QStringLiteral("the chat application's join data cannot be used (%1).").arg(why));
         g.parseZelchatJoinData(info.toStdString());
     }
 }
@@ -136,7 +158,53 @@ bool ensurePrivacyConsent(int startType)
 namespace {
 // Text width of the message box's line.
 constexpr int kMessagePathWidth = 320;
+
+// Not modal: start-up goes on, and a run nobody watches is not held up.
+void showFolderBox(const QString& head, const QString& root)
+{
+    auto* box = new MainUIMessageBox(QString());
+    // The box is narrow: a long path keeps its start and its end.
+    const QString shownPath = box->fontMetrics().elidedText(root, Qt::ElideMiddle, kMessagePathWidth);
+    box->setMessage(QStringLiteral("%1\n%2\n本次运行不会保存设置、账号和日志。").arg(head, shownPath));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->showCancel(false);
+    box->show();
+}
+
+// The folder this run uses in place of another user's; removed at exit.
+std::unique_ptr<QTemporaryDir>& scratchFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    return folder;
+}
 } // namespace
+
+void keepNewFilesPrivate()
+{
+    ::umask(S_IRWXG | S_IRWXO);
+}
+
+QString leaveForeignUserData()
+{
+    const QString root = CGlobal::Instance().GetUserDataPath();
+    if (!UserDataFolder::isOtherUsers(root))
+        return QString();
+    auto scratch = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/QZelMeeting-XXXXXX"));
+    if (!scratch->isValid())
+        return root;
+    qputenv("ZELMEETING_USER_DATA_DIR", QFile::encodeName(scratch->path()));
+    scratchFolder() = std::move(scratch);
+    CGlobal::Instance(true); // what was read from the other user's folder is not kept
+    return root;
+}
+
+void tellForeignUserData(const QString& root)
+{
+    tellUser(QStringLiteral("the user-data folder %1 belongs to another user and is not used; this run saves no "
+                            "settings, accounts or logs. Set ZELMEETING_USER_DATA_DIR to a folder of your own.")
+                 .arg(root));
+    showFolderBox(QStringLiteral("用户数据文件夹属于其他用户，未使用："), root);
+}
 
 bool checkUserDataFolder(const QString& root)
 {
@@ -157,14 +225,7 @@ bool checkUserDataFolder(const QString& root)
     tellUser(QStringLiteral("the user-data folder %1 cannot be written (%2); this run saves no settings, "
                             "accounts or logs. Set ZELMEETING_USER_DATA_DIR to a folder that can be written.")
                  .arg(root, why));
-    // Not modal: start-up goes on, and a run nobody watches is not held up.
-    auto* box = new MainUIMessageBox(QString());
-    // The box is narrow: a long path keeps its start and its end.
-    const QString shownPath = box->fontMetrics().elidedText(root, Qt::ElideMiddle, kMessagePathWidth);
-    box->setMessage(QStringLiteral("用户数据文件夹无法写入：\n%1\n本次运行不会保存设置、账号和日志。").arg(shownPath));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->showCancel(false);
-    box->show();
+    showFolderBox(QStringLiteral("用户数据文件夹无法写入："), root);
     return false;
 }
 
@@ -245,6 +306,9 @@ void becomeFirstInstance(QGlobalData& hub, const QString& schemeUrl)
 bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
 {
     qInfo("enter");
+    // Before anything is logged or saved: nothing goes into another user's folder.
+    const QString foreignUserData = AppStartup::leaveForeignUserData();
+
     QGlobalData& hub = QGlobalData::Instance();
     if (!hub.m_pIPCThread)
         hub.m_pIPCThread = new IPCThread;
@@ -336,6 +400,9 @@ int runApplication(int argc, char* argv[])
     QMyGlobalApplication app(argc, argv);
     FirstWindowReport::installIfAsked();
 
+    // Before anything is logged or saved: nothing goes into another user's folder.
+    const QString foreignUserData = AppStartup::leaveForeignUserData();
+
     QGlobalData& hub = QGlobalData::Instance();
     if (!hub.m_pIPCThread)
         hub.m_pIPCThread = new IPCThread;
@@ -388,6 +455,8 @@ int runApplication(int argc, char* argv[])
         QGlobalData::AppHandleExit();
         return 0;
     }
+    if (!foreignUserData.isEmpty())
+        AppStartup::tellForeignUserData(foreignUserData);
     AppStartup::checkUserDataFolder(g.GetUserDataPath());
     AppStartup::checkSettingsFiles(g.GetUserDataPath());
     AppStartup::applyChatData(startType, argc, argv);
@@ -427,6 +496,7 @@ int runApplication(int argc, char* argv[])
 
 int zelMain(int argc, char* argv[])
 {
+    AppStartup::keepNewFilesPrivate();
     const int result = runApplication(argc, argv);
     // A join name saved just before the end (a partner launch) is written, not lost.
     if (!QGlobalFunc::WaitJoinMeetingNameSaved(2000))

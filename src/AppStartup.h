@@ -20,7 +20,11 @@ bool isRefusedAutoStart(int argc, char** argv, bool autoStartupOn);
 QString argumentForLog(int argc, char** argv, int i, const QString& text, const QStringList& knownSecrets);
 // Base64 text decoded and read as UTF-8 up to the first NUL byte.
 QString decodeChatData(const QByteArray& base64);
-// Hands the chat application's start or join data to the library.
+// Why the decoded start or join data cannot be used (not JSON, not an
+// object, no meeting to join); empty when it can.
+QString chatDataProblem(int startType, const QString& info);
+// Hands the chat application's start or join data to the library; what is
+// wrong with it is said on standard error and in the log.
 void applyChatData(int startType, int argc, char** argv);
 // Asks for the privacy consent when it is not recorded; false when the user
 // refused (the exit operation has then been called). For a normal start the
@@ -34,6 +38,17 @@ constexpr char kAcceptPrivacyVariable[] = "ZELMEETING_ACCEPT_PRIVACY";
 // the user's alone (UserDataFolder::keepPrivate); one that is shared is said
 // on standard error and in the log.
 bool checkUserDataFolder(const QString& root);
+// Files and folders the client makes while it runs (settings written anew,
+// the frame folder, uploads) are the user's alone: 0600 and 0700.
+void keepNewFilesPrivate();
+// A user-data folder that belongs to another user is not written into: this
+// run switches to a private scratch folder (removed at exit) and saves
+// nothing. Call before anything is logged; returns the refused folder, empty
+// when the folder is the user's own.
+QString leaveForeignUserData();
+// Says so on standard error, in the log and in a message box that does not
+// block.
+void tellForeignUserData(const QString& root);
 // Says on standard error and in the log which of the program's settings files
 // ("*.ini" in the "user_data" folder) cannot be read whole, and why. Qt reads
 // what it can of a damaged file: that much is used, and the file as it was is

@@ -1,5 +1,6 @@
 #include "CrashCatch.h"
 
+#include "Common/OwnFile.h"
 #include "Platform/CrashManager.h"
 #include "Platform/CrashSymbolizer.h"
 #include "QGlobalDataSignals.h"
@@ -74,10 +75,12 @@ void globalWriteMyCrashFile(QString qstrCrashInfo)
     const QString qstrCrashName = QStringLiteral("%1/%2").arg(logFolder(), qstrName);
     qInfo().noquote() << "[APP]globalWriteMyCrashFile qstrCrashName:" << qstrCrashName;
 
-    QFile file(qstrCrashName);
-    if (!file.open(QIODevice::WriteOnly))
+    QFile file;
+    QString refused;
+    if (!OwnFile::openForWriting(file, qstrCrashName, false, &refused)) { // among the logs, the user's alone
+        qWarning().noquote() << "[APP]globalWriteMyCrashFile refused:" << refused;
         return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // among the logs, the user's alone
+    }
     const QByteArray data = qstrCrashInfo.toLocal8Bit();
     if (file.write(data) != data.size() || !file.flush())
         qWarning().noquote() << "[APP]globalWriteMyCrashFile incomplete:" << file.errorString();

@@ -28,7 +28,7 @@ constexpr int kUnJoinRefreshDelayMs = 2000;
 
 bool parseJsonText(const QString& qstrJson, Json::Value& root, const char* errorText)
 {
-    if (!JsonText::parse(qstrJson, root) || root.isNull()) {
+    if (!JsonText::parse(JsonText::Kind::ChatApp, qstrJson, root) || root.isNull()) {
         qDebug().noquote() << errorText << LogMask::maskText(qstrJson);
         return false;
     }

@@ -1,7 +1,9 @@
 #include "ThreadAppLog.h"
 
 #include "CGlobal.h"
+#include "Common/LogEscape.h"
 #include "Common/LogMask.h"
+#include "Common/OwnFile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -43,13 +45,15 @@ struct LogNode {
 
 // The line as it goes to the file: the message masked (on the writer's
 // thread, so that logging stays cheap) and a cut message marked as such.
+// The message is masked before it is escaped, so that the masker still sees
+// a value that follows its key on the next line.
 QString finishedLine(LogNode& node)
 {
-    if (node.messageAt < 0)
-        return std::move(node.line);
     const int end = node.line.endsWith(QLatin1String("\r\n")) ? node.line.size() - 2 : node.line.size();
+    if (node.messageAt < 0) // Qt put the line together and it is masked already
+        return LogEscape::escaped(node.line.left(end)) + node.line.mid(end);
     QString line = node.line.left(node.messageAt);
-    line += LogMask::maskText(node.line.mid(node.messageAt, end - node.messageAt));
+    line += LogEscape::escaped(LogMask::maskText(node.line.mid(node.messageAt, end - node.messageAt)));
     if (node.wholeLength > LogMask::kMaxText)
         line += LogMask::cutNote(node.wholeLength);
     line += QStringView(node.line).mid(end);
@@ -220,7 +224,7 @@ void appendTimeOfDay(QString& line)
 
 void passOn(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const QString msg = LogMask::maskText(message);
+    const QString msg = LogEscape::escaped(LogMask::maskText(message));
     const QtMessageHandler previous = s_previousHandler.load();
     if (previous && previous != &ThreadAppLog::myMessageOutput) {
         previous(type, context, msg);
@@ -268,15 +272,17 @@ void writeLines(LogQueue& q, const QStringList& lines, qint64 dropped)
         countLost(q, lines.size(), path, QStringLiteral("its folder cannot be made"));
         return;
     }
-    QFile file(path);
-    const bool fresh = !file.exists();
-    // Unbuffered: what the disk refused is known at once, not lost in close().
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        countLost(q, lines.size(), path, file.errorString());
+    if (QFileInfo(folder).isSymLink()) {
+        countLost(q, lines.size(), path, QStringLiteral("its folder is a link"));
         return;
     }
-    if (fresh) // the log is the user's alone (it may hold what no one else should read)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Unbuffered and owner-only, and never through a link someone planted.
+    QFile file;
+    QString refused;
+    if (!OwnFile::openForWriting(file, path, true, &refused)) {
+        countLost(q, lines.size(), path, refused);
+        return;
+    }
     const qint64 before = file.size();
     const QByteArray bytes = text.toLocal8Bit();
     if (file.write(bytes) == bytes.size()) {

@@ -185,14 +185,20 @@ std::string CGlobal::getZelChatStartParam() const
 }
 
 namespace {
-// Chat start and join data: JSON with the room, its password, scope and choices.
-Json::Value parseChatData(const std::string& utf8)
+// Chat start and join data: JSON with the room, its password, scope and
+// choices. Data that is none is said, with why, and read as empty.
+Json::Value parseChatData(const char* what, const std::string& utf8)
 {
     Json::Value v;
     std::string err;
-    if (!ZelSimInternal::readJson(utf8.data(), utf8.data() + utf8.size(), &v, &err) || !v.isObject())
-        return Json::Value(Json::objectValue);
-    return v;
+    if (!ZelSimInternal::readJson(utf8.data(), utf8.data() + utf8.size(), &v, &err,
+                                  ZelSimInternal::kJsonMaxChatDataBytes))
+        qWarning().noquote() << "[SDK]" << what << "refused:" << QString::fromStdString(err).simplified();
+    else if (!v.isObject())
+        qWarning().noquote() << "[SDK]" << what << "refused: not a JSON object";
+    else
+        return v;
+    return Json::Value(Json::objectValue);
 }
 // A member as text; a member of another kind (an object, a list) reads as empty.
 std::string textOf(const Json::Value& v, const char* key)
@@ -207,7 +213,7 @@ QString dataPresence(const std::string& utf8) { return utf8.empty() ? QString() 
 void CGlobal::parseZelchatStartData(const std::string& utf8)
 {
     enter(QStringLiteral("CGlobal::parseZelchatStartData"), {dataPresence(utf8)});
-    const Json::Value v = parseChatData(utf8);
+    const Json::Value v = parseChatData("chat start data", utf8);
     m_strChatRoomPwd = textOf(v, "pwd");
     m_iChatMeetingScope = v["scope"].isInt() ? v["scope"].asInt() : 0;
     m_iChatMicOn = v["mic"].isInt() ? v["mic"].asInt() : 0;
@@ -220,7 +226,7 @@ void CGlobal::parseZelchatStartData(const std::string& utf8)
 void CGlobal::parseZelchatJoinData(const std::string& utf8)
 {
     enter(QStringLiteral("CGlobal::parseZelchatJoinData"), {dataPresence(utf8)});
-    const Json::Value v = parseChatData(utf8);
+    const Json::Value v = parseChatData("chat join data", utf8);
     m_strChatRoomID = textOf(v, "roomid");
     m_strChatRoomPwd = textOf(v, "pwd");
     m_strLoginDatas = textOf(v, "login");

@@ -2,6 +2,7 @@
 // host role back, and the chat contacts called into the meeting (their calls,
 // which ZelSim changes, and their removal).
 #include "SDKSignal.h"
+#include "sim/JsonRead.h"
 #include "ZelMeetingMsg.h"
 #include "ZelSignalHelper.h"
 #include "ZelSim.h"
@@ -127,6 +128,10 @@ void CZelSignalHelper::ZelchatInviteJoin(const std::string& json)
     submitCall(QStringLiteral("CZelSignalHelper::ZelchatInviteJoin"), {qs(json)}, [target, json](SimState& s) {
         if (!s.meeting.active())
             return;
+        if (json.size() > kJsonMaxChatDataBytes) {
+            qWarning() << "[SDK]ZelchatInviteJoin: the list of contacts is larger than" << kJsonMaxChatDataBytes << "bytes";
+            return;
+        }
         const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json));
         if (!doc.isArray()) {
             qWarning() << "[SDK]ZelchatInviteJoin: not a list of contacts";

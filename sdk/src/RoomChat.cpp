@@ -38,7 +38,7 @@ void readChatJson(const QByteArray& json, SimChatDelivery& d)
 {
     Json::Value root;
     std::string errors;
-    if (!readJson(json.constData(), json.constData() + json.size(), &root, &errors) || !root.isObject())
+    if (!readJson(json.constData(), json.constData() + json.size(), &root, &errors, kJsonMaxChatBytes) || !root.isObject())
         return;
     if (root["message"].isString())
         d.message = QString::fromStdString(root["message"].asString());

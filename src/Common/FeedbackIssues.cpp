@@ -1,4 +1,5 @@
 #include "Common/FeedbackIssues.h"
+#include "Common/JsonBounds.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -39,7 +40,7 @@ QString cut(const QString& text, int n)
 
 std::optional<QStringList> categories(const QByteArray& json, int type)
 {
-    if (json.isEmpty())
+    if (json.isEmpty() || !JsonText::withinBound(JsonText::Kind::Settings, json.size()))
         return std::nullopt;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
@@ -85,6 +86,8 @@ std::optional<QMap<int, QString>> groupNames(const QByteArray& json)
         qWarning() << "[APP]feedback_issues is empty";
         return std::nullopt;
     }
+    if (!JsonText::withinBound(JsonText::Kind::Settings, json.size()))
+        return std::nullopt;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (err.error != QJsonParseError::NoError || doc.isNull()) {

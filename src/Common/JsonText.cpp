@@ -34,11 +34,13 @@ bool refuseOutsideLimits(Json::Value& out, QString* why, const QString& reason, 
     return refuse(out, why, reason);
 }
 
-bool parseBytes(const char* begin, const char* end, Json::Value& out, QString* why)
+bool parseBytes(Kind kind, const char* begin, const char* end, Json::Value& out, QString* why)
 {
     const qint64 size = end - begin;
-    if (size > kMaxBytes)
-        return refuseOutsideLimits(out, why, QStringLiteral("larger than %1 bytes").arg(kMaxBytes), size);
+    if (!withinBound(kind, size, why)) {
+        out = Json::Value();
+        return false;
+    }
     Json::CharReaderBuilder builder;
     builder["failIfExtra"] = true;
     builder["stackLimit"] = kMaxDepth + 1; // jsoncpp counts the value inside the last level too
@@ -73,28 +75,30 @@ bool requireObject(bool parsed, Json::Value& out, QString* why)
 
 } // namespace
 
-bool parse(const std::string& text, Json::Value& out, QString* why)
+bool parse(Kind kind, const std::string& text, Json::Value& out, QString* why)
 {
-    return parseBytes(text.data(), text.data() + text.size(), out, why);
+    return parseBytes(kind, text.data(), text.data() + text.size(), out, why);
 }
 
-bool parse(const QString& text, Json::Value& out, QString* why)
+bool parse(Kind kind, const QString& text, Json::Value& out, QString* why)
 {
     // Every character is at least one byte: no need to convert a text that long.
-    if (text.size() > kMaxBytes)
-        return refuseOutsideLimits(out, why, QStringLiteral("larger than %1 bytes").arg(kMaxBytes), text.size());
+    if (!withinBound(kind, text.size(), why)) {
+        out = Json::Value();
+        return false;
+    }
     const QByteArray utf8 = text.toUtf8();
-    return parseBytes(utf8.constData(), utf8.constData() + utf8.size(), out, why);
+    return parseBytes(kind, utf8.constData(), utf8.constData() + utf8.size(), out, why);
 }
 
-bool parseObject(const std::string& text, Json::Value& out, QString* why)
+bool parseObject(Kind kind, const std::string& text, Json::Value& out, QString* why)
 {
-    return requireObject(parse(text, out, why), out, why);
+    return requireObject(parse(kind, text, out, why), out, why);
 }
 
-bool parseObject(const QString& text, Json::Value& out, QString* why)
+bool parseObject(Kind kind, const QString& text, Json::Value& out, QString* why)
 {
-    return requireObject(parse(text, out, why), out, why);
+    return requireObject(parse(kind, text, out, why), out, why);
 }
 
 } // namespace JsonText

@@ -10,6 +10,7 @@ namespace {
 
 const QString kMask = QStringLiteral("***");
 const QString kQuotedMask = QStringLiteral("\"***\"");
+const QString kFourStars = QStringLiteral("****");
 
 // Escaped JSON inside JSON inside ...: deeper texts are left as they are.
 constexpr int kMaxDepth = 8;
@@ -58,13 +59,15 @@ bool isSecretName(QStringView k)
         u"pass",     u"sign",       u"signature",        u"login",     u"code",
         u"smscode",  u"authcode",   u"verifycode",       u"verificationcode",
         u"sharecode", u"ticket",    u"authorization",    u"pin",       u"pincode",
+        u"sid",      u"sig",        u"session",
     };
     static const QStringView kEndings[] = {
         u"password",   u"passwd",     u"pwd",        u"passphrase", u"passcode",  u"token",
         u"secret",     u"credential", u"credentials", u"logindata", u"logindatas", u"cookie",
         u"otp",        u"apikey",     u"accesskey",  u"privatekey", u"secretkey", u"sessionid",
-        u"sessid",     u"密码",       u"口令",       u"密钥",       u"令牌",      u"验证码",
-        u"授权码",
+        u"sessid",     u"jwt",        u"captcha",    u"vcode",      u"appkey",    u"tokenvalue",
+        u"passwordhash", u"pwdhash",  u"密码",       u"口令",       u"密钥",       u"令牌",
+        u"验证码",     u"授权码",
     };
     for (const QStringView exact : kExact) {
         if (k == exact)
@@ -88,10 +91,55 @@ bool isSecretBeforeColon(QStringView key)
 bool isPairName(const QString& name)
 {
     const NormalizedKey k(name);
-    return k.view() == QLatin1String("key") || k.view() == QLatin1String("name");
+    return k.view() == QLatin1String("key") || k.view() == QLatin1String("name") || k.view() == QLatin1String("field");
 }
 
-bool isPairValue(const QString& name) { return NormalizedKey(name).view() == QLatin1String("value"); }
+bool isPairValue(const QString& name)
+{
+    const NormalizedKey k(name);
+    return k.view() == QLatin1String("value") || k.view() == QLatin1String("data");
+}
+
+// A result code ("code":0) is a number; an SMS code is sent as text.
+bool isResultCode(QStringView name, QStringView value)
+{
+    return NormalizedKey(name).view() == QLatin1String("code") && !value.isEmpty()
+           && (value.at(0).isDigit() || value.at(0) == QLatin1Char('-'));
+}
+
+// Where a secret is named in Chinese without a separator: "密码是abc",
+// "您的验证码是123456".
+const QStringView kChineseSecretWords[] = {u"验证码", u"密码", u"口令", u"授权码", u"动态码", u"校验码"};
+
+// Mainland mobile numbers: 11 digits, "1" and then 3 to 9.
+bool isMobileNumber(QStringView digits)
+{
+    if (digits.size() != 11 || digits.at(0) != QLatin1Char('1') || digits.at(1) < QLatin1Char('3'))
+        return false;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+QString decodePercent(QStringView text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('%') && i + 2 < text.size()) {
+            bool ok = false;
+            const int code = text.mid(i + 1, 2).toString().toInt(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 2;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
+}
 
 QString decodeJsonString(QStringView raw)
 {
@@ -176,16 +224,28 @@ public:
         int key = -1; // start of the run of key characters before i
         while (i < n) {
             const QChar c = s.at(i);
+            int next = i;
+            if (c.unicode() >= 0x4E00 && chineseSecretAt(i, &next)) {
+                i = next;
+                key = -1;
+                continue;
+            }
             if (isKeyChar(c)) {
                 if (key < 0)
                     key = i;
                 ++i;
                 continue;
             }
+            if (c == QLatin1Char('%') && i + 2 < n && isHex(s.at(i + 1)) && isHex(s.at(i + 2))
+                && isKeyChar(QChar(QStringView(s).mid(i + 1, 2).toString().toInt(nullptr, 16)))) {
+                if (key < 0) // an encoded letter is part of a key ("p%77d")
+                    key = i;
+                i += 3;
+                continue;
+            }
             const int keyStart = key;
             key = -1;
-            int next = i;
-            if (keyStart >= 0 && pairAt(keyStart, i, &next)) {
+            if (keyStart >= 0 && (pairAt(keyStart, i, &next) || wordValueAt(keyStart, i, &next))) {
                 i = next;
                 continue;
             }
@@ -194,16 +254,22 @@ public:
                 continue;
             }
             if (c == QLatin1Char('%') && i + 2 < n && isHex(s.at(i + 1)) && isHex(s.at(i + 2))) {
-                i += 3; // an escape is no part of a key
+                i += 3; // an escape of something else is no part of a key
                 continue;
             }
             if (c == QLatin1Char(':') && s.midRef(i, 3) == QLatin1String("://"))
                 userInfoAt(i + 3);
+            else if (c == QLatin1Char('@'))
+                bareUserInfoAt(i);
             else if (c == QLatin1Char('{') || c == QLatin1Char('['))
                 openFrame(i);
             else if (c == QLatin1Char('}') || c == QLatin1Char(']'))
                 closeFrame(i + 1);
             ++i;
+        }
+        if (key >= 0) {
+            int next = n;
+            wordValueAt(key, n, &next);
         }
         while (!m_frames.empty())
             closeFrame(n);
@@ -242,6 +308,18 @@ private:
         while (i < n && isBlank(s.at(i)))
             ++i;
         return i;
+    }
+
+    // Where a value after a separator starts: past blanks and at most one
+    // line break, as a value is often written on the line after its key.
+    int valueStart(int i) const
+    {
+        i = skipBlanks(i);
+        if (i < n && s.at(i) == QLatin1Char('\r'))
+            ++i;
+        if (i < n && s.at(i) == QLatin1Char('\n'))
+            ++i;
+        return skipBlanks(i);
     }
 
     // Index after the JSON string opened at i, or -1 when it is not closed.
@@ -284,7 +362,7 @@ private:
         if (i >= n)
             return 0;
         const QChar c = s.at(i);
-        if (c == QLatin1Char('=') || c == QChar(0xFF1A))
+        if (c == QLatin1Char('=') || c == QChar(0xFF1A) || c == QChar(0xFF1D))
             return 1;
         if (c == QLatin1Char(':'))
             return i + 1 < n && (s.at(i + 1) == QLatin1Char(':') || s.midRef(i + 1, 2) == QLatin1String("//")) ? 0 : 1;
@@ -342,6 +420,26 @@ private:
         else if (j + 1 < n && s.at(j) == QLatin1Char('\\') && s.at(j + 1) == QLatin1Char('"'))
             j += 2;
         return separatorAt(skipBlanks(j)) > 0;
+    }
+
+    bool secretPairStartsAt(int i) const
+    {
+        int stop = i;
+        if (!pairStartsAt(i, &stop))
+            return false;
+        int keyStart = i;
+        while (keyStart < stop && !isKeyChar(s.at(keyStart)))
+            ++keyStart;
+        int keyEnd = keyStart;
+        while (keyEnd < n && isKeyChar(s.at(keyEnd)))
+            ++keyEnd;
+        if (!isSecretKey(QStringView(s).mid(keyStart, keyEnd - keyStart)))
+            return false;
+        int j = keyEnd;
+        while (j < n && !isLineEnd(s.at(j)) && separatorAt(j) == 0)
+            ++j;
+        j = skipBlanks(j + separatorAt(j));
+        return j < n && isLineEnd(s.at(j));
     }
 
     // End of a free value starting at v: its line's end, or the first
@@ -405,6 +503,10 @@ private:
     // follows was the key of the next pair: its value goes too.
     int hideFreeValue(int v)
     {
+        // "pwd= token:\nabc": no value of its own before another secret's pair
+        // whose value is on the next line; that pair hides it itself.
+        if (v > 0 && isBlank(s.at(v - 1)) && secretPairStartsAt(v))
+            return v;
         for (;;) {
             bool quoted = false;
             const int e = hideOneFreeValue(v, &quoted);
@@ -427,6 +529,15 @@ private:
             const int e = stringEnd(v);
             if (e == v + 2)
                 return e; // ""
+            if (e > 0 && e < n && terminatorAt(e) == 0 && !isLineEnd(s.at(e))) {
+                // A quote inside the value ("x"abc"): the rest of it goes too.
+                int rest = freeValueEnd(e);
+                if (rest < n && s.at(rest) == QLatin1Char('"'))
+                    ++rest;
+                hide(v, rest, kQuotedMask);
+                *quoted = false;
+                return rest;
+            }
             hide(v, e < 0 ? n : e, kQuotedMask);
             return e < 0 ? n : e;
         }
@@ -470,10 +581,71 @@ private:
             return false;
         const QStringView key = QStringView(s).mid(keyStart, keyEnd - keyStart);
         const bool colon = s.at(j) == QLatin1Char(':') || s.at(j) == QChar(0xFF1A);
-        const bool secret = colon && !quoted ? isSecretBeforeColon(key) : isSecretKey(key);
-        const int value = skipBlanks(j + separator);
+        bool secret = colon && !quoted ? isSecretBeforeColon(key) : isSecretKey(key);
+        if (!secret && key.contains(QLatin1Char('%'))) // "p%77d=…"
+            secret = isSecretKey(decodePercent(key));
+        const int value = valueStart(j + separator);
+        if (secret && colon && NormalizedKey(key).view() == QLatin1String("cookie")) {
+            // A request's cookies: every one of them, to the end of the line.
+            int e = value;
+            while (e < n && !isLineEnd(s.at(e)))
+                ++e;
+            hide(value, e);
+            *next = e;
+            return true;
+        }
         *next = secret ? hideFreeValue(value) : j + separator;
         return true;
+    }
+
+    // A word that says a value follows it without a separator: "Bearer abc",
+    // "--password abc"; and a mobile number standing alone. False when the
+    // run of key characters [keyStart, keyEnd) is none of these.
+    bool wordValueAt(int keyStart, int keyEnd, int* next)
+    {
+        const QStringView word = QStringView(s).mid(keyStart, keyEnd - keyStart);
+        if (isMobileNumber(word) && !(keyStart > 0 && s.at(keyStart - 1).isDigit())) {
+            hide(keyStart + 3, keyEnd - 4, kFourStars);
+            *next = keyEnd;
+            return true;
+        }
+        if (keyEnd >= n || s.at(keyEnd) != QLatin1Char(' '))
+            return false;
+        const bool bearer = word.compare(QLatin1String("bearer"), Qt::CaseInsensitive) == 0;
+        const bool option = word.startsWith(QLatin1Char('-')) && isSecretKey(word);
+        if (!bearer && !option)
+            return false;
+        const int v = skipBlanks(keyEnd);
+        int e = v;
+        while (e < n && !s.at(e).isSpace() && s.at(e) != QLatin1Char('"') && s.at(e) != QLatin1Char('\''))
+            ++e;
+        if (e == v)
+            return false;
+        hide(v, e);
+        *next = e;
+        return true;
+    }
+
+    // "验证码是123456", "密码为abc": the letters and digits after the word.
+    bool chineseSecretAt(int i, int* next)
+    {
+        for (const QStringView word : kChineseSecretWords) {
+            if (!QStringView(s).mid(i).startsWith(word))
+                continue;
+            int v = i + int(word.size());
+            if (v < n && (s.at(v) == QChar(0x662F) || s.at(v) == QChar(0x4E3A))) // 是, 为
+                ++v;
+            v = skipBlanks(v);
+            int e = v;
+            while (e < n && s.at(e).unicode() < 0x80 && isKeyChar(s.at(e)))
+                ++e;
+            if (e == v)
+                return false;
+            hide(v, e);
+            *next = e;
+            return true;
+        }
+        return false;
     }
 
     // A JSON string at i: a member name (followed by a colon), a value
@@ -487,12 +659,23 @@ private:
         const int after = skipBlanks(end);
         const QChar follower = after < n ? s.at(after) : QChar();
         if (follower == QLatin1Char(':') && !(after + 1 < n && s.at(after + 1) == QLatin1Char(':'))) {
-            *next = memberAt(i, end, skipBlanks(after + 1));
+            *next = memberAt(i, end, valueStart(after + 1));
             return true;
         }
         static const QString kAfterValue = QStringLiteral(",}]);\r\n");
         if (after < n && !kAfterValue.contains(follower))
             return false;
+        if (follower == QLatin1Char(',') && !m_frames.empty() && s.at(m_frames.back().start) == QLatin1Char('[')
+            && end - i - 2 <= kMaxKey && isSecretKey(decodeJsonString(QStringView(s).mid(i + 1, end - i - 2)))) {
+            // ["pwd","abc"]: a secret's name and its value side by side.
+            const int v = valueStart(after + 1);
+            const int e = v < n && s.at(v) == QLatin1Char('"') ? stringEnd(v) : -1;
+            if (e > v + 2) {
+                hide(v, e, kQuotedMask);
+                *next = e;
+                return true;
+            }
+        }
         if (m_depth < kMaxDepth) {
             const QString decoded = decodeJsonString(QStringView(s).mid(i + 1, end - i - 2));
             const QString masked = Masker(decoded, m_depth + 1).run();
@@ -518,7 +701,8 @@ private:
         const QString name = decodeJsonString(QStringView(s).mid(i + 1, end - i - 2));
         if (isSecretKey(name)) {
             const int valueStop = jsonValueEnd(value);
-            if (!isEmptyValue(QStringView(s).mid(value, valueStop - value)))
+            const QStringView v = QStringView(s).mid(value, valueStop - value);
+            if (!isEmptyValue(v) && !isResultCode(name, v))
                 hide(value, valueStop, kQuotedMask);
             return valueStop;
         }
@@ -583,6 +767,25 @@ private:
             return;
         const int colon = QStringView(s).mid(start, at - start).indexOf(QLatin1Char(':'));
         if (colon >= 0 && start + colon + 1 < at)
+            hide(start + colon + 1, at);
+    }
+
+    // user:password@host without a scheme: the password goes.
+    void bareUserInfoAt(int at)
+    {
+        if (at < m_authorityEnd || at + 1 >= n || !isKeyChar(s.at(at + 1)))
+            return;
+        int start = at;
+        while (start > 0 && at - start < 256) {
+            const QChar c = s.at(start - 1);
+            if (c.isSpace() || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('<')
+                || c == QLatin1Char('(') || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('/')
+                || c == QLatin1Char('='))
+                break;
+            --start;
+        }
+        const int colon = QStringView(s).mid(start, at - start).indexOf(QLatin1Char(':'));
+        if (colon > 0 && start + colon + 1 < at)
             hide(start + colon + 1, at);
     }
 

@@ -3,13 +3,21 @@
 #include <QMutex>
 
 #include <csignal>
+#include <vector>
 #include <unistd.h>
 
 namespace ProcessExit {
 namespace {
 QMutex s_mutex;
 Hook s_hook;
+std::vector<std::function<void()>> s_lastSteps;
 } // namespace
+
+void addLastStep(std::function<void()> step)
+{
+    QMutexLocker lock(&s_mutex);
+    s_lastSteps.push_back(std::move(step));
+}
 
 void setHook(Hook hook)
 {
@@ -26,14 +34,18 @@ bool hasHook()
 void killSelf(int signal)
 {
     Hook hook;
+    std::vector<std::function<void()>> steps;
     {
         QMutexLocker lock(&s_mutex);
         hook = s_hook;
+        steps = s_lastSteps;
     }
     if (hook) {
         hook(signal);
         return;
     }
+    for (const auto& step : steps)
+        step();
     ::kill(::getpid(), signal);
 }
 

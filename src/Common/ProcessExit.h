@@ -11,7 +11,11 @@ using Hook = std::function<void(int signal)>;
 // Replaces the kill of the own process; an empty hook restores it.
 void setHook(Hook hook);
 bool hasHook();
-// Ends the own process with the signal (9 unless said otherwise).
+// Ends the own process with the signal (9 unless said otherwise), after the
+// steps below; a hook stands for all of it.
 void killSelf(int signal = 9);
+// A step run right before the kill, for what would outlive the process
+// (System V objects); steps run in the order they were added.
+void addLastStep(std::function<void()> step);
 
 } // namespace ProcessExit

@@ -83,4 +83,13 @@ Privacy keepPrivate(const QString& root)
     return result;
 }
 
+bool isOtherUsers(const QString& root)
+{
+    const QByteArray name = QFile::encodeName(root);
+    struct stat st;
+    if (::lstat(name.constData(), &st) == 0 && st.st_uid != ::geteuid())
+        return true;
+    return ::stat(name.constData(), &st) == 0 && st.st_uid != ::geteuid();
+}
+
 } // namespace UserDataFolder

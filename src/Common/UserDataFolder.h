@@ -33,4 +33,8 @@ struct Privacy {
 };
 Privacy keepPrivate(const QString& root);
 
+// The folder, or the one a link at its place leads to, exists and belongs
+// to another user.
+bool isOtherUsers(const QString& root);
+
 } // namespace UserDataFolder

@@ -54,11 +54,15 @@ void makeOwnerOnly(const QString& file)
     const QByteArray path = QFile::encodeName(file);
     constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
     int error = 0;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, kOwnerOnly);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kOwnerOnly);
     if (fd >= 0) {
         if (::fchmod(fd, kOwnerOnly) != 0)
             error = errno;
         ::close(fd);
+    } else if (errno == ELOOP) {
+        // A link planted in its place: QSettings replaces the link itself,
+        // and what it pointed to is left alone.
+        error = errno;
     } else if (::chmod(path.constData(), kOwnerOnly) != 0) {
         error = errno;
     }

@@ -20,7 +20,7 @@ QString textMember(const Json::Value& obj, const char* key)
 std::optional<AllChatText> parseAllChatText(const std::string& content)
 {
     Json::Value root;
-    if (!JsonText::parseObject(content, root))
+    if (!JsonText::parseObject(JsonText::Kind::Chat, content, root))
         return std::nullopt;
     return AllChatText{textMember(root, "u_n"), textMember(root, "msg")};
 }

@@ -84,7 +84,7 @@ void MeetingController::OnReceiveQualityGroup(uintptr_t wParam, uintptr_t)
     const std::string content = record->content;
 
     Json::Value root;
-    if (!JsonText::parse(content, root)) {
+    if (!JsonText::parse(JsonText::Kind::Roster, content, root)) {
         qWarning() << "OnReceiveQualityGroup: payload is not JSON, ignored";
         return;
     }
@@ -109,7 +109,7 @@ void MeetingController::OnReceiveTranslationGroup(uintptr_t wParam, uintptr_t)
     const std::string content = record->content;
 
     Json::Value root;
-    if (!JsonText::parse(content, root)) {
+    if (!JsonText::parse(JsonText::Kind::Roster, content, root)) {
         qWarning() << "OnReceiveTranslationGroup: payload is not JSON, ignored";
         return;
     }
@@ -194,7 +194,7 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
     if (strType.find("speech.msg.push") != std::string::npos) {
         qInfo().noquote() << "speech.msg.push " << LogMask::maskText(QString::fromStdString(strContent));
         Json::Value root;
-        if (!JsonText::parseObject(strContent, root)) {
+        if (!JsonText::parseObject(JsonText::Kind::Chat, strContent, root)) {
             qWarning() << "speech.msg.push: content is not a JSON object, ignored";
             return;
         }
@@ -211,7 +211,7 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
 
     if (strType.find("summary.msg.push") != std::string::npos) {
         Json::Value root;
-        if (!JsonText::parseObject(strContent, root)) {
+        if (!JsonText::parseObject(JsonText::Kind::Chat, strContent, root)) {
             qWarning() << "summary.msg.push: content is not a JSON object, ignored";
             return;
         }

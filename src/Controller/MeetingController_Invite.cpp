@@ -48,7 +48,7 @@ Json::Value renameKeys(const Json::Value& in)
 void MeetingController::InvitePersons(const std::string& json)
 {
     Json::Value root;
-    if (!JsonText::parse(json, root) || !(root.isObject() || root.isArray())) {
+    if (!JsonText::parse(JsonText::Kind::Roster, json, root) || !(root.isObject() || root.isArray())) {
         qWarning() << "ZelchatInviteJoin parse json error, nothing sent";
         return;
     }

@@ -271,7 +271,7 @@ void MeetingController::OnAssistantRoom(uintptr_t wParam)
     const std::string content = record->content;
 
     Json::Value root;
-    if (!JsonText::parseObject(content, root)) {
+    if (!JsonText::parseObject(JsonText::Kind::Signal, content, root)) {
         qWarning() << "json parser failed";
         return;
     }

@@ -39,7 +39,7 @@ bool wholeMs(const Json::Value& v, bool rounded, int64_t& out)
 bool readAnnotateRight(const QString& json, AnnotateRight& out)
 {
     Json::Value root;
-    if (!JsonText::parseObject(json, root))
+    if (!JsonText::parseObject(JsonText::Kind::Signal, json, root))
         return false;
     const Json::Value& obj = root;
     auto intOf = [&obj](const char* key, int def) {
@@ -55,7 +55,7 @@ bool readAnnotateRight(const QString& json, AnnotateRight& out)
 bool readSignIn(const QString& json, SignIn& out)
 {
     Json::Value root;
-    if (!JsonText::parseObject(json, root))
+    if (!JsonText::parseObject(JsonText::Kind::Signal, json, root))
         return false;
     const Json::Value& obj = root;
     const Json::Value& creator = obj["creator_uuid"];
@@ -84,7 +84,7 @@ bool readSignIn(const QString& json, SignIn& out)
 bool readTimeStart(const QString& json, TimeStart& out)
 {
     Json::Value root;
-    if (!JsonText::parseObject(json, root))
+    if (!JsonText::parseObject(JsonText::Kind::Signal, json, root))
         return false;
     const Json::Value& obj = root;
     out.timingStart = obj.isMember("timing_start");
@@ -97,7 +97,7 @@ bool readTimeStart(const QString& json, TimeStart& out)
 bool readMeetingElapsed(const std::string& json, int64_t& elapsed)
 {
     Json::Value root;
-    if (!JsonText::parseObject(json, root))
+    if (!JsonText::parseObject(JsonText::Kind::Signal, json, root))
         return false;
     const Json::Value& obj = root;
     // A time missing counts as 0; a time out of range, or a difference out of

@@ -19,7 +19,7 @@ QList<QPair<QString, QString>> fromStoreJson(const QString& qstrJson, qint64 now
 {
     QList<QPair<QString, QString>> history;
     Json::Value root;
-    if (!JsonText::parseObject(qstrJson, root, why))
+    if (!JsonText::parseObject(JsonText::Kind::Store, qstrJson, root, why))
         return history;
     std::map<quint64, QPair<QString, QString>> byTime;
     for (int i = 0; i < kSlots; ++i) {

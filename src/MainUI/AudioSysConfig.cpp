@@ -1,4 +1,5 @@
 #include "MainUI/AudioSysConfig.h"
+#include "Common/JsonBounds.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,6 +51,10 @@ AinsVerdict judgeAins(const QByteArray& json, const QByteArray& versionCode)
         return v;
     }
     v.judged = true;
+    if (!JsonText::withinBound(JsonText::Kind::Settings, json.size())) {
+        v.problems << QStringLiteral("ParseAINS: too large, not read");
+        return v;
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
@@ -84,6 +89,10 @@ EnhanceVerdict judgeAudioEnhance(const QByteArray& json, const QByteArray& versi
     }
     v.judged = true;
     v.show = true;
+    if (!JsonText::withinBound(JsonText::Kind::Settings, json.size())) {
+        v.problems << QStringLiteral("ParseAudioEnhance: too large, not read");
+        return v;
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {

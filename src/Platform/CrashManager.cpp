@@ -190,8 +190,8 @@ void crashHandler(int sig, siginfo_t* info, void* context)
     }
     g_inHandler = 1;
 
-    // Among the logs: the user's alone.
-    const int fd = ::open(g_crashPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Among the logs: the user's alone, and never through a planted link.
+    const int fd = ::open(g_crashPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
         writeText(fd, "Process: ");
         writeText(fd, g_appName);

@@ -46,7 +46,7 @@ int MySem_Init(int iKey)
     // could be posted by them at will.
     QString why;
     if (!SysvOwner::claimSemaphoreSet(id, &why)) {
-        qWarning().noquote() << "MySem_Init: the semaphore set of key" << iKey << "is not used:" << why;
+        SysvOwner::sayRefused(QStringLiteral("MySem_Init: the semaphore set of key %1 is not used: %2").arg(iKey).arg(why));
         return -1;
     }
     SemArg arg;

@@ -1,4 +1,5 @@
 #include "ProcessHelper.h"
+#include "Common/ProcessExit.h"
 
 #include "Common/AppWindows.h"
 #include "Common/IpcEndpoints.h"
@@ -63,8 +64,13 @@ bool setWhy(QString* why, const char* text)
 
 CProcessHelper* CProcessHelper::Instance()
 {
-    // Never destroyed: the listener may run until the process ends.
-    static CProcessHelper* const s_instance = new CProcessHelper;
+    // Never destroyed: the listener may run until the process ends. System V
+    // objects outlive the process: they go on its way out.
+    static CProcessHelper* const s_instance = [] {
+        auto* helper = new CProcessHelper;
+        ProcessExit::addLastStep([helper] { helper->Shutdown(); });
+        return helper;
+    }();
     return s_instance;
 }
 
@@ -121,7 +127,7 @@ std::optional<QString> CProcessHelper::DecodeMessage(const QByteArray& segment, 
 std::optional<std::string> CProcessHelper::RenameInviteKeys(const QString& json, QString* why)
 {
     Json::Value root;
-    if (!JsonText::parse(json, root)) {
+    if (!JsonText::parse(JsonText::Kind::ChatApp, json, root)) {
         setWhy(why, "not JSON");
         return std::nullopt;
     }
@@ -153,7 +159,7 @@ int CProcessHelper::SendShareData(const QString& text)
     // would stop this thread for good.
     QString why;
     if (!SysvOwner::segmentLockIsOwn(key, &why)) {
-        qWarning().noquote() << "[APP]share memory: nothing sent," << why;
+        SysvOwner::sayRefused(QStringLiteral("[APP]share memory: nothing sent, ") + why);
         return -1;
     }
 
@@ -165,7 +171,7 @@ int CProcessHelper::SendShareData(const QString& text)
         // A leftover segment of the key goes when its last user detaches;
         // one of another user is left alone.
         if (!SysvOwner::segmentIsOwn(key, &why)) {
-            qWarning().noquote() << "[APP]share memory: nothing sent," << why;
+            SysvOwner::sayRefused(QStringLiteral("[APP]share memory: nothing sent, ") + why);
             return -1;
         }
         m_sendSegment->attach(QSharedMemory::ReadWrite);
@@ -228,7 +234,7 @@ void CProcessHelper::readSegmentAndQueue()
     const QString key = IpcEndpoints::segmentMeetingToKestrove();
     QString why;
     if (!SysvOwner::segmentLockIsOwn(key, &why) || !SysvOwner::segmentIsOwn(key, &why)) {
-        qWarning().noquote() << "[APP]share memory message dropped:" << why;
+        SysvOwner::sayRefused(QStringLiteral("[APP]share memory message dropped: ") + why);
         return;
     }
     QSharedMemory segment(key);

@@ -59,8 +59,9 @@ public:
     int SendSemId() const { return m_iSendSemId; }
     int ListenSemId() const { return m_iListenSemId; }
     bool IsListening() const { return m_bListening; }
-    // Orderly end (tests): removes both semaphore sets, which ends the
-    // listener, and releases the send segment.
+    // Orderly end, also the program's last step before its kill: removes
+    // both semaphore sets, which ends the listener, and releases the send
+    // segment.
     void Shutdown();
 
 private:

@@ -1,5 +1,9 @@
 #include "SysvOwner.h"
 
+#include <QDebug>
+
+#include <cstdio>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -115,6 +119,13 @@ bool segmentLockIsOwn(const QString& textKey, QString* why)
     if (!semaphoreSetIsOwn(id, false, &reason))
         return fail(why, QStringLiteral("the segment's lock: %1").arg(reason));
     return true;
+}
+
+void sayRefused(const QString& text)
+{
+    qWarning().noquote() << text;
+    std::fprintf(stderr, "QZelMeeting: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 } // namespace SysvOwner

@@ -25,4 +25,8 @@ bool segmentLockIsOwn(const QString& textKey, QString* why);
 QString segmentKeyFile(const QString& textKey);
 QString segmentLockKeyFile(const QString& textKey);
 
+// Says that an object was refused, in the log and on standard error: the
+// channel is then dead, and the user at the terminal must know why.
+void sayRefused(const QString& text);
+
 } // namespace SysvOwner

@@ -15,12 +15,16 @@
 #include "NorvaneAppManager.h"
 #include "QGlobalDataProcess.h"
 #include "SystemInfoLog.h"
+#include "ThreadAppLog.h"
 
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct Args {
@@ -49,6 +53,23 @@ class TstAppStartup : public QObject {
     {
         QMutexLocker lock(&m_killsMutex);
         return m_kills;
+    }
+
+    // The message box about the user-data folder: shown, not modal, saying
+    // each text; closed by its button.
+    static void closeFolderBox(const QStringList& texts)
+    {
+        QPointer<MainUIMessageBox> box;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<MainUIMessageBox*>(w); b && b->isVisible())
+                box = b;
+        QVERIFY(box);
+        QVERIFY(!box->isModal());
+        const QString shown = box->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+        for (const QString& text : texts)
+            QVERIFY2(shown.contains(text), qPrintable(shown));
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("pbOk")), Qt::LeftButton);
+        QTRY_VERIFY(!box);
     }
 
 private slots:
@@ -156,6 +177,43 @@ private slots:
         QVERIFY2(all.contains(QStringLiteral("ZelChat Join, info:")) && all.contains(QStringLiteral("123456789")),
                  qPrintable(all));
         QVERIFY2(!all.contains(QStringLiteral("Hush-42")) && !all.contains(QStringLiteral("LogIn-data")), qPrintable(all));
+    }
+
+    // Join data the chat application got wrong is said, with why, on
+    // standard error and in the log.
+    void chatJoinBadDataSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not Base64") << QByteArray("!!!") << "it is empty or not Base64 text";
+        QTest::newRow("empty") << QByteArray() << "it is empty or not Base64 text";
+        QTest::newRow("not JSON") << QByteArray("{roomid:1").toBase64() << "it cannot be read: ";
+        QTest::newRow("a list") << QByteArray(R"(["123456789"])").toBase64() << "it cannot be read: not a JSON object";
+        QTest::newRow("no meeting") << QByteArray(R"({"pwd":"x1"})").toBase64() << "it names no meeting (\"roomid\")";
+        QTest::newRow("meeting as a number") << QByteArray(R"({"roomid":123456789})").toBase64()
+                                             << "it names no meeting (\"roomid\")";
+        QTest::newRow("too large") << (QByteArray(R"({"roomid":"1","x":")") + QByteArray(300 * 1024, 'x') + "\"}").toBase64()
+                                   << "it cannot be read: larger than 262144 bytes";
+    }
+
+    void chatJoinBadDataSaysWhy()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, why);
+        Args a({"-ZelChat Join", data});
+        StderrCapture err;
+        AppStartup::applyChatData(AppStartup::ChatJoin, a.argc(), a.argv());
+        QVERIFY2(err.text().contains(QStringLiteral("the chat application's join data cannot be used (") + why),
+                 qPrintable(err.text()));
+    }
+
+    void chatJoinGoodDataSaysNothing()
+    {
+        const QByteArray data = QByteArray(R"({"roomid":"123456789","pwd":"x1"})").toBase64();
+        Args a({"-ZelChat Join", data});
+        StderrCapture err;
+        AppStartup::applyChatData(AppStartup::ChatJoin, a.argc(), a.argv());
+        QVERIFY2(err.text().isEmpty(), qPrintable(err.text()));
     }
 
     // The Base64 argument of a chat start is the same data: never shown.
@@ -313,18 +371,9 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("user-data folder %1 cannot be written").arg(rootPath)), qPrintable(told));
         QVERIFY(log.contains(QStringLiteral("cannot be written")));
 
-        // The box tells it too, and does not hold start-up up.
-        QPointer<MainUIMessageBox> box;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<MainUIMessageBox*>(w); b && b->isVisible())
-                box = b;
-        QVERIFY(box);
-        QVERIFY(!box->isModal());
-        // A long path is shortened in the middle; its end stays.
-        const QString shown = box->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
-        QVERIFY2(shown.contains(QStringLiteral("用户数据文件夹无法写入")) && shown.contains(root), qPrintable(shown));
-        box->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
-        QTRY_VERIFY(!box);
+        // The box tells it too, and does not hold start-up up. A long path
+        // is shortened in the middle; its end stays.
+        closeFolderBox({QStringLiteral("用户数据文件夹无法写入"), root});
     }
 
     void writableUserDataSaysNothing()
@@ -378,6 +427,89 @@ private slots:
             QCOMPARE(mode(QLatin1Char('/') + name), 0600);
         // Deeper ones are out of reach through their folders.
         QCOMPARE(mode(QStringLiteral("/log/tmpFrame/frame.png")), 0644);
+    }
+
+    // A user-data folder of another user is not written into, not even
+    // through a link planted there: this run uses a private folder of its
+    // own, and the user is told.
+    void foreignUserDataFolderIsRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        QTemporaryDir tmp;
+        const QString root = tmp.filePath(QStringLiteral("theirs"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/log")));
+        const QString secret = tmp.filePath(QStringLiteral("root-only.txt"));
+        {
+            QFile f(secret);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("root only\n");
+        }
+        QVERIFY(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString planted = root + QStringLiteral("/log/") + ThreadAppLog::LogFileName(QDate::currentDate());
+        QVERIFY(QFile::link(secret, planted));
+        for (const QString& path : {root, root + QStringLiteral("/log")})
+            QCOMPARE(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QCOMPARE(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        qputenv("ZELMEETING_USER_DATA_DIR", QFile::encodeName(root));
+        CGlobal::Instance(true);
+
+        QCOMPARE(AppStartup::leaveForeignUserData(), root);
+        const QString used = CGlobal::Instance().GetUserDataPath();
+        QVERIFY2(used != root && !used.startsWith(root), qPrintable(used));
+        QCOMPARE(QFileInfo(used).ownerId(), ::geteuid());
+        QCOMPARE(int(QFileInfo(used).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup)), 0);
+
+        StderrCapture err;
+        AppStartup::tellForeignUserData(root);
+        QVERIFY(AppStartup::checkUserDataFolder(used));
+        ThreadAppLog::GetInstance();
+        ThreadAppLog::InstallLogHandle();
+        qInfo("[APP]logged after the switch");
+        ThreadAppLog::UninstallLogHandle();
+        QVERIFY2(err.text().contains(QStringLiteral("the user-data folder %1 belongs to another user and is not used").arg(root)),
+                 qPrintable(err.text()));
+        closeFolderBox({QStringLiteral("用户数据文件夹属于其他用户")});
+        if (QTest::currentTestFailed())
+            return;
+
+        // Nothing reached the other user's folder or the file its link names.
+        QFile f(secret);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("root only\n"));
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("log")});
+        QVERIFY(QFile::exists(ThreadAppLog::LogFolder() + QLatin1Char('/') + ThreadAppLog::LogFileName(QDate::currentDate())));
+    }
+
+    // What the client makes while it runs is the user's alone, whatever
+    // umask it was started with: settings written anew, the frame folder.
+    void newFilesAndFoldersArePrivate()
+    {
+        const mode_t before = ::umask(022);
+        AppStartup::keepNewFilesPrivate();
+        QTemporaryDir tmp;
+        const QString frames = tmp.filePath(QStringLiteral("log/tmpFrame"));
+        QVERIFY(QDir().mkpath(frames));
+        const QString ini = tmp.filePath(QStringLiteral("user_data/sys_swtich_cfg.ini"));
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("switch/one"), 1);
+        }
+        ::umask(before);
+        const auto mode = [](const QString& path) {
+            struct stat st;
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        QCOMPARE(mode(frames), 0700);
+        QCOMPARE(mode(tmp.filePath(QStringLiteral("log"))), 0700);
+        QCOMPARE(mode(ini), 0600);
+    }
+
+    void ownUserDataFolderIsKept()
+    {
+        const QString root = CGlobal::Instance().GetUserDataPath();
+        QVERIFY(AppStartup::leaveForeignUserData().isEmpty());
+        QCOMPARE(CGlobal::Instance().GetUserDataPath(), root);
     }
 
     void sharedUserDataFolderIsLeftAndSaid()

@@ -62,6 +62,12 @@ private slots:
         QTest::newRow("no json") << QByteArray("[{") << QStringLiteral("jsonErr.error");
         QTest::newRow("object") << QByteArray(R"({"type":0,"list":["a"]})") << QStringLiteral("no array");
         QTest::newRow("text") << QByteArray(R"("a")") << QStringLiteral("jsonErr.error");
+        // A valid list far larger than the service's settings: not parsed.
+        QByteArray huge = R"([{"type":0,"list":[)";
+        while (huge.size() < 70 * 1024)
+            huge += R"("category",)";
+        huge += R"("last"]}])";
+        QTest::newRow("larger than settings can be") << huge << QStringLiteral("JSON text refused: larger than 65536 bytes");
     }
     void unusableTextLeavesTheListAsItIs()
     {
@@ -120,6 +126,9 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QStringLiteral("[APP]feedback_issues is empty");
         QTest::newRow("no json") << QByteArray("nope") << QStringLiteral("[APP]jsonError.error");
         QTest::newRow("object") << QByteArray("{}") << QStringLiteral("[APP]jsonDoc isArray==false");
+        QTest::newRow("larger than settings can be")
+            << QByteArray("[") + QByteArray(70 * 1024, ' ') + QByteArray("]")
+            << QStringLiteral("[APP]JSON text refused: larger than 65536 bytes");
     }
     void groupNamesOfUnusableTextAreLogged()
     {

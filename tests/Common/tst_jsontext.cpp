@@ -13,6 +13,8 @@ private slots:
     void utf8Text();
     void outsideLimitsRefused_data();
     void outsideLimitsRefused();
+    void kindBounds_data();
+    void kindBounds();
 };
 
 void TstJsonText::parse_data()
@@ -52,7 +54,7 @@ void TstJsonText::parse()
     for (int kind = 0; kind < 2; ++kind) {
         Json::Value value(123);
         QString why = QStringLiteral("unset");
-        const bool ok = kind == 0 ? JsonText::parse(stdText, value, &why) : JsonText::parse(qText, value, &why);
+        const bool ok = kind == 0 ? JsonText::parse(JsonText::Kind::Roster, stdText, value, &why) : JsonText::parse(JsonText::Kind::Roster, qText, value, &why);
         QCOMPARE(ok, parses);
         if (ok) {
             QCOMPARE(why, QStringLiteral("unset"));   // untouched on success
@@ -69,7 +71,7 @@ void TstJsonText::parse()
         Json::Value value(123);
         QString why;
         const bool ok =
-            kind == 0 ? JsonText::parseObject(stdText, value, &why) : JsonText::parseObject(qText, value, &why);
+            kind == 0 ? JsonText::parseObject(JsonText::Kind::Roster, stdText, value, &why) : JsonText::parseObject(JsonText::Kind::Roster, qText, value, &why);
         QCOMPARE(ok, parses && isObject);
         if (ok) {
             QVERIFY(value.isObject());
@@ -82,7 +84,7 @@ void TstJsonText::parse()
 
     // The reason is optional.
     Json::Value value;
-    QCOMPARE(JsonText::parseObject(stdText, value), parses && isObject);
+    QCOMPARE(JsonText::parseObject(JsonText::Kind::Roster, stdText, value), parses && isObject);
 }
 
 void TstJsonText::utf8Text_data()
@@ -102,11 +104,11 @@ void TstJsonText::utf8Text()
     QFETCH(QString, expected);
 
     Json::Value fromStd;
-    QVERIFY(JsonText::parseObject(text.toStdString(), fromStd));
+    QVERIFY(JsonText::parseObject(JsonText::Kind::Roster, text.toStdString(), fromStd));
     QCOMPARE(QString::fromStdString(fromStd["msg"].asString()), expected);
 
     Json::Value fromQt;
-    QVERIFY(JsonText::parseObject(QString::fromUtf8(text), fromQt));
+    QVERIFY(JsonText::parseObject(JsonText::Kind::Roster, QString::fromUtf8(text), fromQt));
     QCOMPARE(QString::fromStdString(fromQt["msg"].asString()), expected);
 }
 
@@ -145,7 +147,7 @@ void TstJsonText::outsideLimitsRefused_data()
     QByteArray large = "[\"";
     large += QByteArray(int(JsonText::kMaxBytes), 'x');
     large += "\"]";
-    QTest::newRow("larger than the limit") << large << false << QStringLiteral("larger than 16777216 bytes");
+    QTest::newRow("larger than the limit") << large << false << QStringLiteral("larger than 262144 bytes");
 }
 
 void TstJsonText::outsideLimitsRefused()
@@ -157,11 +159,47 @@ void TstJsonText::outsideLimitsRefused()
     for (int kind = 0; kind < 2; ++kind) {
         Json::Value value(123);
         QString why;
-        const bool ok = kind == 0 ? JsonText::parse(text.toStdString(), value, &why)
-                                  : JsonText::parse(QString::fromLatin1(text), value, &why);
+        const bool ok = kind == 0 ? JsonText::parse(JsonText::Kind::Roster, text.toStdString(), value, &why)
+                                  : JsonText::parse(JsonText::Kind::Roster, QString::fromLatin1(text), value, &why);
         QCOMPARE(ok, parses);
         QCOMPARE(value.isNull(), !parses);
         QVERIFY2(why.contains(reason), qPrintable(why));
+    }
+}
+
+// Each kind is bounded by what can be sent of it, far below what stalls a
+// window to parse: a text at its kind's bound parses, one byte more does not.
+void TstJsonText::kindBounds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("bound");
+    QTest::newRow("signal") << int(JsonText::Kind::Signal) << qint64(64 * 1024);
+    QTest::newRow("chat") << int(JsonText::Kind::Chat) << qint64(16 * 1024);
+    QTest::newRow("settings") << int(JsonText::Kind::Settings) << qint64(64 * 1024);
+    QTest::newRow("roster") << int(JsonText::Kind::Roster) << qint64(256 * 1024);
+    QTest::newRow("chat application") << int(JsonText::Kind::ChatApp) << qint64(256 * 1024);
+    QTest::newRow("store") << int(JsonText::Kind::Store) << qint64(64 * 1024);
+}
+
+void TstJsonText::kindBounds()
+{
+    QFETCH(int, kind);
+    QFETCH(qint64, bound);
+    const auto k = JsonText::Kind(kind);
+    QCOMPARE(JsonText::maxBytes(k), bound);
+    QVERIFY(bound <= JsonText::kMaxBytes);
+    for (const qint64 size : {bound, bound + 1}) {
+        QByteArray text = "{\"a\":\"";
+        text += QByteArray(int(size - text.size() - 2), 'x');
+        text += "\"}";
+        QCOMPARE(text.size(), int(size));
+        Json::Value value;
+        QString why;
+        QCOMPARE(JsonText::parseObject(k, text.toStdString(), value, &why), size == bound);
+        QCOMPARE(JsonText::parseObject(k, QString::fromLatin1(text), value, &why), size == bound);
+        if (size > bound)
+            QCOMPARE(why, QStringLiteral("larger than %1 bytes").arg(bound));
+        QCOMPARE(JsonText::withinBound(k, size), size == bound);
     }
 }
 

@@ -6,6 +6,53 @@
 class TstLogMask : public QObject {
     Q_OBJECT
 
+private:
+    // Neighbouring forms of the same secrets; result codes stay readable.
+    static void addNeighbouringForms()
+    {
+        QTest::newRow("quote inside a value") << "pwd=\"x\"abc\"" << "pwd=\"***\"";
+        QTest::newRow("quote inside a value, then a pair") << "pwd=\"x\"abc\" id=1" << "pwd=\"***\" id=1";
+        QTest::newRow("JSON value on the next line") << "{\"pwd\":\n\"abc\"}" << "{\"pwd\":\n\"***\"}";
+        QTest::newRow("JSON value indented on the next line") << "{\"token\":\r\n    \"abc\"}"
+                                                              << "{\"token\":\r\n    \"***\"}";
+        QTest::newRow("free value on the next line") << "password:\nabc" << "password:\n***";
+        QTest::newRow("second cookie") << "cookie: session=A; other=B" << "cookie: ***";
+        QTest::newRow("cookie header, then a line") << "Cookie: a=1; b=2\nnext" << "Cookie: ***\nnext";
+        QTest::newRow("user and password without a scheme") << "connect admin:s3cret@db.local:5432"
+                                                             << "connect admin:***@db.local:5432";
+        QTest::newRow("encoded key") << "p%77d=abc&id=1" << "p%77d=***&id=1";
+        QTest::newRow("encoded key, upper case") << "to%6Ben=abc" << "to%6Ben=***";
+        QTest::newRow("SMS code in a sentence") << QStringLiteral("您的验证码是123456，5分钟内有效")
+                                                << QStringLiteral("您的验证码是***，5分钟内有效");
+        QTest::newRow("password in a sentence") << QStringLiteral("密码是abc") << QStringLiteral("密码是***");
+        QTest::newRow("password with wei") << QStringLiteral("会议密码为 9876") << QStringLiteral("会议密码为 ***");
+        QTest::newRow("bearer without a header") << "send Bearer abc.def-1 now" << "send Bearer *** now";
+        QTest::newRow("full-width equals") << QStringLiteral("pwd＝abc") << QStringLiteral("pwd＝***");
+        QTest::newRow("sid") << "sid=abc123" << "sid=***";
+        QTest::newRow("session") << "session=abc123" << "session=***";
+        QTest::newRow("jwt") << "jwt=eyJ.x.y" << "jwt=***";
+        QTest::newRow("captcha") << "captcha=7g3k" << "captcha=***";
+        QTest::newRow("vcode") << "vcode=1234" << "vcode=***";
+        QTest::newRow("appKey") << "appKey=k-1" << "appKey=***";
+        QTest::newRow("sig") << "sig=abcdef" << "sig=***";
+        QTest::newRow("tokenValue") << "{\"tokenValue\":\"t1\"}" << "{\"tokenValue\":\"***\"}";
+        QTest::newRow("passwordHash") << "{\"passwordHash\":\"e3b0c4\"}" << "{\"passwordHash\":\"***\"}";
+        QTest::newRow("command-line option") << "run --password abc --room 5" << "run --password *** --room 5";
+        QTest::newRow("short option") << "-pwd abc" << "-pwd ***";
+        QTest::newRow("name and value in a list") << "[\"pwd\",\"abc\",\"room\",\"5\"]" << "[\"pwd\",\"***\",\"room\",\"5\"]";
+        QTest::newRow("field and data") << "{\"field\":\"password\",\"data\":\"abc\"}" << "{\"field\":\"password\",\"data\":\"***\"}";
+        QTest::newRow("phone number") << "call 13812345678 now" << "call 138****5678 now";
+        QTest::newRow("phone number in JSON") << "{\"mobile\":\"13912345678\"}" << "{\"mobile\":\"139****5678\"}";
+        QTest::newRow("longer digit runs kept") << "ts=1381234567890 id=23812345678"
+                                                << "ts=1381234567890 id=23812345678";
+        QTest::newRow("result code kept") << "{\"code\":0,\"msg\":\"ok\"}" << "{\"code\":0,\"msg\":\"ok\"}";
+        QTest::newRow("negative result code kept") << "{\"code\":-1}" << "{\"code\":-1}";
+        QTest::newRow("SMS code as text") << "{\"code\":\"482913\"}" << "{\"code\":\"***\"}";
+        QTest::newRow("SMS code as a number") << "{\"smsCode\":482913}" << "{\"smsCode\":\"***\"}";
+        QTest::newRow("meeting number kept") << "roomid=123456789" << "roomid=123456789";
+    }
+
+
 private slots:
     void maskText_data()
     {
@@ -76,6 +123,7 @@ private slots:
             << "Unable to detect a web browser to launch 'https://h/x?accessToken=abc123&a=1'"
             << "Unable to detect a web browser to launch 'https://h/x?accessToken=***&a=1'";
         QTest::newRow("scope is no pair") << "[APP]Token::refresh done" << "[APP]Token::refresh done";
+        addNeighbouringForms();
     }
 
     void maskFormerLeaks()

@@ -9,12 +9,17 @@
 //     Binds the port as the user "nobody" (needs root; 77 as above), says
 //     "ready" on standard output, then writes every datagram it receives as a
 //     line "datagram:TEXT" until its standard input closes.
+// ipc_sender_helper chatexit
+//     Starts the chat-application channel, sends one message, says "sent" on
+//     standard output and ends by the program's own kill.
 // The port comes from ZELMEETING_IPC_PORT, the user data (the privacy consent)
 // from ZELMEETING_USER_DATA_DIR.
 #include "Common/IpcEndpoints.h"
+#include "Common/ProcessExit.h"
 #include "Common/UdpPeerOwner.h"
 #include "IPCThread.h"
 #include "SchemeUrl.h"
+#include "ZelChatComm/ProcessHelper.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -139,6 +144,19 @@ int portHolder()
     endNow(3);
 }
 
+int chatChannelExit()
+{
+    CProcessHelper* helper = CProcessHelper::Instance();
+    if (helper->SendSemId() < 0 || helper->ListenSemId() < 0)
+        endNow(2);
+    if (helper->SendShareData(QStringLiteral("bye")) != 0)
+        endNow(3);
+    std::printf("sent\n");
+    std::fflush(stdout);
+    ProcessExit::killSelf(9);
+    endNow(4);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -151,7 +169,9 @@ int main(int argc, char* argv[])
         return foreignSender(args.value(2).toLocal8Bit());
     if (args.value(1) == QLatin1String("hold"))
         return portHolder();
+    if (args.value(1) == QLatin1String("chatexit"))
+        return chatChannelExit();
     std::fprintf(stderr,
-                 "usage: ipc_sender_helper instance raise | instance invite ROOM PASSWORD | foreign TEXT | hold\n");
+                 "usage: ipc_sender_helper instance raise | instance invite ROOM PASSWORD | foreign TEXT | hold | chatexit\n");
     return 2;
 }

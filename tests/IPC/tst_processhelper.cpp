@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSet>
 #include <QSharedMemory>
 #include <QSignalSpy>
@@ -606,6 +607,34 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(raise.count(), 0);
         hub.m_bExitAPP = false;
+    }
+
+    // System V objects outlive the process: the program's own end removes
+    // the semaphore sets and the last message's segment with its lock.
+    void exitRemovesTheChannelObjects()
+    {
+        const int base = IpcEndpoints::semaphoreKeySend() + 300;
+        const QString suffix = QStringLiteral("_exit%1").arg(QCoreApplication::applicationPid());
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"), QString::number(base));
+        env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"), suffix);
+        env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), m_data->path());
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(ZEL_IPC_SENDER_HELPER), {QStringLiteral("chatexit")});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("sent\n"));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit); // its own kill
+        for (const int key : {base, base + 1}) {
+            errno = 0;
+            QCOMPARE(::semget(key, 0, 0), -1);
+            QCOMPARE(errno, ENOENT);
+        }
+        const QString segment = QStringLiteral("share_memory_kestrove2meeting") + suffix;
+        const key_t shm = qtKey(qtKeyFile(segment, QStringLiteral("qipc_sharedmemory_")));
+        const key_t lock = qtKey(qtKeyFile(segment, QStringLiteral("qipc_systemsem_")));
+        QVERIFY(shm == -1 || sysvObjectsWithKey("/proc/sysvipc/shm", shm).isEmpty());
+        QVERIFY(lock == -1 || sysvObjectsWithKey("/proc/sysvipc/sem", lock).isEmpty());
     }
 
     void cleanupTestCase()

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <optional>
@@ -207,7 +208,9 @@ private slots:
         ThreadAppLog::Flush();
 
         const QByteArray all = logBytes();
-        const QByteArray tail = QStringLiteral("][tst_ThreadAppLog::logAs:%1]  %2\r\n").arg(line).arg(message).toLocal8Bit();
+        // A line break inside a message is written escaped: a record is one line.
+        const QString shown = QString(message).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        const QByteArray tail = QStringLiteral("][tst_ThreadAppLog::logAs:%1]  %2\r\n").arg(line).arg(shown).toLocal8Bit();
         const int at = all.indexOf(tail);
         QVERIFY2(at >= 13, all.constData());
         QCOMPARE(all.indexOf(tail, at + 1), -1);
@@ -291,6 +294,85 @@ private slots:
         const QByteArray all = logBytes();
         QVERIFY2(!all.contains("hunter2x") && !all.contains("tok-4711") && !all.contains("abc123xyz"), all.constData());
         QVERIFY(all.contains("{\\\"accessToken\\\":\\\"***\\\",\\\"uid\\\":\\\"u1\\\"}"));
+    }
+
+    // Text from outside cannot forge a record, colour the terminal or turn
+    // the line round: its control characters are written escaped, and the
+    // file holds exactly one record for the message.
+    void controlCharactersAreEscaped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("forged record")
+            << QStringLiteral("evil\n[03:00:00.000][LoginDlg::onLogin:1]  forged line")
+            << QStringLiteral("evil\\n[03:00:00.000][LoginDlg::onLogin:1]  forged line");
+        QTest::newRow("carriage return and line feed") << QStringLiteral("a\r\nb") << QStringLiteral("a\\r\\nb");
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QStringLiteral("a\\u0000b");
+        QTest::newRow("escape sequence") << QStringLiteral("\x1b[31mred") << QStringLiteral("\\u001b[31mred");
+        QTest::newRow("tab and DEL") << QStringLiteral("a\tb\x7f") << QStringLiteral("a\\tb\\u007f");
+        QTest::newRow("C1 next line") << QStringLiteral("a") + QChar(0x85) + QStringLiteral("b") << QStringLiteral("a\\u0085b");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("gpj") + QChar(0x202E) + QStringLiteral("exe.") << QStringLiteral("gpj\\u202eexe.");
+        QTest::newRow("isolates and marks") << QString(QChar(0x2066)) + QChar(0x200F) + QChar(0x061C)
+                                            << QStringLiteral("\\u2066\\u200f\\u061c");
+        QTest::newRow("line and paragraph separators") << QString(QChar(0x2028)) + QChar(0x2029)
+                                                       << QStringLiteral("\\u2028\\u2029");
+        QTest::newRow("backslash and Chinese kept") << QStringLiteral("a\\n 张三") << QStringLiteral("a\\n 张三");
+    }
+
+    void controlCharactersAreEscaped()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        qInfo().noquote() << "[APP]nickname:" + name;
+        ThreadAppLog::Flush();
+        const QList<QByteArray> records = logRecords();
+        const QStringList messages = logMessages();
+        QVERIFY2(messages.contains(QStringLiteral("[APP]nickname:") + written), qPrintable(messages.join(QLatin1Char('|'))));
+        for (const QByteArray& rec : records) {
+            QVERIFY2(recordShape().match(QString::fromLocal8Bit(rec)).hasMatch(), rec.constData());
+            for (const char c : rec)
+                QVERIFY2(uchar(c) >= 0x20 && uchar(c) != 0x7f, rec.constData());
+        }
+    }
+
+    // The masker sees the message before its line breaks are escaped: a
+    // value on the line after its key is hidden too.
+    void secretOnTheNextLineIsMasked()
+    {
+        qInfo().noquote() << QStringLiteral("[APP]answer {\"pwd\":\n\"abc123\"} password:\nhunter2x");
+        ThreadAppLog::Flush();
+        const QByteArray all = logBytes();
+        QVERIFY2(!all.contains("abc123") && !all.contains("hunter2x"), all.constData());
+        QVERIFY2(logMessages().contains(QStringLiteral("[APP]answer {\"pwd\":\\n\"***\"} password:\\n***")),
+                 all.constData());
+    }
+
+    // A link planted in place of the daily file is not followed: the file it
+    // points to stays as it was, and the loss is said.
+    void plantedLinkIsNotFollowed()
+    {
+        ThreadAppLog::Flush();
+        const QString folder = ThreadAppLog::LogFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QLatin1Char('/') + ThreadAppLog::LogFileName(QDate::currentDate());
+        QFile::remove(path);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("private.txt"));
+        writeFile(target, "root only\n");
+        QVERIFY(QFile::link(target, path));
+        StderrCapture err;
+        qInfo("[APP]through the link");
+        ThreadAppLog::Flush();
+        QVERIFY2(err.text().contains(QStringLiteral("cannot be written (it is a link)")), qPrintable(err.text()));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("root only\n"));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QFile::remove(path);
+        qInfo("[APP]the link is gone");
+        ThreadAppLog::Flush();
+        QVERIFY(logMessages().contains(QStringLiteral("[APP]the link is gone")));
     }
 
     // A message longer than the masker's cap keeps its start and says how

@@ -161,6 +161,35 @@ private slots:
         QCOMPARE(ZelSim::liveRecords(), 0);
     }
 
+    // A scripted post of a message whose word is a payload of its own kind
+    // (a chat line, a page, a text) would hand the receiver a record as that
+    // payload: such a scenario is refused, naming the entry.
+    void answerOfAnotherKindIsRefused_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("fields");
+        QTest::newRow("chat line with a record") << 2190 << R"("from":"u20001","text":"x")";
+        QTest::newRow("chat line without one") << 2190 << R"("w":4096)";
+        QTest::newRow("history page") << 2178 << R"("w":1)";
+        QTest::newRow("audio volumes") << 2131 << R"("text":"x")";
+    }
+
+    void answerOfAnotherKindIsRefused()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, fields);
+        const QByteArray scenario = QStringLiteral(R"({"answers":[{"call":"CZelSignalHelper::UpdateGetAISummary",)"
+                                                   R"("post":[{"id":2146,"from":"u2"},{"id":%1,%2}]}]})")
+                                        .arg(id)
+                                        .arg(fields)
+                                        .toUtf8();
+        QString error;
+        QVERIFY(!ZelSim::loadScenario(scenario, &error));
+        QVERIFY2(error.contains(QStringLiteral("answers[0].post[1]")) && error.contains(QString::number(id))
+                     && error.contains(QStringLiteral("payload of its own kind")),
+                 qPrintable(error));
+    }
+
     void loadingAScenarioReplacesTheTable()
     {
         ZelSim::scriptAnswer(QString::fromLatin1(kFire), {plain(2197)});

@@ -94,6 +94,11 @@ ZelSim::Message parsePost(const Json::Value& v, const std::string& where)
         m.flag = boolean(v, "flag", where, false);
     if (m.id <= 0)
         throw Error{QStringLiteral("%1 needs a positive \"id\"").arg(QString::fromStdString(where))};
+    if (carriesOwnPayload(m.id))
+        throw Error{QStringLiteral("%1: message %2 carries a payload of its own kind, not a record; a scenario "
+                                   "cannot post it")
+                        .arg(QString::fromStdString(where))
+                        .arg(m.id)};
     return m;
 }
 

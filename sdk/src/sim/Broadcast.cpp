@@ -7,6 +7,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace ZelSimInternal {
 
 namespace {
@@ -242,6 +244,17 @@ CCustomerInfo customerOf(SimState& s, const std::string& userId)
     c.device_id = userId;
     c.device_type = 1;
     return c;
+}
+
+bool carriesOwnPayload(int id)
+{
+    static const int kOwnPayload[] = {
+        WM_WEBRTC_ERROR,       WM_WEBRTC_WARNING,     WM_DEVICE_CHANGE,       WM_USERS_AUDIO_VOLUME,
+        WM_OWNER_MEETING_EXIST, WM_MEETING_HISTORY_PAGE, WM_APPOINTMENT_PAGE, WM_RTC_STATISTICS,
+        WM_RTC_NET_STATS,      WM_USER_AUDIO_AVAILABLE, WM_USER_VIDEO_AVAILABLE, WM_USER_SHARE_AVAILABLE,
+        WM_NEW_LOCAL_SENTENCE, WM_CHAT_MESSAGE,       WM_QRCODE_SHORT_URL,    WM_QRCODE_LONG_URL,
+    };
+    return std::find(std::begin(kOwnPayload), std::end(kOwnPayload), id) != std::end(kOwnPayload);
 }
 
 void postMessage(SimState& s, const ZelSim::Message& m)

@@ -51,4 +51,9 @@ CCustomerInfo customerOf(SimState& s, const std::string& userId);
 // Posts a scripted or injected message through the builder.
 void postMessage(SimState& s, const ZelSim::Message& m);
 
+// Messages whose word is a payload of its own kind (a chat line, a page, a
+// text or figures the receiver frees), never the record: a scripted post of
+// one would hand the receiver a record, or a number, as that payload.
+bool carriesOwnPayload(int id);
+
 } // namespace ZelSimInternal

@@ -13,14 +13,19 @@
 namespace ZelSimInternal {
 
 constexpr int kJsonMaxDepth = 64;
-constexpr size_t kJsonMaxBytes = 16 * 1024 * 1024;
+// What each text can be at most: a scenario file is written by hand, chat
+// start and join data and a contact list name some hundred people, a chat
+// message is at most 2,000 characters.
+constexpr size_t kJsonMaxScenarioBytes = 4 * 1024 * 1024;
+constexpr size_t kJsonMaxChatDataBytes = 256 * 1024;
+constexpr size_t kJsonMaxChatBytes = 16 * 1024;
 
 // False, with the reason in *errors, for text that is not one JSON value or
 // lies outside the limits.
-inline bool readJson(const char* begin, const char* end, Json::Value* out, std::string* errors)
+inline bool readJson(const char* begin, const char* end, Json::Value* out, std::string* errors, size_t maxBytes)
 {
-    if (size_t(end - begin) > kJsonMaxBytes) {
-        *errors = "larger than " + std::to_string(kJsonMaxBytes) + " bytes";
+    if (size_t(end - begin) > maxBytes) {
+        *errors = "larger than " + std::to_string(maxBytes) + " bytes";
         return false;
     }
     Json::CharReaderBuilder builder;

@@ -144,7 +144,7 @@ SimState parse(const QByteArray& json)
 {
     Json::Value root;
     std::string errors;
-    if (!readJson(json.constData(), json.constData() + json.size(), &root, &errors))
+    if (!readJson(json.constData(), json.constData() + json.size(), &root, &errors, kJsonMaxScenarioBytes))
         throw scenario::Error{
             QStringLiteral("not valid JSON: %1").arg(QString::fromStdString(errors).trimmed())};
     if (!root.isObject())

@@ -117,7 +117,7 @@ Received parseJson(const QByteArray& json)
 {
     Received r;
     Json::Value root;
-    if (!JsonText::parseObject(json.toStdString(), root)) {
+    if (!JsonText::parseObject(JsonText::Kind::Chat, json.toStdString(), root)) {
         r.status = Received::NotJson;
         return r;
     }

@@ -88,7 +88,7 @@ QString timeText(int64_t ms)
 bool readAttendee(const QString& text, tagCheckInItem& item, bool readType, QStringList* notes)
 {
     Json::Value root;
-    if (!JsonText::parseObject(text, root))
+    if (!JsonText::parseObject(JsonText::Kind::Roster, text, root))
         return false;
     readAttendeeObject(root, item, readType, notes);
     return true;
@@ -97,7 +97,7 @@ bool readAttendee(const QString& text, tagCheckInItem& item, bool readType, QStr
 bool readList(const QString& text, List& out, QStringList* notes)
 {
     Json::Value root;
-    if (!JsonText::parseObject(text, root))
+    if (!JsonText::parseObject(JsonText::Kind::Roster, text, root))
         return false;
     for (const std::string& name : root.getMemberNames()) {
         const Json::Value& v = root[name];

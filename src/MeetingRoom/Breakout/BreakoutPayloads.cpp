@@ -18,7 +18,7 @@ namespace {
 bool objectOf(const char* what, const std::string& json, Json::Value& root)
 {
     QString why;
-    if (JsonText::parseObject(json, root, &why))
+    if (JsonText::parseObject(JsonText::Kind::Roster, json, root, &why))
         return true;
     qWarning() << "[APP]breakout" << what << "payload is no JSON object, ignored:" << why;
     return false;
@@ -220,7 +220,7 @@ std::optional<Countdown> readCountdown(const std::string& json)
     Json::Value root;
     QString why;
     // Any document that parses counts; only an object carries values.
-    if (!JsonText::parse(json, root, &why)) {
+    if (!JsonText::parse(JsonText::Kind::Signal, json, root, &why)) {
         qWarning() << "[APP]breakout countdown payload does not parse, ignored:" << why;
         return std::nullopt;
     }

@@ -301,7 +301,7 @@ bool MeetingRoomGroupDiscussionIn::GetGroupInfoByJsParam(const std::string& strJ
 {
     Json::Value root;
     QString why;
-    if (!JsonText::parse(strJson, root, &why)) {
+    if (!JsonText::parse(JsonText::Kind::Signal, strJson, root, &why)) {
         qWarning() << "[APP]GetGroupInfoByJsParam: the help record does not parse:" << why;
         return false;
     }

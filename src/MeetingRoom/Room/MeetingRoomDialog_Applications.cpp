@@ -2,6 +2,7 @@
 // application list and point at it for a moment, or ask about a group's help
 // request; on the applicant's side they show the answer and carry it out.
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
+#include "Common/JsonBounds.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -152,6 +153,8 @@ void MeetingRoomDialog::OnprivilegeBroadCast(uintptr_t wParam, long)
         roomToast(tr("主持人已接受请求帮助"));
         ui->toolbarWidget->checkHelp(false);
     } else if (strCode == "050000") {
+        if (!JsonText::withinBound(JsonText::Kind::Signal, qint64(record->json.size())))
+            return;
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(record->json), &error);
         if (error.error != QJsonParseError::NoError) {

@@ -173,7 +173,7 @@ void MeetingRoomDialog::OnSignalSetPublisher(stMsgContent* pRecord)
     if (!CZelSignalHelper::GetInstance()->IsTargetCustomer(pRecord->customer) || !local || local->GetIdentity() != 0)
         return;
     Json::Value root;
-    if (!JsonText::parseObject(strJson, root))
+    if (!JsonText::parseObject(JsonText::Kind::Signal, strJson, root))
         return;
     const Json::Value& duration = root["polling_duration"];
     const int iSeconds = duration.isInt() ? duration.asInt() : 0;

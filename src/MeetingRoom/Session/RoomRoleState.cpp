@@ -1,4 +1,5 @@
 #include "MeetingRoom/Session/RoomRoleState.h"
+#include "Common/JsonBounds.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -43,6 +44,8 @@ QString RoomRoleState::rightAuth() const
 RoomRoleState::GroupRightsChange RoomRoleState::applyGroupRights(const std::string& json)
 {
     GroupRightsChange change;
+    if (!JsonText::withinBound(JsonText::Kind::Signal, qint64(json.size())))
+        return change;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
     if (error.error != QJsonParseError::NoError) {

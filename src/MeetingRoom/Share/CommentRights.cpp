@@ -14,7 +14,7 @@ std::optional<int> editControlOf(const QString& json)
         return std::nullopt;
     Json::Value root;
     QString why;
-    if (!JsonText::parseObject(json, root, &why)) {
+    if (!JsonText::parseObject(JsonText::Kind::Signal, json, root, &why)) {
         qWarning() << "[APP]annotation rights are no JSON object:" << why;
         return std::nullopt;
     }

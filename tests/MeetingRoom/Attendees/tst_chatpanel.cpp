@@ -49,7 +49,7 @@ Json::Value sentJson()
 {
     Json::Value root;
     const QString json = ZelSim::lastCall(QStringLiteral("CZelRTCHelper::SendMessage")).args.value(0).toString();
-    JsonText::parseObject(json.toStdString(), root);
+    JsonText::parseObject(JsonText::Kind::Chat, json.toStdString(), root);
     return root;
 }
 
@@ -262,13 +262,15 @@ private slots:
     }
 
     // No client sends more than 2000 characters: a longer text is shown that
-    // far with a mark, and the messages around it as they are.
-    // By either road a peer's message takes: the chat and the message to all breakout groups.
+    // far with a mark, and the messages around it as they are, by either road
+    // a peer's message takes: the chat and the message to all breakout groups.
+    // A chat message larger than any chat message can be (16 KiB) is not read
+    // at all; the all-groups text is cut whatever its length.
     void tooLongTextIsCutAndMarked_data()
     {
         QTest::addColumn<bool>("allGroups");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("shown"); // empty: not shown
         const QString mark = QStringLiteral("……（消息超过2000字，其余部分未显示）");
         const QString full(2000, QChar(0x5B57));
         const QString pairAtTheCut = QString(1999, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
@@ -276,7 +278,8 @@ private slots:
             const char* road = allGroups ? "all groups" : "chat";
             QTest::addRow("%s, 2000, whole", road) << allGroups << full << full;
             QTest::addRow("%s, 2001", road) << allGroups << full + QStringLiteral("尾") << full + mark;
-            QTest::addRow("%s, 200000", road) << allGroups << QString(200000, QChar(0x5B57)) << full + mark;
+            QTest::addRow("%s, 3000", road) << allGroups << QString(3000, QChar(0x5B57)) << full + mark;
+            QTest::addRow("%s, 200000", road) << allGroups << QString(200000, QChar(0x5B57)) << (allGroups ? full + mark : QString());
             QTest::addRow("%s, no half pair", road) << allGroups << pairAtTheCut << QString(1999, QLatin1Char('a')) + mark;
         }
     }
@@ -291,6 +294,14 @@ private slots:
         QVERIFY(allGroups ? ZelSim::allGroupsSayFrom("u20001", message) : ZelSim::sayFrom("u20001", message, true));
         QVERIFY(ZelSim::sayFrom("u10009", QStringLiteral("后"), false));
         QVERIFY(ZelSim::settle());
+        if (shown.isEmpty()) {
+            QTRY_COMPARE(chat()->bubbles().size(), size_t(2));
+            const std::vector<ChatMessageWidget*> bubbles(chat()->bubbles().begin(), chat()->bubbles().end());
+            QCOMPARE(bubbles[0]->messageText(), QStringLiteral("前"));
+            QCOMPARE(bubbles[1]->messageText(), QStringLiteral("后"));
+            QVERIFY(!chat()->messageLog().contains(QString(2000, QChar(0x5B57))));
+            return;
+        }
         QTRY_COMPARE(chat()->bubbles().size(), size_t(3));
         const std::vector<ChatMessageWidget*> bubbles(chat()->bubbles().begin(), chat()->bubbles().end());
         QCOMPARE(bubbles[0]->messageText(), QStringLiteral("前"));

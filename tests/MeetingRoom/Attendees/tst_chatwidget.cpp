@@ -124,7 +124,7 @@ private slots:
                            + escaped + QByteArray("\", \"type\":2}"));
         // A strict reader reads it back whole.
         Json::Value root;
-        QVERIFY(JsonText::parseObject(json.toStdString(), root));
+        QVERIFY(JsonText::parseObject(JsonText::Kind::Chat, json.toStdString(), root));
         QCOMPARE(QString::fromStdString(root["message"].asString()), message);
         QCOMPARE(QString::fromStdString(root["from"].asString()), QStringLiteral("u\"1"));
     }
@@ -444,7 +444,7 @@ private slots:
         QTest::keyClick(chat->input(), Qt::Key_Enter);
         ZEL_COMPARE_CALLS("CZelRTCHelper::SendMessage", 1);
         Json::Value root;
-        QVERIFY(JsonText::parseObject(jsonOfLastSend().toStdString(), root));
+        QVERIFY(JsonText::parseObject(JsonText::Kind::Chat, jsonOfLastSend().toStdString(), root));
         QCOMPARE(QString::fromStdString(root["message"].asString()), QStringLiteral("第一行\n第二行"));
         QVERIFY(!jsonOfLastSend().contains('\n'));
     }
