@@ -12,14 +12,15 @@ struct Bound {
 };
 // A chat message is at most 2,000 characters (each at most six bytes
 // escaped), a roster or a group list some thousand attendees with their
-// names; control messages and settings are a few members.
+// names; control messages and settings are a few members. The store is the
+// client's own file, read once at start: long saved texts stay whole.
 constexpr Bound kBounds[] = {
     {Kind::Signal, 64 * 1024},
     {Kind::Chat, 16 * 1024},
     {Kind::Settings, 64 * 1024},
     {Kind::Roster, 256 * 1024},
     {Kind::ChatApp, 256 * 1024},
-    {Kind::Store, 64 * 1024},
+    {Kind::Store, 1024 * 1024},
 };
 
 } // namespace

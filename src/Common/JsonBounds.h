@@ -21,7 +21,7 @@ enum class Kind {
 
 qint64 maxBytes(Kind kind);
 // The largest bound of all kinds.
-constexpr qint64 kMaxBytes = 256 * 1024;
+constexpr qint64 kMaxBytes = 1024 * 1024;
 
 // A text's bound, checked before any reader is given it (Qt's QJsonDocument
 // has no bound of its own); false, said in the log once, when it is over.

@@ -178,7 +178,7 @@ void TstJsonText::kindBounds_data()
     QTest::newRow("settings") << int(JsonText::Kind::Settings) << qint64(64 * 1024);
     QTest::newRow("roster") << int(JsonText::Kind::Roster) << qint64(256 * 1024);
     QTest::newRow("chat application") << int(JsonText::Kind::ChatApp) << qint64(256 * 1024);
-    QTest::newRow("store") << int(JsonText::Kind::Store) << qint64(64 * 1024);
+    QTest::newRow("store") << int(JsonText::Kind::Store) << qint64(1024 * 1024);
 }
 
 void TstJsonText::kindBounds()
