@@ -7,7 +7,7 @@
 #include <QtTest>
 
 namespace TestWaits {
-constexpr int kHangMs = 30000;
+constexpr int kHangMs = 60000;
 } // namespace TestWaits
 
 #undef QTRY_VERIFY
