@@ -48,6 +48,16 @@ set(ZEL_PCH_TESTS ${PROJECT_SOURCE_DIR}/cmake/pch/tests.h)
 # time. (Without this, one line in the room relinks every test.)
 set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
+# Each AUTOGEN step starts as many moc processes as the machine has
+# processors, also where the build may use only a few of them (taskset, a CI
+# slot): there one a step, as ninja already runs steps side by side on the
+# cores it may use. (CMake 3.25 runs any count but its default as one.)
+cmake_host_system_information(RESULT ZEL_MACHINE_CORES QUERY NUMBER_OF_LOGICAL_CORES)
+execute_process(COMMAND nproc OUTPUT_VARIABLE ZEL_USABLE_CORES OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(ZEL_USABLE_CORES MATCHES "^[1-9][0-9]*$" AND ZEL_USABLE_CORES LESS ZEL_MACHINE_CORES)
+  set(CMAKE_AUTOGEN_PARALLEL 1)
+endif()
+
 # zel_qt_target(NAME): AUTOMOC/AUTOUIC/AUTORCC and the common settings.
 function(zel_qt_target name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)

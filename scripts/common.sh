@@ -41,6 +41,9 @@ configure_only() {
   export CCACHE_NOHASHDIR=1
   # Sources compiled with a precompiled header are cacheable only so.
   export CCACHE_SLOPPINESS=pch_defines,time_macros
+  # A miss runs the compiler once and takes the headers from its depfile, not
+  # the preprocessor first: on an empty cache that doubled a file's compile.
+  export CCACHE_DEPEND=1
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
 }
 

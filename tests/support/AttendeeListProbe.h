@@ -10,6 +10,8 @@
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 
+#include "TestWaits.h"
+
 #include <QTest>
 
 #include <string>
@@ -73,7 +75,8 @@ inline AttendeeMyWidget* openRoomList(MeetingRoomDialog* room)
     AttendeeWidget* panel = room->GetAttendeeWidgetPtr();
     if (!panel->isVisible())
         QTest::mouseClick(room->GetToolbarWidget()->button(QStringLiteral("toolButtonAttendee")), Qt::LeftButton);
-    if (!QTest::qWaitFor([panel] { return panel->isVisible() && panel->attendeeList()->height() > 0; }, 10000))
+    if (!QTest::qWaitFor([panel] { return panel->isVisible() && panel->attendeeList()->height() > 0; },
+                         TestWaits::kHangMs))
         return nullptr;
     return panel->attendeeList();
 }
@@ -82,7 +85,7 @@ inline AttendeeMyWidget* openRoomList(MeetingRoomDialog* room)
 // has the order rebuilt on the hub's worker).
 [[nodiscard]] inline bool waitForRow(AttendeeMyWidget* list, const std::string& userId)
 {
-    return list && QTest::qWaitFor([&] { return rowOf(list, userId) != nullptr; }, 20000);
+    return list && QTest::qWaitFor([&] { return rowOf(list, userId) != nullptr; }, TestWaits::kHangMs);
 }
 
 } // namespace AttendeeListProbe

@@ -5,6 +5,7 @@
 
 #include "Common/IpcEndpoints.h"
 #include "TestRegistry.h"
+#include "TestWaits.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

@@ -6,6 +6,7 @@
 
 #include "Common/AppWindows.h"
 #include "TestRegistry.h"
+#include "TestWaits.h"
 #include "ZelSim.h"
 
 #include <QString>

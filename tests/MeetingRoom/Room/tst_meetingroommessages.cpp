@@ -71,11 +71,18 @@ class TstMeetingRoomMessages : public QObject {
     ControllerTestRun m_run;
     RoomTest::RoomFixture m_room;
 
+    // Joined, every record of the join freed, and the journal emptied then: a
+    // record the test posts may take the address of one the join freed, whose
+    // release would count as its own.
     [[nodiscard]] bool joinRoom()
     {
         RoomTest::Join how;
         how.settledOnly().clearJournal = false;
-        return m_room.join(how) && QTest::qWaitFor([] { return room()->isVisible() && ZelSim::liveRecords() == 0; });
+        if (!m_room.join(how) ||
+            !QTest::qWaitFor([] { return room()->isVisible() && ZelSim::liveRecords() == 0; }, TestWaits::kHangMs))
+            return false;
+        ZelSim::clearJournal();
+        return true;
     }
 
 private slots:

@@ -40,11 +40,26 @@ inline void drawLine(const QPoint& from, const QPoint& to)
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
+// A toolbar button takes the user's press once the toolbar is shown and
+// enabled (the board enables it when the kit reports that it is up) and the
+// button has its place (the toolbar has been painted) and is enabled.
+inline bool canPress(const DlgWhiteBoardToolbar* bar, int id)
+{
+    return bar->isVisible() && bar->isEnabled() && bar->isToolEnabled(id) && !bar->buttonRect(id).isNull();
+}
+
+// Presses the button as the user does, once it can take the press; false on a hang.
+[[nodiscard]] inline bool pressToolbarButton(DlgWhiteBoardToolbar* bar, int id)
+{
+    if (!QTest::qWaitFor([bar, id] { return canPress(bar, id); }, TestWaits::kHangMs))
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(id).center());
+    return true;
+}
+
 inline void pressToolbar(DlgWhiteBoardToolbar* bar, int id)
 {
-    // A button has its place once the toolbar has been painted.
-    QTRY_VERIFY(!bar->buttonRect(id).isNull());
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(id).center());
+    QVERIFY2(pressToolbarButton(bar, id), "the toolbar button never took a press");
 }
 
 // The next board of either kind starts from an all-zero remembered choice.

@@ -136,22 +136,27 @@ class TstAnnotationRights : public QObject {
     {
         RoomTest::Join how;
         how.scenario = rightsScenario();
-        if (!m_room.join(how) || !shareOwnWhiteboard())
-            return false;
-        return QTest::qWaitFor([] { return board() && board()->isKitRunning() && board()->toolbar()->isVisible(); },
-                               10000);
+        return m_room.join(how) && shareOwnWhiteboard() && waitForTools();
+    }
+
+    // The board's toolbar shown and enabled: the kit has reported that it is up.
+    [[nodiscard]] static bool waitForTools()
+    {
+        return QTest::qWaitFor(
+            [] {
+                return board() && board()->isKitRunning() &&
+                       canPress(board()->toolbar(), DlgWhiteBoardToolbar::BtnPen);
+            },
+            TestWaits::kHangMs);
     }
 
     // The toolbar's rights button, as the user presses it.
     [[nodiscard]] bool pressRightsButton()
     {
-        DlgWhiteBoardToolbar* bar = board()->toolbar();
-        if (!QTest::qWaitFor([bar] { return !bar->buttonRect(DlgWhiteBoardToolbar::BtnAnnotationAuth).isNull(); },
-                             5000))
+        if (!pressToolbarButton(board()->toolbar(), DlgWhiteBoardToolbar::BtnAnnotationAuth))
             return false;
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgWhiteBoardToolbar::BtnAnnotationAuth).center());
         m_auth = board()->annotationAuth();
-        return m_auth && QTest::qWaitFor([this] { return m_auth->isVisible(); }, 5000);
+        return m_auth && QTest::qWaitFor([this] { return m_auth->isVisible(); }, TestWaits::kHangMs);
     }
 
     [[nodiscard]] bool openRights() { return shareBoard() && pressRightsButton(); }
@@ -160,18 +165,20 @@ class TstAnnotationRights : public QObject {
     [[nodiscard]] bool openPicker()
     {
         QTest::mouseClick(m_auth->optionPart(), Qt::LeftButton);
-        if (!QTest::qWaitFor([this] { return list()->isVisible() && !list()->paintedItems().empty(); }, 5000))
+        if (!QTest::qWaitFor([this] { return list()->isVisible() && !list()->paintedItems().empty(); },
+                             TestWaits::kHangMs))
             return false;
         QTest::mouseClick(list(), Qt::LeftButton, {}, list()->paintedItems().front().GetBtnRect().center());
         return QTest::qWaitFor(
-            [this] { return picker()->isVisible() && !picker()->attendeeList()->paintedRows().empty(); }, 5000);
+            [this] { return picker()->isVisible() && !picker()->attendeeList()->paintedRows().empty(); },
+            TestWaits::kHangMs);
     }
 
     // Presses the radio of the attendee's row in the picker.
     [[nodiscard]] bool pressRadio(const char* userId)
     {
         AttendeeMyWidget* rows = picker()->attendeeList();
-        if (!QTest::qWaitFor([rows, userId] { return rowOf(rows, userId) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([rows, userId] { return rowOf(rows, userId) != nullptr; }, TestWaits::kHangMs))
             return false;
         const AttendeeMyWidget::PaintedRow* row = rowOf(rows, userId);
         if (row->buttons.size() != 1)
@@ -188,7 +195,7 @@ class TstAnnotationRights : public QObject {
                 list()->grab();
                 return chipNames(list()) == names;
             },
-            5000);
+            TestWaits::kHangMs);
     }
 
 private slots:
@@ -253,8 +260,7 @@ private slots:
     {
         QVERIFY(shareBoard());
         DlgWhiteBoardToolbar* bar = board()->toolbar();
-        QTRY_VERIFY(!bar->buttonRect(DlgWhiteBoardToolbar::BtnPen).isNull());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgWhiteBoardToolbar::BtnPen).center());
+        pressToolbar(bar, DlgWhiteBoardToolbar::BtnPen);
         QTRY_COMPARE(ZelSim::whiteboard().tool, 1);
         QVERIFY(pressRightsButton());
         QCOMPARE(bar->getCurPressBtnType(), int(DlgWhiteBoardToolbar::BtnPen));
@@ -534,8 +540,7 @@ private slots:
         QVERIFY(chosen("u20005"));
         QTest::mouseClick(picker()->okButton(), Qt::LeftButton);
         QTest::mouseClick(m_auth->cancelButton(), Qt::LeftButton);
-        DlgWhiteBoardToolbar* bar = board()->toolbar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgWhiteBoardToolbar::BtnExit).center());
+        QVERIFY(pressToolbarButton(board()->toolbar(), DlgWhiteBoardToolbar::BtnExit));
         DlgLumoMsgBox* ask = nullptr;
         QTRY_VERIFY((ask = board()->findChild<DlgLumoMsgBox*>()) && ask->isVisible());
         QTest::mouseClick(ask->okButton(), Qt::LeftButton);
@@ -543,7 +548,7 @@ private slots:
         QTRY_VERIFY(!board());
         QVERIFY(!chosen("u20005"));
         QVERIFY(shareOwnWhiteboard());
-        QTRY_VERIFY(board() && board()->isKitRunning() && board()->toolbar()->isVisible());
+        QVERIFY(waitForTools());
         QVERIFY(pressRightsButton());
         QVERIFY(openPicker());
         QTRY_VERIFY(rowOf(picker()->attendeeList(), "u20005"));

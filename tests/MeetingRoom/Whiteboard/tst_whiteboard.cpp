@@ -91,7 +91,8 @@ class TstWhiteboard : public QObject {
     {
         if (!joinRoom() || !ZelSim::startAttendeeShare(kSharer, 3) || !ZelSim::settle())
             return false;
-        return QTest::qWaitFor([] { return running(board()) && !ZelSim::whiteboard().inputEnabled; }, 10000);
+        return QTest::qWaitFor([] { return running(board()) && !ZelSim::whiteboard().inputEnabled; },
+                               TestWaits::kHangMs);
     }
 
 private slots:
@@ -278,7 +279,7 @@ private slots:
         QVERIFY(ZelSim::startAttendeeShare(kSharer, 3));
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY_WITH_TIMEOUT(running(board()) && ZelSim::callCount(QStringLiteral("LumoWB::setEditAbilityWithCan")) > 0,
-                                 10000);
+                                 TestWaits::kHangMs);
         DlgWhiteBoard* wb = board();
         QTRY_COMPARE(wb->toolbar()->isVisible(), draws);
         QCOMPARE(ZelSim::whiteboard().canEdit, draws);

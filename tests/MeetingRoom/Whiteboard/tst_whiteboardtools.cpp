@@ -86,7 +86,7 @@ class TstWhiteboardTools : public QObject {
             return false;
         return QTest::qWaitFor(
             [] { return running(board()) && board()->toolbar()->isVisible() && board()->pagePanel()->isVisible(); },
-            10000);
+            TestWaits::kHangMs);
     }
 
     // Another attendee's whiteboard, its start-up done with the tools away.
@@ -94,7 +94,8 @@ class TstWhiteboardTools : public QObject {
     {
         if (!joinRoom() || !ZelSim::startAttendeeShare(kSharer, 3) || !ZelSim::settle())
             return false;
-        return QTest::qWaitFor([] { return running(board()) && !ZelSim::whiteboard().inputEnabled; }, 10000);
+        return QTest::qWaitFor([] { return running(board()) && !ZelSim::whiteboard().inputEnabled; },
+                               TestWaits::kHangMs);
     }
 
     // The layer over another member's screen share, its tools up, opened
@@ -117,7 +118,7 @@ class TstWhiteboardTools : public QObject {
                 DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstOtherSharePtr();
                 return layer && running(layer) && layer->toolbar()->isVisible();
             },
-            10000);
+            TestWaits::kHangMs);
     }
 
     // The layer over the user's own screen share, its tools up, opened from
@@ -129,11 +130,11 @@ class TstWhiteboardTools : public QObject {
             !ZelSim::settle())
             return false;
         DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
-        if (!QTest::qWaitFor([tip] { return tip->isVisible(); }, 10000))
+        if (!QTest::qWaitFor([tip] { return tip->isVisible(); }, TestWaits::kHangMs))
             return false;
         QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
         DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
-        if (!QTest::qWaitFor([bar] { return bar->isVisible(); }, 10000))
+        if (!QTest::qWaitFor([bar] { return bar->isVisible(); }, TestWaits::kHangMs))
             return false;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnAnnotate).center());
         if (!ZelSim::settle())
@@ -143,7 +144,7 @@ class TstWhiteboardTools : public QObject {
                 DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstLocalSharePtr();
                 return layer && running(layer) && layer->toolbar()->isVisible();
             },
-            10000);
+            TestWaits::kHangMs);
     }
 
 private slots:

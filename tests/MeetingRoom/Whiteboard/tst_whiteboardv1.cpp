@@ -61,7 +61,7 @@ class TstWhiteboardV1 : public QObject {
             return false;
         return QTest::qWaitFor(
             [] { return running(board()) && board()->toolbar()->isVisible() && board()->pagePanel()->isVisible(); },
-            10000);
+            TestWaits::kHangMs);
     }
 
     // Another attendee shares a whiteboard; the viewer's board has started
@@ -77,7 +77,7 @@ class TstWhiteboardV1 : public QObject {
             [] {
                 return running(board()) && toastTexts().contains(QStringLiteral("李四 关闭白板批注权限"));
             },
-            10000);
+            TestWaits::kHangMs);
     }
 
 private slots:
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(ZelSim::startAttendeeShare(kSharer, 3));
         QVERIFY(ZelSim::settle());
         DlgLumoMsgBox* box = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((box = DlgLumoMsgBox::NonblockTip()) && box->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((box = DlgLumoMsgBox::NonblockTip()) && box->isVisible(), TestWaits::kHangMs);
         QCOMPARE(box->messageText(), QStringLiteral("选择取消将会直接退出会议"));
         // The board waits with its spinner and its tools off.
         QVERIFY(board()->loading()->isVisible());
@@ -142,7 +142,7 @@ private slots:
         QPushButton* retry = buttonLabelled(box, QStringLiteral("重试"));
         QVERIFY(retry);
         QTest::mouseClick(retry, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(running(board()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(running(board()), TestWaits::kHangMs);
         QCOMPARE(ZelSim::callCount(QStringLiteral("LumoWBv1::initWBWithConfig")), 2);
         QVERIFY(room());
     }
@@ -154,10 +154,10 @@ private slots:
         ZelSim::setResult(QStringLiteral("LumoWBv1::initWBWithConfig"), 5);
         QVERIFY(shareOwnWhiteboard());
         DlgLumoMsgBox* box = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((box = DlgLumoMsgBox::NonblockTip()) && box->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((box = DlgLumoMsgBox::NonblockTip()) && box->isVisible(), TestWaits::kHangMs);
         ZelSim::setResult(QStringLiteral("LumoWBv1::initWBWithConfig"), 0);
         QTest::mouseClick(buttonLabelled(box, QStringLiteral("重试")), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(running(board()) && board()->toolbar()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(running(board()) && board()->toolbar()->isVisible(), TestWaits::kHangMs);
         QCOMPARE(lastArgs(QStringLiteral("LumoWBInfoModelv1::setIsOwner")), QVariantList{1});
     }
 
