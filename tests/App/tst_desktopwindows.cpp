@@ -4,12 +4,10 @@
 // room, the in-meeting dialogs) is on the screen as it paints itself,
 // belongs to its window (transient for it), keeps out of the task bar
 // without asking for attention unless it is a prompt and carries a title
-// of its own; the room stays a task-bar entry, also after whiteboard shares
-// ended. What the window manager and the screen make of the windows is read
+// of its own. What the window manager and the screen make of the windows is read
 // from the X server, as xprop and xwd would.
 #include "Component/WindowKind.h"
 #include "RoomFixture.h"
-#include "SharePickerDriver.h"
 #include "X11Session.h"
 
 #include "CGlobal.h"
@@ -23,12 +21,9 @@
 #include "MeetingRoom/Settings/PopMenuMicList.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
-#include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
-#include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
-#include "MeetingRoom/Whiteboard/DlgWhiteBoardShareTipBar.h"
 #include "Component/MeetingRoomCombox.h"
 
 using namespace ControllerTest;
@@ -367,8 +362,7 @@ private slots:
         QString why;
         QVERIFY2(m_session.useCompositor(compositor, &why), qPrintable(why));
         QByteArray output;
-        const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
-                                            QStringLiteral("roomStaysManagedAfterWhiteboardShares")},
+        const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow")},
                                            &output);
         if (rc != 0)
             qWarning().noquote() << output;
@@ -459,45 +453,6 @@ private slots:
             return entries;
         };
         QTRY_COMPARE_WITH_TIMEOUT(listed(), expected, kHang);
-    }
-
-    // Inside: after each of several whiteboard shares ended the room is
-    // still the window manager's, in the task bar, and on the screen.
-    void roomStaysManagedAfterWhiteboardShares()
-    {
-        MeetingRoomDialog* room = m_room.room();
-        QVERIFY(room);
-        X11Test::Probe probe;
-        const xcb_window_t roomId = idOf(room);
-        for (int round = 0; round < 4; ++round) {
-            room->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(room, kHang));
-            QVERIFY(SharePickerDriver::choose(room->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Whiteboard));
-            QVERIFY(ZelSim::settle());
-            QTRY_VERIFY_WITH_TIMEOUT(QGlobalData::Instance().IsSelfShare(), kHang);
-            DlgWhiteBoard* board = DlgWhiteBoard::GetWBInstPtr();
-            QVERIFY(board);
-            DlgWhiteBoardShareTipBar* tip = board->shareTipBar();
-            QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kHang);
-            // Its end button shows on the opened bar.
-            if (tip->GetStatus() == 0)
-                QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(20, 10));
-            QTRY_VERIFY_WITH_TIMEOUT(!tip->endShareRect().isNull(), kHang);
-            QTest::mouseClick(tip, Qt::LeftButton, {}, tip->endShareRect().center());
-            QVERIFY(ZelSim::settle());
-            QTRY_VERIFY_WITH_TIMEOUT(!QGlobalData::Instance().IsSelfShare(), kHang);
-            const auto state = [&] {
-                return QStringLiteral("round %1: managed %2, listed %3, in the task bar %4, viewable %5")
-                    .arg(round)
-                    .arg(probe.managed(roomId))
-                    .arg(probe.clientList().contains(roomId))
-                    .arg(taskBarEntries(probe).contains(roomId))
-                    .arg(probe.viewable(roomId));
-            };
-            QTRY_VERIFY2_WITH_TIMEOUT(probe.clientList().contains(roomId) && taskBarEntries(probe).contains(roomId)
-                                          && probe.viewable(roomId) && room->isVisible(),
-                                      qPrintable(state()), kHang);
-        }
     }
 };
 

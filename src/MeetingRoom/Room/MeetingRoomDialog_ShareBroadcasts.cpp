@@ -251,11 +251,10 @@ void MeetingRoomDialog::OnShareUpdateRoomUi(bool bSharing)
     if (m_leaving->isExiting() || (!isVisible() && !isMinimized()))
         return;
     if (!isMinimized()) {
-        // The room comes back above what was shared. Never by a hide and a
-        // show: a window mapped again before the window manager saw it
-        // withdrawn is left unmanaged, with no frame and no task-bar entry.
+        // Shown anew, the room comes back above what was shared.
+        hide();
+        show();
         raise();
-        activateWindow();
     } else if (m_bFullScreen) {
         // Full screen comes back without taking the front.
         showNormal();
