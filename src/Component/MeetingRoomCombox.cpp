@@ -52,7 +52,7 @@ MeetingRoomComboxList::MeetingRoomComboxList(QComboBox* pComboBox, QWidget* pPar
 {
     Q_UNUSED(pParent)
     initComponentResources();
-    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, tr("下拉列表"), Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_MouseTracking);
     installEventFilter(this);
     setGeometry(0, 0, RealSize(40), RealSize(30));

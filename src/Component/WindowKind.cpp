@@ -163,6 +163,20 @@ Keeper* keeperOf(const QWidget* window)
 
 bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
+// A widget made native inside a translucent window got that window's alpha
+// channel, and an X window keeps its visual for life: new window flags only
+// move it to the root, where it stays 32 bits deep and off the screen. Such
+// a native window is dropped, to be made anew and opaque at the next showing.
+struct NativeWindow : QWidget {
+    static void dropIfTranslucent(QWidget* window)
+    {
+        const QWindow* handle = window->windowHandle();
+        if (!handle || !handle->handle() || !handle->format().hasAlpha())
+            return;
+        (window->*&NativeWindow::destroy)(true, true);
+    }
+};
+
 } // namespace
 
 Traits traits(Kind kind)
@@ -190,6 +204,7 @@ void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags ext
     window->setWindowFlags(t.flags | extra);
     window->setAttribute(Qt::WA_TranslucentBackground, false);
     window->setAttribute(Qt::WA_NoSystemBackground, false);
+    NativeWindow::dropIfTranslucent(window);
     if (!t.takesFocus) {
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->setAttribute(Qt::WA_X11DoNotAcceptFocus);

@@ -35,8 +35,7 @@ ConfirmWidget3::ConfirmWidget3(bool bDefaultStyle, QWidget* parent)
     WindowDragFilter::install(this);
     initConfirmResources();
     ui->setupUi(this);
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint);
-    setWindowTitle(CGlobal::Instance().GetAppName());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), Qt::WindowStaysOnTopHint);
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, bDefaultStyle ? QStringLiteral(":/qss/meetingroom/ConfirmWidget3.qss")
                                           : QStringLiteral(":/qss/meetingroom/ConfirmWidget3_white.qss"));

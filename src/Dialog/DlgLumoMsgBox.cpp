@@ -35,9 +35,7 @@ DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
 {
     initDialogResources();
     ui->setupUi(this);
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint, 4);
-    // The form's placeholder title would name the box in the task bar.
-    setWindowTitle(CGlobal::Instance().GetAppName());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), Qt::WindowStaysOnTopHint, 4);
 
     m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &DlgLumoMsgBox::onClickMacButton);

@@ -18,8 +18,7 @@ MainUIMessageBox::MainUIMessageBox(const QString& qstrMessage, QWidget* parent)
     WindowDragFilter::install(this, WindowDragFilter::Buttons::AnyButton);
     initConfirmResources();
     ui->setupUi(this);
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
-    setWindowTitle(CGlobal::Instance().GetAppName());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"));
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/dialog/mainui_messagebox.qss"));
     ui->lblMessage->setText(qstrMessage);

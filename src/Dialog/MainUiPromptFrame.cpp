@@ -20,8 +20,7 @@ void initResources()
 void apply(QDialog* pDialog)
 {
     initResources();
-    WindowKind::setUp(pDialog, WindowKind::Kind::Dialog, QString());
-    pDialog->setWindowTitle(CGlobal::Instance().GetAppName());
+    WindowKind::setUp(pDialog, WindowKind::Kind::Dialog, QCoreApplication::translate("MainUiPromptFrame", "提示"));
     pDialog->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
 }
 

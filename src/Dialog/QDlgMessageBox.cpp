@@ -30,9 +30,7 @@ QDlgMessageBox::QDlgMessageBox(QWidget* parent) : QDialog(parent), ui(new Ui::QD
     initCommonResources();   // the tip picture of the form
     initDialogResources();
     ui->setupUi(this);
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint, 4);
-    // The form's placeholder title would name the box in the task bar.
-    setWindowTitle(CGlobal::Instance().GetAppName());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), Qt::WindowStaysOnTopHint, 4);
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/qdlgmessagebox.qss"));
     ui->pushButtonCancel->hide();
     ui->labelIcon->hide();

@@ -114,7 +114,7 @@ private slots:
         QVERIFY(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!dialog.testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(WindowKind::kindOf(&dialog), WindowKind::Kind::Dialog);
-        QCOMPARE(dialog.windowTitle(), CGlobal::Instance().GetAppName());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("提示"));
         QCOMPARE(dialog.size(), QSize(400, 216));
         QCOMPARE(dialog.windowModality(), Qt::NonModal);
         QVERIFY(button(&dialog, "pushButtonClose")->isHidden());

@@ -66,7 +66,7 @@ private slots:
         QVERIFY(!(box.windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(!box.testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(WindowKind::kindOf(&box), WindowKind::Kind::Dialog);
-        QCOMPARE(box.windowTitle(), CGlobal::Instance().GetAppName());
+        QCOMPARE(box.windowTitle(), QStringLiteral("提示"));
         QCOMPARE(box.size(), QSize(400, 201));
         QCOMPARE(label(&box, "lblTitle")->text(), QStringLiteral("提示"));
         QCOMPARE(label(&box, "lblMessage")->text(), QStringLiteral("网络异常，请检查网络"));

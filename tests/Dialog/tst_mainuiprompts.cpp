@@ -61,7 +61,7 @@ void checkSharedFrame(QDialog* pDialog)
     QVERIFY(pDialog->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(!pDialog->testAttribute(Qt::WA_TranslucentBackground));
     QCOMPARE(WindowKind::kindOf(pDialog), WindowKind::Kind::Dialog);
-    QCOMPARE(pDialog->windowTitle(), CGlobal::Instance().GetAppName());
+    QCOMPARE(pDialog->windowTitle(), QStringLiteral("提示"));
 }
 
 } // namespace

@@ -323,6 +323,8 @@ public:
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QString::fromLatin1(kInsideVariable), QString::fromLatin1(compositorName(m_current)));
+        // Many windows a run: Qt Test's five minutes a function are no hang.
+        env.insert(QStringLiteral("QTEST_FUNCTION_TIMEOUT"), QStringLiteral("1200000"));
         // The sanitizers' view of what Qt's X11 platform brings along: its
         // keyboard set-up takes names with strndup from buffers without a
         // terminating zero (sound, but a finding under strict string
@@ -334,7 +336,7 @@ public:
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QCoreApplication::applicationFilePath(),
                   QStringList{QString::fromStdString(TestRegistry::current())} + arguments);
-        const bool ended = run.waitForFinished(240000);
+        const bool ended = run.waitForFinished(1200000);
         if (output)
             *output = run.readAll();
         if (!ended) {
