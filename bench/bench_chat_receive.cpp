@@ -1,7 +1,9 @@
 // How long the chat panel takes to receive one message of 2,000 characters
 // (the longest a client sends): decoding, parsing, the bubble with its
 // measured text and the row in the list, with the panel shown, and the
-// events that follow until the list is laid out again. Aim: under 5 ms.
+// events that follow until the list is laid out again. Aim: under 5 ms, the
+// same with 10,000 messages in the list as with 100, and under 5 kB a
+// message beyond its text.
 // Run by hand in a release build: bench_chat_receive [rounds]
 
 #include "BenchRoom.h"
@@ -14,8 +16,10 @@
 #include "QGlobalData.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -61,8 +65,8 @@ int main(int argc, char* argv[])
         ChatFormat::buildJson(1700000000, "u20001", "u10001", message, ChatFormat::kTypePrivate).toBase64());
     const QString from = QStringLiteral("u20001");
 
-    // The call alone (the bubble is made, measured and laid out in the list),
-    // or with the events that follow until it is painted.
+    // The call alone (the row is made, measured and added), or with the
+    // events that follow until it is painted.
     const auto receive = [&](const QString& text, bool painted) {
         return BenchRoom::measure(rounds, [&] {
             chat.SetReceivedMessage(text, from, QStringLiteral("0"));
@@ -82,9 +86,42 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "expected %d bubbles, got %zu\n", rounds, chat.bubbles().size());
         return 1;
     }
+    chat.clearMessage();
     std::printf("chat message of %d characters, %d rounds\n", int(message.size()), rounds);
     BenchRoom::print("received to everybody", all);
     BenchRoom::print("received privately", one);
     BenchRoom::print("received to everybody and painted", shown);
+
+    // A meeting's worth: the list filled to each size, every message painted
+    // as it comes; the last rounds timed at that size, and the memory the
+    // filled list holds beyond the texts themselves.
+    std::printf("\n%8s %16s %16s %14s %18s\n", "messages", "mean ms/message", "at size median", "RSS kB/msg",
+                "kB/msg beyond text");
+    const qint64 textBytes = qint64(message.size()) * qint64(sizeof(QChar));
+    for (const int size : {100, 1000, 10000}) {
+        chat.clearMessage();
+        QCoreApplication::processEvents();
+        BenchRoom::releaseFreeMemory();
+        const qint64 before = BenchRoom::residentBytes();
+        const int tail = std::min(50, size / 2);
+        const auto receivePainted = [&] {
+            chat.SetReceivedMessage(everybody, from, QStringLiteral("0"));
+            chat.repaint();
+        };
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < size - tail; ++i)
+            receivePainted();
+        const BenchRoom::Figures atSize = BenchRoom::measure(tail, receivePainted);
+        const double meanMs = double(timer.nsecsElapsed()) / 1e6 / size;
+        if (chat.bubbles().size() != size_t(size)) {
+            std::fprintf(stderr, "expected %d bubbles, got %zu\n", size, chat.bubbles().size());
+            return 1;
+        }
+        const qint64 after = BenchRoom::residentBytes();
+        const double perMessageKb = double(after - before) / 1024.0 / size;
+        std::printf("%8d %16.3f %16.3f %14.2f %18.2f\n", size, meanMs, atSize.medianMs, perMessageKb,
+                    perMessageKb - double(textBytes) / 1024.0);
+    }
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "FuzzRoom.h"
 
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
-#include "MeetingRoom/Attendees/ChatMessageWidget.h"
+#include "MeetingRoom/Attendees/ChatBubble.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "ZelMeetingDLL.h"
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(chat->bubbles().size() == before + (expectShown ? 1 : 0));
     // A text longer than a client sends is shown cut, with its mark.
     if (kind != 2 && expectShown)
-        FUZZ_CHECK(chat->bubbles().back()->messageText().size() <= ChatFormat::kMaxMessageLength + 40);
+        FUZZ_CHECK(chat->bubbles().back().messageText().size() <= ChatFormat::kMaxMessageLength + 40);
     FUZZ_CHECK(FuzzRoom::settledRecords(g_iChatBaseline) == g_iChatBaseline);
     FUZZ_CHECK(ZelSim::pendingPayloads() == 0);
     FUZZ_CHECK(ZelSim::livePayloads(QStringLiteral("chatRecord")) == 0);

@@ -84,13 +84,14 @@ bool applyChange(const SimState& s, SimMeeting& m, const ZelSim::ReconnectChange
         member->customer.mic_open = a.mic ? 1 : 0;
         member->customer.camera_open = a.camera ? 1 : 0;
     }
+    const CustomerIds ids(s);
     for (const ZelSim::ReconnectMember& a : change.arrived) {
         if (a.userId.empty() || m.findByUserId(a.userId)) {
             qWarning() << "[SDK]reconnect: arriving member" << a.userId.c_str() << "is already there";
             return false;
         }
         SimAttendee attendee{a.userId, a.nickname, a.role, a.identity, a.mic, a.camera, false};
-        FullCustomerInfo c = toCustomer(s, attendee, int(m.members.size()) + 100);
+        FullCustomerInfo c = toCustomer(ids, attendee, int(m.members.size()) + 100);
         if (c.customer_id == 0)
             c.customer_id = 40000 + int(m.members.size());
         m.upsert(c);

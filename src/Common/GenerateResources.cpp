@@ -218,6 +218,7 @@ QString GenerateResources::GetBtnCancelColorHover() { return pick("#F7F7F7", "#5
 QString GenerateResources::GetBtnCancelColorPressed() { return pick("#F0F0F0", "#565E6C"); }
 QString GenerateResources::GetBtnCancelDisableColor() { return pick("#66E0E0E0", "#66565E6C"); }
 QString GenerateResources::GetFontColorTip() { return pick("#BFBFBF", "#4B4F58"); }
+QString GenerateResources::GetMsgBkColor() { return pick("#FFFFFF", "#4B4F58"); }
 
 QFont GenerateResources::GeFont(int iSize)
 {

@@ -66,6 +66,8 @@ public:
     static QString GetBtnCancelColorPressed();
     static QString GetBtnCancelDisableColor();
     static QString GetFontColorTip();
+    // A received chat bubble.
+    static QString GetMsgBkColor();
 
     // ---- Fonts and metrics ----
     // "PingFangSC-Regular" at 14 points, whatever the argument.

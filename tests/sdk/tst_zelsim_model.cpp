@@ -109,6 +109,62 @@ private slots:
         QCOMPARE(u3InRecord, memberOf(first, "u3")->customer.customer_id);
     }
 
+    // A room's crowd: as many more attendees, each with its own customer id
+    // after the listed ones (first appearance), the same in the join's record.
+    void crowdFillsTheMeeting()
+    {
+        QVERIFY(ZelSim::loadScenario(R"({
+  "accounts": [ { "account": "amy", "userId": "u1", "nickname": "Amy", "customerId": "501" } ],
+  "savedAccount": "amy",
+  "rooms": [ { "number": "300", "owner": "u9", "crowd": 1500,
+               "attendees": [ { "userId": "u3", "nickname": "Cat" } ] },
+             { "number": "400", "owner": "u9", "crowd": 2,
+               "attendees": [ { "userId": "u4", "nickname": "Dan" }, { "userId": "u3", "nickname": "Cat" } ] } ]
+})"));
+        MsgRecorder rec;
+        int joinedRecordMembers = 0;
+        rec.onEach = [&joinedRecordMembers](const MsgRecorder::Msg& m) {
+            if (m.w <= 0xffff)
+                return;
+            auto* r = reinterpret_cast<stMsgContent*>(m.w);
+            if (m.id == WM_JOINED_MEETING)
+                joinedRecordMembers = int(r->customers.size());
+            ZelReleaseMsgContent(r);
+        };
+        loginAndJoin("400");
+        const ZelSim::Meeting m = ZelSim::meeting();
+        QCOMPARE(int(m.members.size()), 5);
+        QCOMPARE(joinedRecordMembers, 5);
+        QCOMPARE(memberOf(m, "u3")->customer.customer_id, 30000);
+        QCOMPARE(memberOf(m, "u4")->customer.customer_id, 30000 + 1501);
+        const ZelSim::Member* second = memberOf(m, "crowd-400-2");
+        QVERIFY(second);
+        QCOMPARE(second->customer.customer_id, 30000 + 1503);
+        QCOMPARE(QString::fromStdString(second->customer.nick_name), QStringLiteral("参会者2"));
+        QCOMPARE(second->customer.role, 3);
+        CZelSignalHelper::GetInstance()->LeaveMeetingReq();
+        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("300", "Amy", "", 0, 0));
+        QVERIFY(ZelSim::settle());
+        const ZelSim::Meeting big = ZelSim::meeting();
+        QCOMPARE(int(big.members.size()), 1502);
+        QCOMPARE(memberOf(big, "crowd-300-1500")->customer.customer_id, 30000 + 1500);
+    }
+
+    void badCrowdIsAScenarioError_data()
+    {
+        QTest::addColumn<QByteArray>("crowd");
+        QTest::newRow("negative") << QByteArray("-1");
+        QTest::newRow("too many") << QByteArray("20001");
+        QTest::newRow("text") << QByteArray("\"many\"");
+    }
+    void badCrowdIsAScenarioError()
+    {
+        QFETCH(QByteArray, crowd);
+        QString error;
+        QVERIFY(!ZelSim::loadScenario(R"({"rooms": [ { "number": "300", "crowd": )" + crowd + "} ]}", &error));
+        QVERIFY2(error.contains(QStringLiteral("crowd")), qPrintable(error));
+    }
+
     void roleQueriesReadTheModel_data()
     {
         QTest::addColumn<int>("id");

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace ZelSimInternal {
 
@@ -65,14 +66,16 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
     self.local = true;
     m.members.push_back(self);
     std::vector<FullCustomerInfo> later;
+    const CustomerIds ids(s);
+    m.members.reserve(room.attendees.size() + 1);
     for (size_t i = 0; i < room.attendees.size(); ++i) {
         const SimAttendee& a = room.attendees[i];
         if (s.loggedIn && a.userId == s.loggedIn->userId)
             continue;
         if (a.joinLater)
-            later.push_back(toCustomer(s, a, int(i)));
+            later.push_back(toCustomer(ids, a, int(i)));
         else
-            m.members.push_back(SimMember{toCustomer(s, a, int(i))});
+            m.members.push_back(SimMember{toCustomer(ids, a, int(i))});
         if (!a.joinLater && a.share != 0)
             m.members.back().share = a.share;
     }
@@ -143,30 +146,43 @@ void postJoined(SimState& s, SimRoom& room, const std::string& name, JoinKind ki
 
 } // namespace
 
-int stableCustomerId(const SimState& s, const std::string& userId)
+CustomerIds::CustomerIds(const SimState& s)
+{
+    // An account's own id comes first (the first account naming the user).
+    for (const SimAccount& a : s.accounts) {
+        const int id = std::atoi(a.customerId.c_str());
+        if (!a.userId.empty() && id != 0)
+            m_ids.emplace(a.userId, id);
+    }
+    std::unordered_set<std::string> seen;
+    for (const SimRoom& r : s.rooms)
+        for (const SimAttendee& a : r.attendees)
+            if (seen.insert(a.userId).second)
+                m_ids.emplace(a.userId, 30000 + int(seen.size()) - 1);
+}
+
+int CustomerIds::of(const std::string& userId) const
 {
     if (userId.empty())
         return 0;
-    for (const SimAccount& a : s.accounts)
-        if (a.userId == userId && std::atoi(a.customerId.c_str()) != 0)
-            return std::atoi(a.customerId.c_str());
-    std::vector<std::string> seen;
-    for (const SimRoom& r : s.rooms) {
-        for (const SimAttendee& a : r.attendees) {
-            if (std::find(seen.begin(), seen.end(), a.userId) != seen.end())
-                continue;
-            if (a.userId == userId)
-                return 30000 + int(seen.size());
-            seen.push_back(a.userId);
-        }
-    }
-    return 0;
+    const auto it = m_ids.find(userId);
+    return it == m_ids.end() ? 0 : it->second;
+}
+
+int stableCustomerId(const SimState& s, const std::string& userId)
+{
+    return CustomerIds(s).of(userId);
 }
 
 FullCustomerInfo toCustomer(const SimState& s, const SimAttendee& a, int index)
 {
+    return toCustomer(CustomerIds(s), a, index);
+}
+
+FullCustomerInfo toCustomer(const CustomerIds& ids, const SimAttendee& a, int index)
+{
     FullCustomerInfo c;
-    c.customer_id = stableCustomerId(s, a.userId);
+    c.customer_id = ids.of(a.userId);
     c.device_id = a.userId;
     c.device_type = a.terminal ? kTerminalDeviceType : 1;
     c.state = 1;
@@ -346,6 +362,9 @@ void flowLogout(SimState& s)
 namespace {
 using namespace scenario;
 
+// A large meeting for benchmarks; more would only slow the scenario's load.
+constexpr int kMostCrowd = 20000;
+
 SimAttendee parseAttendee(const Json::Value& v, const std::string& where)
 {
     checkKeys(v, where, {"userId", "nickname", "role", "identity", "mic", "camera", "joinLater", "terminal", "share",
@@ -373,7 +392,7 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     checkKeys(v, where,
               {"number", "topic", "password", "owner", "started", "full", "private", "shareCode", "attendees",
                "selfUnmute", "selfCamera", "focus", "locked", "annotationLimit", "annotationMode",
-               "hostSettings", "boardKit"});
+               "hostSettings", "boardKit", "crowd"});
     SimRoom r;
     r.number = str(v, "number", where);
     r.topic = str(v, "topic", where);
@@ -400,6 +419,17 @@ SimRoom parseRoom(const Json::Value& v, const std::string& where)
     const Json::Value& attendees = array(v, "attendees", where);
     for (Json::ArrayIndex i = 0; i < attendees.size(); ++i)
         r.attendees.push_back(parseAttendee(attendees[i], at(where + ".attendees", i)));
+    const int crowd = integer(v, "crowd", where, 0);
+    if (crowd < 0 || crowd > kMostCrowd)
+        throw Error{QStringLiteral("%1: \"crowd\" is 0 to %2").arg(QString::fromStdString(where)).arg(kMostCrowd)};
+    r.attendees.reserve(r.attendees.size() + size_t(crowd));
+    for (int i = 1; i <= crowd; ++i) {
+        SimAttendee a;
+        a.userId = "crowd-" + r.number + "-" + std::to_string(i);
+        a.nickname = "参会者" + std::to_string(i);
+        a.role = 3;
+        r.attendees.push_back(std::move(a));
+    }
     if (r.number.empty())
         throw Error{QStringLiteral("%1 needs \"number\"").arg(QString::fromStdString(where))};
     // A terminal shows the code its room is entered by.

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <unordered_map>
 
 struct stMsgContent;
 struct FullCustomerInfo;
@@ -18,6 +19,17 @@ namespace ZelSimInternal {
 // rooms' attendees (first appearance); 0 for a user the scenario does not know.
 int stableCustomerId(const SimState& s, const std::string& userId);
 FullCustomerInfo toCustomer(const SimState& s, const SimAttendee& a, int index);
+
+// Every scenario member's customer id, looked up once for a whole roster.
+class CustomerIds {
+public:
+    explicit CustomerIds(const SimState& s);
+    int of(const std::string& userId) const;
+
+private:
+    std::unordered_map<std::string, int> m_ids;
+};
+FullCustomerInfo toCustomer(const CustomerIds& ids, const SimAttendee& a, int index);
 FullCustomerInfo selfCustomer(const SimState& s, const std::string& nickname, bool owner);
 
 // Join by number: password request, refusals, or the joined record

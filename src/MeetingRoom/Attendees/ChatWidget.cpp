@@ -8,7 +8,7 @@
 #include "Component/ReturnKey.h"
 #include "MeetingRoom/Attendees/ChatLogFile.h"
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
-#include "MeetingRoom/Attendees/ChatMessageWidget.h"
+#include "MeetingRoom/Attendees/ChatMessageList.h"
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -24,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +31,7 @@
 #include <QStorageInfo>
 #include <QStyleOption>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 
@@ -42,7 +42,6 @@ constexpr int kPickerWidth = 121;
 constexpr int kControlHeight = 32;
 constexpr int kButtonWidth = 72;
 constexpr int kSideMargin = 12;
-constexpr int kRowWidthForMeasure = 305;
 constexpr int kToastMs = 3000;
 constexpr qint64 kBytesPerMiB = 1024 * 1024;
 constexpr int kDirectionReceived = 1;
@@ -72,13 +71,9 @@ ChatWidget::ChatWidget(QWidget* parent) : QWidget(parent)
     m_pLabelSendTo->setFont(sendToFont);
     m_strSelectedUserID = QStringLiteral("all");
 
-    // A blank row stays above all messages until the list is cleared.
-    m_pWidgetMsgList->addItem(QStringLiteral(" "));
     setBottomStyle(true);
-    if (!QGlobalFunc::m_bIsNewSkin) {
-        m_pWidgetMsgList->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kChatDarkScrollBars));
+    if (!QGlobalFunc::m_bIsNewSkin)
         m_pPlainTextEdit->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kChatDarkScrollBars));
-    }
     m_pPlainTextEdit->setContextMenuPolicy(Qt::NoContextMenu);
     // Return sends, Control+Return breaks the line (also while the meeting
     // holds the key presses back).
@@ -97,6 +92,8 @@ ChatWidget::ChatWidget(QWidget* parent) : QWidget(parent)
 
 ChatWidget::~ChatWidget() = default;
 
+const std::deque<ChatBubble::Row>& ChatWidget::bubbles() const { return m_pWidgetMsgList->rows(); }
+
 Toast* ChatWidget::saveToast() const { return m_pSaveToast; }
 
 void ChatWidget::setupForm()
@@ -107,14 +104,7 @@ void ChatWidget::setupForm()
     m_pFrameChat->setObjectName(QStringLiteral("frameChat"));
     m_pFrameChat->setFrameShape(QFrame::NoFrame);
     m_pFrameChat->setLineWidth(0);
-    m_pWidgetMsgList = new QListWidget(m_pFrameChat);
-    m_pWidgetMsgList->setObjectName(QStringLiteral("widgetMsgList"));
-    m_pWidgetMsgList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_pWidgetMsgList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pWidgetMsgList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_pWidgetMsgList->setResizeMode(QListView::Adjust);
-    m_pWidgetMsgList->setSelectionMode(QAbstractItemView::NoSelection);
-    m_pWidgetMsgList->setFocusPolicy(Qt::NoFocus);
+    m_pWidgetMsgList = new ChatMessageList(m_pFrameChat);
     m_pFrameBottom = new QFrame(m_pFrameChat);
     m_pFrameBottom->setObjectName(QStringLiteral("frameBottom"));
     m_pFrameBottom->setFrameShape(QFrame::NoFrame);
@@ -332,69 +322,29 @@ void ChatWidget::OutputMsg(const QString& from, const QString& to, const QString
 {
     if (msg.isEmpty())
         return;
-    addMessage(from, to, kind, msg, direction == kDirectionSent ? Qt::AlignRight : Qt::AlignLeft, self);
+    addMessage(from, to, kind, msg, direction == kDirectionSent, self);
 }
 
-void ChatWidget::addMessage(const QString& from, const QString& to, int kind, const QString& msg,
-                            Qt::Alignment alignment, bool self)
+void ChatWidget::addMessage(const QString& from, const QString& to, int kind, const QString& msg, bool own, bool self)
 {
-    // Made where the list shows it: moving it there later restyles it and lays its text out again.
-    auto* bubble = new ChatMessageWidget(m_pWidgetMsgList->viewport());
-    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
-    auto* item = new QListWidgetItem(m_pWidgetMsgList);
-    if (m_pWidgetMsgList->count() >= 2 && m_pSpacerItem) {
-        m_pWidgetMsgList->removeItemWidget(m_pSpacerItem);
-        delete m_pSpacerItem;
-        m_pSpacerItem = nullptr;
-    }
-    m_listMessageLog.append(ChatFormat::savedHeading(from, to, kind, time));
-    const bool own = alignment.testFlag(Qt::AlignRight);
-    const QString shownFrom = own ? from : ChatFormat::shortName(from);
-    const QString shownTo = own ? ChatFormat::shortName(to) : to;
-    bubble->setFromTo(shownFrom, shownTo, kind);
-    bubble->setMessage(msg);
+    std::unique_ptr<QTextDocument> laid;
+    ChatBubble::Row row = ChatBubble::makeRow(own ? from : ChatFormat::shortName(from),
+                                              own ? ChatFormat::shortName(to) : to, kind, msg, own, self, &laid);
+    m_listMessageLog.append(ChatFormat::savedHeading(from, to, kind, row.time));
     m_listMessageLog.append(msg);
-    bubble->setMsgAlignment(alignment, self);
-    bubble->setPopup(m_bPopup);
-    bubble->show();
-    bubble->setListItem(item);
-    QSize size = bubble->CalcLblHeight(kRowWidthForMeasure);
-    size.setHeight(size.height() + ChatMessageWidget::kRowExtraHeight);
-    bubble->resize(size);
-    item->setSizeHint(size);
-    m_pWidgetMsgList->setItemWidget(item, bubble);
-    renewSpacer();
-    m_listMsgWidgets.push_back(bubble);
-}
-
-void ChatWidget::renewSpacer()
-{
-    m_pSpacerItem = new QListWidgetItem(QStringLiteral(" "), m_pWidgetMsgList);
-    m_pWidgetMsgList->scrollToBottom();
+    m_pWidgetMsgList->append(std::move(row), std::move(laid));
 }
 
 void ChatWidget::clearMessage()
 {
-    qInfo() << "[APP]ChatWidget::clearMessage, bubbles:" << m_listMsgWidgets.size();
-    for (ChatMessageWidget* bubble : m_listMsgWidgets) {
-        if (QListWidgetItem* item = bubble->listItem())
-            m_pWidgetMsgList->removeItemWidget(item);
-        // Deleted where it is: taken out of the list's viewport first, each
-        // bubble would change its font and lay its whole text out again.
-        bubble->hide();
-        delete bubble;
-    }
-    m_listMsgWidgets.clear();
+    qInfo() << "[APP]ChatWidget::clearMessage, bubbles:" << bubbles().size();
     m_pWidgetMsgList->clear();
-    m_pSpacerItem = nullptr;
     m_listMessageLog.clear();
 }
 
 void ChatWidget::toPopup(bool bPopup)
 {
     m_bPopup = bPopup;
-    for (ChatMessageWidget* bubble : m_listMsgWidgets)
-        bubble->setPopup(bPopup);
     setBottomStyle(bPopup);
 }
 
@@ -482,12 +432,7 @@ void ChatWidget::showEvent(QShowEvent* event)
     emit DlgShareTipBar::GetInstance(nullptr)->sigShowChatWidget();
     emit sigShowChat(true);
     ReposWgt();
-    if (m_pWidgetMsgList->count() >= 2 && m_pSpacerItem) {
-        m_pWidgetMsgList->removeItemWidget(m_pSpacerItem);
-        delete m_pSpacerItem;
-        m_pSpacerItem = nullptr;
-    }
-    renewSpacer();
+    m_pWidgetMsgList->scrollToLatest();
 }
 
 void ChatWidget::hideEvent(QHideEvent* event)

@@ -5,23 +5,23 @@
 // and tells the share tip bar about messages that arrive while it is hidden.
 // Docked in the room's side panel or shown in its pop-up. Main thread only.
 
+#include "MeetingRoom/Attendees/ChatBubble.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include <list>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
 
 class CVideoCtrl;
-class ChatMessageWidget;
+class ChatMessageList;
 class ComboBoxForChatUserList;
 class QFrame;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class Toast;
@@ -56,13 +56,13 @@ public:
 
     // What the user sees and works with.
     QString selectedUserId() const { return m_strSelectedUserID; }
-    const std::list<ChatMessageWidget*>& bubbles() const { return m_listMsgWidgets; }
+    const std::deque<ChatBubble::Row>& bubbles() const;
     QStringList messageLog() const { return m_listMessageLog; }
     ComboBoxForChatUserList* picker() const { return m_pComboBoxName; }
     QPlainTextEdit* input() const { return m_pPlainTextEdit; }
     QPushButton* sendButton() const { return m_pPushButtonSend; }
     QPushButton* saveButton() const { return m_pPushButtonSave; }
-    QListWidget* messageList() const { return m_pWidgetMsgList; }
+    ChatMessageList* messageList() const { return m_pWidgetMsgList; }
     QLabel* sendToLabel() const { return m_pLabelSendTo; }
     Toast* saveToast() const;   // the save confirmation while it shows
 
@@ -87,17 +87,15 @@ private:
     void on_textEdit_textChanged();
     void GetAndSendMsg();
     void OutputMsg(const QString& from, const QString& to, const QString& msg, int kind, int direction, bool self);
-    void addMessage(const QString& from, const QString& to, int kind, const QString& msg, Qt::Alignment alignment,
-                    bool self);
+    void addMessage(const QString& from, const QString& to, int kind, const QString& msg, bool own, bool self);
     QString GetNickNameByMeetingUserID(const QString& id) const;
     void SaveMessage();
     void ReposWgt();
-    void renewSpacer();
     void setBottomStyle(bool bPopup);
     void tellTipBarOfUnread();
 
     QFrame* m_pFrameChat = nullptr;
-    QListWidget* m_pWidgetMsgList = nullptr;
+    ChatMessageList* m_pWidgetMsgList = nullptr;
     QFrame* m_pFrameBottom = nullptr;
     QLabel* m_pLabelSendTo = nullptr;
     QPlainTextEdit* m_pPlainTextEdit = nullptr;
@@ -109,7 +107,5 @@ private:
     QString m_strSelectedUserID;
     bool m_bPopup = false;
     QPointer<Toast> m_pSaveToast;
-    QListWidgetItem* m_pSpacerItem = nullptr;
-    std::list<ChatMessageWidget*> m_listMsgWidgets;
     std::map<int, std::string> m_mapIndexToUserID;   // picker index to user id; none for 0 ("所有人")
 };

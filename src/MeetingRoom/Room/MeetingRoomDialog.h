@@ -707,12 +707,14 @@ public:
     bool IsRtcConnectionLost() const;
 
     // ---- quality monitor (MeetingRoomDialog_QualityMonitor.cpp) ----
+    // Null until the user first opens it: it is built then.
     DlgQosMonitor* GetQosMonitorPtr() const { return m_pQosMonitor; }
     // The monitor's figures anew, shown or not, when it exists.
     void refreshQualityMonitor();
     // Presses and moves on the monitor drag it; false for other events.
     bool dragQualityMonitor(QObject* watched, QEvent* event);
 private:
+    DlgQosMonitor* qualityMonitor();
     void rejoinIntoGroup(const QString& qstrGroup);
     void rejoinIntoMain(const QString& qstrGroup);
     // Creates or refreshes the tiles of the record; the remote user ids seen.

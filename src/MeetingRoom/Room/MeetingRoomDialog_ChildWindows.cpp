@@ -123,7 +123,9 @@ void MeetingRoomDialog::InitChildDlg()
     m_pGroupDiscussion = new MeetingRoomGroupDiscussion(nullptr);
     m_pGroupDiscussionIn = new MeetingRoomGroupDiscussionIn(nullptr);
     m_pGroupLoading = new GroupDiscussLoading(nullptr);
-    m_pQosMonitor = new DlgQosMonitor(nullptr);
+    // The quality monitor is built when first opened; the quality report
+    // needs the machine's figures from the start.
+    DlgQosMonitor::adoptMachineFigures();
     m_pGroupDiscussion->hide();
     m_pGroupDiscussionIn->hide();
     connect(m_pGroupDiscussionIn, &MeetingRoomGroupDiscussionIn::sigRecreateGroup, this,
@@ -131,7 +133,6 @@ void MeetingRoomDialog::InitChildDlg()
     connect(m_pGroupDiscussionIn, &MeetingRoomGroupDiscussionIn::sigGroupDiscussTip, this,
             &MeetingRoomDialog::OnSigGroupDiscussTip);
     m_pGroupLoading->hide();
-    m_pQosMonitor->hide();
 
     if (!VideoSettingPopWindow::s_pInst)
         new VideoSettingPopWindow(nullptr);
@@ -205,9 +206,10 @@ void MeetingRoomDialog::InitChildDlg()
                        static_cast<QWidget*>(m_pMeetingShareDlg), static_cast<QWidget*>(m_pBasicSettingDlg),
                        static_cast<QWidget*>(m_pAudioSettingDlg), static_cast<QWidget*>(m_pMultiDisplayDlg),
                        static_cast<QWidget*>(m_pVideoSettingWnd), static_cast<QWidget*>(m_pSubtitleSettingDlg),
-                       static_cast<QWidget*>(m_pDlgSelectShareSource), static_cast<QWidget*>(m_pGroupDiscussion),
-                       static_cast<QWidget*>(m_pQosMonitor)})
-        WindowKind::setOnTop(w, false);
+                       static_cast<QWidget*>(m_pDlgSelectShareSource), static_cast<QWidget*>(m_pGroupDiscussion)})
+        // Changing the flags restyles the whole window: only where there is something to change.
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            WindowKind::setOnTop(w, false);
 
     connect(m_pPopMenuSpeakList, &PopMenuSpeakList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);
     connect(m_pPopMenuMicList, &PopMenuMicList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);

@@ -9,11 +9,20 @@
 #include <QDebug>
 #include <QMouseEvent>
 
+DlgQosMonitor* MeetingRoomDialog::qualityMonitor()
+{
+    if (!m_pQosMonitor) {
+        m_pQosMonitor = new DlgQosMonitor(nullptr);
+        m_pQosMonitor->hide();
+        m_pQosMonitor->updateAttendeInfo();
+    }
+    return m_pQosMonitor;
+}
+
 void MeetingRoomDialog::onClickBtnQosMonitor()
 {
     qInfo() << "[APP]onClickBtnQosMonitor";
-    if (!m_pQosMonitor)
-        return;
+    qualityMonitor();
     // Over a shared desktop or whiteboard the monitor stays on top.
     ShareManager* share = ShareManager::GetInstance();
     const bool bDesktop = share->IsShareSameToDesktop();

@@ -125,9 +125,10 @@ QString qosStateStyle(const char* kind, int iState)
 DlgQosMonitor::DlgQosMonitor(QWidget* parent) : QDialog(parent)
 {
     QualityResources::init();
+    // The kind first: window flags changed after the style sheet restyle the whole dialog.
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/dlgQosMonitor.qss"));
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
 
     m_pTip = new MessageTip(kQosHint, m_form.frame, MessageTips_QosMonitor);
     m_pTip->hide();
@@ -150,8 +151,11 @@ DlgQosMonitor::DlgQosMonitor(QWidget* parent) : QDialog(parent)
     connect(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget, this, [this](int, const QString&) { hide(); });
 
     m_iTimerId = startTimer(kQosRefreshMs, Qt::CoarseTimer);
+    adoptMachineFigures();
+}
 
-    // The library's figures of the machine; an unknown one keeps the hub's.
+void DlgQosMonitor::adoptMachineFigures()
+{
     stQosStatistic& qos = QGlobalData::Instance().m_stQosStatistic;
     if (PlatformOperateMac::s_iCPUFreqMHZ > 0)
         qos.strCpuClock = QosFigures::cpuClockText(PlatformOperateMac::s_iCPUFreqMHZ).toStdString();

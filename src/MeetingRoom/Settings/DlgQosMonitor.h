@@ -30,6 +30,9 @@ public:
     void updateAttendeInfo();
     // Drags the window: the room hands over presses and moves on it.
     void testMove(QMouseEvent* event);
+    // The library's figures of the machine into the hub's statistics (the
+    // quality report reads them too); an unknown one keeps the hub's.
+    static void adoptMachineFigures();
 
     // The labels and buttons the user sees.
     struct Form {

@@ -44,9 +44,10 @@ MeetingMoreSettingsBasicSettingDlg::MeetingMoreSettingsBasicSettingDlg(int iRole
     : QDialog(parent), m_iRole(iRole)
 {
     MeetingSettingsResources::init();
+    // The kind first: window flags changed after the style sheet restyle the whole dialog.
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("会议设置"));
     GenerateResources(this, QStringLiteral(":/qss/meetingmoresettingsbasicsettingdlg.qss"));
     buildForm();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("会议设置"));
     connectControls();
 
     m_form.line->resize(32, 2);

@@ -10,7 +10,8 @@
 #include "Common/JsonText.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
-#include "MeetingRoom/Attendees/ChatMessageWidget.h"
+#include "MeetingRoom/Attendees/ChatBubble.h"
+#include "MeetingRoom/Attendees/ChatMessageList.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
@@ -94,7 +95,7 @@ class TstChatPanel : public QObject {
             }
         return false;
     }
-    ChatMessageWidget* lastBubble() const { return chat()->bubbles().empty() ? nullptr : chat()->bubbles().back(); }
+    const ChatBubble::Row* lastBubble() const { return chat()->bubbles().empty() ? nullptr : &chat()->bubbles().back(); }
 
 private slots:
     void initTestCase() { m_run.begin(); }
@@ -131,11 +132,12 @@ private slots:
         // One bubble on the right, no second pass finding the input empty.
         QCOMPARE(toasts.count(QStringLiteral("发送内容不能为空")), 0);
         QCOMPARE(chat()->bubbles().size(), size_t(1));
-        ChatMessageWidget* bubble = lastBubble();
+        const ChatBubble::Row* bubble = lastBubble();
         QVERIFY(bubble->isOwn());
         QCOMPARE(bubble->headingText(), QStringLiteral("我："));
         QCOMPARE(bubble->messageText(), QStringLiteral("大家好 \"引号\" \\ 反斜杠"));
-        QVERIFY(bubble->bubbleRect().center().x() > bubble->width() / 2);
+        ChatMessageList* list = chat()->messageList();
+        QVERIFY(list->bubbleRect(0).center().x() > list->width() / 2);
         QVERIFY(chat()->input()->toPlainText().isEmpty());
     }
 
@@ -175,7 +177,7 @@ private slots:
         QTest::keyClick(chat()->input(), Qt::Key_Return);
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(chat()->bubbles().size(), size_t(2));
-        ChatMessageWidget* answer = lastBubble();
+        const ChatBubble::Row* answer = lastBubble();
         QVERIFY(!answer->isOwn());
         QCOMPARE(answer->messageText(), QStringLiteral("收到"));
         QVERIFY(answer->headingText().contains(QStringLiteral("李四<span")));
@@ -296,19 +298,19 @@ private slots:
         QVERIFY(ZelSim::settle());
         if (shown.isEmpty()) {
             QTRY_COMPARE(chat()->bubbles().size(), size_t(2));
-            const std::vector<ChatMessageWidget*> bubbles(chat()->bubbles().begin(), chat()->bubbles().end());
-            QCOMPARE(bubbles[0]->messageText(), QStringLiteral("前"));
-            QCOMPARE(bubbles[1]->messageText(), QStringLiteral("后"));
+            const std::deque<ChatBubble::Row>& bubbles = chat()->bubbles();
+            QCOMPARE(bubbles[0].messageText(), QStringLiteral("前"));
+            QCOMPARE(bubbles[1].messageText(), QStringLiteral("后"));
             QVERIFY(!chat()->messageLog().contains(QString(2000, QChar(0x5B57))));
             return;
         }
         QTRY_COMPARE(chat()->bubbles().size(), size_t(3));
-        const std::vector<ChatMessageWidget*> bubbles(chat()->bubbles().begin(), chat()->bubbles().end());
-        QCOMPARE(bubbles[0]->messageText(), QStringLiteral("前"));
-        QCOMPARE(bubbles[1]->messageText(), shown);
+        const std::deque<ChatBubble::Row>& bubbles = chat()->bubbles();
+        QCOMPARE(bubbles[0].messageText(), QStringLiteral("前"));
+        QCOMPARE(bubbles[1].messageText(), shown);
         if (!allGroups)
-            QCOMPARE(bubbles[1]->headingText(), QStringLiteral("李四："));
-        QCOMPARE(bubbles[2]->messageText(), QStringLiteral("后"));
+            QCOMPARE(bubbles[1].headingText(), QStringLiteral("李四："));
+        QCOMPARE(bubbles[2].messageText(), QStringLiteral("后"));
         // What is kept for a save is what was shown.
         QVERIFY(chat()->messageLog().contains(shown));
         QVERIFY(!chat()->messageLog().contains(message) || message == shown);

@@ -4,11 +4,13 @@
 #include "TestSupport.h"
 #include "ToastProbe.h"
 
+#include "Common/GenerateResources.h"
 #include "Common/JsonText.h"
 #include "HubFont.h"
 #include "MeetingRoom/Attendees/ChatLogFile.h"
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
-#include "MeetingRoom/Attendees/ChatMessageWidget.h"
+#include "MeetingRoom/Attendees/ChatBubble.h"
+#include "MeetingRoom/Attendees/ChatMessageList.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -19,13 +21,12 @@
 #include "ZelSim.h"
 
 #include <QDir>
-#include <QListWidget>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
-#include <QTextEdit>
+#include <QWheelEvent>
 #include <QTextCodec>
 
 #include <json/json.h>
@@ -63,6 +64,23 @@ void type(QWidget* w, const QString& text)
 {
     for (const uint c : text.toUcs4())
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+}
+
+// A received text as the room passes it on.
+bool receive(ChatWidget* chat, const QString& text)
+{
+    const QByteArray json = buildJson(1700000000, "u20001", "0", text, kTypeEverybody).toBase64();
+    return chat->SetReceivedMessage(QString::fromLatin1(json), QStringLiteral("u20001"), QStringLiteral("0"));
+}
+
+// Pixels in the rectangle of the picture that differ from the colour.
+int inkIn(const QImage& picture, const QRect& r, const QColor& background)
+{
+    int ink = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ink += picture.pixelColor(x, y).rgb() != background.rgb();
+    return ink;
 }
 
 } // namespace
@@ -247,10 +265,12 @@ private slots:
     // Markup in a text is shown as the text it is.
     void bubbleShowsTextPlain()
     {
-        ChatMessageWidget bubble;
+        ChatWidget* chat = makePanel();
         const QString text = QStringLiteral("<b>粗体</b><img src=x>");
-        bubble.setMessage(text);
-        QCOMPARE(bubble.messageText(), text);
+        QVERIFY(receive(chat, text));
+        QCOMPARE(chat->bubbles().back().messageText(), text);
+        // Measured as the characters written.
+        QCOMPARE(chat->messageList()->bubbleRect(0).width(), ChatBubble::measure(text).width());
     }
 
     void bubbleWidths_data()
@@ -265,13 +285,11 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, full);
-        ChatMessageWidget bubble;
-        bubble.setMessage(text);
-        const QSize size = bubble.CalcLblHeight(305);
+        const QSize size = ChatBubble::measure(text);
         if (full)
-            QCOMPARE(size.width(), int(ChatMessageWidget::kMaxTextWidth));
+            QCOMPARE(size.width(), int(ChatBubble::kMaxTextWidth));
         else
-            QVERIFY(size.width() < ChatMessageWidget::kMaxTextWidth);
+            QVERIFY(size.width() < ChatBubble::kMaxTextWidth);
         // Whatever is too wide for one line wraps onto more.
         const QFontMetrics fm(MakeDefaultFont(14));
         if (full)
@@ -279,39 +297,46 @@ private slots:
     }
 
     // The bubble wears its side's colour (the local user's own in the light
-    // skin: its own green), whether its side was set before its first show
-    // or changed while it is shown.
+    // skin: its own green), docked or in the pop-up, whichever came first.
     void bubbleColours_data()
     {
-        QTest::addColumn<bool>("ownFirst");
-        QTest::addColumn<bool>("changedWhileShown");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("popup");
         QTest::addColumn<QColor>("colour");
         const QColor own(0xD5, 0xEF, 0xEF);
         const QColor received(Qt::white);
         QTest::newRow("own") << true << false << own;
         QTest::newRow("received") << false << false << received;
-        QTest::newRow("received, then own while shown") << false << true << own;
-        QTest::newRow("own, then received while shown") << true << true << received;
+        QTest::newRow("own, pop-up") << true << true << own;
+        QTest::newRow("received, pop-up") << false << true << received;
     }
     void bubbleColours()
     {
-        QFETCH(bool, ownFirst);
-        QFETCH(bool, changedWhileShown);
+        QFETCH(bool, own);
+        QFETCH(bool, popup);
         QFETCH(QColor, colour);
         const QScopedValueRollback<bool> skin(QGlobalFunc::m_bIsNewSkin, true);
-        ChatMessageWidget bubble;
-        bubble.setMessage(QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"));
-        bubble.setMsgAlignment(ownFirst ? Qt::AlignRight : Qt::AlignLeft, ownFirst);
-        bubble.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bubble));
-        if (changedWhileShown)
-            bubble.setMsgAlignment(ownFirst ? Qt::AlignLeft : Qt::AlignRight, !ownFirst);
-        // The text box, its right margin beside the text, half-way down.
-        auto* box = bubble.findChild<QTextEdit*>();
-        QVERIFY(box);
-        QCOMPARE(box->geometry(), bubble.bubbleRect());
-        const QImage picture = box->grab().toImage();
-        QCOMPARE(picture.pixelColor(picture.width() - 2, picture.height() / 2).rgb(), colour.rgb());
+        ChatWidget* chat = makePanel();
+        QVERIFY(QTest::qWaitForWindowExposed(chat));
+        const QString text = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+        if (own) {
+            QTRY_VERIFY(chat->input()->hasFocus());
+            type(chat->input(), text);
+            QTest::keyClick(chat->input(), Qt::Key_Return);
+        } else {
+            QVERIFY(receive(chat, text));
+        }
+        chat->toPopup(popup);
+        QCOMPARE(chat->bubbles().size(), size_t(1));
+        QCOMPARE(chat->bubbles().back().isOwn(), own);
+        // The bubble, its right margin beside the text, half-way down.
+        ChatMessageList* list = chat->messageList();
+        const QRect bubble = list->bubbleRect(0);
+        QVERIFY(list->rect().contains(bubble));
+        const QImage picture = list->grab().toImage();
+        QCOMPARE(picture.pixelColor(bubble.right() - 1, bubble.center().y()).rgb(), colour.rgb());
+        // The text is painted inside it.
+        QVERIFY(inkIn(picture, bubble.adjusted(2, 2, -2, -2), colour) > 0);
     }
 
     // A text with line breaks is as wide as its widest line, with room to
@@ -333,39 +358,68 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, widestLine);
-        ChatMessageWidget bubble;
-        bubble.setMessage(text);
         const QFontMetrics fm(MakeDefaultFont(14));
         const int expected = widestLine < 0
-                                 ? int(ChatMessageWidget::kMaxTextWidth)
+                                 ? int(ChatBubble::kMaxTextWidth)
                                  : fm.horizontalAdvance(text.split(QLatin1Char('\n')).at(widestLine)) + 10;
-        QCOMPARE(bubble.CalcLblHeight(305).width(), expected);
+        QCOMPARE(ChatBubble::measure(text).width(), expected);
     }
 
     // A long received text in the shown panel: its row is as tall as the text
-    // measured for the bubble plus the heading, the bubble fills the row and
-    // shows all of the text in a box of the measured size.
+    // measured for the bubble plus the heading, the latest row is in view,
+    // and the text is painted down to the foot of its bubble.
     void longMessageFillsItsRow()
     {
         ChatWidget* chat = makePanel();
+        QVERIFY(QTest::qWaitForWindowExposed(chat));
         QString text;
         while (text.size() < 1950)
             text += QStringLiteral("会议纪要 meeting notes 第一项：预算已确认。\n");
-        const QByteArray json = buildJson(1700000000, "u20001", "0", text, kTypeEverybody).toBase64();
-        QVERIFY(chat->SetReceivedMessage(QString::fromLatin1(json), QStringLiteral("u20001"), QStringLiteral("0")));
+        text += QStringLiteral("末行");
+        QVERIFY(receive(chat, text));
         QCOMPARE(chat->bubbles().size(), size_t(1));
-        ChatMessageWidget* bubble = chat->bubbles().back();
-        QCOMPARE(bubble->messageText(), text);
-        const QSize measured = bubble->CalcLblHeight(305);
-        QCOMPARE(measured.width(), int(ChatMessageWidget::kMaxTextWidth));
-        QListWidgetItem* row = bubble->listItem();
-        QVERIFY(row);
-        QCOMPARE(row->sizeHint(), QSize(measured.width(), measured.height() + ChatMessageWidget::kRowExtraHeight));
-        QCOMPARE(chat->messageList()->itemWidget(row), bubble);
-        // The row keeps 14 px on its right for the scroll bar (the panel's style).
-        QTRY_COMPARE(bubble->geometry(), chat->messageList()->visualItemRect(row).adjusted(0, 0, -14, 0));
-        QVERIFY(bubble->isVisible());
-        QCOMPARE(bubble->bubbleRect(), QRect(13, 31, measured.width(), measured.height()));
+        QCOMPARE(chat->bubbles().back().messageText(), text);
+        const QSize measured = ChatBubble::measure(text);
+        QCOMPARE(measured.width(), int(ChatBubble::kMaxTextWidth));
+        ChatMessageList* list = chat->messageList();
+        const QRect row = list->rowRect(0);
+        // The row keeps 14 px on its right for the scroll bar.
+        QCOMPARE(row.size(), QSize(list->width() - 14, measured.height() + ChatBubble::kRowExtraHeight));
+        QCOMPARE(list->bubbleRect(0), QRect(13, 31, measured.width(), measured.height()).translated(row.topLeft()));
+        QVERIFY(row.height() > list->height());
+        QVERIFY(row.bottom() < list->height());
+        QVERIFY(row.bottom() > list->height() - 40);
+        const QImage picture = list->grab().toImage();
+        const QRect bubble = list->bubbleRect(0);
+        const QFontMetrics fm(MakeDefaultFont(14));
+        const QRect lastLine(bubble.left() + 2, bubble.bottom() - fm.lineSpacing(), bubble.width() - 4, fm.lineSpacing() - 2);
+        QVERIFY(inkIn(picture, lastLine, QColor(GenerateResources::GetMsgBkColor())) > 0);
+    }
+
+    // The wheel scrolls back through the messages; a new one brings the latest into view.
+    void wheelScrollsBackAndANewMessageShowsTheLatest()
+    {
+        ChatWidget* chat = makePanel();
+        QVERIFY(QTest::qWaitForWindowExposed(chat));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(receive(chat, QStringLiteral("第%1条").arg(i)));
+        ChatMessageList* list = chat->messageList();
+        QVERIFY(list->contentHeight() > list->height());
+        QVERIFY(list->rect().contains(list->bubbleRect(19)));
+        QVERIFY(!list->rect().contains(list->bubbleRect(0)));
+        const QPoint at(list->width() / 2, list->height() / 2);
+        QWheelEvent up(QPointF(at), QPointF(list->mapToGlobal(at)), QPoint(), QPoint(0, 120 * 10), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &up);
+        QVERIFY(!list->rect().contains(list->bubbleRect(19)));
+        QVERIFY(receive(chat, QStringLiteral("新的")));
+        QVERIFY(list->rect().contains(list->bubbleRect(20)));
+        // Scrolled all the way back, the first message shows.
+        QWheelEvent top(QPointF(at), QPointF(list->mapToGlobal(at)), QPoint(), QPoint(0, 120 * 1000), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &top);
+        QCOMPARE(list->offset(), 0);
+        QVERIFY(list->rect().contains(list->bubbleRect(0)));
     }
 
     // ---- the picker -------------------------------------------------------------------

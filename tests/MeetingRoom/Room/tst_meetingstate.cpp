@@ -8,7 +8,7 @@
 #include "../../support/AttendeeListProbe.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Attendees/AttendeeWidget.h"
-#include "MeetingRoom/Attendees/ChatMessageWidget.h"
+#include "MeetingRoom/Attendees/ChatBubble.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "ZelSimChat.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(ZelSim::postChatMessage(ZelSim::ChatLine{text, QStringLiteral("u10009"), QStringLiteral("all"), 1}));
         QVERIFY(ZelSim::settle());
         QCOMPARE(chat()->bubbles().size(), size_t(1));
-        const ChatMessageWidget* bubble = chat()->bubbles().front();
+        const ChatBubble::Row* bubble = &chat()->bubbles().front();
         QCOMPARE(bubble->messageText(), QStringLiteral("大家好"));
         QCOMPARE(bubble->headingText(), QStringLiteral("赵主持："));
         QVERIFY(!bubble->isOwn());
@@ -135,8 +135,8 @@ private slots:
                                QStringLiteral("全体讨论组"), 2};
         room()->UpdateChatMessage(reinterpret_cast<uintptr_t>(&line), true, own);
         QCOMPARE(chat()->bubbles().size(), size_t(1));
-        QCOMPARE(chat()->bubbles().front()->messageText(), QStringLiteral("各组注意"));
-        QVERIFY(chat()->bubbles().front()->headingText().contains(QStringLiteral("全体讨论组")));
+        QCOMPARE(chat()->bubbles().front().messageText(), QStringLiteral("各组注意"));
+        QVERIFY(chat()->bubbles().front().headingText().contains(QStringLiteral("全体讨论组")));
         QCOMPARE(chatDot(), !own);
     }
 

@@ -13,11 +13,13 @@
 #include "MeetingRoom/Settings/PopNetInfoDlg.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "ZelSim.h"
+#include "PlatformOperateMac.h"
 
 #include <QAbstractButton>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -475,11 +477,35 @@ private slots:
         QVERIFY(!monitor()->hintBubble()->isVisible());
     }
 
+    // The monitor is built when the user first opens it, not at the join;
+    // the machine's figures reach the hub's statistics from the join on all
+    // the same (the quality report reads them).
+    void builtWhenFirstOpened()
+    {
+        const QScopedValueRollback<int> cores(PlatformOperateMac::s_iCPUCoreCount, 61);
+        qos().iCpuCores = 0;
+        QVERIFY(join());
+        QVERIFY(!monitor());
+        QCOMPARE(qos().iCpuCores, 61);
+        QVERIFY(openMonitor());
+        QVERIFY(monitor()->isVisible());
+        QVERIFY(form().lbCPU_val->text().endsWith(QStringLiteral(" 61-core")));
+        // Closed and opened again: the same window.
+        DlgQosMonitor* const first = monitor();
+        QTest::mouseClick(form().pushButtonClose, Qt::LeftButton);
+        QVERIFY(!first->isVisible());
+        QVERIFY(openMonitor());
+        QCOMPARE(monitor(), first);
+    }
+
     // The share row: the own share's figures while sharing, another's while
     // receiving it; "-" otherwise. A hidden monitor still follows statistics.
     void shareRowAndHiddenRefresh()
     {
         QVERIFY(join());
+        QVERIFY(openMonitor());
+        QTest::mouseClick(form().pushButtonClose, Qt::LeftButton);
+        QVERIFY(!monitor()->isVisible());
         ZelSim::postLocalStatistics(figures(1920, 1080, 10, 1500, 0, 0), 1);
         QVERIFY(ZelSim::settle());
         QCOMPARE(texts({form().lbShareResUp, form().lbShareResDown}), (QStringList{"-", "-"}));

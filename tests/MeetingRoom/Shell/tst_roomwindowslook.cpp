@@ -13,6 +13,7 @@
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/Attendees/AttendeeWidget.h"
 #include "Common/GenerateResources.h"
+#include "MeetingRoom/Attendees/ChatMessageList.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"

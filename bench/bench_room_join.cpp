@@ -1,0 +1,167 @@
+// How long joining a large meeting takes, end to end: from the click on the
+// join page's button to the room's first paint, the program's receivers all
+// connected and the stand-in answering as the service does, the meeting
+// holding 1,000 and then 10,000 attendees (a scenario room's "crowd").
+// Aim in a release build: painted within 2 s at 10,000.
+// Run by hand: bench_room_join [attendees ...]
+
+#include "AppWindowsSetup.h"
+#include "CGlobal.h"
+#include "Component/ComboBoxListForMainUi.h"
+#include "Controller/MeetingController.h"
+#include "Login/appjoinmeetingdlg.h"
+#include "MeetingRoom/Room/MeetingRoomDialog.h"
+#include "NorvaneAppManager.h"
+#include "QGlobalData.h"
+#include "QGlobalDataProcess.h"
+#include "QGlobalDataSignals.h"
+#include "ThreadAppLog.h"
+#include "ThreadCallSignalSDK.h"
+
+#include "ZelAccountHelper.h"
+#include "ZelSim.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QByteArray scenario(int attendees)
+{
+    // The host is listed; the crowd makes up the rest.
+    return QStringLiteral(R"({
+  "accounts": [ { "account": "demo", "password": "p1", "userId": "u10001", "nickname": "演示用户",
+                  "customerId": "90001" } ],
+  "savedAccount": "demo",
+  "rooms": [ { "number": "100000001", "topic": "全员大会", "owner": "u10009", "started": true,
+               "attendees": [ { "userId": "u10009", "nickname": "赵主持", "role": 1 } ],
+               "crowd": %1 } ]
+})")
+        .arg(attendees - 1)
+        .toUtf8();
+}
+
+// Notes when any widget of a meeting room first paints.
+class FirstRoomPaint : public QObject {
+public:
+    explicit FirstRoomPaint(QEventLoop& loop) : m_loop(loop) { qApp->installEventFilter(this); }
+    ~FirstRoomPaint() override { qApp->removeEventFilter(this); }
+    void start()
+    {
+        m_painted = -1;
+        m_timer.start();
+    }
+    qint64 paintedAtMs() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_painted < 0 && event->type() == QEvent::Paint && watched->isWidgetType()
+            && qobject_cast<MeetingRoomDialog*>(static_cast<QWidget*>(watched)->window())) {
+            m_painted = m_timer.elapsed();
+            m_loop.exit(0);
+        }
+        return false;
+    }
+
+private:
+    QEventLoop& m_loop;
+    QElapsedTimer m_timer;
+    qint64 m_painted = -1;
+};
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZELMEETING_NO_DESKTOP", "1");
+    QTemporaryDir dir;
+    qputenv("ZELMEETING_USER_DATA_DIR", dir.path().toLocal8Bit());
+    ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
+    installAppWindows();
+    QApplication app(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::max(2, QByteArray(argv[i]).toInt()));
+    if (sizes.empty())
+        sizes = {1000, 10000};
+
+    QGlobalDataSignals::Instance();
+    ThreadAppLog::GetInstance();
+    ThreadAppLog::InstallLogHandle();
+    auto* manager = new NorvaneAppManager(nullptr);
+    QGlobalDataProcess::Instance().m_pAppManager = manager;
+    manager->norvaneInitialize();
+    ZelSim::settle(10000);
+    MeetingController* controller = MeetingController::Instance();
+
+    std::printf("%10s %18s %20s\n", "attendees", "click to paint ms", "room members listed");
+    for (const int size : sizes) {
+        QString error;
+        if (!ZelSim::loadScenario(scenario(size), &error)) {
+            std::fprintf(stderr, "scenario: %s\n", qPrintable(error));
+            return 1;
+        }
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        ZelSim::settle(10000);
+
+        AppJoinMeetingDlg page;
+        page.resetDefault();
+        page.nameEdit()->setText(QStringLiteral("演示用户"));
+        page.numberBox()->setEditText(QStringLiteral("100000001"));
+        page.show();
+        QCoreApplication::processEvents();
+
+        QEventLoop loop;
+        FirstRoomPaint painted(loop);
+        QTimer::singleShot(150000, &loop, [&loop] { loop.exit(1); });
+        painted.start();
+        page.joinButton()->click();
+        if (painted.paintedAtMs() < 0 && loop.exec() != 0) {
+            std::fprintf(stderr, "the room of %d attendees was not painted within 150 s\n", size);
+            return 1;
+        }
+        const qint64 ms = painted.paintedAtMs();
+        // What the room ends up holding, once the join's messages are through.
+        ZelSim::settle(150000);
+        QCoreApplication::processEvents();
+        std::printf("%10d %18lld %20zu\n", size, static_cast<long long>(ms),
+                    QGlobalData::Instance().GetUserVideoMap().size());
+
+        CGlobal::m_startType = 0;
+        QGlobalData::Instance().m_bExitAPP = false;
+        controller->slotCloseMeetingRoom(MEETING_END_LEAVE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!waitUntil([&] { return controller->GetMeetingRoomDialogPtr() == nullptr; }, 60000)) {
+            std::fprintf(stderr, "the room did not close\n");
+            return 1;
+        }
+        ZelSim::settle(10000);
+    }
+    return 0;
+}
