@@ -149,7 +149,9 @@ private slots:
         QWidget* menu = r->sideMenu();
         QVERIFY(menu);
         QVERIFY(menu->isVisible());
-        QCOMPARE(menu->pos(), QPoint(600 - menu->width(), 100));
+        // Under its button, wherever the cursor is.
+        QWidget* drop = r->form()->pushButtonDrop;
+        QVERIFY(menu->y() >= drop->mapToGlobal(QPoint(0, drop->height())).y());
         const QPoint inside = menu->pos() + QPoint(2, 2);
         send(r, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
         send(r, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);

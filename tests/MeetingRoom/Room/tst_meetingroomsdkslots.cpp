@@ -229,6 +229,12 @@ private slots:
         c.role = host ? 1 : 3;
         rec.customers.push_back(c);
         room()->ReJoinMeeting(&rec);
+        // The tag asks for the role the user has now: a host makes them one.
+        if (host) {
+            QVERIFY(ZelSim::hostActsOnLocal(2068));
+            QVERIFY(ZelSim::settle());
+            QTRY_COMPARE(hub.GetLocalVideoCtrlPtr()->GetRole(), 2);
+        }
         // A rejoin starts the check-in state afresh; the check-in comes after it.
         hub.m_bSignedIn = signedIn;
         hub.m_strAStartSignInUserID = "someone-else";
