@@ -34,8 +34,9 @@ DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
     : QDialog(parent), ui(new Ui::DlgLumoMsgBox)
 {
     initDialogResources();
-    ui->setupUi(this);
+    // The kind first: window flags changed after the style sheet restyle the whole box.
     WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint, 4);
+    ui->setupUi(this);
     // The form's placeholder title would name the box in the task bar.
     setWindowTitle(CGlobal::Instance().GetAppName());
 

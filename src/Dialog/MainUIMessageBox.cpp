@@ -17,8 +17,9 @@ MainUIMessageBox::MainUIMessageBox(const QString& qstrMessage, QWidget* parent)
 {
     WindowDragFilter::install(this, WindowDragFilter::Buttons::AnyButton);
     initConfirmResources();
-    ui->setupUi(this);
+    // The kind first: window flags changed after the style sheet restyle the whole box.
     WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    ui->setupUi(this);
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/dialog/mainui_messagebox.qss"));

@@ -50,9 +50,10 @@ QPushButton* netInfoButton(QWidget* parent, const char* name, const QString& tex
 PopNetInfoDlg::PopNetInfoDlg(QWidget* parent) : QWidget(parent)
 {
     QualityResources::init();
+    // The kind first: menu flags changed after the style sheet restyle the whole menu.
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), {}, 4);
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/PopNetInfoDlg.qss"));
-    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), {}, 4);
     installEventFilter(this);
     connect(m_pBtnQosMonitor, &QPushButton::clicked, this, &PopNetInfoDlg::on_btnQosMonitor_clicked);
     connect(m_pBtnNetDetect, &QPushButton::clicked, this, &PopNetInfoDlg::on_btnNetDetect_clicked);

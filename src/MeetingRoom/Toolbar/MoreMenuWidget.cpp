@@ -33,6 +33,8 @@ MoreMenuWidget::MoreMenuWidget(QWidget* parent) : QWidget(parent)
 {
     MeetingRoomResources::init();
     setObjectName(QStringLiteral("MoreMenuWidget"));
+    // The kind first: menu flags changed after the style sheet restyle the whole menu.
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("更多"), Qt::WindowStaysOnTopHint, 4);
     GenerateResources().LoadQss(this, QStringLiteral(":/qss/moremenuwidget.qss"));
     resize(kRowWidth, 382);
     auto* grid = new QGridLayout(this);
@@ -41,7 +43,6 @@ MoreMenuWidget::MoreMenuWidget(QWidget* parent) : QWidget(parent)
     m_pContainer = new QWidget(this);
     m_pContainer->setObjectName(QStringLiteral("widget"));
     grid->addWidget(m_pContainer, 0, 0);
-    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("更多"), Qt::WindowStaysOnTopHint, 4);
 
     m_pMute = addRow("toolButtonMute", &MoreMenuWidget::on_toolButtonMute_clicked);
     m_pCamera = addRow("toolButtonCloseCarmera", &MoreMenuWidget::on_toolButtonCloseCarmera_clicked);
