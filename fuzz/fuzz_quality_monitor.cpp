@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
     g_pRoom = FuzzRoom::joinMeeting(kScenario);
+    // The monitor is built when first opened.
+    g_pRoom->onClickBtnQosMonitor();
     FUZZ_CHECK(g_pRoom->GetQosMonitorPtr());
-    g_pRoom->GetQosMonitorPtr()->show();
     g_pNetCheck = new DlgNetCheck(false);
     g_pNetCheck->show();
     return 0;

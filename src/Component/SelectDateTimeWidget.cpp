@@ -121,10 +121,12 @@ SelectDateTimeWidget::SelectDateTimeWidget(QWidget* parent)
     : QDialog(parent), ui(new Ui::SelectDateTimeWidget)
 {
     initDateTimeResources();
+    // A pop-up of its form: a tool window, not in the task bar. The kind before the form's style
+    // sheets, which flags changed later would recompute; the title after the form's placeholder.
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), Qt::WindowSystemMenuHint);
     ui->setupUi(this);
+    setWindowTitle(QStringLiteral("选择时间"));
     hide();
-    // A pop-up of its form: a tool window, not in the task bar.
-    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("选择时间"), Qt::WindowSystemMenuHint);
     ui->pushButtonDaySample->hide();
     ui->widgetHour->installEventFilter(this);
     ui->widgetMinute->installEventFilter(this);

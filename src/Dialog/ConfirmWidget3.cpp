@@ -34,8 +34,10 @@ ConfirmWidget3::ConfirmWidget3(bool bDefaultStyle, QWidget* parent)
 {
     WindowDragFilter::install(this);
     initConfirmResources();
-    ui->setupUi(this);
+    // The kind first: window flags changed after the style sheet restyle the whole box.
     WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), Qt::WindowStaysOnTopHint);
+    ui->setupUi(this);
+    setWindowTitle(tr("提示"));
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, bDefaultStyle ? QStringLiteral(":/qss/meetingroom/ConfirmWidget3.qss")
                                           : QStringLiteral(":/qss/meetingroom/ConfirmWidget3_white.qss"));

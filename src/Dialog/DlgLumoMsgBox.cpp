@@ -34,8 +34,11 @@ DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
     : QDialog(parent), ui(new Ui::DlgLumoMsgBox)
 {
     initDialogResources();
-    ui->setupUi(this);
+    // The kind first: window flags changed after the style sheet restyle the whole box.
     WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), Qt::WindowStaysOnTopHint, 4);
+    ui->setupUi(this);
+    // The form's placeholder title would name the box in the task bar.
+    setWindowTitle(tr("提示"));
 
     m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &DlgLumoMsgBox::onClickMacButton);

@@ -17,8 +17,10 @@ MainUIMessageBox::MainUIMessageBox(const QString& qstrMessage, QWidget* parent)
 {
     WindowDragFilter::install(this, WindowDragFilter::Buttons::AnyButton);
     initConfirmResources();
-    ui->setupUi(this);
+    // The kind first: window flags changed after the style sheet restyle the whole box.
     WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"));
+    ui->setupUi(this);
+    setWindowTitle(tr("提示"));
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/dialog/mainui_messagebox.qss"));
     ui->lblMessage->setText(qstrMessage);

@@ -29,8 +29,11 @@ QDlgMessageBox::QDlgMessageBox(QWidget* parent) : QDialog(parent), ui(new Ui::QD
     WindowDragFilter::install(this);
     initCommonResources();   // the tip picture of the form
     initDialogResources();
-    ui->setupUi(this);
+    // The kind first: window flags changed after the style sheet restyle the whole box.
     WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), Qt::WindowStaysOnTopHint, 4);
+    ui->setupUi(this);
+    // The form's placeholder title would name the box in the task bar.
+    setWindowTitle(tr("提示"));
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/qdlgmessagebox.qss"));
     ui->pushButtonCancel->hide();
     ui->labelIcon->hide();

@@ -26,6 +26,8 @@ constexpr int kForcedStoreCloseMs = 1000;
 mainui_ForocedUpgradeDlg::mainui_ForocedUpgradeDlg(QWidget* parent) : QDialog(parent)
 {
     initUpgradeResources();
+    // The kind first: window flags changed after the style sheet restyle the whole dialog.
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     buildForm();
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
@@ -39,7 +41,6 @@ mainui_ForocedUpgradeDlg::mainui_ForocedUpgradeDlg(QWidget* parent) : QDialog(pa
     title->show();
     title->raise();
     connect(title, &WidgetMacTitle::myClickMacButton, this, &mainui_ForocedUpgradeDlg::onClickMacBtn);
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     m_pNotesArea->setStyleSheet(QStringLiteral("background: #F7F7FA;border-radius: 4px;"));
 
     connect(m_pUpgrade, &QPushButton::clicked, this, &mainui_ForocedUpgradeDlg::on_clickUpdate);

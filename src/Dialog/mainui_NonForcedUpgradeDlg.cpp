@@ -28,6 +28,8 @@ mainui_NonForcedUpgradeDlg::mainui_NonForcedUpgradeDlg(QWidget* parent, bool bLa
     : QDialog(parent), m_bDownloaded(bDownloaded)
 {
     initUpgradeResources();
+    // The kind first: window flags changed after the style sheet restyle the whole dialog.
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     buildForm();
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
@@ -41,7 +43,6 @@ mainui_NonForcedUpgradeDlg::mainui_NonForcedUpgradeDlg(QWidget* parent, bool bLa
     title->show();
     title->raise();
     connect(title, &WidgetMacTitle::myClickMacButton, this, &mainui_NonForcedUpgradeDlg::onClickMacBtn);
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     m_pNotesArea->setStyleSheet(QStringLiteral("background: #F7F7FA;border-radius: 4px;"));
 
     connect(m_pRemind, &QPushButton::clicked, this, &mainui_NonForcedUpgradeDlg::on_clickRemindLater);

@@ -42,6 +42,8 @@ AppJoinMeetingDlg::AppJoinMeetingDlg(QWidget* parent) : LoginFormPage(parent)
 {
     LoginPageParts::initResources();
     buildForm();
+    // The kind first: dialog flags changed after the style sheet restyle the whole dialog.
+    setWindowFlags(Qt::FramelessWindowHint);
     GenerateResources(this, QStringLiteral(":/qss/appjoinmeetingdlg.qss"));
 
     m_pMacTitle = new WidgetMacTitle(this);
@@ -50,7 +52,6 @@ AppJoinMeetingDlg::AppJoinMeetingDlg(QWidget* parent) : LoginFormPage(parent)
     m_pMacTitle->enableMax(false);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &AppJoinMeetingDlg::onClickMacBtn);
 
-    setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 
     auto* view = new QListView(m_pCombo);

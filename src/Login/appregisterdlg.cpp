@@ -37,6 +37,8 @@ AppRegisterDlg::AppRegisterDlg(QWidget* parent) : LoginFormPage(parent)
     buildForm();
     m_pEditPhone->setContextMenuPolicy(Qt::NoContextMenu);
     m_pEditCode->setContextMenuPolicy(Qt::NoContextMenu);
+    // The kind first: dialog flags changed after the style sheet restyle the whole dialog.
+    setWindowFlags(Qt::FramelessWindowHint);
     GenerateResources(this, QStringLiteral(":/qss/appregisterdlg_mac.qss"));
     m_pEditPhone->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_pEditCode->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -48,7 +50,6 @@ AppRegisterDlg::AppRegisterDlg(QWidget* parent) : LoginFormPage(parent)
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &AppRegisterDlg::onClickMacBtn);
 
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint);
 
     m_pBottom = new AppBottomBtn(2, this);
     m_pBottom->move(0, height() - m_pBottom->height());

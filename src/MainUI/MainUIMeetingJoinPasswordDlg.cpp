@@ -63,9 +63,10 @@ MainUIMeetingJoinPasswordDlg::MainUIMeetingJoinPasswordDlg(QWidget* parent) : QD
     m_pBtnClose->setGeometry(360, 20, 20, 20);
     m_pBtnClose->setIcon(QIcon(QStringLiteral(":/Image/login/guanbi copy 2_2x.svg")));
 
+    // The kind first: window flags changed after the style sheet restyle the whole dialog.
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     GenerateResources(this, QStringLiteral(":/qss/mainuimeetingjoinpassworddlg.qss"));
 
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
     setWindowTitle(QStringLiteral("入会密码"));
 
     m_pEditPwd->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{6}")), m_pEditPwd));

@@ -49,6 +49,8 @@ MainUiDlg::MainUiDlg(QWidget* parent) : QMainWindow(parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("MainUiDlg"));
     resize(920, 600);
+    // The kind first: window flags changed after the style sheet restyle the whole window.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setStyleSheet(QStringLiteral("#MainUiDlg{background:rgba(255, 255, 255, 0);}"));
     setWindowTitle(QStringLiteral("Form"));
     m_pFrame = new QFrame(this);
@@ -60,7 +62,6 @@ MainUiDlg::MainUiDlg(QWidget* parent) : QMainWindow(parent)
 
     CGlobal::Instance().SetGrayProvider(this);
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     connect(&hub, &QGlobalDataSignals::sigShareMeetingInviteInfo, this, &MainUiDlg::onShowMeetingShareDlg);

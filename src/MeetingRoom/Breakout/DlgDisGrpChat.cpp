@@ -38,6 +38,8 @@ DlgDisGrpChat::DlgDisGrpChat(QWidget* parent) : QWidget(parent)
     BreakoutResources::init();
     setObjectName(QStringLiteral("DlgDisGrpChatClass"));
     setWindowTitle(QStringLiteral("DlgDisGrpChat"));
+    // The kind first: window flags changed after the style sheet restyle the whole window.
+    setWindowFlags(Qt::FramelessWindowHint);
     resize(520, 222);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame"));
@@ -58,7 +60,6 @@ DlgDisGrpChat::DlgDisGrpChat(QWidget* parent) : QWidget(parent)
         "page:vertical{background:transparent;}"));
     m_pPushButtonCancel = allGroupsButton(frame, "pushButtonCancel", tr("取消"), QRect(290, 170, 100, 34));
     m_pPushButtonSend = allGroupsButton(frame, "pushButtonSend", tr("发送"), QRect(400, 170, 100, 34));
-    setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/DlgDisGrpChat.qss"));
     QGlobalFunc::AddShadow(this, frame, 8, false, true, false);

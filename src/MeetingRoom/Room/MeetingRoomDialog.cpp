@@ -88,6 +88,13 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     MeetingRoomResources::init();
     ui = new Ui::MeetingRoomDialog;
     ui->setupUi(this);
+    // Flags before the style sheets: flags changed after them restyle the whole room.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowFullscreenButtonHint);
+    ui->widgetAttendee->setWindowFlags(Qt::FramelessWindowHint);
+    ui->chatWidget->setWindowFlags(Qt::FramelessWindowHint);
+    ui->widgetMicOn->setWindowFlags(Qt::FramelessWindowHint);
+    ui->widgetApply->setWindowFlags(Qt::FramelessWindowHint);
     ui->widgetMeetingRoom->setStyleSheet(GenerateResources::LoadQss(QStringLiteral(":/qss/meetingroomdlg.qss")));
 
     DlgWhiteBoard::InitWBSem();
@@ -102,8 +109,6 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
             QStringLiteral("#frameAttendeeAndChat{border-bottom-right-radius:4px;border:none;}"));
 
     qInfo() << "[APP]MeetingRoomDialog::MeetingRoomDialog";
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowFullscreenButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_MouseTracking);
     setWindowTitle(CGlobal::Instance().GetAppName());
@@ -122,7 +127,6 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     connect(m_pMinDialog, &MeetingRoomMinDialog::sigCameraClicked, this, &MeetingRoomDialog::setCameraStatus);
 
     m_emAttendeeStyle = 0;
-    ui->widgetAttendee->setWindowFlags(Qt::FramelessWindowHint);
     ui->widgetAttendee->setTitle(tr("参会者"));
     ui->widgetAttendee->setResizeableWindowStyle(ResizeableWindowStyle_Hide);
     ui->widgetAttendee->setTopStyle();
@@ -132,11 +136,9 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     connect(&m_timerFreshAttendee, &QTimer::timeout, this, &MeetingRoomDialog::slot_FreshAttendeeTimer);
 
     m_iChatWidgetStyle = 0;
-    ui->chatWidget->setWindowFlags(Qt::FramelessWindowHint);
     m_pChatWidget = new ChatWidget(ui->chatWidget);
     connect(m_pChatWidget, &ChatWidget::sigShowChat, ui->toolbarWidget, &ToolBarWidget::checkChat);
 
-    ui->widgetMicOn->setWindowFlags(Qt::FramelessWindowHint);
     ui->widgetMicOn->setTopStyle();
     ui->widgetMicOn->setTitle(tr("未静音"));
     placeList(ui->widgetMicOn, m_pMuteAttendeeWidget);
@@ -145,8 +147,6 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
     else
         m_pMuteAttendeeWidget->setAttendeeOpenMicList();
 
-    ui->widgetApply->setWindowFlags(Qt::FramelessWindowHint);
-    ui->widgetApply->setWindowFlags(Qt::FramelessWindowHint);
     ui->widgetApply->setTopStyle();
     placeList(ui->widgetApply, m_pApplyListWidget);
 

@@ -47,12 +47,13 @@ QPushButton* netInfoButton(QWidget* parent, const char* name, const QString& tex
 PopNetInfoDlg::PopNetInfoDlg(QWidget* parent) : QWidget(parent)
 {
     QualityResources::init();
-    buildForm();
-    GenerateResources(this, QStringLiteral(":/qss/meetingroom/PopNetInfoDlg.qss"));
     // A pop-up: a click outside closes it. The focus is no guide: on a
     // click-to-focus desktop the click that opened it hands the focus to the
-    // room right after it showed.
+    // room right after it showed. The kind first: flags changed after the
+    // style sheet restyle the whole pop-up.
     WindowKind::setUp(this, WindowKind::Kind::Popup, QString(), {}, 4);
+    buildForm();
+    GenerateResources(this, QStringLiteral(":/qss/meetingroom/PopNetInfoDlg.qss"));
     connect(m_pBtnQosMonitor, &QPushButton::clicked, this, &PopNetInfoDlg::on_btnQosMonitor_clicked);
     connect(m_pBtnNetDetect, &QPushButton::clicked, this, &PopNetInfoDlg::on_btnNetDetect_clicked);
     hide();

@@ -44,6 +44,9 @@ DlgShareToolAnnotateMenu::DlgShareToolAnnotateMenu(QWidget* parent) : QWidget(pa
 {
     setObjectName(QStringLiteral("DlgShareToolAnnotateMenu"));
     resize(kPopWidth, kPopHeight);
+    // Stays above everything, as the toolbar it hangs from; the kind before the style sheet, which
+    // flags changed later would recompute for the whole menu.
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("共享设置"), Qt::WindowStaysOnTopHint, 4);
     setStyleSheet(QStringLiteral("#DlgShareToolAnnotateMenu { background: #00FFFFFF; }"));
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("frameAnnotateMenu"));
@@ -56,8 +59,6 @@ DlgShareToolAnnotateMenu::DlgShareToolAnnotateMenu(QWidget* parent) : QWidget(pa
     connect(m_pBox1, &QCheckBox::clicked, this, [this] { onBoxClicked(m_pBox1, "checkBoxMenu1"); });
     connect(m_pBox2, &QCheckBox::clicked, this, [this] { onBoxClicked(m_pBox2, "checkBoxMenu2"); });
 
-    // Stays above everything, as the toolbar it hangs from.
-    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("共享设置"), Qt::WindowStaysOnTopHint, 4);
     hide();
     connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigFocusOut, this,
             &DlgShareToolAnnotateMenu::onFocusOut);

@@ -33,11 +33,12 @@ QPushButton* summaryButton(QWidget* parent, const char* name, const QString& tex
 
 DlgAISummary::DlgAISummary(QWidget* parent) : QDialog(parent), m_fnAskSavePath(AISummary::askSavePath)
 {
+    // The kind first: panel flags changed after the style sheet restyle the whole panel.
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("AI纪要"));
     buildForm();
     SubtitleResources::init();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/DlgAISummary.qss"));
     m_pPage->SetInDialog(true);
-    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("AI纪要"));
     m_pMacTitle = new WidgetMacTitle(this);
     m_pMacTitle->move(0, 0);
     m_pMacTitle->enableMax(false);

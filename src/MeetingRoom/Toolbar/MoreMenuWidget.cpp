@@ -33,6 +33,8 @@ MoreMenuWidget::MoreMenuWidget(QWidget* parent) : QWidget(parent)
 {
     MeetingRoomResources::init();
     setObjectName(QStringLiteral("MoreMenuWidget"));
+    // The kind first: menu flags changed after the style sheet restyle the whole menu.
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("更多"), Qt::WindowStaysOnTopHint, 4);
     GenerateResources().LoadQss(this, QStringLiteral(":/qss/moremenuwidget.qss"));
     resize(kRowWidth, 382);
     auto* grid = new QGridLayout(this);
@@ -43,7 +45,6 @@ MoreMenuWidget::MoreMenuWidget(QWidget* parent) : QWidget(parent)
     // Its style sheet's ground and edge are painted.
     m_pContainer->setAttribute(Qt::WA_StyledBackground);
     grid->addWidget(m_pContainer, 0, 0);
-    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("更多"), Qt::WindowStaysOnTopHint, 4);
 
     m_pMute = addRow("toolButtonMute", &MoreMenuWidget::on_toolButtonMute_clicked);
     m_pCamera = addRow("toolButtonCloseCarmera", &MoreMenuWidget::on_toolButtonCloseCarmera_clicked);

@@ -116,6 +116,8 @@ DlgWhiteBoardAnnotationAuth::DlgWhiteBoardAnnotationAuth(QWidget* parent)
     m_pPbClose->hide();
     m_pChosen = m_pPushButtonAll;
 
+    // The kind first: window flags changed after the style sheet restyle the whole dialog.
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("批注权限"), Qt::WindowStaysOnTopHint, 4);
     setStyleSheet(QStringLiteral("#frame{border-radius: 4px;background-color: %1;}").arg(GenerateResources::GetDlgBkColor())
                   + optionRules(QStringLiteral("#1AFFFFFF"), QStringLiteral("#5998FF"), QStringLiteral("#5998FF"),
                                 QStringLiteral("#E0E0E0"))
@@ -126,7 +128,6 @@ DlgWhiteBoardAnnotationAuth::DlgWhiteBoardAnnotationAuth(QWidget* parent)
                                    "border-radius:4px;}")
                   + checkMarkRule(QStringLiteral(":/Image/WhiteBoard/wb_annotation_select.png")));
     setBtnSytle();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("批注权限"), Qt::WindowStaysOnTopHint, 4);
     hide();
     m_pPushButton->setEnabled(true);
     m_pPushButton->hide();

@@ -28,8 +28,9 @@ DlgWhiteBoardToolCleanMenu::DlgWhiteBoardToolCleanMenu(QWidget* parent) : QWidge
 {
     setObjectName(QStringLiteral("DlgWhiteBoardToolCleanMenu"));
     resize(kCleanMenuWidth, kCleanMenuHeight);
-    setStyleSheet(QStringLiteral("#DlgWhiteBoardToolCleanMenu{\n\tbackground-color: #00FFFFFF;\n}"));
+    // The kind first: menu flags changed after the style sheet restyle the whole menu.
     WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("清除"), Qt::WindowStaysOnTopHint, 4);
+    setStyleSheet(QStringLiteral("#DlgWhiteBoardToolCleanMenu{\n\tbackground-color: #00FFFFFF;\n}"));
 
     m_pFrameClean = new QFrame(this);
     m_pFrameClean->setObjectName(QStringLiteral("frameClean"));
