@@ -113,14 +113,15 @@ private slots:
     // after the listed ones (first appearance), the same in the join's record.
     void crowdFillsTheMeeting()
     {
-        QVERIFY(ZelSim::loadScenario(R"({
+        QString error;
+        QVERIFY2(ZelSim::loadScenario(R"({
   "accounts": [ { "account": "amy", "userId": "u1", "nickname": "Amy", "customerId": "501" } ],
   "savedAccount": "amy",
   "rooms": [ { "number": "300", "owner": "u9", "crowd": 1500,
                "attendees": [ { "userId": "u3", "nickname": "Cat" } ] },
              { "number": "400", "owner": "u9", "crowd": 2,
                "attendees": [ { "userId": "u4", "nickname": "Dan" }, { "userId": "u3", "nickname": "Cat" } ] } ]
-})"));
+})", &error), qPrintable(error));
         MsgRecorder rec;
         int joinedRecordMembers = 0;
         rec.onEach = [&joinedRecordMembers](const MsgRecorder::Msg& m) {

@@ -266,8 +266,7 @@ private slots:
     // No client sends more than 2000 characters: a longer text is shown that
     // far with a mark, and the messages around it as they are, by either road
     // a peer's message takes: the chat and the message to all breakout groups.
-    // A chat message larger than any chat message can be (16 KiB) is not read
-    // at all; the all-groups text is cut whatever its length.
+    // A message larger than any message of its kind can be is not read at all.
     void tooLongTextIsCutAndMarked_data()
     {
         QTest::addColumn<bool>("allGroups");
@@ -281,7 +280,7 @@ private slots:
             QTest::addRow("%s, 2000, whole", road) << allGroups << full << full;
             QTest::addRow("%s, 2001", road) << allGroups << full + QStringLiteral("尾") << full + mark;
             QTest::addRow("%s, 3000", road) << allGroups << QString(3000, QChar(0x5B57)) << full + mark;
-            QTest::addRow("%s, 200000", road) << allGroups << QString(200000, QChar(0x5B57)) << (allGroups ? full + mark : QString());
+            QTest::addRow("%s, 200000", road) << allGroups << QString(200000, QChar(0x5B57)) << QString();
             QTest::addRow("%s, no half pair", road) << allGroups << pairAtTheCut << QString(1999, QLatin1Char('a')) + mark;
         }
     }

@@ -83,7 +83,10 @@ bool turnSubtitlesOn()
         return false;
     row->click();
     return QTest::qWaitFor([] { return confirm(QStringLiteral("确定开启字幕？")); }, 60000) && ZelSim::settle()
-           && QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, 60000);
+           && QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, 60000)
+           // What the switch asks of the service next is answered before the
+           // test goes on.
+           && ZelSim::settle();
 }
 
 // The ids of the assistant groups joined since the journal was cleared, by kind.
@@ -178,13 +181,7 @@ class TstNextMeeting : public QObject {
             ZelSim::postText(WM_ASSIST_TRANSLATION_GROUP, translationGroups().toStdString());
             if (!ZelSim::settle() || !turnSubtitlesOn())
                 return false;
-            ToolbarMoreButton* summary = moreRow("toolButton_aiSummary");
-            if (!summary)
-                return false;
-            summary->click();
-            if (!QTest::qWaitFor([] { return confirm(QStringLiteral("确定使用AI将会议内容进行总结？")); }, 60000)
-                || !ZelSim::settle())
-                return false;
+            // A summary the service sends in this meeting.
             ZelSim::startSummaryRound();
             ZelSim::summaryPiece("会议讨论了发布计划。");
             ZelSim::summaryEnd(0);

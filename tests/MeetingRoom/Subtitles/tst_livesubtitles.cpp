@@ -208,10 +208,14 @@ private slots:
     void aVeryLongUtteranceIsCutAndMarked()
     {
         QVERIFY(joinWithSubtitles());
-        const std::string words(200000, 'a');
+        // Larger than any subtitle message can be: not read at all.
+        const std::string huge(200000, 'a');
+        ZelSim::speak(line("w0", "u20001", "李四", huge.c_str(), ""));
+        const std::string words(3000, 'a');
         ZelSim::speak(line("w1", "u20001", "李四", words.c_str(), ""));
         QTRY_COMPARE(DlgV2Subtitle::shownLines().entries().size(), 1);
         const auto* items = CGlobalSubtitleData::GetSubtitleMapPtr();
+        QVERIFY(items->find(QStringLiteral("w0")) == items->end());
         const auto it = items->find(QStringLiteral("w1"));
         QVERIFY(it != items->end());
         QCOMPARE(it->second.qstrMsgCh, QString(2000, QLatin1Char('a')) + QStringLiteral("……（消息超过2000字，其余部分未显示）"));
