@@ -210,6 +210,30 @@ inline void waitForDetachedWriters()
     QVERIFY(ReportIniWriter::waitIdle());
 }
 
+// For a test that looks at a room while it leaves, or moves to a group, with
+// a silent media room: the exit ends only when the room is closed, not on a
+// watchdog that a slow machine would reach before the test's next step.
+class LeaveHeldOpen {
+public:
+    LeaveHeldOpen()
+        : m_exitMs(std::exchange(MeetingRoomDialog::s_iRtcExitWatchdogMs, kHeldMs)),
+          m_groupMs(std::exchange(MeetingRoomDialog::s_iRtcExitForGroupMs, kHeldMs))
+    {
+    }
+    ~LeaveHeldOpen()
+    {
+        MeetingRoomDialog::s_iRtcExitWatchdogMs = m_exitMs;
+        MeetingRoomDialog::s_iRtcExitForGroupMs = m_groupMs;
+    }
+    LeaveHeldOpen(const LeaveHeldOpen&) = delete;
+    LeaveHeldOpen& operator=(const LeaveHeldOpen&) = delete;
+
+private:
+    static constexpr int kHeldMs = 3600 * 1000;
+    int m_exitMs;
+    int m_groupMs;
+};
+
 // One test class's run with the controller: begin() in initTestCase, end()
 // in cleanupTestCase, which closes a room left open and waits for the
 // writers the meeting started before the user-data directory goes.

@@ -303,7 +303,7 @@ private slots:
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
         if (!ready) {
             // Not marked ready: the one retry applies it whatever the flag says.
-            QTRY_VERIFY_WITH_TIMEOUT(applied(log), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(applied(log), TestWaits::kHangMs);
         }
     }
 
@@ -318,9 +318,9 @@ private slots:
         QVERIFY(ZelSim::settle());
         closeRoom();
         QVERIFY(!room());
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("message dropped")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("message dropped")), TestWaits::kHangMs);
         QVERIFY(!log.contains(QStringLiteral("OnSyncDiscussGroupSetting {\"g\":2}")));
-        QTRY_COMPARE_WITH_TIMEOUT(ZelSim::liveRecords(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ZelSim::liveRecords(), 0, TestWaits::kHangMs);
     }
 
     // ---- scheduled meetings ----

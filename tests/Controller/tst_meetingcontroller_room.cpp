@@ -524,7 +524,7 @@ private slots:
         ZelSim::post(2157);
         QVERIFY(ZelSim::settle());
         QVERIFY(!log.contains(QStringLiteral("OnOpenSpeechRecognition")));
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("OnOpenSpeechRecognition")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("OnOpenSpeechRecognition")), TestWaits::kHangMs);
     }
 
     void groupChatOnlyForAnInitialisedRoom()
@@ -591,7 +591,7 @@ private slots:
         disconnect(seen);
         QVERIFY(completeAtOpen.has_value());
         QVERIFY(!*completeAtOpen);
-        QTRY_VERIFY_WITH_TIMEOUT(room()->isInitComplete(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(room()->isInitComplete(), TestWaits::kHangMs);
     }
 
     void assistantRoom()

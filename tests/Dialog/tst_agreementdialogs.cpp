@@ -80,7 +80,7 @@ private slots:
         QVERIFY(!dlg.disagreeButton()->isDefault());
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : static_cast<QWidget*>(&dlg), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, TestWaits::kHangMs);
         QCOMPARE(finished.first().value(0).toInt(), 1);
     }
 

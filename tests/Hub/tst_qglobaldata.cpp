@@ -78,7 +78,7 @@ class TstQGlobalData : public QObject {
     // Waits for the detached kill thread and checks it asked exactly once.
     static bool killedOnceWith9()
     {
-        if (!QTest::qWaitFor([] { return s_killCount.load() >= 1; }, 5000))
+        if (!QTest::qWaitFor([] { return s_killCount.load() >= 1; }, TestWaits::kHangMs))
             return false;
         QCoreApplication::processEvents();
         return s_killCount.load() == 1 && s_lastSignal.load() == 9;

@@ -457,7 +457,7 @@ private slots:
         QCOMPARE(out.text(), QStringLiteral("lumoraise\n"));
         QCOMPARE(log.lines().filter(QStringLiteral("[APP]datagram dropped:")).size(), 1);
         QVERIFY(!log.lines().join(QString()).contains(QStringLiteral("shown-")));
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("[APP]datagrams dropped since: 49")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("[APP]datagrams dropped since: 49")), TestWaits::kHangMs);
     }
 
     // Datagrams are taken a few at a time, with the other events of the
@@ -503,11 +503,11 @@ private slots:
         QVERIFY(second.isServerRun());
         second.SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("66"), QString()));
         // It is checked again, and nothing goes out meanwhile.
-        QTRY_VERIFY_WITH_TIMEOUT(log.lines().filter(QStringLiteral("[APP]SendSchemeStartApp")).size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.lines().filter(QStringLiteral("[APP]SendSchemeStartApp")).size() >= 2, TestWaits::kHangMs);
         QCOMPARE(invite.count(), 0);
         UpdateAcceptedPrivacy(true);
         QVERIFY(second.WaitSent(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(invite.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(invite.count(), 1, TestWaits::kHangMs);
     }
 
     void kernelTableOwner()

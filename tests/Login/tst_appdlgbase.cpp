@@ -375,7 +375,7 @@ void TestAppDlgBase::backToStartEndsProgramWhenStartedByChat()
     QCOMPARE(visiblePage(), QString());
     QCoreApplication::processEvents();
     QCOMPARE(m_exits.load(), 0);   // not at once
-    QTRY_COMPARE_WITH_TIMEOUT(m_exits.load(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_exits.load(), 1, TestWaits::kHangMs);
 }
 
 // 65549 by either route minimises and leaves the page; 65540 through the
@@ -461,7 +461,7 @@ void TestAppDlgBase::resetDefaultWhenStartedByChatExits()
     CGlobal::m_startType = 2;
     m_host->resetDefault();
     QVERIFY(!m_host->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(m_exits.load(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_exits.load(), 1, TestWaits::kHangMs);
 }
 
 void TestAppDlgBase::loginSuccessSteps_data()
@@ -724,7 +724,7 @@ void TestAppDlgBase::chatLoginWithDataFailEndsProgram()
     QVERIFY(ZelSim::settle());
     QTRY_COMPARE(toastCount(text), before + 1);
     QCOMPARE(m_exits.load(), 0);   // after a delay, not at once
-    QTRY_COMPARE_WITH_TIMEOUT(m_exits.load(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_exits.load(), 1, TestWaits::kHangMs);
 }
 
 // A short QR address that arrives with no QR page on screen is nobody's:

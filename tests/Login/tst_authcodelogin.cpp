@@ -240,7 +240,7 @@ private slots:
         QTest::mouseClick(codeButton(), Qt::LeftButton);
         page()->on_authCodeButton_clicked();   // however it is reached
         ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 1);
-        QTRY_VERIFY_WITH_TIMEOUT(codeButton()->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(codeButton()->isEnabled(), TestWaits::kHangMs);
         QCOMPARE(codeButton()->text(), kGetCode);
         QTest::mouseClick(codeButton(), Qt::LeftButton);
         ZEL_COMPARE_CALLS("CZelAccountHelper::GetAuthCodeV2", 2);
@@ -256,7 +256,7 @@ private slots:
         post2195();
         auto* lock = page()->findChild<QTimer*>(QStringLiteral("codeLockTimer"));
         QVERIFY(lock);
-        QTRY_VERIFY_WITH_TIMEOUT(!lock->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!lock->isActive(), TestWaits::kHangMs);
         QVERIFY(!codeButton()->isEnabled());
         QVERIFY(page()->countdownTimer()->isActive());
         page()->on_authCodeButton_clicked();
@@ -407,7 +407,7 @@ private slots:
         ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithPhoneV2", 1);
 
         // The lock ends by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(loginButton()->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(loginButton()->isEnabled(), TestWaits::kHangMs);
         QTest::mouseClick(loginButton(), Qt::LeftButton);
         ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithPhoneV2", 2);
     }

@@ -138,7 +138,7 @@ private slots:
         QTest::keyClick(m_dlg.get(), Qt::Key_Return);
         m_dlg->on_submitButton_clicked();
         ZEL_COMPARE_CALLS("CZelAccountHelper::ForgetPwd", 1);
-        QTRY_VERIFY_WITH_TIMEOUT(button("submitButton")->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(button("submitButton")->isEnabled(), TestWaits::kHangMs);
         m_dlg->on_submitButton_clicked();
         ZEL_COMPARE_CALLS("CZelAccountHelper::ForgetPwd", 2);
     }

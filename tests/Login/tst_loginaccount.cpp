@@ -288,7 +288,7 @@ private slots:
         QTest::keyClick(page(), Qt::Key_Return);
         ZEL_COMPARE_CALLS("CZelAccountHelper::LoginV2", 1);
         // The button comes back after the lock; the page stays locked until an answer.
-        QTRY_VERIFY_WITH_TIMEOUT(loginButton()->isEnabledTo(page()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(loginButton()->isEnabledTo(page()), TestWaits::kHangMs);
         QVERIFY(page()->isLoading());
         page()->on_loginButton_clicked();
         ZEL_COMPARE_CALLS("CZelAccountHelper::LoginV2", 1);

@@ -146,7 +146,7 @@ private slots:
         QTest::mouseClick(registerButton(), Qt::LeftButton);
         m_dlg->registerUser();
         ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithPhoneV2", 1);
-        QTRY_VERIFY_WITH_TIMEOUT(registerButton()->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton()->isEnabled(), TestWaits::kHangMs);
         m_dlg->registerUser();
         ZEL_COMPARE_CALLS("CZelAccountHelper::LoginWithPhoneV2", 2);
     }

@@ -343,8 +343,7 @@ private slots:
             ZEL_COMPARE_CALLS("CZelSignalHelper::GetHistoryInfoApi", 2);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(
-                (scrollToEnd(bar), ZelSim::callCount(QStringLiteral("CZelSignalHelper::GetHistoryInfoApi")) == 2),
-                20000);
+                (scrollToEnd(bar), ZelSim::callCount(QStringLiteral("CZelSignalHelper::GetHistoryInfoApi")) == 2), TestWaits::kHangMs);
             QVERIFY(ZelSim::settle());
             QTRY_COMPARE(historyItems(frame), 40);
             QCOMPARE(frame.historyCursor(), QStringLiteral("939"));

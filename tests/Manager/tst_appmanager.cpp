@@ -157,7 +157,7 @@ void TestAppManager::logInAndShowMain()
 
 void TestAppManager::waitForRoom()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(room() != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(room() != nullptr, TestWaits::kHangMs);
     QVERIFY(ZelSim::settle());
 }
 
@@ -166,7 +166,7 @@ void TestAppManager::endMeeting(int code)
     QPointer<MeetingRoomDialog> open = room();
     QVERIFY(open);
     open->on_ExitMeeting(code);
-    QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), TestWaits::kHangMs);
     QVERIFY(ZelSim::settle());
 }
 
@@ -184,7 +184,7 @@ void TestAppManager::startupReachesMainWindow()
     // The post-meeting prompt and form wait for a meeting's end.
     QVERIFY(!m_manager->m_pMeetingExperience && !m_manager->m_pExperienceInfo);
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_manager->m_pMainUiDlg->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->m_pMainUiDlg->isVisible(), TestWaits::kHangMs);
     QVERIFY(ZelSim::settle());
     QVERIFY(!m_manager->m_pAppDlgBase->isVisible());
     QCOMPARE(m_manager->m_pCurWidget, static_cast<QWidget*>(m_manager->m_pMainUiDlg));
@@ -455,7 +455,7 @@ void TestAppManager::invitationWaitsForLoginAndUpgradeCheck()
 
     emit SDKSignal::Get()->sigCheckUpdateError();   // the check ends
     QVERIFY(NorvaneAppManager::s_bHandleUpgrade);
-    QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")), 1, TestWaits::kHangMs);
     const QVariantList args = lastArgs(QStringLiteral("CZelSignalHelper::EnterMeetingReg"));
     QCOMPARE(args.value(0).toString(), QStringLiteral("100000001"));
     QCOMPARE(args.value(1).toString(), QGlobalFunc::GetJoinMeetingName().isEmpty()

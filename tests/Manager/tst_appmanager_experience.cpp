@@ -43,11 +43,11 @@ class TstAppManagerExperience : public QObject {
             m_manager->m_pMainUiDlg->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
         start->nameEdit()->setText(QStringLiteral("演示用户"));
         QTest::mouseClick(start->startButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(room() != nullptr, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(room() != nullptr, TestWaits::kHangMs);
         QVERIFY(ZelSim::settle());
         QPointer<MeetingRoomDialog> open = room();
         open->on_ExitMeeting(MEETING_END_LEAVE);
-        QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), TestWaits::kHangMs);
         QVERIFY(ZelSim::settle());
     }
     void openForm()

@@ -68,11 +68,11 @@ void TestAppManagerStart::normalStartShowsLogInWindowBeforeMainWindowIsBuilt()
     QVERIFY(!manager->m_pMainUiDlg);
     QCOMPARE(mainWindowCount(), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(manager->m_pMainUiDlg, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(manager->m_pMainUiDlg, TestWaits::kHangMs);
     MainUiDlg* main = manager->m_pMainUiDlg;
     QCOMPARE(CGlobal::Instance().GetGrayProvider(), static_cast<GrayProvider*>(main));
     QCOMPARE(main->windowTitle(), CGlobal::Instance().GetAppName());
-    QTRY_VERIFY_WITH_TIMEOUT(main->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(main->isVisible(), TestWaits::kHangMs);
     QVERIFY(ZelSim::settle());
     QVERIFY(!manager->m_pAppDlgBase->isVisible());
     QCOMPARE(manager->m_pCurWidget, static_cast<QWidget*>(main));

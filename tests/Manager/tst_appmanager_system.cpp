@@ -228,8 +228,7 @@ void TestAppManagerSystem::chatStartLogsTheProcessList()
     QVERIFY(!log.contains(QStringLiteral("kestrove cpu and memory")));
 
     m_manager->m_pMonitorTimer->start(20);
-    QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("[APP]cmd top finish. exitCode: 0 ,exitStatus: NormalExit")),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("[APP]cmd top finish. exitCode: 0 ,exitStatus: NormalExit")), TestWaits::kHangMs);
     m_manager->m_pMonitorTimer->stop();
     QVERIFY(log.contains(QStringLiteral("cmd top begin")));
     const QStringList lines = log.lines();

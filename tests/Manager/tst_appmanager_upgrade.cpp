@@ -518,7 +518,7 @@ void TestAppManagerUpgrade::offerDuringMeetingShowsNothing()
 {
     answer(kOptional, 1);
     controller()->EnterMeeting("100000001", "演示用户", "");
-    QTRY_VERIFY_WITH_TIMEOUT(room() != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(room() != nullptr, TestWaits::kHangMs);
     QVERIFY(ZelSim::settle());
     NorvaneAppManager::s_bClickCheckUpdate = true;
     QSignalSpy info(&QGlobalData::Instance(), &QGlobalData::sigUpdateInfo);
@@ -579,7 +579,7 @@ void TestAppManagerUpgrade::backgroundDownloadOffersInstallationOnce()
     QVERIFY(background);
     QVERIFY(!background->isVisible());
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown, QStringList{kOptional + QStringLiteral("(finished)")} << kWizard, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shown, QStringList{kOptional + QStringLiteral("(finished)")} << kWizard, TestWaits::kHangMs);
     const QString package = m_data->path() + QStringLiteral("/upgrades/QZelMeeting_2.1.0.deb");
     QCOMPARE(background->GetDownloadPath(), package);
     QCOMPARE(m_opened, QStringList{package});
@@ -599,14 +599,14 @@ void TestAppManagerUpgrade::backgroundInstallLaterStaysSilent()
     answer(kOptional, 3);
 
     deliverOffer("2.2.0", 1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 1, TestWaits::kHangMs);
     QVERIFY(NorvaneAppManager::s_bInstallNextTime);
     lookForDownload();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(reports(), (QStringList{QStringLiteral("16/1"), QStringLiteral("17/1")}));
 
     NorvaneAppManager::s_bClickCheckUpdate = true;
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shown.size(), 2, TestWaits::kHangMs);
     QVERIFY(!NorvaneAppManager::s_bClickCheckUpdate);
     QCOMPARE(m_exits.load(), 0);
 }
@@ -621,7 +621,7 @@ void TestAppManagerUpgrade::backgroundAppStoreReportsBeforeQuitting()
     m_whileShown = [](QDialog*) { CGlobal::Instance().SetOpenAutoDownloadUpgrade(false); };
 
     deliverOffer("2.4.0", 2);
-    QTRY_COMPARE_WITH_TIMEOUT(m_shown, QStringList{kForced}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shown, QStringList{kForced}, TestWaits::kHangMs);
     QTRY_COMPARE(m_exits.load(), 1);
     const QStringList expected{QStringLiteral("16/1"), QStringLiteral("16/1")};
     QCOMPARE(m_reportsAtFirstExit, expected);
@@ -638,7 +638,7 @@ void TestAppManagerUpgrade::backgroundDownloadErrorIsOnlyLogged()
     deliverOffer("2.3.0", 2);
     const QString line = QStringLiteral("下载出现问题，请稍后重试, Download return error: ");
     // Logged on every look of the watch while the error lasts.
-    QTRY_VERIFY_WITH_TIMEOUT(log.lines().filter(line).size() >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.lines().filter(line).size() >= 2, TestWaits::kHangMs);
     QVERIFY(m_shown.isEmpty());
     QVERIFY(noticeTexts().isEmpty());
     QCOMPARE(m_exits.load(), 0);
@@ -683,7 +683,7 @@ void TestAppManagerUpgrade::meetingEndChecksAgain()
     const QString check = QStringLiteral("CZelAccountHelper::CheckUpdateVersionV2");
     CGlobal::Instance().SetOpenAutoDownloadUpgrade(autoDownload);
     controller()->EnterMeeting("100000001", "演示用户", "");
-    QTRY_VERIFY_WITH_TIMEOUT(room() != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(room() != nullptr, TestWaits::kHangMs);
     QVERIFY(ZelSim::settle());
     ZelSim::setResult(check, 1);   // no answer, so no offer
     ZelSim::clearJournal();

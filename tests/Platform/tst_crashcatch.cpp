@@ -186,7 +186,7 @@ private slots:
         const QStringList copies = copyFiles();
         QCOMPARE(copies.size(), 1);
         QCOMPARE(readFile(logDir() + QLatin1Char('/') + copies.first()), raw);
-        QTRY_COMPARE_WITH_TIMEOUT(uploads.count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(uploads.count(), 1, TestWaits::kHangMs);
     }
 
     void replacedModuleIsNotLookedUp_data()
@@ -300,7 +300,7 @@ private slots:
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QVERIFY(!QFile::exists(logDir() + QLatin1Char('/') + name));
 
-        QTRY_COMPARE_WITH_TIMEOUT(uploads.count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(uploads.count(), 1, TestWaits::kHangMs);
         ZEL_COMPARE_CALLS("CZelLogReportHelper::GetFeedbackLogURL", 1);
         QVERIFY(!uploads.at(0).at(0).toString().isEmpty());
         QCOMPARE(uploads.at(0).at(1).toBool(), true);

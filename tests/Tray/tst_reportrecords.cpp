@@ -196,7 +196,7 @@ void TestReportRecords::startReportAfterDelay()
     MeetingController::Instance()->ReportAppStartEvent();
     // Not at once: a second later, on the controller's timer.
     ZEL_COMPARE_CALLS("CZelLogReportHelper::ReportStartApp", 0);
-    QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelLogReportHelper::ReportStartApp")), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelLogReportHelper::ReportStartApp")), 1, TestWaits::kHangMs);
 }
 
 void TestReportRecords::secretsNeverWritten()

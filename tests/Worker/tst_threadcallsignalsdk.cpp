@@ -240,8 +240,8 @@ private slots:
             if (QTimer* retry = worker->uploadRetryTimer(); retry && retry->isActive())
                 retry->start(0);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(workerIdle(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(ThreadUploadLog::instanceCount(), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(workerIdle(), TestWaits::kHangMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ThreadUploadLog::instanceCount(), 0, TestWaits::kHangMs);
         ThreadCallSignalSDK::SetLogScriptTimeout(ThreadCallSignalSDK::kLogScriptTimeoutMs);
         drain();
         removeScripts();
@@ -637,7 +637,7 @@ private slots:
         QVERIFY(!QFile::exists(scriptArgs(QStringLiteral("getMacLog.sh"))));
 
         releaseScript();
-        QTRY_VERIFY_WITH_TIMEOUT(workerIdle(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(workerIdle(), TestWaits::kHangMs);
         QCOMPARE(logLines(collectionLogPrefix()).size(), 2);
         // The zip threads log from their own threads.
         QTRY_COMPARE(logLines(zipStepLogPrefix()).size(), 2);
@@ -656,7 +656,7 @@ private slots:
         QTRY_VERIFY(scriptPid() > 0);
         const QString proc = QStringLiteral("/proc/%1").arg(scriptPid());
 
-        QTRY_VERIFY_WITH_TIMEOUT(workerIdle(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(workerIdle(), TestWaits::kHangMs);
         QCOMPARE(logLines(QStringLiteral("[APP]getMacLog.sh not finished in time, stopped")).size(), 1);
         QTRY_COMPARE(logLines(zipStepLogPrefix()).size(), 1);
         // Killed and reaped, never to finish its work.
@@ -784,10 +784,10 @@ private slots:
             QCOMPARE(timer->interval(), 1000);
             QVERIFY(!timer->isSingleShot());
             if (startTypeAtTick == 0) {
-                QTRY_VERIFY_WITH_TIMEOUT(checks.count() >= 2, 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(checks.count() >= 2, TestWaits::kHangMs);
                 QVERIFY(timer->isActive());
             } else {
-                QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), TestWaits::kHangMs);
                 QCOMPARE(checks.count(), 0);
                 QCOMPARE(logLines(QStringLiteral("slotTimerUploadFile stop m_pTimerUploadFile")).size(), 1);
                 // Stopped by its own thread, as Qt requires.

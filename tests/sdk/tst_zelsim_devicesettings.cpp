@@ -95,7 +95,7 @@ private slots:
         kind == 0 ? rtc->StartMicDeviceTest() : rtc->StartSpeakerDeviceTest(QStringLiteral("ring.wav"));
         QVERIFY(ZelSim::deviceTestRunning(kind));
         const int id = kind == 0 ? WM_MIC_TEST_VOLUME : WM_SPEAKER_TEST_VOLUME;
-        QTRY_COMPARE_WITH_TIMEOUT(levelsOf(rec, id).size(), 4, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(levelsOf(rec, id).size(), 4, TestWaits::kHangMs);
         QCOMPARE(levelsOf(rec, id), (QVector<int>{5, -3, 120000, 40}));
         for (const MsgRecorder::Msg& m : rec.msgs)
             QVERIFY(m.onMainThread);
@@ -112,7 +112,7 @@ private slots:
         CZelRTCHelper* rtc = CZelRTCHelper::s_pRtcHelper ? CZelRTCHelper::s_pRtcHelper : new CZelRTCHelper;
         ZelSim::setTestLevels(0, {30}, 10, true);
         rtc->StartMicDeviceTest();
-        QTRY_VERIFY_WITH_TIMEOUT(levelsOf(rec, WM_MIC_TEST_VOLUME).size() >= 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(levelsOf(rec, WM_MIC_TEST_VOLUME).size() >= 2, TestWaits::kHangMs);
         rtc->StopMicDeviceTest();
         QVERIFY(ZelSim::settle());
         const int after = levelsOf(rec, WM_MIC_TEST_VOLUME).size();
@@ -120,7 +120,7 @@ private slots:
         // posted several levels, a microphone script still running would have too.
         ZelSim::setTestLevels(1, {40}, 10, true);
         rtc->StartSpeakerDeviceTest(QStringLiteral("ring.wav"));
-        QTRY_VERIFY_WITH_TIMEOUT(levelsOf(rec, WM_SPEAKER_TEST_VOLUME).size() >= 5, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(levelsOf(rec, WM_SPEAKER_TEST_VOLUME).size() >= 5, TestWaits::kHangMs);
         rtc->StopSpeakerDeviceTest();
         QVERIFY(ZelSim::settle());
         QCOMPARE(levelsOf(rec, WM_MIC_TEST_VOLUME).size(), after);

@@ -287,7 +287,7 @@ private slots:
             }
         };
         ZelSim::startSpeaking("u1", 500);
-        QTRY_VERIFY_WITH_TIMEOUT(sentences.size() >= 4, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(sentences.size() >= 4, TestWaits::kHangMs);
         ZelSim::stopSpeaking();
         QVERIFY(ZelSim::settle());
         QCOMPARE(sentences[0].first, 1);

@@ -98,8 +98,7 @@ private slots:
                                      if (d.position && (seen.isEmpty() || seen.last() != d.position))
                                          seen << d.position;
                                      return d.complete;
-                                 }()),
-                                 10000);
+                                 }()), TestWaits::kHangMs);
         QCOMPARE(seen.first(), 1000u);
         QCOMPARE(seen.last(), 4000u);
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));

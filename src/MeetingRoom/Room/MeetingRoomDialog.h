@@ -167,6 +167,8 @@ public:
     // How long a leave waits after leaving the media room before the exit
     // finishes; the hidden room ignores the library's 2084 meanwhile.
     static inline int s_iRtcExitWatchdogMs = 2000;
+    // The same for a move to a breakout group, whose exit the library reports.
+    static inline int s_iRtcExitForGroupMs = 5000;
 
     // Completes the room from the joined record (a stMsgContent*, may be
     // null; the caller keeps it); bDualMode is the user's dual-display choice.

@@ -34,7 +34,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int kRtcExitForGroupMs = 5000;
 // A room in full screen first returns to its normal window.
 constexpr int kFullScreenExitDelayMs = 500;
 const QString kGroupHostRight = QStringLiteral("HOST");
@@ -290,7 +289,7 @@ void MeetingRoomDialog::onSdkExitRtcBeforeJoinGroup(void* pRecord)
     ui->toolbarWidget->TestEndLocalShare();
     MeetingRoomShareManager::GetInstance()->ResetData();
     RtcHelper::instance()->ExitMeeting();
-    m_leaving->startWatchdog(kRtcExitForGroupMs);
+    m_leaving->startWatchdog(s_iRtcExitForGroupMs);
 }
 
 void MeetingRoomDialog::finishExitRtcForJoinGroup()

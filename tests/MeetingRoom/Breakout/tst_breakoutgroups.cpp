@@ -68,7 +68,7 @@ class TstBreakoutGroups : public QObject {
         RoomTest::Join how = RoomTest::Join::asHost();
         how.scenario = kScenario;
         // The rights that follow the join have reached the room.
-        return m_room.join(how) && QTest::qWaitFor([this] { return panel()->GetRightAuth() == "HOST"; }, 20000);
+        return m_room.join(how) && QTest::qWaitFor([this] { return panel()->GetRightAuth() == "HOST"; }, TestWaits::kHangMs);
     }
 
     const std::vector<Row>& paint()

@@ -80,7 +80,7 @@ class TstBreakoutRun : public QObject {
         how.number = host ? "400000001" : "400000002";
         how.scenario = scenarioFor(host ? "owner" : "demo");
         const QString role = host ? QStringLiteral("HOST") : QStringLiteral("VIEWER");
-        return m_room.join(how) && QTest::qWaitFor([this, role] { return panel()->GetRightAuth() == role; }, 20000);
+        return m_room.join(how) && QTest::qWaitFor([this, role] { return panel()->GetRightAuth() == role; }, TestWaits::kHangMs);
     }
 
     // The action text the tree paints on the group's row ("已加入" once joined).

@@ -52,7 +52,7 @@ class TstMeetingKeys : public QObject {
         MeetingRoomGroupDiscussionIn* panel = m_room.room()->GetGroupDiscussionInPtr();
         panel->show();
         QPushButton* send = panel->button(QStringLiteral("btnSendAllMsg"));
-        if (!send || !QTest::qWaitFor([send] { return send->isVisible(); }, 10000))
+        if (!send || !QTest::qWaitFor([send] { return send->isVisible(); }, TestWaits::kHangMs))
             return nullptr;
         QTest::mouseClick(send, Qt::LeftButton);
         DlgDisGrpChat* box = panel->allGroupsMessage();

@@ -139,7 +139,7 @@ class TstMeetingRoomDeviceCommands : public QObject {
     {
         r->slotToolbarClickMic(bOn, false);
         if (!AttendeeListProbe::openRoomList(r)
-            || !QTest::qWaitFor([r, bOn] { return ownRowMicTip(r) == rowTipFor(bOn); }, 20000)
+            || !QTest::qWaitFor([r, bOn] { return ownRowMicTip(r) == rowTipFor(bOn); }, TestWaits::kHangMs)
             || !micShownEverywhere(r, bOn))
             return false;
         ZelSim::clearJournal();

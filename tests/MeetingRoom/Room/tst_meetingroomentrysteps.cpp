@@ -65,7 +65,7 @@ class TstMeetingRoomEntrySteps : public QObject {
         // The room's later joiner has a tile of its own; the fills here are the tests' tiles alone.
         QGlobalData::Instance().DeleteVideoCtrlByUserID("u20002");
         // The join's own fill is done before a test starts its own.
-        if (r->GetTileFillerPtr() && !QTest::qWaitFor([r] { return !r->GetTileFillerPtr()->isRunning(); }))
+        if (r->GetTileFillerPtr() && !QTest::qWaitFor([r] { return !r->GetTileFillerPtr()->isRunning(); }, TestWaits::kHangMs))
             return nullptr;
         return r;
     }

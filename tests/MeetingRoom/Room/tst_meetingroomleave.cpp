@@ -105,7 +105,7 @@ class TstMeetingRoomLeave : public QObject {
         if (!ZelSim::settle())
             return nullptr;
         CVideoCtrl* tile = nullptr;
-        return QTest::qWaitFor([&] { return (tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(userId)) != nullptr; })
+        return QTest::qWaitFor([&] { return (tile = QGlobalData::Instance().GetVideoCtrPtrByUserID(userId)) != nullptr; }, TestWaits::kHangMs)
                    ? tile
                    : nullptr;
     }
@@ -263,6 +263,7 @@ private slots:
     {
         QVERIFY(joinRoom());
         ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
+        const LeaveHeldOpen held;
         ZelSim::exitRtcBeforeJoinGroup("grp-1", "第一组");
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(room()->isExitingRtcForJoinGroup());

@@ -121,6 +121,7 @@ private slots:
     {
         QFETCH(bool, leaving);
         QVERIFY(joinRoom());
+        const LeaveHeldOpen held;
         if (leaving) {
             ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
             room()->on_ExitMeeting(MEETING_END_LEAVE);

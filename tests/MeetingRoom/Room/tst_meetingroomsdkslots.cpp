@@ -125,6 +125,7 @@ private slots:
     {
         QVERIFY(joinRoom());
         ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
+        const LeaveHeldOpen held;
         QSignalSpy shown(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
         room()->on_ExitMeeting(65561);
         QTRY_COMPARE(ZelSim::callCount(QStringLiteral("CZelRTCHelper::ExitMeeting")), 1);
@@ -137,6 +138,7 @@ private slots:
         QCOMPARE(shown.count(), 1);
         ZEL_COMPARE_CALLS("CZelSignalHelper::ReturnMasterPlace", 0);
         ZEL_COMPARE_CALLS("CZelRTCHelper::ExitMeeting", 0);
+        QVERIFY(room());   // still leaving: the test's close ends it
     }
 
     void nullRecordsAreLoggedAndIgnored_data()

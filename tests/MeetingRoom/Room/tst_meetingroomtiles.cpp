@@ -113,10 +113,10 @@ class TstMeetingRoomTiles : public QObject {
         if (!m_room.join(how))
             return nullptr;
         MeetingRoomDialog* r = m_room.room();
-        if (r->GetTileFillerPtr() && !QTest::qWaitFor([r] { return !r->GetTileFillerPtr()->isRunning(); }))
+        if (r->GetTileFillerPtr() && !QTest::qWaitFor([r] { return !r->GetTileFillerPtr()->isRunning(); }, TestWaits::kHangMs))
             return nullptr;
         // The media room is entered and the reports of the remote streams are in.
-        if (!QTest::qWaitFor([] { return ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")) == 1; }))
+        if (!QTest::qWaitFor([] { return ZelSim::callCount(QStringLiteral("CZelRTCHelper::EnterMeeting")) == 1; }, TestWaits::kHangMs))
             return nullptr;
         if (!ZelSim::settle())
             return nullptr;

@@ -138,28 +138,28 @@ class TstNextMeeting : public QObject {
         switch (state) {
         case Left::AnotherAttendeesScreenShare:
             if (!ZelSim::startAttendeeShare(kSharer, 1) || !ZelSim::settle()
-                || !QTest::qWaitFor([] { return ShareManager::GetInstance()->IsOtherShare(); }, 10000))
+                || !QTest::qWaitFor([] { return ShareManager::GetInstance()->IsOtherShare(); }, TestWaits::kHangMs))
                 return false;
             break;
         case Left::AnotherAttendeesWhiteboard:
             if (!ZelSim::startAttendeeShare(kSharer, 3) || !ZelSim::settle()
-                || !QTest::qWaitFor([] { return ShareManager::GetInstance()->IsOtherShareBoard(); }, 10000))
+                || !QTest::qWaitFor([] { return ShareManager::GetInstance()->IsOtherShareBoard(); }, TestWaits::kHangMs))
                 return false;
             break;
         case Left::EverybodyJoinsMuted:
             if (!ZelSim::changeSettingBy("", ZelSim::HostSetting::MuteMode, 1) || !ZelSim::settle()
-                || !QTest::qWaitFor([] { return CGlobal::Instance().m_iMeetingJoinMute == 1; }, 10000))
+                || !QTest::qWaitFor([] { return CGlobal::Instance().m_iMeetingJoinMute == 1; }, TestWaits::kHangMs))
                 return false;
             break;
         case Left::BreakoutDiscussionRunning:
             if (!ZelSim::postBreakout(WM_SET_CUSTOMER_GROUP_RIGHT, R"({"auth":"VIEWER","discuss_status":2,"max_grs":5})")
-                || !ZelSim::settle() || !QTest::qWaitFor([] { return !CGlobal::Instance().IsDiscussNotRunning(); }, 10000))
+                || !ZelSim::settle() || !QTest::qWaitFor([] { return !CGlobal::Instance().IsDiscussNotRunning(); }, TestWaits::kHangMs))
                 return false;
             break;
         case Left::AssistantConnected:
             ZelSim::postText(WM_ASSIST_TRANSLATION_GROUP, translationGroups().toStdString());
             if (!ZelSim::settle()
-                || !QTest::qWaitFor([] { return CZelAssistantHelper::GetInstance()->IsConnected(); }, 10000))
+                || !QTest::qWaitFor([] { return CZelAssistantHelper::GetInstance()->IsConnected(); }, TestWaits::kHangMs))
                 return false;
             break;
         case Left::SubtitleLanguagesChosen:

@@ -126,6 +126,7 @@ private slots:
         shareScreen(r);
         ZelSim::clearJournal();
         ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
+        const LeaveHeldOpen held;
         ZelSim::exitRtcBeforeJoinGroup("grp-1", "第一组");
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(r->isExitingRtcForJoinGroup());

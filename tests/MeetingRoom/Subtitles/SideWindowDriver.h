@@ -26,7 +26,7 @@ inline MeetingRoomSideWndTabMenu* openMenu(MeetingRoomSideWndTopTabButton* butto
     button->grab();   // the icon gets its place when painted
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->menuIconRect().center());
     MeetingRoomSideWndTabMenu* menu = button->menu();
-    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }))
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, TestWaits::kHangMs))
         return nullptr;
     menu->grab();   // so do the items
     return menu;

@@ -60,7 +60,7 @@ bool clickMoreRow(const char* name)
     if (!more)
         return false;
     more->click();
-    if (!QTest::qWaitFor([] { return menu()->isVisible(); }))
+    if (!QTest::qWaitFor([] { return menu()->isVisible(); }, TestWaits::kHangMs))
         return false;
     ToolbarMoreButton* row = menu()->item(name);
     if (!row || row->isHidden())
@@ -124,11 +124,11 @@ class TstAISummary : public QObject {
         if (!clickMoreRow("toolButton_aiSummary") || !answer(QStringLiteral("确定使用AI将会议内容进行总结？"), true))
             return false;
         // A normal room docks it as a tab of the side window; its menu pops it out.
-        if (!ZelSim::settle() || !QTest::qWaitFor([] { return SideWindowDriver::tab(room(), 1) != nullptr; }))
+        if (!ZelSim::settle() || !QTest::qWaitFor([] { return SideWindowDriver::tab(room(), 1) != nullptr; }, TestWaits::kHangMs))
             return false;
         if (!SideWindowDriver::pressMenuItem(SideWindowDriver::tab(room(), 1), QStringLiteral("弹出")))
             return false;
-        return QTest::qWaitFor([] { return dialog() && dialog()->isVisible(); });
+        return QTest::qWaitFor([] { return dialog() && dialog()->isVisible(); }, TestWaits::kHangMs);
     }
 
     static void streamed(const QStringList& pieces, int result = 0)
@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(summary(), QString());
         QVERIFY(!dialog()->tipLabel()->isVisible());
         QTRY_VERIFY(dialog()->page()->isLoading());
-        QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1, TestWaits::kHangMs);
         // With nothing to summarise again, nothing is asked.
         ZelSim::clearJournal();
         QTest::mouseClick(dialog()->againButton(), Qt::LeftButton);

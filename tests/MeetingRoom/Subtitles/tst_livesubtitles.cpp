@@ -58,7 +58,7 @@ bool clickMoreRow(const char* name)
     if (!more)
         return false;
     more->click();
-    if (!QTest::qWaitFor([] { return menu()->isVisible(); }))
+    if (!QTest::qWaitFor([] { return menu()->isVisible(); }, TestWaits::kHangMs))
         return false;
     ToolbarMoreButton* row = menu()->item(name);
     if (!row || row->isHidden())
@@ -155,7 +155,7 @@ class TstLiveSubtitles : public QObject {
             return false;
         if (!clickMoreRow("toolButton_openV2Subtitle") || !answer(QStringLiteral("确定开启字幕？"), true))
             return false;
-        return ZelSim::settle() && QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; });
+        return ZelSim::settle() && QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, TestWaits::kHangMs);
     }
 
 private slots:
@@ -299,7 +299,7 @@ private slots:
         QVERIFY(text.indexOf(QStringLiteral("主持人说")) < text.indexOf(QStringLiteral("第二句")));
 
         CGlobalSubtitleData::i64DisplayStayMS = 200;   // the next tick ends them
-        QTRY_VERIFY_WITH_TIMEOUT(DlgV2Subtitle::shownLines().entries().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(DlgV2Subtitle::shownLines().entries().isEmpty(), TestWaits::kHangMs);
         QCOMPARE(shown(box), QString());
     }
 
@@ -321,7 +321,7 @@ private slots:
         other->show();
         QTRY_VERIFY(shown(other->subtitleWindow()).contains(QStringLiteral("还在")));
         CGlobalSubtitleData::i64DisplayStayMS = 100;
-        QTRY_VERIFY_WITH_TIMEOUT(DlgV2Subtitle::shownLines().entries().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(DlgV2Subtitle::shownLines().entries().isEmpty(), TestWaits::kHangMs);
         delete other;
     }
 
@@ -374,8 +374,7 @@ private slots:
     {
         QVERIFY(joinWithSubtitles());
         ZelSim::setCaptureLevels({12000, 12000}, true);
-        QTRY_VERIFY_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelAssistantHelper::CheckAudioConnect")) >= 1,
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelAssistantHelper::CheckAudioConnect")) >= 1, TestWaits::kHangMs);
         QVERIFY(CZelAssistantHelper::GetInstance()->m_bAudioConnected);
         ZelSim::setCaptureRate(100);
         QTRY_VERIFY(ZelSim::sentAudio().chunks >= 2);

@@ -31,7 +31,7 @@ bool pick(ComboBoxListForMainUi* box, int row)
         return false;
     list->grab();   // the rows get their places when painted
     QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(list->width() / 2, 6 + 32 * row + 16));
-    return QTest::qWaitFor([list] { return !list->isVisible(); });
+    return QTest::qWaitFor([list] { return !list->isVisible(); }, TestWaits::kHangMs);
 }
 
 void press(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(10, box->height() / 2)); }

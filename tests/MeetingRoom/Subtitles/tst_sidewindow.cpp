@@ -56,7 +56,7 @@ bool clickMoreRow(const char* name)
     if (!more)
         return false;
     more->click();
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, TestWaits::kHangMs))
         return false;
     ToolbarMoreButton* row = menu->item(name);
     if (!row || row->isHidden())
@@ -98,13 +98,13 @@ class TstSideWindow : public QObject {
             return false;
         if (!clickMoreRow("toolButton_openV2Subtitle") || !answer(QStringLiteral("确定开启字幕？")))
             return false;
-        return ZelSim::settle() && QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; });
+        return ZelSim::settle() && QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, TestWaits::kHangMs);
     }
     [[nodiscard]] static bool askSummary()
     {
         if (!clickMoreRow("toolButton_aiSummary") || !answer(QStringLiteral("确定使用AI将会议内容进行总结？")))
             return false;
-        return ZelSim::settle() && QTest::qWaitFor([] { return tab(room(), 1) && side()->isVisible(); });
+        return ZelSim::settle() && QTest::qWaitFor([] { return tab(room(), 1) && side()->isVisible(); }, TestWaits::kHangMs);
     }
 
 private slots:

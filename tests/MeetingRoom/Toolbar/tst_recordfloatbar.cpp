@@ -78,7 +78,7 @@ class TstRecordFloatBar : public QObject {
     }
     // The saved notice (2197) follows a stop on a short thread: wait for it,
     // so that nothing of it outlives the test.
-    static bool savedNoticeArrives(MsgIds& ids) { return QTest::qWaitFor([&] { return ids.ids.contains(WM_RECORD_SAVED); }); }
+    static bool savedNoticeArrives(MsgIds& ids) { return QTest::qWaitFor([&] { return ids.ids.contains(WM_RECORD_SAVED); }, TestWaits::kHangMs); }
 
 private slots:
     void initTestCase()
