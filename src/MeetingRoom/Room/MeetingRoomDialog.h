@@ -1050,6 +1050,7 @@ private:
     // Refresh: the attendee search runs again once per burst of changes.
     void searchAgainSoon();
     bool m_bSearchAgainQueued = false;
+    bool m_bNotMuteTextQueued = false;
     // Roles: the inviter record the room put into the shared box for an
     // invitation to speak, until that question is answered or replaced.
     void releasePendingInviter(const char* pszWhy);

@@ -184,12 +184,26 @@ QString MeetingRoomDialog::searchTextOfPage(int iPage) const
 
 void MeetingRoomDialog::setPushButtonNotMuteText()
 {
-    QGlobalData& hub = QGlobalData::Instance();
-    const QString qstrText = CGlobal::m_startType != 0 ? tr("未入会(%1人)").arg(hub.GetZelChatUnjoinNum())
-                                                       : tr("未静音(%1人)").arg(hub.GetUserNotMuteCount());
-    ui->widgetMicOn->show();
-    ui->pushButtonNotMute->setText(qstrText);
-    searchAgainSoon();
+    // Counting walks every attendee: a burst of arrivals (a large meeting's
+    // join) needs the count once, not once each.
+    if (m_bNotMuteTextQueued)
+        return;
+    m_bNotMuteTextQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bNotMuteTextQueued = false;
+            if (!ui || m_bTearingDown)
+                return;
+            QGlobalData& hub = QGlobalData::Instance();
+            const QString qstrText = CGlobal::m_startType != 0
+                                         ? tr("未入会(%1人)").arg(hub.GetZelChatUnjoinNum())
+                                         : tr("未静音(%1人)").arg(hub.GetUserNotMuteCount());
+            ui->widgetMicOn->show();
+            ui->pushButtonNotMute->setText(qstrText);
+            searchAgainSoon();
+        },
+        Qt::QueuedConnection);
 }
 
 void MeetingRoomDialog::searchAgainSoon()

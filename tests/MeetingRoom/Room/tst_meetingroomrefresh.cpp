@@ -227,12 +227,12 @@ private slots:
         QVERIFY(joinRoom());
         local()->SetOpenMic(true);
         room()->setPushButtonNotMuteText();
-        QCOMPARE(room()->form()->pushButtonNotMute->text(),
-                 QStringLiteral("未静音(%1人)").arg(QGlobalData::Instance().GetUserNotMuteCount()));
+        QTRY_COMPARE(room()->form()->pushButtonNotMute->text(),
+                     QStringLiteral("未静音(%1人)").arg(QGlobalData::Instance().GetUserNotMuteCount()));
         CGlobal::m_startType = 1;
         room()->setPushButtonNotMuteText();
+        QTRY_COMPARE(room()->form()->pushButtonNotMute->text(), QStringLiteral("未入会(0人)"));
         CGlobal::m_startType = 0;
-        QCOMPARE(room()->form()->pushButtonNotMute->text(), QStringLiteral("未入会(0人)"));
     }
 
     void mediaWarnings_data()
