@@ -457,7 +457,7 @@ private slots:
                  QStringLiteral("User Click CViewConferenceBookingDlg::OnBnClickedBtnSponsor"));
         start->click();   // disabled: nothing
         QCOMPARE(ZelSim::calls(QStringLiteral("CZelRTCHelper::WriteLog")).size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), TestWaits::kHangMs);
     }
 
     void joinWritesItsLine()

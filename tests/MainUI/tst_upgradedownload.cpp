@@ -114,8 +114,8 @@ private slots:
         auto* bar = dlg.findChild<QSlider*>(QStringLiteral("hsProgress"));
         dlg.startDownload("9.1.0");
         dlg.open();
-        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 80 && bar->value() < 100, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 80 && bar->value() < 100, TestWaits::kHangMs);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, TestWaits::kHangMs);
         QCOMPARE(finished.first().value(0).toInt(), 1);
         QCOMPARE(bar->value(), 100);
         QCOMPARE(reports().count(QStringLiteral("16/2")), 1);
@@ -230,7 +230,7 @@ private slots:
         QSignalSpy finished(&dlg, &QDialog::finished);
         dlg.startDownload("../../9.1.0");
         dlg.open();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, TestWaits::kHangMs);
         QCOMPARE(finished.first().value(0).toInt(), 2);
         ZEL_COMPARE_CALLS("CZelAccountHelper::DownloadUpgradeFileV2", 0);
         QVERIFY(dlg.GetDownloadPath().isEmpty());

@@ -128,7 +128,7 @@ private slots:
         AttendeeMyWidget* list = AttendeeListProbe::openRoomList(room());
         QVERIFY(list);
         // The list takes the newcomer at its next refresh.
-        QTRY_VERIFY_WITH_TIMEOUT(AttendeeListProbe::rowOf(list, "u20002"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(AttendeeListProbe::rowOf(list, "u20002"), TestWaits::kHangMs);
         const AttendeeListProbe::Row* row = AttendeeListProbe::rowOf(list, "u20002");
         // Drawn as its start and an ellipsis, cut to the row.
         QString drawn = row->name;

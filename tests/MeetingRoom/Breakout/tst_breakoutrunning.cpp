@@ -532,13 +532,13 @@ private slots:
         overlay.show();
         QVERIFY(overlay.spinner()->isTurning());
         // Most of the first showing's time runs out before the next showing.
-        QTRY_VERIFY_WITH_TIMEOUT(overlay.autoHideTimer()->remainingTime() < 800, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay.autoHideTimer()->remainingTime() < 800, TestWaits::kHangMs);
         overlay.hide();
         QVERIFY(!overlay.spinner()->isTurning());
         overlay.show();
         QElapsedTimer shown;
         shown.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!overlay.isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay.isVisible(), TestWaits::kHangMs);
         // Not the first showing's time that hid it.
         QVERIFY2(shown.elapsed() >= 1900, qPrintable(QString::number(shown.elapsed())));
         QVERIFY(!overlay.spinner()->isTurning());

@@ -129,7 +129,7 @@ private slots:
         QVERIFY(room()->GetHandUpButtonPtr()->isVisible());
         QVERIFY(room()->isHandUpTimerActive());
         // Untouched, the hand-up button goes after its three seconds.
-        QTRY_VERIFY_WITH_TIMEOUT(!room()->GetHandUpButtonPtr()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!room()->GetHandUpButtonPtr()->isVisible(), TestWaits::kHangMs);
     }
 
     // Agreeing on the application row answers the meeting, which tells everybody.
@@ -477,7 +477,7 @@ private slots:
         MeetingModifyNameDlg* dlg = room()->findChild<MeetingModifyNameDlg*>();
         QVERIFY(dlg);
         dlg->accept();
-        QTRY_COMPARE_WITH_TIMEOUT(toastCount(QStringLiteral("修改昵称失败，请稍后重试")), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(toastCount(QStringLiteral("修改昵称失败，请稍后重试")), 1, TestWaits::kHangMs);
     }
 
     void lockLookMovesToTheNewAttendee()

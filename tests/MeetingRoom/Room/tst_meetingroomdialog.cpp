@@ -169,7 +169,7 @@ private slots:
         ZelSim::setResult(QStringLiteral("CZelRTCHelper::ExitMeeting"), 1);
         QSignalSpy ended(controller(), &MeetingController::sigEndMeeting);
         room()->on_ExitMeeting(MEETING_END_LEAVE);
-        QTRY_VERIFY_WITH_TIMEOUT(!room(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!room(), TestWaits::kHangMs);
         QCOMPARE(ended.count(), 1);
     }
 

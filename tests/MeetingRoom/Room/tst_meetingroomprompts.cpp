@@ -180,7 +180,7 @@ private slots:
         QVERIFY(room()->m_bModifyingNickName);
         ZEL_COMPARE_CALLS("CZelSignalHelper::ModifyOtherNickName", 1);
         QCOMPARE(lastArgs(QStringLiteral("CZelSignalHelper::ModifyOtherNickName")).value(2).toString(), name);
-        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("修改昵称失败，请稍后重试")), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("修改昵称失败，请稍后重试")), TestWaits::kHangMs);
     }
 
     void hostLeaving_data()
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.at(0).at(0).toInt(), 65561);
         QCOMPARE(m_run.exits(), exitsBefore);
-        QTRY_COMPARE_WITH_TIMEOUT(m_run.exits(), exitsBefore + 1, 6000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_run.exits(), exitsBefore + 1, TestWaits::kHangMs);
         QVERIFY(log.contains(QStringLiteral("[APP]AppHandleExit")));
         QTRY_VERIFY(!room());
     }

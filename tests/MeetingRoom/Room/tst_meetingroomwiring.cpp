@@ -170,7 +170,7 @@ private slots:
         ExtendScreenManager::m_dPrimaryScreenDpi = 7.0;   // measured differently before
         emit ExtendScreenManager::GetInstance()->sgScreenChanged();
         QVERIFY(r->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(tipShows(QStringLiteral("主屏幕已切换，您可以重启Kestrove会议获得更好的适配效果")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(tipShows(QStringLiteral("主屏幕已切换，您可以重启Kestrove会议获得更好的适配效果")), TestWaits::kHangMs);
         QVERIFY(r->isVisible());
         DlgLumoMsgBox::EdnDlgCheckInTip();
     }

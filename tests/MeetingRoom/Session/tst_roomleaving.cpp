@@ -196,7 +196,7 @@ private slots:
             QCOMPARE(fired.count(), 0);
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(fired.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fired.count(), 1, TestWaits::kHangMs);
         QVERIFY(!leaving.isWatchdogActive());
         QVERIFY(leaving.watchdogFinishes());
     }

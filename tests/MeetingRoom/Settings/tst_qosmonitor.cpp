@@ -206,9 +206,9 @@ private slots:
         // The desktop first hands the pop-up the focus it asked for, then
         // gives it to the room the user clicked.
         pop->activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(pop->isActiveWindow(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(pop->isActiveWindow(), TestWaits::kHangMs);
         room->activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == room->windowHandle(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::focusWindow() == room->windowHandle(), TestWaits::kHangMs);
         QVERIFY(pop->isVisible());
         // A click on the room's title, away from the pop-up and the icon.
         auto* duration = title()->findChild<QLabel*>(QStringLiteral("labelMeetingDuration"));
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(attendees);
         QTRY_VERIFY(attendees->isVisible());
         QTest::mouseClick(attendees, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(room->form()->toolbarWidget->isAttendChecked(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(room->form()->toolbarWidget->isAttendChecked(), TestWaits::kHangMs);
         PopNetInfoDlg* pop = title()->netInfoDlg();
         QTest::mouseClick(title()->signalButton(), Qt::LeftButton);
         QTRY_VERIFY(pop->isVisible());

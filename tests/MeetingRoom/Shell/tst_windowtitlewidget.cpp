@@ -148,7 +148,7 @@ private slots:
         QVERIFY(ZelSim::settle());
         QVERIFY(QGlobalData::Instance().m_i64SyncTick >= 0);   // the service's clock arrived
         const QLabel* label = room()->GetMeetingRoomTitlePtr()->durationLabel();
-        QTRY_VERIFY_WITH_TIMEOUT(label->text() != QLatin1String("00:00:00"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(label->text() != QLatin1String("00:00:00"), TestWaits::kHangMs);
         QVERIFY2(label->text().startsWith(QLatin1String("00:00:")), qPrintable(label->text()));
     }
 

@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(summary(), QString());
         QVERIFY(!dialog()->tipLabel()->isVisible());
         QTRY_VERIFY(dialog()->page()->isLoading());
-        QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1, TestWaits::kHangMs);
         // With nothing to summarise again, nothing is asked.
         ZelSim::clearJournal();
         QTest::mouseClick(dialog()->againButton(), Qt::LeftButton);

@@ -299,7 +299,7 @@ private slots:
         QVERIFY(text.indexOf(QStringLiteral("主持人说")) < text.indexOf(QStringLiteral("第二句")));
 
         CGlobalSubtitleData::i64DisplayStayMS = 200;   // the next tick ends them
-        QTRY_VERIFY_WITH_TIMEOUT(DlgV2Subtitle::shownLines().entries().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(DlgV2Subtitle::shownLines().entries().isEmpty(), TestWaits::kHangMs);
         QCOMPARE(shown(box), QString());
     }
 
@@ -321,7 +321,7 @@ private slots:
         other->show();
         QTRY_VERIFY(shown(other->subtitleWindow()).contains(QStringLiteral("还在")));
         CGlobalSubtitleData::i64DisplayStayMS = 100;
-        QTRY_VERIFY_WITH_TIMEOUT(DlgV2Subtitle::shownLines().entries().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(DlgV2Subtitle::shownLines().entries().isEmpty(), TestWaits::kHangMs);
         delete other;
     }
 
