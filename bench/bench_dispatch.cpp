@@ -10,7 +10,7 @@
 //
 // Aim in a release build: more than 100,000 messages a second.
 
-#include "AppWindowsSetup.h"
+#include "BenchApp.h"
 #include "BenchLogWriter.h"
 #include "Common/LibraryMessages.h"
 #include "Controller/MeetingController.h"
@@ -19,15 +19,12 @@
 #include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "ThreadAppLog.h"
-#include "ThreadCallSignalSDK.h"
 
 #include "ZelMeetingDLL.h"
 #include "ZelSim.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -147,14 +144,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZELMEETING_NO_DESKTOP", "1");
-    QTemporaryDir dir;
-    qputenv("ZELMEETING_USER_DATA_DIR", dir.path().toLocal8Bit());
-    ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
-    installAppWindows();
-    QApplication app(argc, argv);
+    BenchRoom::BenchApp bench(argc, argv);
     const int perRound = argc > 1 ? std::max(8, QByteArray(argv[1]).toInt()) : 40000;
     const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 7;
 

@@ -5,7 +5,7 @@
 // Aim in a release build: painted within 2 s at 10,000.
 // Run by hand: bench_room_join [attendees ...]
 
-#include "AppWindowsSetup.h"
+#include "BenchApp.h"
 #include "CGlobal.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "Controller/MeetingController.h"
@@ -16,18 +16,15 @@
 #include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
 #include "ThreadAppLog.h"
-#include "ThreadCallSignalSDK.h"
 
 #include "ZelAccountHelper.h"
 #include "ZelSim.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -97,14 +94,7 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZELMEETING_NO_DESKTOP", "1");
-    QTemporaryDir dir;
-    qputenv("ZELMEETING_USER_DATA_DIR", dir.path().toLocal8Bit());
-    ThreadCallSignalSDK::SetPeriodicUploadCheck(false);
-    installAppWindows();
-    QApplication app(argc, argv);
+    BenchRoom::BenchApp bench(argc, argv);
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::max(2, QByteArray(argv[i]).toInt()));

@@ -5,6 +5,7 @@
 // last), and reports that only update the tiles' levels.
 // Run by hand in a release build: bench_volumes [calls per round] [rounds]
 
+#include "BenchApp.h"
 #include "Controller/MeetingController.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
@@ -16,9 +17,7 @@
 #include "ZelRTCReports.h"
 #include "ZelSim.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,12 +64,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZELMEETING_NO_DESKTOP", "1");
-    QTemporaryDir dir;
-    qputenv("ZELMEETING_USER_DATA_DIR", dir.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    BenchRoom::BenchApp bench(argc, argv);
     const int perRound = argc > 1 ? std::max(10, QByteArray(argv[1]).toInt()) : 2000;
     const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 7;
 

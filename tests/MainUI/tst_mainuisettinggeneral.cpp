@@ -51,6 +51,23 @@ class TstMainUiSettingGeneral : public QObject {
         return qobject_cast<MainUISettingGeneralFrm*>(settings->currentPage());
     }
 
+    // The General page after its own first refresh, a second after it was
+    // built: the speaker comes only after the page is shown, so the voice
+    // activation switch turns on by that refresh alone. Later checks can no
+    // longer meet the refresh half-way. Voice activation is stored on.
+    MainUISettingGeneralFrm* openGeneralAfterItsFirstRefresh()
+    {
+        CGlobal::Instance().SetOpenVoiceActivate(true);
+        giveSpeakers(false);
+        MainUISettingGeneralFrm* page = openGeneral();
+        if (!page || page->voiceActivationSwitch()->isChecked())
+            return nullptr;
+        giveSpeakers(true);
+        if (!QTest::qWaitFor([page] { return page->voiceActivationSwitch()->isChecked(); }, TestWaits::kHangMs))
+            return nullptr;
+        return page;
+    }
+
 private slots:
     void init()
     {
@@ -198,10 +215,8 @@ private slots:
         QFETCH(int, state);
         QFETCH(bool, withRecord);
         QFETCH(bool, refreshed);
-        CGlobal::Instance().SetOpenVoiceActivate(true);
-        MainUISettingGeneralFrm* page = openGeneral();
+        MainUISettingGeneralFrm* page = openGeneralAfterItsFirstRefresh();
         QVERIFY(page);
-        QVERIFY(page->voiceActivationSwitch()->isChecked());
         giveSpeakers(false);
         if (withRecord)
             ZelSim::postDeviceChange(kind, "spk-a", state);
@@ -213,8 +228,7 @@ private slots:
 
     void aHiddenPageWaitsForItsNextShow()
     {
-        CGlobal::Instance().SetOpenVoiceActivate(true);
-        MainUISettingGeneralFrm* page = openGeneral();
+        MainUISettingGeneralFrm* page = openGeneralAfterItsFirstRefresh();
         QVERIFY(page);
         m_window->choose(MainUISettingWgt::NavStorage);
         QVERIFY(!page->isVisible());

@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kWBSharerStartMs = 100;
-constexpr int kWBViewerStartMs = 2000;
 constexpr int kWBAfterStartMs = 50;
 
 } // namespace
@@ -139,7 +138,7 @@ bool DlgWhiteBoardV1::InitWB(const QString& qstrName, bool bLocalShare, bool)
     if (bLocalShare)
         QTimer::singleShot(kWBSharerStartMs, Qt::PreciseTimer, this, [this, model] { startKit(model); });
     else
-        QTimer::singleShot(kWBViewerStartMs, Qt::CoarseTimer, this, [this, model] { startKit(model); });
+        QTimer::singleShot(s_iViewerStartMs, Qt::CoarseTimer, this, [this, model] { startKit(model); });
     m_pWBToolbar->setLocalShare(bLocalShare);
     m_pDlgWBPagePanel->setCanChangePage(bLocalShare);
     m_pDlgWBPagePanel->setCanUpdate(false);

@@ -31,8 +31,10 @@ public:
     ~DlgWhiteBoardV1() override;
 
     // Starts the kit in the window (sized and shown by the caller): 100 ms
-    // later for the sharer, 2 s for a viewer. Always true.
+    // later for the sharer, s_iViewerStartMs for a viewer. Always true.
     bool InitWB(const QString& qstrName, bool bLocalShare, bool bUnused);
+    // From a viewer's board's opening until its kit starts; tests shorten it.
+    static inline int s_iViewerStartMs = 2000;
     // Ends the kit's run when it runs; the caller detaches the window.
     void LogoutWB();
     void SetRoomToolbarPtr(QWidget* pToolbar) { m_pToolbar = pToolbar; }

@@ -19,6 +19,7 @@
 #include "ZelSimWhiteboardTools.h"
 
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 
 using namespace ControllerTest;
@@ -47,6 +48,8 @@ class TstWhiteboardV1 : public QObject {
     ControllerTestRun m_run;
     RoomTest::RoomFixture m_room;
     QTemporaryDir m_home;
+    // No test here is about how long a viewer's board waits for its kit.
+    QScopedValueRollback<int> m_viewerStart{DlgWhiteBoardV1::s_iViewerStartMs, 0};
 
     // The meeting runs on the first kit generation from the join on.
     [[nodiscard]] bool joinFirstGeneration(std::function<void()> before)
