@@ -4,7 +4,8 @@
 // room, the in-meeting dialogs) is on the screen as it paints itself,
 // belongs to its window (transient for it), keeps out of the task bar
 // without asking for attention unless it is a prompt and carries a title
-// of its own. What the window manager and the screen make of the windows is read
+// of its own; the room stays a task-bar entry, also after whiteboard shares
+// ended. What the window manager and the screen make of the windows is read
 // from the X server, as xprop and xwd would.
 #include "Component/WindowKind.h"
 #include "RoomFixture.h"
@@ -362,7 +363,8 @@ private slots:
         QString why;
         QVERIFY2(m_session.useCompositor(compositor, &why), qPrintable(why));
         QByteArray output;
-        const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow")},
+        const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
+                                            QStringLiteral("roomStaysManagedAfterWhiteboardShares")},
                                            &output);
         if (rc != 0)
             qWarning().noquote() << output;
@@ -455,6 +457,40 @@ private slots:
             return entries;
         };
         QTRY_COMPARE_WITH_TIMEOUT(listed(), expected, kHang);
+    }
+
+    // Inside: after each of several whiteboard shares another attendee
+    // ended, the room is still the window manager's, in the task bar and on
+    // the screen.
+    void roomStaysManagedAfterWhiteboardShares()
+    {
+        MeetingRoomDialog* room = m_room.room();
+        QVERIFY(room);
+        X11Test::Probe probe;
+        const xcb_window_t roomId = idOf(room);
+        ZelSim::joinAttendee("u777", "白板人");
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY_WITH_TIMEOUT(QGlobalData::Instance().GetVideoCtrPtrByUserID("u777"), kHang);
+        for (int round = 0; round < 8; ++round) {
+            QVERIFY(ZelSim::startAttendeeShare("u777", 3));
+            QVERIFY(ZelSim::settle());
+            QTRY_VERIFY_WITH_TIMEOUT(CGlobal::Instance().IsOtherShareBoard(), kHang);
+            QVERIFY(ZelSim::endAttendeeShare("u777"));
+            QVERIFY(ZelSim::settle());
+            QTRY_VERIFY_WITH_TIMEOUT(!CGlobal::Instance().IsOtherShareBoard(), kHang);
+            const auto state = [&] {
+                return QStringLiteral("round %1: managed %2, listed %3, in the task bar %4, viewable %5")
+                    .arg(round)
+                    .arg(probe.managed(roomId))
+                    .arg(probe.clientList().contains(roomId))
+                    .arg(taskBarEntries(probe).contains(roomId))
+                    .arg(probe.viewable(roomId));
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(roomId) && probe.clientList().contains(roomId)
+                                          && taskBarEntries(probe).contains(roomId) && probe.viewable(roomId)
+                                          && room->isVisible(),
+                                      qPrintable(state()), kHang);
+        }
     }
 };
 
