@@ -413,12 +413,9 @@ private slots:
         QTest::addColumn<QString>("under");
         for (int i = 0; i < int(std::size(kPopUps)); ++i)
             for (const char* under : kPopUps[i].over)
-                // Left out until mended: icewm marks a drop-down list opened
-                // over its dialog as asking for attention (it is transient
-                // for the room, not for the active dialog); the attendee
-                // list does not pop out a second time in one run.
-                if (qstrcmp(kPopUps[i].name, "drop-down list") != 0
-                    && qstrcmp(kPopUps[i].name, "popped-out attendee list") != 0)
+                // Left out: the attendee list does not pop out a second
+                // time in one run.
+                if (qstrcmp(kPopUps[i].name, "popped-out attendee list") != 0)
                     QTest::addRow("%s over %s", kPopUps[i].name, under) << i << QString::fromUtf8(under);
     }
     void popUpsBelongToTheirWindow()
