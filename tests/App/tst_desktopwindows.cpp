@@ -470,7 +470,7 @@ class TstDesktopWindows : public QObject {
         const xcb_window_t owner = probe.transientFor(id);
         QVERIFY2(owner == roomId || (m_under && owner == idOf(m_under))
                      || (w->parentWidget() && owner == idOf(w->parentWidget()->window())),
-                 qPrintable(QStringLiteral("transient for %1").arg(owner, 0, 16)));
+                 qPrintable(QStringLiteral("transient for %1 (%2)").arg(owner, 0, 16).arg(probe.text(owner, "_NET_WM_NAME"))));
 
         // Its own title, not a form's placeholder, Qt's stand-in for none
         // nor the product's name alone.
