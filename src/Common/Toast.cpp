@@ -94,11 +94,9 @@ void centreOnReferenceWindow(QWidget* pWidget)
 
 // Common part of showTip and showTipScreenCenter: a centred, stay-on-top,
 // meeting-room styled toast of height 44.
-Toast* makeCentredToast(const QString& qstrText, const QString& qstrIcon, int iExtraWidth, bool bStayOnTop)
+Toast* makeCentredToast(const QString& qstrText, const QString& qstrIcon, int iExtraWidth)
 {
     auto* pToast = new Toast(nullptr, true, false);
-    if (bStayOnTop)
-        pToast->setWindowFlags(pToast->windowFlags() | Qt::WindowStaysOnTopHint);
     pToast->setWorkingStyleSheet(ToastStyle_MeetingRoom);
     pToast->setText(qstrText);
     if (!qstrIcon.isEmpty())
@@ -119,8 +117,11 @@ Toast::Toast(QWidget* parent, bool bCenterOnShow, bool bKeepWindowLevel)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // A notice of a few seconds: no focus, no entry in the task bar.
-    WindowKind::setUp(this, WindowKind::Kind::Notice, QStringLiteral("提示"), {}, 6);
+    // A notice of a few seconds: no focus, no entry in the task bar. Above
+    // every window: it belongs to the window active when it shows, and a
+    // dialog activated or raised after that (or one kept on top) would
+    // cover it for its whole life.
+    WindowKind::setUp(this, WindowKind::Kind::Notice, QStringLiteral("提示"), Qt::WindowStaysOnTopHint, 6);
 
     GenerateResources(this, QStringLiteral(":/qss/Common/toast.qss"));
     m_pImageLabel->hide();
@@ -189,7 +190,7 @@ void Toast::showTip(const QString& qstrText, QWidget* pWidget, const QString& qs
     Q_UNUSED(pWidget)
     qDebug() << "[APP]showTip toastText:" << qstrText;
     const QRect rcRef = referenceRect();
-    Toast* pToast = makeCentredToast(qstrText, qstrIcon, 0, true);
+    Toast* pToast = makeCentredToast(qstrText, qstrIcon, 0);
     pToast->move(rcRef.x() + (rcRef.width() - pToast->width()) / 2,
                  rcRef.y() + (rcRef.height() - pToast->height()) / 2);
     emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
@@ -226,7 +227,7 @@ Toast* Toast::showTipMeetingRoom(const QString& qstrText, QWidget* pWidget, IToa
     Q_UNUSED(pMsg)
     qDebug() << "[APP]showTipMeetingRoom toastText:" << qstrText;
     const QRect rcRef = pWidget ? QRect(pWidget->pos(), pWidget->size()) : referenceRect();
-    Toast* pToast = makeCentredToast(qstrText, qstrIcon, 2, false);
+    Toast* pToast = makeCentredToast(qstrText, qstrIcon, 2);
     pToast->move(rcRef.x() + (rcRef.width() - pToast->width()) / 2,
                  rcRef.y() + (rcRef.height() - pToast->height()) / 2);
     emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
@@ -287,7 +288,7 @@ void Toast::showTipScreenCenter(const QString& qstrText, bool bPrimary, const QS
             }
         }
     }
-    Toast* pToast = makeCentredToast(qstrText, qstrIcon, 0, true);
+    Toast* pToast = makeCentredToast(qstrText, qstrIcon, 0);
     pToast->move(ptCentre.x() - pToast->width() / 2, ptCentre.y() - pToast->height() / 2);
     emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
     pToast->showAnimation(iMs, true);

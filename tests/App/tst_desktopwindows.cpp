@@ -4,14 +4,18 @@
 // room, the in-meeting dialogs) is on the screen as it paints itself,
 // belongs to its window (transient for it), keeps out of the task bar
 // without asking for attention unless it is a prompt and carries a title
-// of its own. What the window manager and the screen make of the windows is read
+// of its own; the room stays a task-bar entry, also after whiteboard shares
+// ended. What the window manager and the screen make of the windows is read
 // from the X server, as xprop and xwd would.
 #include "Component/WindowKind.h"
 #include "RoomFixture.h"
+#include "ToastProbe.h"
 #include "X11Session.h"
 
 #include "CGlobal.h"
 #include "Common/AppWindows.h"
+#include "Common/ModalRunner.h"
+#include "Dialog/DlgLumoMsgBox.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
@@ -25,6 +29,8 @@
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "Component/MeetingRoomCombox.h"
+
+#include <QPropertyAnimation>
 
 using namespace ControllerTest;
 
@@ -120,15 +126,42 @@ QWidget* comboList(MeetingRoomCombox* box)
     return box && clickWidget(box) ? shownOrNull(box->popupList()) : nullptr;
 }
 
+// The toast showing text, once it shows.
+QWidget* toastSaying(const QString& text)
+{
+    QPointer<Toast> found;
+    QTest::qWaitFor(
+        [&] {
+            for (Toast* t : g_vecToast)
+                if (t->isVisible() && ToastProbe::textsOf(t).contains(text))
+                    found = t;
+            return !found.isNull();
+        },
+        kHang);
+    return found;
+}
+
+const std::vector<const char*> kEveryWindow{"the room", "会议设置", "音频设置", "分组讨论", "签到", "会议分享"};
+const std::vector<const char*> kEveryDialog{"会议设置", "音频设置", "分组讨论", "签到", "会议分享"};
+
 // A secondary window, opened as the user opens it while under is in front,
-// and the windows it can open over.
+// and the windows it can open over. A question (asks) runs modally: it is
+// looked at while it waits for its answer, then cancelled.
 struct PopUp {
     const char* name;
     QWidget* (*open)(MeetingRoomDialog* room, QWidget* under);
     std::vector<const char*> over;
+    bool asks = false;
 };
 
 const PopUp kPopUps[] = {
+    // First over 签到: the check-in starts at its first opening only.
+    {"check-in toast",
+     [](MeetingRoomDialog*, QWidget*) -> QWidget* {
+         // The host's check-in starts as the dialog opens.
+         return toastSaying(QStringLiteral("您已自动签到"));
+     },
+     {"签到"}},
     {"more menu",
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
          return clickToolbar(room, "toolButtonMore") ? shownOrNull(room->GetToolBarMorePtr()) : nullptr;
@@ -158,7 +191,35 @@ const PopUp kPopUps[] = {
          // Long enough to be looked at.
          return Toast::showTipMeetingRoom(QStringLiteral("网络连接成功"), under, nullptr, QString(), 120000, false);
      },
-     {"the room"}},
+     kEveryWindow},
+    {"speaker test toast",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         return clickWidget(room->GetAudioSettingDlgPtr()->speakerTestButton())
+             ? toastSaying(QStringLiteral("如果您无法听到声音，请切换扬声器"))
+             : nullptr;
+     },
+     {"音频设置"}},
+    {"invitation copied toast",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         return clickWidget(room->GetMeetingShareDlgPtr()->findChild<QPushButton*>(QStringLiteral("pbCopyMeetingInfo")))
+             ? toastSaying(QStringLiteral("会议邀请信息已复制到剪切板，可以直接分享给参会人员"))
+             : nullptr;
+     },
+     {"会议分享"}},
+    {"confirmation",
+     [](MeetingRoomDialog*, QWidget* under) -> QWidget* {
+         // As each dialog asks: the box belongs to it.
+         DlgLumoMsgBox::ShowLumoMsgBox(QStringLiteral("提示"), QStringLiteral("您确定吗?"), nullptr, under, true,
+                                       QStringLiteral("确定"), QStringLiteral("取消"));
+         return nullptr;
+     },
+     kEveryDialog, true},
+    {"end-check-in confirmation",
+     [](MeetingRoomDialog*, QWidget*) -> QWidget* {
+         clickWidget(MeetingRoomCheckInDialog::s_pInst->endButton());
+         return nullptr;
+     },
+     {"签到"}, true},
     {"drop-down list",
      [](MeetingRoomDialog* room, QWidget* under) -> QWidget* {
          if (under == room->GetAudioSettingDlgPtr())
@@ -189,9 +250,22 @@ const PopUp kPopUps[] = {
 
 bool insideSession() { return X11Test::inside(); }
 
+bool near(QRgb a, QRgb b, int by)
+{
+    return qAbs(qRed(a) - qRed(b)) <= by && qAbs(qGreen(a) - qGreen(b)) <= by && qAbs(qBlue(a) - qBlue(b)) <= by;
+}
+
+QRgb blend(QRgb over, QRgb under, double opacity)
+{
+    const auto mix = [opacity](int o, int u) { return qRound(o * opacity + u * (1 - opacity)); };
+    return qRgb(mix(qRed(over), qRed(under)), mix(qGreen(over), qGreen(under)), mix(qBlue(over), qBlue(under)));
+}
+
 // Of the inner part of w (its rounded corners aside), the share of the
-// pixels it paints that the screen shows.
-double shownShare(const X11Test::Probe& probe, QWidget* w)
+// pixels it paints that the screen shows. A compositing manager shows a
+// see-through window (a fading toast) blended with the window under it:
+// there only the pixels that differ from under's are counted.
+double shownShare(const X11Test::Probe& probe, QWidget* w, QWidget* under, double opacity)
 {
     const QRect onScreen = probe.onScreen(idOf(w));
     const int inset = 12;
@@ -202,6 +276,14 @@ double shownShare(const X11Test::Probe& probe, QWidget* w)
     const QImage shown = probe.image(probe.root(), inner.translated(onScreen.topLeft()));
     if (painted.size() != inner.size() || shown.size() != inner.size())
         return 0;
+    QImage behind;
+    if (opacity < 1.0) {
+        const QRect inUnder(under ? under->mapFromGlobal(onScreen.topLeft() + inner.topLeft()) : QPoint(),
+                            inner.size());
+        if (!under || !under->rect().contains(inUnder))
+            return 0;
+        behind = under->grab(inUnder).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
     int same = 0;
     int all = 0;
     for (int y = 0; y < inner.height(); y += 3)
@@ -209,6 +291,15 @@ double shownShare(const X11Test::Probe& probe, QWidget* w)
             const QRgb own = painted.pixel(x, y);
             if (qAlpha(own) != 255)
                 continue;
+            if (opacity < 1.0) {
+                const QRgb back = behind.pixel(x, y);
+                if (near(own, back, 32))
+                    continue;
+                ++all;
+                if (near(blend(own, back, opacity), shown.pixel(x, y), 8))
+                    ++same;
+                continue;
+            }
             ++all;
             if ((own & 0xFFFFFF) == (shown.pixel(x, y) & 0xFFFFFF))
                 ++same;
@@ -240,6 +331,7 @@ class TstDesktopWindows : public QObject {
     RoomTest::RoomFixture m_room;
     QPointer<QWidget> m_under;
     QPointer<QWidget> m_open;
+    QMetaObject::Connection m_holdToasts;
 
     // The window under the pop-up of the row, opened and given the focus
     // as the user's click does; null when it did not open.
@@ -266,21 +358,42 @@ class TstDesktopWindows : public QObject {
         return m_under;
     }
 
-    // The pop-up of the row, opened as the user opens it over its window
-    // and lying wholly over it; null when it did not open.
-    QWidget* openRow()
+    // The pop-up of the row opened as the user opens it over its window,
+    // lying wholly over it, alone (other toasts gone) and checked by check;
+    // a question is checked while it waits for its answer.
+    void onRow(void (TstDesktopWindows::*check)(QWidget*))
     {
         QFETCH(int, index);
         QWidget* under = openUnder();
-        if (!under)
-            return nullptr;
-        m_open = kPopUps[index].open(m_room.room(), under);
-        if (!m_open || !QTest::qWaitFor([this] { return m_open && m_open->isVisible(); }, kHang))
-            return nullptr;
-        const QRect area = under->frameGeometry();
-        if (!area.contains(m_open->frameGeometry()))
-            m_open->move(area.center() - m_open->rect().center());
-        return m_open;
+        QVERIFY2(under, "the window under it did not open");
+        const auto lookAt = [this, under, check](QWidget* w) {
+            m_open = w;
+            QVERIFY2(m_open && QTest::qWaitFor([this] { return m_open && m_open->isVisible(); }, kHang),
+                     "it did not show");
+            const QRect area = under->frameGeometry();
+            if (!area.contains(m_open->frameGeometry()))
+                m_open->move(area.center() - m_open->rect().center());
+            for (Toast* t : QVector<Toast*>(g_vecToast))
+                if (t != m_open)
+                    emit QGlobalDataSignals::Instance().sigToastRemove(t);
+            (this->*check)(m_open);
+        };
+        if (!kPopUps[index].asks) {
+            lookAt(kPopUps[index].open(m_room.room(), under));
+            return;
+        }
+        bool asked = false;
+        ModalRunner::setAnswerer([&](QDialog* box) {
+            asked = true;
+            QTimer::singleShot(0, box, [box, &lookAt] {
+                lookAt(box);
+                box->reject();
+            });
+            return box->exec();
+        });
+        kPopUps[index].open(m_room.room(), under);
+        ModalRunner::clearAnswerer();
+        QVERIFY2(asked, "it did not ask");
     }
 
     void closeAll()
@@ -297,12 +410,91 @@ class TstDesktopWindows : public QObject {
         } else if (m_open) {
             m_open->hide();
         }
+        if (room && m_under == room->GetAudioSettingDlgPtr()) {
+            QPushButton* test = room->GetAudioSettingDlgPtr()->speakerTestButton();
+            if (test->text() == QStringLiteral("停止测试"))
+                clickWidget(test);
+        }
         if (m_under && m_under != room)
             m_under->hide();
         ToastProbe::clearToasts();
         if (g_pDlgEndMeeting)
             g_pDlgEndMeeting->hide();
         QCoreApplication::processEvents();
+    }
+
+    // The screen shows what it paints.
+    void isShown(QWidget* shownWindow)
+    {
+        const QPointer<QWidget> w = shownWindow;
+        X11Test::Probe probe;
+        // A compositing manager draws a see-through window as such.
+        QString compositor;
+        X11Test::inside(&compositor);
+        const auto opacity = [&] {
+            return !w || compositor == QLatin1String(X11Test::compositorName(Compositor::None)) ? 1.0
+                                                                                              : w->windowOpacity();
+        };
+        // Opaque: a pop-up with an alpha channel over our translucent
+        // windows may stay off the screen, with or without a compositor.
+        QCOMPARE(probe.depth(idOf(w)), probe.depth(probe.root()));
+        const auto shown = [&] {
+            if (!w)
+                return QStringLiteral("it closed");
+            const QRect onScreen = probe.onScreen(idOf(w));
+            return QStringLiteral("%1 % of it shown (%9 % as if opaque), visible %2, %3 x %4 at (%5, %6) on the "
+                                  "screen for %7 x %8")
+                .arg(100 * shownShare(probe, w, m_under, opacity()))
+                .arg(w->isVisible())
+                .arg(onScreen.width())
+                .arg(onScreen.height())
+                .arg(onScreen.x())
+                .arg(onScreen.y())
+                .arg(w->width())
+                .arg(w->height())
+                .arg(100 * shownShare(probe, w, m_under, 1.0));
+        };
+        // Some compositing managers draw it see-through, some opaque.
+        QTRY_VERIFY2_WITH_TIMEOUT(w && qMax(shownShare(probe, w, m_under, 1.0), shownShare(probe, w, m_under, opacity())) > 0.95,
+                                  qPrintable(shown()), kHang);
+    }
+
+    // The window manager takes it as belonging to its window, titled and
+    // out of the task bar unless a prompt.
+    void belongs(QWidget* w)
+    {
+        X11Test::Probe probe;
+        const xcb_window_t id = idOf(w);
+        const xcb_window_t roomId = idOf(m_room.room());
+        QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id), "the window manager never took it in", kHang);
+        const xcb_window_t owner = probe.transientFor(id);
+        QVERIFY2(owner == roomId || (m_under && owner == idOf(m_under))
+                     || (w->parentWidget() && owner == idOf(w->parentWidget()->window())),
+                 qPrintable(QStringLiteral("transient for %1 (%2)").arg(owner, 0, 16).arg(probe.text(owner, "_NET_WM_NAME"))));
+
+        // Its own title, not a form's placeholder, Qt's stand-in for none
+        // nor the product's name alone.
+        const QString title = w->windowTitle();
+        QVERIFY2(!title.trimmed().isEmpty() && title != QLatin1String("Form") && title != QLatin1String("Dialog")
+                     && title != QString::fromLatin1(w->metaObject()->className())
+                     && title != CGlobal::Instance().GetAppName(),
+                 qPrintable(title));
+        QCOMPARE(probe.text(id, "_NET_WM_NAME"), title);
+
+        const std::optional<WindowKind::Kind> kind = WindowKind::kindOf(w);
+        QVERIFY(kind);
+        QVector<uint32_t> expected{roomId};
+        if (m_under && m_under != m_room.room() && WindowKind::traits(*WindowKind::kindOf(m_under)).inTaskBar)
+            expected << idOf(m_under);
+        if (WindowKind::traits(*kind).inTaskBar)
+            expected << id;
+        std::sort(expected.begin(), expected.end());
+        auto listed = [&] {
+            QVector<uint32_t> entries = taskBarEntries(probe);
+            std::sort(entries.begin(), entries.end());
+            return entries;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), expected, kHang);
     }
 
 private slots:
@@ -341,9 +533,20 @@ private slots:
         const bool driver = qstrcmp(QTest::currentTestFunction(), "onEachDesktop") == 0;
         if (driver == insideSession())
             QSKIP(driver ? "the desktop's own run" : "runs inside the X session (onEachDesktop)");
+        // A toast lives three seconds, less than a loaded machine takes to
+        // look at it: held as the user sees it first, until the row ends.
+        m_holdToasts = connect(
+            &QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigToastAdd, this, [](Toast* toast) {
+                // Its fade starts once it is on the stack.
+                QTimer::singleShot(0, toast, [toast] {
+                    for (QPropertyAnimation* fade : toast->findChildren<QPropertyAnimation*>())
+                        fade->pause();
+                });
+            });
     }
     void cleanup()
     {
+        disconnect(m_holdToasts);
         if (insideSession())
             closeAll();
     }
@@ -362,7 +565,8 @@ private slots:
         QString why;
         QVERIFY2(m_session.useCompositor(compositor, &why), qPrintable(why));
         QByteArray output;
-        const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow")},
+        const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
+                                            QStringLiteral("roomStaysManagedAfterWhiteboardShares")},
                                            &output);
         if (rc != 0)
             qWarning().noquote() << output;
@@ -379,30 +583,7 @@ private slots:
             for (const char* under : kPopUps[i].over)
                 QTest::addRow("%s over %s", kPopUps[i].name, under) << i << QString::fromUtf8(under);
     }
-    void popUpsShow()
-    {
-        const QPointer<QWidget> w = openRow();
-        QVERIFY(w);
-        X11Test::Probe probe;
-        // Opaque: a pop-up with an alpha channel over our translucent
-        // windows may stay off the screen, with or without a compositor.
-        QCOMPARE(probe.depth(idOf(w)), probe.depth(probe.root()));
-        const auto shown = [&] {
-            if (!w)
-                return QStringLiteral("it closed");
-            const QRect onScreen = probe.onScreen(idOf(w));
-            return QStringLiteral("%1 % of it shown, visible %2, %3 x %4 at (%5, %6) on the screen for %7 x %8")
-                .arg(100 * shownShare(probe, w))
-                .arg(w->isVisible())
-                .arg(onScreen.width())
-                .arg(onScreen.height())
-                .arg(onScreen.x())
-                .arg(onScreen.y())
-                .arg(w->width())
-                .arg(w->height());
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(w && shownShare(probe, w) > 0.95, qPrintable(shown()), kHang);
-    }
+    void popUpsShow() { onRow(&TstDesktopWindows::isShown); }
 
     // Inside: the window manager's view of each pop-up and of the task bar.
     void popUpsBelongToTheirWindow_data()
@@ -411,50 +592,46 @@ private slots:
         QTest::addColumn<QString>("under");
         for (int i = 0; i < int(std::size(kPopUps)); ++i)
             for (const char* under : kPopUps[i].over)
-                // Left out until mended: icewm marks a drop-down list opened
-                // over its dialog as asking for attention (it is transient
-                // for the room, not for the active dialog); the attendee
-                // list does not pop out a second time in one run.
-                if (qstrcmp(kPopUps[i].name, "drop-down list") != 0
-                    && qstrcmp(kPopUps[i].name, "popped-out attendee list") != 0)
+                // Left out: the attendee list does not pop out a second
+                // time in one run, the check-in does not start again.
+                if (qstrcmp(kPopUps[i].name, "popped-out attendee list") != 0
+                    && qstrcmp(kPopUps[i].name, "check-in toast") != 0)
                     QTest::addRow("%s over %s", kPopUps[i].name, under) << i << QString::fromUtf8(under);
     }
-    void popUpsBelongToTheirWindow()
+    void popUpsBelongToTheirWindow() { onRow(&TstDesktopWindows::belongs); }
+
+    // Inside: after each of several whiteboard shares another attendee
+    // ended, the room is still the window manager's, in the task bar and on
+    // the screen.
+    void roomStaysManagedAfterWhiteboardShares()
     {
-        QWidget* w = openRow();
-        QVERIFY(w);
+        MeetingRoomDialog* room = m_room.room();
+        QVERIFY(room);
         X11Test::Probe probe;
-        const xcb_window_t id = idOf(w);
-        const xcb_window_t roomId = idOf(m_room.room());
-        QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id), "the window manager never took it in", kHang);
-        const xcb_window_t owner = probe.transientFor(id);
-        QVERIFY2(owner == roomId || (m_under && owner == idOf(m_under))
-                     || (w->parentWidget() && owner == idOf(w->parentWidget()->window())),
-                 qPrintable(QStringLiteral("transient for %1").arg(owner, 0, 16)));
-
-        // Its own title, not a form's placeholder, Qt's stand-in for none
-        // nor the product's name alone.
-        const QString title = w->windowTitle();
-        QVERIFY2(!title.trimmed().isEmpty() && title != QLatin1String("Form") && title != QLatin1String("Dialog")
-                     && title != QString::fromLatin1(w->metaObject()->className())
-                     && title != CGlobal::Instance().GetAppName(),
-                 qPrintable(title));
-        QCOMPARE(probe.text(id, "_NET_WM_NAME"), title);
-
-        const std::optional<WindowKind::Kind> kind = WindowKind::kindOf(w);
-        QVERIFY(kind);
-        QVector<uint32_t> expected{roomId};
-        if (m_under && m_under != m_room.room() && WindowKind::traits(*WindowKind::kindOf(m_under)).inTaskBar)
-            expected << idOf(m_under);
-        if (WindowKind::traits(*kind).inTaskBar)
-            expected << id;
-        std::sort(expected.begin(), expected.end());
-        auto listed = [&] {
-            QVector<uint32_t> entries = taskBarEntries(probe);
-            std::sort(entries.begin(), entries.end());
-            return entries;
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(listed(), expected, kHang);
+        const xcb_window_t roomId = idOf(room);
+        ZelSim::joinAttendee("u777", "白板人");
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY_WITH_TIMEOUT(QGlobalData::Instance().GetVideoCtrPtrByUserID("u777"), kHang);
+        for (int round = 0; round < 8; ++round) {
+            QVERIFY(ZelSim::startAttendeeShare("u777", 3));
+            QVERIFY(ZelSim::settle());
+            QTRY_VERIFY_WITH_TIMEOUT(CGlobal::Instance().IsOtherShareBoard(), kHang);
+            QVERIFY(ZelSim::endAttendeeShare("u777"));
+            QVERIFY(ZelSim::settle());
+            QTRY_VERIFY_WITH_TIMEOUT(!CGlobal::Instance().IsOtherShareBoard(), kHang);
+            const auto state = [&] {
+                return QStringLiteral("round %1: managed %2, listed %3, in the task bar %4, viewable %5")
+                    .arg(round)
+                    .arg(probe.managed(roomId))
+                    .arg(probe.clientList().contains(roomId))
+                    .arg(taskBarEntries(probe).contains(roomId))
+                    .arg(probe.viewable(roomId));
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(roomId) && probe.clientList().contains(roomId)
+                                          && taskBarEntries(probe).contains(roomId) && probe.viewable(roomId)
+                                          && room->isVisible(),
+                                      qPrintable(state()), kHang);
+        }
     }
 };
 

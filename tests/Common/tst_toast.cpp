@@ -79,7 +79,8 @@ private slots:
         QVERIFY(toast.windowFlags().testFlag(Qt::Dialog));
         QVERIFY(toast.windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(toast.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-        QVERIFY(!toast.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // Above every window: a dialog raised after it shows must not cover it.
+        QVERIFY(toast.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         // A notice window of its own: opaque (see Component/WindowKind.h).
         QCOMPARE(WindowKind::kindOf(&toast), WindowKind::Kind::Notice);
         QVERIFY(!toast.testAttribute(Qt::WA_TranslucentBackground));
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(pLabel->text(), text);
         QVERIFY(pToast->width() >= QFontMetrics(pLabel->font()).horizontalAdvance(text));
         QCOMPARE(pToast->workingStyle(), ToastStyle_MeetingRoom);
-        QVERIFY(!pToast->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(pToast->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(fadeOf(pToast) != nullptr, fade);
 
         int iClosed = 0;

@@ -142,6 +142,13 @@ public:
     // The window manager has taken w in (mapped, WM_STATE set).
     bool managed(xcb_window_t w) const { return has(w, "WM_STATE"); }
 
+    // w and all its ancestors are mapped.
+    bool viewable(xcb_window_t w) const
+    {
+        auto a = reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr));
+        return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
     xcb_window_t transientFor(xcb_window_t w) const
     {
         const QVector<uint32_t> v = values(w, "WM_TRANSIENT_FOR");

@@ -251,10 +251,11 @@ void MeetingRoomDialog::OnShareUpdateRoomUi(bool bSharing)
     if (m_leaving->isExiting() || (!isVisible() && !isMinimized()))
         return;
     if (!isMinimized()) {
-        // Shown anew, the room comes back above what was shared.
-        hide();
-        show();
+        // The room comes back above what was shared. Never by a hide and a
+        // show: mapped again before the window manager withdrew it, the room
+        // may be left unmanaged, with no frame and no task-bar entry.
         raise();
+        activateWindow();
     } else if (m_bFullScreen) {
         // Full screen comes back without taking the front.
         showNormal();
