@@ -2,7 +2,6 @@
 
 #include "Common/AppWindows.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -138,14 +137,7 @@ private:
         QWindow* handle = m_window->windowHandle();
         if (!handle)
             return;
-        // The window the user works in owns it: icewm marks a window that
-        // maps transient for another one than the active as asking for
-        // attention. Short-lived pop-ups own nothing.
-        QWidget* owner = QApplication::activeWindow();
-        const std::optional<Kind> ownerKind = kindOf(owner);
-        if (!owner || !owner->isVisible() || owner->isMinimized() || owner == m_window
-            || (ownerKind && *ownerKind != Kind::Dialog && *ownerKind != Kind::Panel))
-            owner = ownerNow();
+        QWidget* owner = ownerNow();
         handle->setTransientParent(owner && owner != m_window ? owner->windowHandle() : nullptr);
     }
 
