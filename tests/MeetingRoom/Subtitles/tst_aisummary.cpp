@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -99,6 +100,23 @@ private:
         static_cast<QDialog*>(dlg)->accept();   // as its save button does
     }
     QString m_typed;
+};
+
+// Says yes to the save dialog's question whether to replace a file.
+class ReplaceAnswer : public QObject {
+public:
+    ReplaceAnswer() { QTimer::singleShot(0, this, &ReplaceAnswer::poll); }
+
+private:
+    void poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(20, this, &ReplaceAnswer::poll);
+            return;
+        }
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    }
 };
 
 } // namespace
@@ -288,6 +306,7 @@ private slots:
         FullVolume full;
         QVERIFY(full.isReady());
         SaveDialogAnswer ontoTheOldFile(path);
+        ReplaceAnswer replace;
         QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
         QVERIFY(ontoTheOldFile.seen);
         QCOMPARE(toasts.count(QStringLiteral("存储空间已满，请删除其他文件后再试")), 1);
@@ -313,6 +332,7 @@ private slots:
         QVERIFY(QFile::link(victim, link));
         ToastProbe::ShownToasts toasts;
         SaveDialogAnswer ontoTheLink(link);
+        ReplaceAnswer replace;
         QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
         QVERIFY(ontoTheLink.seen);
         QCOMPARE(toasts.count(QStringLiteral("保存失败，请重新选择保存位置")), 1);
