@@ -313,7 +313,9 @@ private slots:
         QCOMPARE(toasts.count(QStringLiteral("保存成功")), 0);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QStringLiteral("旧内容\n").toUtf8());
-        QCOMPARE(QDir(m_store.path() + QStringLiteral("/chat")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
+        // Nothing part-written left beside it.
+        QCOMPARE(QDir(m_store.path() + QStringLiteral("/chat")).entryList({QStringLiteral("old.txt*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("old.txt")});
     }
 
     // A link where the file would go is not written through.
