@@ -8,6 +8,7 @@
 #include "Common/JsonText.h"
 #include "Common/LogMask.h"
 #include "Common/ModalRunner.h"
+#include "Common/ProcessExit.h"
 #include "Common/StaleInstances.h"
 #include "Common/UserDataFolder.h"
 #include "Common/utility.h"
@@ -505,6 +506,9 @@ int zelMain(int argc, char* argv[])
     // settings object, which goes with the process's static objects.
     if (!ReportIniWriter::waitIdle(2000))
         qWarning("[APP]the version file was not written in time");
+    // The System V objects would outlive the process: removed on this road
+    // as on the kill's.
+    ProcessExit::runLastSteps();
     // Every way out passes here, after the application object has gone: the
     // writer thread would lose the last lines with the process (a later
     // instance's hand-over and its result, a refusal).

@@ -9,6 +9,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
+#include "Common/OwnFile.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -162,7 +163,10 @@ void QGlobalFunc::SaveJoinMeetingName(const QString& qstrName)
         {
             QMutexLocker lock(&joinNameWriteMutex());
             // An older request leaves the file to the newer one on its way.
-            if (joinNameRequests().isLatest(request, generation)) {
+            const QString refused = OwnFile::refusalOf(path);
+            if (!refused.isEmpty()) {
+                qWarning().noquote() << "[APP]SaveJoinMeetingName: not written:" << path << refused;
+            } else if (joinNameRequests().isLatest(request, generation)) {
                 QSettings settings(path, QSettings::IniFormat);
                 settings.setValue(key, qstrName);
                 settings.sync();

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace ZelSimInternal;
 
 const char* const LumoWB_NOTI_DESTROY_COMPLETED = "LumoWB_NOTI_DESTROY_COMPLETED";
@@ -41,6 +43,50 @@ void journalSetter(const char* model, const char* setter, const QVariant& value)
 
 QVariant boxed(std::optional<int> v) { return v ? QVariant(*v) : QVariant(); }
 
+namespace {
+QWidget* ownerWindow(const QWidget* window)
+{
+    QWidget* parent = window->parentWidget();
+    return parent ? parent->window() : nullptr;
+}
+
+void stackFrom(QWidget* window, const QList<QWidget*>& shown, QList<QWidget*>& out)
+{
+    out << window;
+    QList<QWidget*> own;
+    for (QWidget* w : shown)
+        if (ownerWindow(w) == window)
+            own << w;
+    std::stable_sort(own.begin(), own.end(), [](const QWidget* a, const QWidget* b) {
+        return a->width() * a->height() > b->width() * b->height();
+    });
+    for (QWidget* w : own)
+        stackFrom(w, shown, out);
+}
+
+// What the picture of rect shows, bottom to top: the shown windows that
+// hold the whole rectangle and have no shown owner (the board's window), the
+// largest lowest, each directly under the windows it owns, those again the
+// largest lowest. Windows apart from these are not in the picture.
+QList<QWidget*> stackingOrder(const QRect& rect)
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown << w;
+    std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+        return a->width() * a->height() > b->width() * b->height();
+    });
+    QList<QWidget*> out;
+    for (QWidget* w : shown) {
+        QWidget* owner = ownerWindow(w);
+        if ((!owner || !shown.contains(owner)) && w->geometry().contains(rect))
+            stackFrom(w, shown, out);
+    }
+    return out;
+}
+} // namespace
+
 bool writeScreenPicture(const QRect& rect, const QString& path, const QList<unsigned long long>& excluded,
                         const char* who)
 {
@@ -52,8 +98,8 @@ bool writeScreenPicture(const QRect& rect, const QString& path, const QList<unsi
     QImage picture(rect.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::black);
     QPainter p(&picture);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !w->geometry().intersects(rect))
+    for (QWidget* w : stackingOrder(rect)) {
+        if (!w->geometry().intersects(rect))
             continue;
         if (w->internalWinId() && excluded.contains(static_cast<unsigned long long>(w->internalWinId())))
             continue;

@@ -44,9 +44,9 @@ void journalSetter(const char* model, const char* setter, const QVariant& value)
 // An optional number as the journal shows it (nothing when unset).
 QVariant boxed(std::optional<int> v);
 
-// Writes a PNG of the screen rectangle as the visible top-level windows show
-// it, leaving out the windows whose native ids are listed; `who` starts the
-// log lines. False when nothing was written.
+// Writes a PNG of the screen rectangle as the board's window and the
+// windows it owns show it (bottom to top), leaving out the windows whose
+// native ids are listed; `who` starts the log lines. False when nothing was written.
 bool writeScreenPicture(const QRect& rect, const QString& path, const QList<unsigned long long>& excluded,
                         const char* who);
 

@@ -8,6 +8,113 @@
 
 namespace OwnFile {
 
+namespace {
+WriteCall g_write = &::write;
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+SaveResult failed(int error)
+{
+    SaveResult result;
+    result.diskFull = error == ENOSPC || error == EDQUOT;
+    result.why = errorText(error);
+    return result;
+}
+
+SaveResult refused(const QString& why)
+{
+    SaveResult result;
+    result.why = why;
+    return result;
+}
+
+void writeAll(int fd, const QByteArray& bytes, int* error)
+{
+    const char* at = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t done = g_write(fd, at, left);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            // A write that takes nothing without an error is a full volume in all but name.
+            *error = done < 0 ? errno : ENOSPC;
+            return;
+        }
+        at += done;
+        left -= size_t(done);
+    }
+}
+} // namespace
+
+WriteCall replaceWriteCall(WriteCall call)
+{
+    const WriteCall before = g_write;
+    g_write = call ? call : &::write;
+    return before;
+}
+
+namespace {
+QString refusalOf(const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not a plain file");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user");
+    return QString();
+}
+} // namespace
+
+QString refusalOf(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return refusalOf(st);
+}
+
+SaveResult saveWhole(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat existing;
+    bool replaces = false;
+    if (::lstat(name.constData(), &existing) == 0) {
+        const QString why = refusalOf(existing);
+        if (!why.isEmpty())
+            return refused(why);
+        replaces = true;
+    } else if (errno != ENOENT) {
+        return failed(errno);
+    }
+
+    // mkostemp creates the file exclusively: never through a link.
+    QByteArray temporary = name + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno);
+    int error = 0;
+    if (replaces && ::fchmod(fd, existing.st_mode & 07777) != 0)
+        error = errno;
+    if (!error)
+        writeAll(fd, bytes, &error);
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    // rename replaces a link planted meanwhile, never what it points to.
+    if (!error && ::rename(temporary.constData(), name.constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temporary.constData());
+        return failed(error);
+    }
+    SaveResult result;
+    result.ok = true;
+    return result;
+}
+
 bool openForWriting(QFile& file, const QString& path, bool append, QString* why)
 {
     const QByteArray name = QFile::encodeName(path);

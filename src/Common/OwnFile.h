@@ -3,8 +3,11 @@
 // following a link: a link planted there would otherwise send the log or the
 // settings into a file of someone else's choosing.
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include <sys/types.h>
 
 namespace OwnFile {
 
@@ -12,5 +15,29 @@ namespace OwnFile {
 // creating it owner-only (0600). A link, anything but a plain file, and a
 // file of another user are refused; then why says so.
 bool openForWriting(QFile& file, const QString& path, bool append, QString* why);
+
+// Why a file at path may not be written by this user: "it is a link", "it
+// is not a plain file" or "it belongs to another user"; empty when it may,
+// or when there is nothing at path. Settings files are checked with this
+// before they are written, since Qt's writer follows a link.
+QString refusalOf(const QString& path);
+
+// What became of a file saved whole.
+struct SaveResult {
+    bool ok = false;
+    bool diskFull = false;   // no space (or no quota) left on the volume
+    QString why;             // the cause, when not ok
+};
+
+// Saves bytes as the file at path: written into a new owner-only file beside
+// it, then put in its place, so that a file already there stays whole when
+// anything fails. A link, anything but a plain file, and a file of another
+// user at path are refused; a replaced file keeps its permissions.
+SaveResult saveWhole(const QString& path, const QByteArray& bytes);
+
+// The call saveWhole writes with (::write unless replaced); returns the one
+// it replaces. Lets a test make a write fail as a full volume does.
+using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+WriteCall replaceWriteCall(WriteCall call);
 
 } // namespace OwnFile

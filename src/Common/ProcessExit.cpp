@@ -31,21 +31,29 @@ bool hasHook()
     return bool(s_hook);
 }
 
-void killSelf(int signal)
+void runLastSteps()
 {
-    Hook hook;
     std::vector<std::function<void()>> steps;
     {
         QMutexLocker lock(&s_mutex);
+        steps.swap(s_lastSteps);
+    }
+    for (const auto& step : steps)
+        step();
+}
+
+void killSelf(int signal)
+{
+    Hook hook;
+    {
+        QMutexLocker lock(&s_mutex);
         hook = s_hook;
-        steps = s_lastSteps;
     }
     if (hook) {
         hook(signal);
         return;
     }
-    for (const auto& step : steps)
-        step();
+    runLastSteps();
     ::kill(::getpid(), signal);
 }
 

@@ -3,6 +3,7 @@
 #include "Common/QAESEncryption.h"
 
 #include "CGlobal.h"
+#include "Common/OwnFile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -46,6 +47,17 @@ void ensureFolder(const QString& file)
     QDir().mkpath(QFileInfo(file).absolutePath());
 }
 
+// Qt's settings writer follows a link: a file planted in the user-data
+// folder's place is refused, and the settings are not written.
+bool refusesToWrite(const QString& file)
+{
+    const QString why = OwnFile::refusalOf(file);
+    if (why.isEmpty())
+        return false;
+    qWarning().noquote() << "[APP]not written:" << file << why;
+    return true;
+}
+
 // The saved accounts are this user's alone. QSettings writes a new file that
 // takes over the permissions of the one it replaces, so the file is created,
 // or narrowed, owner-only before anything is written into it.
@@ -60,8 +72,7 @@ void makeOwnerOnly(const QString& file)
             error = errno;
         ::close(fd);
     } else if (errno == ELOOP) {
-        // A link planted in its place: QSettings replaces the link itself,
-        // and what it pointed to is left alone.
+        // A link planted in its place, which the writer refuses.
         error = errno;
     } else if (::chmod(path.constData(), kOwnerOnly) != 0) {
         error = errno;
@@ -232,6 +243,8 @@ bool addAccount(const QString& group, const QString& account, const QString& pas
 
     const QString path = accountFile();
     ensureFolder(path);
+    if (refusesToWrite(path))
+        return false;
     makeOwnerOnly(path);
     QSettings ini(path, QSettings::IniFormat);
     if (!group.isEmpty())
@@ -265,6 +278,8 @@ void updateLastAccount(const QString& group, const QString& account, const QStri
     const QString stored = encryptWith(password, storeKeys().aes);
     const QString path = accountFile();
     ensureFolder(path);
+    if (refusesToWrite(path))
+        return;
     makeOwnerOnly(path);
     QSettings ini(path, QSettings::IniFormat);
     if (!group.isEmpty())
@@ -378,6 +393,8 @@ void UpdateAcceptedPrivacy(bool accepted)
 {
     const QString path = versionFile();
     ensureFolder(path);
+    if (refusesToWrite(path))
+        return;
     QSettings ini(path, QSettings::IniFormat);
     ini.setValue(QStringLiteral("acceptedprivacy"), accepted);
 }

@@ -17,6 +17,7 @@
 #include "ZelAccountHelper.h"
 #include "ZelMeetingMsg.h"
 #include "ZelSignalListener.h"
+#include "Common/OwnFile.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -163,6 +164,11 @@ void MainUIMeetingJoinWgt::saveChoice(const QString& qstrKey, bool bOpen)
 {
     // On this thread, one toggle after the other: writers of their own could
     // finish out of order and keep an older choice.
+    const QString refused = OwnFile::refusalOf(ChoiceFilePath());
+    if (!refused.isEmpty()) {
+        qWarning() << "[APP]MainUIMeetingJoinWgt cannot store" << qstrKey << refused;
+        return;
+    }
     QSettings settings(ChoiceFilePath(), QSettings::IniFormat);
     settings.setValue(qstrKey, bOpen ? QStringLiteral("1") : QStringLiteral("0"));
     settings.sync();

@@ -5,10 +5,12 @@
 
 #include "AppStartup.h"
 #include "Common/ModalRunner.h"
+#include "Common/IpcEndpoints.h"
 #include "Common/StaleInstances.h"
 #include "Common/utility.h"
 #include "IPCThread.h"
 #include "ThreadCallSignalSDK.h"
+#include "ZelChatComm/ProcessHelper.h"
 
 #include <QDir>
 #include <QProcess>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/sem.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +28,11 @@ const char kChildSwitch[] = "--zelmain-child";
 // What the child's surroundings answer: "running" (another instance runs),
 // "refuseConsent" (the consent dialog is refused).
 const char kScriptVariable[] = "ZEL_APPEXIT_SCRIPT";
+// The child's exit code when it could not make the semaphore set it is to leave.
+const int kNoSemaphoreSet = 71;
+
+// The semaphore keys of the children of this test process.
+int semaphoreKeyBase() { return 0x5B000000 + (::getpid() % 0xFFFFF) * 2; }
 
 // The program entry with the arguments after the switch. Ends the process
 // as soon as the entry returns, without the exit's clean-up: only what the
@@ -40,6 +48,12 @@ int runChild(int argc, char** argv)
         ZelSim::setResult(QStringLiteral("PlatformOperateMac::IsZelMeetingRuning"), 1);
     if (script.contains("refuseConsent"))
         ModalRunner::setAnswerer([](QDialog*) { return 0; });
+    if (script.contains("helper")) {
+        // The chat link's semaphore sets, as a chat start makes them.
+        CProcessHelper::Instance();
+        if (::semget(key_t(IpcEndpoints::semaphoreKeySend()), 0, 0) < 0)
+            _exit(kNoSemaphoreSet);
+    }
 
     std::vector<char*> args{argv[0]};
     for (int i = 2; i < argc; ++i)
@@ -181,6 +195,26 @@ private slots:
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.crash*")}, QDir::Files, QDir::Name), names.mid(2));
     }
 
+    // The program's entry returning removes the semaphore sets, as its kill
+    // does: nothing of the run stays behind in the system.
+    void aReturnFromTheEntryRemovesTheSemaphoreSets()
+    {
+        UpdateAcceptedPrivacy(true);
+        QProcess child;
+        runProgram(child, "running helper", {});
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QStringList left;
+        for (const int key : {semaphoreKeyBase(), semaphoreKeyBase() + 1}) {
+            const int id = ::semget(key_t(key), 0, 0);
+            if (id >= 0) {
+                left << QString::number(key, 16);
+                ::semctl(id, 0, IPC_RMID);
+            }
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    }
+
 private:
     // The program entry in a process of its own, on the test's user data
     // and port, until it ends.
@@ -192,8 +226,7 @@ private:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_data->path() + QStringLiteral("/xdg-config"));
         env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(m_first->port()));
         env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"), QStringLiteral("_appexit_%1").arg(::getpid()));
-        env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"),
-                   QString::number(0x5B000000 + (::getpid() % 0xFFFFF) * 2));
+        env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"), QString::number(semaphoreKeyBase()));
         env.insert(QStringLiteral("ZELMEETING_NO_DESKTOP"), QStringLiteral("1"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("ZELMEETING_SCENARIO"));

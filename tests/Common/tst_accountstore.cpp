@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -127,6 +128,8 @@ private slots:
     void noPasswordLogged();
     void accountFileOwnerOnly_data();
     void accountFileOwnerOnly();
+    void plantedLinkIsNotWrittenThrough_data();
+    void plantedLinkIsNotWrittenThrough();
 };
 
 void TestAccountStore::emptyPasswordStaysEmpty()
@@ -686,6 +689,45 @@ void TestAccountStore::accountFileOwnerOnly()
     QCOMPARE(int(st.st_mode & 07777), 0600);
     // Still the store's file, with what was written.
     QVERIFY(readRaw("sys_accfg.ini").contains("alice"));
+}
+
+void TestAccountStore::plantedLinkIsNotWrittenThrough_data()
+{
+    QTest::addColumn<int>("write");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("add") << 0 << "sys_accfg.ini";
+    QTest::newRow("last") << 1 << "sys_accfg.ini";
+    QTest::newRow("private add") << 2 << "sys_accfg.ini";
+    QTest::newRow("private last") << 3 << "sys_accfg.ini";
+    QTest::newRow("consent") << 4 << "sys_ver.ini";
+}
+
+// A link planted in the settings file's place is left alone, and so is what
+// it points to: Qt's writer would replace the file behind the link.
+void TestAccountStore::plantedLinkIsNotWrittenThrough()
+{
+    QFETCH(int, write);
+    QFETCH(QString, file);
+    QVERIFY(QDir().mkpath(m_data->path() + QStringLiteral("/user_data")));
+    const QString victim = m_data->path() + QStringLiteral("/victim.txt");
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep\n");
+    }
+    const QString link = m_data->path() + QStringLiteral("/user_data/") + file;
+    QVERIFY(QFile::link(victim, link));
+    switch (write) {
+    case 0: QVERIFY(!AddLocalAccount(QStringLiteral("alice"), QStringLiteral("pw-1"))); break;
+    case 1: UpdateLastAccount(QStringLiteral("alice"), QStringLiteral("pw-1")); break;
+    case 2: QVERIFY(!globalAddPrivateAccount(QStringLiteral("alice"), QStringLiteral("pw-1"))); break;
+    case 3: globalUpdateLastPrivateAccount(QStringLiteral("alice"), QStringLiteral("pw-1")); break;
+    default: UpdateAcceptedPrivacy(true); break;
+    }
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("keep\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 ZEL_TEST_MAIN(TestAccountStore)

@@ -24,6 +24,22 @@ private slots:
         QVERIFY(!ProcessExit::hasHook());
     }
 
+    // The last steps run once whichever road comes first; a step added later
+    // runs on the next road.
+    void lastStepsRunOnce()
+    {
+        int first = 0;
+        int later = 0;
+        ProcessExit::addLastStep([&first] { ++first; });
+        ProcessExit::runLastSteps();
+        ProcessExit::runLastSteps();
+        QCOMPARE(first, 1);
+        ProcessExit::addLastStep([&later] { ++later; });
+        ProcessExit::runLastSteps();
+        QCOMPARE(first, 1);
+        QCOMPARE(later, 1);
+    }
+
     void answererReplacesTheDialogLoop()
     {
         QDialog dialog;

@@ -2,6 +2,7 @@
 // random values and upgrade chores.
 #include "TestSupport.h"
 
+#include "MainUI/MainUIMeetingJoinWgt.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,6 +92,8 @@ private slots:
     void joinNameSignedIn();
     void joinNameLastSaveWins();
     void joinNameQuickSavesPerUser();
+    void plantedLinkIsNotWrittenThrough_data();
+    void plantedLinkIsNotWrittenThrough();
 
     void deviceChoice_data();
     void deviceChoice();
@@ -282,6 +286,41 @@ void QGlobalFuncMeeting::joinNameLastSaveWins()
     for (int i = 0; i < 20; ++i)
         QGlobalFunc::SaveJoinMeetingName(QStringLiteral("name%1").arg(i));
     QTRY_COMPARE(iniValue(file, QStringLiteral("Name/noLoginName")), QStringLiteral("name19"));
+}
+
+void QGlobalFuncMeeting::plantedLinkIsNotWrittenThrough_data()
+{
+    QTest::addColumn<int>("write");
+    QTest::newRow("join name") << 0;
+    QTest::newRow("microphone choice") << 1;
+}
+
+// A link planted in the choices file's place is left alone, and so is what
+// it points to.
+void QGlobalFuncMeeting::plantedLinkIsNotWrittenThrough()
+{
+    QFETCH(int, write);
+    TestSupport::ScopedUserData data;
+    const QString file = joinNameFile(data.path());
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const QString victim = data.path() + QStringLiteral("/victim.txt");
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep\n");
+    }
+    QVERIFY(QFile::link(victim, file));
+    if (write == 0) {
+        QGlobalFunc::SaveJoinMeetingName(QStringLiteral("张三"));
+        QVERIFY(QGlobalFunc::WaitJoinMeetingNameSaved());
+    } else {
+        MainUIMeetingJoinWgt page;
+        page.SaveJoinMicSet(false);
+    }
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("keep\n"));
+    QVERIFY(QFileInfo(file).isSymLink());
 }
 
 // A save for another user does not cancel one still on its way; under each

@@ -374,10 +374,10 @@ void ChatWidget::SaveMessage()
     const QString folder = store + QStringLiteral("/chat/");
     const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".txt");
     qInfo() << "[APP]Save chat file name = " << folder + name;
-    QString why;
-    if (!ChatLogFile::write(folder, name, m_listMessageLog, &why)) {
-        qWarning() << "Error: Open chat file failed!  " << folder + name << why;
-        chatToast(tr("聊天记录保存失败"));
+    const OwnFile::SaveResult saved = ChatLogFile::write(folder, name, m_listMessageLog);
+    if (!saved.ok) {
+        qWarning() << "Error: Open chat file failed!  " << folder + name << saved.why;
+        chatToast(saved.diskFull ? tr("存储空间已满，请删除其他文件后再试") : tr("聊天记录保存失败"));
         return;
     }
     if (m_pSaveToast)

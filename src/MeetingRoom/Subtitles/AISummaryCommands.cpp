@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTimer>
 
@@ -63,22 +62,9 @@ QString proposedFileName(const QString& dir, const QString& subject, const QDate
     return name;
 }
 
-bool writeSummaryFile(const QString& path, const QString& text, QString* error)
+OwnFile::SaveResult writeSummaryFile(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return OwnFile::saveWhole(path, (text + QLatin1Char('\n')).toUtf8());
 }
 
 QString askSavePath(QWidget* window, const QString& dir, const QString& name)
@@ -129,10 +115,11 @@ void save(QWidget* window, const SavePathAsker& ask)
     const QString path = ask(window, dir, proposedFileName(dir, subject, QDate::currentDate()));
     if (path.isEmpty())
         return;
-    QString error;
-    if (!writeSummaryFile(path, summary, &error)) {
-        qWarning().noquote() << "Error: Open file failed!  " + path << error;
-        roomToast(QObject::tr("保存失败，请重新选择保存位置"));
+    const OwnFile::SaveResult saved = writeSummaryFile(path, summary);
+    if (!saved.ok) {
+        qWarning().noquote() << "Error: Open file failed!  " + path << saved.why;
+        roomToast(saved.diskFull ? QObject::tr("存储空间已满，请删除其他文件后再试")
+                                 : QObject::tr("保存失败，请重新选择保存位置"));
         return;
     }
     roomToast(QObject::tr("保存成功"));

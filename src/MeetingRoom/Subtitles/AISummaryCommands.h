@@ -4,6 +4,8 @@
 // folder, and summarise again. The summary itself is the subtitle store's
 // qstrAISummary.
 
+#include "Common/OwnFile.h"
+
 #include <QDate>
 #include <QString>
 
@@ -27,9 +29,9 @@ QString safeSubject(const QString& subject);
 // extension while a file of that name exists in dir.
 QString proposedFileName(const QString& dir, const QString& subject, const QDate& day);
 
-// Writes the text and one line feed as UTF-8, replacing the file; false
-// (with the reason) when the file cannot be written.
-bool writeSummaryFile(const QString& path, const QString& text, QString* error);
+// Writes the text and one line feed as UTF-8, replacing the file only once
+// it is complete; the result says why when the file cannot be written.
+OwnFile::SaveResult writeSummaryFile(const QString& path, const QString& text);
 
 // Asks where to save: (window, directory, proposed name) -> chosen path, empty when cancelled.
 using SavePathAsker = std::function<QString(QWidget*, const QString&, const QString&)>;

@@ -5,6 +5,7 @@
 // meeting; the attendee menu preselects; the chat is saved as UTF-8; and no
 // message text reaches the log.
 #include "RoomFixture.h"
+#include "FullVolume.h"
 
 #include "../../support/AttendeeListProbe.h"
 #include "Common/JsonText.h"
@@ -433,11 +434,12 @@ private slots:
 
     void saveRefusals_data()
     {
-        QTest::addColumn<int>("what");   // 0 nothing to save, 1 full store, 2 unwritable store
+        QTest::addColumn<int>("what");   // 0 nothing to save, 1 full store, 2 unwritable store, 3 volume fills while writing
         QTest::addColumn<QString>("toast");
         QTest::newRow("nothing to save") << 0 << "聊天消息为空";
         QTest::newRow("full store") << 1 << "存储空间已满，请删除其他文件后再试";
         QTest::newRow("unwritable store") << 2 << "聊天记录保存失败";
+        QTest::newRow("volume full while writing") << 3 << "存储空间已满，请删除其他文件后再试";
     }
     void saveRefusals()
     {
@@ -458,10 +460,17 @@ private slots:
             QTRY_COMPARE(chat()->bubbles().size(), size_t(1));
         }
         ToastProbe::ShownToasts toasts;
+        std::unique_ptr<FullVolume> full;
+        if (what == 3) {
+            full = std::make_unique<FullVolume>();
+            QVERIFY(full->isReady());
+        }
         QTest::mouseClick(chat()->saveButton(), Qt::LeftButton);
+        full.reset();
         QCOMPARE(toasts.count(toast), 1);
         QVERIFY(!chat()->saveToast());
-        QVERIFY(QDir(store.path() + QStringLiteral("/chat")).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+        // Nothing left behind, not even a part-written file.
+        QVERIFY(QDir(store.path() + QStringLiteral("/chat")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // ---- the log -------------------------------------------------------------------------

@@ -240,10 +240,9 @@ private slots:
         QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
         QTemporaryDir dir;
         const QString folder = dir.path() + QStringLiteral("/a/chat/");
-        QString why;
-        const bool ok = ChatLogFile::write(folder, QStringLiteral("x.txt"), {QStringLiteral("李四：09:30"), QStringLiteral("你好\n第二行")}, &why);
+        const OwnFile::SaveResult saved = ChatLogFile::write(folder, QStringLiteral("x.txt"), {QStringLiteral("李四：09:30"), QStringLiteral("你好\n第二行")});
         QTextCodec::setCodecForLocale(before);
-        QVERIFY2(ok, qPrintable(why));
+        QVERIFY2(saved.ok, qPrintable(saved.why));
         QFile f(folder + QStringLiteral("x.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QStringLiteral("李四：09:30\n你好\n第二行\n").toUtf8());
@@ -255,9 +254,27 @@ private slots:
         QFile blocker(dir.path() + QStringLiteral("/chat"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));   // a file where the folder belongs
         blocker.close();
-        QString why;
-        QVERIFY(!ChatLogFile::write(dir.path() + QStringLiteral("/chat/"), QStringLiteral("x.txt"), {QStringLiteral("a")}, &why));
-        QVERIFY(!why.isEmpty());
+        const OwnFile::SaveResult saved = ChatLogFile::write(dir.path() + QStringLiteral("/chat/"), QStringLiteral("x.txt"), {QStringLiteral("a")});
+        QVERIFY(!saved.ok);
+        QVERIFY(!saved.why.isEmpty());
+    }
+
+    // A link planted under the file's name is refused, not written through.
+    void aPlantedLinkIsNotWrittenThrough()
+    {
+        QTemporaryDir dir;
+        const QString victim = dir.path() + QStringLiteral("/victim");
+        QFile target(victim);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("keep");
+        target.close();
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/chat")));
+        QVERIFY(QFile::link(victim, dir.path() + QStringLiteral("/chat/x.txt")));
+        const OwnFile::SaveResult saved = ChatLogFile::write(dir.path() + QStringLiteral("/chat/"), QStringLiteral("x.txt"), {QStringLiteral("a")});
+        QVERIFY(!saved.ok);
+        QCOMPARE(saved.why, QStringLiteral("it is a link"));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("keep"));
     }
 
     // ---- bubbles -------------------------------------------------------------------

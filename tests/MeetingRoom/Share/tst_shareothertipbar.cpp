@@ -3,6 +3,7 @@
 // the right on a screen share, a toast on a window share, nothing on the text)
 // and its exclusion from screen capture while a whiteboard saves a picture.
 #include "RoomFixture.h"
+#include "WindowChecks.h"
 
 #include "CGlobal.h"
 #include "Controller/MeetingController.h"
@@ -86,6 +87,33 @@ private slots:
         QCOMPARE(bar.size(), QSize(textWidth + 20 + 76, 28));
         QVERIFY(painted(&bar));
         QCOMPARE(bar.annotateRect(), QRect(textWidth + 20, 0, 76, 28));
+    }
+
+    // The bar's text is painted whole, whatever the sharer's name.
+    void barTextIsWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short") << QStringLiteral("李四");
+        QTest::newRow("long Chinese") << QStringLiteral("欧阳一二三四五六七八九十甲乙丙丁");
+        QTest::newRow("long Latin") << QStringLiteral("Wolfgang Maximilian Oberhauser-Lindqvist");
+        QTest::newRow("mixed") << QStringLiteral("Anna 王 (会议室 3)");
+    }
+    void barTextIsWhole()
+    {
+        QFETCH(QString, name);
+        DlgShareOtherTipBar bar;
+        bar.SetShareUserName(name);
+        bar.show();
+        WindowChecks::settle();
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedTexts(&bar));
+    }
+
+    // The room's bar, as the viewer sees it over another's share.
+    void roomsBarTextIsWhole()
+    {
+        QVERIFY(watchShare(1));
+        WindowChecks::settle();
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedTexts(viewerBar()));
     }
 
     void barSitsCentredInTheTitleBar()

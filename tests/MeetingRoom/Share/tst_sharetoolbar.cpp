@@ -354,6 +354,22 @@ private slots:
         QVERIFY(!menu->isVisible());
     }
 
+    // The annotate menu's and the share options' texts are whole.
+    void annotateMenusTextsAreWhole()
+    {
+        QVERIFY(join(RoomTest::Join::asHost()));
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        clickButton(DlgShareToolBar::BtnAnnotateArrow);
+        QVERIFY(bar()->annotateMenu()->isVisible());
+        WindowChecks::settle();
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedTexts(bar()->annotateMenu()));
+        clickButton(DlgShareToolBar::BtnShareOptions);
+        QVERIFY(bar()->shareOptionsMenu()->isVisible());
+        WindowChecks::settle();
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedTexts(bar()->shareOptionsMenu()));
+    }
+
     void annotationRightsOfTheLibrary_data()
     {
         QTest::addColumn<QString>("json");

@@ -3,6 +3,7 @@
 // copy, save (a UTF-8 file under a safe name in the store's chat folder) and
 // summarise again work as the user presses them, and failures are told.
 #include "RoomFixture.h"
+#include "FullVolume.h"
 #include "SideWindowDriver.h"
 
 #include "../../Manager/ManagerTestSupport.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -98,6 +100,23 @@ private:
         static_cast<QDialog*>(dlg)->accept();   // as its save button does
     }
     QString m_typed;
+};
+
+// Says yes to the save dialog's question whether to replace a file.
+class ReplaceAnswer : public QObject {
+public:
+    ReplaceAnswer() { QTimer::singleShot(0, this, &ReplaceAnswer::poll); }
+
+private:
+    void poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(20, this, &ReplaceAnswer::poll);
+            return;
+        }
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    }
 };
 
 } // namespace
@@ -268,6 +287,60 @@ private slots:
         QVERIFY(intoAFile.seen);
         QCOMPARE(toasts.count(QStringLiteral("保存成功")), 0);
         QCOMPARE(toasts.count(QStringLiteral("保存失败，请重新选择保存位置")), 1);
+    }
+
+    // The volume fills while the file is written: the user is told the disk
+    // is full, and the file the save would have replaced stays as it was.
+    void aFullVolumeIsToldAndKeepsTheOldFile()
+    {
+        QVERIFY(openSummary());
+        streamed({"新内容"});
+        QTRY_VERIFY(dialog()->saveButton()->isEnabled());
+        QDir().mkpath(m_store.path() + QStringLiteral("/chat"));
+        const QString path = m_store.path() + QStringLiteral("/chat/old.txt");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("旧内容\n");
+        old.close();
+        ToastProbe::ShownToasts toasts;
+        FullVolume full;
+        QVERIFY(full.isReady());
+        SaveDialogAnswer ontoTheOldFile(path);
+        ReplaceAnswer replace;
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QVERIFY(ontoTheOldFile.seen);
+        QCOMPARE(toasts.count(QStringLiteral("存储空间已满，请删除其他文件后再试")), 1);
+        QCOMPARE(toasts.count(QStringLiteral("保存成功")), 0);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QStringLiteral("旧内容\n").toUtf8());
+        // Nothing part-written left beside it.
+        QCOMPARE(QDir(m_store.path() + QStringLiteral("/chat")).entryList({QStringLiteral("old.txt*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("old.txt")});
+    }
+
+    // A link where the file would go is not written through.
+    void aLinkInPlaceOfTheFileIsRefused()
+    {
+        QVERIFY(openSummary());
+        streamed({"内容"});
+        QTRY_VERIFY(dialog()->saveButton()->isEnabled());
+        QDir().mkpath(m_store.path() + QStringLiteral("/chat"));
+        const QString victim = m_store.path() + QStringLiteral("/victim");
+        QFile target(victim);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("keep");
+        target.close();
+        const QString link = m_store.path() + QStringLiteral("/chat/link.txt");
+        QVERIFY(QFile::link(victim, link));
+        ToastProbe::ShownToasts toasts;
+        SaveDialogAnswer ontoTheLink(link);
+        ReplaceAnswer replace;
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QVERIFY(ontoTheLink.seen);
+        QCOMPARE(toasts.count(QStringLiteral("保存失败，请重新选择保存位置")), 1);
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("keep"));
+        QVERIFY(QFileInfo(link).isSymLink());
     }
 
     void saveStopsWhenTheStoreIsFullOrUnusable()

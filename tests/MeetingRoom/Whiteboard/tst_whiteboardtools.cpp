@@ -453,7 +453,8 @@ private slots:
     }
 
     // The picture leaves out the board's own toolbar, tip bar and page panel:
-    // each is kept out of screen captures while the save runs.
+    // each is kept out of screen captures while the save runs, and the
+    // picture shows the board where they stand.
     void savedPageLeavesTheBoardsOwnWindowsOut()
     {
         QVERIFY(ownBoardRuns());
@@ -461,14 +462,40 @@ private slots:
         const QList<QWidget*> own{wb->toolbar(), wb->shareTipBar(), wb->pagePanel()};
         for (QWidget* w : own)
             QTRY_VERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        // The board and each of its windows as they paint themselves, taken
+        // before the save.
+        const QImage boardLooks = wb->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVector<QImage> ownLooks;
+        for (QWidget* w : own)
+            ownLooks << w->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ZelSim::clearJournal();
         pressToolbar(wb->toolbar(), Bar::BtnSave);
         QTRY_VERIFY(!wb->lastSavedPage().isEmpty());
+        const QImage picture = QImage(wb->lastSavedPage()).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), wb->size());
+        for (int i = 0; i < own.size(); ++i) {
+            QWidget* w = own[i];
+            // Where the window stands over the board, the picture shows the board.
+            const QRect over = QRect(w->geometry().topLeft() - wb->geometry().topLeft(), w->size()) & picture.rect();
+            QVERIFY2(!over.isEmpty(), qPrintable(w->objectName()));
+            int differs = 0;
+            for (int y = over.top(); y <= over.bottom(); y += 3) {
+                for (int x = over.left(); x <= over.right(); x += 3) {
+                    QCOMPARE(QColor(picture.pixel(x, y)), QColor(boardLooks.pixel(x, y)));
+                    const QPoint inside = QPoint(x, y) - (w->geometry().topLeft() - wb->geometry().topLeft());
+                    differs += ownLooks[i].pixel(inside) != boardLooks.pixel(x, y) ? 1 : 0;
+                }
+            }
+            // ... which the window, had it been painted, would have covered.
+            QVERIFY2(differs > 0, qPrintable(w->objectName()));
+        }
+        // Outside them, the board as it looks.
+        QCOMPARE(QColor(picture.pixel(wb->width() / 2, wb->height() / 2)),
+                 QColor(boardLooks.pixel(wb->width() / 2, wb->height() / 2)));
+        // Each is back in screen captures once the picture is taken.
         const QList<QVariantList> calls = kitCalls(QStringLiteral("GetCGWndIDByQWidgetPtr"));
         for (QWidget* w : own) {
-            const QVariantList out{w->objectName(), true, false};
-            const QVariantList in{w->objectName(), false, false};
-            QVERIFY2(calls.contains(out) && calls.contains(in), qPrintable(w->objectName()));
+            QVERIFY2(calls.contains(QVariantList{w->objectName(), false, false}), qPrintable(w->objectName()));
             QVERIFY(!ZelSim::isExcludedFromCapture(w));
         }
     }
