@@ -520,7 +520,7 @@ public:
     MeetingMoreSettingsBasicSettingDlg* GetBasicSettingDlgPtr() const;
     // The meeting settings if the user opened them: state they show is read when they are built.
     MeetingMoreSettingsBasicSettingDlg* builtBasicSettings() const { return m_basicSettingDlg.built(); }
-    MeetingMoreSettingsAudioSettingDlg* GetAudioSettingDlgPtr() const;
+    MeetingMoreSettingsAudioSettingDlg* GetAudioSettingDlgPtr() const { return m_pAudioSettingDlg; }
     MeetingMoreSettingsSubtitleSettingDlg* GetSubtitleSettingDlgPtr() const { return m_pSubtitleSettingDlg; }
     MeetingRoomGroupDiscussion* GetGroupDiscussionPtr() const;
     // Deletes the invitation dialog and the share-source picker.
@@ -888,6 +888,7 @@ private:
     void InitChildDlg();
     // How each hidden dialog is built and wired when first needed.
     void setUpLazyWindows();
+    void fillInvitation(MainUIMeetingShareDlg* invitation) const;
     void DeInitChildDlg();
     void InitMeetingRoomSlotMap();
     void InitSubtitleSlotMap();
@@ -1001,7 +1002,8 @@ private:
     DlgSelectShareSource* m_pDlgSelectShareSource = nullptr;
     ToolBarMoreWidget* m_pToolBarMore = nullptr;
     mutable LazyWindow<MeetingMoreSettingsBasicSettingDlg> m_basicSettingDlg;
-    mutable LazyWindow<MeetingMoreSettingsAudioSettingDlg> m_audioSettingDlg;
+    // Built at the join: it follows the device lists and switches devices.
+    MeetingMoreSettingsAudioSettingDlg* m_pAudioSettingDlg = nullptr;
     mutable LazyWindow<MultiDisplayConfigDlg> m_multiDisplayDlg;
     mutable LazyWindow<MeetingRoomGroupDiscussion> m_groupDiscussion;
     mutable LazyWindow<DlgQosMonitor> m_qosMonitor;

@@ -2,7 +2,6 @@
 // dialogs when first needed), wired to the room, deleted at its teardown.
 #include "Component/WindowKind.h"
 #include "CGlobal.h"
-#include "Common/AudioProcessing.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
@@ -94,15 +93,15 @@ void MeetingRoomDialog::setUpLazyWindows()
         return dlg;
     });
     m_layoutAddAttendee.setBuild([this] { return hiddenWindow(new DlgLayoutAddAttendee(this)); });
-    m_meetingShareDlg.setBuild([] {
+    m_meetingShareDlg.setBuild([this] {
         auto* dlg = new MainUIMeetingShareDlg(nullptr);
         dlg->SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg-meeting.qss"), true);
+        fillInvitation(dlg);
         return hiddenWindow(dlg);
     });
     // Built with the role the user has now, which may have changed since the join.
     m_basicSettingDlg.setBuild(
         [this] { return hiddenWindow(new MeetingMoreSettingsBasicSettingDlg(roleNow(), nullptr)); });
-    m_audioSettingDlg.setBuild([] { return hiddenWindow(new MeetingMoreSettingsAudioSettingDlg(nullptr)); });
     m_multiDisplayDlg.setBuild([] { return hiddenWindow(new MultiDisplayConfigDlg(nullptr)); });
     m_groupDiscussion.setBuild([this] {
         auto* dlg = hiddenWindow(new MeetingRoomGroupDiscussion(nullptr));
@@ -157,9 +156,9 @@ void MeetingRoomDialog::InitChildDlg()
             &MeetingRoomDialog::onMoreControlAssistant);
     InitMoreMenuSlotMap();
 
-    // The speak mode and the picture-in-picture choice hold from the join,
-    // settings opened or not.
-    AudioProcessing::applySpeakMode();
+    // The audio settings follow the device lists from the join on.
+    m_pAudioSettingDlg = hiddenWindow(new MeetingMoreSettingsAudioSettingDlg(nullptr));
+    // The picture-in-picture choice holds from the join, settings opened or not.
     QtVideoHelper::SetShowPicInPic(!CGlobal::Instance().IsPicInPicHide());
 
     m_pGroupDiscussionIn = new MeetingRoomGroupDiscussionIn(nullptr);
@@ -272,7 +271,7 @@ void MeetingRoomDialog::DeInitChildDlg()
     m_qosMonitor.reset();
     m_meetingShareDlg.reset();
     m_basicSettingDlg.reset();
-    m_audioSettingDlg.reset();
+    deleteAndClear(m_pAudioSettingDlg);
     deleteAndClear(m_pSubtitleSettingDlg);
     m_multiDisplayDlg.reset();
     m_groupDiscussion.reset();
@@ -295,7 +294,6 @@ void MeetingRoomDialog::DeInitChildDlg()
 GroupDiscussLoading* MeetingRoomDialog::GetGroupLoadingPtr() const { return m_groupLoading.get(); }
 MainUIMeetingShareDlg* MeetingRoomDialog::GetMeetingShareDlgPtr() const { return m_meetingShareDlg.get(); }
 MeetingMoreSettingsBasicSettingDlg* MeetingRoomDialog::GetBasicSettingDlgPtr() const { return m_basicSettingDlg.get(); }
-MeetingMoreSettingsAudioSettingDlg* MeetingRoomDialog::GetAudioSettingDlgPtr() const { return m_audioSettingDlg.get(); }
 MeetingRoomGroupDiscussion* MeetingRoomDialog::GetGroupDiscussionPtr() const { return m_groupDiscussion.get(); }
 MultiDisplayConfigDlg* MeetingRoomDialog::GetMultiDisplayDlgPtr() const { return m_multiDisplayDlg.get(); }
 DlgLayoutSelection* MeetingRoomDialog::GetLayoutSelectionPtr() const { return m_layoutSelection.get(); }
@@ -307,7 +305,7 @@ void MeetingRoomDialog::ReleaseChildDlg()
     deleteAndClear(m_pDlgSelectShareSource);
 }
 
-void MeetingRoomDialog::onMoreAudioSetting() { showSettingsWindow(m_audioSettingDlg.get()); }
+void MeetingRoomDialog::onMoreAudioSetting() { showSettingsWindow(m_pAudioSettingDlg); }
 void MeetingRoomDialog::onMoreVideoSetting() { showSettingsWindow(m_pVideoSettingWnd); }
 
 // Over the own share and in front of the room, in the middle of the screen.

@@ -12,8 +12,8 @@ void MeetingRoomDialog::forwardDeviceSettingsDrag(QObject* watched, QEvent* even
     if (!watched || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove))
         return;
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (MeetingMoreSettingsAudioSettingDlg* audio = m_audioSettingDlg.built(); audio && watched == audio)
-        audio->testMove(mouse);
+    if (m_pAudioSettingDlg && watched == m_pAudioSettingDlg)
+        m_pAudioSettingDlg->testMove(mouse);
     else if (m_pVideoSettingWnd && watched == m_pVideoSettingWnd)
         m_pVideoSettingWnd->testMove(mouse);
 }

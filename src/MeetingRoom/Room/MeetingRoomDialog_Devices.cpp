@@ -139,7 +139,7 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
 void MeetingRoomDialog::CheckIsRealMicChanged()
 {
     CZelRTCHelper* rtc = RtcHelper::instance();
-    const bool bUserChanged = m_audioSettingDlg.built() && m_audioSettingDlg.built()->IsUseMicChange();
+    const bool bUserChanged = m_pAudioSettingDlg && m_pAudioSettingDlg->IsUseMicChange();
     checkRealAudioDevice({true, rtc->m_strCurMicId, bUserChanged, &CZelRTCHelper::GetDefaultMicID,
                           &CZelRTCHelper::GetMicNameByID, tr("正在使用%1作为麦克风")});
 }
@@ -147,7 +147,7 @@ void MeetingRoomDialog::CheckIsRealMicChanged()
 void MeetingRoomDialog::CheckIsRealSpeakerChanged()
 {
     CZelRTCHelper* rtc = RtcHelper::instance();
-    const bool bUserChanged = m_audioSettingDlg.built() && m_audioSettingDlg.built()->IsUseSpeakChange();
+    const bool bUserChanged = m_pAudioSettingDlg && m_pAudioSettingDlg->IsUseSpeakChange();
     checkRealAudioDevice({false, rtc->m_strCurSpeakerId, bUserChanged, &CZelRTCHelper::GetDefaultSpeakerID,
                           &CZelRTCHelper::GetSpeakerNameByID, tr("正在使用%1作为扬声器")});
 }

@@ -202,7 +202,7 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
                 on_pushButtonDrop_clicked();
         }
         const bool bPopupHost = (settings && settings->isVisible())
-                                || (m_audioSettingDlg.built() && m_audioSettingDlg.built()->isVisible())
+                                || (m_pAudioSettingDlg && m_pAudioSettingDlg->isVisible())
                                 || (m_pVideoSettingWnd && m_pVideoSettingWnd->isVisible())
                                 || (m_pSubtitleSettingDlg && m_pSubtitleSettingDlg->isVisible())
                                 || (m_pChatWidget && m_pChatWidget->isVisible());

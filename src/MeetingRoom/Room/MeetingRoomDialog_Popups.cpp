@@ -191,18 +191,7 @@ void MeetingRoomDialog::slotToolbarInviteClicked(bool bSelectPerson)
         ui->toolbarWidget->UncheckInvite();
         return;
     }
-    const CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
-    QString qstrInviter = local ? local->GetNickName() : QString();
-    if (qstrInviter.isEmpty())
-        qstrInviter = QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName());
-    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    invitation->SetInvitation(qstrInviter);
-    invitation->SetMeetingPassword(QString::fromStdString(signal->GetMeetingPwd()));
-    invitation->SetMeetingNumber(
-        QString::fromStdString(QGlobalFunc::GetFormatMeetingID(meetingNumber().toStdString())));
-    invitation->SetMeetingTheme(QString::fromStdString(signal->GetCurrentMeetingTheme()));
-    invitation->SetMeetingUrl(m_qstrShortInviteUrl.isEmpty() ? m_qstrMeetingLink : m_qstrShortInviteUrl,
-                              QStringLiteral("#E0E0E0"));
+    fillInvitation(invitation);
     TestRaiseTop(invitation);
     invitation->InitDlg();
     invitation->showNormal();
@@ -314,4 +303,21 @@ void MeetingRoomDialog::slotToastDelete(Toast* pToast)
         qInfo() << "[APP]slotToastDelete, pToast == m_pToastRTCConnectionLost";
         m_pToastRTCConnectionLost = nullptr;
     }
+}
+
+// The invitation's texts as the meeting has them now.
+void MeetingRoomDialog::fillInvitation(MainUIMeetingShareDlg* invitation) const
+{
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    QString qstrInviter = local ? local->GetNickName() : QString();
+    if (qstrInviter.isEmpty())
+        qstrInviter = QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName());
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    invitation->SetInvitation(qstrInviter);
+    invitation->SetMeetingPassword(QString::fromStdString(signal->GetMeetingPwd()));
+    invitation->SetMeetingNumber(
+        QString::fromStdString(QGlobalFunc::GetFormatMeetingID(meetingNumber().toStdString())));
+    invitation->SetMeetingTheme(QString::fromStdString(signal->GetCurrentMeetingTheme()));
+    invitation->SetMeetingUrl(m_qstrShortInviteUrl.isEmpty() ? m_qstrMeetingLink : m_qstrShortInviteUrl,
+                              QStringLiteral("#E0E0E0"));
 }

@@ -277,7 +277,7 @@ void MeetingRoomDialog::TestEndShareForTopWgt()
     const bool bBoard = share->IsShareWhiteboard();
     QWidget* const floating[] = {m_meetingShareDlg.built(), g_pDlgEndMeeting,
                                  m_layoutSelection.built(), m_pSubtitleSettingDlg,
-                                 m_audioSettingDlg.built(), m_basicSettingDlg.built(),
+                                 m_pAudioSettingDlg, m_basicSettingDlg.built(),
                                  m_pVideoSettingWnd,        m_groupDiscussion.built(),
                                  m_pGroupDiscussionIn,      m_pDlgAISummary};
     for (QWidget* w : floating) {

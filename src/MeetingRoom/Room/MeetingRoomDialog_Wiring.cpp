@@ -140,7 +140,7 @@ void MeetingRoomDialog::onComboItemInPopup(QWidget* pDlgPopup)
 {
     qInfo() << "[APP]sigMeetingRoomComboxItemClick";
     // The settings pop-ups stay in front once the combo list has closed.
-    const QWidget* popups[] = {m_basicSettingDlg.built(), m_audioSettingDlg.built(), m_pVideoSettingWnd,
+    const QWidget* popups[] = {m_basicSettingDlg.built(), m_pAudioSettingDlg, m_pVideoSettingWnd,
                                m_groupDiscussion.built()};
     if (!pDlgPopup || std::find(std::begin(popups), std::end(popups), pDlgPopup) == std::end(popups))
         return;

@@ -90,8 +90,6 @@ private slots:
         QTest::addColumn<QString>("moreRow");   // the more menu's row, when the button opens the menu
         QTest::newRow("meeting settings") << "MeetingMoreSettingsBasicSettingDlg" << "toolButtonMore"
                                           << "toolButtonMeetingSetting";
-        QTest::newRow("audio settings") << "MeetingMoreSettingsAudioSettingDlg" << "toolButtonMore"
-                                        << "toolButtonAudioSetting";
         QTest::newRow("breakout groups") << "MeetingRoomGroupDiscussion" << "toolButtonMore"
                                          << "toolButtonGroupDiscussion";
         QTest::newRow("invitation") << "MainUIMeetingShareDlg" << "toolButtonInvite" << QString();
@@ -141,8 +139,6 @@ private slots:
         } else if (auto* invitation = qobject_cast<MainUIMeetingShareDlg*>(shown)) {
             QCOMPARE(invitation, r->GetMeetingShareDlgPtr());
             QVERIFY(invitation->invitationText().contains(QStringLiteral("5566")));
-        } else {
-            QCOMPARE(shown, static_cast<QWidget*>(r->GetAudioSettingDlgPtr()));
         }
         // Opened again: the same window.
         shown->hide();
