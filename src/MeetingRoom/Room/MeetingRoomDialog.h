@@ -61,6 +61,7 @@
 //   Session/RoomRoleState  join role, breakout rights, recording grant
 
 #include "Common/OutsideText.h"
+#include "Component/LazyWindow.h"
 #include "MeetingRoom/Session/RoomLeaving.h"
 #include "MeetingRoom/Session/RoomRoleState.h"
 #include "MeetingRoom/Session/RoomShares.h"
@@ -510,17 +511,20 @@ public:
     MeetingRoomTileFiller* GetTileFillerPtr() const { return m_pTileFiller; }
     MeetingRoomScreenTimeTag* GetScreenTimeTagPtr() const { return m_pScreenTimeTag; }
     MeetingRoomScreenTag* GetScreenTagPtr() const { return m_pScreenTag; }
-    GroupDiscussLoading* GetGroupLoadingPtr() const { return m_pGroupLoading; }
+    // The hidden dialogs below are built when first asked for (a join builds none).
+    GroupDiscussLoading* GetGroupLoadingPtr() const;
     MeetingRoomGroupDiscussionIn* GetGroupDiscussionInPtr() const { return m_pGroupDiscussionIn; }
     ShareDesktopScreenFrame* GetShareDesktopFramePtr() const { return m_pShareDesktopFrame; }
     ChatWidget* GetChatWidgetPtr() const { return m_pChatWidget; }
     ToolBarMoreWidget* GetToolBarMorePtr() const { return m_pToolBarMore; }
     DlgShareOtherTipBar* GetShareOtherTipBarPtr() const;
-    MainUIMeetingShareDlg* GetMeetingShareDlgPtr() const { return m_pMeetingShareDlg; }
-    MeetingMoreSettingsBasicSettingDlg* GetBasicSettingDlgPtr() const { return m_pBasicSettingDlg; }
+    MainUIMeetingShareDlg* GetMeetingShareDlgPtr() const;
+    MeetingMoreSettingsBasicSettingDlg* GetBasicSettingDlgPtr() const;
+    // The meeting settings if the user opened them: state they show is read when they are built.
+    MeetingMoreSettingsBasicSettingDlg* builtBasicSettings() const { return m_basicSettingDlg.built(); }
     MeetingMoreSettingsAudioSettingDlg* GetAudioSettingDlgPtr() const { return m_pAudioSettingDlg; }
     MeetingMoreSettingsSubtitleSettingDlg* GetSubtitleSettingDlgPtr() const { return m_pSubtitleSettingDlg; }
-    MeetingRoomGroupDiscussion* GetGroupDiscussionPtr() const { return m_pGroupDiscussion; }
+    MeetingRoomGroupDiscussion* GetGroupDiscussionPtr() const;
     // Deletes the invitation dialog and the share-source picker.
     void ReleaseChildDlg();
     bool isExitingRtcForJoinGroup() const { return m_leaving->isSwitchingGroup(); }
@@ -650,8 +654,8 @@ public:
     // The open ids handed to the chat application, as a JSON array.
     static QString SelectPersonsText(const std::string& strLocalOpenId, const std::vector<std::string>& vecOpenIds);
     DlgSelectShareSource* GetSelectShareSourcePtr() const { return m_pDlgSelectShareSource; }
-    MultiDisplayConfigDlg* GetMultiDisplayDlgPtr() const { return m_pMultiDisplayDlg; }
-    DlgLayoutSelection* GetLayoutSelectionPtr() const { return m_pDlgLayoutSelection; }
+    MultiDisplayConfigDlg* GetMultiDisplayDlgPtr() const;
+    DlgLayoutSelection* GetLayoutSelectionPtr() const;
     // Roles: role changes, host media controls received, answers to the
     // room's questions, applications, hands and the per-attendee menu.
     void InitRolesSlotMap();
@@ -710,13 +714,12 @@ public:
 
     // ---- quality monitor (MeetingRoomDialog_QualityMonitor.cpp) ----
     // Null until the user first opens it: it is built then.
-    DlgQosMonitor* GetQosMonitorPtr() const { return m_pQosMonitor; }
+    DlgQosMonitor* GetQosMonitorPtr() const { return m_qosMonitor.built(); }
     // The monitor's figures anew, shown or not, when it exists.
     void refreshQualityMonitor();
     // Presses and moves on the monitor drag it; false for other events.
     bool dragQualityMonitor(QObject* watched, QEvent* event);
 private:
-    DlgQosMonitor* qualityMonitor();
     void rejoinIntoGroup(const QString& qstrGroup);
     void rejoinIntoMain(const QString& qstrGroup);
     // Creates or refreshes the tiles of the record; the remote user ids seen.
@@ -885,6 +888,9 @@ private:
     void InitSDKSlotMap();
     void InitToolbarSlotMap();
     void InitChildDlg();
+    // How each hidden dialog is built and wired when first needed.
+    void setUpLazyWindows();
+    void fillInvitation(MainUIMeetingShareDlg* invitation) const;
     void DeInitChildDlg();
     void InitMeetingRoomSlotMap();
     void InitSubtitleSlotMap();
@@ -991,23 +997,25 @@ private:
     MeetingRoomScreenTimeTag* m_pScreenTimeTag = nullptr;
     MeetingRoomScreenTag* m_pScreenTag = nullptr;
     MoreMenuWidget* m_pMoreMenu = nullptr;
-    DlgLayoutSelection* m_pDlgLayoutSelection = nullptr;
-    DlgLayoutAddAttendee* m_pDlgLayoutAddAttendee = nullptr;
-    MainUIMeetingShareDlg* m_pMeetingShareDlg = nullptr;
+    // Built when first needed (MeetingRoomDialog_ChildWindows.cpp says how).
+    mutable LazyWindow<DlgLayoutSelection> m_layoutSelection;
+    mutable LazyWindow<DlgLayoutAddAttendee> m_layoutAddAttendee;
+    mutable LazyWindow<MainUIMeetingShareDlg> m_meetingShareDlg;
     DlgSelectShareSource* m_pDlgSelectShareSource = nullptr;
     ToolBarMoreWidget* m_pToolBarMore = nullptr;
-    MeetingMoreSettingsBasicSettingDlg* m_pBasicSettingDlg = nullptr;
+    mutable LazyWindow<MeetingMoreSettingsBasicSettingDlg> m_basicSettingDlg;
+    // Built at the join: it follows the device lists and switches devices.
     MeetingMoreSettingsAudioSettingDlg* m_pAudioSettingDlg = nullptr;
-    MultiDisplayConfigDlg* m_pMultiDisplayDlg = nullptr;
-    MeetingRoomGroupDiscussion* m_pGroupDiscussion = nullptr;
-    DlgQosMonitor* m_pQosMonitor = nullptr;
+    mutable LazyWindow<MultiDisplayConfigDlg> m_multiDisplayDlg;
+    mutable LazyWindow<MeetingRoomGroupDiscussion> m_groupDiscussion;
+    mutable LazyWindow<DlgQosMonitor> m_qosMonitor;
     VideoSettingPopWindow* m_pVideoSettingWnd = nullptr;
     // Floats without parent over the extended screen: deleted with the room.
     QPointer<DlgShareOtherTipBar> m_pShareOtherTipBar;
     MeetingMoreSettingsSubtitleSettingDlg* m_pSubtitleSettingDlg = nullptr;
     ShareDesktopScreenFrame* m_pShareDesktopFrame = nullptr;
     MeetingRoomGroupDiscussionIn* m_pGroupDiscussionIn = nullptr;
-    GroupDiscussLoading* m_pGroupLoading = nullptr;
+    mutable LazyWindow<GroupDiscussLoading> m_groupLoading;
     QTimer m_timerFreshAttendee;
     QTimer* m_pRaiseHandTimer = nullptr;
     QTimer m_timerWaterMarker;

@@ -104,8 +104,8 @@ void MeetingRoomDialog::OnSigGroupDiscussTip()
 
 void MeetingRoomDialog::refreshInvation(QString qstrPassword)
 {
-    if (m_pMeetingShareDlg)
-        m_pMeetingShareDlg->SetMeetingPassword(qstrPassword);
+    if (MainUIMeetingShareDlg* invitation = m_meetingShareDlg.built())
+        invitation->SetMeetingPassword(qstrPassword);
     GetShortInviteUrl();
 }
 
@@ -141,16 +141,17 @@ void MeetingRoomDialog::OnSigRecreateGroup()
 {
     qInfo() << "[APP]OnSigRecreateGroup";
     m_roles->resetDiscussStatus();
-    if (!m_pGroupDiscussion)
+    MeetingRoomGroupDiscussion* const groups = m_groupDiscussion.get();
+    if (!groups)
         return;
     ShareManager* share = ShareManager::GetInstance();
     const bool bDesktop = share->IsShareSameToDesktop();
-    const bool bOnTop = m_pGroupDiscussion->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool bOnTop = groups->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if ((bDesktop && !bOnTop) || (!bDesktop && share->IsShareWhiteboard()))
-        WindowKind::setOnTop(m_pGroupDiscussion, true);
-    m_pGroupDiscussion->showNormal();
-    m_pGroupDiscussion->raise();
-    QGlobalFunc::MakeWidgetToCenter(m_pGroupDiscussion);
+        WindowKind::setOnTop(groups, true);
+    groups->showNormal();
+    groups->raise();
+    QGlobalFunc::MakeWidgetToCenter(groups);
 }
 
 void MeetingRoomDialog::slotAttendeeAndChatTabBtnClick(int iIndex)

@@ -27,13 +27,13 @@ void MeetingRoomDialog::OnSetCustomerGroupRiht(const std::string& json)
     if (!change.bParsed)
         return;
     if (change.bMaxGroups) {
-        if (m_pGroupDiscussion)
-            m_pGroupDiscussion->SetMaxGroup(m_roles->maxGroups());
+        if (MeetingRoomGroupDiscussion* groups = m_groupDiscussion.built())
+            groups->SetMaxGroup(m_roles->maxGroups());
         if (m_pGroupDiscussionIn) {
             m_pGroupDiscussionIn->SetCustomerGroupRight(customerGroupRight());
             if (m_pGroupDiscussionIn->GetRightAuth() == QLatin1String("VIEWER")) {
-                if (m_pGroupDiscussion)
-                    m_pGroupDiscussion->hide();
+                if (MeetingRoomGroupDiscussion* groups = m_groupDiscussion.built())
+                    groups->hide();
                 m_pGroupDiscussionIn->hide();
             }
         }

@@ -1,6 +1,7 @@
-// The room's child windows: built when the room is completed, wired to the
-// room, deleted at its teardown.
+// The room's child windows: built when the room is completed (the hidden
+// dialogs when first needed), wired to the room, deleted at its teardown.
 #include "Component/WindowKind.h"
+#include "CGlobal.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Dialog/DlgLumoMsgBox.h"
@@ -34,6 +35,7 @@
 #include "MeetingRoom/Shell/MeetingRoomScreenTimeTag.h"
 #include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Shell/WidgetFullScreenButton.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -55,6 +57,22 @@ void showCheckInDialog()
     dlg->showNormal();
     dlg->raise();
 }
+
+// Changing the flags restyles the whole window: only where there is something to change.
+void notOnTop(QWidget* w)
+{
+    if (w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        WindowKind::setOnTop(w, false);
+}
+
+// A hidden dialog of the room as it was built at the join before: hidden,
+// not on top (the room raises it over a share when it shows it).
+template <typename T> T* hiddenWindow(T* w)
+{
+    w->hide();
+    notOnTop(w);
+    return w;
+}
 } // namespace
 
 // The more menu's check-in row: a start is launched once the dialog shows.
@@ -66,21 +84,46 @@ void MeetingRoomDialog::onMoreCheckIn(bool bStartCheckIn)
         CZelSignalHelper::GetInstance()->LaunchCheckIn(true, QGlobalFunc::GetJoinMeetingName().toStdString());
 }
 
+void MeetingRoomDialog::setUpLazyWindows()
+{
+    m_layoutSelection.setBuild([this] {
+        auto* dlg = hiddenWindow(new DlgLayoutSelection(this));
+        connect(dlg, &DlgLayoutSelection::sendMessageOpenLayout, this,
+                &MeetingRoomDialog::onDlgLayoutSelectionOpenLayout);
+        return dlg;
+    });
+    m_layoutAddAttendee.setBuild([this] { return hiddenWindow(new DlgLayoutAddAttendee(this)); });
+    m_meetingShareDlg.setBuild([this] {
+        auto* dlg = new MainUIMeetingShareDlg(nullptr);
+        dlg->SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg-meeting.qss"), true);
+        fillInvitation(dlg);
+        return hiddenWindow(dlg);
+    });
+    // Built with the role the user has now, which may have changed since the join.
+    m_basicSettingDlg.setBuild(
+        [this] { return hiddenWindow(new MeetingMoreSettingsBasicSettingDlg(roleNow(), nullptr)); });
+    m_multiDisplayDlg.setBuild([] { return hiddenWindow(new MultiDisplayConfigDlg(nullptr)); });
+    m_groupDiscussion.setBuild([this] {
+        auto* dlg = hiddenWindow(new MeetingRoomGroupDiscussion(nullptr));
+        dlg->SetMaxGroup(m_roles->maxGroups());
+        return dlg;
+    });
+    m_groupLoading.setBuild([] { return hiddenWindow(new GroupDiscussLoading(nullptr)); });
+    m_qosMonitor.setBuild([] {
+        auto* monitor = new DlgQosMonitor(nullptr);
+        monitor->hide();
+        monitor->updateAttendeInfo();
+        return monitor;
+    });
+}
+
 void MeetingRoomDialog::InitChildDlg()
 {
     m_pShareDesktopFrame = new ShareDesktopScreenFrame(nullptr);
     m_pMoreMenu = new MoreMenuWidget(this);
 
-    m_pDlgLayoutSelection = new DlgLayoutSelection(this);
-    m_pDlgLayoutSelection->hide();
-    connect(m_pDlgLayoutSelection, &DlgLayoutSelection::sendMessageOpenLayout, this,
-            &MeetingRoomDialog::onDlgLayoutSelectionOpenLayout);
-    m_pDlgLayoutAddAttendee = new DlgLayoutAddAttendee(this);
-    m_pDlgLayoutAddAttendee->hide();
+    setUpLazyWindows();
 
-    m_pMeetingShareDlg = new MainUIMeetingShareDlg(nullptr);
-    m_pMeetingShareDlg->SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg-meeting.qss"), true);
-    m_pMeetingShareDlg->hide();
     m_pDlgSelectShareSource = new DlgSelectShareSource(nullptr);
     m_pDlgSelectShareSource->hide();
 
@@ -113,26 +156,20 @@ void MeetingRoomDialog::InitChildDlg()
             &MeetingRoomDialog::onMoreControlAssistant);
     InitMoreMenuSlotMap();
 
-    m_pBasicSettingDlg = new MeetingMoreSettingsBasicSettingDlg(m_roles->joinRole(), nullptr);
-    m_pBasicSettingDlg->hide();
-    m_pAudioSettingDlg = new MeetingMoreSettingsAudioSettingDlg(nullptr);
-    m_pAudioSettingDlg->hide();
-    m_pMultiDisplayDlg = new MultiDisplayConfigDlg(nullptr);
-    m_pMultiDisplayDlg->hide();
+    // The audio settings follow the device lists from the join on.
+    m_pAudioSettingDlg = hiddenWindow(new MeetingMoreSettingsAudioSettingDlg(nullptr));
+    // The picture-in-picture choice holds from the join, settings opened or not.
+    QtVideoHelper::SetShowPicInPic(!CGlobal::Instance().IsPicInPicHide());
 
-    m_pGroupDiscussion = new MeetingRoomGroupDiscussion(nullptr);
     m_pGroupDiscussionIn = new MeetingRoomGroupDiscussionIn(nullptr);
-    m_pGroupLoading = new GroupDiscussLoading(nullptr);
     // The quality monitor is built when first opened; the quality report
     // needs the machine's figures from the start.
     DlgQosMonitor::adoptMachineFigures();
-    m_pGroupDiscussion->hide();
     m_pGroupDiscussionIn->hide();
     connect(m_pGroupDiscussionIn, &MeetingRoomGroupDiscussionIn::sigRecreateGroup, this,
             &MeetingRoomDialog::OnSigRecreateGroup);
     connect(m_pGroupDiscussionIn, &MeetingRoomGroupDiscussionIn::sigGroupDiscussTip, this,
             &MeetingRoomDialog::OnSigGroupDiscussTip);
-    m_pGroupLoading->hide();
 
     if (!VideoSettingPopWindow::s_pInst)
         new VideoSettingPopWindow(nullptr);
@@ -202,14 +239,9 @@ void MeetingRoomDialog::InitChildDlg()
 
     m_pSubtitleSettingDlg = new MeetingMoreSettingsSubtitleSettingDlg(nullptr);
     m_pSubtitleSettingDlg->hide();
-    for (QWidget* w : {static_cast<QWidget*>(m_pDlgLayoutSelection), static_cast<QWidget*>(m_pDlgLayoutAddAttendee),
-                       static_cast<QWidget*>(m_pMeetingShareDlg), static_cast<QWidget*>(m_pBasicSettingDlg),
-                       static_cast<QWidget*>(m_pAudioSettingDlg), static_cast<QWidget*>(m_pMultiDisplayDlg),
-                       static_cast<QWidget*>(m_pVideoSettingWnd), static_cast<QWidget*>(m_pSubtitleSettingDlg),
-                       static_cast<QWidget*>(m_pDlgSelectShareSource), static_cast<QWidget*>(m_pGroupDiscussion)})
-        // Changing the flags restyles the whole window: only where there is something to change.
-        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            WindowKind::setOnTop(w, false);
+    for (QWidget* w : {static_cast<QWidget*>(m_pVideoSettingWnd), static_cast<QWidget*>(m_pSubtitleSettingDlg),
+                       static_cast<QWidget*>(m_pDlgSelectShareSource)})
+        notOnTop(w);
 
     connect(m_pPopMenuSpeakList, &PopMenuSpeakList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);
     connect(m_pPopMenuMicList, &PopMenuMicList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);
@@ -236,15 +268,17 @@ void MeetingRoomDialog::DeInitChildDlg()
     deleteAndClear(m_pChatWidget);
     deleteAndClear(m_pSideMenu);
     deleteAndClear(m_pDlgSelectShareSource);
-    deleteAndClear(m_pQosMonitor);
-    deleteAndClear(m_pMeetingShareDlg);
-    deleteAndClear(m_pBasicSettingDlg);
+    m_qosMonitor.reset();
+    m_meetingShareDlg.reset();
+    m_basicSettingDlg.reset();
     deleteAndClear(m_pAudioSettingDlg);
     deleteAndClear(m_pSubtitleSettingDlg);
-    deleteAndClear(m_pMultiDisplayDlg);
-    deleteAndClear(m_pGroupDiscussion);
+    m_multiDisplayDlg.reset();
+    m_groupDiscussion.reset();
     deleteAndClear(m_pGroupDiscussionIn);
-    deleteAndClear(m_pGroupLoading);
+    m_groupLoading.reset();
+    m_layoutSelection.reset();
+    m_layoutAddAttendee.reset();
     deleteAndClear(MeetingRoomCheckInDialog::s_pInst);
     deleteAndClear(VideoSettingPopWindow::s_pInst);
     m_pVideoSettingWnd = nullptr;
@@ -257,11 +291,17 @@ void MeetingRoomDialog::DeInitChildDlg()
     m_pWidgetFullScreenButton = nullptr;
 }
 
+GroupDiscussLoading* MeetingRoomDialog::GetGroupLoadingPtr() const { return m_groupLoading.get(); }
+MainUIMeetingShareDlg* MeetingRoomDialog::GetMeetingShareDlgPtr() const { return m_meetingShareDlg.get(); }
+MeetingMoreSettingsBasicSettingDlg* MeetingRoomDialog::GetBasicSettingDlgPtr() const { return m_basicSettingDlg.get(); }
+MeetingRoomGroupDiscussion* MeetingRoomDialog::GetGroupDiscussionPtr() const { return m_groupDiscussion.get(); }
+MultiDisplayConfigDlg* MeetingRoomDialog::GetMultiDisplayDlgPtr() const { return m_multiDisplayDlg.get(); }
+DlgLayoutSelection* MeetingRoomDialog::GetLayoutSelectionPtr() const { return m_layoutSelection.get(); }
 DlgShareOtherTipBar* MeetingRoomDialog::GetShareOtherTipBarPtr() const { return m_pShareOtherTipBar.data(); }
 
 void MeetingRoomDialog::ReleaseChildDlg()
 {
-    deleteAndClear(m_pMeetingShareDlg);
+    m_meetingShareDlg.reset();
     deleteAndClear(m_pDlgSelectShareSource);
 }
 

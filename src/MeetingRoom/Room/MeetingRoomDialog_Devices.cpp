@@ -105,8 +105,8 @@ void MeetingRoomDialog::OnDeviceChange(uintptr_t wParam, uintptr_t)
             ui->toolbarWidget->SetHasDevSpeaker(listed(rtc->GetSpeakerDevicesList()));
         if (iState == 0 || iState == 4)
             bMic ? CheckIsRealMicChanged() : CheckIsRealSpeakerChanged();
-        if (!bMic && (iState == 0 || iState == 1) && m_pBasicSettingDlg)
-            m_pBasicSettingDlg->setConfigInfo();
+        if (!bMic && (iState == 0 || iState == 1) && m_basicSettingDlg.built())
+            m_basicSettingDlg.built()->setConfigInfo();
         if (iState != 0)
             return;
         const std::string strSaved = bMic ? settings.GetAudioRealInputID() : settings.GetAudioRealOutputID();

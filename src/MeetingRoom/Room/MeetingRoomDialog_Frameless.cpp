@@ -187,9 +187,10 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
     forwardDeviceSettingsDrag(watched, event);
     dragQualityMonitor(watched, event);
     // The meeting settings are dragged by their body too.
-    if (m_pBasicSettingDlg && (watched == m_pBasicSettingDlg || watched == m_pBasicSettingDlg->form().frmFrame)
+    MeetingMoreSettingsBasicSettingDlg* const settings = m_basicSettingDlg.built();
+    if (settings && (watched == settings || watched == settings->form().frmFrame)
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove))
-        m_pBasicSettingDlg->testMove(static_cast<QMouseEvent*>(event));
+        settings->testMove(static_cast<QMouseEvent*>(event));
     if (watched == ui->MeetingRoomDialogFrame && event->type() == QEvent::Resize)
         TestReiszeToolbar();
     if (event->type() == QEvent::MouseButtonPress) {
@@ -200,7 +201,7 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
             if (!rcDrop.contains(ptGlobal))
                 on_pushButtonDrop_clicked();
         }
-        const bool bPopupHost = (m_pBasicSettingDlg && m_pBasicSettingDlg->isVisible())
+        const bool bPopupHost = (settings && settings->isVisible())
                                 || (m_pAudioSettingDlg && m_pAudioSettingDlg->isVisible())
                                 || (m_pVideoSettingWnd && m_pVideoSettingWnd->isVisible())
                                 || (m_pSubtitleSettingDlg && m_pSubtitleSettingDlg->isVisible())

@@ -174,7 +174,7 @@ void audioMuteChanged(MeetingRoomDialog* room, AttendeeWidget* a, AttendeeWidget
     }
     QGlobalData& hub = QGlobalData::Instance();
     CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
-    if (MeetingMoreSettingsBasicSettingDlg* settings = room->GetBasicSettingDlgPtr())
+    if (MeetingMoreSettingsBasicSettingDlg* settings = room->builtBasicSettings())
         settings->refreshRemoveAudioMute();
     if (operatorRecord == local)
         return;
@@ -203,7 +203,7 @@ namespace {
 
 void allowCameraChanged(MeetingRoomDialog* room, const CCustomerInfo& first, bool bAllowed)
 {
-    if (MeetingMoreSettingsBasicSettingDlg* settings = room->GetBasicSettingDlgPtr())
+    if (MeetingMoreSettingsBasicSettingDlg* settings = room->builtBasicSettings())
         settings->refreshAllowOpenCamera();
     const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
     CVideoCtrl* operatorRecord = recordOf(first);
@@ -233,8 +233,8 @@ void MeetingRoomDialog::OnSingalCloseMeetingTips(const CCustomerInfo& first)
     CVideoCtrl* operatorRecord = recordOf(first);
     if (!operatorRecord || operatorRecord == QGlobalData::Instance().GetLocalVideoCtrlPtr())
         return;
-    if (m_pBasicSettingDlg)
-        m_pBasicSettingDlg->refreshMeetTips();
+    if (MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built())
+        settings->refreshMeetTips();
 }
 
 void MeetingRoomDialog::OnSingalOpenMeetingTips(const CCustomerInfo& first)
@@ -242,8 +242,9 @@ void MeetingRoomDialog::OnSingalOpenMeetingTips(const CCustomerInfo& first)
     qInfo() << "[APP]MeetingRoomDialog::OnSingalOpenMeetingTips, user:" << userOf(first).c_str();
     // Another host's choice of receivers shows in the settings as 2098's does.
     CVideoCtrl* operatorRecord = recordOf(first);
-    if (operatorRecord && operatorRecord != QGlobalData::Instance().GetLocalVideoCtrlPtr() && m_pBasicSettingDlg)
-        m_pBasicSettingDlg->refreshMeetTips();
+    MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built();
+    if (operatorRecord && operatorRecord != QGlobalData::Instance().GetLocalVideoCtrlPtr() && settings)
+        settings->refreshMeetTips();
 }
 
 namespace {
@@ -253,7 +254,7 @@ void joinMuteChanged(MeetingRoomDialog* room, const CCustomerInfo& first, const 
     CVideoCtrl* operatorRecord = remoteRecordOf(first);
     if (!operatorRecord)
         return;
-    if (MeetingMoreSettingsBasicSettingDlg* settings = room->GetBasicSettingDlgPtr())
+    if (MeetingMoreSettingsBasicSettingDlg* settings = room->builtBasicSettings())
         settings->refreshQuietMode();
     roomToast(tr(pszText).arg(roleWord(operatorRecord->GetRole())), room);
     CGlobal::Instance().m_iMeetingJoinMute = iMode;

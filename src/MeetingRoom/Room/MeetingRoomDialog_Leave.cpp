@@ -132,8 +132,8 @@ void MeetingRoomDialog::on_ExitMeeting(int iEndCode)
         m_pRecordFloatBar->hide();
         m_bRecording = false;
     }
-    if (m_pMeetingShareDlg && m_pMeetingShareDlg->isVisible())
-        m_pMeetingShareDlg->hide();
+    if (MainUIMeetingShareDlg* invitation = m_meetingShareDlg.built())
+        invitation->hide();
 
     CZelRTCHelper* rtc = RtcHelper::instance();
     QGlobalData& hub = QGlobalData::Instance();
@@ -297,8 +297,8 @@ void MeetingRoomDialog::finishExitRtcForJoinGroup()
     qInfo() << "[APP]OnRtcExitRoom,and ReEnterRtcRoom";
     if (SDKSignal* sdk = SDKSignal::Get())
         emit sdk->sigShowOrHideDiscussLoading(false, tr("正在加入讨论"));
-    else if (m_pGroupLoading)
-        m_pGroupLoading->hide();
+    else if (GroupDiscussLoading* loading = m_groupLoading.built())
+        loading->hide();
     stMsgContent* record = m_leaving->takeGroupRecord();
     if (record)
         ReJoinMeeting(record);

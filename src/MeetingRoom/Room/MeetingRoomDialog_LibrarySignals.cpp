@@ -218,14 +218,13 @@ void MeetingRoomDialog::onSdkMeetingNotStartOrEnd(bool)
 
 void MeetingRoomDialog::onSdkShowOrHideDiscussLoading(bool bShow, QString qstrText)
 {
-    if (!m_pGroupLoading) {
-        qInfo() << "[APP]sigShowOrHideDiscussLoading before the overlay exists, ignored";
+    // Built on the first show; a hide before that has nothing to hide.
+    GroupDiscussLoading* const loading = bShow ? m_groupLoading.get() : m_groupLoading.built();
+    if (!loading)
         return;
-    }
     if (isVisible())
-        m_pGroupLoading->move(x() + (width() - m_pGroupLoading->width()) / 2,
-                              y() + (height() - m_pGroupLoading->height()) / 2);
-    m_pGroupLoading->setVisible(bShow);
-    m_pGroupLoading->SetLoadingText(qstrText);
+        loading->move(x() + (width() - loading->width()) / 2, y() + (height() - loading->height()) / 2);
+    loading->setVisible(bShow);
+    loading->SetLoadingText(qstrText);
 }
 

@@ -163,8 +163,8 @@ void MeetingRoomDialog::OnSingalModifyMeetingPwd(const CCustomerInfo& first, std
     const QString qstrPwd = QString::fromUtf8(strPwd.data(), int(strPwd.size()));
     CGlobal::Instance().m_qstrMeetingPwd = qstrPwd;
     refreshInvation(qstrPwd);
-    if (m_pBasicSettingDlg)
-        m_pBasicSettingDlg->refreshPassWord();
+    if (MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built())
+        settings->refreshPassWord();
 }
 
 void MeetingRoomDialog::OnSingalDeleteMeetingPwd(const CCustomerInfo& first)
@@ -172,8 +172,8 @@ void MeetingRoomDialog::OnSingalDeleteMeetingPwd(const CCustomerInfo& first)
     qInfo() << "[APP]MeetingRoomDialog::OnSingalDeleteMeetingPwd, user:"
             << QString::fromStdString(RoomRoles::userOf(first));
     if (const CVideoCtrl* op = RoomRoles::remoteRecordOf(first)) {
-        if (m_pBasicSettingDlg)
-            m_pBasicSettingDlg->refreshPassWord();
+        if (MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built())
+            settings->refreshPassWord();
         roomToast(tr("%1取消入会密码").arg(RoomRoles::roleWord(op->GetRole())), this);
     }
     CGlobal::Instance().m_qstrMeetingPwd.clear();

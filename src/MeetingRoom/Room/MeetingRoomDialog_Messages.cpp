@@ -75,8 +75,8 @@ void MeetingRoomDialog::OnRtcExitRoomMsg()
 
 void MeetingRoomDialog::OnMeetingRangeChanged()
 {
-    if (m_pBasicSettingDlg)
-        m_pBasicSettingDlg->refreshJoinMeetRange();
+    if (MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built())
+        settings->refreshJoinMeetRange();
 }
 
 void MeetingRoomDialog::OnApplyOpenLocalCameraMsg(stMsgContent* pRecord) { OnApplayOpenLocalCamera(pRecord, true); }
@@ -89,8 +89,9 @@ void MeetingRoomDialog::OnShortUrlReady()
 {
     // The message carries no record: the link is the one the signalling holds.
     m_qstrMeetingLink = QString::fromStdString(CZelSignalHelper::GetInstance()->GetShortURLText());
-    if (m_pMeetingShareDlg && m_pMeetingShareDlg->isVisible())
-        m_pMeetingShareDlg->SetMeetingUrl(m_qstrMeetingLink, QStringLiteral("#E0E0E0"));
+    MainUIMeetingShareDlg* const invitation = m_meetingShareDlg.built();
+    if (invitation && invitation->isVisible())
+        invitation->SetMeetingUrl(m_qstrMeetingLink, QStringLiteral("#E0E0E0"));
 }
 
 void MeetingRoomDialog::OnWhiteboardRight(stMsgContent* pRecord, int iEnable)
@@ -235,8 +236,8 @@ void MeetingRoomDialog::OnAdminCloseMyWindowShare(uintptr_t wParam, uintptr_t lP
 
 void MeetingRoomDialog::OnDiscussGroupsSetUp()
 {
-    if (m_pGroupDiscussion)
-        m_pGroupDiscussion->hide();
+    if (MeetingRoomGroupDiscussion* groups = m_groupDiscussion.built())
+        groups->hide();
     if (m_pGroupDiscussionIn) {
         // Above a shared desktop or whiteboard.
         TestRaiseTop(m_pGroupDiscussionIn);

@@ -49,15 +49,16 @@ void MeetingRoomDialog::onMoreSubtitleSettings()
 
 void MeetingRoomDialog::onMoreBasicMeetingSetting()
 {
-    if (!m_pBasicSettingDlg)
+    MeetingMoreSettingsBasicSettingDlg* const settings = m_basicSettingDlg.get();
+    if (!settings)
         return;
     const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
-    m_pBasicSettingDlg->setRole(local ? local->GetRole() : 0);
-    TestRaiseTop(m_pBasicSettingDlg);
-    m_pBasicSettingDlg->showNormal();
-    m_pBasicSettingDlg->setConfigInfo();
-    m_pBasicSettingDlg->raise();
-    QGlobalFunc::MakeWidgetToCenter(m_pBasicSettingDlg);
+    settings->setRole(local ? local->GetRole() : 0);
+    TestRaiseTop(settings);
+    settings->showNormal();
+    settings->setConfigInfo();
+    settings->raise();
+    QGlobalFunc::MakeWidgetToCenter(settings);
 }
 
 void MeetingRoomDialog::onMoreRecordInMeeting()
@@ -77,11 +78,12 @@ void MeetingRoomDialog::onMoreRecordInMeeting()
 void MeetingRoomDialog::onDlgLayoutSelectionOpenLayout(int iLayout)
 {
     qInfo() << "[APP]onDlgLayoutSelectionOpenLayout" << iLayout;
-    if (!m_pDlgLayoutAddAttendee)
+    DlgLayoutAddAttendee* const addAttendee = m_layoutAddAttendee.get();
+    if (!addAttendee)
         return;
-    m_pDlgLayoutAddAttendee->show();
-    m_pDlgLayoutAddAttendee->updateContact();
-    m_pDlgLayoutAddAttendee->showLayoutType(iLayout);
+    addAttendee->show();
+    addAttendee->updateContact();
+    addAttendee->showLayoutType(iLayout);
 }
 
 void MeetingRoomDialog::onMoreSubtitles(bool bOpen)

@@ -117,11 +117,12 @@ void MeetingRoomDialog::hideToolTip()
 void MeetingRoomDialog::slotDoubleScreenModeClicked()
 {
     qInfo() << "[APP]slotDoubleScreenModeClicked";
-    if (!m_pMultiDisplayDlg)
+    MultiDisplayConfigDlg* const multiDisplay = m_multiDisplayDlg.get();
+    if (!multiDisplay)
         return;
-    m_pMultiDisplayDlg->showNormal();
-    m_pMultiDisplayDlg->raise();
-    QGlobalFunc::MakeWidgetToCenter(m_pMultiDisplayDlg);
+    multiDisplay->showNormal();
+    multiDisplay->raise();
+    QGlobalFunc::MakeWidgetToCenter(multiDisplay);
 }
 
 void MeetingRoomDialog::showOnTop(QWidget* pWindow, bool bCentre)
@@ -139,8 +140,8 @@ void MeetingRoomDialog::onMoreGroupDiscussion()
     qInfo() << "[APP]onMoreGroupDiscussion status:" << iStatus;
     switch (iStatus) {
     case 0:
-        if (m_pGroupDiscussion)
-            showOnTop(m_pGroupDiscussion, true);
+        if (MeetingRoomGroupDiscussion* groups = m_groupDiscussion.get())
+            showOnTop(groups, true);
         break;
     case 1:
         if (m_pGroupDiscussionIn)
@@ -182,29 +183,19 @@ void MeetingRoomDialog::slotToolbarInviteClicked(bool bSelectPerson)
         return;
     }
     devicePopupSweep();
-    if (!m_pMeetingShareDlg)
+    MainUIMeetingShareDlg* const invitation = m_meetingShareDlg.get();
+    if (!invitation)
         return;
-    if (m_pMeetingShareDlg->isVisible()) {
-        showOnTop(m_pMeetingShareDlg, false);
+    if (invitation->isVisible()) {
+        showOnTop(invitation, false);
         ui->toolbarWidget->UncheckInvite();
         return;
     }
-    const CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
-    QString qstrInviter = local ? local->GetNickName() : QString();
-    if (qstrInviter.isEmpty())
-        qstrInviter = QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName());
-    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    m_pMeetingShareDlg->SetInvitation(qstrInviter);
-    m_pMeetingShareDlg->SetMeetingPassword(QString::fromStdString(signal->GetMeetingPwd()));
-    m_pMeetingShareDlg->SetMeetingNumber(
-        QString::fromStdString(QGlobalFunc::GetFormatMeetingID(meetingNumber().toStdString())));
-    m_pMeetingShareDlg->SetMeetingTheme(QString::fromStdString(signal->GetCurrentMeetingTheme()));
-    m_pMeetingShareDlg->SetMeetingUrl(m_qstrShortInviteUrl.isEmpty() ? m_qstrMeetingLink : m_qstrShortInviteUrl,
-                                      QStringLiteral("#E0E0E0"));
-    TestRaiseTop(m_pMeetingShareDlg);
-    m_pMeetingShareDlg->InitDlg();
-    m_pMeetingShareDlg->showNormal();
-    m_pMeetingShareDlg->raise();
+    fillInvitation(invitation);
+    TestRaiseTop(invitation);
+    invitation->InitDlg();
+    invitation->showNormal();
+    invitation->raise();
     ui->toolbarWidget->UncheckInvite();
 }
 
@@ -312,4 +303,21 @@ void MeetingRoomDialog::slotToastDelete(Toast* pToast)
         qInfo() << "[APP]slotToastDelete, pToast == m_pToastRTCConnectionLost";
         m_pToastRTCConnectionLost = nullptr;
     }
+}
+
+// The invitation's texts as the meeting has them now.
+void MeetingRoomDialog::fillInvitation(MainUIMeetingShareDlg* invitation) const
+{
+    const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    QString qstrInviter = local ? local->GetNickName() : QString();
+    if (qstrInviter.isEmpty())
+        qstrInviter = QString::fromStdString(CZelAccountHelper::GetInstance()->GetNickName());
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    invitation->SetInvitation(qstrInviter);
+    invitation->SetMeetingPassword(QString::fromStdString(signal->GetMeetingPwd()));
+    invitation->SetMeetingNumber(
+        QString::fromStdString(QGlobalFunc::GetFormatMeetingID(meetingNumber().toStdString())));
+    invitation->SetMeetingTheme(QString::fromStdString(signal->GetCurrentMeetingTheme()));
+    invitation->SetMeetingUrl(m_qstrShortInviteUrl.isEmpty() ? m_qstrMeetingLink : m_qstrShortInviteUrl,
+                              QStringLiteral("#E0E0E0"));
 }

@@ -9,43 +9,36 @@
 #include <QDebug>
 #include <QMouseEvent>
 
-DlgQosMonitor* MeetingRoomDialog::qualityMonitor()
-{
-    if (!m_pQosMonitor) {
-        m_pQosMonitor = new DlgQosMonitor(nullptr);
-        m_pQosMonitor->hide();
-        m_pQosMonitor->updateAttendeInfo();
-    }
-    return m_pQosMonitor;
-}
-
 void MeetingRoomDialog::onClickBtnQosMonitor()
 {
     qInfo() << "[APP]onClickBtnQosMonitor";
-    qualityMonitor();
+    DlgQosMonitor* const monitor = m_qosMonitor.get();
+    if (!monitor)
+        return;
     // Over a shared desktop or whiteboard the monitor stays on top.
     ShareManager* share = ShareManager::GetInstance();
     const bool bDesktop = share->IsShareSameToDesktop();
-    const bool bOnTop = m_pQosMonitor->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool bOnTop = monitor->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if ((bDesktop && !bOnTop) || (!bDesktop && share->IsShareWhiteboard()))
-        WindowKind::setOnTop(m_pQosMonitor, true);
-    m_pQosMonitor->showNormal();
-    m_pQosMonitor->raise();
-    m_pQosMonitor->activateWindow();
-    m_pQosMonitor->updateQosInfo();
+        WindowKind::setOnTop(monitor, true);
+    monitor->showNormal();
+    monitor->raise();
+    monitor->activateWindow();
+    monitor->updateQosInfo();
 }
 
 void MeetingRoomDialog::refreshQualityMonitor()
 {
-    if (m_pQosMonitor)
-        m_pQosMonitor->updateQosInfo();
+    if (DlgQosMonitor* monitor = m_qosMonitor.built())
+        monitor->updateQosInfo();
 }
 
 bool MeetingRoomDialog::dragQualityMonitor(QObject* watched, QEvent* event)
 {
-    if (!m_pQosMonitor || watched != m_pQosMonitor
+    DlgQosMonitor* const monitor = m_qosMonitor.built();
+    if (!monitor || watched != monitor
         || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove))
         return false;
-    m_pQosMonitor->testMove(static_cast<QMouseEvent*>(event));
+    monitor->testMove(static_cast<QMouseEvent*>(event));
     return true;
 }

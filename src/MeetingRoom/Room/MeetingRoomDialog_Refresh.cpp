@@ -47,8 +47,8 @@ void MeetingRoomDialog::UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideo
 
     switch (ePart) {
     case UIPart_PersonInfo:
-        if (m_pBasicSettingDlg)
-            m_pBasicSettingDlg->setRole(iLocalRole);
+        if (MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built())
+            settings->setRole(iLocalRole);
         if (iLocalRole < 3) {
             ui->pushButtonApply->show();
             ui->attendeeSelectWidget->show();
@@ -82,8 +82,8 @@ void MeetingRoomDialog::UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideo
             m_pSession->adoptLocalMicrophone(pVideoCtrl);
         else
             m_pSession->adoptLocalCamera(pVideoCtrl);
-        if (m_pQosMonitor)
-            m_pQosMonitor->updateAttendeInfo();
+        if (DlgQosMonitor* monitor = m_qosMonitor.built())
+            monitor->updateAttendeInfo();
         break;
     case UIPart_AttendeeList:
         m_timerFreshAttendee.start(kFreshAttendeeMs);
@@ -93,8 +93,8 @@ void MeetingRoomDialog::UpdateUIPart(MeetingRoomUIPart ePart, CVideoCtrl* pVideo
     case UIPart_AttendeeTitle:
         m_timerFreshAttendee.start(kFreshAttendeeMs);
         TestShowMeetingLock();
-        if (m_pBasicSettingDlg)
-            m_pBasicSettingDlg->setRole(iLocalRole);
+        if (MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built())
+            settings->setRole(iLocalRole);
         ui->labelTitle->adjustSize();
         ui->labelTitle->move((ui->labelTitle->parentWidget()->width() - ui->labelTitle->width()) / 2,
                              GenerateResources::GetTitleMargin());

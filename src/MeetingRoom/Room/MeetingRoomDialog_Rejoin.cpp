@@ -141,8 +141,9 @@ void MeetingRoomDialog::ReJoinMeeting(stMsgContent* pRecord)
     DelayFreshAttendeeList(kFreshAttendeeMs);
     TestShowMeetingLock();
     emit hub.sigForbiddenScrShot();
-    if (m_pBasicSettingDlg && m_pBasicSettingDlg->isVisible())
-        m_pBasicSettingDlg->refreshForbiddenScrShot();
+    MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built();
+    if (settings && settings->isVisible())
+        settings->refreshForbiddenScrShot();
     emit hub.sigReJoinMeetingFinish();
 }
 

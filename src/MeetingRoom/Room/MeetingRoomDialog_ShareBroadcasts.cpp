@@ -276,10 +276,11 @@ void MeetingRoomDialog::TestEndShareForTopWgt()
     const ShareManager* share = ShareManager::GetInstance();
     const bool bDesktop = share->IsShareSameToDesktop();
     const bool bBoard = share->IsShareWhiteboard();
-    QWidget* const floating[] = {m_pMeetingShareDlg,    g_pDlgEndMeeting,   m_pDlgLayoutSelection,
-                                 m_pSubtitleSettingDlg, m_pAudioSettingDlg, m_pBasicSettingDlg,
-                                 m_pVideoSettingWnd,    m_pGroupDiscussion, m_pGroupDiscussionIn,
-                                 m_pDlgAISummary};
+    QWidget* const floating[] = {m_meetingShareDlg.built(), g_pDlgEndMeeting,
+                                 m_layoutSelection.built(), m_pSubtitleSettingDlg,
+                                 m_pAudioSettingDlg, m_basicSettingDlg.built(),
+                                 m_pVideoSettingWnd,        m_groupDiscussion.built(),
+                                 m_pGroupDiscussionIn,      m_pDlgAISummary};
     for (QWidget* w : floating) {
         if (!w || !w->isVisible())
             continue;

@@ -240,8 +240,8 @@ void MeetingRoomDialog::desktopShareRuleChanged(uintptr_t wParam, bool bForbidde
         qInfo() << "[APP]desktop share rule changed by a user without a tile:" << RoomRoles::userOf(record->customer).c_str();
         return;
     }
-    if (m_pBasicSettingDlg)
-        m_pBasicSettingDlg->refreshShareMode();
+    if (MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built())
+        settings->refreshShareMode();
     const QString qstrRole = RoomRoles::roleWord(tile->GetRole());
     roomToast((bForbidden ? tr("%1 %2 禁止共享桌面") : tr("%1 %2 取消共享桌面限制")).arg(qstrRole, tile->GetNickName()), this);
 }

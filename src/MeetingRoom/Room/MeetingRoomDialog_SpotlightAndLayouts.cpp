@@ -144,14 +144,15 @@ void MeetingRoomDialog::onLayoutSelectionClicked()
         ui->toolbarWidget->UncheckMore();
     }
     ui->widgetAttendee->hidePopup();
-    if (!m_pDlgLayoutSelection)
+    DlgLayoutSelection* const layouts = m_layoutSelection.get();
+    if (!layouts)
         return;
     ShareManager* share = ShareManager::GetInstance();
-    const bool bOnTop = m_pDlgLayoutSelection->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool bOnTop = layouts->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if ((share->IsShareSameToDesktop() && !bOnTop) || share->IsShareWhiteboard())
-        WindowKind::setOnTop(m_pDlgLayoutSelection, true);
-    m_pDlgLayoutSelection->show();
-    m_pDlgLayoutSelection->raise();
+        WindowKind::setOnTop(layouts, true);
+    layouts->show();
+    layouts->raise();
 }
 
 void MeetingRoomDialog::extscreen_AfterCloneToExtendTargetUpdate()

@@ -140,7 +140,8 @@ void MeetingRoomDialog::onComboItemInPopup(QWidget* pDlgPopup)
 {
     qInfo() << "[APP]sigMeetingRoomComboxItemClick";
     // The settings pop-ups stay in front once the combo list has closed.
-    const QWidget* popups[] = {m_pBasicSettingDlg, m_pAudioSettingDlg, m_pVideoSettingWnd, m_pGroupDiscussion};
+    const QWidget* popups[] = {m_basicSettingDlg.built(), m_pAudioSettingDlg, m_pVideoSettingWnd,
+                               m_groupDiscussion.built()};
     if (!pDlgPopup || std::find(std::begin(popups), std::end(popups), pDlgPopup) == std::end(popups))
         return;
     pDlgPopup->hide();

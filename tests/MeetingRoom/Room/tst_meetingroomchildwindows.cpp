@@ -18,11 +18,15 @@
 #include "MeetingRoom/Settings/PopMenuMicList.h"
 #include "MeetingRoom/Settings/PopMenuSpeakList.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
+#include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 #include "MeetingRoom/Shell/WidgetFullScreenButton.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QSpinBox>
 
 using namespace ControllerTest;
 
@@ -31,6 +35,15 @@ class TstMeetingRoomChildWindows : public QObject {
     ControllerTestRun m_run;
 
     RoomTest::RoomFixture m_room;
+
+    // How many windows of the class exist now.
+    static int built(const QString& className)
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            n += w->metaObject()->className() == className;
+        return n;
+    }
 
     MeetingRoomDialog* joinRoom()
     {
@@ -66,6 +79,77 @@ private slots:
         QVERIFY(r->GetFullScreenButtonPtr()->isVisible());
         // No check-in runs: the tag waits hidden.
         QVERIFY(!r->GetScreenTagPtr()->isVisible());
+    }
+
+    // The room's hidden dialogs cost a join nothing: each is built when the
+    // user first opens it, and shows what changed before it existed.
+    void hiddenDialogsBuiltWhenFirstOpened_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("toolbarButton");
+        QTest::addColumn<QString>("moreRow");   // the more menu's row, when the button opens the menu
+        QTest::newRow("meeting settings") << "MeetingMoreSettingsBasicSettingDlg" << "toolButtonMore"
+                                          << "toolButtonMeetingSetting";
+        QTest::newRow("breakout groups") << "MeetingRoomGroupDiscussion" << "toolButtonMore"
+                                         << "toolButtonGroupDiscussion";
+        QTest::newRow("invitation") << "MainUIMeetingShareDlg" << "toolButtonInvite" << QString();
+    }
+    void hiddenDialogsBuiltWhenFirstOpened()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, toolbarButton);
+        QFETCH(QString, moreRow);
+        RoomTest::Join how = RoomTest::Join::asHost();
+        how.settledOnly();
+        QVERIFY(m_room.join(how));
+        MeetingRoomDialog* r = m_room.room();
+        QCOMPARE(built(className), 0);
+        QCOMPARE(built(QStringLiteral("DlgLayoutSelection")), 0);
+        QCOMPARE(built(QStringLiteral("MultiDisplayConfigDlg")), 0);
+        QCOMPARE(built(QStringLiteral("GroupDiscussLoading")), 0);
+
+        // What the dialogs show changes before any of them exists.
+        QVERIFY(ZelSim::changeMeetingPassword("5566"));
+        QVERIFY(ZelSim::postBreakout(WM_SET_CUSTOMER_GROUP_RIGHT, R"({"auth":"HOST","max_grs":3})"));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(built(className), 0);
+
+        ToolbarButton* button = r->form()->toolbarWidget->button(toolbarButton);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!moreRow.isEmpty()) {
+            QTRY_VERIFY(r->GetToolBarMorePtr()->isVisible());
+            ToolbarMoreButton* row = r->GetToolBarMorePtr()->item(moreRow.toLatin1().constData());
+            QVERIFY(row && !row->isHidden());
+            QTest::mouseClick(row, Qt::LeftButton);
+        }
+        QTRY_COMPARE(built(className), 1);
+        QWidget* shown = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->metaObject()->className() == className)
+                shown = w;
+        QTRY_VERIFY(shown->isVisible());
+        if (auto* settings = qobject_cast<MeetingMoreSettingsBasicSettingDlg*>(shown)) {
+            QCOMPARE(settings, r->GetBasicSettingDlgPtr());
+            QVERIFY(settings->form().pushButtonAdvanceSetting->isVisible());
+            QCOMPARE(settings->form().lePassword->text(), QStringLiteral("5566"));
+        } else if (auto* groups = qobject_cast<MeetingRoomGroupDiscussion*>(shown)) {
+            QCOMPARE(groups, r->GetGroupDiscussionPtr());
+            QCOMPARE(groups->groupCount()->maximum(), 3);
+        } else if (auto* invitation = qobject_cast<MainUIMeetingShareDlg*>(shown)) {
+            QCOMPARE(invitation, r->GetMeetingShareDlgPtr());
+            QVERIFY(invitation->invitationText().contains(QStringLiteral("5566")));
+        }
+        // Opened again: the same window.
+        shown->hide();
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!moreRow.isEmpty()) {
+            QTRY_VERIFY(r->GetToolBarMorePtr()->isVisible());
+            QTest::mouseClick(r->GetToolBarMorePtr()->item(moreRow.toLatin1().constData()), Qt::LeftButton);
+        }
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(built(className), 1);
+        shown->hide();
     }
 
     void moreMenuCheckInShowsTheDialog_data()
