@@ -42,6 +42,18 @@ bool capNames(FullCustomerInfo& info)
     return true;
 }
 
+QString boundName(const QString& name, const char* road)
+{
+    // A UTF-8 byte is at most one UTF-16 unit: a short text needs no encoding.
+    if (size_t(name.size()) * 3 <= kMaxNameBytes)
+        return name;
+    const QString cut = cutToUtf8Bytes(name, kMaxNameBytes);
+    if (cut.size() != name.size())
+        qWarning().noquote() << "[APP]" << road << "name longer than the service allows cut to" << kMaxNameBytes
+                             << "bytes, from" << name.size() << "characters";
+    return cut;
+}
+
 QString cutMark()
 {
     return QStringLiteral("……（消息超过%1字，其余部分未显示）").arg(kMaxMessageLength);

@@ -23,6 +23,11 @@ QString cutToUtf8Bytes(const QString& text, size_t maxBytes);
 // logged once, with the attendee's customer id. True when something was cut.
 bool capNames(FullCustomerInfo& info);
 
+// A name from a peer other than an attendee record's (a breakout group's or
+// room's, a member's in a breakout list) cut to kMaxNameBytes; a cut is
+// logged once with the road it came by.
+QString boundName(const QString& name, const char* road);
+
 // The longest message a client sends, in UTF-16 code units.
 constexpr int kMaxMessageLength = 2000;
 // What ends a message that was cut.

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Breakout/BreakoutPayloads.h"
 
 #include "Common/JsonText.h"
+#include "Common/OutsideText.h"
 #include "ZelMeetingApi.h"
 
 #include <json/value.h>
@@ -59,6 +60,15 @@ bool readText(const Json::Value& obj, const char* key, QString& out)
     return true;
 }
 
+// A name a peer gave, held to what the service allows.
+bool readName(const Json::Value& obj, const char* key, QString& out, const char* road)
+{
+    if (!readText(obj, key, out))
+        return false;
+    out = OutsideText::boundName(out, road);
+    return true;
+}
+
 const Json::Value* arrayOf(const Json::Value& obj, const char* key)
 {
     if (!obj.isMember(key))
@@ -77,7 +87,7 @@ DiscussionGroupMemberInfo memberOf(const Json::Value& obj)
     readText(obj, "uuid", m.qstrUserId);
     QString qstrName;
     if (readText(obj, "u_n", qstrName))
-        m.qstrName = decryptName(qstrName);
+        m.qstrName = OutsideText::boundName(decryptName(qstrName), "breakout member");
     readInt(obj, "u_s", m.iStatus);
     return m;
 }
@@ -123,7 +133,7 @@ std::optional<SettingRead> readSetting(const std::string& json, DiscussGroupSett
                 continue;
             DiscussionGroupInfo g;
             readText(item, "gr_id", g.qstrGroupId);
-            readText(item, "gr_n", g.qstrGroupName);
+            readName(item, "gr_n", g.qstrGroupName, "breakout group");
             groups.append(g);
         }
         read.groups = groups;
@@ -174,7 +184,7 @@ std::optional<DiscussionGroupInfo> readGroup(const std::string& json)
         return std::nullopt;
     DiscussionGroupInfo out;
     readText(root, "gr_id", out.qstrGroupId);
-    readText(root, "gr_n", out.qstrGroupName);
+    readName(root, "gr_n", out.qstrGroupName, "breakout group");
     return out;
 }
 
@@ -208,7 +218,7 @@ std::optional<JoinedDiscussGroupInfo> readJoinData(const std::string& json)
     JoinedDiscussGroupInfo out;
     const bool bGroup = readText(root, "gr_id", out.qstrGroupId);
     const bool bGlobal = readText(root, "global_discuss_id", out.qstrGlobalDiscussId);
-    const bool bRoom = readText(root, "room_name", out.qstrRoomName);
+    const bool bRoom = readName(root, "room_name", out.qstrRoomName, "breakout room");
     if (!bGroup || !bGlobal || !bRoom)
         qWarning() << "[APP]breakout join data lacks a key: group" << bGroup << ", global id" << bGlobal << ", room"
                    << bRoom;

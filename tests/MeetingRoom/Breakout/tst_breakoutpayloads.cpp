@@ -118,9 +118,47 @@ private slots:
         const QString name = QString(QStringLiteral("很长的名字")).repeated(20);   // 300 bytes of UTF-8
         QVERIFY(name.toUtf8().size() > 128);
         QCOMPARE(decryptName(QStringLiteral("enc:") + name), name);
-        const auto place = readMemberPlace(R"({"gr_id":"g1","uuid":"a","u_n":"enc:)" + name.toStdString() + R"("})");
+        const QString allowed = name.left(85);   // 255 bytes, the longest name the service gives
+        const auto place = readMemberPlace(R"({"gr_id":"g1","uuid":"a","u_n":"enc:)" + allowed.toStdString() + R"("})");
         QVERIFY(place);
-        QCOMPARE(place->member.qstrName, name);
+        QCOMPARE(place->member.qstrName, allowed);
+    }
+
+    // Every name a peer gives in these messages is held to what the service
+    // allows, cut at the start of a character: a host cannot freeze the room
+    // with a group called by a whole book.
+    void peerNamesAreBounded_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("group rename") << "group";
+        QTest::newRow("group list") << "setting";
+        QTest::newRow("member") << "member";
+        QTest::newRow("room joined") << "join";
+    }
+    void peerNamesAreBounded()
+    {
+        QFETCH(QString, kind);
+        const std::string huge = QString(QStringLiteral("组")).repeated(50000).toStdString();   // 150 kB, within a roster message
+        QString name;
+        if (kind == QLatin1String("group")) {
+            const auto group = readGroup(R"({"gr_id":"g1","gr_n":")" + huge + R"("})");
+            QVERIFY(group);
+            name = group->qstrGroupName;
+        } else if (kind == QLatin1String("setting")) {
+            DiscussGroupSetting setting;
+            const auto read = readSetting(R"({"grs_list":[{"gr_id":"g1","gr_n":")" + huge + R"("}]})", setting);
+            QVERIFY(read && read->groups && read->groups->size() == 2);
+            name = read->groups->at(1).qstrGroupName;
+        } else if (kind == QLatin1String("member")) {
+            const auto place = readMemberPlace(R"({"gr_id":"g1","uuid":"a","u_n":"enc:)" + huge + R"("})");
+            QVERIFY(place);
+            name = place->member.qstrName;
+        } else {
+            const auto join = readJoinData(R"({"gr_id":"g1","global_discuss_id":"d","room_name":")" + huge + R"("})");
+            QVERIFY(join);
+            name = join->qstrRoomName;
+        }
+        QCOMPARE(name, QString(QStringLiteral("组")).repeated(85));
     }
 
     void memberPlaceAndRemoval()
