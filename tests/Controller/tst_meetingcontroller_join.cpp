@@ -251,10 +251,8 @@ private slots:
                               QStringLiteral("CZelSignalHelper::GetSysConfig2"),
                               QStringLiteral("CZelSignalHelper::EnterMeetingReg"),
                               QStringLiteral("CZelSignalHelper::SetShareCustomerInfo"),
-                              // the room's meeting settings read the sharing rule
-                              // when built and when the room is filled
-                              QStringLiteral("CZelSignalHelper::IsShareScreenDirectly"),
-                              QStringLiteral("CZelSignalHelper::IsShareScreenDirectly"),
+                              // (the meeting settings, which read the sharing
+                              // rule, are built when first opened)
                               // the filled room asks for the short invitation link
                               QStringLiteral("CZelSignalHelper::GetShortURL"),
                               // the room reports the local devices once it is built

@@ -296,14 +296,21 @@ private slots:
         QCOMPARE(notices, 2);
     }
 
+    // The picture is the board's window (the one holding the whole
+    // rectangle) under the windows it owns, less those named.
     void screenshotLeavesOutTheWindowsNamed()
     {
-        QWidget red;
+        QWidget board;
+        board.setStyleSheet(QStringLiteral("background: #00ff00;"));
+        board.setAutoFillBackground(true);
+        board.setGeometry(600, 100, 200, 100);
+        board.show();
+        QWidget red(&board, Qt::Tool);
         red.setStyleSheet(QStringLiteral("background: #ff0000;"));
         red.setAutoFillBackground(true);
         red.setGeometry(600, 100, 100, 100);
         red.show();
-        QWidget blue;
+        QWidget blue(&board, Qt::Tool);
         blue.setStyleSheet(QStringLiteral("background: #0000ff;"));
         blue.setAutoFillBackground(true);
         blue.setGeometry(700, 100, 100, 100);
@@ -316,7 +323,7 @@ private slots:
         const QImage shot(path);
         QCOMPARE(shot.size(), QSize(200, 100));
         QCOMPARE(shot.pixelColor(50, 50), QColor(Qt::red));
-        QVERIFY(shot.pixelColor(150, 50) != QColor(Qt::blue));
+        QCOMPARE(shot.pixelColor(150, 50), QColor(Qt::green));
     }
 
     void modelCredentialsAreJournalledAsSet()
