@@ -76,17 +76,20 @@ bool confirm(const QString& question)
 }
 
 // Subtitles switched on from the more menu as the user does.
-bool turnSubtitlesOn()
+// Null when they are on, else the step that failed.
+const char* turnSubtitlesOn()
 {
     ToolbarMoreButton* row = moreRow("toolButton_openV2Subtitle");
     if (!row)
-        return false;
+        return "the more menu's subtitle row";
     row->click();
-    return QTest::qWaitFor([] { return confirm(QStringLiteral("确定开启字幕？")); }, 60000) && ZelSim::settle()
-           && QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, 60000)
-           // What the switch asks of the service next is answered before the
-           // test goes on.
-           && ZelSim::settle();
+    if (!QTest::qWaitFor([] { return confirm(QStringLiteral("确定开启字幕？")); }, 60000))
+        return "the question 确定开启字幕？";
+    if (!ZelSim::settle() || !QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, 60000))
+        return "subtitles on";
+    // What the switch asks of the service next is answered before the test
+    // goes on.
+    return ZelSim::settle() ? nullptr : "the service after subtitles came on";
 }
 
 // The ids of the assistant groups joined since the journal was cleared, by kind.
@@ -126,41 +129,42 @@ class TstNextMeeting : public QObject {
         return QTest::qWaitFor([] { return room() == nullptr; }, 60000) && ZelSim::settle();
     }
 
-    // The first meeting, left in the state of the row.
-    bool leaveInState(Left state)
+    // The first meeting, left in the state of the row: empty when done,
+    // else the step that failed.
+    QString leaveInState(Left state)
     {
         RoomTest::Join first = state == Left::SubtitlesOnAndASummary ? RoomTest::Join::asHost() : RoomTest::Join();
         if (state != Left::SubtitlesOnAndASummary)
             first.number = kFirst;
         if (!m_room.join(first))
-            return false;
+            return QStringLiteral("the first join");
         MeetingRoomDialog* r = m_room.room();
         switch (state) {
         case Left::AnotherAttendeesScreenShare:
             if (!ZelSim::startAttendeeShare(kSharer, 1) || !ZelSim::settle()
                 || !QTest::qWaitFor([] { return ShareManager::GetInstance()->IsOtherShare(); }, TestWaits::kHangMs))
-                return false;
+                return QStringLiteral("another attendee's share");
             break;
         case Left::AnotherAttendeesWhiteboard:
             if (!ZelSim::startAttendeeShare(kSharer, 3) || !ZelSim::settle()
                 || !QTest::qWaitFor([] { return ShareManager::GetInstance()->IsOtherShareBoard(); }, TestWaits::kHangMs))
-                return false;
+                return QStringLiteral("another attendee's whiteboard");
             break;
         case Left::EverybodyJoinsMuted:
             if (!ZelSim::changeSettingBy("", ZelSim::HostSetting::MuteMode, 1) || !ZelSim::settle()
                 || !QTest::qWaitFor([] { return CGlobal::Instance().m_iMeetingJoinMute == 1; }, TestWaits::kHangMs))
-                return false;
+                return QStringLiteral("the mute setting");
             break;
         case Left::BreakoutDiscussionRunning:
             if (!ZelSim::postBreakout(WM_SET_CUSTOMER_GROUP_RIGHT, R"({"auth":"VIEWER","discuss_status":2,"max_grs":5})")
                 || !ZelSim::settle() || !QTest::qWaitFor([] { return !CGlobal::Instance().IsDiscussNotRunning(); }, TestWaits::kHangMs))
-                return false;
+                return QStringLiteral("the breakout discussion");
             break;
         case Left::AssistantConnected:
             ZelSim::postText(WM_ASSIST_TRANSLATION_GROUP, translationGroups().toStdString());
             if (!ZelSim::settle()
                 || !QTest::qWaitFor([] { return CZelAssistantHelper::GetInstance()->IsConnected(); }, TestWaits::kHangMs))
-                return false;
+                return QStringLiteral("the assistant");
             break;
         case Left::SubtitleLanguagesChosen:
             // English spoken and shown, as the subtitle choices of this meeting.
@@ -171,26 +175,28 @@ class TstNextMeeting : public QObject {
             // The user's own screen share, ended by another attendee's new one.
             if (!SharePickerDriver::choose(r->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display)
                 || !ZelSim::settle() || !QTest::qWaitFor([] { return QGlobalData::Instance().IsSelfShare(); }, 60000))
-                return false;
+                return QStringLiteral("the own share");
             if (!ZelSim::startAttendeeShare(kSharer, 1) || !ZelSim::settle()
                 || !QTest::qWaitFor([] { return !QGlobalData::Instance().IsSelfShare()
                                                 && ShareManager::GetInstance()->IsOtherShare(); }, 60000))
-                return false;
+                return QStringLiteral("the other attendee's new share");
             break;
         case Left::SubtitlesOnAndASummary: {
             ZelSim::postText(WM_ASSIST_TRANSLATION_GROUP, translationGroups().toStdString());
-            if (!ZelSim::settle() || !turnSubtitlesOn())
-                return false;
+            if (!ZelSim::settle())
+                return QStringLiteral("the translation groups");
+            if (const char* step = turnSubtitlesOn())
+                return QString::fromUtf8(step);
             // A summary the service sends in this meeting.
             ZelSim::startSummaryRound();
             ZelSim::summaryPiece("会议讨论了发布计划。");
             ZelSim::summaryEnd(0);
             if (!ZelSim::settle() || !QTest::qWaitFor([] { return !CGlobalSubtitleData::mapAISummaryInfo.empty(); }, 60000))
-                return false;
+                return QStringLiteral("the summary");
             break;
         }
         }
-        return leaveAsTheUserDoes(r);
+        return leaveAsTheUserDoes(r) ? QString() : QStringLiteral("the leave");
     }
 
 private slots:
@@ -219,7 +225,8 @@ private slots:
     void nextMeetingStartsAfresh()
     {
         QFETCH(Left, state);
-        QVERIFY(leaveInState(state));
+        const QString failed = leaveInState(state);
+        QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("the first meeting: ") + failed));
 
         const bool asHost = state == Left::SubtitlesOnAndASummary || state == Left::OwnShareEndedByAnotherShare;
         RoomTest::Join second = asHost ? RoomTest::Join::asHost() : RoomTest::Join();
@@ -281,7 +288,8 @@ private slots:
             QVERIFY(row);
             QCOMPARE(row->buttonText(), QStringLiteral("开启字幕"));
             r->GetToolBarMorePtr()->hide();
-            QVERIFY(turnSubtitlesOn());
+            const char* failed = turnSubtitlesOn();
+            QVERIFY2(!failed, failed);
             ZEL_COMPARE_CALLS("CZelSignalHelper::UpdateSetTranslateStatus", 1);
             break;
         }
