@@ -163,10 +163,7 @@ void QGlobalFunc::SaveJoinMeetingName(const QString& qstrName)
         {
             QMutexLocker lock(&joinNameWriteMutex());
             // An older request leaves the file to the newer one on its way.
-            const QString refused = OwnFile::refusalOf(path);
-            if (!refused.isEmpty()) {
-                qWarning().noquote() << "[APP]SaveJoinMeetingName: not written:" << path << refused;
-            } else if (joinNameRequests().isLatest(request, generation)) {
+            if (OwnFile::settingsWritable(path) && joinNameRequests().isLatest(request, generation)) {
                 QSettings settings(path, QSettings::IniFormat);
                 settings.setValue(key, qstrName);
                 settings.sync();

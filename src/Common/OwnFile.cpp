@@ -1,5 +1,7 @@
 #include "Common/OwnFile.h"
 
+#include <QDebug>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -73,6 +75,15 @@ QString refusalOf(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return QString();
     return refusalOf(st);
+}
+
+bool settingsWritable(const QString& path)
+{
+    const QString why = refusalOf(path);
+    if (why.isEmpty())
+        return true;
+    qWarning().noquote() << "[APP]settings not written:" << path << why;
+    return false;
 }
 
 SaveResult saveWhole(const QString& path, const QByteArray& bytes)

@@ -21,6 +21,9 @@ bool openForWriting(QFile& file, const QString& path, bool append, QString* why)
 // or when there is nothing at path. Settings files are checked with this
 // before they are written, since Qt's writer follows a link.
 QString refusalOf(const QString& path);
+// Whether a settings file may be written at path; when not, the log says
+// which file and why.
+bool settingsWritable(const QString& path);
 
 // What became of a file saved whole.
 struct SaveResult {

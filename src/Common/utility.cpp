@@ -47,17 +47,6 @@ void ensureFolder(const QString& file)
     QDir().mkpath(QFileInfo(file).absolutePath());
 }
 
-// Qt's settings writer follows a link: a file planted in the user-data
-// folder's place is refused, and the settings are not written.
-bool refusesToWrite(const QString& file)
-{
-    const QString why = OwnFile::refusalOf(file);
-    if (why.isEmpty())
-        return false;
-    qWarning().noquote() << "[APP]not written:" << file << why;
-    return true;
-}
-
 // The saved accounts are this user's alone. QSettings writes a new file that
 // takes over the permissions of the one it replaces, so the file is created,
 // or narrowed, owner-only before anything is written into it.
@@ -243,7 +232,8 @@ bool addAccount(const QString& group, const QString& account, const QString& pas
 
     const QString path = accountFile();
     ensureFolder(path);
-    if (refusesToWrite(path))
+    // Qt's settings writer follows a link: a planted one is refused.
+    if (!OwnFile::settingsWritable(path))
         return false;
     makeOwnerOnly(path);
     QSettings ini(path, QSettings::IniFormat);
@@ -278,7 +268,7 @@ void updateLastAccount(const QString& group, const QString& account, const QStri
     const QString stored = encryptWith(password, storeKeys().aes);
     const QString path = accountFile();
     ensureFolder(path);
-    if (refusesToWrite(path))
+    if (!OwnFile::settingsWritable(path))
         return;
     makeOwnerOnly(path);
     QSettings ini(path, QSettings::IniFormat);
@@ -393,7 +383,7 @@ void UpdateAcceptedPrivacy(bool accepted)
 {
     const QString path = versionFile();
     ensureFolder(path);
-    if (refusesToWrite(path))
+    if (!OwnFile::settingsWritable(path))
         return;
     QSettings ini(path, QSettings::IniFormat);
     ini.setValue(QStringLiteral("acceptedprivacy"), accepted);

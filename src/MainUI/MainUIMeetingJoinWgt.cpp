@@ -164,11 +164,8 @@ void MainUIMeetingJoinWgt::saveChoice(const QString& qstrKey, bool bOpen)
 {
     // On this thread, one toggle after the other: writers of their own could
     // finish out of order and keep an older choice.
-    const QString refused = OwnFile::refusalOf(ChoiceFilePath());
-    if (!refused.isEmpty()) {
-        qWarning() << "[APP]MainUIMeetingJoinWgt cannot store" << qstrKey << refused;
+    if (!OwnFile::settingsWritable(ChoiceFilePath()))
         return;
-    }
     QSettings settings(ChoiceFilePath(), QSettings::IniFormat);
     settings.setValue(qstrKey, bOpen ? QStringLiteral("1") : QStringLiteral("0"));
     settings.sync();
