@@ -334,6 +334,15 @@ class TstDesktopWindows : public QObject {
     QPointer<QWidget> m_open;
     QMetaObject::Connection m_holdToasts;
 
+    // Toasts other than the one looked at removed: they are held (see
+    // init) and would lie over it for the rest of the row.
+    static void dropToastsBut(QWidget* keep)
+    {
+        for (Toast* t : QVector<Toast*>(g_vecToast))
+            if (t != keep)
+                emit QGlobalDataSignals::Instance().sigToastRemove(t);
+    }
+
     // The window under the pop-up of the row, opened and given the focus
     // as the user's click does; null when it did not open.
     QWidget* openUnder()
@@ -374,9 +383,7 @@ class TstDesktopWindows : public QObject {
             const QRect area = under->frameGeometry();
             if (!area.contains(m_open->frameGeometry()))
                 m_open->move(area.center() - m_open->rect().center());
-            for (Toast* t : QVector<Toast*>(g_vecToast))
-                if (t != m_open)
-                    emit QGlobalDataSignals::Instance().sigToastRemove(t);
+            dropToastsBut(m_open);
             (this->*check)(m_open);
         };
         if (!kPopUps[index].asks) {
@@ -455,8 +462,9 @@ class TstDesktopWindows : public QObject {
                 .arg(w->height())
                 .arg(100 * shownShare(probe, w, m_under, 1.0));
         };
-        // Some compositing managers draw it see-through, some opaque.
-        QTRY_VERIFY2_WITH_TIMEOUT(w && qMax(shownShare(probe, w, m_under, 1.0), shownShare(probe, w, m_under, opacity())) > 0.95,
+        // Some compositing managers draw it see-through, some opaque. A
+        // toast that came after the row began is taken away again.
+        QTRY_VERIFY2_WITH_TIMEOUT((dropToastsBut(w), w) && qMax(shownShare(probe, w, m_under, 1.0), shownShare(probe, w, m_under, opacity())) > 0.95,
                                   qPrintable(shown()), kHang);
     }
 
@@ -513,8 +521,12 @@ private slots:
             // The room docks its toolbar a moment after the join; the move
             // hides the toolbar and the menus opened from it.
             QTRY_VERIFY_WITH_TIMEOUT(room->GetToolbarWidget()->parentWidget() == room, kHang);
-            // The join's toasts about the devices gone: closing, they hand
-            // the focus on and a menu opened meanwhile would close.
+            // The join names the devices in use a moment after it ends.
+            // Those toasts shown and gone first: closing, they hand the
+            // focus on and a menu opened meanwhile would close; held, they
+            // would lie over the windows looked at.
+            QVERIFY(toastSaying(QStringLiteral("正在使用内置麦克风作为麦克风")));
+            QVERIFY(toastSaying(QStringLiteral("正在使用内置扬声器作为扬声器")));
             QTRY_VERIFY_WITH_TIMEOUT(g_vecToast.isEmpty(), kHang);
             return;
         }
@@ -591,19 +603,12 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("under");
-        // Left out until mended: icewm marks a drop-down list opened over
-        // its dialog as asking for attention (it is transient for the room,
-        // not for the active dialog); with a toast or a confirmation over a
-        // dialog the task bar took up to 94 s to settle under IceWM alone.
         // Left out as they happen once a run: the attendee list does not pop
         // out a second time, the check-in does not start again.
-        const QSet<QByteArray> overRoomOnly{"toast", "speaker test toast", "invitation copied toast", "confirmation",
-                                            "end-check-in confirmation"};
-        const QSet<QByteArray> never{"drop-down list", "popped-out attendee list", "check-in toast"};
+        const QSet<QByteArray> never{"popped-out attendee list", "check-in toast"};
         for (int i = 0; i < int(std::size(kPopUps)); ++i)
             for (const char* under : kPopUps[i].over)
-                if (!never.contains(kPopUps[i].name)
-                    && (!overRoomOnly.contains(kPopUps[i].name) || qstrcmp(under, "the room") == 0))
+                if (!never.contains(kPopUps[i].name))
                     QTest::addRow("%s over %s", kPopUps[i].name, under) << i << QString::fromUtf8(under);
     }
     void popUpsBelongToTheirWindow() { onRow(&TstDesktopWindows::belongs); }
