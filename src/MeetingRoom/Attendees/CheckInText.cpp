@@ -2,6 +2,7 @@
 
 #include "Common/JsonText.h"
 #include "Common/LogMask.h"
+#include "Common/OutsideText.h"
 
 #include <json/value.h>
 
@@ -62,9 +63,9 @@ void readAttendeeObject(const Json::Value& obj, tagCheckInItem& item, bool readT
         if (name == "uuid") {
             item.qstrUuid = textOf(v, "uuid", notes);
         } else if (name == "nick") {
-            item.qstrNick = textOf(v, "nick", notes);
+            item.qstrNick = OutsideText::boundName(textOf(v, "nick", notes), "check-in nick");
         } else if (name == "contact") {
-            item.qstrContact = textOf(v, "contact", notes);
+            item.qstrContact = OutsideText::boundName(textOf(v, "contact", notes), "check-in contact");
         } else if (name == "device_type") {
             item.iDeviceType = intOf(v, "device_type", notes);
         } else if (name == "time") {

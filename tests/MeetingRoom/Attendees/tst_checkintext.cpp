@@ -52,6 +52,11 @@ private slots:
                                              << 5 << "" << 0 << 1;
         QTest::newRow("device huge") << QStringLiteral(R"({"device_type":99999999999})") << true << "" << "" << ""
                                      << 0 << "" << 0 << 1;
+        // A peer's name and contact held to what the service allows a name.
+        const QString longName(300, QChar(0x738B));
+        QTest::newRow("long name and contact cut")
+            << QStringLiteral(R"({"nick":"%1","contact":"%2"})").arg(longName, QString(400, QLatin1Char('1'))) << true
+            << "" << QString(85, QChar(0x738B)) << QString(255, QLatin1Char('1')) << 5 << "" << 0 << 0;
         QTest::newRow("markup kept as text") << QStringLiteral(R"({"nick":"<b>王</b>"})") << true << "" << "<b>王</b>"
                                              << "" << 5 << "" << 0 << 0;
     }
