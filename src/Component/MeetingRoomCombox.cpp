@@ -53,6 +53,8 @@ MeetingRoomComboxList::MeetingRoomComboxList(QComboBox* pComboBox, QWidget* pPar
     Q_UNUSED(pParent)
     initComponentResources();
     WindowKind::setUp(this, WindowKind::Kind::Menu, tr("下拉列表"), Qt::WindowStaysOnTopHint);
+    // Part of the dialog its box lies in, not of the room behind that dialog.
+    WindowKind::setOpener(this, pComboBox);
     setAttribute(Qt::WA_MouseTracking);
     installEventFilter(this);
     setGeometry(0, 0, RealSize(40), RealSize(30));

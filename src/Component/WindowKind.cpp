@@ -2,6 +2,7 @@
 
 #include "Common/AppWindows.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -92,6 +93,7 @@ public:
     }
 
     Kind kind() const { return m_kind; }
+    void openFrom(QWidget* opener) { m_opener = opener; }
 
     void set(Kind kind, int cornerRadius)
     {
@@ -137,7 +139,12 @@ private:
         QWindow* handle = m_window->windowHandle();
         if (!handle)
             return;
-        QWidget* owner = ownerNow();
+        // The window it was opened from while that one is shown, so the
+        // window manager takes it as part of the window the user works in.
+        // A notice is about the window the user is in: the active one.
+        QWidget* from = m_opener ? m_opener->window()
+                                 : m_kind == Kind::Notice ? QApplication::activeWindow() : nullptr;
+        QWidget* owner = from && from->isVisible() && !from->isMinimized() ? from : ownerNow();
         handle->setTransientParent(owner && owner != m_window ? owner->windowHandle() : nullptr);
     }
 
@@ -151,6 +158,7 @@ private:
     QWidget* m_window;
     Kind m_kind;
     int m_cornerRadius;
+    QPointer<QWidget> m_opener;
 };
 
 Keeper* keeperOf(const QWidget* window)
@@ -216,6 +224,12 @@ void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags ext
         keeper->set(kind, cornerRadius);
     else
         new Keeper(window, kind, cornerRadius);
+}
+
+void setOpener(QWidget* window, QWidget* opener)
+{
+    if (Keeper* keeper = window ? keeperOf(window) : nullptr)
+        keeper->openFrom(opener);
 }
 
 void setCornerRadius(QWidget* window, int cornerRadius)

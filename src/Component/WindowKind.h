@@ -41,10 +41,15 @@ Traits traits(Kind kind);
 // Qt::WindowStaysOnTopHint): its flags, opaque, titled title, corners of
 // cornerRadius (0: square) cut by a mask that follows its size. At each
 // showing a window without a parent widget becomes transient for the room,
-// else the main window, else the log-in window, whichever is shown; one
-// with a parent belongs to its parent's window. Call before it is shown.
+// else the main window, else the log-in window, whichever is shown (a
+// notice: for the active window first); one with a parent belongs to its
+// parent's window. Call before it is shown.
 void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags extra = {}, int cornerRadius = 0);
 
+// A parentless window set up here opened from a widget in another window
+// (a drop-down list from its box): at each showing it belongs to that
+// widget's window while that one is shown, else as setUp says.
+void setOpener(QWidget* window, QWidget* opener);
 // Changes the corners of a window set up here (0: square).
 void setCornerRadius(QWidget* window, int cornerRadius);
 

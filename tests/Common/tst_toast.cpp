@@ -14,6 +14,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 class TstToast : public QObject {
     Q_OBJECT
@@ -279,6 +280,24 @@ private slots:
         Toast* pToast = Toast::showTipMeetingRoom(QStringLiteral("已复制"), &anchor, nullptr, QString(), 60000, false);
         QCOMPARE(m_addedPos.size(), 1);
         QCOMPARE(m_addedPos.first(), QPoint(100 + (400 - pToast->width()) / 2, 80 + (300 - 44) / 2));
+    }
+
+    // The window manager takes a notice as part of the window the user is
+    // in; one that belongs to another window is flagged as asking for
+    // attention and listed in the task bar.
+    void belongsToTheActiveWindow()
+    {
+        QWidget dialog;
+        dialog.setWindowTitle(QStringLiteral("会议设置"));
+        dialog.setGeometry(100, 80, 400, 300);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QPointer<Toast> pToast =
+            Toast::showTipMeetingRoom(QStringLiteral("网络连接成功"), nullptr, nullptr, QString(), 60000, false);
+        QTRY_VERIFY(pToast && pToast->isVisible());
+        QVERIFY(pToast->windowHandle());
+        QCOMPARE(pToast->windowHandle()->transientParent(), dialog.windowHandle());
     }
 
     void stackKeepsFiveNewestFirst()

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTextDocument>
+#include <QWindow>
 
 namespace {
 
@@ -117,6 +118,19 @@ private slots:
         QCOMPARE(host.list()->geometry().size(), QSize(200, height));
         for (int i = 0; i < items; ++i)
             QCOMPARE(host.list()->itemText(i), texts.at(i));
+    }
+
+    // Part of the window its box lies in (a dialog over the room): one that
+    // belongs to another window is flagged as asking for attention and
+    // listed in the task bar.
+    void listBelongsToTheBoxsWindow()
+    {
+        Host host({QStringLiteral("A"), QStringLiteral("B")});
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QTest::mouseClick(host.combo, Qt::LeftButton);
+        QVERIFY(host.list()->isVisible());
+        QVERIFY(host.list()->windowHandle());
+        QCOMPARE(host.list()->windowHandle()->transientParent(), host.window.windowHandle());
     }
 
     void listOpensCentredOnePixelBelow_data()
