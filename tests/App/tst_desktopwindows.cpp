@@ -30,6 +30,7 @@
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "Component/MeetingRoomCombox.h"
 
+#include <QCursor>
 #include <QPropertyAnimation>
 #include <QSet>
 
@@ -50,6 +51,19 @@ bool clickToolbar(MeetingRoomDialog* room, const char* button, QPoint at = {})
 {
     ToolbarButton* b = room->GetToolbarWidget()->button(QLatin1String(button));
     if (!b)
+        return false;
+    // The toolbar hides itself while the pointer rests and comes back when
+    // it moves over the room: the user moves it there and waits.
+    const QPoint centre = room->frameGeometry().center();
+    bool left = false;
+    const auto shown = [&] {
+        if (b->isVisible() && b->isEnabled())
+            return true;
+        left = !left;
+        QCursor::setPos(centre + QPoint(left ? -40 : 40, 0));
+        return false;
+    };
+    if (!QTest::qWaitFor(shown, kHang))
         return false;
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at.isNull() ? b->rect().center() : at);
     return true;
