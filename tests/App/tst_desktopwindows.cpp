@@ -339,6 +339,43 @@ QVector<uint32_t> taskBarEntries(const X11Test::Probe& probe)
 
 } // namespace
 
+// Our shown windows the window manager takes in (not Qt's pop-ups and tips,
+// which it never manages).
+QVector<QWidget*> managedKinds()
+{
+    QVector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && type != Qt::Popup && type != Qt::ToolTip
+            && !w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+            out << w;
+    }
+    return out;
+}
+
+QStringList unmanaged(const X11Test::Probe& probe)
+{
+    QStringList out;
+    for (QWidget* w : managedKinds())
+        if (!probe.managed(idOf(w)))
+            out << w->windowTitle();
+    return out;
+}
+
+// Windows kept out of the task bar that ask for attention, which puts them
+// back into it.
+QStringList askingForAttention(const X11Test::Probe& probe)
+{
+    QStringList out;
+    for (QWidget* w : managedKinds()) {
+        const QStringList states = probe.states(idOf(w));
+        if (states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))
+            && states.contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")))
+            out << w->windowTitle();
+    }
+    return out;
+}
+
 class TstDesktopWindows : public QObject {
     Q_OBJECT
     X11Test::Session m_session;
@@ -643,6 +680,16 @@ private slots:
             QVERIFY(ZelSim::startAttendeeShare("u777", 3));
             QVERIFY(ZelSim::settle());
             QTRY_VERIFY_WITH_TIMEOUT(CGlobal::Instance().IsOtherShareBoard(), kHang);
+            // The board and its bars taken in by the window manager, none
+            // of those kept out of the task bar asking for attention there.
+            QTRY_VERIFY2_WITH_TIMEOUT(unmanaged(probe).isEmpty(), qPrintable(unmanaged(probe).join(", ")), kHang);
+            QVERIFY2(askingForAttention(probe).isEmpty(), qPrintable(askingForAttention(probe).join(", ")));
+            // Each listed by a title of its own, not the program's name.
+            for (QWidget* w : managedKinds())
+                QVERIFY2(!w->windowTitle().trimmed().isEmpty() && probe.text(idOf(w), "_NET_WM_NAME") == w->windowTitle(),
+                         qPrintable(QStringLiteral("%1 is titled \"%2\"")
+                                        .arg(QString::fromLatin1(w->metaObject()->className()),
+                                             probe.text(idOf(w), "_NET_WM_NAME"))));
             QVERIFY(ZelSim::endAttendeeShare("u777"));
             QVERIFY(ZelSim::settle());
             QTRY_VERIFY_WITH_TIMEOUT(!CGlobal::Instance().IsOtherShareBoard(), kHang);

@@ -80,6 +80,8 @@ DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
         if (!s_pInstAnnonateOtherShare)
             s_pInstAnnonateOtherShare = this;
     }
+    // What the window manager lists it by.
+    setWindowTitle(bCommentType ? tr("批注") : tr("白板"));
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
     m_pWBToolbar = new DlgWhiteBoardToolbar(this);

@@ -41,6 +41,8 @@ DlgWhiteBoardV1::DlgWhiteBoardV1() : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("DlgWhiteBoardV1"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // What the window manager lists it by.
+    setWindowTitle(tr("白板"));
     setMouseTracking(true);
     m_pWBToolbar = new DlgWhiteBoardToolbar(this);
     // The first generation's colours in all three pickers.
