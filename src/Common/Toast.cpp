@@ -228,6 +228,8 @@ Toast* Toast::showTipMeetingRoom(const QString& qstrText, QWidget* pWidget, IToa
     qDebug() << "[APP]showTipMeetingRoom toastText:" << qstrText;
     const QRect rcRef = pWidget ? QRect(pWidget->pos(), pWidget->size()) : referenceRect();
     Toast* pToast = makeCentredToast(qstrText, qstrIcon, 2);
+    if (pWidget)
+        WindowKind::setOpener(pToast, pWidget);
     pToast->move(rcRef.x() + (rcRef.width() - pToast->width()) / 2,
                  rcRef.y() + (rcRef.height() - pToast->height()) / 2);
     emit QGlobalDataSignals::Instance().sigToastAdd(pToast);

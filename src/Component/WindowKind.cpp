@@ -94,6 +94,9 @@ public:
 
     Kind kind() const { return m_kind; }
     void openFrom(QWidget* opener) { m_opener = opener; }
+    // Takes effect at the next showing: the window manager reads the owner
+    // as a window is mapped.
+    void standAlone(bool on) { m_standAlone = on; }
 
     void set(Kind kind, int cornerRadius)
     {
@@ -118,7 +121,7 @@ public:
         switch (event->type()) {
         case QEvent::Show:
             // Sent before the native window is mapped.
-            if (!m_window->parentWidget())
+            if (!m_window->parentWidget() || m_standAlone)
                 belongToOwner();
             if (!traits(m_kind).inTaskBar)
                 TaskBarHint::skip(m_window);
@@ -139,6 +142,10 @@ private:
         QWindow* handle = m_window->windowHandle();
         if (!handle)
             return;
+        if (m_standAlone) {
+            handle->setTransientParent(nullptr);
+            return;
+        }
         // The window it was opened from while that one is shown, so the
         // window manager takes it as part of the window the user works in.
         // A notice is about the window the user is in: the active one.
@@ -159,6 +166,7 @@ private:
     Kind m_kind;
     int m_cornerRadius;
     QPointer<QWidget> m_opener;
+    bool m_standAlone = false;
 };
 
 Keeper* keeperOf(const QWidget* window)
@@ -230,6 +238,18 @@ void setOpener(QWidget* window, QWidget* opener)
 {
     if (Keeper* keeper = window ? keeperOf(window) : nullptr)
         keeper->openFrom(opener);
+}
+
+void setStandAlone(QWidget* window, bool on)
+{
+    if (Keeper* keeper = window ? keeperOf(window) : nullptr)
+        keeper->standAlone(on);
+}
+
+void raise(QWidget* w)
+{
+    if (w && !(w->isWindow() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
+        w->raise();
 }
 
 void setCornerRadius(QWidget* window, int cornerRadius)

@@ -50,6 +50,15 @@ void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags ext
 // (a drop-down list from its box): at each showing it belongs to that
 // widget's window while that one is shown, else as setUp says.
 void setOpener(QWidget* window, QWidget* opener);
+// A window set up here that belongs to none of ours (on: at each showing),
+// so the window manager keeps it on the screen while the room is
+// minimised, as the tags of the user's own screen share are.
+void setStandAlone(QWidget* window, bool on);
+// Brings w to the front: a child among its siblings, a window unless it is
+// kept on top already (it stays above the windows without the hint). A
+// raise of such a window is a request to the window manager, which IceWM
+// shows as a request for attention in the task bar.
+void raise(QWidget* w);
 // Changes the corners of a window set up here (0: square).
 void setCornerRadius(QWidget* window, int cornerRadius);
 

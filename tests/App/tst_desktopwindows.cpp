@@ -23,6 +23,10 @@
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/Settings/PopMenuMicList.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
@@ -630,7 +634,8 @@ private slots:
         QVERIFY2(m_session.useCompositor(compositor, &why), qPrintable(why));
         QByteArray output;
         const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
-                                            QStringLiteral("roomStaysManagedAfterWhiteboardShares")},
+                                            QStringLiteral("roomStaysManagedAfterWhiteboardShares"),
+                                            QStringLiteral("screenShareBarsStayOutOfTheTaskBar")},
                                            &output);
         if (rc != 0)
             qWarning().noquote() << output;
@@ -706,6 +711,59 @@ private slots:
                                           && room->isVisible(),
                                       qPrintable(state()), kHang);
         }
+    }
+
+    // Inside: while the user shares the screen, its tip and the share
+    // toolbar are taken in by the window manager, titled and kept out of
+    // the task bar, where only the room (minimised) stays.
+    void screenShareBarsStayOutOfTheTaskBar()
+    {
+        MeetingRoomDialog* room = m_room.room();
+        QVERIFY(room);
+        X11Test::Probe probe;
+        room->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(room, kHang));
+        QVERIFY(clickToolbar(room, "toolButtonShareScreen"));
+        DlgSelectShareSource* picker = room->GetSelectShareSourcePtr();
+        QVERIFY(shownOrNull(picker));
+        QVERIFY(clickWidget(picker->okButton()));   // the first screen
+        QVERIFY(ZelSim::settle());
+        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+        QVERIFY(shownOrNull(tip));
+        // The share toolbar comes with a click on the tip and stays while
+        // the pointer rests on it, as the user holds it there.
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        const auto barHeld = [&] {
+            const QPoint end = bar->mapToGlobal(bar->buttonRect(DlgShareToolBar::BtnEndShare).center());
+            if (bar->isVisible() && QCursor::pos() == end)
+                return true;
+            if (bar->isVisible()) {
+                QCursor::setPos(end);
+            } else if (tip->isVisible()) {
+                QCursor::setPos(tip->mapToGlobal(QPoint(10, 10)));
+                QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(barHeld, kHang));
+        const auto settled = [&] {
+            return QStringLiteral("not taken in: %1; asking for attention: %2")
+                .arg(unmanaged(probe).join(", "), askingForAttention(probe).join(", "));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(unmanaged(probe).isEmpty() && tip->isVisible() && bar->isVisible(),
+                                  qPrintable(settled()), kHang);
+        QVERIFY2(askingForAttention(probe).isEmpty(), qPrintable(settled()));
+        for (QWidget* w : managedKinds())
+            QVERIFY2(!w->windowTitle().trimmed().isEmpty(), w->metaObject()->className());
+        QTRY_COMPARE_WITH_TIMEOUT(taskBarEntries(probe), QVector<uint32_t>{idOf(room)}, kHang);
+        // The room's "正在共享" tag, its own window now, on the screen
+        // although the room is minimised.
+        for (QWidget* w : managedKinds())
+            if (qobject_cast<MeetingRoomScreenTag*>(w))
+                QVERIFY2(probe.viewable(idOf(w)), qPrintable(w->windowTitle()));
+
+        // The last row: the share ends with the run (the bar's end button
+        // asks the meeting's manager, which this fixture has not).
     }
 };
 

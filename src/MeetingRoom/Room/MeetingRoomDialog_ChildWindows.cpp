@@ -207,7 +207,7 @@ void MeetingRoomDialog::InitChildDlg()
             << m_pWidgetFullScreenButton->pos();
     if (!hub.m_bStartCheckIn) {
         m_pScreenTag->showNormal();
-        m_pScreenTag->raise();
+        WindowKind::raise(m_pScreenTag);
     }
     connect(&hub, &QGlobalData::sigSignInTagWidthChange, this, [this] {
         if (QGlobalData::Instance().IsSelfShare())

@@ -610,11 +610,11 @@ void MeetingRoomDialog::ShowScreenTag()
             << yesNo(hub.m_bStartCheckIn);
     if (m_pScreenTimeTag->isVisible()) {
         m_pScreenTimeTag->show();
-        m_pScreenTimeTag->raise();
+        WindowKind::raise(m_pScreenTimeTag);
     }
     if (!hub.m_bStartCheckIn || m_pScreenTag->isVisible()) {
         m_pScreenTag->show();
-        m_pScreenTag->raise();
+        WindowKind::raise(m_pScreenTag);
     }
 }
 
@@ -635,6 +635,8 @@ void MeetingRoomDialog::ShowScreenTagForLocalShare()
                                   Qt::WindowStaysOnTopHint);
                 bChangeStyle = true;
             }
+            // Shown over the shared screen while the room is minimised.
+            WindowKind::setStandAlone(tag, true);
         }
         QScreen* primary = QGuiApplication::primaryScreen();
         const QRect rc = primary ? primary->geometry() : QRect();
@@ -644,6 +646,7 @@ void MeetingRoomDialog::ShowScreenTagForLocalShare()
         m_pScreenTag->move(rightOfTag - m_pScreenTag->width() - kTagGap, rc.y() + kTagY);
     } else {
         for (QWidget* tag : tags) {
+            WindowKind::setStandAlone(tag, false);
             if (tag->isWindow()) {
                 tag->setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
                 bChangeStyle = true;
@@ -655,11 +658,11 @@ void MeetingRoomDialog::ShowScreenTagForLocalShare()
             << ",bChangeStyle:" << yesNo(bChangeStyle);
     if (m_pScreenTimeTag->isTimeTagShow()) {
         m_pScreenTimeTag->show();
-        m_pScreenTimeTag->raise();
+        WindowKind::raise(m_pScreenTimeTag);
     }
     if (!hub.m_bStartCheckIn || m_pScreenTag->isVisible()) {
         m_pScreenTag->show();
-        m_pScreenTag->raise();
+        WindowKind::raise(m_pScreenTag);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
+#include "Component/WindowKind.h"
 
 #include <QDebug>
 
@@ -157,7 +158,7 @@ void MeetingRoomDialog::onSdkSignIn(const char* what, const QString& qstrParam)
         return;
     }
     m_pScreenTag->showNormal();
-    m_pScreenTag->raise();
+    WindowKind::raise(m_pScreenTag);
     if (QGlobalData::Instance().IsSelfShare())
         ShowScreenTagForLocalShare();
     else
