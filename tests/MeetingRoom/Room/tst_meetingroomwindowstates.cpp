@@ -381,6 +381,9 @@ private slots:
         QVERIFY2(desktop.startWindowManager(), qPrintable(desktop.why()));
         QString output;
         const int code = desktop.runChild(QStringLiteral("fullScreenCoversTheDesktopsPanel"), &output);
+        // The child's whole output: a failure message is cut short.
+        if (code != 0)
+            qWarning().noquote() << output;
         QVERIFY2(code == 0, qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("PASS   : TstMeetingRoomWindowStates::fullScreenCoversTheDesktopsPanel")),
                  qPrintable(output));
