@@ -182,11 +182,18 @@ class TstNextMeeting : public QObject {
                 return QStringLiteral("the other attendee's new share");
             break;
         case Left::SubtitlesOnAndASummary: {
+            const auto summaryAsks = [] { return ZelSim::calls("CZelSignalHelper::UpdateGetAISummary").size(); };
+            const auto asked = summaryAsks();
             ZelSim::postText(WM_ASSIST_TRANSLATION_GROUP, translationGroups().toStdString());
             if (!ZelSim::settle())
                 return QStringLiteral("the translation groups");
             if (const char* step = turnSubtitlesOn())
                 return QString::fromUtf8(step);
+            // The client asks for the meeting's summary once it is in the
+            // summary group, and each ask starts a new round: the service's
+            // summary comes after that ask, as it does for the user.
+            if (!QTest::qWaitFor([&] { return summaryAsks() > asked; }, 60000) || !ZelSim::settle())
+                return QStringLiteral("the summary ask");
             // A summary the service sends in this meeting.
             ZelSim::startSummaryRound();
             ZelSim::summaryPiece("会议讨论了发布计划。");
