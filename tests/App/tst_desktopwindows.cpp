@@ -341,8 +341,6 @@ QVector<uint32_t> taskBarEntries(const X11Test::Probe& probe)
     return out;
 }
 
-} // namespace
-
 // Our shown windows the window manager takes in (not Qt's pop-ups and tips,
 // which it never manages).
 QVector<QWidget*> managedKinds()
@@ -379,6 +377,21 @@ QStringList askingForAttention(const X11Test::Probe& probe)
     }
     return out;
 }
+
+// Those not titled by a title of their own as the window manager lists
+// them (the program's name stands in for none).
+QStringList untitled(const X11Test::Probe& probe)
+{
+    QStringList out;
+    for (QWidget* w : managedKinds()) {
+        const QString listed = probe.text(idOf(w), "_NET_WM_NAME");
+        if (w->windowTitle().trimmed().isEmpty() || listed != w->windowTitle())
+            out << QStringLiteral("%1 is titled \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), listed);
+    }
+    return out;
+}
+
+} // namespace
 
 class TstDesktopWindows : public QObject {
     Q_OBJECT
@@ -690,11 +703,7 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(unmanaged(probe).isEmpty(), qPrintable(unmanaged(probe).join(", ")), kHang);
             QVERIFY2(askingForAttention(probe).isEmpty(), qPrintable(askingForAttention(probe).join(", ")));
             // Each listed by a title of its own, not the program's name.
-            for (QWidget* w : managedKinds())
-                QVERIFY2(!w->windowTitle().trimmed().isEmpty() && probe.text(idOf(w), "_NET_WM_NAME") == w->windowTitle(),
-                         qPrintable(QStringLiteral("%1 is titled \"%2\"")
-                                        .arg(QString::fromLatin1(w->metaObject()->className()),
-                                             probe.text(idOf(w), "_NET_WM_NAME"))));
+            QVERIFY2(untitled(probe).isEmpty(), qPrintable(untitled(probe).join(", ")));
             QVERIFY(ZelSim::endAttendeeShare("u777"));
             QVERIFY(ZelSim::settle());
             QTRY_VERIFY_WITH_TIMEOUT(!CGlobal::Instance().IsOtherShareBoard(), kHang);
@@ -753,8 +762,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(unmanaged(probe).isEmpty() && tip->isVisible() && bar->isVisible(),
                                   qPrintable(settled()), kHang);
         QVERIFY2(askingForAttention(probe).isEmpty(), qPrintable(settled()));
-        for (QWidget* w : managedKinds())
-            QVERIFY2(!w->windowTitle().trimmed().isEmpty(), w->metaObject()->className());
+        QVERIFY2(untitled(probe).isEmpty(), qPrintable(untitled(probe).join(", ")));
         QTRY_COMPARE_WITH_TIMEOUT(taskBarEntries(probe), QVector<uint32_t>{idOf(room)}, kHang);
         // The room's "正在共享" tag, its own window now, on the screen
         // although the room is minimised.
