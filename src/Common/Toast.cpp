@@ -414,7 +414,8 @@ void Toast::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(backgroundColor());
-    const QRect rc(0, 0, width() - 1, height() - 1);
+    // All of it: a pixel left out would show the window's background.
+    const QRect rc = rect();
     if (m_eStyle == ToastStyle_Default || m_eStyle == ToastStyle_MeetingRoom)
         painter.drawRoundedRect(rc, 4, 4, Qt::AbsoluteSize);
     else

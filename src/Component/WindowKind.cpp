@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
 #include <QVariant>
@@ -15,7 +14,9 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -155,12 +156,7 @@ private:
         handle->setTransientParent(owner && owner != m_window ? owner->windowHandle() : nullptr);
     }
 
-    void cutCorners()
-    {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(m_window->rect()), m_cornerRadius, m_cornerRadius);
-        m_window->setMask(QRegion(path.toFillPolygon().toPolygon()));
-    }
+    void cutCorners() { m_window->setMask(cornerMask(m_window->size(), m_cornerRadius)); }
 
     QWidget* m_window;
     Kind m_kind;
@@ -256,6 +252,30 @@ void setCornerRadius(QWidget* window, int cornerRadius)
 {
     if (Keeper* keeper = window ? keeperOf(window) : nullptr)
         keeper->set(keeper->kind(), cornerRadius);
+}
+
+QRegion cornerMask(QSize size, int radius)
+{
+    const int w = size.width();
+    const int h = size.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    // As a painter rounds a rectangle: a radius beyond half a side is cut to
+    // it, which makes the corners elliptic.
+    const int rx = std::min(radius, w / 2);
+    const int ry = std::min(radius, h / 2);
+    if (rx <= 0 || ry <= 0)
+        return QRegion(0, 0, w, h);
+    QRegion region(0, ry, w, h - 2 * ry);
+    for (int y = 0; y < ry; ++y) {
+        // A pixel of row y is inside when its corner farthest from the
+        // arc's centre (rx, ry) is.
+        const double dy = double(ry - y) / ry;
+        const int inset = int(std::ceil(rx - rx * std::sqrt(std::max(0.0, 1 - dy * dy)) - 1e-9));
+        region += QRect(inset, y, w - 2 * inset, 1);
+        region += QRect(inset, h - 1 - y, w - 2 * inset, 1);
+    }
+    return region;
 }
 
 void setOnTop(QWidget* window, bool on)

@@ -12,6 +12,7 @@
 // under icewm, with xcompmgr or picom) leave it off the screen until part of
 // it leaves that window. Rounded corners come from a mask instead.
 
+#include <QRegion>
 #include <QString>
 #include <Qt>
 
@@ -61,6 +62,10 @@ void setStandAlone(QWidget* window, bool on);
 void raise(QWidget* w);
 // Changes the corners of a window set up here (0: square).
 void setCornerRadius(QWidget* window, int cornerRadius);
+// The mask of a window of size with corners of radius: the pixels wholly
+// inside the rounded shape. A pixel only partly inside would show the
+// window's background (black on most pop-ups) around what it paints there.
+QRegion cornerMask(QSize size, int radius);
 
 // Turns the stay-on-top hint of window on or off and keeps its kind (new
 // flags hide a shown window, as setWindowFlags does).

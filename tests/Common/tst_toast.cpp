@@ -1,5 +1,6 @@
 // Toasts: entry points, placement, life and the hub's stack.
 #include "KitTestSupport.h"
+#include "WindowChecks.h"
 
 #include "Common/GenerateResources.h"
 #include "Common/Toast.h"
@@ -280,6 +281,16 @@ private slots:
         Toast* pToast = Toast::showTipMeetingRoom(QStringLiteral("已复制"), &anchor, nullptr, QString(), 60000, false);
         QCOMPARE(m_addedPos.size(), 1);
         QCOMPARE(m_addedPos.first(), QPoint(100 + (400 - pToast->width()) / 2, 80 + (300 - 44) / 2));
+    }
+
+    // Its rounded corners show nothing but the toast, over whatever lies under it.
+    void cornersShowOnlyTheToast()
+    {
+        QPointer<Toast> pToast =
+            Toast::showTipMeetingRoom(QStringLiteral("网络连接成功"), nullptr, nullptr, QString(), 60000, false);
+        QTRY_VERIFY(pToast && pToast->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(pToast));
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(pToast));
     }
 
     // The window manager takes a notice as part of the window the user is

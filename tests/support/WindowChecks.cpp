@@ -7,6 +7,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
+#include <QRegion>
 #include <QTextItem>
 #include <QApplication>
 #include <QCheckBox>
@@ -472,6 +474,61 @@ QStringList blendingEdges(QWidget* w, int inset, int threshold, bool sidesToo)
             out << QStringLiteral("%1: the %2 edge %3 on the ground %4")
                        .arg(w->objectName(), QLatin1String(side.name), rim.name(), inside.name());
     }
+    return out;
+}
+
+QStringList backgroundShown(QWidget* w)
+{
+    constexpr int kUnseenThrough = 8;
+    const auto grabOn = [w](const QColor& ground) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, ground);
+        w->setPalette(palette);
+        return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QPalette was = w->palette();
+    const QImage onBlack = grabOn(Qt::black);
+    const QImage onWhite = grabOn(Qt::white);
+    w->setPalette(was);
+    const QRegion shown = w->mask().isEmpty() ? QRegion(w->rect()) : w->mask();
+    // By quarter of the window, so a corner or an edge is named.
+    const int midX = w->width() / 2;
+    const int midY = w->height() / 2;
+    const char* names[] = {"top left", "top right", "bottom left", "bottom right"};
+    int counts[4] = {};
+    int most[4] = {};
+    QRect bounds[4];
+    for (const QRect& rect : shown)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                if (!onBlack.rect().contains(x, y))
+                    continue;
+                const QRgb a = onBlack.pixel(x, y);
+                const QRgb b = onWhite.pixel(x, y);
+                // The share of the background in the pixel, as a channel's
+                // difference between the two grounds (255: all background).
+                const int through = qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+                // A seam where two smoothed edges meet lets a few levels
+                // through, which no eye sees.
+                if (through <= kUnseenThrough)
+                    continue;
+                const int quarter = (x >= midX ? 1 : 0) + (y >= midY ? 2 : 0);
+                ++counts[quarter];
+                most[quarter] = qMax(most[quarter], through);
+                bounds[quarter] |= QRect(x, y, 1, 1);
+            }
+    QStringList out;
+    for (int i = 0; i < 4; ++i)
+        if (counts[i])
+            out << QStringLiteral("%1: %2 pixel(s) of its background shown (up to %3/255) at the %4, in (%5,%6 %7x%8)")
+                       .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+                       .arg(counts[i])
+                       .arg(most[i])
+                       .arg(QLatin1String(names[i]))
+                       .arg(bounds[i].x())
+                       .arg(bounds[i].y())
+                       .arg(bounds[i].width())
+                       .arg(bounds[i].height());
     return out;
 }
 

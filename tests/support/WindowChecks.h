@@ -53,6 +53,13 @@ Ink inkIn(const QImage& image, const QRect& area, int threshold);
 // differences): an edge that does not show. One line per side.
 QStringList blendingEdges(QWidget* w, int inset, int threshold, bool sidesToo = true);
 
+// The pixels inside w's mask (all of it without one) where w does not paint
+// over its own background, which the screen then shows: w grabbed once on
+// a black and once on a white background, the pixels that differ by more
+// than an eye sees (3%). One line per quarter of w with such pixels, with
+// their count, the most that shows and their bounds.
+QStringList backgroundShown(QWidget* w);
+
 // Lays out what was shown or changed: the posted layout and polish work done.
 void settle();
 

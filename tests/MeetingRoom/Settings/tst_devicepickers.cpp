@@ -5,6 +5,7 @@
 // goes away falls back to the system default, and the settings entry opens
 // the audio or the video settings with the live preview.
 #include "RoomFixture.h"
+#include "WindowChecks.h"
 #include "ToastProbe.h"
 
 #include "Common/RtcHelper.h"
@@ -163,6 +164,8 @@ private slots:
         // The system default (or the stored camera) is marked, its twin with
         // the same id is not.
         QCOMPARE(markedRows(pop), QVector<int>{0});
+        // Over the video its rounded corners show nothing but the picker.
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(pop));
     }
 
     // An open picker keeps the idle toolbar shown: hiding it would close

@@ -146,6 +146,7 @@ private slots:
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::blendingEdges(&menu, 4, 40, false));
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(&menu));
     }
 
     // While a breakout discussion runs nobody is made administrator.

@@ -1,0 +1,81 @@
+// A secondary window's rounded corners: the mask keeps only what the window
+// paints over, so no pixel of its background shows around a corner.
+#include "KitTestSupport.h"
+#include "WindowChecks.h"
+
+#include "Component/WindowKind.h"
+
+#include <QPainter>
+
+namespace {
+
+// Paints its whole rectangle rounded, as the client's pop-ups do.
+class RoundedPopUp : public QWidget {
+public:
+    explicit RoundedPopUp(int radius) : m_radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(QStringLiteral("#2B2D33")));
+        painter.drawRoundedRect(rect(), m_radius, m_radius);
+    }
+
+private:
+    int m_radius;
+};
+
+} // namespace
+
+class TstWindowKind : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cornerMask_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("radius");
+        QTest::newRow("menu") << QSize(132, 200) << 4;
+        QTest::newRow("toast") << QSize(360, 48) << 6;
+        QTest::newRow("device picker") << QSize(300, 150) << 8;
+        QTest::newRow("radius beyond half the height") << QSize(120, 12) << 10;
+    }
+    // Pure: whole sides and the middle, only the corners cut, symmetric.
+    void cornerMask()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, radius);
+        const QRegion mask = WindowKind::cornerMask(size, radius);
+        const int rx = qMin(radius, size.width() / 2);
+        const int ry = qMin(radius, size.height() / 2);
+        QVERIFY(mask.contains(QRect(0, ry, size.width(), size.height() - 2 * ry)));
+        QVERIFY(mask.contains(QRect(rx, 0, size.width() - 2 * rx, size.height())));
+        QVERIFY(!mask.contains(QPoint(0, 0)));
+        QVERIFY(!mask.contains(QPoint(size.width() - 1, size.height() - 1)));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                QCOMPARE(mask.contains(QPoint(x, y)), mask.contains(QPoint(size.width() - 1 - x, size.height() - 1 - y)));
+        QCOMPARE(WindowKind::cornerMask(size, 0), QRegion(QRect(QPoint(), size)));
+        QVERIFY(WindowKind::cornerMask(QSize(), radius).isEmpty());
+    }
+
+    void roundedWindowShowsNoBackground_data() { cornerMask_data(); }
+    void roundedWindowShowsNoBackground()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, radius);
+        RoundedPopUp popUp(radius);
+        WindowKind::setUp(&popUp, WindowKind::Kind::Menu, QStringLiteral("更多"), {}, radius);
+        popUp.resize(size);
+        popUp.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popUp));
+        QTRY_VERIFY(!popUp.mask().isEmpty());
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(&popUp));
+    }
+};
+
+ZEL_KIT_TEST_MAIN(TstWindowKind)
+#include "tst_windowkind.moc"
