@@ -209,22 +209,29 @@ bool startAttendeeShare(const std::string& userId, int kind, ShareReports order)
 {
     if (kind < 1 || kind > 3)
         return false;
+    // A screen or window share takes over the one running: the service says
+    // whose (lParam 1 another member's, 2 the local user's).
+    uintptr_t switched = 0;
     const std::optional<CCustomerInfo> sharer = service().withState([&](SimState& s) -> std::optional<CCustomerInfo> {
         SimMember* m = s.meeting.active() ? s.meeting.findByUserId(userId) : nullptr;
         if (!m || m->local)
             return std::nullopt;
         if (kind == 3 && s.meeting.boardRoomCode.empty())
             s.meeting.boardRoomCode = newRoomCode(s.meeting, "board");
+        if (kind != 3)
+            for (const SimMember& other : s.meeting.members)
+                if (&other != m && (other.share == 1 || other.share == 2))
+                    switched = other.local ? 2 : 1;
         return CCustomerInfo(m->customer);
     });
     if (!sharer)
         return false;
     holderOf(kind) = *sharer;
     const CCustomerInfo who = *sharer;
-    service().run([who, kind, userId, order](SimState&) {
+    service().run([who, kind, userId, order, switched](SimState&) {
         if (kind != 3 && order == ShareReports::StreamFirst)
             postShareStream(userId, true);
-        ZelSimInternal::broadcast(openIdOf(kind)).from(who).post();
+        ZelSimInternal::broadcast(openIdOf(kind)).from(who).lParam(switched).post();
         if (kind != 3 && order == ShareReports::BroadcastFirst)
             postShareStream(userId, true);
     });

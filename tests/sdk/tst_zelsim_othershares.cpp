@@ -9,6 +9,8 @@
 #include "SDKSignal.h"
 #include "ZelSim.h"
 
+#include <algorithm>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -112,6 +114,37 @@ private slots:
         QCOMPARE(rec.ids(), end);
         QVERIFY(!ZelSim::endAttendeeShare("u3", order));
         QVERIFY(!ZelSim::startAttendeeShare("u1", 1, order));   // the local member
+    }
+
+    // A new screen share says whose share it takes over: none (0), another
+    // member's (1) or the local user's (2), which the client names.
+    void aNewShareSaysWhoseItTakesOver_data()
+    {
+        QTest::addColumn<QByteArray>("room");
+        QTest::addColumn<bool>("localShares");
+        QTest::addColumn<int>("switched");
+        QTest::newRow("nobody shares") << QByteArray("200") << false << 0;
+        QTest::newRow("another member's window") << QByteArray("300") << false << 1;
+        QTest::newRow("the local user's screen") << QByteArray("200") << true << 2;
+    }
+    void aNewShareSaysWhoseItTakesOver()
+    {
+        QFETCH(QByteArray, room);
+        QFETCH(bool, localShares);
+        QFETCH(int, switched);
+        MsgRecorder rec;
+        join(room.constData(), rec);
+        if (localShares) {
+            QCOMPARE(signalling()->RequestShareSource(1), 0);
+            QVERIFY(ZelSim::settle());
+            QCOMPARE(rec.ids(), QVector<int>{WM_SHARE_SCREEN_APPLY});
+            rec.msgs.clear();
+        }
+        QVERIFY(ZelSim::startAttendeeShare(room == "200" ? "u3" : "u9", 1));
+        QVERIFY(ZelSim::settle());
+        const auto open = std::find_if(rec.msgs.begin(), rec.msgs.end(), [](const MsgRecorder::Msg& m) { return m.id == 2121; });
+        QVERIFY(open != rec.msgs.end());
+        QCOMPARE(int(open->l), switched);
     }
 
     void sharerWhoLeavesEndsItsShareAfterwards()

@@ -133,7 +133,8 @@ class TstNextMeeting : public QObject {
     // else the step that failed.
     QString leaveInState(Left state)
     {
-        RoomTest::Join first = state == Left::SubtitlesOnAndASummary ? RoomTest::Join::asHost() : RoomTest::Join();
+        const bool asHost = state == Left::SubtitlesOnAndASummary || state == Left::OwnShareEndedByAnotherShare;
+        RoomTest::Join first = asHost ? RoomTest::Join::asHost() : RoomTest::Join();
         if (state != Left::SubtitlesOnAndASummary)
             first.number = kFirst;
         if (!m_room.join(first))
@@ -171,16 +172,29 @@ class TstNextMeeting : public QObject {
             CGlobal::Instance().m_iSubtitleSpokenIndex = 2;
             CGlobal::Instance().m_iSubtitleDisplayIndex = 2;
             break;
-        case Left::OwnShareEndedByAnotherShare:
-            // The user's own screen share, ended by another attendee's new one.
-            if (!SharePickerDriver::choose(r->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display)
+        case Left::OwnShareEndedByAnotherShare: {
+            // The host's own screen share, started from the toolbar and ended
+            // by another attendee's new one, which says so.
+            QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+            if (!QTest::qWaitFor([r] { return r->GetSelectShareSourcePtr()->isVisible(); }, 60000)
+                || !SharePickerDriver::choose(r->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display)
                 || !ZelSim::settle() || !QTest::qWaitFor([] { return QGlobalData::Instance().IsSelfShare(); }, 60000))
                 return QStringLiteral("the own share");
+            ToastProbe::ShownToasts shown;
+            const auto told = [&shown] {
+                for (const QString& text : shown.texts())
+                    if (text.endsWith(QStringLiteral(" 发起新的共享，您的共享已被结束")))
+                        return true;
+                return false;
+            };
             if (!ZelSim::startAttendeeShare(kSharer, 1) || !ZelSim::settle()
                 || !QTest::qWaitFor([] { return !QGlobalData::Instance().IsSelfShare()
                                                 && ShareManager::GetInstance()->IsOtherShare(); }, 60000))
                 return QStringLiteral("the other attendee's new share");
+            if (!QTest::qWaitFor(told, 60000))
+                return QStringLiteral("the toast saying the own share was ended");
             break;
+        }
         case Left::SubtitlesOnAndASummary: {
             const auto summaryAsks = [] { return ZelSim::calls("CZelSignalHelper::UpdateGetAISummary").size(); };
             const auto asked = summaryAsks();
