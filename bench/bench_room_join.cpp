@@ -4,6 +4,8 @@
 // holding 1,000 and then 10,000 attendees (a scenario room's "crowd").
 // Aim in a release build: painted within 2 s at 10,000.
 // Run by hand: bench_room_join [attendees ...]
+// Instructions of one join: valgrind --tool=callgrind --collect-atstart=no
+//   --toggle-collect='*joinToFirstPaint*' bench_room_join 20
 
 #include "BenchApp.h"
 #include "CGlobal.h"
@@ -78,6 +80,16 @@ private:
     qint64 m_painted = -1;
 };
 
+// The join itself, from the click to the room's first paint. Not inlined:
+// callgrind's --toggle-collect='*joinToFirstPaint*' counts exactly this stretch.
+Q_NEVER_INLINE int joinToFirstPaint(QPushButton* join, QEventLoop& loop, const FirstRoomPaint& painted)
+{
+    join->click();
+    if (painted.paintedAtMs() >= 0)
+        return 0;
+    return loop.exec();
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -131,8 +143,7 @@ int main(int argc, char* argv[])
         FirstRoomPaint painted(loop);
         QTimer::singleShot(150000, &loop, [&loop] { loop.exit(1); });
         painted.start();
-        page.joinButton()->click();
-        if (painted.paintedAtMs() < 0 && loop.exec() != 0) {
+        if (joinToFirstPaint(page.joinButton(), loop, painted) != 0) {
             std::fprintf(stderr, "the room of %d attendees was not painted within 150 s\n", size);
             return 1;
         }
