@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFrame>
+#include <QHash>
 #include <QGraphicsDropShadowEffect>
 #include <QBuffer>
 #include <QImage>
@@ -59,9 +60,35 @@ QSvgRenderer& imageRenderer()
     return *renderer;
 }
 
+QPixmap renderSvgNow(QSvgRenderer& renderer, const QString& qstrPath, int iWidth, int iHeight);
+
+// Icons built into the program never change, and a room asks for the same
+// ones again and again (every toolbar button, menu row and state): each is
+// drawn once per size. Files on disk are drawn each time, as they may change.
+QPixmap renderSvg(QSvgRenderer& renderer, const QString& qstrPath, int iWidth, int iHeight)
+{
+    if (!qstrPath.startsWith(QLatin1String(":/")))
+        return renderSvgNow(renderer, qstrPath, iWidth, iHeight);
+    // Bounded: the program has a few hundred icons and uses a handful of sizes each.
+    constexpr int kMaxIcons = 1024;
+    static QHash<QString, QPixmap> drawn;
+    const QString key = qstrPath + QLatin1Char('@') + QString::number(iWidth) + QLatin1Char('x')
+                        + QString::number(iHeight);
+    const auto found = drawn.constFind(key);
+    if (found != drawn.constEnd())
+        return found.value();
+    const QPixmap pix = renderSvgNow(renderer, qstrPath, iWidth, iHeight);
+    if (pix.isNull())
+        return pix;
+    if (drawn.size() >= kMaxIcons)
+        drawn.clear();
+    drawn.insert(key, pix);
+    return pix;
+}
+
 // Renders the SVG over a transparent pixmap of twice the size; null when the
 // resource cannot be loaded or the size is empty.
-QPixmap renderSvg(QSvgRenderer& renderer, const QString& qstrPath, int iWidth, int iHeight)
+QPixmap renderSvgNow(QSvgRenderer& renderer, const QString& qstrPath, int iWidth, int iHeight)
 {
     if (iWidth <= 0 || iHeight <= 0) {
         qWarning().noquote() << "[APP]svg size is empty:" << qstrPath << iWidth << iHeight;

@@ -59,6 +59,8 @@ private slots:
     void svgRecolour_data();
     void svgRecolour();
     void svgMissingGivesNull();
+    void builtInSvgDrawnOnceKeepsEachCaller();
+    void svgFileOnDiskReadEachTime();
     void headImageDecoding_data();
     void headImageDecoding();
     void headImageDownloadCutOff();
@@ -202,6 +204,60 @@ void QGlobalFuncImage::svgMissingGivesNull()
     // The shared renderer still works afterwards.
     QGlobalFunc::GetSvgImage(m_svg, 16, 16, img);
     QVERIFY(!img.isNull());
+}
+
+// Built-in icons are drawn once per size: what one caller does to its copy
+// never reaches the next caller, and another size is drawn at that size.
+void QGlobalFuncImage::builtInSvgDrawnOnceKeepsEachCaller()
+{
+    const QString icon = QStringLiteral(":/Image/share_arrow.svg");
+    QImage plain;
+    QGlobalFunc::GetSvgImage(icon, 20, 20, plain);
+    QVERIFY(!plain.isNull());
+
+    QImage recoloured;
+    QGlobalFunc::GetSvgImage(icon, 20, 20, recoloured, true);
+    QVERIFY(recoloured != plain);
+    QImage faded;
+    QGlobalFunc::GetSvgImage(icon, 20, 20, faded);
+    QGlobalFunc::ChangeImgApha(faded, 0.5);
+    QPixmap painted;
+    QGlobalFunc::GetSvgPixImage(icon, 20, 20, painted);
+    {
+        QPainter painter(&painted);
+        painter.fillRect(painted.rect(), Qt::green);
+    }
+
+    QImage again;
+    QGlobalFunc::GetSvgImage(icon, 20, 20, again);
+    QCOMPARE(again, plain);
+    QPixmap pixAgain;
+    QGlobalFunc::GetSvgPixImage(icon, 20, 20, pixAgain);
+    QCOMPARE(pixAgain.toImage().convertToFormat(plain.format()), plain);
+
+    QImage larger;
+    QGlobalFunc::GetSvgImage(icon, 32, 24, larger);
+    QCOMPARE(larger.size(), QSize(int(64 * ratio()), int(48 * ratio())));
+}
+
+// A picture file may change between two calls: it is read again.
+void QGlobalFuncImage::svgFileOnDiskReadEachTime()
+{
+    const QString path = m_dir.filePath(QStringLiteral("changing.svg"));
+    const auto write = [&path](const char* colour) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+                           "<rect x='0' y='0' width='20' height='20' fill='")
+                + colour + "'/></svg>");
+    };
+    write("#FF0000");
+    QImage img;
+    QGlobalFunc::GetSvgImage(path, 20, 20, img);
+    QCOMPARE(img.pixelColor(img.width() / 2, img.height() / 2).name(), QStringLiteral("#ff0000"));
+    write("#0000FF");
+    QGlobalFunc::GetSvgImage(path, 20, 20, img);
+    QCOMPARE(img.pixelColor(img.width() / 2, img.height() / 2).name(), QStringLiteral("#0000ff"));
 }
 
 void QGlobalFuncImage::alphaImage_data()
