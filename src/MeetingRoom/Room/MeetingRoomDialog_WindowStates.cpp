@@ -297,11 +297,19 @@ void MeetingRoomDialog::SetToolBarFloat(bool bFloat)
     if (m_bFullScreen)
         return;
     m_bToolBarFloat = false;
-    toolbar->setParent(ui->widgetMeetingRoom);
-    toolbar->setFullBottomStyle();
-    toolbar->showNormal();
+    // Handed back only when held elsewhere: each hand-over restyles the whole
+    // toolbar, and the join docks it more than once.
+    if (toolbar->parentWidget() != this || toolbar->isWindow()) {
+        toolbar->setParent(ui->widgetMeetingRoom);
+        toolbar->setFullBottomStyle();
+        toolbar->showNormal();
+        toolbar->raise();
+        toolbar->setParent(this);
+    } else {
+        toolbar->setFullBottomStyle();
+        toolbar->showNormal();
+    }
     toolbar->raise();
-    toolbar->setParent(this);
     TestReiszeToolbar();
     ui->widgetMeetingRoom->update();
     toolbar->show();

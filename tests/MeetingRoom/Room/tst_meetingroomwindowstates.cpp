@@ -6,6 +6,7 @@
 #include "RoomFixture.h"
 
 #include "Component/WidgetMacTitle.h"
+#include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Video/AttendeeVideoLayout.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
@@ -266,6 +267,56 @@ private slots:
         QVERIFY(toolbar->isVisible());
         QTRY_VERIFY(tilesClearOf(r, toolbar->geometry()));
         checkCaption(button, QStringLiteral("进入全屏"));
+    }
+
+    // Docking a docked toolbar again (the join does it twice, the dual-screen
+    // switch once more) keeps it where it is, in front, without handing it
+    // over, which would restyle the whole toolbar each time.
+    void dockedToolbarStaysWithTheRoom()
+    {
+        MeetingRoomDialog* r = joinReadyRoom();
+        QVERIFY(r);
+        QWidget* toolbar = r->form()->toolbarWidget;
+        QCOMPARE(toolbar->parentWidget(), static_cast<QWidget*>(r));
+        QVERIFY(toolbar->isVisible());
+        const QRect docked = toolbar->geometry();
+        // The widget drawn last over the room's area, toasts aside (they go over all).
+        const auto inFront = [r] {
+            const QList<QWidget*> widgets = r->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            for (auto it = widgets.crbegin(); it != widgets.crend(); ++it)
+                if (!(*it)->isWindow() && (*it)->objectName() != QLatin1String("MessageTip"))
+                    return *it;
+            return static_cast<QWidget*>(nullptr);
+        };
+
+        struct ParentChanges : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::ParentChange)
+                    ++count;
+                return false;
+            }
+        } changes;
+        toolbar->installEventFilter(&changes);
+        ExtendScreenManager::GetInstance()->SetUserDualMode(false);
+        toolbar->removeEventFilter(&changes);
+
+        QCOMPARE(changes.count, 0);
+        QCOMPARE(toolbar->parentWidget(), static_cast<QWidget*>(r));
+        QVERIFY(toolbar->isVisible());
+        QVERIFY(r->form()->toolbarWidget->isFullBottomStyle());
+        QCOMPARE(toolbar->geometry(), docked);
+        QCOMPARE(inFront(), toolbar);
+
+        // Floated and docked again, it is back at the bottom in front.
+        r->SetToolBarFloat(true);
+        r->SetToolBarFloat(false);
+        QCOMPARE(toolbar->parentWidget(), static_cast<QWidget*>(r));
+        QVERIFY(toolbar->isVisible());
+        QVERIFY(r->form()->toolbarWidget->isFullBottomStyle());
+        QCOMPARE(toolbar->geometry(), docked);
+        QCOMPARE(inFront(), toolbar);
     }
 
     void tvEditionOnlyShowsTheToolbar()
