@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRgba64>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSvgRenderer>
@@ -204,6 +205,23 @@ void QGlobalFunc::ChangeImgApha(QImage& img, double dFactor)
     if (img.isNull() || dFactor <= 0 || dFactor >= 0.99)
         return;
     ensureAlpha(img);
+    if (img.format() == QImage::Format_ARGB32_Premultiplied) {
+        // Drawn icons come in this format: the pixels are changed in place,
+        // with the very steps QImage takes through a colour, without building
+        // one per pixel.
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const int alpha = qAlpha(line[x]);
+                if (alpha > 0) {
+                    QRgba64 c = QRgba64::fromArgb32(line[x]).unpremultiplied();
+                    c.setAlpha(quint16(int(alpha * dFactor) * 0x101));
+                    line[x] = c.premultiplied().toArgb32();
+                }
+            }
+        }
+        return;
+    }
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
             QColor c = img.pixelColor(x, y);

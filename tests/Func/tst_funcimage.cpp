@@ -69,6 +69,8 @@ private slots:
     void changeImageColor();
     void changeImgApha_data();
     void changeImgApha();
+    void changeImgAphaDrawnIconAsThroughColours_data();
+    void changeImgAphaDrawnIconAsThroughColours();
     void circleImage();
     void circleImageEmpty();
     void headImage();
@@ -311,6 +313,48 @@ void QGlobalFuncImage::changeImageColor()
     QImage rgb = filled(2, 2, Qt::black, QImage::Format_RGB32);
     QGlobalFunc::ChangeImageColor(rgb, Qt::white);
     QCOMPARE(rgb.pixelColor(1, 1), QColor(Qt::white));
+}
+
+// A drawn icon's pixels (premultiplied) fade exactly as they do through
+// QImage's own colours, for every alpha and every colour value under it.
+void QGlobalFuncImage::changeImgAphaDrawnIconAsThroughColours_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::newRow("toolbar 0.6") << 0.6;
+    QTest::newRow("half") << 0.5;
+    QTest::newRow("0.3") << 0.3;
+    QTest::newRow("0.98") << 0.98;
+}
+
+void QGlobalFuncImage::changeImgAphaDrawnIconAsThroughColours()
+{
+    QFETCH(double, factor);
+    // One row per alpha, one column per value at or under it, the value in
+    // each channel (and shifted ones, so channels differ).
+    QImage img(256, 256, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    for (int a = 0; a < 256; ++a)
+        for (int v = 0; v <= a; ++v)
+            img.setPixel(v, a, qRgba(v, (v * 7) % (a + 1), (v * 13) % (a + 1), a));
+    QImage expected = img;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            QColor c = expected.pixelColor(x, y);
+            if (c.alpha() > 0) {
+                c.setAlpha(int(c.alpha() * factor));
+                expected.setPixelColor(x, y, c);
+            }
+        }
+    QGlobalFunc::ChangeImgApha(img, factor);
+    QCOMPARE(img.format(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != expected.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2: %3 instead of %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(img.pixel(x, y), 8, 16)
+                                     .arg(expected.pixel(x, y), 8, 16)));
 }
 
 void QGlobalFuncImage::changeImgApha_data()
