@@ -35,7 +35,7 @@ ConfirmWidget3::ConfirmWidget3(bool bDefaultStyle, QWidget* parent)
     WindowDragFilter::install(this);
     initConfirmResources();
     // The kind first: window flags changed after the style sheet restyle the whole box.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), Qt::WindowStaysOnTopHint, 4);
     ui->setupUi(this);
     setWindowTitle(tr("提示"));
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));

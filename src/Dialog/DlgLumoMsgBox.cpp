@@ -35,7 +35,7 @@ DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
 {
     initDialogResources();
     // The kind first: window flags changed after the style sheet restyle the whole box.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), Qt::WindowStaysOnTopHint, 4);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), Qt::WindowStaysOnTopHint, 8);
     ui->setupUi(this);
     // The form's placeholder title would name the box in the task bar.
     setWindowTitle(tr("提示"));

@@ -37,7 +37,7 @@ MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
     MainUiResources::init();
     WindowDragFilter::install(this);
     setObjectName(QStringLiteral("MainUIMeetingShareDlg2"));
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), Qt::WindowStaysOnTopHint, 8);
     setWindowTitle(QStringLiteral("会议分享"));
     resize(480, 368);
     setMinimumSize(460, 320);

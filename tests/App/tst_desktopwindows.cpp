@@ -145,19 +145,17 @@ QWidget* comboList(MeetingRoomCombox* box)
     return box && clickWidget(box) ? shownOrNull(box->popupList()) : nullptr;
 }
 
-// The toast showing text, once it shows.
+// The toast showing text, once it shows; null when none does.
 QWidget* toastSaying(const QString& text)
 {
     QPointer<Toast> found;
-    QTest::qWaitFor(
-        [&] {
-            for (Toast* t : g_vecToast)
-                if (t->isVisible() && ToastProbe::textsOf(t).contains(text))
-                    found = t;
-            return !found.isNull();
-        },
-        kHang);
-    return found;
+    const auto shows = [&] {
+        for (Toast* t : g_vecToast)
+            if (t->isVisible() && ToastProbe::textsOf(t).contains(text))
+                found = t;
+        return !found.isNull();
+    };
+    return QTest::qWaitFor(shows, kHang) ? found.data() : nullptr;
 }
 
 const std::vector<const char*> kEveryWindow{"the room", "会议设置", "音频设置", "分组讨论", "签到", "会议分享"};

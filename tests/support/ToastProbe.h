@@ -64,4 +64,17 @@ inline void clearToasts()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The join names the microphone and the speaker in use a moment after it
+// ends, in two toasts: true once shown (recording from before the join)
+// has seen both and no toast is left on the screen.
+inline bool joinDeviceToastsCameAndWent(const ShownToasts& shown, int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [&shown] {
+            return shown.count(QStringLiteral("正在使用内置麦克风作为麦克风")) > 0
+                && shown.count(QStringLiteral("正在使用内置扬声器作为扬声器")) > 0 && g_vecToast.isEmpty();
+        },
+        timeoutMs);
+}
+
 } // namespace ToastProbe

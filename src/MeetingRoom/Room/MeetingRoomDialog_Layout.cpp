@@ -46,6 +46,8 @@ constexpr int kStripWidth = 319;
 constexpr int kDockedWidth = 320;
 constexpr int kTabHeight = 40;
 constexpr int kPopupTitleHeight = 50;
+// The popped-out panel's corners, as round as it paints them.
+constexpr int kPopupRadius = 8;
 constexpr int kSelectBarHeight = 50;
 constexpr int kTagY = 12;
 constexpr int kTagGap = 10;
@@ -349,7 +351,7 @@ void MeetingRoomDialog::showAttendeeStylePopup(int nSelectHeight)
         list->setResizeableWindowStyle(ResizeableWindowStyle_Float);
     m_pApplyListWidget->setResizeableWindowStyle(ResizeableWindowStyle_Float);
     MeetingRoomDialog_WidgetAttendeeAndChat* container = ui->WidgetAttendeeAndChat;
-    WindowKind::setUp(container, WindowKind::Kind::Panel, tr("参会者"));
+    WindowKind::setUp(container, WindowKind::Kind::Panel, tr("参会者"), {}, kPopupRadius);
     ui->showTitlewidget->setFixedHeight(kPopupTitleHeight);
 
     const bool bHost = localRole() <= 2;
@@ -435,7 +437,7 @@ void MeetingRoomDialog::showChatStylePopup(int)
 {
     MeetingRoomDialog_WidgetAttendeeAndChat* container = ui->WidgetAttendeeAndChat;
     ui->attendeeSelectWidget->hide();
-    WindowKind::setUp(container, WindowKind::Kind::Panel, tr("聊天"));
+    WindowKind::setUp(container, WindowKind::Kind::Panel, tr("聊天"), {}, kPopupRadius);
     container->setBackColor(QColor(GenerateResources::GetPopDlgBkColor()));
     ui->labelTitle->setText(tr("聊天"));
     ui->showTitlewidget->setFixedHeight(kPopupTitleHeight);
