@@ -577,6 +577,7 @@ private slots:
     {
         if (insideSession()) {
             m_run.begin();
+            ToastProbe::ShownToasts shown;
             QVERIFY(m_room.join(RoomTest::Join::asHost()));
             MeetingRoomDialog* room = m_room.room();
             room->showNormal();
@@ -591,9 +592,7 @@ private slots:
             // Those toasts shown and gone first: closing, they hand the
             // focus on and a menu opened meanwhile would close; held, they
             // would lie over the windows looked at.
-            QVERIFY(toastSaying(QStringLiteral("正在使用内置麦克风作为麦克风")));
-            QVERIFY(toastSaying(QStringLiteral("正在使用内置扬声器作为扬声器")));
-            QTRY_VERIFY_WITH_TIMEOUT(g_vecToast.isEmpty(), kHang);
+            QVERIFY(ToastProbe::joinDeviceToastsCameAndWent(shown, kHang));
             return;
         }
         QString why;
