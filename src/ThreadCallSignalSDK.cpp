@@ -134,6 +134,10 @@ ThreadCallSignalSDK::ThreadCallSignalSDK()
     // Read before the program entry records the start type: the library's
     // initial value decides.
     if (CGlobal::m_startType == 0 && s_bPeriodicUploadCheck) {
+        // The library's settings are built here, on the main thread: built
+        // by a first tick on the worker, they could be built while the
+        // program ends and the objects they need are already gone.
+        CGlobal::Instance();
         // Lives on the main thread; its ticks are queued to the worker.
         m_pTimerUploadFile = new QTimer;
         connect(m_pTimerUploadFile, &QTimer::timeout, this, &ThreadCallSignalSDK::slotTimerUploadFile);
