@@ -8,6 +8,7 @@
 // ended. What the window manager and the screen make of the windows is read
 // from the X server, as xprop and xwd would.
 #include "Component/WindowKind.h"
+#include "AttendeeListProbe.h"
 #include "RoomFixture.h"
 #include "ToastProbe.h"
 #include "X11Session.h"
@@ -29,6 +30,7 @@
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
+#include "MeetingRoom/Toolbar/MoreMenuWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
@@ -98,6 +100,81 @@ bool clickWidget(QWidget* w)
 
 QWidget* shownOrNull(QWidget* w) { return w && QTest::qWaitFor([w] { return w->isVisible(); }, kHang) ? w : nullptr; }
 
+// A side-panel menu button's entry (弹出, 关闭): the menu is a window of its own.
+QPushButton* sideMenuButton(MeetingRoomDialog* room, const QString& text)
+{
+    if (!clickWidget(room->form()->pushButtonDrop))
+        return nullptr;
+    for (QPushButton* b : room->findChildren<QPushButton*>())
+        if (b->text() == text && b->window() != room)
+            return b;
+    return nullptr;
+}
+
+// The side panel the toolbar button opens, popped out through its menu's
+// 弹出 as the user pops it out.
+QWidget* poppedOut(MeetingRoomDialog* room, const char* toolbarButton)
+{
+    QWidget* panel = room->form()->WidgetAttendeeAndChat;
+    if (panel->isVisible() && panel->isWindow())
+        return panel;
+    if (!panel->isVisible() && !clickToolbar(room, toolbarButton))
+        return nullptr;
+    if (!shownOrNull(panel) || !clickWidget(sideMenuButton(room, QStringLiteral("弹出")))
+        || !QTest::qWaitFor([panel] { return panel->isWindow(); }, kHang))
+        return nullptr;
+    return shownOrNull(panel);
+}
+
+// The side panel closed as the user closes it: its close dot popped out,
+// its menu's 关闭 docked. False when it stayed.
+bool closeSidePanel(MeetingRoomDialog* room)
+{
+    QWidget* panel = room->form()->WidgetAttendeeAndChat;
+    if (!panel->isVisible())
+        return true;
+    if (panel->isWindow())
+        clickWidget(room->form()->pushButtonCloseAttendeeAndChat);
+    else
+        clickWidget(sideMenuButton(room, QStringLiteral("关闭")));
+    return QTest::qWaitFor([panel] { return !panel->isVisible(); }, kHang);
+}
+
+// An attendee besides the host, there from the first row that needs one.
+constexpr char kGuest[] = "u20001";
+
+bool guestIn()
+{
+    if (!QGlobalData::Instance().GetVideoCtrPtrByUserID(kGuest)) {
+        ZelSim::joinAttendee(kGuest, "李四", 3, 1, true, true);
+        if (!ZelSim::settle())
+            return false;
+    }
+    return QTest::qWaitFor([] { return QGlobalData::Instance().GetVideoCtrPtrByUserID(kGuest) != nullptr; }, kHang);
+}
+
+// The host's menu on the guest's row of the attendee list (docked, or
+// popped out when it is), from the row's more button. The menu opens where
+// the pointer is, which the user has on the button.
+QWidget* attendeeRowMenu(MeetingRoomDialog* room)
+{
+    if (!guestIn())
+        return nullptr;
+    if (!room->form()->WidgetAttendeeAndChat->isVisible() && !clickToolbar(room, "toolButtonAttendee"))
+        return nullptr;
+    AttendeeMyWidget* list = room->GetAttendeeWidgetPtr()->attendeeList();
+    if (!shownOrNull(list) || !AttendeeListProbe::waitForRow(list, kGuest))
+        return nullptr;
+    const AttendeeListProbe::Button* more =
+        AttendeeListProbe::buttonOf(AttendeeListProbe::rowOf(list, kGuest), AttendeeRowRules::ButtonMore);
+    if (!more)
+        return nullptr;
+    const QPoint at = more->rect.center();
+    QCursor::setPos(list->mapToGlobal(at));
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, at);
+    return shownOrNull(room->GetMoreMenuPtr());
+}
+
 // A window pop-ups open over, opened as the user opens it; the room is one.
 struct Under {
     const char* name;
@@ -130,6 +207,8 @@ const Under kUnders[] = {
      [](MeetingRoomDialog* room) -> QWidget* {
          return clickToolbar(room, "toolButtonInvite") ? shownOrNull(room->GetMeetingShareDlgPtr()) : nullptr;
      }},
+    {"popped-out attendee list",
+     [](MeetingRoomDialog* room) -> QWidget* { return poppedOut(room, "toolButtonAttendee"); }},
 };
 
 const Under* underNamed(const char* name)
@@ -247,22 +326,14 @@ const PopUp kPopUps[] = {
      },
      {"会议设置", "音频设置"}},
     {"popped-out attendee list",
-     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
-         // The side panel's menu, then its 弹出.
-         QWidget* panel = room->form()->WidgetAttendeeAndChat;
-         if (!panel->isVisible() && !clickToolbar(room, "toolButtonAttendee"))
-             return nullptr;
-         if (!shownOrNull(panel) || !clickWidget(room->form()->pushButtonDrop))
-             return nullptr;
-         QPushButton* popOut = nullptr;
-         for (QPushButton* b : room->findChildren<QPushButton*>())
-             if (b->text() == QStringLiteral("弹出") && b->window() != room)
-                 popOut = b;
-         if (!clickWidget(popOut) || !QTest::qWaitFor([panel] { return panel->isWindow(); }, kHang))
-             return nullptr;
-         return shownOrNull(panel);
-     },
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return poppedOut(room, "toolButtonAttendee"); },
      {"the room"}},
+    {"popped-out chat",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return poppedOut(room, "toolButtonChat"); },
+     {"the room"}},
+    {"attendee row menu",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return attendeeRowMenu(room); },
+     {"the room", "popped-out attendee list"}},
 };
 
 bool insideSession() { return X11Test::inside(); }
@@ -478,18 +549,17 @@ class TstDesktopWindows : public QObject {
             ToolbarButton* b = room->GetToolbarWidget()->button(QStringLiteral("toolButtonMic"));
             clickToolbar(room, "toolButtonMic", QPoint(67, b->height() / 2));
         }
-        if (m_open && room && m_open == room->form()->WidgetAttendeeAndChat) {
-            if (QWidget* close = room->form()->pushButtonCloseAttendeeAndChat)
-                clickWidget(close);
-        } else if (m_open) {
+        if (m_open && room && m_open != room->form()->WidgetAttendeeAndChat)
             m_open->hide();
-        }
+        // The side panel, docked or popped out, opened for the row or under it.
+        if (room)
+            closeSidePanel(room);
         if (room && m_under == room->GetAudioSettingDlgPtr()) {
             QPushButton* test = room->GetAudioSettingDlgPtr()->speakerTestButton();
             if (test->text() == QStringLiteral("停止测试"))
                 clickWidget(test);
         }
-        if (m_under && m_under != room)
+        if (m_under && m_under != room && (!room || m_under != room->form()->WidgetAttendeeAndChat))
             m_under->hide();
         ToastProbe::clearToasts();
         if (g_pDlgEndMeeting)
