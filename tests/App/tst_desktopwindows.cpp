@@ -35,6 +35,7 @@
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "Component/MeetingRoomCombox.h"
+#include "Component/WidgetMacTitle.h"
 
 #include <QCursor>
 #include <QPropertyAnimation>
@@ -133,8 +134,11 @@ bool closeSidePanel(MeetingRoomDialog* room)
     QWidget* panel = room->form()->WidgetAttendeeAndChat;
     if (!panel->isVisible())
         return true;
-    if (panel->isWindow())
-        clickWidget(room->form()->pushButtonCloseAttendeeAndChat);
+    // Popped out, it closes by its close dot (its docked close button hides).
+    if (panel->isWindow()) {
+        auto* dots = panel->findChild<WidgetMacTitle*>(QString(), Qt::FindDirectChildrenOnly);
+        clickWidget(dots ? dots->closeButton() : nullptr);
+    }
     else
         clickWidget(sideMenuButton(room, QStringLiteral("关闭")));
     return QTest::qWaitFor([panel] { return !panel->isVisible(); }, kHang);
