@@ -241,7 +241,8 @@ void MeetingRoomComboxList::paintEvent(QPaintEvent*)
     // stands out from the page.
     painter.setPen(QPen(edgeColour(m_colorBackground), 1));
     painter.setBrush(m_colorBackground);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), iRadius, iRadius);
+    // The edge's outer side follows the window's rounded mask exactly.
+    painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), iRadius - 0.5, iRadius - 0.5);
 
     const QFontMetrics fm(painter.font());
     const int iTextWidth = w - RealSize(38);

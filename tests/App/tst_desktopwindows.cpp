@@ -11,6 +11,7 @@
 #include "AttendeeListProbe.h"
 #include "RoomFixture.h"
 #include "ToastProbe.h"
+#include "WindowChecks.h"
 #include "X11Session.h"
 
 #include "CGlobal.h"
@@ -586,6 +587,9 @@ class TstDesktopWindows : public QObject {
         // Opaque: a pop-up with an alpha channel over our translucent
         // windows may stay off the screen, with or without a compositor.
         QCOMPARE(probe.depth(idOf(w)), probe.depth(probe.root()));
+        // An opaque window shows what is behind it where it leaves pixels
+        // unpainted inside its mask: black, the native background.
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(w));
         const auto shown = [&] {
             if (!w)
                 return QStringLiteral("it closed");

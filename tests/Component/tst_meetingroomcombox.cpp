@@ -1,6 +1,7 @@
 // The meeting-room combo box and its painted list, driven with the mouse:
 // opening, sizes, marks, hovering, choosing, filtering and the looks.
 #include "KitTestSupport.h"
+#include "WindowChecks.h"
 
 #include "Common/GenerateResources.h"
 #include "Component/MeetingRoomCombox.h"
@@ -116,6 +117,8 @@ private slots:
             return;
         QCOMPARE(host.list()->Count(), items);
         QCOMPARE(host.list()->geometry().size(), QSize(200, height));
+        // Its rounded corners leave nothing of the window's black ground.
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(host.list()));
         for (int i = 0; i < items; ++i)
             QCOMPARE(host.list()->itemText(i), texts.at(i));
     }
