@@ -21,6 +21,7 @@
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
@@ -180,6 +181,42 @@ QWidget* attendeeRowMenu(MeetingRoomDialog* room)
     return shownOrNull(room->GetMoreMenuPtr());
 }
 
+// 分组讨论 as the more menu opens it: the set-up before any groups exist,
+// the groups' own window after.
+QWidget* openBreakout(MeetingRoomDialog* room)
+{
+    if (!clickMoreRow(room, "toolButtonGroupDiscussion"))
+        return nullptr;
+    QWidget* setUp = room->GetGroupDiscussionPtr();
+    QWidget* groups = room->GetGroupDiscussionInPtr();
+    QWidget* shown = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            shown = setUp && setUp->isVisible() ? setUp : groups && groups->isVisible() ? groups : nullptr;
+            return shown != nullptr;
+        },
+        kHang);
+    return shown;
+}
+
+// The host's running groups, started as the host starts them: 创建 in the
+// set-up, then 开始讨论.
+QWidget* runningBreakout(MeetingRoomDialog* room)
+{
+    QWidget* shown = openBreakout(room);
+    MeetingRoomGroupDiscussionIn* groups = room->GetGroupDiscussionInPtr();
+    if (!shown || !groups)
+        return nullptr;
+    if (shown != groups && (!clickWidget(room->GetGroupDiscussionPtr()->createButton()) || !ZelSim::settle()
+                            || !shownOrNull(groups)))
+        return nullptr;
+    QPushButton* end = groups->button(QStringLiteral("btnEndDiscuss"));
+    if (!end->isVisible()
+        && (!clickWidget(groups->button(QStringLiteral("pbStart"))) || !ZelSim::settle() || !shownOrNull(end)))
+        return nullptr;
+    return groups;
+}
+
 // A window pop-ups open over, opened as the user opens it; the room is one.
 struct Under {
     const char* name;
@@ -200,10 +237,8 @@ const Under kUnders[] = {
      [](MeetingRoomDialog* room) -> QWidget* {
          return clickMoreRow(room, "toolButtonAudioSetting") ? shownOrNull(room->GetAudioSettingDlgPtr()) : nullptr;
      }},
-    {"分组讨论",
-     [](MeetingRoomDialog* room) -> QWidget* {
-         return clickMoreRow(room, "toolButtonGroupDiscussion") ? shownOrNull(room->GetGroupDiscussionPtr()) : nullptr;
-     }},
+    {"分组讨论", openBreakout},
+    {"running 分组讨论", runningBreakout},
     {"签到",
      [](MeetingRoomDialog* room) -> QWidget* {
          return clickMoreRow(room, "toolButtonCheckIn") ? shownOrNull(MeetingRoomCheckInDialog::s_pInst) : nullptr;
@@ -339,6 +374,14 @@ const PopUp kPopUps[] = {
     {"attendee row menu",
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return attendeeRowMenu(room); },
      {"the room", "popped-out attendee list"}},
+    // Last: the groups run on once it is cancelled, and 分组讨论 opens them
+    // from then on.
+    {"end-breakout confirmation",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         clickWidget(room->GetGroupDiscussionInPtr()->button(QStringLiteral("btnEndDiscuss")));
+         return nullptr;
+     },
+     {"running 分组讨论"}, true},
 };
 
 bool insideSession() { return X11Test::inside(); }
