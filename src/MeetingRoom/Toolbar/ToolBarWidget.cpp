@@ -363,8 +363,10 @@ void ToolBarWidget::onTimerCheckHide()
     const qint64 tNow = now();
     const QPoint cursor = QCursor::pos();
     bool bIdle = false;
-    const QPoint moved = cursor - m_ptLastCursor;
-    if (qAbs(moved.x()) > kCursorSlack || qAbs(moved.y()) > kCursorSlack) {
+    // In 64 bits: the pointer may be anywhere in the desktop's range.
+    const qint64 dx = qint64(cursor.x()) - m_ptLastCursor.x();
+    const qint64 dy = qint64(cursor.y()) - m_ptLastCursor.y();
+    if (qAbs(dx) > kCursorSlack || qAbs(dy) > kCursorSlack) {
         m_i64LastActivity = tNow;
         m_ptLastCursor = cursor;
         // A toolbar that hid itself comes back when the pointer moves over the room.

@@ -26,6 +26,8 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <limits>
+
 namespace {
 using ToastProbe::toastTexts;
 
@@ -284,6 +286,22 @@ private slots:
         m_now += 5001;
         m_toolbar->onTimerCheckHide();
         QVERIFY(!m_toolbar->isVisible());
+    }
+
+    // The pointer may be anywhere in the desktop's coordinate range: a jump
+    // from one end of it to the other is movement, not an overflow.
+    void aJumpAcrossTheWholeRangeIsMovement()
+    {
+        makeToolbar();
+        m_toolbar->show();
+        m_toolbar->HidePopupTip();   // the invite hint of the first placement keeps it shown
+        QCursor::setPos(std::numeric_limits<int>::max(), 0);
+        QCOMPARE(QCursor::pos().x(), std::numeric_limits<int>::max());
+        m_toolbar->onTimerCheckHide();
+        m_now += 5001;
+        QCursor::setPos(-1, 0);
+        m_toolbar->onTimerCheckHide();
+        QVERIFY(m_toolbar->isVisible());
     }
 
     void pointerMovementOverTheRoomShowsItAgain()
