@@ -848,7 +848,9 @@ bool setCanChangeMuteMode(bool can);
 // first again with repeat. Default script: a few loud frames, then quiet.
 void setCaptureLevels(const QList<int>& peaks, bool repeat = true);
 // Frames per second of the capture thread: 0 stops it. Default:
-// $ZELMEETING_SIM_CAPTURE_RATE, else 50 (tests start at 0).
+// $ZELMEETING_SIM_CAPTURE_RATE, else 50 (tests start at 0). Returns once a
+// frame the thread was handing over meanwhile has reached the client: after
+// setCaptureRate(0) no further captured frame comes.
 void setCaptureRate(int framesPerSecond);
 int captureRate();
 // The assistant's audio link (CZelAssistantHelper::m_bAudioConnected) and

@@ -198,6 +198,11 @@ void MediaEngine::wake()
     m_wake.notify_all();
 }
 
+void MediaEngine::waitCaptureRound()
+{
+    std::lock_guard<std::mutex> round(m_captureRound);
+}
+
 // Hands the frame over unless the sink went or was replaced since it was chosen.
 bool MediaEngine::handOver(const std::string& key, uint64_t generation, ZelCloudRTCVideoFrame* frame, int streamType)
 {
@@ -357,6 +362,7 @@ void MediaEngine::runCapture()
             int rate;
             bool mic;
         };
+        std::unique_lock<std::mutex> round(m_captureRound);
         const Now now = service().withState([](SimState& s) {
             bool ok = false;
             const int env = qEnvironmentVariableIntValue("ZELMEETING_SIM_CAPTURE_RATE", &ok);
@@ -371,6 +377,7 @@ void MediaEngine::runCapture()
         }
         if (now.rate > 0 && now.mic && generation)
             captureOne(generation);
+        round.unlock();
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_stop)
             return;

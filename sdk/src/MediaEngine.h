@@ -57,6 +57,10 @@ public:
     int delivered(const std::string& key) const;
     // Wakes the render thread (a setting changed).
     void wake();
+    // Returns once the capture thread's current round (reading the capture
+    // rate, handing a frame over) has ended: a rate set before is followed
+    // from then on.
+    void waitCaptureRound();
 
 private:
     struct Sink {
@@ -81,6 +85,7 @@ private:
     bool captureOne(uint64_t generation);
 
     mutable std::mutex m_mutex;
+    std::mutex m_captureRound;   // held by the capture thread for one round
     std::condition_variable m_idle;   // a hand-over ended
     std::condition_variable m_wake;   // render thread: stop or a change
     std::map<std::string, Sink> m_sinks;

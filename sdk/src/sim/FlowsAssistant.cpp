@@ -210,6 +210,8 @@ void setCaptureRate(int framesPerSecond)
 {
     service().withState([framesPerSecond](SimState& s) { s.assistant.captureRate = framesPerSecond; });
     mediaEngine().wake();
+    // A frame captured at the old rate is handed over before this returns.
+    mediaEngine().waitCaptureRound();
 }
 
 int captureRate()
