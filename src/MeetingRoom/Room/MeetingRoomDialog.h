@@ -668,7 +668,8 @@ public:
     bool MuteAll(bool bMute, bool bAllowAttendeeCancel);
     bool OnSetLockLook(int nIndex, bool bLargeToSee);
     bool isRenamePending() const { return m_bModifyingNickName; }
-    MoreMenuWidget* GetMoreMenuPtr() const { return m_pMoreMenu; }
+    // The attendee row menu, built now if it was not yet.
+    MoreMenuWidget* GetMoreMenuPtr() const;
     AttendeeWidget* GetAttendeeWidgetPtr() const { return m_pAttendeeWidget; }
     ApplyListWidget* GetApplyListPtr() const { return m_pApplyListWidget; }
     QPushButton* GetHandUpButtonPtr() const { return m_pBtnHandUp; }
@@ -996,7 +997,7 @@ private:
     WidgetMacTitle* m_pMacTitle = nullptr;
     MeetingRoomScreenTimeTag* m_pScreenTimeTag = nullptr;
     MeetingRoomScreenTag* m_pScreenTag = nullptr;
-    MoreMenuWidget* m_pMoreMenu = nullptr;
+    mutable LazyWindow<MoreMenuWidget> m_moreMenu;
     // Built when first needed (MeetingRoomDialog_ChildWindows.cpp says how).
     mutable LazyWindow<DlgLayoutSelection> m_layoutSelection;
     mutable LazyWindow<DlgLayoutAddAttendee> m_layoutAddAttendee;

@@ -52,24 +52,29 @@ CVideoCtrl* menuRemoteRecord(const MORE_MENU_CONTACT_INFO& info, const char* psz
 
 void MeetingRoomDialog::InitRolesSlotMap()
 {
-    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuOpenMicClicked, this, &MeetingRoomDialog::slotMoreMenuOpenMicClicked);
-    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuCloseCameraClicked, this,
-            &MeetingRoomDialog::slotMoreMenuCloseCameraClicked);
-    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuSendMessageClicked, this,
-            &MeetingRoomDialog::slotMoreMenuSendMessageClicked);
-    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuTransferHostClicked, this,
-            &MeetingRoomDialog::slotMoreMenuTransferModeratorClicked);
-    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuSetAdministratorClicked, this,
-            &MeetingRoomDialog::slotMoreMenuSetAdministratorClicked);
-    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuRenameClicked, this, &MeetingRoomDialog::slotMoreMenuRenameClicked);
-    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuAllLookAtHimClicked, this,
-            &MeetingRoomDialog::slotMoreMenuAllLookAtHimClicked);
-    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuLockLookAtHimClicked, this,
-            &MeetingRoomDialog::slotMoreMenuLockLookAtHimClicked);
-    connect(m_pMoreMenu, &MoreMenuWidget::sigMenuKickOutAtteneeClicked, this,
-            &MeetingRoomDialog::slotMoreMenuKickOutClicked);
-    connect(m_pMoreMenu, &MoreMenuWidget::sigIdentityClicked, this, &MeetingRoomDialog::slotMoreIdentityClicked);
-    connect(m_pMoreMenu, &MoreMenuWidget::sigMoreMenuHide, this, &MeetingRoomDialog::slotMoreMenuHide);
+    // The attendee row menu is built at its first opening, and wired then.
+    m_moreMenu.setBuild([this] {
+        auto* menu = new MoreMenuWidget(this);
+        connect(menu, &MoreMenuWidget::sigMenuOpenMicClicked, this, &MeetingRoomDialog::slotMoreMenuOpenMicClicked);
+        connect(menu, &MoreMenuWidget::sigMenuCloseCameraClicked, this,
+                &MeetingRoomDialog::slotMoreMenuCloseCameraClicked);
+        connect(menu, &MoreMenuWidget::sigMenuSendMessageClicked, this,
+                &MeetingRoomDialog::slotMoreMenuSendMessageClicked);
+        connect(menu, &MoreMenuWidget::sigMenuTransferHostClicked, this,
+                &MeetingRoomDialog::slotMoreMenuTransferModeratorClicked);
+        connect(menu, &MoreMenuWidget::sigMenuSetAdministratorClicked, this,
+                &MeetingRoomDialog::slotMoreMenuSetAdministratorClicked);
+        connect(menu, &MoreMenuWidget::sigMenuRenameClicked, this, &MeetingRoomDialog::slotMoreMenuRenameClicked);
+        connect(menu, &MoreMenuWidget::sigMenuAllLookAtHimClicked, this,
+                &MeetingRoomDialog::slotMoreMenuAllLookAtHimClicked);
+        connect(menu, &MoreMenuWidget::sigMenuLockLookAtHimClicked, this,
+                &MeetingRoomDialog::slotMoreMenuLockLookAtHimClicked);
+        connect(menu, &MoreMenuWidget::sigMenuKickOutAtteneeClicked, this,
+                &MeetingRoomDialog::slotMoreMenuKickOutClicked);
+        connect(menu, &MoreMenuWidget::sigIdentityClicked, this, &MeetingRoomDialog::slotMoreIdentityClicked);
+        connect(menu, &MoreMenuWidget::sigMoreMenuHide, this, &MeetingRoomDialog::slotMoreMenuHide);
+        return menu;
+    });
 }
 
 void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl* pVideoCtrl)
@@ -101,22 +106,23 @@ void MeetingRoomDialog::slotClickAttendeeMore(CVideoCtrl* pVideoCtrl)
         info.bIdentityChangeable = false;
     info.pVideoCtrl = record;
 
-    m_pMoreMenu->setVisible(true);
-    m_pMoreMenu->setHasViewer(hub.m_bHasViewer);
-    m_pMoreMenu->setCurrentContactAndStatus(info);
+    MoreMenuWidget* menu = m_moreMenu.get();
+    menu->setVisible(true);
+    menu->setHasViewer(hub.m_bHasViewer);
+    menu->setCurrentContactAndStatus(info);
     const QPoint pt = CursorPos();
     const QRect rcDesk = QGlobalData::GetCurDesktopRect(this);
     int x = pt.x() - kMenuLeft;
-    if (x + m_pMoreMenu->width() > rcDesk.right())
-        x = pt.x() - m_pMoreMenu->width() + kMenuFlipRight;
+    if (x + menu->width() > rcDesk.right())
+        x = pt.x() - menu->width() + kMenuFlipRight;
     int y = pt.y();
-    if (pt.y() + m_pMoreMenu->height() > rcDesk.bottom())
-        y = pt.y() - m_pMoreMenu->height();
-    m_pMoreMenu->move(x, y);
-    m_pMoreMenu->show();
-    m_pMoreMenu->activateWindow();
-    m_pMoreMenu->raise();
-    m_pMoreMenu->setFocus();
+    if (pt.y() + menu->height() > rcDesk.bottom())
+        y = pt.y() - menu->height();
+    menu->move(x, y);
+    menu->show();
+    menu->activateWindow();
+    menu->raise();
+    menu->setFocus();
 }
 
 void MeetingRoomDialog::slotMoreMenuOpenMicClicked(MORE_MENU_CONTACT_INFO& info)

@@ -120,7 +120,6 @@ void MeetingRoomDialog::setUpLazyWindows()
 void MeetingRoomDialog::InitChildDlg()
 {
     m_pShareDesktopFrame = new ShareDesktopScreenFrame(nullptr);
-    m_pMoreMenu = new MoreMenuWidget(this);
 
     setUpLazyWindows();
 
@@ -264,7 +263,7 @@ template <typename T> void deleteAndClear(T*& p)
 
 void MeetingRoomDialog::DeInitChildDlg()
 {
-    deleteAndClear(m_pMoreMenu);
+    m_moreMenu.reset();
     deleteAndClear(m_pChatWidget);
     deleteAndClear(m_pSideMenu);
     deleteAndClear(m_pDlgSelectShareSource);
@@ -297,6 +296,7 @@ MeetingMoreSettingsBasicSettingDlg* MeetingRoomDialog::GetBasicSettingDlgPtr() c
 MeetingRoomGroupDiscussion* MeetingRoomDialog::GetGroupDiscussionPtr() const { return m_groupDiscussion.get(); }
 MultiDisplayConfigDlg* MeetingRoomDialog::GetMultiDisplayDlgPtr() const { return m_multiDisplayDlg.get(); }
 DlgLayoutSelection* MeetingRoomDialog::GetLayoutSelectionPtr() const { return m_layoutSelection.get(); }
+MoreMenuWidget* MeetingRoomDialog::GetMoreMenuPtr() const { return m_moreMenu.get(); }
 DlgShareOtherTipBar* MeetingRoomDialog::GetShareOtherTipBarPtr() const { return m_pShareOtherTipBar.data(); }
 
 void MeetingRoomDialog::ReleaseChildDlg()

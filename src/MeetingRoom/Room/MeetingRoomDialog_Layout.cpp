@@ -330,7 +330,8 @@ void MeetingRoomDialog::showAttendeeStyleDockRightFull(int)
     strip->show();
     container->showNormal();
     container->raise();
-    m_pMoreMenu->clearFloatStyle();
+    if (MoreMenuWidget* menu = m_moreMenu.built())
+        menu->clearFloatStyle();
     ui->stackedWidgetAttendeeAndChat->setCurrentIndex(0);
 }
 
@@ -383,7 +384,8 @@ void MeetingRoomDialog::showAttendeeStylePopup(int nSelectHeight)
     m_pAttendeeWidget->resize(listSize);
     m_pMuteAttendeeWidget->resize(listSize);
     m_pApplyListWidget->resize(listSize);
-    m_pMoreMenu->setFloatStyle();
+    if (MoreMenuWidget* menu = m_moreMenu.built())
+        menu->setFloatStyle();
 
     const QList<QPoint> places{{20, 10}, {220, 10}, {414, 10}};
     const QList<QPushButton*> buttons{ui->pushButtonAllAttendee, ui->pushButtonNotMute, ui->pushButtonApply};
