@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "../App/MessageCapture.h"
+#include "../App/StderrCapture.h"
 #include "Common/IpcEndpoints.h"
 #include "Common/ProcessExit.h"
 #include "QGlobalData.h"
@@ -513,8 +514,13 @@ private slots:
         const int foreign = ::semget(key, 0, 0);
         QVERIFY(foreign >= 0);
         MessageCapture log;
+        StderrCapture err;
         QCOMPARE(MySem_Init(key), -1);
         QVERIFY(log.contains(QStringLiteral("belongs to another user")));
+        // The user at the terminal is told too, not only the log.
+        const QString told = err.text();
+        QVERIFY2(told.contains(QStringLiteral("the semaphore set of key %1 is not used: it belongs to another user").arg(key)),
+                 qPrintable(told));
         QCOMPARE(::semctl(foreign, 0, IPC_RMID), 0);
     }
 

@@ -10,6 +10,16 @@ using AudioSysConfig::judgeAudioEnhance;
 
 namespace {
 const QByteArray kVersion = "20301";
+
+// A well-formed text larger than the service's settings can be: units
+// repeated between an opening and a closing text past 64 KiB.
+QByteArray oversized(const QByteArray& open, const QByteArray& unit, const QByteArray& close)
+{
+    QByteArray text = open;
+    while (text.size() <= 64 * 1024)
+        text += unit;
+    return text + close;
+}
 } // namespace
 
 class TstAudioSysConfig : public QObject {
@@ -40,6 +50,9 @@ private slots:
         QTest::newRow("AINS as text") << QByteArray(R"([{"type":5,"20301":{"AINS":"1"}}])") << true << false << true;
         QTest::newRow("fractional type") << QByteArray(R"([{"type":5.5,"20301":{"AINS":1}}])") << true << false
                                          << false;
+        // Larger than settings can be: not read, so nothing is offered.
+        QTest::newRow("larger than settings can be")
+            << oversized("[", R"({"type":5,"20301":{"AINS":1}},)", R"({"type":4}])") << true << false << false;
     }
     void noiseSuppression()
     {
@@ -113,6 +126,10 @@ private slots:
             << false << true << true << 1;
         QTest::newRow("huge default") << QByteArray(R"({"default":1e300,"hideList":[],"special":[]})") << false
                                       << true << false << 0;
+        QTest::newRow("larger than settings can be")
+            << oversized(R"({"default":1,"special":[],"hideList":[)", R"({"type":3,"versioncode":["1"]},)",
+                         R"({"type":3,"versioncode":["2"]}]})")
+            << false << true << false << 0;
     }
     void enhancement()
     {

@@ -20,6 +20,7 @@
 #include "MainUI/MainUiNavWgtButton.h"
 #include "MainUI/MainUiProfileFrm.h"
 #include "MainUI/MeetingListDateTitle.h"
+#include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalDataProcess.h"
 #include "QGlobalDataSignals.h"
@@ -27,12 +28,14 @@
 #include "ZelSignalListener.h"
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -82,6 +85,7 @@ class TstMainUiDlg : public QObject {
 private slots:
     void cleanup()
     {
+        ZelSim::removeAddedScreens();
         ModalRunner::clearAnswerer();
         QGlobalDataProcess::Instance().m_pAppManager = nullptr;
         CGlobal::Instance().m_bCloseExitApp = true;
@@ -128,6 +132,30 @@ private slots:
             QCOMPARE(at.y(), main.height() - up);
             QCOMPARE(QColor(shown.pixel(at)).name(), QStringLiteral("#3f4454"));
         }
+    }
+
+    // A primary screen of another scale joins, the display that was primary
+    // becoming the second: the main window moves to the middle of that
+    // second display, where the user had it.
+    void aPrimaryOfAnotherScaleCentresTheWindowOnTheSecond()
+    {
+        MainUiDlg main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
+        screens->GetScreenQRects();
+        main.move(QPoint(3, 5));
+        QTRY_COMPARE(main.pos(), QPoint(3, 5));
+        QScreen* primary = ZelSim::addScaledScreen(QRect(-1440, 0, 1440, 900), QRect(-1440, 0, 1440, 875), 2.0, true);
+        QVERIFY(primary);
+        QCOMPARE(QGuiApplication::primaryScreen(), primary);
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        const QRect second = QGuiApplication::screens().at(QGuiApplication::screens().at(0) == primary ? 1 : 0)
+                                 ->availableGeometry();
+        const QPoint centred(second.x() + (second.width() - main.width()) / 2,
+                             second.y() + (second.height() - main.height()) / 2);
+        QVERIFY(centred != QPoint(3, 5));
+        QTRY_COMPARE(main.pos(), centred);
     }
 
     void navigationSwitchesPages()

@@ -218,6 +218,22 @@ private slots:
         QCOMPARE(called.count(), 1);
         QCOMPARE(ZelSim::invitees().front().status, 10);
     }
+
+    // A list of contacts larger than the chat application's data can be is
+    // not read: nobody is called and nothing is answered.
+    void oversizedContactListCallsNobody()
+    {
+        QVERIFY(SimSession::logInAndJoin("100"));
+        QSignalSpy called(SDKSignal::Get(), &SDKSignal::sigZelChatInViteJoinRep);
+        QByteArray list = "[";
+        for (int i = 0; list.size() <= 256 * 1024; ++i)
+            list += "{\"zel_open_id\":\"o" + QByteArray::number(i) + "\",\"zel_name\":\"n\",\"zel_avatar_url\":\"\"},";
+        list += "{\"zel_open_id\":\"last\",\"zel_name\":\"n\",\"zel_avatar_url\":\"\"}]";
+        CZelSignalHelper::GetInstance()->ZelchatInviteJoin(list.toStdString());
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(called.count(), 0);
+        QVERIFY(ZelSim::invitees().empty());
+    }
 };
 
 ZEL_TEST_MAIN(TstZelSimAttendeePanel)

@@ -48,7 +48,9 @@ public:
     bool IsDualLayout() { return GetUserDualMode() && GetDisplayMode() == DisplayExtend; }
     // Re-reads the four screen rectangles and the primary screen's scale.
     void GetScreenQRects();
-    // The primary screen's device-pixel scale; 1.0 until measured.
+    // The primary screen's device-pixel scale; 1.0 until measured. Measured,
+    // not fixed: the room and the main window move to the second screen when
+    // it changes, as when a primary of another scale is plugged in.
     static double GetPrimaryScreenDpi() { return m_dPrimaryScreenDpi; }
     static double m_dPrimaryScreenDpi;
     QRect GetSecondRect() const { return m_rcSecond; }

@@ -18,6 +18,7 @@
 #include "MeetingRoom/Attendees/MeetingroomRaiseHandWgt.h"
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -192,6 +193,45 @@ private slots:
         QVERIFY(ZelSim::settle());
         QVERIFY(log.contains(QStringLiteral("does not parse")));
         QVERIFY(room()->m_mapHelpMsgBox.isEmpty());
+    }
+
+    // The host's answer that it is busy, to the group the user asked help
+    // for, is shown; one larger than a control message can be is not read.
+    void busyAnswerToTheHelpRequest_data()
+    {
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("as the service sends it") << 0 << true;
+        QTest::newRow("larger than a control message") << 64 * 1024 << false;
+    }
+    void busyAnswerToTheHelpRequest()
+    {
+        QFETCH(int, padding);
+        QFETCH(bool, shown);
+        QVERIFY(joinAsHost());
+        QGlobalData::Instance().SaveClickHelpInfo(QStringLiteral("g9"), QStringLiteral("第一组"));
+        const auto busyBoxes = [] {
+            QList<DlgLumoMsgBox*> out;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<DlgLumoMsgBox*>(w);
+                if (box && box->isVisible() && box->messageText().contains(QStringLiteral("主持人正忙，请稍后再试")))
+                    out << box;
+            }
+            return out;
+        };
+        QVERIFY(busyBoxes().isEmpty());
+        stMsgContent* rec = ZelSim::makeRecord();
+        rec->customer.device_id = "u20001";
+        rec->apply_code = "050000";
+        rec->json = "{\"gr_id\":\"g9\",\"x\":\"" + std::string(size_t(padding), 'x') + "\"}";
+        ZelSim::postRecord(WM_PRIVILEGE_BROADCAST, rec, 0);
+        QVERIFY(ZelSim::settle());
+        // Settled: the room has had the record.
+        QTRY_COMPARE(busyBoxes().size(), shown ? 1 : 0);
+        const QList<DlgLumoMsgBox*> boxes = busyBoxes();
+        for (DlgLumoMsgBox* box : boxes)
+            delete box;
+        QGlobalData::Instance().ClearClickHelpInfo();
     }
 
     // A group's help prompt that went away by other means than its answer

@@ -58,6 +58,10 @@ private slots:
         QTest::newRow("max too large") << R"({"max_grs":1e12})" << true << false << "" << 0 << 5;
         QTest::newRow("status as text") << R"({"discuss_status":"2","max_grs":3})" << true << true << "" << 0 << 3;
         QTest::newRow("max not finite") << R"({"max_grs":"inf"})" << true << false << "" << 0 << 5;
+        // Larger than a control message can be: not read at all.
+        QTest::newRow("larger than a rights message can be")
+            << QStringLiteral(R"({"auth":"HOST","discuss_status":2,"max_grs":9,"x":"%1"})").arg(QString(64 * 1024, 'x'))
+            << false << false << "" << 0 << 5;
     }
     void groupRights()
     {

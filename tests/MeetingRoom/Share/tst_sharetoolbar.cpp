@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QCursor>
 #include <QMetaMethod>
+#include <QMap>
 #include <QSet>
 #include <QSignalSpy>
 
@@ -546,14 +547,37 @@ private slots:
         }
     }
 
-    // Each row sends its own signal, which the room's toolbars carry out; the
-    // menu has no signal that no row sends.
+    // Each row sends its own signal, and the room carries out that row's
+    // command: the row's own window or question comes up, the chat turns, or
+    // the library is asked; the menu has no signal that no row sends.
     void everyRowSendsItsOwnSignal()
     {
         QSet<QByteArray> sent;
         for (const auto& entry : rowSignals())
             sent << entry.second;
         QCOMPARE(declaredRowSignals(), sent);
+
+        using M = DlgShareToolMoreMenu;
+        // What the user sees of each row: a window of the class, a question
+        // with the text, or (chat) the chat button turned; the assistant
+        // opens its page through the library.
+        struct Effect {
+            const char* windowClass;
+            QString question;
+        };
+        const QMap<M::Row, Effect> effects{
+            {M::RowInvite, {"MainUIMeetingShareDlg", {}}},
+            {M::RowChat, {"MeetingRoomDialog_WidgetAttendeeAndChat", {}}},
+            {M::RowLayout, {"DlgLayoutSelection", {}}},
+            {M::RowMeetingSet, {"MeetingMoreSettingsBasicSettingDlg", {}}},
+            {M::RowCheckIn, {"MeetingRoomCheckInDialog", {}}},
+            {M::RowAudioSet, {"MeetingMoreSettingsAudioSettingDlg", {}}},
+            {M::RowVideoSet, {"VideoSettingPopWindow", {}}},
+            {M::RowAssist, {nullptr, {}}},
+            {M::RowSubtitle, {"DlgLumoMsgBox", QStringLiteral("确定开启字幕？")}},
+            {M::RowAISummary, {"DlgLumoMsgBox", QStringLiteral("确定使用AI将会议内容进行总结？")}},
+            {M::RowEndMeeting, {"ConfirmWidget3", {}}},
+        };
 
         QVERIFY(join(RoomTest::Join::asHost()));
         QVERIFY(share(DlgSelectShareSource::TypeScreen));
@@ -567,21 +591,35 @@ private slots:
                 clickButton(DlgShareToolBar::BtnMore);
                 continue;
             }
+            QVERIFY2(effects.contains(entry.first), entry.second.constData());
+            const Effect effect = effects.value(entry.first);
             std::vector<std::unique_ptr<QSignalSpy>> spies;
             for (const auto& other : rowSignals())
                 spies.push_back(std::make_unique<QSignalSpy>(
                     moreMenu(), QByteArray("2" + other.second + "()").constData()));
             const QSet<QWidget*> shownBefore = visibleWindows();
             const bool chatBefore = room()->form()->pushButtonChat->isChecked();
+            const int pagesBefore = ZelSim::callCount(QStringLiteral("PlatformOperateMac::OpenURL"));
             QTest::mouseClick(moreMenu(), Qt::LeftButton, {}, rc.center());
             ++pressed;
             for (size_t i = 0; i < spies.size(); ++i)
                 QCOMPARE(spies[i]->count(), rowSignals().at(int(i)).first == entry.first ? 1 : 0);
-            // The room carried the row out: a window of its own came up, or
-            // the chat panel turned.
-            QTRY_VERIFY2(room()->form()->pushButtonChat->isChecked() != chatBefore ||
-                             !(visibleWindows() - shownBefore).isEmpty(),
-                         entry.second.constData());
+            const auto shownNow = [&shownBefore, &effect] {
+                for (QWidget* w : visibleWindows() - shownBefore) {
+                    if (qstrcmp(w->metaObject()->className(), effect.windowClass) != 0)
+                        continue;
+                    const auto* box = qobject_cast<DlgLumoMsgBox*>(w);
+                    if (effect.question.isEmpty() || (box && box->messageText() == effect.question))
+                        return true;
+                }
+                return false;
+            };
+            if (effect.windowClass)
+                QTRY_VERIFY2(shownNow(), entry.second.constData());
+            else
+                QTRY_COMPARE(ZelSim::callCount(QStringLiteral("PlatformOperateMac::OpenURL")), pagesBefore + 1);
+            if (entry.first == M::RowChat)
+                QVERIFY(room()->form()->pushButtonChat->isChecked() != chatBefore);
             for (QWidget* w : visibleWindows() - shownBefore)
                 w->hide();
             hideBox();
