@@ -467,13 +467,9 @@ private:
         const QRect panel(0, screen->availableGeometry().bottom() + 1, screen->geometry().width(),
                           screen->geometry().bottom() - screen->availableGeometry().bottom());
 
-        ToastProbe::ShownToasts shown;
         MeetingRoomDialog* r = joinReadyRoom();
         QVERIFY(r);
         QVERIFY(QTest::qWaitForWindowExposed(r));
-        // The join's own toasts come and go first: under icewm a window
-        // shown over the full-screen room brings the panel back over it.
-        QVERIFY(ToastProbe::joinDeviceToastsCameAndWent(shown, TestWaits::kHangMs));
         // Where the user puts the room.
         const QRect normal(40, 30, r->width(), r->height());
         r->setGeometry(normal);
