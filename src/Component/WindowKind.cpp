@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <QtPlatformHeaders/QXcbWindowFunctions>
 #include <qpa/qplatformnativeinterface.h>
 #include <xcb/xcb.h>
 
@@ -126,6 +127,10 @@ public:
                 belongToOwner();
             if (!traits(m_kind).inTaskBar)
                 TaskBarHint::skip(m_window);
+            // Kept on the window as it may be made anew (new flags, an
+            // opaque native window).
+            if (traits(m_kind).notification && m_window->windowHandle())
+                QXcbWindowFunctions::setWmWindowType(m_window->windowHandle(), QXcbWindowFunctions::Notification);
             break;
         case QEvent::Resize:
             if (m_cornerRadius > 0)
@@ -195,17 +200,17 @@ Traits traits(Kind kind)
 {
     switch (kind) {
     case Kind::Dialog:
-        return {Qt::Dialog | Qt::FramelessWindowHint, true, true};
+        return {Qt::Dialog | Qt::FramelessWindowHint, true, true, false};
     case Kind::Panel:
-        return {Qt::Tool | Qt::FramelessWindowHint, false, true};
+        return {Qt::Tool | Qt::FramelessWindowHint, false, true, false};
     case Kind::Menu:
-        return {Qt::Tool | Qt::FramelessWindowHint, false, true};
+        return {Qt::Tool | Qt::FramelessWindowHint, false, true, false};
     case Kind::Popup:
-        return {Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint, false, true};
+        return {Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint, false, true, false};
     case Kind::Notice:
-        return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false};
+        return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true};
     }
-    return {Qt::Dialog | Qt::FramelessWindowHint, true, true};
+    return {Qt::Dialog | Qt::FramelessWindowHint, true, true, false};
 }
 
 void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags extra, int cornerRadius)

@@ -1,7 +1,8 @@
 #pragma once
 // The client's secondary windows (prompts, floating panels, menus, notices)
 // as the desktop sees them, from one table: the window type and hints,
-// whether the window keeps out of the task bar and takes the focus; set-up
+// whether the window keeps out of the task bar, takes the focus and is
+// typed a notification; set-up
 // adds the title a window manager shows and, at each showing, the window it
 // belongs to.
 //
@@ -34,6 +35,13 @@ struct Traits {
     Qt::WindowFlags flags;   // type and hints; stay-on-top is the window's own
     bool inTaskBar;
     bool takesFocus;
+    // Typed a notification for the window manager. IceWM drops a focused
+    // full-screen window to its normal layer, under its task bar, when
+    // another window is mapped, and lifts it again only when the focus comes
+    // back to it: after a window that never takes the focus it stays under
+    // the bar. A notification it maps in the full-screen layer instead,
+    // leaving the full-screen window where it is.
+    bool notification;
 };
 
 Traits traits(Kind kind);

@@ -15,6 +15,8 @@
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "HubFont.h"
 #include "WindowManagerDisplay.h"
+#include "ToastProbe.h"
+#include "Dialog/DlgLumoMsgBox.h"
 
 #include <QScreen>
 #include <QWindow>
@@ -415,11 +417,21 @@ private slots:
         QTRY_VERIFY(!pip->isVisible());
     }
 
+    // A window shown over the full-screen room and gone again: a toast,
+    // which never takes the focus, and a prompt, which takes it and gives it
+    // back as the user answers.
+    void fullScreenCoversTheDesktopsPanel_data()
+    {
+        QTest::addColumn<bool>("prompt");
+        QTest::newRow("toast") << false;
+        QTest::newRow("prompt") << true;
+    }
     // On a desktop whose window manager keeps a panel at the bottom of the
-    // screen, full screen covers the whole screen, panel included, and
-    // ending it gives back the room where the user had it. The test starts
-    // that desktop on a display of its own and runs itself there once more,
-    // in a child under the xcb platform, where the checks run.
+    // screen, full screen covers the whole screen, panel included, also
+    // after a window over the room came and went, and ending it gives back
+    // the room where the user had it. The test starts that desktop on a
+    // display of its own and runs itself there once more, in a child under
+    // the xcb platform, where the checks run.
     void fullScreenCoversTheDesktopsPanel()
     {
         if (WindowManagerDisplay::isChild()) {
@@ -431,12 +443,14 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("no X server for the window manager: ") + desktop.why()));
         QVERIFY2(desktop.startWindowManager(), qPrintable(desktop.why()));
         QString output;
-        const int code = desktop.runChild(QStringLiteral("fullScreenCoversTheDesktopsPanel"), &output);
+        const QString row = QString::fromUtf8(QTest::currentDataTag());
+        const int code = desktop.runChild(QStringLiteral("fullScreenCoversTheDesktopsPanel:") + row, &output);
         // The child's whole output: a failure message is cut short.
         if (code != 0)
             qWarning().noquote() << output;
         QVERIFY2(code == 0, qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("PASS   : TstMeetingRoomWindowStates::fullScreenCoversTheDesktopsPanel")),
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TstMeetingRoomWindowStates::fullScreenCoversTheDesktopsPanel(%1)")
+                                     .arg(row)),
                  qPrintable(output));
     }
 
@@ -444,6 +458,7 @@ private:
     // The checks, in the child on the window manager's display.
     void fullScreenOverTheWindowManagersPanel()
     {
+        QFETCH(bool, prompt);
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QScreen* screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
@@ -452,13 +467,9 @@ private:
         const QRect panel(0, screen->availableGeometry().bottom() + 1, screen->geometry().width(),
                           screen->geometry().bottom() - screen->availableGeometry().bottom());
 
-        ToastProbe::ShownToasts shown;
         MeetingRoomDialog* r = joinReadyRoom();
         QVERIFY(r);
         QVERIFY(QTest::qWaitForWindowExposed(r));
-        // The join's own toasts come and go first: under icewm a window
-        // shown over the full-screen room brings the panel back over it.
-        QVERIFY(ToastProbe::joinDeviceToastsCameAndWent(shown, TestWaits::kHangMs));
         // Where the user puts the room.
         const QRect normal(40, 30, r->width(), r->height());
         r->setGeometry(normal);
@@ -472,6 +483,27 @@ private:
         QTRY_COMPARE(r->geometry(), screen->geometry());
         // What the screen shows where the panel is: the room, not the panel.
         QTRY_VERIFY2(panelShowsTheRoom(r, screen, panel), "the panel stays over the full-screen room");
+
+        if (prompt) {
+            // Answered as the user answers it; the room has the focus again.
+            QPointer<DlgLumoMsgBox> box = DlgLumoMsgBox::ShowLumoNonblockMsgBox(
+                QStringLiteral("提示"), QStringLiteral("您确定吗?"), nullptr, r, true, QStringLiteral("确定"), QString());
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QTest::mouseClick(box->okButton(), Qt::LeftButton);
+            QTRY_VERIFY(!box || !box->isVisible());
+        } else {
+            // Held until the room was looked at while it shows, then taken
+            // away as the hub takes it away when its time is up.
+            QPointer<Toast> toast =
+                Toast::showTipMeetingRoom(QStringLiteral("网络连接成功"), r, nullptr, QString(), 120000, false);
+            QVERIFY(toast);
+            QVERIFY(QTest::qWaitForWindowExposed(toast));
+            QTRY_VERIFY2(panelShowsTheRoom(r, screen, panel), "the panel comes over the room under a toast");
+            ToastProbe::clearToasts();
+            QTRY_VERIFY(!toast);
+        }
+        QTRY_VERIFY2(panelShowsTheRoom(r, screen, panel), "the panel stays over the room after a window over it");
 
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!r->isFullScreenOn());
