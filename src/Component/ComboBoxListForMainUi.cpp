@@ -4,6 +4,7 @@
 #include "Common/GenerateResources.h"
 #include "Component/ComponentResources.h"
 #include "Component/MeetingRoomCombox.h"
+#include "Component/WindowKind.h"
 #include "HubFont.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -30,11 +31,14 @@ ComboBoxListForMainUi::ComboBoxListForMainUi(QWidget* parent) : QComboBox(parent
     else
         QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/video/xialasanjiao_2x.svg"), 24, 16, m_imgArrow, false, 1.0);
 
-    // The same look in both palettes. A window that can never be active: the
-    // list opens while a number is typed and must leave the keys to the field.
+    // The same look in both palettes. The list keeps the flags of its kind
+    // (new ones would take it from the window manager and from its window),
+    // above its window only; it never becomes active: it opens while a
+    // number is typed and must leave the keys to the field.
     m_pComboxList = new MeetingRoomComboxList(this, parent);
-    m_pComboxList->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    WindowKind::setOnTop(m_pComboxList, false);
     m_pComboxList->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_pComboxList->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     m_pComboxList->setParentWidget(parent);
     m_pComboxList->setColor(kListBackground, kListHover, kListText, true);
     m_pComboxList->setSelectImg(true, QStringLiteral(":/Image/mainUiSvg/comboBox_select_tag.svg"));
@@ -90,7 +94,7 @@ void ComboBoxListForMainUi::showMyPopup(int iOffset)
     } else {
         qDebug() << "[APP]ComboBoxListForMainUi width:" << width() << ",popup width:" << lw;
         m_pComboxList->showNormal();
-        m_pComboxList->raise();
+        WindowKind::raise(m_pComboxList);
         m_pComboxList->move(ptGlobal.x() + iOffset + width() - lw, ptGlobal.y() + height() + 1);
     }
     if (m_pComboxList->Count() < 1) {
@@ -218,7 +222,6 @@ ComboBoxLineEdit::ComboBoxLineEdit(QWidget* parent) : QComboBox(parent)
 {
     initComponentResources();
     m_pComboxList = new MeetingRoomComboxList(this, parent);
-    m_pComboxList->setWindowFlags(Qt::FramelessWindowHint);
     m_pComboxList->setParentWidget(parent);
     m_pComboxList->setColor(kListBackground, kListHover, kListText, false);
 }
@@ -234,7 +237,7 @@ void ComboBoxLineEdit::mousePressEvent(QMouseEvent*)
     const QPoint ptGlobal = parentWidget() ? parentWidget()->mapToGlobal(pos()) : mapToGlobal(QPoint(0, 0));
     m_pComboxList->move(ptGlobal.x() + width() - m_pComboxList->width(), ptGlobal.y() + height() + 1);
     m_pComboxList->showNormal();
-    m_pComboxList->raise();
+    WindowKind::raise(m_pComboxList);
 }
 
 void ComboBoxLineEdit::showEvent(QShowEvent* event)

@@ -1,7 +1,8 @@
 // The client's secondary windows on a real desktop: Xvfb under icewm with
 // its task bar, with no compositing manager, under xcompmgr and under
 // picom. Each pop-up the user opens over each window it can open over (the
-// room, the in-meeting dialogs) is on the screen as it paints itself,
+// room, the in-meeting dialogs and, once the meeting is left, the main
+// window) is on the screen as it paints itself,
 // belongs to its window (transient for it), keeps out of the task bar
 // without asking for attention unless it is a prompt and carries a title
 // of its own; the room stays a task-bar entry, also after whiteboard shares
@@ -13,11 +14,25 @@
 #include "ToastProbe.h"
 #include "WindowChecks.h"
 #include "X11Session.h"
+#include "../Manager/ManagerTestSupport.h"
 
 #include "CGlobal.h"
+#include "DataManager.h"
 #include "Common/AppWindows.h"
 #include "Common/ModalRunner.h"
 #include "Dialog/DlgLumoMsgBox.h"
+#include "Dialog/QDlgMessageBox.h"
+#include "Component/ComboBoxListForMainUi.h"
+#include "MainUI/MainUIMeetingJoinWgt.h"
+#include "MainUI/MainUISettingWgt.h"
+#include "MainUI/MainUiDlg.h"
+#include "MainUI/MainUiNavWgt.h"
+#include "MainUI/MainUiNavWgtButton.h"
+#include "MainUI/MainUiMeetingWgt.h"
+#include "MainUI/MainUiProfileFrm.h"
+#include "MainUI/MainUi_Setting_AudioWgt.h"
+#include "MainUI/MainUi_Setting_MeetingRoomWgt.h"
+#include "MainUI/SelectButton.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
@@ -37,11 +52,14 @@
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "Component/MeetingRoomCombox.h"
+#include "Component/PushButtonProfile.h"
 #include "Component/WidgetMacTitle.h"
 
 #include <QCursor>
 #include <QPropertyAnimation>
 #include <QSet>
+
+#include <functional>
 
 using namespace ControllerTest;
 
@@ -259,7 +277,8 @@ const Under* underNamed(const char* name)
     return nullptr;
 }
 
-QWidget* comboList(MeetingRoomCombox* box)
+template <typename Box>
+QWidget* comboList(Box* box)
 {
     return box && clickWidget(box) ? shownOrNull(box->popupList()) : nullptr;
 }
@@ -383,6 +402,92 @@ const PopUp kPopUps[] = {
      },
      {"running 分组讨论"}, true},
 };
+
+// The main window's page of settings item navId, reached as the user
+// reaches it; null when it did not show.
+QWidget* settingsPage(MainUiDlg* main, int navId)
+{
+    MainUISettingWgt* settings = main->GetSettingWgtPtr();
+    if (!clickWidget(main->GetNavWgtPtr()->settingButton()) || !clickWidget(settings->navButton(navId)))
+        return nullptr;
+    return QTest::qWaitFor([&] { return settings->currentNavId() == unsigned(navId); }, kHang)
+        ? shownOrNull(settings->currentPage())
+        : nullptr;
+}
+
+// The home page's join panel, chosen in the left column as the user does.
+MainUIMeetingJoinWgt* joinPanel(MainUiDlg* main)
+{
+    MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
+    if (!clickWidget(main->GetNavWgtPtr()->meetingButton()) || !shownOrNull(home->itemButton(1)))
+        return nullptr;
+    QTest::mousePress(home->itemButton(1), Qt::LeftButton);
+    QTest::mouseRelease(home->itemButton(1), Qt::LeftButton);
+    MainUIMeetingJoinWgt* panel = home->getMainUIMeetingJoinWgtPtr();
+    return shownOrNull(panel) ? panel : nullptr;
+}
+
+// The numbers joined before, listed under the join panel's number box.
+QWidget* joinHistory(MainUiDlg* main)
+{
+    MainUIMeetingJoinWgt* panel = joinPanel(main);
+    return panel ? comboList(panel->numberBox()) : nullptr;
+}
+
+// A secondary window of the main window (after the log-in, no meeting),
+// opened as the user opens it.
+struct MainPopUp {
+    const char* name;
+    QWidget* (*open)(MainUiDlg* main);
+};
+
+const MainPopUp kMainPopUps[] = {
+    {"join history", joinHistory},
+    {"clear-history confirmation",
+     [](MainUiDlg* main) -> QWidget* {
+         // The history's last row.
+         QWidget* list = joinHistory(main);
+         ComboBoxListForMainUi* box = main->getMainUiMeetingWgtPtr()->getMainUIMeetingJoinWgtPtr()->numberBox();
+         if (!list || box->itemText(box->count() - 1) != QStringLiteral("清空历史记录"))
+             return nullptr;
+         // The rows get their places when painted.
+         list->grab();
+         const QPoint row(list->width() / 2, 6 + 32 * (box->count() - 1) + 16);
+         QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, row);
+         return shownOrNull(QDlgMessageBox::s_pInst);
+     }},
+    {"profile card",
+     [](MainUiDlg* main) -> QWidget* {
+         return clickWidget(main->GetNavWgtPtr()->profileButton()) ? shownOrNull(main->GetUserProfileWidgetPtr())
+                                                                    : nullptr;
+     }},
+    {"settings drop-down list",
+     [](MainUiDlg* main) -> QWidget* {
+         auto* audio = qobject_cast<MainUi_Setting_AudioWgt*>(settingsPage(main, MainUISettingWgt::NavAudio));
+         return audio ? comboList(audio->speakerBox()) : nullptr;
+     }},
+    {"speaker test toast",
+     [](MainUiDlg* main) -> QWidget* {
+         auto* audio = qobject_cast<MainUi_Setting_AudioWgt*>(settingsPage(main, MainUISettingWgt::NavAudio));
+         return audio && clickWidget(audio->speakerTestButton())
+             ? toastSaying(QStringLiteral("如果您无法听到声音，请切换扬声器"))
+             : nullptr;
+     }},
+    {"room link copied toast",
+     [](MainUiDlg* main) -> QWidget* {
+         auto* room =
+             qobject_cast<MainUi_Setting_MeetingRoomWgt*>(settingsPage(main, MainUISettingWgt::NavMeetingRoom));
+         return room && clickWidget(room->copyLinkButton()) ? toastSaying(QStringLiteral("邀请链接已复制到剪切板"))
+                                                            : nullptr;
+     }},
+};
+
+void mainWindowRows()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kMainPopUps)); ++i)
+        QTest::addRow("%s over the main window", kMainPopUps[i].name) << i;
+}
 
 bool insideSession() { return X11Test::inside(); }
 
@@ -515,8 +620,12 @@ class TstDesktopWindows : public QObject {
     X11Test::Session m_session;
     ControllerTestRun m_run;
     RoomTest::RoomFixture m_room;
+    // The window the row's windows belong to: the room, or the main window
+    // once the meeting is left.
+    QPointer<QWidget> m_top;
     QPointer<QWidget> m_under;
     QPointer<QWidget> m_open;
+    NorvaneAppManager* m_manager = nullptr;
     QMetaObject::Connection m_holdToasts;
 
     // Toasts other than the one looked at removed: they are held (see
@@ -537,6 +646,7 @@ class TstDesktopWindows : public QObject {
         const Under* u = underNamed(qPrintable(under));
         if (!room || !u)
             return nullptr;
+        m_top = room;
         // The user's click on the room gives it the focus first. The last
         // pop-up's focus goes back to the room a moment after it closed; a
         // picker opened meanwhile would lose the focus to it and close.
@@ -561,18 +671,71 @@ class TstDesktopWindows : public QObject {
         QFETCH(int, index);
         QWidget* under = openUnder();
         QVERIFY2(under, "the window under it did not open");
+        onRow(under, [&] { return kPopUps[index].open(m_room.room(), under); }, kPopUps[index].asks, check);
+    }
+
+    // The main window as the user has it after the log-in: the meeting
+    // left, its joined numbers in the history; shown and active. Null when
+    // it did not come.
+    MainUiDlg* shownMainWindow()
+    {
+        if (!m_manager) {
+            if (!m_room.close())
+                return nullptr;
+            freshState("demo", false);
+            m_manager = new NorvaneAppManager(nullptr);
+            QGlobalData::Instance().m_pAppManager = m_manager;
+            m_manager->norvaneInitialize();
+            if (!ZelSim::settle())
+                return nullptr;
+            freshState("demo", true);
+            if (QTest::currentTestFailed())
+                return nullptr;
+            const std::string customer = CZelAccountHelper::GetInstance()->GetCustomerId();
+            for (const char* number : {"100000001", "100000002"})
+                DataManager::GetInstance()->InsertMeetingHistoryRecord(number, customer);
+            m_manager->on_dialogManage(APP_MSG_LOGIN_DONE, 0);
+            if (!ZelSim::settle())
+                return nullptr;
+        }
+        MainUiDlg* main = m_manager->m_pMainUiDlg;
+        if (!shownOrNull(main))
+            return nullptr;
+        X11Test::Probe probe;
+        if (!QTest::qWaitFor([&] { return probe.managed(idOf(main)); }, kHang))
+            return nullptr;
+        main->activateWindow();
+        return QTest::qWaitForWindowActive(main, kHang) ? main : nullptr;
+    }
+
+    // The main window's pop-up of the row, opened over it.
+    void onMainRow(void (TstDesktopWindows::*check)(QWidget*))
+    {
+        QFETCH(int, index);
+        MainUiDlg* main = shownMainWindow();
+        QVERIFY2(main, "the main window did not show");
+        m_top = main;
+        m_under = main;
+        onRow(main, [&] { return kMainPopUps[index].open(main); }, false, check);
+    }
+
+    void onRow(QWidget* under, const std::function<QWidget*()>& open, bool asks,
+               void (TstDesktopWindows::*check)(QWidget*))
+    {
         const auto lookAt = [this, under, check](QWidget* w) {
             m_open = w;
             QVERIFY2(m_open && QTest::qWaitFor([this] { return m_open && m_open->isVisible(); }, kHang),
                      "it did not show");
+            // On the screen: the X server has it, as the user sees it.
+            QVERIFY2(QTest::qWaitForWindowExposed(m_open, kHang), "it was never exposed");
             const QRect area = under->frameGeometry();
             if (!area.contains(m_open->frameGeometry()))
                 m_open->move(area.center() - m_open->rect().center());
             dropToastsBut(m_open);
             (this->*check)(m_open);
         };
-        if (!kPopUps[index].asks) {
-            lookAt(kPopUps[index].open(m_room.room(), under));
+        if (!asks) {
+            lookAt(open());
             return;
         }
         bool asked = false;
@@ -584,7 +747,7 @@ class TstDesktopWindows : public QObject {
             });
             return box->exec();
         });
-        kPopUps[index].open(m_room.room(), under);
+        open();
         ModalRunner::clearAnswerer();
         QVERIFY2(asked, "it did not ask");
     }
@@ -597,7 +760,7 @@ class TstDesktopWindows : public QObject {
             ToolbarButton* b = room->GetToolbarWidget()->button(QStringLiteral("toolButtonMic"));
             clickToolbar(room, "toolButtonMic", QPoint(67, b->height() / 2));
         }
-        if (m_open && room && m_open != room->form()->WidgetAttendeeAndChat)
+        if (m_open && (!room || m_open != room->form()->WidgetAttendeeAndChat) && m_open != QDlgMessageBox::s_pInst)
             m_open->hide();
         // The side panel, docked or popped out, opened for the row or under it.
         if (room)
@@ -607,8 +770,16 @@ class TstDesktopWindows : public QObject {
             if (test->text() == QStringLiteral("停止测试"))
                 clickWidget(test);
         }
-        if (m_under && m_under != room && (!room || m_under != room->form()->WidgetAttendeeAndChat))
+        if (m_manager && m_under == m_manager->m_pMainUiDlg) {
+            // The speaker test stopped and the prompt answered as the user does.
+            auto* audio = m_manager->m_pMainUiDlg->findChild<MainUi_Setting_AudioWgt*>();
+            if (audio && audio->speakerTestButton()->isVisible() && audio->speakerTestButton()->isChecked())
+                clickWidget(audio->speakerTestButton());
+            if (m_open && m_open == QDlgMessageBox::s_pInst && m_open->isVisible())
+                clickWidget(QDlgMessageBox::s_pInst->cancelButton());
+        } else if (m_under && m_under != room && (!room || m_under != room->form()->WidgetAttendeeAndChat)) {
             m_under->hide();
+        }
         ToastProbe::clearToasts();
         if (g_pDlgEndMeeting)
             g_pDlgEndMeeting->hide();
@@ -661,12 +832,12 @@ class TstDesktopWindows : public QObject {
     {
         X11Test::Probe probe;
         const xcb_window_t id = idOf(w);
-        const xcb_window_t roomId = idOf(m_room.room());
+        const xcb_window_t topId = idOf(m_top);
         QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id), "the window manager never took it in", kHang);
         const xcb_window_t owner = probe.transientFor(id);
-        QVERIFY2(owner == roomId || (m_under && owner == idOf(m_under))
+        QVERIFY2(owner == topId || (m_under && owner == idOf(m_under))
                      || (w->parentWidget() && owner == idOf(w->parentWidget()->window())),
-                 qPrintable(QStringLiteral("transient for %1 (%2)").arg(owner, 0, 16).arg(probe.text(owner, "_NET_WM_NAME"))));
+                 qPrintable(QStringLiteral("transient for %1 (%2), not %3").arg(owner, 0, 16).arg(probe.text(owner, "_NET_WM_NAME")).arg(topId, 0, 16)));
 
         // Its own title, not a form's placeholder, Qt's stand-in for none
         // nor the product's name alone.
@@ -679,8 +850,8 @@ class TstDesktopWindows : public QObject {
 
         const std::optional<WindowKind::Kind> kind = WindowKind::kindOf(w);
         QVERIFY(kind);
-        QVector<uint32_t> expected{roomId};
-        if (m_under && m_under != m_room.room() && WindowKind::traits(*WindowKind::kindOf(m_under)).inTaskBar)
+        QVector<uint32_t> expected{topId};
+        if (m_under && m_under != m_top && WindowKind::traits(*WindowKind::kindOf(m_under)).inTaskBar)
             expected << idOf(m_under);
         if (WindowKind::traits(*kind).inTaskBar)
             expected << id;
@@ -724,6 +895,8 @@ private slots:
     }
     void cleanupTestCase()
     {
+        if (m_manager)
+            ManagerTest::destroyManager(m_manager);
         if (insideSession())
             m_run.end();
     }
@@ -766,7 +939,9 @@ private slots:
         QByteArray output;
         const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
                                             QStringLiteral("roomStaysManagedAfterWhiteboardShares"),
-                                            QStringLiteral("screenShareBarsStayOutOfTheTaskBar")},
+                                            QStringLiteral("screenShareBarsStayOutOfTheTaskBar"),
+                                            QStringLiteral("mainWindowPopUpsShow"),
+                                            QStringLiteral("mainWindowPopUpsBelongToIt")},
                                            &output);
         if (rc != 0)
             qWarning().noquote() << output;
@@ -799,6 +974,13 @@ private slots:
                     QTest::addRow("%s over %s", kPopUps[i].name, under) << i << QString::fromUtf8(under);
     }
     void popUpsBelongToTheirWindow() { onRow(&TstDesktopWindows::belongs); }
+
+    // Inside, after the meeting: the main window's pop-ups over it, on the
+    // screen and the window manager's.
+    void mainWindowPopUpsShow_data() { mainWindowRows(); }
+    void mainWindowPopUpsShow() { onMainRow(&TstDesktopWindows::isShown); }
+    void mainWindowPopUpsBelongToIt_data() { mainWindowRows(); }
+    void mainWindowPopUpsBelongToIt() { onMainRow(&TstDesktopWindows::belongs); }
 
     // Inside: after each of several whiteboard shares another attendee
     // ended, the room is still the window manager's, in the task bar and on

@@ -4,6 +4,7 @@
 #include "WindowChecks.h"
 
 #include "Component/ComboBoxListForMainUi.h"
+#include "Component/WindowKind.h"
 #include "Component/MeetingRoomCombox.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -84,9 +85,13 @@ private slots:
         QVERIFY(list->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(!(list->windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(list->testAttribute(Qt::WA_ShowWithoutActivating));
-        // A kind of window no window manager hands the keyboard: the list
-        // opens while a number is typed, and the keys stay with the field.
-        QCOMPARE(list->windowType(), Qt::ToolTip);
+        // A window no window manager hands the keyboard: the list opens
+        // while a number is typed, and the keys stay with the field. It
+        // stays a list of its kind, which the window manager takes in as
+        // part of the window it opened from.
+        QVERIFY(list->testAttribute(Qt::WA_X11DoNotAcceptFocus));
+        QCOMPARE(WindowKind::kindOf(list), std::optional<WindowKind::Kind>(WindowKind::Kind::Menu));
+        QCOMPARE(list->windowType(), Qt::Tool);
         QCOMPARE(list->getParentWidgetPtr(), &host.window);
     }
 
