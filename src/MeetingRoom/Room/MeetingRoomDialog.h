@@ -653,7 +653,8 @@ public:
     void applySubtitleRule();
     // The open ids handed to the chat application, as a JSON array.
     static QString SelectPersonsText(const std::string& strLocalOpenId, const std::vector<std::string>& vecOpenIds);
-    DlgSelectShareSource* GetSelectShareSourcePtr() const { return m_pDlgSelectShareSource; }
+    // The share picker, built now if it was not yet.
+    DlgSelectShareSource* GetSelectShareSourcePtr() const;
     MultiDisplayConfigDlg* GetMultiDisplayDlgPtr() const;
     DlgLayoutSelection* GetLayoutSelectionPtr() const;
     // Roles: role changes, host media controls received, answers to the
@@ -1002,7 +1003,7 @@ private:
     mutable LazyWindow<DlgLayoutSelection> m_layoutSelection;
     mutable LazyWindow<DlgLayoutAddAttendee> m_layoutAddAttendee;
     mutable LazyWindow<MainUIMeetingShareDlg> m_meetingShareDlg;
-    DlgSelectShareSource* m_pDlgSelectShareSource = nullptr;
+    mutable LazyWindow<DlgSelectShareSource> m_shareSource;
     ToolBarMoreWidget* m_pToolBarMore = nullptr;
     mutable LazyWindow<MeetingMoreSettingsBasicSettingDlg> m_basicSettingDlg;
     // Built at the join: it follows the device lists and switches devices.

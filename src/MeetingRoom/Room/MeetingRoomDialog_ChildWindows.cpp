@@ -109,6 +109,12 @@ void MeetingRoomDialog::setUpLazyWindows()
         return dlg;
     });
     m_groupLoading.setBuild([] { return hiddenWindow(new GroupDiscussLoading(nullptr)); });
+    m_shareSource.setBuild([] {
+        auto* picker = new DlgSelectShareSource(nullptr);
+        picker->hide();
+        notOnTop(picker);
+        return picker;
+    });
     m_qosMonitor.setBuild([] {
         auto* monitor = new DlgQosMonitor(nullptr);
         monitor->hide();
@@ -122,9 +128,6 @@ void MeetingRoomDialog::InitChildDlg()
     m_pShareDesktopFrame = new ShareDesktopScreenFrame(nullptr);
 
     setUpLazyWindows();
-
-    m_pDlgSelectShareSource = new DlgSelectShareSource(nullptr);
-    m_pDlgSelectShareSource->hide();
 
     m_pToolBarMore = new ToolBarMoreWidget(m_roles->joinRole(), nullptr);
     ui->toolbarWidget->holdShownWhile(m_pToolBarMore);
@@ -238,8 +241,7 @@ void MeetingRoomDialog::InitChildDlg()
 
     m_pSubtitleSettingDlg = new MeetingMoreSettingsSubtitleSettingDlg(nullptr);
     m_pSubtitleSettingDlg->hide();
-    for (QWidget* w : {static_cast<QWidget*>(m_pVideoSettingWnd), static_cast<QWidget*>(m_pSubtitleSettingDlg),
-                       static_cast<QWidget*>(m_pDlgSelectShareSource)})
+    for (QWidget* w : {static_cast<QWidget*>(m_pVideoSettingWnd), static_cast<QWidget*>(m_pSubtitleSettingDlg)})
         notOnTop(w);
 
     connect(m_pPopMenuSpeakList, &PopMenuSpeakList::sigBtnSettingsClicked, this, &MeetingRoomDialog::onMoreAudioSetting);
@@ -266,7 +268,7 @@ void MeetingRoomDialog::DeInitChildDlg()
     m_moreMenu.reset();
     deleteAndClear(m_pChatWidget);
     deleteAndClear(m_pSideMenu);
-    deleteAndClear(m_pDlgSelectShareSource);
+    m_shareSource.reset();
     m_qosMonitor.reset();
     m_meetingShareDlg.reset();
     m_basicSettingDlg.reset();
@@ -297,12 +299,13 @@ MeetingRoomGroupDiscussion* MeetingRoomDialog::GetGroupDiscussionPtr() const { r
 MultiDisplayConfigDlg* MeetingRoomDialog::GetMultiDisplayDlgPtr() const { return m_multiDisplayDlg.get(); }
 DlgLayoutSelection* MeetingRoomDialog::GetLayoutSelectionPtr() const { return m_layoutSelection.get(); }
 MoreMenuWidget* MeetingRoomDialog::GetMoreMenuPtr() const { return m_moreMenu.get(); }
+DlgSelectShareSource* MeetingRoomDialog::GetSelectShareSourcePtr() const { return m_shareSource.get(); }
 DlgShareOtherTipBar* MeetingRoomDialog::GetShareOtherTipBarPtr() const { return m_pShareOtherTipBar.data(); }
 
 void MeetingRoomDialog::ReleaseChildDlg()
 {
     m_meetingShareDlg.reset();
-    deleteAndClear(m_pDlgSelectShareSource);
+    m_shareSource.reset();
 }
 
 void MeetingRoomDialog::onMoreAudioSetting() { showSettingsWindow(m_pAudioSettingDlg); }

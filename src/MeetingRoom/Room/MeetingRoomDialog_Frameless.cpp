@@ -181,9 +181,10 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // The frameless share picker has no title bar: it is dragged by its body.
-    if (m_pDlgSelectShareSource && watched == m_pDlgSelectShareSource
+    DlgSelectShareSource* const picker = m_shareSource.built();
+    if (picker && watched == picker
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove))
-        m_pDlgSelectShareSource->testMove(static_cast<QMouseEvent*>(event));
+        picker->testMove(static_cast<QMouseEvent*>(event));
     forwardDeviceSettingsDrag(watched, event);
     dragQualityMonitor(watched, event);
     // The meeting settings are dragged by their body too.

@@ -78,8 +78,9 @@ void MeetingRoomDialog::share_showShareFrame(int iShareType, bool)
         Toast::showTipMeetingRoom(tr("正在共享窗口给全部参会者，您可以通过菜单栏取消共享"), this, nullptr, QString(),
                                   3000, true);
         // The frame follows the chosen window, when the picker has one.
-        if (m_pDlgSelectShareSource && m_pShareDesktopFrame && m_pDlgSelectShareSource->GetShareWinInfoPtr())
-            m_pShareDesktopFrame->SetShareWindow(m_pDlgSelectShareSource->GetShareWinInfoPtr()->winId);
+        if (const DlgSelectShareSource* picker = m_shareSource.built())
+            if (m_pShareDesktopFrame && picker->GetShareWinInfoPtr())
+                m_pShareDesktopFrame->SetShareWindow(picker->GetShareWinInfoPtr()->winId);
         break;
     case 3:
         Toast::showTipMeetingRoom(tr("正在共享白板，如需取消请退出白板并点击关闭共享按钮"), this, nullptr, QString(),

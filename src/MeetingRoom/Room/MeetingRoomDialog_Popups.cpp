@@ -244,9 +244,9 @@ void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDir
     qInfo() << "shareScreen, bShare:" << bShare;
     if (bShare) {
         devicePopupSweep();
-        if (!m_pDlgSelectShareSource)
+        DlgSelectShareSource* picker = m_shareSource.get();
+        if (!picker)
             return;
-        DlgSelectShareSource* picker = m_pDlgSelectShareSource;
         // Every show lists the sources anew.
         picker->hide();
         const QPoint centre(x() + (width() - picker->width()) / 2, y() + (height() - picker->height()) / 2);

@@ -95,7 +95,8 @@ bool MeetingRoomDialog::share_ShareScreenApply()
         on_shareFullScreen();
         return true;
     }
-    const ShareScreenInfo* display = m_pDlgSelectShareSource ? m_pDlgSelectShareSource->GetShareScreenInfoPtr() : nullptr;
+    DlgSelectShareSource* picker = m_shareSource.built();
+    const ShareScreenInfo* display = picker ? picker->GetShareScreenInfoPtr() : nullptr;
     if (!display) {
         qWarning() << "[APP]share_ShareScreenApply: the picker has no display chosen";
         return false;
@@ -107,13 +108,14 @@ bool MeetingRoomDialog::share_ShareScreenApply()
         OnShareUpdateRoomUi(false);
         return false;
     }
-    m_pDlgSelectShareSource->TestShareType();
+    picker->TestShareType();
     return true;
 }
 
 bool MeetingRoomDialog::share_ShareWindowApply()
 {
-    const ShareWinInfo* window = m_pDlgSelectShareSource ? m_pDlgSelectShareSource->GetShareWinInfoPtr() : nullptr;
+    DlgSelectShareSource* picker = m_shareSource.built();
+    const ShareWinInfo* window = picker ? picker->GetShareWinInfoPtr() : nullptr;
     if (!window) {
         qWarning() << "[APP]share_ShareWindowApply: the picker has no window chosen";
         return false;
@@ -124,7 +126,7 @@ bool MeetingRoomDialog::share_ShareWindowApply()
         OnShareUpdateRoomUi(false);
         return false;
     }
-    m_pDlgSelectShareSource->TestShareType();
+    picker->TestShareType();
     if (m_pShareDesktopFrame) {
         m_pShareDesktopFrame->hide();
         m_pShareDesktopFrame->showNormal();
@@ -136,8 +138,8 @@ bool MeetingRoomDialog::share_ShareWindowApply()
 void MeetingRoomDialog::share_ShareBoardApply()
 {
     qInfo() << "[APP]MeetingRoomDialog::share_ShareBoardApply";
-    if (m_pDlgSelectShareSource)
-        m_pDlgSelectShareSource->TestShareType();
+    if (DlgSelectShareSource* picker = m_shareSource.built())
+        picker->TestShareType();
 }
 
 void MeetingRoomDialog::share_ShareScreenRefuse()
