@@ -35,8 +35,10 @@ constexpr int kToastMs = 3000;
 RecordFloatBar::RecordFloatBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("RecordFloatBar"));
-    // A floating bar: a tool window, not in the task bar.
-    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("录制"), Qt::WindowStaysOnTopHint);
+    // A floating bar: a tool window, not in the task bar. Whether it stays
+    // on top (over the user's own share) the room decides before each show;
+    // built as it first shows, the join does not restyle it.
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("录制"));
     buildForm();
     applyImages();
     m_timerDisplay.setInterval(kDisplayMs);

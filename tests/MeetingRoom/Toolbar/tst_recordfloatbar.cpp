@@ -103,7 +103,8 @@ private slots:
         RecordFloatBar bar;
         bar.setClock([this] { return m_now; });
         QCOMPARE(bar.size(), QSize(168, 32));
-        QVERIFY(bar.windowFlags() & Qt::WindowStaysOnTopHint);
+        // On top only over the user's own share, as the room sets it.
+        QVERIFY(!(bar.windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(bar.findChild<QLabel*>(QStringLiteral("timelabel")));
         QVERIFY(bar.StartRecord());
         QVERIFY(bar.isRecording());
