@@ -2,9 +2,8 @@
 // The client's secondary windows (prompts, floating panels, menus, notices)
 // as the desktop sees them, from one table: the window type and hints,
 // whether the window keeps out of the task bar, takes the focus and is
-// typed a notification; set-up
-// adds the title a window manager shows and, at each showing, the window it
-// belongs to.
+// typed a notification; set-up adds the title a window manager shows and, at
+// each showing, the window it belongs to.
 //
 // Every secondary window is opaque. One with an alpha channel
 // (Qt::WA_TranslucentBackground) lying wholly over another of our windows
