@@ -128,6 +128,7 @@ void MeetingRoomDialog::InitChildDlg()
     m_pShareDesktopFrame = new ShareDesktopScreenFrame(nullptr);
 
     setUpLazyWindows();
+    DlgSelectShareSource::ResetShareOptions();
 
     m_pToolBarMore = new ToolBarMoreWidget(m_roles->joinRole(), nullptr);
     ui->toolbarWidget->holdShownWhile(m_pToolBarMore);

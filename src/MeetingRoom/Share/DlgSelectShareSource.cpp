@@ -110,8 +110,16 @@ DlgSelectShareSource::DlgSelectShareSource(QWidget* parent) : QDialog(parent)
     connect(&hub, &QGlobalDataSignals::sigShowMainWidget, this, [this](int, const QString&) { unselectAndClose(); });
     // Out of a whiteboard picture while it is saved.
     SaveCaptureExclusion::follow(this);
-    on_pbShareAudio_clicked(false);
-    on_pushButtonSmoothFirst_clicked(false);
+    // The options as the meeting holds them; each showing reads them again.
+    setCheckLook(m_pBtnShareAudio, CGlobal::Instance().m_bEnableShareAudio);
+    setCheckLook(m_pBtnSmoothFirst, CGlobal::Instance().IsSmoothFirst());
+}
+
+void DlgSelectShareSource::ResetShareOptions()
+{
+    qInfo() << "[APP]share options reset: computer sound and smooth-first off";
+    CGlobal::Instance().m_bEnableShareAudio = false;
+    CGlobal::Instance().SetSmoothFirst(false);
 }
 
 DlgSelectShareSource::~DlgSelectShareSource() = default;

@@ -53,6 +53,11 @@ public:
     explicit DlgSelectShareSource(QWidget* parent = nullptr);
     ~DlgSelectShareSource() override;
 
+    // Every meeting starts with the picker's options off: the computer's
+    // sound and smooth-first. The room sets them so at its join, whether or
+    // not the picker is built.
+    static void ResetShareOptions();
+
     // Asks the signalling for the selected tile's permission; the share type
     // asked for, 0 when nothing was asked.
     int RequestShare();
