@@ -21,7 +21,7 @@ MainUIContactListFrm::MainUIContactListFrm(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("MainUIContactListFrm"));
     setWindowTitle(tr("企业通讯录"));
     resize(720, 500);
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("选择联系人"));
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("选择联系人"), {}, 4);
 
     auto* frm = new QWidget(this);
     frm->setObjectName(QStringLiteral("widgetFrm"));

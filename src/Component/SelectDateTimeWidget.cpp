@@ -123,8 +123,12 @@ SelectDateTimeWidget::SelectDateTimeWidget(QWidget* parent)
     initDateTimeResources();
     // A pop-up of its form: a tool window, not in the task bar. The kind before the form's style
     // sheets, which flags changed later would recompute; the title after the form's placeholder.
-    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), Qt::WindowSystemMenuHint);
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), Qt::WindowSystemMenuHint, 8);
     ui->setupUi(this);
+    // The window is its white card: opaque, a margin round the card would
+    // show the window's ground.
+    ui->frameBackground->move(0, 0);
+    resize(ui->frameBackground->size());
     setWindowTitle(QStringLiteral("选择时间"));
     hide();
     ui->pushButtonDaySample->hide();

@@ -7,12 +7,13 @@
 
 #include <QIcon>
 
-FramelessAgreementDialog::FramelessAgreementDialog(QWidget* parent, const QString& objectName, const QString& qssPath)
+FramelessAgreementDialog::FramelessAgreementDialog(QWidget* parent, const QString& objectName, const QString& qssPath,
+                                                   int cornerRadius)
     : QDialog(parent)
 {
     initUpgradeResources();
     setObjectName(objectName);
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, cornerRadius);
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, qssPath);

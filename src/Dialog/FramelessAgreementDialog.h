@@ -10,7 +10,8 @@
 class FramelessAgreementDialog : public QDialog {
     Q_OBJECT
 public:
-    FramelessAgreementDialog(QWidget* parent, const QString& objectName, const QString& qssPath);
+    // cornerRadius: that of the frame the style sheet rounds.
+    FramelessAgreementDialog(QWidget* parent, const QString& objectName, const QString& qssPath, int cornerRadius);
 
 signals:
     void mouseButtonMove(QPoint pos);

@@ -85,7 +85,7 @@ template <class Dialog> void addAgreementCloseStrip(Dialog* dialog, AgreementRea
 
 MainUIPrivacyPolicyDlg::MainUIPrivacyPolicyDlg(QWidget* parent, bool bShowAgreeButtons)
     : FramelessAgreementDialog(parent, QStringLiteral("MainUIPrivacyPolicyDlg"),
-                               QStringLiteral(":/qss/mainuiprivacypolicydlg.qss"))
+                               QStringLiteral(":/qss/mainuiprivacypolicydlg.qss"), 8)
 {
     m_form = buildAgreementReaderForm(this, tr("隐私政策"));
     const QString language = QSettings(QStringLiteral("Norvane"), QStringLiteral("KesTrove"))
@@ -130,7 +130,7 @@ void MainUIPrivacyPolicyDlg::onClickMacBtn(int iBtnType, QPushButton*)
 
 MainUIServiceAgreementDlg::MainUIServiceAgreementDlg(QWidget* parent, bool bShowAgreeButtons)
     : FramelessAgreementDialog(parent, QStringLiteral("MainUIServiceAgreementDlg"),
-                               QStringLiteral(":/qss/mainuiserviceagreementdlg.qss"))
+                               QStringLiteral(":/qss/mainuiserviceagreementdlg.qss"), 8)
 {
     m_form = buildAgreementReaderForm(this, tr("服务协议"));
     m_form.content->setHtml(QString::fromUtf8(kServiceAgreementHtml));

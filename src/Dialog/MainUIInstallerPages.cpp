@@ -28,7 +28,7 @@ QLabel* installerLabel(QWidget* parent, const char* name, const QString& text, c
 
 MainUISettingUpgradeCompletedDlg::MainUISettingUpgradeCompletedDlg(QWidget* parent)
     : FramelessAgreementDialog(parent, QStringLiteral("MainUISettingUpgradeCompletedDlg"),
-                               QStringLiteral(":/qss/mainuisettingupgradecompleteddlg_mac.qss"))
+                               QStringLiteral(":/qss/mainuisettingupgradecompleteddlg_mac.qss"), 8)
 {
     setFixedSize(460, 310);
     auto* frame = new QFrame(this);
@@ -65,7 +65,7 @@ void MainUISettingUpgradeCompletedDlg::on_pbClose_mac_clicked() { on_pbClose_cli
 
 MainUISettingUpgradeDlg::MainUISettingUpgradeDlg(QWidget* parent)
     : FramelessAgreementDialog(parent, QStringLiteral("MainUISettingUpgradeDlg"),
-                               QStringLiteral(":/qss/mainuisettingupgradedlg.qss"))
+                               QStringLiteral(":/qss/mainuisettingupgradedlg.qss"), 4)
 {
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("frmFrame"));

@@ -18,7 +18,7 @@ MainUIMessageBox::MainUIMessageBox(const QString& qstrMessage, QWidget* parent)
     WindowDragFilter::install(this, WindowDragFilter::Buttons::AnyButton);
     initConfirmResources();
     // The kind first: window flags changed after the style sheet restyle the whole box.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"));
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("提示"), {}, 4);
     ui->setupUi(this);
     setWindowTitle(tr("提示"));
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));

@@ -20,7 +20,9 @@ void initResources()
 void apply(QDialog* pDialog)
 {
     initResources();
-    WindowKind::setUp(pDialog, WindowKind::Kind::Dialog, QCoreApplication::translate("MainUiPromptFrame", "提示"));
+    // The card's corners are round: the window is cut to them.
+    WindowKind::setUp(pDialog, WindowKind::Kind::Dialog, QCoreApplication::translate("MainUiPromptFrame", "提示"), {},
+                      4);
     pDialog->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
 }
 

@@ -27,7 +27,7 @@ mainui_ForocedUpgradeDlg::mainui_ForocedUpgradeDlg(QWidget* parent) : QDialog(pa
 {
     initUpgradeResources();
     // The kind first: window flags changed after the style sheet restyle the whole dialog.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
     buildForm();
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));

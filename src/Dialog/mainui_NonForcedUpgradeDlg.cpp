@@ -29,7 +29,7 @@ mainui_NonForcedUpgradeDlg::mainui_NonForcedUpgradeDlg(QWidget* parent, bool bLa
 {
     initUpgradeResources();
     // The kind first: window flags changed after the style sheet restyle the whole dialog.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
     buildForm();
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
@@ -94,7 +94,7 @@ mainui_NonForcedUpgradeDlg::~mainui_NonForcedUpgradeDlg() = default;
 void mainui_NonForcedUpgradeDlg::buildForm()
 {
     setObjectName(QStringLiteral("mainui_NonForcedUpgradeDlg"));
-    setFixedSize(401, 400);
+    setFixedSize(400, 400);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("upgradeCentralFrame"));
     frame->setGeometry(0, 0, 400, 400);

@@ -59,7 +59,8 @@ mainui_privacyDlg::mainui_privacyDlg(QWidget* parent) : QDialog(parent)
 
     WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(),
                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                          | Qt::WindowStaysOnTopHint);
+                          | Qt::WindowStaysOnTopHint,
+                      8);
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainui_privacydlg.qss"));

@@ -11,7 +11,7 @@ namespace ExperienceWindowDrag {
 
 WidgetMacTitle* setUp(QWidget* window, const QString& qstrStyleSheet)
 {
-    WindowKind::setUp(window, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(window, WindowKind::Kind::Dialog, QString(), {}, 8);
     WindowDragFilter::install(window, WindowDragFilter::Buttons::LeftOnly, WindowDragFilter::OnPress::Raise);
     auto* title = new WidgetMacTitle(window);
     title->enableMax(false);

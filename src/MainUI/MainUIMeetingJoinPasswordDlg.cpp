@@ -23,15 +23,14 @@ MainUIMeetingJoinPasswordDlg::MainUIMeetingJoinPasswordDlg(QWidget* parent) : QD
 {
     MainUiResources::init();
     setObjectName(QStringLiteral("MainUIMeetingJoinPasswordDlg"));
-    resize(405, 224);
-    setMinimumSize(400, 220);
-    setMaximumSize(405, 300);
+    // The window is its card: a margin beside it would show the window's ground.
+    setFixedSize(400, 220);
     setModal(true);
 
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QStringLiteral("frmFrame"));
     m_pFrame->setFrameShape(QFrame::StyledPanel);
-    m_pFrame->setGeometry(5, 0, 400, 220);
+    m_pFrame->setGeometry(0, 0, 400, 220);
     m_pFrame->setFixedSize(400, 220);
 
     auto* title = new QLabel(QStringLiteral("入会密码"), m_pFrame);
@@ -64,7 +63,7 @@ MainUIMeetingJoinPasswordDlg::MainUIMeetingJoinPasswordDlg(QWidget* parent) : QD
     m_pBtnClose->setIcon(QIcon(QStringLiteral(":/Image/login/guanbi copy 2_2x.svg")));
 
     // The kind first: window flags changed after the style sheet restyle the whole dialog.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 4);
     GenerateResources(this, QStringLiteral(":/qss/mainuimeetingjoinpassworddlg.qss"));
 
     setWindowTitle(QStringLiteral("入会密码"));

@@ -40,7 +40,7 @@ MainUISettingUpgradePromptDlg::MainUISettingUpgradePromptDlg(QWidget* parent) : 
     closeMac->setObjectName(QStringLiteral("pbClose_mac"));
     closeMac->setGeometry(20, 20, 20, 20);
 
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainuisettingupgradepromptdlg_mac.qss"));

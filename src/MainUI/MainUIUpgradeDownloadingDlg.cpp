@@ -39,7 +39,7 @@ MainUIUpgradeDownloadingDlg::MainUIUpgradeDownloadingDlg(QWidget* parent) : QDia
 {
     initUpgradeResources();
     buildForm();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainuiupgradedownloadingdlg.qss"));

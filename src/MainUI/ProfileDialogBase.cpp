@@ -18,7 +18,7 @@ ProfileDialogBase::ProfileDialogBase(QWidget* parent, const char* objectName, co
     ProfileResources::init();
     setObjectName(QLatin1String(objectName));
     setFixedSize(size);
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 4);
     m_pFrame = new QFrame(this);
     m_pFrame->setObjectName(QLatin1String(frameName));
     m_pFrame->setProperty("profileFrame", true);

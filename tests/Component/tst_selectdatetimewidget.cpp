@@ -172,7 +172,8 @@ private slots:
     {
         SelectDateTimeWidget picker;
         QVERIFY(picker.isHidden());
-        QCOMPARE(picker.size(), QSize(388, 326));
+        // Its white card alone: the window is opaque.
+        QCOMPARE(picker.size(), QSize(380, 318));
         QVERIFY(picker.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(!picker.testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(WindowKind::kindOf(&picker), WindowKind::Kind::Menu);

@@ -67,7 +67,8 @@ private slots:
         QVERIFY(!box.testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(WindowKind::kindOf(&box), WindowKind::Kind::Dialog);
         QCOMPARE(box.windowTitle(), QStringLiteral("提示"));
-        QCOMPARE(box.size(), QSize(400, 201));
+        // The card's size: the window is opaque, a row beside the card would show its ground.
+        QCOMPARE(box.size(), QSize(400, 200));
         QCOMPARE(label(&box, "lblTitle")->text(), QStringLiteral("提示"));
         QCOMPARE(label(&box, "lblMessage")->text(), QStringLiteral("网络异常，请检查网络"));
         QVERIFY(!label(&box, "lblMessage")->wordWrap());

@@ -186,7 +186,8 @@ private slots:
         ZEL_VERIFY_NO_PROBLEMS(problems);
     }
 
-    // The dialogs the main window's pages open, each as its owner builds it.
+    // The dialogs the main window's pages open, each as its owner builds it:
+    // texts whole, no ground showing at the corners.
     void dialogsTextsFit_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -240,9 +241,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const QStringList problems = WindowChecks::clippedTextsOfAllPages(w.get());
         const QStringList unnamed = WindowChecks::unnamedWindows();
+        // A card with round corners: the window's ground shows wherever
+        // the window is not cut to them. (The settings pages lie in a plain
+        // window here.)
+        const bool card = !dialog.startsWith(QLatin1String("about"));
+        const QStringList ground = card ? WindowChecks::backgroundShown(w.get()) : QStringList();
         w->hide();
         ZEL_VERIFY_NO_PROBLEMS(problems);
         ZEL_VERIFY_NO_PROBLEMS(unnamed);
+        ZEL_VERIFY_NO_PROBLEMS(ground);
     }
 
     // Last: every window opened above.
