@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPointer>
 #include <QRegion>
 #include <QTextItem>
 #include <QApplication>
@@ -379,13 +380,24 @@ QStringList clippedTextsOfAllPages(QWidget* root)
     QStringList out;
     if (!root)
         return out;
+    // Events are handled while looking: a window that closes itself (a
+    // toast at the end of its life) is a problem, not something to read.
+    const QPointer<QWidget> alive(root);
+    const QString name = root->objectName().isEmpty() ? QString::fromLatin1(root->metaObject()->className())
+                                                      : root->objectName();
     auto collect = [&] {
         settle();
+        if (!alive)
+            return;
         for (const QString& line : clippedTexts(root))
             if (!out.contains(line))
                 out << line;
     };
     collect();
+    if (!alive) {
+        out << QStringLiteral("%1 closed while its texts were looked at").arg(name);
+        return out;
+    }
 
     const QList<QStackedWidget*> stacks = root->findChildren<QStackedWidget*>();
     const QList<QTabWidget*> tabs = root->findChildren<QTabWidget*>();

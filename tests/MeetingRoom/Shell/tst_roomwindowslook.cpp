@@ -154,10 +154,14 @@ private slots:
         QStringList problems = WindowChecks::clippedTextsOfAllPages(question);
         question->hide();
 
-        Toast::showTipMeetingRoom(QStringLiteral("主持人已将您静音"), r);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* toast = qobject_cast<Toast*>(w); toast && toast->isVisible())
-                problems << WindowChecks::clippedTextsOfAllPages(toast);
+        // This toast alone, living long enough to be looked at: the join's
+        // own toasts end their lives meanwhile on a slow machine.
+        const QPointer<Toast> toast =
+            Toast::showTipMeetingRoom(QStringLiteral("主持人已将您静音"), r, nullptr, QString(), 120000, false);
+        QVERIFY(toast);
+        problems << WindowChecks::clippedTextsOfAllPages(toast);
+        if (toast)
+            emit QGlobalDataSignals::Instance().sigToastRemove(toast);
         ZEL_VERIFY_NO_PROBLEMS(problems);
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::unnamedWindows());
     }
