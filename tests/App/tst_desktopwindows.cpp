@@ -2,11 +2,12 @@
 // its task bar, with no compositing manager, under xcompmgr and under
 // picom. Each pop-up the user opens over each window it can open over (the
 // room, the in-meeting dialogs and, once the meeting is left, the main
-// window) is on the screen as it paints itself,
+// window and its dialogs) is on the screen as it paints itself,
 // belongs to its window (transient for it), keeps out of the task bar
 // without asking for attention unless it is a prompt and carries a title
 // of its own; the room stays a task-bar entry, also after whiteboard shares
-// ended. What the window manager and the screen make of the windows is read
+// ended, and the subtitle band over a shared screen hides no more than its
+// box. What the window manager and the screen make of the windows is read
 // from the X server, as xprop and xwd would.
 #include "Component/WindowKind.h"
 #include "AttendeeListProbe.h"
@@ -28,7 +29,15 @@
 #include "MainUI/MainUiDlg.h"
 #include "MainUI/MainUiNavWgt.h"
 #include "MainUI/MainUiNavWgtButton.h"
+#include "Component/SelectDateTimeWidget.h"
+#include "MainUI/MainUiMeetingAppointMeeting.h"
+#include "MainUI/MainUiMeetingHistoryDetailWgt.h"
+#include "MainUI/MainUiMeetingHistoryWgt.h"
+#include "MainUI/MainUiMeetingMyMeetingFrm.h"
+#include "MainUI/MainUiMeetingPlannedWgt.h"
 #include "MainUI/MainUiMeetingWgt.h"
+#include "MainUI/MainUiMyMeetingManagerFrm.h"
+#include "MainUI/MainUi_Meeting_ScheduleMeetingWgt.h"
 #include "MainUI/MainUiProfileFrm.h"
 #include "MainUI/MainUi_Setting_AudioWgt.h"
 #include "MainUI/MainUi_Setting_MeetingRoomWgt.h"
@@ -45,6 +54,7 @@
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
+#include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
@@ -56,6 +66,9 @@
 #include "Component/WidgetMacTitle.h"
 
 #include <QCursor>
+#include <QLabel>
+#include <QScreen>
+#include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QSet>
 
@@ -283,6 +296,17 @@ QWidget* comboList(Box* box)
     return box && clickWidget(box) ? shownOrNull(box->popupList()) : nullptr;
 }
 
+// The shown prompt box whose message holds text; null when none does.
+DlgLumoMsgBox* lumoBoxSaying(const QString& text)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<DlgLumoMsgBox*>(w); box && box->isVisible())
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->text().contains(text))
+                    return box;
+    return nullptr;
+}
+
 // The toast showing text, once it shows; null when none does.
 QWidget* toastSaying(const QString& text)
 {
@@ -434,11 +458,68 @@ QWidget* joinHistory(MainUiDlg* main)
     return panel ? comboList(panel->numberBox()) : nullptr;
 }
 
+// The lists of the user's meetings, on the tab named by tab, as the user
+// reaches them: a detail page left open goes back by its back arrow.
+MainUiMeetingMyMeetingFrm* meetingLists(MainUiDlg* main, bool history)
+{
+    MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
+    if (!clickWidget(main->GetNavWgtPtr()->meetingButton()) || !shownOrNull(home->itemButton(0)))
+        return nullptr;
+    MainUiMyMeetingManagerFrm* manager = home->getMeetingManagerFrm();
+    for (QWidget* page : {static_cast<QWidget*>(manager->findChild<MainUi_Meeting_ScheduleMeetingWgt*>()),
+                          static_cast<QWidget*>(manager->findChild<MainUiMeetingHistoryDetailWgt*>())})
+        if (page && page->isVisible())
+            clickWidget(page->findChild<QPushButton*>(QStringLiteral("pbBack")));
+    if (!home->itemButton(0)->isSelected()) {
+        QTest::mousePress(home->itemButton(0), Qt::LeftButton);
+        QTest::mouseRelease(home->itemButton(0), Qt::LeftButton);
+    }
+    MainUiMeetingMyMeetingFrm* lists = manager->listsFrm();
+    if (!shownOrNull(lists) || !clickWidget(history ? lists->historyButton() : lists->plannedButton()))
+        return nullptr;
+    return lists;
+}
+
+// The detail page of the user's own planned meeting (the first listed), as
+// a click on its row opens it.
+QWidget* plannedDetail(MainUiDlg* main)
+{
+    MainUiMeetingMyMeetingFrm* lists = meetingLists(main, false);
+    if (!lists || !QTest::qWaitFor([lists] { return !lists->plannedItems().isEmpty(); }, kHang))
+        return nullptr;
+    MainUiMeetingPlannedWgt* row = lists->plannedItems().constFirst();
+    if (!clickWidget(row))
+        return nullptr;
+    return shownOrNull(main->getMainUiMeetingWgtPtr()->getMeetingManagerFrm()->scheduleDetail());
+}
+
+// Pressed on the planned meeting's detail page: its button of that name.
+QWidget* onPlannedDetail(MainUiDlg* main, const char* button)
+{
+    QWidget* detail = plannedDetail(main);
+    if (detail)
+        clickWidget(detail->findChild<QPushButton*>(QLatin1String(button)));
+    return nullptr;
+}
+
+// The profile card's 修改名字, pressed.
+QWidget* nameDialog(MainUiDlg* main)
+{
+    if (clickWidget(main->GetNavWgtPtr()->profileButton()) && shownOrNull(main->GetUserProfileWidgetPtr()))
+        clickWidget(main->GetUserProfileWidgetPtr()->findChild<QPushButton*>(QStringLiteral("nicknameButton")));
+    return nullptr;
+}
+
 // A secondary window of the main window (after the log-in, no meeting),
-// opened as the user opens it.
+// opened as the user opens it. A question (asks) is looked at while it
+// waits for its answer; with inside, the window looked at is the one inside
+// opens over that question.
 struct MainPopUp {
     const char* name;
     QWidget* (*open)(MainUiDlg* main);
+    bool asks = false;
+    const char* over = "the main window";
+    QWidget* (*inside)(QWidget* box) = nullptr;
 };
 
 const MainPopUp kMainPopUps[] = {
@@ -480,13 +561,70 @@ const MainPopUp kMainPopUps[] = {
          return room && clickWidget(room->copyLinkButton()) ? toastSaying(QStringLiteral("邀请链接已复制到剪切板"))
                                                             : nullptr;
      }},
+    {"date picker",
+     [](MainUiDlg* main) -> QWidget* {
+         // The scheduling form's start date pressed.
+         MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
+         if (!clickWidget(main->GetNavWgtPtr()->meetingButton()) || !shownOrNull(home->itemButton(3)))
+             return nullptr;
+         QTest::mousePress(home->itemButton(3), Qt::LeftButton);
+         QTest::mouseRelease(home->itemButton(3), Qt::LeftButton);
+         MainUiMeetingAppointMeeting* form = home->getAppointMeeting();
+         return form && clickWidget(form->fromDateEdit()) ? shownOrNull(form->picker()) : nullptr;
+     }},
+    {"planned meeting's invitation", [](MainUiDlg* main) { return onPlannedDetail(main, "pushButtonShare"); }, true},
+    {"invitation copied toast", [](MainUiDlg* main) { return onPlannedDetail(main, "pushButtonShare"); }, true,
+     "the planned meeting's invitation",
+     [](QWidget* invitation) -> QWidget* {
+         return clickWidget(invitation->findChild<QPushButton*>(QStringLiteral("pbCopyMeetingInfo")))
+             ? toastSaying(QStringLiteral("会议邀请信息已复制到剪切板，可以直接分享给参会人员"))
+             : nullptr;
+     }},
+    {"cancel-meeting confirmation", [](MainUiDlg* main) { return onPlannedDetail(main, "pushButtonCancel"); }, true},
+    {"minutes prompt",
+     [](MainUiDlg* main) -> QWidget* {
+         // The user's own past meeting whose minutes are not ready.
+         MainUiMeetingMyMeetingFrm* lists = meetingLists(main, true);
+         MainUiMeetingHistoryWgt* row = nullptr;
+         const auto listed = [&] {
+             QWidget* container = lists->historyContainer();
+             if (!container)
+                 return false;
+             for (MainUiMeetingHistoryWgt* r : container->findChildren<MainUiMeetingHistoryWgt*>())
+                 if (r->title() == QStringLiteral("部门例会"))
+                     row = r;
+             return row != nullptr;
+         };
+         if (!lists || !QTest::qWaitFor(listed, kHang) || !clickWidget(row))
+             return nullptr;
+         clickWidget(main->getMainUiMeetingWgtPtr()->getMeetingManagerFrm()->historyDetail()->exportButton());
+         return nullptr;
+     },
+     true},
+    {"name dialog",
+     nameDialog,
+     true},
+    {"name refused toast",
+     nameDialog,
+     true, "the name dialog",
+     [](QWidget* dialog) -> QWidget* {
+         // The name wiped out, as the user may leave it.
+         auto* edit = dialog->findChild<QLineEdit*>();
+         if (!edit || !shownOrNull(edit))
+             return nullptr;
+         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(edit, Qt::Key_Backspace);
+         return clickWidget(dialog->findChild<QPushButton*>(QStringLiteral("acceptButton")))
+             ? toastSaying(QStringLiteral("账号长度为1-10个汉字或3-30个英文字母，且不能包含<> / 和空格等特殊字符"))
+             : nullptr;
+     }},
 };
 
 void mainWindowRows()
 {
     QTest::addColumn<int>("index");
     for (int i = 0; i < int(std::size(kMainPopUps)); ++i)
-        QTest::addRow("%s over the main window", kMainPopUps[i].name) << i;
+        QTest::addRow("%s over %s", kMainPopUps[i].name, kMainPopUps[i].over) << i;
 }
 
 bool insideSession() { return X11Test::inside(); }
@@ -512,18 +650,25 @@ double shownShare(const X11Test::Probe& probe, QWidget* w, QWidget* under, doubl
     const int inset = 12;
     if (onScreen.size() != w->size() || onScreen.width() <= 2 * inset || onScreen.height() <= 2 * inset)
         return 0;
-    const QRect inner = w->rect().adjusted(inset, inset, -inset, -inset);
+    QRect inner = w->rect().adjusted(inset, inset, -inset, -inset);
+    // Blended, only where under lies beneath it (a toast may be wider).
+    if (opacity < 1.0) {
+        if (!under)
+            return 0;
+        inner &= QRect(under->mapToGlobal(QPoint()) - onScreen.topLeft(), under->size());
+        if (inner.isEmpty())
+            return 0;
+    }
     const QImage painted = w->grab(inner).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage shown = probe.image(probe.root(), inner.translated(onScreen.topLeft()));
     if (painted.size() != inner.size() || shown.size() != inner.size())
         return 0;
     QImage behind;
     if (opacity < 1.0) {
-        const QRect inUnder(under ? under->mapFromGlobal(onScreen.topLeft() + inner.topLeft()) : QPoint(),
-                            inner.size());
-        if (!under || !under->rect().contains(inUnder))
-            return 0;
+        const QRect inUnder(under->mapFromGlobal(onScreen.topLeft() + inner.topLeft()), inner.size());
         behind = under->grab(inUnder).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (behind.size() != inner.size())
+            return 0;
     }
     int same = 0;
     int all = 0;
@@ -625,7 +770,10 @@ class TstDesktopWindows : public QObject {
     QPointer<QWidget> m_top;
     QPointer<QWidget> m_under;
     QPointer<QWidget> m_open;
+    // The program's manager, there from the start as in the program: the
+    // room's subtitles are the meeting's while it says so.
     NorvaneAppManager* m_manager = nullptr;
+    bool m_mainWindowUp = false;
     QMetaObject::Connection m_holdToasts;
 
     // Toasts other than the one looked at removed: they are held (see
@@ -679,17 +827,21 @@ class TstDesktopWindows : public QObject {
     // it did not come.
     MainUiDlg* shownMainWindow()
     {
-        if (!m_manager) {
+        if (!m_mainWindowUp) {
+            m_mainWindowUp = true;
             if (!m_room.close())
                 return nullptr;
             freshState("demo", false);
-            m_manager = new NorvaneAppManager(nullptr);
-            QGlobalData::Instance().m_pAppManager = m_manager;
             m_manager->norvaneInitialize();
             if (!ZelSim::settle())
                 return nullptr;
-            freshState("demo", true);
-            if (QTest::currentTestFailed())
+            freshState("demo", false);
+            // The demo service, as run.sh starts it: planned and past
+            // meetings in the user's lists.
+            if (QTest::currentTestFailed() || !ZelSim::loadScenario(ZelSim::demoScenario()))
+                return nullptr;
+            CZelAccountHelper::GetInstance()->ProcessLogin(0);
+            if (!ZelSim::settle() || !CZelAccountHelper::GetInstance()->IsUserLogon())
                 return nullptr;
             const std::string customer = CZelAccountHelper::GetInstance()->GetCustomerId();
             for (const char* number : {"100000001", "100000002"})
@@ -716,13 +868,16 @@ class TstDesktopWindows : public QObject {
         QVERIFY2(main, "the main window did not show");
         m_top = main;
         m_under = main;
-        onRow(main, [&] { return kMainPopUps[index].open(main); }, false, check);
+        const MainPopUp& row = kMainPopUps[index];
+        onRow(main, [&] { return row.open(main); }, row.asks, check, row.inside);
     }
 
+    // With inside, the question is the window under and inside opens the
+    // pop-up looked at over it.
     void onRow(QWidget* under, const std::function<QWidget*()>& open, bool asks,
-               void (TstDesktopWindows::*check)(QWidget*))
+               void (TstDesktopWindows::*check)(QWidget*), QWidget* (*inside)(QWidget* box) = nullptr)
     {
-        const auto lookAt = [this, under, check](QWidget* w) {
+        const auto lookAt = [this, check](QWidget* w, QWidget* under) {
             m_open = w;
             QVERIFY2(m_open && QTest::qWaitFor([this] { return m_open && m_open->isVisible(); }, kHang),
                      "it did not show");
@@ -735,14 +890,42 @@ class TstDesktopWindows : public QObject {
             (this->*check)(m_open);
         };
         if (!asks) {
-            lookAt(open());
+            lookAt(open(), under);
             return;
         }
         bool asked = false;
         ModalRunner::setAnswerer([&](QDialog* box) {
             asked = true;
-            QTimer::singleShot(0, box, [box, &lookAt] {
-                lookAt(box);
+            QTimer::singleShot(0, box, [this, box, under, inside, &lookAt] {
+                if (inside) {
+                    // The question in front, as the user has it before
+                    // pressing anything in it: shown, active and on top.
+                    m_under = box;
+                    X11Test::Probe probe;
+                    QString above;
+                    const auto inFront = [&] {
+                        const QVector<uint32_t> stacking = probe.values(probe.root(), "_NET_CLIENT_LIST_STACKING");
+                        const int at = stacking.indexOf(idOf(box));
+                        above.clear();
+                        for (QWidget* w : managedKinds())
+                            if (w != box && stacking.indexOf(idOf(w)) > at)
+                                above += QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ');
+                        return at >= 0 && above.isEmpty();
+                    };
+                    if (QTest::qWaitForWindowExposed(box, kHang)) {
+                        box->activateWindow();
+                        if (QTest::qWaitForWindowActive(box, kHang))
+                            QTest::qWaitFor(inFront, kHang);
+                    }
+                    // (Not returning here: the question is answered below.)
+                    if (inFront())
+                        lookAt(inside(box), box);
+                    else
+                        QTest::qFail(qPrintable(QStringLiteral("the question never came in front, under: ") + above),
+                                     __FILE__, __LINE__);
+                } else {
+                    lookAt(box, under);
+                }
                 box->reject();
             });
             return box->exec();
@@ -770,7 +953,7 @@ class TstDesktopWindows : public QObject {
             if (test->text() == QStringLiteral("停止测试"))
                 clickWidget(test);
         }
-        if (m_manager && m_under == m_manager->m_pMainUiDlg) {
+        if (m_manager && m_manager->m_pMainUiDlg && m_under == m_manager->m_pMainUiDlg) {
             // The speaker test stopped and the prompt answered as the user does.
             auto* audio = m_manager->m_pMainUiDlg->findChild<MainUi_Setting_AudioWgt*>();
             if (audio && audio->speakerTestButton()->isVisible() && audio->speakerTestButton()->isChecked())
@@ -784,6 +967,21 @@ class TstDesktopWindows : public QObject {
         if (g_pDlgEndMeeting)
             g_pDlgEndMeeting->hide();
         QCoreApplication::processEvents();
+    }
+
+    // Our other shown windows that overlap w, for a failure's message.
+    static QString othersOver(const QWidget* w)
+    {
+        QStringList out;
+        for (QWidget* o : QApplication::topLevelWidgets())
+            if (w && o != w && o->isVisible() && o->frameGeometry().intersects(w->frameGeometry()))
+                out << QStringLiteral("%1 \"%2\" (%3, %4 %5 x %6)")
+                           .arg(QString::fromLatin1(o->metaObject()->className()), o->windowTitle())
+                           .arg(o->x())
+                           .arg(o->y())
+                           .arg(o->width())
+                           .arg(o->height());
+        return out.join(QStringLiteral(", "));
     }
 
     // The screen shows what it paints.
@@ -818,7 +1016,8 @@ class TstDesktopWindows : public QObject {
                 .arg(onScreen.y())
                 .arg(w->width())
                 .arg(w->height())
-                .arg(100 * shownShare(probe, w, m_under, 1.0));
+                .arg(100 * shownShare(probe, w, m_under, 1.0))
+                + QStringLiteral("; over it: ") + othersOver(w);
         };
         // Some compositing managers draw it see-through, some opaque. A
         // toast that came after the row began is taken away again.
@@ -869,6 +1068,8 @@ private slots:
     {
         if (insideSession()) {
             m_run.begin();
+            m_manager = new NorvaneAppManager(nullptr);
+            QGlobalData::Instance().m_pAppManager = m_manager;
             ToastProbe::ShownToasts shown;
             QVERIFY(m_room.join(RoomTest::Join::asHost()));
             MeetingRoomDialog* room = m_room.room();
@@ -1024,12 +1225,37 @@ private slots:
 
     // Inside: while the user shares the screen, its tip and the share
     // toolbar are taken in by the window manager, titled and kept out of
-    // the task bar, where only the room (minimised) stays.
+    // the task bar, where only the room (minimised) stays; the subtitle
+    // band over the bottom of the screen leaves what it shares in sight
+    // beside its box.
     void screenShareBarsStayOutOfTheTaskBar()
     {
         MeetingRoomDialog* room = m_room.room();
         QVERIFY(room);
         X11Test::Probe probe;
+        // What the user shares: one colour over the bottom of the screen,
+        // under every window of ours.
+        const QColor shared(0x20, 0xA0, 0x60);
+        QWidget sharedScreen(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+        QPalette palette = sharedScreen.palette();
+        palette.setColor(QPalette::Window, shared);
+        sharedScreen.setPalette(palette);
+        sharedScreen.setAutoFillBackground(true);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        sharedScreen.setGeometry(screen.left(), screen.bottom() - 399, screen.width(), 400);
+        sharedScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sharedScreen, kHang));
+        sharedScreen.lower();
+
+        room->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(room, kHang));
+        // Subtitles on, as the host turns them on.
+        QVERIFY(clickMoreRow(room, "toolButton_openV2Subtitle"));
+        DlgLumoMsgBox* ask = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (ask = lumoBoxSaying(QStringLiteral("确定开启字幕？"))) != nullptr; }, kHang));
+        QVERIFY(clickWidget(ask->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, kHang));
         room->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(room, kHang));
         QVERIFY(clickToolbar(room, "toolButtonShareScreen"));
@@ -1070,8 +1296,93 @@ private slots:
             if (qobject_cast<MeetingRoomScreenTag*>(w))
                 QVERIFY2(probe.viewable(idOf(w)), qPrintable(w->windowTitle()));
 
-        // The last row: the share ends with the run (the bar's end button
-        // asks the meeting's manager, which this fixture has not).
+        // A line spoken: the band shows it in its box; beside the box the
+        // screen shows what is shared, not the band's ground.
+        ZelSim::SpeechLine line;
+        line.wordId = "w1";
+        line.userId = kGuest;
+        line.name = "李四";
+        line.zh = "大家好";
+        line.en = "hello";
+        ZelSim::speak(line);
+        QVERIFY(ZelSim::settle());
+        DlgV2SubtitleArea* band = nullptr;
+        const bool bandShown = QTest::qWaitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<DlgV2SubtitleArea*>(w); b && b->isVisible())
+                        band = b;
+                return band && !band->subtitleWindow()->boxRect().isEmpty();
+            },
+            kHang);
+        QVERIFY2(bandShown, qPrintable(QStringLiteral("band %1, lines %2, subtitles %3")
+                                           .arg(band ? QStringLiteral("shown") : QStringLiteral("not shown"))
+                                           .arg(DlgV2Subtitle::shownLines().entries().size())
+                                           .arg(ZelSim::subtitlesOn())));
+        QVERIFY(QTest::qWaitForWindowExposed(band, kHang));
+        // Of the band, what lies on the desk (the task bar aside), inside
+        // the frame drawn round the shared screen; toasts taken away.
+        const QRect desk = QGuiApplication::primaryScreen()->availableGeometry().adjusted(10, 10, -10, -10);
+        dropToastsBut(nullptr);
+        QString covering;
+        const auto coveredBeside = [&] {
+            const QRect onScreen = probe.onScreen(idOf(band));
+            const QRect seenArea = onScreen & desk;
+            if (onScreen.size() != band->size() || seenArea.isEmpty())
+                return -1;
+            const QImage seen = probe.image(probe.root(), seenArea);
+            if (seen.size() != seenArea.size())
+                return -1;
+            // The box as the band lays it out, whatever its window shape.
+            DlgV2Subtitle* subtitles = band->subtitleWindow();
+            const QRect box(subtitles->mapTo(band, subtitles->boxRect().topLeft()), subtitles->boxRect().size());
+            // Our other windows on the screen there (the user's own video)
+            // are no band; the frame round the shared screen is its edges.
+            QRegion others;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != band && w != &sharedScreen && w->isVisible() && probe.viewable(idOf(w)))
+                    others += w->mask().isEmpty() ? QRegion(w->frameGeometry())
+                                                  : w->mask().translated(w->geometry().topLeft());
+            int covered = 0;
+            QRect where;
+            for (int y = 0; y < seen.height(); y += 3)
+                for (int x = 0; x < seen.width(); x += 3)
+                    if (!box.contains(seenArea.topLeft() - onScreen.topLeft() + QPoint(x, y))
+                        && !others.contains(seenArea.topLeft() + QPoint(x, y))
+                        && !near(seen.pixel(x, y), shared.rgb(), 8)) {
+                        ++covered;
+                        where |= QRect(seenArea.topLeft() + QPoint(x, y), QSize(1, 1));
+                        if (covered == 1)
+                            covering = QColor(seen.pixel(x, y)).name();
+                    }
+            covering = QStringLiteral("%1 sampled pixel(s) in (%2, %3 %4 x %5), the first %6; the band %7 x %8 at "
+                                      "(%9, %10)")
+                           .arg(covered)
+                           .arg(where.x())
+                           .arg(where.y())
+                           .arg(where.width())
+                           .arg(where.height())
+                           .arg(covering)
+                           .arg(onScreen.width())
+                           .arg(onScreen.height())
+                           .arg(onScreen.x())
+                           .arg(onScreen.y());
+            return covered;
+        };
+        const bool inSight = QTest::qWaitFor([&] { return coveredBeside() == 0; }, kHang);
+        QVERIFY2(inSight, qPrintable(QStringLiteral("beside the subtitle box the shared screen is hidden: ") + covering));
+
+        // The share ended as the user ends it: the bar's end button and
+        // its question; its windows go with it.
+        const QPointer<QWidget> bandLeft(band);
+        QVERIFY(QTest::qWaitFor(barHeld, kHang));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnEndShare).center());
+        QVERIFY(QTest::qWaitFor([] { return DlgLumoMsgBox::NonblockTip() && DlgLumoMsgBox::NonblockTip()->isVisible(); },
+                                kHang));
+        QVERIFY(clickWidget(DlgLumoMsgBox::NonblockTip()->okButton()));
+        QVERIFY(ZelSim::settle());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !tip->isVisible() && !bar->isVisible() && (!bandLeft || !bandLeft->isVisible()); }, kHang));
     }
 };
 
