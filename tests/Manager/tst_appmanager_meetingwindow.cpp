@@ -12,6 +12,7 @@
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "Common/ModalRunner.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
@@ -68,6 +69,7 @@ private slots:
     void trayOpenBringsTheMeetingToTheFront();
     void trayQuitLeavesTheMeetingThenEnds();
     void shareTipEndsTheScreenShare();
+    void meetingEndedWhileSharingTakesTheShareWindows();
     void mediaFailureTurnsTheDeviceOff_data();
     void mediaFailureTurnsTheDeviceOff();
 
@@ -269,6 +271,34 @@ void TestAppManagerMeetingWindow::shareTipEndsTheScreenShare()
     QVERIFY(toolbar->isVisible());
     QCOMPARE(shareButton->buttonText(), QStringLiteral("共享屏幕"));
     QCOMPARE(room(), r);
+}
+
+// The host ends the meeting while the user shares the screen: the share's
+// tip and toolbar go with the room, none is left over the main window.
+void TestAppManagerMeetingWindow::meetingEndedWhileSharingTakesTheShareWindows()
+{
+    startMeeting();
+    MeetingRoomDialog* r = room();
+    QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+    DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
+    QTRY_VERIFY(picker->isVisible());
+    QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+    QVERIFY(ZelSim::settle());
+    DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+    QTRY_VERIFY(tip->isVisible());
+    QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    QTRY_VERIFY(bar->isVisible());
+
+    ModalRunner::setAnswerer([](QDialog*) { return int(QDialog::Accepted); });
+    ZelSim::endMeetingForLocal(100006);
+    QVERIFY(ZelSim::settle());
+    QTRY_VERIFY(!room());
+    ModalRunner::clearAnswerer();
+    QTRY_VERIFY(!m_manager->m_bInMeeting);
+    QVERIFY(!QGlobalData::Instance().IsSelfShare());
+    QVERIFY(!tip->isVisible());
+    QVERIFY(!bar->isVisible());
 }
 
 // The media library closed the microphone or camera after a failure: the
