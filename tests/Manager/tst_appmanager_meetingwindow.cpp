@@ -5,6 +5,7 @@
 #include "ManagerTestSupport.h"
 
 #include "Component/WidgetMacTitle.h"
+#include "Dialog/ConfirmWidget3.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MainUI/MainUIMeetingStartWgt.h"
 #include "MainUI/MainUiDlg.h"
@@ -20,17 +21,24 @@
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "QMyGlobalApplication.h"
+#include "ShareManager.h"
+#include "SharePickerDriver.h"
 #include "StatusBarIcon.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWindow>
 
 using namespace ControllerTest;
 
 namespace {
+
+// What stands open over the own share when another attendee takes it over.
+enum class OpenAtTakeOver { Nothing, ShareToolbar, EndQuestion };
 
 // What the program gets when the user clicks another program and then the
 // window again: the application's deactivation and activation, delivered
@@ -72,10 +80,14 @@ private slots:
     void meetingEndedWhileSharingTakesTheShareWindows();
     void mediaFailureTurnsTheDeviceOff_data();
     void mediaFailureTurnsTheDeviceOff();
+    void sharePickerOpensAfterTheOwnShareWasTakenOver_data();
+    void sharePickerOpensAfterTheOwnShareWasTakenOver();
 
 private:
     // A quick meeting started from the main window's start button.
     void startMeeting();
+    // The next quick meeting from the main window, with nothing reset before.
+    void startNextMeeting();
     MainUIMeetingStartWgt* startPage() const;
     QAction* trayEntry(int iIndex, const QString& qstrText);
 
@@ -138,6 +150,19 @@ void TestAppManagerMeetingWindow::startMeeting()
     QVERIFY(waitForRoomReady());
     QVERIFY(m_manager->m_bInMeeting);
     QVERIFY(!m_manager->m_pMainUiDlg->isVisible());
+    ZelSim::clearJournal();
+}
+
+void TestAppManagerMeetingWindow::startNextMeeting()
+{
+    QTRY_VERIFY(m_manager->m_pMainUiDlg->isVisible());
+    MainUIMeetingStartWgt* start = startPage();
+    QTRY_VERIFY(start->startButton()->isEnabled());
+    ZelSim::clearJournal();
+    QuickRoomInit quick;
+    QTest::mouseClick(start->startButton(), Qt::LeftButton);
+    QVERIFY(waitForRoomReady());
+    QVERIFY(m_manager->m_bInMeeting);
     ZelSim::clearJournal();
 }
 
@@ -347,6 +372,78 @@ void TestAppManagerMeetingWindow::mediaFailureTurnsTheDeviceOff()
     QCOMPARE(ZelSim::callCount(QLatin1String(bMic ? "CZelRTCHelper::StartLocalAudio" : "CZelRTCHelper::StartLocalPreviewEx")),
              1);
     DlgLumoMsgBox::ReleaseAllSinglePopupMsgBox();
+}
+
+// The host's own share, chosen in the picker, is taken over by another
+// attendee's screen share, with nothing or the share toolbar or its end
+// question open; the host ends or leaves the meeting and starts the next one
+// from the main window, nothing reset in between: its share button opens the
+// picker and says nothing of another's share.
+void TestAppManagerMeetingWindow::sharePickerOpensAfterTheOwnShareWasTakenOver_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("open");
+    QTest::addColumn<bool>("endsTheMeeting");
+    using Kind = SharePickerDriver::Kind;
+    QTest::newRow("display, ended") << int(Kind::Display) << int(OpenAtTakeOver::Nothing) << true;
+    QTest::newRow("display, left") << int(Kind::Display) << int(OpenAtTakeOver::Nothing) << false;
+    QTest::newRow("display, share toolbar shown") << int(Kind::Display) << int(OpenAtTakeOver::ShareToolbar) << true;
+    QTest::newRow("display, end question open") << int(Kind::Display) << int(OpenAtTakeOver::EndQuestion) << true;
+}
+
+void TestAppManagerMeetingWindow::sharePickerOpensAfterTheOwnShareWasTakenOver()
+{
+    QFETCH(int, kind);
+    QFETCH(int, open);
+    QFETCH(bool, endsTheMeeting);
+    startMeeting();
+    MeetingRoomDialog* r = room();
+    ZelSim::joinAttendee("u20001", "李四");
+    QVERIFY(ZelSim::settle());
+    QTRY_VERIFY(QGlobalData::Instance().GetVideoCtrPtrByUserID("u20001"));
+    QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+    DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
+    QTRY_VERIFY(picker->isVisible());
+    QVERIFY(SharePickerDriver::choose(picker, SharePickerDriver::Kind(kind)));
+    QVERIFY(ZelSim::settle());
+    QTRY_VERIFY(QGlobalData::Instance().IsSelfShare());
+    if (open != int(OpenAtTakeOver::Nothing)) {
+        // The tip brings the share toolbar; its end button asks.
+        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+        QTRY_VERIFY(tip->isVisible());
+        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        QTRY_VERIFY(bar->isVisible());
+        if (open == int(OpenAtTakeOver::EndQuestion)) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnEndShare).center());
+            QVERIFY(DlgLumoMsgBox::NonblockTip() && DlgLumoMsgBox::NonblockTip()->isVisible());
+        }
+    }
+    QVERIFY(ZelSim::startAttendeeShare("u20001", 1));
+    QVERIFY(ZelSim::settle());
+    QTRY_VERIFY(!QGlobalData::Instance().IsSelfShare() && ShareManager::GetInstance()->IsOtherShare());
+
+    // The host's prompt: end the meeting, or only leave it.
+    QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonExitMeeting")), Qt::LeftButton);
+    QTRY_VERIFY(g_pDlgEndMeeting && g_pDlgEndMeeting->isVisible());
+    auto* answer = g_pDlgEndMeeting->findChild<QAbstractButton*>(
+        endsTheMeeting ? QStringLiteral("pushButtonYes") : QStringLiteral("toolButtonReturn"));
+    QVERIFY(answer);
+    QTest::mouseClick(answer, Qt::LeftButton);
+    QTRY_VERIFY(!room());
+    QVERIFY(ZelSim::settle());
+
+    // The meeting left running is offered back at the next start: a new one.
+    ModalRunner::setAnswerer([](QDialog*) { return ConfirmWidget3::kResultYes; });
+    const auto answered = qScopeGuard([] { ModalRunner::clearAnswerer(); });
+    startNextMeeting();
+    r = room();
+    QVERIFY(!ShareManager::GetInstance()->IsOtherShare());
+    clearToasts();
+    QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+    QTRY_VERIFY(r->GetSelectShareSourcePtr()->isVisible());
+    for (const QString& text : toastTexts())
+        QVERIFY2(!text.contains(QStringLiteral("共享")), qPrintable(text));
 }
 
 ZEL_PROGRAM_TEST_MAIN(TestAppManagerMeetingWindow)

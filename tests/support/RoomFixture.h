@@ -85,17 +85,20 @@ public:
         }
         if (how.before && !how.before())
             return failed("the test's preparation");
-        if (controller()->JoinMeeting(how.name, QString::fromLatin1(how.number), how.mic, how.camera, nullptr) != 0)
-            return failed("the join request");
-        if (!ZelSim::settle() || !QTest::qWaitFor([] { return ControllerTest::room() != nullptr; }, 60000))
-            return failed("the room's opening");
-        if (how.wait == Join::Ready && !waitForRoomReady())
-            return failed("the room's opening steps");
-        if (!room() || !toolbar() || !local())
-            return failed("the room's toolbar and local record");
-        if (how.clearJournal)
-            ZelSim::clearJournal();
-        return true;
+        return enter(how);
+    }
+
+    // The next meeting as the program joins it after a leave: the account
+    // stays logged in and nothing of the library or the settings is reset
+    // before (how.account, how.scenario and how.before are not used). True
+    // as for join.
+    [[nodiscard]] bool joinNext(const Join& how)
+    {
+        if (room())
+            return failed("a room still open");
+        // The opening steps are told by the journal: this meeting's only.
+        ZelSim::clearJournal();
+        return enter(how);
     }
 
     // Closes the room left open and waits until it is gone.
@@ -116,6 +119,23 @@ public:
     }
 
 private:
+    // The join request and the room's opening, on the state as it is.
+    [[nodiscard]] bool enter(const Join& how)
+    {
+        using namespace ControllerTest;
+        if (controller()->JoinMeeting(how.name, QString::fromLatin1(how.number), how.mic, how.camera, nullptr) != 0)
+            return failed("the join request");
+        if (!ZelSim::settle() || !QTest::qWaitFor([] { return ControllerTest::room() != nullptr; }, 60000))
+            return failed("the room's opening");
+        if (how.wait == Join::Ready && !waitForRoomReady())
+            return failed("the room's opening steps");
+        if (!room() || !toolbar() || !local())
+            return failed("the room's toolbar and local record");
+        if (how.clearJournal)
+            ZelSim::clearJournal();
+        return true;
+    }
+
     static bool failed(const char* step)
     {
         qWarning().noquote() << "room fixture: failed at" << step;

@@ -317,6 +317,46 @@ private slots:
         }
     }
 
+    // The user's own share, chosen in the picker, is ended by another
+    // attendee's new screen share; the user leaves and joins the next
+    // meeting as the program does: nothing reset in between, the program's
+    // own delays of the leave and the room's opening, and the share button
+    // pressed as soon as the room shows. It opens the picker.
+    void sharePickerOpensAfterTheOwnShareWasTakenOver_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("display") << int(SharePickerDriver::Kind::Display);
+        QTest::newRow("window") << int(SharePickerDriver::Kind::Window);
+        QTest::newRow("whiteboard") << int(SharePickerDriver::Kind::Whiteboard);
+    }
+    void sharePickerOpensAfterTheOwnShareWasTakenOver()
+    {
+        QFETCH(int, kind);
+        QScopedValueRollback<int> exitWatchdog(MeetingRoomDialog::s_iRtcExitWatchdogMs, 2000);
+        QScopedValueRollback<int> roomInit(MeetingController::s_iRoomInitMs, 2000);
+        RoomTest::Join first = RoomTest::Join::asHost();
+        first.number = kFirst;
+        QVERIFY(m_room.join(first));
+        MeetingRoomDialog* r = m_room.room();
+        QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+        QTRY_VERIFY(r->GetSelectShareSourcePtr()->isVisible());
+        QVERIFY(SharePickerDriver::choose(r->GetSelectShareSourcePtr(), SharePickerDriver::Kind(kind)));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(QGlobalData::Instance().IsSelfShare());
+        QVERIFY(ZelSim::startAttendeeShare(kSharer, 1));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!QGlobalData::Instance().IsSelfShare() && ShareManager::GetInstance()->IsOtherShare());
+        QVERIFY(leaveAsTheUserDoes(r));
+
+        QVERIFY(m_room.joinNext(RoomTest::Join::asHost().settledOnly()));
+        r = m_room.room();
+        QVERIFY(!ShareManager::GetInstance()->IsOtherShare());
+        clearToasts();
+        QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+        QTRY_VERIFY(r->GetSelectShareSourcePtr()->isVisible());
+        QVERIFY2(toastTexts().isEmpty(), qPrintable(toastTexts().join(QLatin1Char('|'))));
+    }
+
     // The end of the meeting takes the assistant's link down and forgets
     // the meeting's groups.
     void leavingDisconnectsTheAssistant()
