@@ -458,8 +458,8 @@ QWidget* joinHistory(MainUiDlg* main)
     return panel ? comboList(panel->numberBox()) : nullptr;
 }
 
-// The lists of the user's meetings, on the tab named by tab, as the user
-// reaches them: a detail page left open goes back by its back arrow.
+// The lists of the user's meetings, on the past or the planned tab, as the
+// user reaches them: a detail page left open goes back by its back arrow.
 MainUiMeetingMyMeetingFrm* meetingLists(MainUiDlg* main, bool history)
 {
     MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
