@@ -68,6 +68,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QScreen>
+#include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QSet>
 
@@ -603,6 +604,20 @@ const MainPopUp kMainPopUps[] = {
     {"name dialog",
      nameDialog,
      true},
+    {"name refused toast",
+     nameDialog,
+     true, "the name dialog",
+     [](QWidget* dialog) -> QWidget* {
+         // The name wiped out, as the user may leave it.
+         auto* edit = dialog->findChild<QLineEdit*>();
+         if (!edit || !shownOrNull(edit))
+             return nullptr;
+         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(edit, Qt::Key_Backspace);
+         return clickWidget(dialog->findChild<QPushButton*>(QStringLiteral("acceptButton")))
+             ? toastSaying(QStringLiteral("账号长度为1-10个汉字或3-30个英文字母，且不能包含<> / 和空格等特殊字符"))
+             : nullptr;
+     }},
 };
 
 void mainWindowRows()

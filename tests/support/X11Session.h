@@ -248,6 +248,7 @@ public:
         if (xvfb.isEmpty())
             return failed(why, QStringLiteral("Xvfb is not installed"));
         // Xvfb picks a free display itself and names it on standard output.
+        m_xvfb.setStandardErrorFile(logPath("Xvfb"));
         m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                             QStringLiteral("1920x1080x24")});
@@ -262,7 +263,7 @@ public:
             },
             20000);
         if (!named || !number.contains('\n'))
-            return failed(why, QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(m_xvfb.readAllStandardError()));
+            return failed(why, QStringLiteral("Xvfb named no display: ") + log("Xvfb"));
         m_display = ":" + number.trimmed();
 
         const QString icewm = QStandardPaths::findExecutable(QStringLiteral("icewm"));
@@ -272,13 +273,13 @@ public:
         // Its own settings, not the user's.
         env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_wmConfig.path());
         m_wm.setProcessEnvironment(env);
-        m_wm.setProcessChannelMode(QProcess::MergedChannels);
+        logTo(m_wm, "icewm");
         m_wm.start(icewm, {});
         Probe probe(m_display);
         if (!probe.ok())
             return failed(why, QStringLiteral("no connection to Xvfb on ") + QString::fromLatin1(m_display));
         if (!waitFor([&] { return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK"); }, 20000))
-            return failed(why, QStringLiteral("icewm did not take the display: ") + QString::fromLocal8Bit(m_wm.readAll()));
+            return failed(why, QStringLiteral("icewm did not take the display: ") + log("icewm"));
         // Its task bar takes its band of the screen: the work area it
         // announces is lower than the screen.
         const auto panelTakesRoom = [&] {
@@ -312,12 +313,11 @@ public:
             args = QStringList{QStringLiteral("--backend"), QStringLiteral("xrender"), QStringLiteral("--config"),
                                QStringLiteral("/dev/null")};
         m_compositor.setProcessEnvironment(environment());
-        m_compositor.setProcessChannelMode(QProcess::MergedChannels);
+        logTo(m_compositor, compositorName(compositor));
         m_compositor.start(program, args);
         if (!waitFor([&] { return probe.hasOwner("_NET_WM_CM_S0"); }, 20000))
             return failed(why, QStringLiteral("%1 did not take the screen: %2")
-                                   .arg(QLatin1String(compositorName(compositor)),
-                                        QString::fromLocal8Bit(m_compositor.readAll())));
+                                   .arg(QLatin1String(compositorName(compositor)), log(compositorName(compositor))));
         return true;
     }
 
@@ -355,6 +355,31 @@ public:
     }
 
 private:
+    // The helpers write to files, not to pipes: nobody reads a pipe while a
+    // run inside goes on, and a full one stops its writer (a compositing
+    // manager stopped so froze the screen in the middle of a run).
+    QString logPath(const char* program) const
+    {
+        return m_logs.filePath(QString::fromLatin1(program) + QStringLiteral(".log"));
+    }
+
+    void logTo(QProcess& p, const char* program) const
+    {
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setStandardOutputFile(logPath(program), QIODevice::Truncate);
+    }
+
+    // The end of what program wrote, for a failure's message.
+    QString log(const char* program) const
+    {
+        QFile file(logPath(program));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        if (file.size() > 4000)
+            file.seek(file.size() - 4000);
+        return QString::fromLocal8Bit(file.readAll());
+    }
+
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -411,6 +436,7 @@ private:
     QProcess m_wm;
     QProcess m_compositor;
     QTemporaryDir m_wmConfig;
+    QTemporaryDir m_logs;
     QTemporaryFile m_asanSuppressions;
     QTemporaryFile m_lsanSuppressions;
     QByteArray m_display;
