@@ -164,7 +164,9 @@ void MainUiDlg::mainUiGrayWindow()
         hideProfilePages();
         m_pNavWgt->setProfileChecked(false);
     }
-    m_pGrayWidget->setGeometry(kNavWidth, 0, 856, 600);
+    // The whole page area, as tall as the window is: the settings pages'
+    // header and minimum make it taller than the 600 px it is built at.
+    m_pGrayWidget->setGeometry(kNavWidth, 0, m_pFrame->width() - kNavWidth, m_pFrame->height());
     m_pGrayWidget->setStyleSheet(QStringLiteral(
         "#mainUiGrayWidget{ background: rgba(0,0,0,51);border-top-right-radius: 8px;"
         "border-bottom-right-radius: 8px; }"));

@@ -99,7 +99,8 @@ private slots:
         main.mainUiGrayWindow();
         main.mainUiGrayWindow();
         QVERIFY(main.isGrayShown());
-        QCOMPARE(main.grayWidget()->geometry(), QRect(64, 0, 856, 600));
+        // The pages, not the sidebar, down to the window's bottom edge.
+        QCOMPARE(main.grayWidget()->geometry(), QRect(64, 0, 856, main.height()));
         QCOMPARE(main.GetNavWgtPtr()->width(), 64);
         main.mainUiDisableGrayWindow();
         QVERIFY(!main.isGrayShown());
