@@ -49,6 +49,9 @@ inline const char* compositorName(Compositor c)
 }
 
 constexpr char kInsideVariable[] = "ZEL_X11_SESSION";
+// A run inside longer than this hangs (the test's own function limit, in
+// tests/App/CMakeLists.txt, is longer still).
+constexpr int kInsideLimitMs = 25 * 60 * 1000;
 
 // True in the run inside a session; its compositor's name in compositor.
 inline bool inside(QString* compositor = nullptr)
@@ -343,7 +346,7 @@ public:
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QCoreApplication::applicationFilePath(),
                   QStringList{QString::fromStdString(TestRegistry::current())} + arguments);
-        const bool ended = run.waitForFinished(1200000);
+        const bool ended = run.waitForFinished(kInsideLimitMs);
         if (output)
             *output = run.readAll();
         if (!ended) {
