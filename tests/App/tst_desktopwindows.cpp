@@ -455,7 +455,10 @@ MainUIMeetingJoinWgt* joinPanel(MainUiDlg* main)
 QWidget* joinHistory(MainUiDlg* main)
 {
     MainUIMeetingJoinWgt* panel = joinPanel(main);
-    return panel ? comboList(panel->numberBox()) : nullptr;
+    // The page stays locked a few seconds after a join.
+    if (!panel || !QTest::qWaitFor([panel] { return panel->numberBox()->isEnabled(); }, kHang))
+        return nullptr;
+    return comboList(panel->numberBox());
 }
 
 // The lists of the user's meetings, on the past or the planned tab, as the
@@ -507,6 +510,25 @@ QWidget* nameDialog(MainUiDlg* main)
 {
     if (clickWidget(main->GetNavWgtPtr()->profileButton()) && shownOrNull(main->GetUserProfileWidgetPtr()))
         clickWidget(main->GetUserProfileWidgetPtr()->findChild<QPushButton*>(QStringLiteral("nicknameButton")));
+    return nullptr;
+}
+
+// The password a room asks for, as a user joining it by its number meets
+// it: the stand-in answers the join a moment later, and the question comes
+// then.
+QWidget* joinPasswordDialog(MainUiDlg* main)
+{
+    MainUIMeetingJoinWgt* panel = joinPanel(main);
+    if (!panel || !QTest::qWaitFor([panel] { return panel->numberBox()->isEnabled(); }, kHang))
+        return nullptr;
+    const QString number = QStringLiteral("987654321");
+    panel->numberBox()->lineEdit()->clear();
+    QTest::keyClicks(panel->numberBox()->lineEdit(), number);
+    const auto ready = [panel, number] {
+        return panel->numberBox()->currentText() == number && panel->joinButton()->isEnabled();
+    };
+    if (QTest::qWaitFor(ready, kHang) && clickWidget(panel->joinButton()))
+        ZelSim::settle();
     return nullptr;
 }
 
@@ -616,6 +638,13 @@ const MainPopUp kMainPopUps[] = {
          QTest::keyClick(edit, Qt::Key_Backspace);
          return clickWidget(dialog->findChild<QPushButton*>(QStringLiteral("acceptButton")))
              ? toastSaying(QStringLiteral("账号长度为1-10个汉字或3-30个英文字母，且不能包含<> / 和空格等特殊字符"))
+             : nullptr;
+     }},
+    {"join password dialog", joinPasswordDialog, true},
+    {"empty password toast", joinPasswordDialog, true, "the join password dialog",
+     [](QWidget* dialog) -> QWidget* {
+         return clickWidget(dialog->findChild<QPushButton*>(QStringLiteral("pbConfirm")))
+             ? toastSaying(QStringLiteral("请输入会议密码"))
              : nullptr;
      }},
 };
