@@ -439,7 +439,8 @@ QWidget* settingsPage(MainUiDlg* main, int navId)
         : nullptr;
 }
 
-// The home page's join panel, chosen in the left column as the user does.
+// The home page's join panel, chosen in the left column as the user does,
+// once usable: the page stays locked a few seconds after a join.
 MainUIMeetingJoinWgt* joinPanel(MainUiDlg* main)
 {
     MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
@@ -448,17 +449,16 @@ MainUIMeetingJoinWgt* joinPanel(MainUiDlg* main)
     QTest::mousePress(home->itemButton(1), Qt::LeftButton);
     QTest::mouseRelease(home->itemButton(1), Qt::LeftButton);
     MainUIMeetingJoinWgt* panel = home->getMainUIMeetingJoinWgtPtr();
-    return shownOrNull(panel) ? panel : nullptr;
+    return shownOrNull(panel) && QTest::qWaitFor([panel] { return panel->numberBox()->isEnabled(); }, kHang)
+        ? panel
+        : nullptr;
 }
 
 // The numbers joined before, listed under the join panel's number box.
 QWidget* joinHistory(MainUiDlg* main)
 {
     MainUIMeetingJoinWgt* panel = joinPanel(main);
-    // The page stays locked a few seconds after a join.
-    if (!panel || !QTest::qWaitFor([panel] { return panel->numberBox()->isEnabled(); }, kHang))
-        return nullptr;
-    return comboList(panel->numberBox());
+    return panel ? comboList(panel->numberBox()) : nullptr;
 }
 
 // The lists of the user's meetings, on the past or the planned tab, as the
@@ -519,7 +519,7 @@ QWidget* nameDialog(MainUiDlg* main)
 QWidget* joinPasswordDialog(MainUiDlg* main)
 {
     MainUIMeetingJoinWgt* panel = joinPanel(main);
-    if (!panel || !QTest::qWaitFor([panel] { return panel->numberBox()->isEnabled(); }, kHang))
+    if (!panel)
         return nullptr;
     const QString number = QStringLiteral("987654321");
     panel->numberBox()->lineEdit()->clear();
