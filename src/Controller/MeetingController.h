@@ -191,6 +191,7 @@ private:
     bool LoginAnonymousAndWait(bool bPrivate);
     void StartFailed();
     bool RefuseWhileJoinResolving(const char* request) const;
+    void EnterOtherThanByShareCode();
 
     MeetingRoomDialog* m_pMeetingRoomDialog = nullptr;   // owned from the join to the close
     bool m_bOpeningRoom = false;          // the room is being built and filled

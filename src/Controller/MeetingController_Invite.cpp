@@ -81,6 +81,7 @@ void MeetingController::StartScheduleMeeting(const QString& pwd, int appointID, 
     CGlobal& settings = CGlobal::Instance();
     settings.m_strCurRoomID = roomID.toStdString();
     EnterMeetingManager::GetInstance()->SetEnterMeetingType(0);
+    EnterOtherThanByShareCode();
     const bool sent = CZelSignalHelper::GetInstance()->SponsorMeetingReg(
         name.toStdString(), pwd.toStdString(), settings.IsEnableMeetingMinutes() ? 1 : 0, scope, appointID, text, 1,
         0, 0, isMute, settings.GetMeetingRemind(0), settings.GetMeetingRemind(1), settings.GetMeetingRemind(2), 1);
@@ -115,6 +116,7 @@ void MeetingController::EnterScheduleMeeting(const QDateTime& endTime, const QDa
 
     CGlobal::Instance().m_strCurRoomID = roomID.toStdString();
     EnterMeetingManager::GetInstance()->SetEnterMeetingType(2);
+    EnterOtherThanByShareCode();
     if (CZelSignalHelper::GetInstance()->EnterMeetingReg(roomID.toStdString(), name.toStdString(),
                                                          pwd.toStdString(), 0, 0))
         return;

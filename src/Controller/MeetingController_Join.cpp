@@ -51,6 +51,14 @@ bool MeetingController::RefuseWhileJoinResolving(const char* request) const
     return true;
 }
 
+// A share-code entry the service refused opens no room, so nothing closes
+// it: an entry of any other kind ends its mark, or that meeting would share
+// the screen at its start and keep the share button waiting.
+void MeetingController::EnterOtherThanByShareCode()
+{
+    QGlobalData::Instance().m_bJoinByShareCode = false;
+}
+
 bool MeetingController::CheckProxy()
 {
     if (!QGlobalFunc::IsUseNetworkProxy())
@@ -118,6 +126,7 @@ bool MeetingController::MyJoinMeeting()
 {
     if (RefuseWhileJoinResolving("MeetingController::MyJoinMeeting"))
         return false;
+    EnterOtherThanByShareCode();
     ReSetMeetingEnv(m_stJoinParam.qstrRoomNo, false);
 
     CGlobal& settings = CGlobal::Instance();
@@ -200,6 +209,7 @@ void MeetingController::EnterMeeting(const std::string& roomId, const std::strin
     }
     CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
     signal->SetPublicParam(0);
+    EnterOtherThanByShareCode();
     const bool sent = signal->EnterMeetingReg(roomId, nickName, pwd, 0, 0);
     if (!sent && CGlobal::m_startType != 0)
         QGlobalData::AppHandleExit();

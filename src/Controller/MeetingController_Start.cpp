@@ -96,6 +96,7 @@ void MeetingController::StartMeeting(const QString& qstrJoinName, const QString&
     const bool minutes = settings.IsEnableMeetingMinutes();
     settings.SetCurrentEnableMeetingMinutes(minutes);
     EnterMeetingManager::GetInstance()->SetEnterMeetingType(0);
+    EnterOtherThanByShareCode();
 
     const std::string name = qstrJoinName.toStdString();
     const std::string pwd = qstrPwd.toStdString();
@@ -131,6 +132,7 @@ void MeetingController::OnMeetingAlreadyExist(const QString& qstrNumber, const Q
         settings.m_strCurRoomID = qstrNumber.toStdString();
         if (!name.isEmpty() && !qstrNumber.isEmpty()) {
             EnterMeetingManager::GetInstance()->SetEnterMeetingType(2);
+            EnterOtherThanByShareCode();
             signal->OwnerReEnterMeetingReg(qstrNumber.toStdString(), name.toStdString(), std::string(), 0);
             QString mic;
             QString cam;

@@ -3,7 +3,7 @@
 // and the terminal shows the screen; a code typed during a meeting waits
 // for that meeting's end, not for a move into a breakout group; the page's
 // relay of a join leaves the meeting marked as running; an unknown code
-// gets the library's notice.
+// gets the library's notice and leaves the next meeting an ordinary one.
 #include "ManagerTestSupport.h"
 
 #include "MainUI/MainUIMeetingStartWgt.h"
@@ -13,9 +13,11 @@
 #include "MainUI/SelectButton.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "QMyGlobalApplication.h"
 #include "ShareManager.h"
 
@@ -73,6 +75,7 @@ private slots:
     void codeTypedInAMeetingWaitsForItsEnd();
     void relayedJoinKeepsTheMeetingRunning();
     void unknownCodeIsAnnounced();
+    void refusedCodeLeavesTheNextMeetingAlone();
     void terminalLeavingEndsNothing();
     void captureThatCannotStartEndsTheMeeting();
 
@@ -310,6 +313,32 @@ void TestAppManagerShareCode::unknownCodeIsAnnounced()
     QVERIFY(!m_manager->m_bInMeeting);
     QTRY_VERIFY(sharePage()->startButton()->isEnabled());
     QVERIFY(mainWindow()->isVisible());
+}
+
+// A code the service refuses opens no room. The meeting started next is an
+// ordinary one: it shares nothing by itself, and its share button opens the
+// picker instead of saying that a share is on its way.
+void TestAppManagerShareCode::refusedCodeLeavesTheNextMeetingAlone()
+{
+    const QString code = QStringLiteral("ZZ9999");
+    openSharePage();
+    typeAndStart(code);
+    QVERIFY(ZelSim::settle());
+    QCOMPARE(enteredCodes(), QStringList{code});
+    QTRY_VERIFY(sharePage()->startButton()->isEnabled());
+    QVERIFY(!room());
+
+    startMeeting();
+    if (QTest::currentTestFailed())
+        return;
+    MeetingRoomDialog* r = room();
+    QVERIFY(!QGlobalData::Instance().IsSelfShare());
+    clearToasts();
+    QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+    QTRY_VERIFY(r->GetSelectShareSourcePtr() && r->GetSelectShareSourcePtr()->isVisible());
+    for (const QString& text : toastTexts())
+        QVERIFY2(!text.contains(QStringLiteral("共享")), qPrintable(text));
+    ZEL_COMPARE_CALLS("CZelRTCHelper::StartDisplayShare", 0);
 }
 
 // The terminal leaves the meeting while it shows the screen: the room goes
