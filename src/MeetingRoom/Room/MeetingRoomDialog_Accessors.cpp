@@ -4,6 +4,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/LogMask.h"
+#include "Common/OutsideText.h"
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
@@ -127,7 +128,9 @@ void MeetingRoomDialog::OnModifyMeetingTheme(uintptr_t wParam, uintptr_t)
     auto* record = reinterpret_cast<stMsgContent*>(wParam);
     if (!record)
         return;
-    m_strMeetingTheme = record->meeting_topic;
+    // The host's new topic reaches the title, the invitation and its link.
+    m_strMeetingTheme =
+        OutsideText::boundName(QString::fromStdString(record->meeting_topic), "meeting topic").toStdString();
     CZelSignalHelper::GetInstance()->SetCurrentMeetingTheme(m_strMeetingTheme);
     if (!m_strMeetingTheme.empty()) {
         m_qstrTopic = QString::fromStdString(m_strMeetingTheme);

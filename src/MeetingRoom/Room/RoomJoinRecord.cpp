@@ -8,7 +8,7 @@ namespace RoomJoinRecord {
 Info read(const stMsgContent& record)
 {
     Info info;
-    info.topic = QString::fromStdString(record.meeting_topic);
+    info.topic = OutsideText::boundName(QString::fromStdString(record.meeting_topic), "meeting topic");
     info.number = QString::fromStdString(record.meeting_number);
     info.meetingId = record.meeting_id;
     if (!record.customers.empty()) {

@@ -186,7 +186,7 @@ private slots:
     void longThemeWithMarkupStaysOneAddress()
     {
         QVERIFY(joinRoom());
-        const std::string theme = "<script>alert(1)</script>&pwd=x " + std::string(10000, 'a');
+        const std::string theme = "<script>alert(1)</script>&pwd=x " + std::string(200, 'a');
         stMsgContent* record = ZelSim::makeRecord("{}");
         record->meeting_topic = theme;
         ZelSim::postRecord(WM_MODIFY_MEETING_THEME, record, 1);
@@ -195,7 +195,28 @@ private slots:
         const QString url = room()->m_qstrLongInviteUrl;
         QCOMPARE(url.count(QLatin1Char('&')), 3);
         QVERIFY(!url.contains(QLatin1Char('<')) && !url.contains(QLatin1Char(' ')));
-        QVERIFY(url.endsWith(QString(10000, QLatin1Char('a'))));
+        QVERIFY(url.endsWith(QString(200, QLatin1Char('a'))));
+        QTRY_COMPARE(ZelSim::liveRecords(), 0);
+    }
+
+    // A host's topic longer than the service gives one is cut where it comes
+    // in, at a character's start: the title, the library and the
+    // invitation's link all take the cut one.
+    void tooLongThemeIsCut()
+    {
+        QVERIFY(joinRoom());
+        std::string theme;
+        for (int i = 0; i < 100000; ++i)
+            theme += "题";   // 3 bytes
+        stMsgContent* record = ZelSim::makeRecord("{}");
+        record->meeting_topic = theme;
+        ZelSim::postRecord(WM_MODIFY_MEETING_THEME, record, 1);
+        QVERIFY(ZelSim::settle());
+        const std::string cut = theme.substr(0, 255);
+        QTRY_COMPARE(room()->m_strMeetingTheme, cut);
+        QCOMPARE(CZelSignalHelper::GetInstance()->GetCurrentMeetingTheme(), cut);
+        QCOMPARE(room()->meetingTopic(), QString::fromStdString(cut));
+        QVERIFY(room()->m_qstrLongInviteUrl.endsWith(MeetingRoomDialog::UrlEncode(cut)));
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
     }
 
