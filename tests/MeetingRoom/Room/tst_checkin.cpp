@@ -296,8 +296,17 @@ private slots:
         QVERIFY(!ZelSim::checkIn().running);
     }
 
+    void attendeeChecksInThroughTheTag_data()
+    {
+        QTest::addColumn<int>("roleMessage");
+        QTest::addColumn<int>("roleNow");
+        QTest::newRow("made administrator") << 2068 << 2;
+        QTest::newRow("made host") << 2069 << 1;
+    }
     void attendeeChecksInThroughTheTag()
     {
+        QFETCH(int, roleMessage);
+        QFETCH(int, roleNow);
         QVERIFY(join(false));
         QVERIFY(ZelSim::startCheckInBy("u10009"));
         QVERIFY(ZelSim::settle());
@@ -325,11 +334,12 @@ private slots:
         QTest::mouseClick(tag(), Qt::LeftButton);
         QVERIFY(!dialog()->isVisible());
         QVERIFY(!promptWith(reminder));
-        // Made administrator during the meeting, the user's click opens the
-        // check-in list, as for one who joined as host: the role now counts.
-        QVERIFY(ZelSim::hostActsOnLocal(2068));
+        // Made administrator or host during the meeting, the user's click
+        // opens the check-in list, as for one who joined as host: the role
+        // now counts.
+        QVERIFY(ZelSim::hostActsOnLocal(roleMessage));
         QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(m_room.local()->GetRole(), 2);
+        QTRY_COMPARE(m_room.local()->GetRole(), roleNow);
         QTRY_VERIFY(tag()->isVisible());
         QTest::mouseClick(tag(), Qt::LeftButton);
         QTRY_VERIFY(dialog()->isVisible());

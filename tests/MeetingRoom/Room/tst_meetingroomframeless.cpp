@@ -245,24 +245,27 @@ private slots:
         QTest::addColumn<int>("attendeeStyle");
         QTest::addColumn<int>("chatStyle");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("madeAdmin");
-        QTest::newRow("attendee panel, attendee") << 4 << 0 << QSize(400, 460) << false;
+        QTest::addColumn<int>("roleMessage");   // 0: none
+        QTest::addColumn<int>("roleNow");
+        QTest::newRow("attendee panel, attendee") << 4 << 0 << QSize(400, 460) << 0 << 0;
         // The role the user has now, not the one the join gave.
-        QTest::newRow("attendee panel, made administrator") << 4 << 0 << QSize(520, 500) << true;
-        QTest::newRow("chat panel") << 0 << 4 << QSize(520, 580) << false;
+        QTest::newRow("attendee panel, made administrator") << 4 << 0 << QSize(520, 500) << 2068 << 2;
+        QTest::newRow("attendee panel, made host") << 4 << 0 << QSize(520, 500) << 2069 << 1;
+        QTest::newRow("chat panel") << 0 << 4 << QSize(520, 580) << 0 << 0;
     }
     void poppedOutPanelFollowsTheDrag()
     {
         QFETCH(int, attendeeStyle);
         QFETCH(int, chatStyle);
         QFETCH(QSize, size);
-        QFETCH(bool, madeAdmin);
+        QFETCH(int, roleMessage);
+        QFETCH(int, roleNow);
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
-        if (madeAdmin) {
-            QVERIFY(ZelSim::hostActsOnLocal(2068));
+        if (roleMessage != 0) {
+            QVERIFY(ZelSim::hostActsOnLocal(roleMessage));
             QVERIFY(ZelSim::settle());
-            QTRY_COMPARE(QGlobalData::Instance().GetLocalVideoCtrlPtr()->GetRole(), 2);
+            QTRY_COMPARE(QGlobalData::Instance().GetLocalVideoCtrlPtr()->GetRole(), roleNow);
         }
         r->m_emAttendeeStyle = attendeeStyle;
         r->m_iChatWidgetStyle = chatStyle;
