@@ -462,6 +462,43 @@ private slots:
         CGlobalSubtitleData::bOpenAISummary = false;
     }
 
+    // While sharing, the host asks for the AI summary from the share
+    // toolbar's menu and confirms: the summary starts, and the menu then
+    // offers to close it.
+    void aiSummaryFromTheShareMenuStarts()
+    {
+        QVERIFY(join(RoomTest::Join::asHost()));
+        CGlobalSubtitleData::bOpenV2Subtitle = true;
+        CZelSignalHelper::GetInstance()->UpdateSetTranslateStatus();
+        QVERIFY(ZelSim::settle());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        clickButton(DlgShareToolBar::BtnMore);
+        QVERIFY(moreMenu()->isVisible());
+        const QRect rc = moreMenu()->rowRect(DlgShareToolMoreMenu::RowAISummary);
+        QVERIFY(!rc.isNull());
+        QTest::mouseClick(moreMenu(), Qt::LeftButton, {}, rc.center());
+        DlgLumoMsgBox* box = DlgLumoMsgBox::NonblockTip();
+        QTRY_VERIFY(box && box->isVisible());
+        QCOMPARE(box->messageText(), QStringLiteral("确定使用AI将会议内容进行总结？"));
+        QTest::mouseClick(box->okButton(), Qt::LeftButton);
+        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(CGlobalSubtitleData::bOpenAISummary);
+        QTRY_VERIFY(bar()->isVisible() || showToolbar());
+        if (!moreMenu()->isVisible())
+            clickButton(DlgShareToolBar::BtnMore);
+        QVERIFY(moreMenu()->isVisible());
+        QString summaryRow;
+        for (const DlgShareToolMoreMenu::Item& item : DlgShareToolMoreMenu::Rows(moreMenu()->CurrentState()))
+            if (item.id == DlgShareToolMoreMenu::RowAISummary)
+                summaryRow = item.text;
+        QCOMPARE(summaryRow, QStringLiteral("关闭AI总结"));
+        clickButton(DlgShareToolBar::BtnMore);
+        CGlobalSubtitleData::bOpenAISummary = false;
+        CGlobalSubtitleData::bOpenV2Subtitle = false;
+    }
+
     void moreMenuRows_data()
     {
         using S = DlgShareToolMoreMenu::State;
