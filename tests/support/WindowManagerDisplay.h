@@ -8,6 +8,8 @@
 // The parent's test skips (QSKIP) only when the X server cannot start; a
 // window manager that does not come up is a failure.
 
+#include "ChildRun.h"
+#include "HelperLogs.h"
 #include "TestRegistry.h"
 
 #include <QByteArray>
@@ -58,7 +60,7 @@ public:
             return fail(QStringLiteral("Xvfb is not installed"));
         // The server writes its display number to standard output once it
         // accepts connections.
-        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        m_logs.errorsTo(m_server, "Xvfb");
         m_server.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                 QStringLiteral("0"),
                                 QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
@@ -73,7 +75,7 @@ public:
         }
         const QString number = QString::fromLatin1(out).trimmed();
         if (number.isEmpty() || !QRegularExpression(QStringLiteral("^\\d+$")).match(number).hasMatch())
-            return fail(QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(m_server.readAllStandardError()));
+            return fail(QStringLiteral("Xvfb gave no display: ") + m_logs.tail("Xvfb"));
         m_display = QLatin1Char(':') + number;
         return true;
     }
@@ -92,14 +94,14 @@ public:
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_home.path() + QStringLiteral("/icewm"));
         m_wm.setProcessEnvironment(env);
-        m_wm.setProcessChannelMode(QProcess::MergedChannels);
+        m_logs.logTo(m_wm, "icewm");
         m_wm.start(wm, {});
         if (!m_wm.waitForStarted(30000))
             return fail(QStringLiteral("icewm did not start: ") + m_wm.errorString());
         const QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired()) {
             if (m_wm.state() != QProcess::Running)
-                return fail(QStringLiteral("icewm ended: ") + QString::fromLocal8Bit(m_wm.readAll()));
+                return fail(QStringLiteral("icewm ended: ") + m_logs.tail("icewm"));
             if (panelTakesRoom())
                 return true;
             QThread::msleep(100);
@@ -124,6 +126,7 @@ public:
         asan.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
         env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
         env.insert(QLatin1String(kChildVariable), QStringLiteral("1"));
+        TestSupport::printStackOnAbort(env);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         // A program of several tests runs the one its first argument names.
@@ -132,15 +135,11 @@ public:
             args << QString::fromStdString(TestRegistry::current());
         args << function;
         child.start(QCoreApplication::applicationFilePath(), args);
-        const bool bEnded = child.waitForFinished(240000);
+        QByteArray said;
+        const int code = TestSupport::finishChild(child, 240000, &said);
         if (output)
-            *output = QString::fromLocal8Bit(child.readAll());
-        if (!bEnded) {
-            child.kill();
-            child.waitForFinished(10000);
-            return -1;
-        }
-        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+            *output = QString::fromLocal8Bit(said);
+        return code;
     }
 
 private:
@@ -187,6 +186,7 @@ private:
     QProcess m_server;
     QProcess m_wm;
     QTemporaryDir m_home;
+    TestSupport::HelperLogs m_logs;
     QString m_display;
     QString m_why;
 };

@@ -9,6 +9,8 @@
 // Link the test with X11::xcb. One session a test class: starting Xvfb and
 // icewm costs about a second, a run inside as much as the test itself.
 
+#include "ChildRun.h"
+#include "HelperLogs.h"
 #include "TestRegistry.h"
 
 #include <QByteArray>
@@ -251,7 +253,7 @@ public:
         if (xvfb.isEmpty())
             return failed(why, QStringLiteral("Xvfb is not installed"));
         // Xvfb picks a free display itself and names it on standard output.
-        m_xvfb.setStandardErrorFile(logPath("Xvfb"));
+        m_logs.errorsTo(m_xvfb, "Xvfb");
         m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                             QStringLiteral("1920x1080x24")});
@@ -266,7 +268,7 @@ public:
             },
             20000);
         if (!named || !number.contains('\n'))
-            return failed(why, QStringLiteral("Xvfb named no display: ") + log("Xvfb"));
+            return failed(why, QStringLiteral("Xvfb named no display: ") + m_logs.tail("Xvfb"));
         m_display = ":" + number.trimmed();
 
         const QString icewm = QStandardPaths::findExecutable(QStringLiteral("icewm"));
@@ -276,13 +278,13 @@ public:
         // Its own settings, not the user's.
         env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_wmConfig.path());
         m_wm.setProcessEnvironment(env);
-        logTo(m_wm, "icewm");
+        m_logs.logTo(m_wm, "icewm");
         m_wm.start(icewm, {});
         Probe probe(m_display);
         if (!probe.ok())
             return failed(why, QStringLiteral("no connection to Xvfb on ") + QString::fromLatin1(m_display));
         if (!waitFor([&] { return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK"); }, 20000))
-            return failed(why, QStringLiteral("icewm did not take the display: ") + log("icewm"));
+            return failed(why, QStringLiteral("icewm did not take the display: ") + m_logs.tail("icewm"));
         // Its task bar takes its band of the screen: the work area it
         // announces is lower than the screen.
         const auto panelTakesRoom = [&] {
@@ -316,11 +318,11 @@ public:
             args = QStringList{QStringLiteral("--backend"), QStringLiteral("xrender"), QStringLiteral("--config"),
                                QStringLiteral("/dev/null")};
         m_compositor.setProcessEnvironment(environment());
-        logTo(m_compositor, compositorName(compositor));
+        m_logs.logTo(m_compositor, compositorName(compositor));
         m_compositor.start(program, args);
         if (!waitFor([&] { return probe.hasOwner("_NET_WM_CM_S0"); }, 20000))
             return failed(why, QStringLiteral("%1 did not take the screen: %2")
-                                   .arg(QLatin1String(compositorName(compositor)), log(compositorName(compositor))));
+                                   .arg(QLatin1String(compositorName(compositor)), m_logs.tail(compositorName(compositor))));
         return true;
     }
 
@@ -342,47 +344,15 @@ public:
         addSuppressions(env, QStringLiteral("ASAN_OPTIONS"), "interceptor_via_lib:libxkbcommon-x11.so\n",
                         m_asanSuppressions);
         addSuppressions(env, QStringLiteral("LSAN_OPTIONS"), "leak:libdbus-1.so\n", m_lsanSuppressions);
+        TestSupport::printStackOnAbort(env);
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QCoreApplication::applicationFilePath(),
                   QStringList{QString::fromStdString(TestRegistry::current())} + arguments);
-        const bool ended = run.waitForFinished(kInsideLimitMs);
-        if (output)
-            *output = run.readAll();
-        if (!ended) {
-            run.kill();
-            run.waitForFinished(10000);
-            return -1;
-        }
-        return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+        return TestSupport::finishChild(run, kInsideLimitMs, output);
     }
 
 private:
-    // The helpers write to files, not to pipes: nobody reads a pipe while a
-    // run inside goes on, and a full one stops its writer (a compositing
-    // manager stopped so froze the screen in the middle of a run).
-    QString logPath(const char* program) const
-    {
-        return m_logs.filePath(QString::fromLatin1(program) + QStringLiteral(".log"));
-    }
-
-    void logTo(QProcess& p, const char* program) const
-    {
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.setStandardOutputFile(logPath(program), QIODevice::Truncate);
-    }
-
-    // The end of what program wrote, for a failure's message.
-    QString log(const char* program) const
-    {
-        QFile file(logPath(program));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        if (file.size() > 4000)
-            file.seek(file.size() - 4000);
-        return QString::fromLocal8Bit(file.readAll());
-    }
-
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -439,7 +409,7 @@ private:
     QProcess m_wm;
     QProcess m_compositor;
     QTemporaryDir m_wmConfig;
-    QTemporaryDir m_logs;
+    TestSupport::HelperLogs m_logs;
     QTemporaryFile m_asanSuppressions;
     QTemporaryFile m_lsanSuppressions;
     QByteArray m_display;
