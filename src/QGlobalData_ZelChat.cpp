@@ -2,6 +2,8 @@
 // who have not joined yet, kept from the library's JSON messages, their
 // avatars, the search over them and the re-call and withdraw requests.
 #include "QGlobalData.h"
+
+#include "Common/OutsideText.h"
 #include "Common/JsonText.h"
 #include "Common/LogMask.h"
 
@@ -113,9 +115,8 @@ void QGlobalData::AddZelChatUnJoinPerson(tagZelChatUnJoinPerson* pPerson)
     } else {
         m_vecZelChatUnJoin.append(pPerson);
     }
-    QNetworkReply* pReply = m_netAccessUnJoin->get(QNetworkRequest(QUrl(qstrAvatarUrl)));
-    QGlobalFunc::LimitHeadImageDownload(pReply);
-    m_mapZelChatNetReply.insert(pReply, qstrOpenID);
+    if (QNetworkReply* pReply = QGlobalFunc::FetchHeadImage(m_netAccessUnJoin.manager(), qstrAvatarUrl, "invited contact"))
+        m_mapZelChatNetReply.insert(pReply, qstrOpenID);
 }
 
 void QGlobalData::DelZelChatUnJoinPerson(tagZelChatUnJoinPerson*) {}
@@ -160,7 +161,7 @@ static void readContacts(QGlobalData& hub, const Json::Value& root, ContactSourc
         if (bList)
             pPerson->iStatus = ZELCHAT_STATUS_CALLING;
         pPerson->qstrAvatarUrl = stringOf(item, "zel_avatar_url", bList ? "avatarUrl" : nullptr);
-        pPerson->qstrName = stringOf(item, "zel_name", bList ? "name" : nullptr);
+        pPerson->qstrName = OutsideText::boundName(stringOf(item, "zel_name", bList ? "name" : nullptr), "invited contact");
         pPerson->qstrOpenID = stringOf(item, "zel_open_id", bList ? "openId" : nullptr);
         pPerson->qstrCustomerID = stringOf(item, "customer_id");
         if (item.isMember("status"))

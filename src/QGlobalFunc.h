@@ -20,6 +20,7 @@ class QPainter;
 class QPixmap;
 class QWidget;
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 class QGlobalFunc {
@@ -60,6 +61,11 @@ public:
     static constexpr int kMaxHeadImageSide = 4096;
     // Aborts the reply once it has received more than kMaxHeadImageBytes.
     static void LimitHeadImageDownload(QNetworkReply* pReply);
+    // Starts the download of an avatar from a peer's address, limited as
+    // above; only http and https are fetched (a file: or other address
+    // would read what the peer names): nullptr, logged with road, for any
+    // other address.
+    static QNetworkReply* FetchHeadImage(QNetworkAccessManager& net, const QString& qstrUrl, const char* road);
     // The reply's picture; null when the download was cut off or failed, or
     // the bytes are no picture or too large a one.
     static QImage ReadHeadImage(QNetworkReply* pReply);

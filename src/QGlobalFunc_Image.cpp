@@ -15,7 +15,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -420,6 +422,20 @@ void QGlobalFunc::LimitHeadImageDownload(QNetworkReply* pReply)
             pReply->abort();
         }
     });
+}
+
+QNetworkReply* QGlobalFunc::FetchHeadImage(QNetworkAccessManager& net, const QString& qstrUrl, const char* road)
+{
+    if (qstrUrl.isEmpty())
+        return nullptr;
+    const QUrl url(qstrUrl);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        qWarning() << "[APP]" << road << "head image address refused, scheme:" << url.scheme();
+        return nullptr;
+    }
+    QNetworkReply* pReply = net.get(QNetworkRequest(url));
+    LimitHeadImageDownload(pReply);
+    return pReply;
 }
 
 QImage QGlobalFunc::ReadHeadImage(QNetworkReply* pReply)

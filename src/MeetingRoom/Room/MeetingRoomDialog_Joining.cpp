@@ -178,14 +178,10 @@ void MeetingRoomDialog::requestHeadImage(CVideoCtrl* pVideoCtrl, const std::stri
     // Nothing to fetch: the tile keeps its avatar colour.
     if (strUrl.empty())
         return;
-    const QUrl url(QString::fromStdString(strUrl));
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        qWarning() << "[APP]JoinMeeting head image address refused, scheme:" << url.scheme();
-        return;
-    }
-    QNetworkReply* pReply = hub.m_netAccessHeadImg->get(QNetworkRequest(url));
-    QGlobalFunc::LimitHeadImageDownload(pReply);
-    hub.m_mapHeadImgNetReply.insert(pReply, pVideoCtrl);
+    QNetworkReply* pReply =
+        QGlobalFunc::FetchHeadImage(hub.m_netAccessHeadImg.manager(), QString::fromStdString(strUrl), "JoinMeeting");
+    if (pReply)
+        hub.m_mapHeadImgNetReply.insert(pReply, pVideoCtrl);
 }
 
 void MeetingRoomDialog::onScreenModAddPersonFinish()

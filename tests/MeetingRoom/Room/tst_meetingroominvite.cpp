@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -287,6 +288,36 @@ private slots:
         QVERIFY(tileOf("unjoined_o-3"));
         // Cut to the longest name the service allows: 255 bytes, 85 of these characters.
         QCOMPARE(tileOf("unjoined_o-3")->GetNickName(), name.left(85));
+    }
+
+    // An invited contact's avatar is fetched from the web only: an address
+    // of another kind (a file of this computer, say) is not read.
+    void contactAvatarComesFromTheWebOnly_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("https") << "https://127.0.0.1:9/a.png" << true;
+        QTest::newRow("local file") << "file:///etc/hostname" << false;
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << false;
+        QTest::newRow("path alone") << "/etc/hostname" << false;
+    }
+    void contactAvatarComesFromTheWebOnly()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, fetched);
+        QVERIFY(joinRoom("100000001", true));
+        QGlobalData& hub = QGlobalData::Instance();
+        QSignalSpy done(&hub.m_netAccessUnJoin.manager(), &QNetworkAccessManager::finished);
+        const QJsonObject o{{"name", QStringLiteral("周八")}, {"openId", QStringLiteral("o-5")}, {"avatarUrl", address}};
+        emitChat(&SDKSignal::sigZelChatInViteJoinRep,
+                 QString::fromUtf8(QJsonDocument(QJsonArray{o}).toJson(QJsonDocument::Compact)));
+        QVERIFY(tileOf("unjoined_o-5"));
+        // Asked for: still on its way, or answered already.
+        const auto asked = [&] { return hub.m_mapZelChatNetReply.values().contains(QStringLiteral("o-5")) || !done.isEmpty(); };
+        if (fetched)
+            QTRY_VERIFY(asked());
+        else
+            QVERIFY(!asked());
     }
 
     void noPlaceholderOutsideChatMeetings()
