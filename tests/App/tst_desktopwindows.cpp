@@ -43,19 +43,26 @@
 #include "MainUI/MainUi_Setting_MeetingRoomWgt.h"
 #include "MainUI/SelectButton.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
+#include "MeetingRoom/Attendees/ChatWidget.h"
+#include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/Settings/PopMenuCameraList.h"
 #include "MeetingRoom/Settings/PopMenuMicList.h"
+#include "MeetingRoom/Settings/PopMenuSpeakList.h"
+#include "MeetingRoom/Settings/PopNetInfoDlg.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
+#include "MeetingRoom/Shell/WindowTitleWidget.h"
+#include "MeetingRoom/Video/DlgLayoutSelection.h"
 #include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
@@ -134,6 +141,33 @@ bool clickWidget(QWidget* w)
 
 QWidget* shownOrNull(QWidget* w) { return w && QTest::qWaitFor([w] { return w->isVisible(); }, kHang) ? w : nullptr; }
 
+// The device buttons' pickers, each opened and closed by the arrow right of
+// its button.
+struct Picker {
+    const char* button;
+    QWidget* (*of)(MeetingRoomDialog* room);
+};
+
+const Picker kPickers[] = {
+    {"toolButtonMic", [](MeetingRoomDialog* room) -> QWidget* { return room->GetPopMenuMicPtr(); }},
+    {"toolButtonSpeaker", [](MeetingRoomDialog* room) -> QWidget* { return room->GetPopMenuSpeakPtr(); }},
+    {"toolButtonCamera", [](MeetingRoomDialog* room) -> QWidget* { return room->GetPopMenuCameraPtr(); }},
+};
+
+bool clickPickerArrow(MeetingRoomDialog* room, const char* button)
+{
+    ToolbarButton* b = room->GetToolbarWidget()->button(QLatin1String(button));
+    return b && clickToolbar(room, button, QPoint(67, b->height() / 2));
+}
+
+QWidget* devicePicker(MeetingRoomDialog* room, const char* button)
+{
+    for (const Picker& p : kPickers)
+        if (qstrcmp(p.button, button) == 0)
+            return clickPickerArrow(room, button) ? shownOrNull(p.of(room)) : nullptr;
+    return nullptr;
+}
+
 // A side-panel menu button's entry (弹出, 关闭): the menu is a window of its own.
 QPushButton* sideMenuButton(MeetingRoomDialog* room, const QString& text)
 {
@@ -190,20 +224,26 @@ bool guestIn()
     return QTest::qWaitFor([] { return QGlobalData::Instance().GetVideoCtrPtrByUserID(kGuest) != nullptr; }, kHang);
 }
 
-// The host's menu on the guest's row of the attendee list (docked, or
-// popped out when it is), from the row's more button. The menu opens where
-// the pointer is, which the user has on the button.
-QWidget* attendeeRowMenu(MeetingRoomDialog* room)
+// The attendee panel (docked, or popped out when it is), opened from the
+// toolbar when the side panel is closed.
+AttendeeWidget* attendeePanel(MeetingRoomDialog* room)
 {
-    if (!guestIn())
-        return nullptr;
     if (!room->form()->WidgetAttendeeAndChat->isVisible() && !clickToolbar(room, "toolButtonAttendee"))
         return nullptr;
-    AttendeeMyWidget* list = room->GetAttendeeWidgetPtr()->attendeeList();
-    if (!shownOrNull(list) || !AttendeeListProbe::waitForRow(list, kGuest))
+    return qobject_cast<AttendeeWidget*>(shownOrNull(room->GetAttendeeWidgetPtr()));
+}
+
+// The host's menu on an attendee's row of the attendee list, from the row's
+// more button. The menu opens where the pointer is, which the user has on
+// the button.
+QWidget* attendeeRowMenu(MeetingRoomDialog* room, const std::string& userId)
+{
+    AttendeeWidget* panel = attendeePanel(room);
+    AttendeeMyWidget* list = panel ? panel->attendeeList() : nullptr;
+    if (!shownOrNull(list) || !AttendeeListProbe::waitForRow(list, userId))
         return nullptr;
     const AttendeeListProbe::Button* more =
-        AttendeeListProbe::buttonOf(AttendeeListProbe::rowOf(list, kGuest), AttendeeRowRules::ButtonMore);
+        AttendeeListProbe::buttonOf(AttendeeListProbe::rowOf(list, userId), AttendeeRowRules::ButtonMore);
     if (!more)
         return nullptr;
     const QPoint at = more->rect.center();
@@ -280,6 +320,7 @@ const Under kUnders[] = {
      }},
     {"popped-out attendee list",
      [](MeetingRoomDialog* room) -> QWidget* { return poppedOut(room, "toolButtonAttendee"); }},
+    {"popped-out chat", [](MeetingRoomDialog* room) -> QWidget* { return poppedOut(room, "toolButtonChat"); }},
 };
 
 const Under* underNamed(const char* name)
@@ -346,12 +387,47 @@ const PopUp kPopUps[] = {
          return clickToolbar(room, "toolButtonMore") ? shownOrNull(room->GetToolBarMorePtr()) : nullptr;
      },
      {"the room"}},
-    {"microphone picker",
+    {"network info",
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
-         ToolbarButton* b = room->GetToolbarWidget()->button(QStringLiteral("toolButtonMic"));
-         return b && clickToolbar(room, "toolButtonMic", QPoint(67, b->height() / 2))
-             ? shownOrNull(room->GetPopMenuMicPtr())
-             : nullptr;
+         // The signal icon in the room's title bar.
+         WindowTitleWidget* title = room->GetMeetingRoomTitlePtr();
+         return clickWidget(title->signalButton()) ? shownOrNull(title->netInfoDlg()) : nullptr;
+     },
+     {"the room"}},
+    {"microphone picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return devicePicker(room, "toolButtonMic"); },
+     {"the room"}},
+    {"speaker picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return devicePicker(room, "toolButtonSpeaker"); },
+     {"the room"}},
+    {"camera picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return devicePicker(room, "toolButtonCamera"); },
+     {"the room"}},
+    {"share picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         return clickToolbar(room, "toolButtonShareScreen") ? shownOrNull(room->GetSelectShareSourcePtr()) : nullptr;
+     },
+     {"the room"}},
+    {"recipient list",
+     [](MeetingRoomDialog* room, QWidget* under) -> QWidget* {
+         // The chat's 发送给, docked in the room or popped out.
+         ChatWidget* chat = room->GetChatWidgetPtr();
+         if (under == room && !chat->isVisible() && !clickToolbar(room, "toolButtonChat"))
+             return nullptr;
+         ComboBoxForChatUserList* box = chat->picker();
+         return clickWidget(box) ? shownOrNull(box->popupWidget()) : nullptr;
+     },
+     {"the room", "popped-out chat"}},
+    {"side panel menu",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // 弹出 and 关闭, from the drop button of the docked attendee panel.
+         QPushButton* popOut = attendeePanel(room) ? sideMenuButton(room, QStringLiteral("弹出")) : nullptr;
+         return popOut ? shownOrNull(popOut->window()) : nullptr;
+     },
+     {"the room"}},
+    {"layout picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         return clickToolbar(room, "toolButtonWindowLayout") ? shownOrNull(room->GetLayoutSelectionPtr()) : nullptr;
      },
      {"the room"}},
     {"invitation",
@@ -415,7 +491,7 @@ const PopUp kPopUps[] = {
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return poppedOut(room, "toolButtonChat"); },
      {"the room"}},
     {"attendee row menu",
-     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return attendeeRowMenu(room); },
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return guestIn() ? attendeeRowMenu(room, kGuest) : nullptr; },
      {"the room", "popped-out attendee list"}},
     // Last: the groups run on once it is cancelled, and 分组讨论 opens them
     // from then on.
@@ -968,10 +1044,9 @@ class TstDesktopWindows : public QObject {
     {
         MeetingRoomDialog* room = m_room.room();
         // A picker closes as the user closes it: its arrow again.
-        if (m_open && room && m_open == room->GetPopMenuMicPtr() && m_open->isVisible()) {
-            ToolbarButton* b = room->GetToolbarWidget()->button(QStringLiteral("toolButtonMic"));
-            clickToolbar(room, "toolButtonMic", QPoint(67, b->height() / 2));
-        }
+        for (const Picker& p : kPickers)
+            if (m_open && room && m_open == p.of(room) && m_open->isVisible())
+                clickPickerArrow(room, p.button);
         if (m_open && (!room || m_open != room->form()->WidgetAttendeeAndChat) && m_open != QDlgMessageBox::s_pInst)
             m_open->hide();
         // The side panel, docked or popped out, opened for the row or under it.
@@ -1196,8 +1271,10 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("under");
         // Left out as they happen once a run: the attendee list does not pop
-        // out a second time, the check-in does not start again.
-        const QSet<QByteArray> never{"popped-out attendee list", "check-in toast"};
+        // out a second time, the check-in does not start again. And Qt's
+        // pop-ups, which the window manager never takes in: the screen
+        // alone tells of them.
+        const QSet<QByteArray> never{"popped-out attendee list", "check-in toast", "network info", "recipient list"};
         for (int i = 0; i < int(std::size(kPopUps)); ++i)
             for (const char* under : kPopUps[i].over)
                 if (!never.contains(kPopUps[i].name))
