@@ -43,9 +43,12 @@
 #include "MainUI/MainUi_Setting_MeetingRoomWgt.h"
 #include "MainUI/SelectButton.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
+#include "MeetingRoom/Attendees/AllMuteConfirmWidget.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
+#include "MeetingRoom/Attendees/MeetingModifyNameDlg.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
+#include "MeetingRoom/Attendees/MoreMenuAttendee.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
@@ -55,6 +58,7 @@
 #include "MeetingRoom/Settings/PopMenuMicList.h"
 #include "MeetingRoom/Settings/PopMenuSpeakList.h"
 #include "MeetingRoom/Settings/PopNetInfoDlg.h"
+#include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
@@ -252,6 +256,24 @@ QWidget* attendeeRowMenu(MeetingRoomDialog* room, const std::string& userId)
     return shownOrNull(room->GetMoreMenuPtr());
 }
 
+// 修改名称, from the 改名 of the menu on the user's own row.
+QWidget* renameDialog(MeetingRoomDialog* room)
+{
+    const CVideoCtrl* self = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    auto* menu = qobject_cast<MoreMenuWidget*>(self ? attendeeRowMenu(room, self->GetUserID()) : nullptr);
+    if (!menu || !clickWidget(menu->itemByText(QStringLiteral("改名"))))
+        return nullptr;
+    // A dialog hidden by an earlier row stays a child of the room.
+    MeetingModifyNameDlg* shown = nullptr;
+    const auto found = [&] {
+        for (MeetingModifyNameDlg* d : room->findChildren<MeetingModifyNameDlg*>())
+            if (d->isVisible())
+                shown = d;
+        return shown != nullptr;
+    };
+    return QTest::qWaitFor(found, kHang) ? shown : nullptr;
+}
+
 // 分组讨论 as the more menu opens it: the set-up before any groups exist,
 // the groups' own window after.
 QWidget* openBreakout(MeetingRoomDialog* room)
@@ -321,6 +343,11 @@ const Under kUnders[] = {
     {"popped-out attendee list",
      [](MeetingRoomDialog* room) -> QWidget* { return poppedOut(room, "toolButtonAttendee"); }},
     {"popped-out chat", [](MeetingRoomDialog* room) -> QWidget* { return poppedOut(room, "toolButtonChat"); }},
+    {"视频设置",
+     [](MeetingRoomDialog* room) -> QWidget* {
+         return clickMoreRow(room, "toolButtonVideoSetting") ? shownOrNull(VideoSettingPopWindow::s_pInst) : nullptr;
+     }},
+    {"修改名称", renameDialog},
 };
 
 const Under* underNamed(const char* name)
@@ -361,8 +388,9 @@ QWidget* toastSaying(const QString& text)
     return QTest::qWaitFor(shows, kHang) ? found.data() : nullptr;
 }
 
-const std::vector<const char*> kEveryWindow{"the room", "会议设置", "音频设置", "分组讨论", "签到", "会议分享"};
-const std::vector<const char*> kEveryDialog{"会议设置", "音频设置", "分组讨论", "签到", "会议分享"};
+const std::vector<const char*> kEveryWindow{"the room", "会议设置", "音频设置", "视频设置", "分组讨论", "签到",
+                                            "会议分享", "popped-out attendee list", "popped-out chat"};
+const std::vector<const char*> kEveryDialog{"会议设置", "音频设置", "视频设置", "分组讨论", "签到", "会议分享"};
 
 // A secondary window, opened as the user opens it while under is in front,
 // and the windows it can open over. A question (asks) runs modally: it is
@@ -440,7 +468,7 @@ const PopUp kPopUps[] = {
          // The host's: end the meeting or leave it.
          return clickToolbar(room, "toolButtonExitMeeting") ? shownOrNull(g_pDlgEndMeeting) : nullptr;
      },
-     {"the room", "会议设置", "签到"}},
+     {"the room", "会议设置", "音频设置", "视频设置", "分组讨论", "签到", "会议分享"}},
     {"toast",
      [](MeetingRoomDialog*, QWidget* under) -> QWidget* {
          // Long enough to be looked at.
@@ -481,9 +509,11 @@ const PopUp kPopUps[] = {
              return comboList(room->GetAudioSettingDlgPtr()->speakerBox());
          if (under == room->GetBasicSettingDlgPtr())
              return comboList(room->GetBasicSettingDlgPtr()->form().combox_fontSize);
+         if (under == VideoSettingPopWindow::s_pInst)
+             return comboList(VideoSettingPopWindow::s_pInst->cameraBox());
          return nullptr;
      },
-     {"会议设置", "音频设置"}},
+     {"会议设置", "音频设置", "视频设置"}},
     {"popped-out attendee list",
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return poppedOut(room, "toolButtonAttendee"); },
      {"the room"}},
@@ -493,6 +523,30 @@ const PopUp kPopUps[] = {
     {"attendee row menu",
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return guestIn() ? attendeeRowMenu(room, kGuest) : nullptr; },
      {"the room", "popped-out attendee list"}},
+    {"rename dialog", [](MeetingRoomDialog* room, QWidget*) { return renameDialog(room); }, {"the room"}},
+    {"empty name toast",
+     [](MeetingRoomDialog*, QWidget* under) -> QWidget* {
+         // The name replaced by blanks, which the button takes.
+         auto* dialog = qobject_cast<MeetingModifyNameDlg*>(under);
+         if (!dialog || !shownOrNull(dialog->edit()))
+             return nullptr;
+         QTest::keyClick(dialog->edit(), Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(dialog->edit(), QStringLiteral("  "));
+         return clickWidget(dialog->acceptButton()) ? toastSaying(QStringLiteral("昵称不能为空")) : nullptr;
+     },
+     {"修改名称"}},
+    {"mute-all confirmation",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         AttendeeWidget* panel = attendeePanel(room);
+         return panel && clickWidget(panel->muteAllButton()) ? shownOrNull(AllMuteConfirmWidget::instance()) : nullptr;
+     },
+     {"the room"}},
+    {"attendee panel more menu",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         AttendeeWidget* panel = attendeePanel(room);
+         return panel && clickWidget(panel->moreButton()) ? shownOrNull(panel->moreMenu()) : nullptr;
+     },
+     {"the room"}},
     // Last: the groups run on once it is cancelled, and 分组讨论 opens them
     // from then on.
     {"end-breakout confirmation",
@@ -1200,6 +1254,9 @@ private slots:
     }
     void cleanupTestCase()
     {
+        // 视频设置's camera preview brought the GL driver in.
+        if (insideSession())
+            X11Test::keepGlDriversLoaded();
         if (m_manager)
             ManagerTest::destroyManager(m_manager);
         if (insideSession())
@@ -1274,7 +1331,8 @@ private slots:
         // out a second time, the check-in does not start again. And Qt's
         // pop-ups, which the window manager never takes in: the screen
         // alone tells of them.
-        const QSet<QByteArray> never{"popped-out attendee list", "check-in toast", "network info", "recipient list"};
+        const QSet<QByteArray> never{"popped-out attendee list", "check-in toast", "network info", "recipient list",
+                                     "attendee panel more menu"};
         for (int i = 0; i < int(std::size(kPopUps)); ++i)
             for (const char* under : kPopUps[i].over)
                 if (!never.contains(kPopUps[i].name))
