@@ -43,19 +43,30 @@
 #include "MainUI/MainUi_Setting_MeetingRoomWgt.h"
 #include "MainUI/SelectButton.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
+#include "MeetingRoom/Attendees/AllMuteConfirmWidget.h"
+#include "MeetingRoom/Attendees/ChatWidget.h"
+#include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
+#include "MeetingRoom/Attendees/MeetingModifyNameDlg.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
+#include "MeetingRoom/Attendees/MoreMenuAttendee.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/Settings/PopMenuCameraList.h"
 #include "MeetingRoom/Settings/PopMenuMicList.h"
+#include "MeetingRoom/Settings/PopMenuSpeakList.h"
+#include "MeetingRoom/Settings/PopNetInfoDlg.h"
+#include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
+#include "MeetingRoom/Shell/WindowTitleWidget.h"
+#include "MeetingRoom/Video/DlgLayoutSelection.h"
 #include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
@@ -134,6 +145,33 @@ bool clickWidget(QWidget* w)
 
 QWidget* shownOrNull(QWidget* w) { return w && QTest::qWaitFor([w] { return w->isVisible(); }, kHang) ? w : nullptr; }
 
+// The device buttons' pickers, each opened and closed by the arrow right of
+// its button.
+struct Picker {
+    const char* button;
+    QWidget* (*of)(MeetingRoomDialog* room);
+};
+
+const Picker kPickers[] = {
+    {"toolButtonMic", [](MeetingRoomDialog* room) -> QWidget* { return room->GetPopMenuMicPtr(); }},
+    {"toolButtonSpeaker", [](MeetingRoomDialog* room) -> QWidget* { return room->GetPopMenuSpeakPtr(); }},
+    {"toolButtonCamera", [](MeetingRoomDialog* room) -> QWidget* { return room->GetPopMenuCameraPtr(); }},
+};
+
+bool clickPickerArrow(MeetingRoomDialog* room, const char* button)
+{
+    ToolbarButton* b = room->GetToolbarWidget()->button(QLatin1String(button));
+    return b && clickToolbar(room, button, QPoint(67, b->height() / 2));
+}
+
+QWidget* devicePicker(MeetingRoomDialog* room, const char* button)
+{
+    for (const Picker& p : kPickers)
+        if (qstrcmp(p.button, button) == 0)
+            return clickPickerArrow(room, button) ? shownOrNull(p.of(room)) : nullptr;
+    return nullptr;
+}
+
 // A side-panel menu button's entry (弹出, 关闭): the menu is a window of its own.
 QPushButton* sideMenuButton(MeetingRoomDialog* room, const QString& text)
 {
@@ -190,26 +228,50 @@ bool guestIn()
     return QTest::qWaitFor([] { return QGlobalData::Instance().GetVideoCtrPtrByUserID(kGuest) != nullptr; }, kHang);
 }
 
-// The host's menu on the guest's row of the attendee list (docked, or
-// popped out when it is), from the row's more button. The menu opens where
-// the pointer is, which the user has on the button.
-QWidget* attendeeRowMenu(MeetingRoomDialog* room)
+// The attendee panel (docked, or popped out when it is), opened from the
+// toolbar when the side panel is closed.
+AttendeeWidget* attendeePanel(MeetingRoomDialog* room)
 {
-    if (!guestIn())
-        return nullptr;
     if (!room->form()->WidgetAttendeeAndChat->isVisible() && !clickToolbar(room, "toolButtonAttendee"))
         return nullptr;
-    AttendeeMyWidget* list = room->GetAttendeeWidgetPtr()->attendeeList();
-    if (!shownOrNull(list) || !AttendeeListProbe::waitForRow(list, kGuest))
+    return qobject_cast<AttendeeWidget*>(shownOrNull(room->GetAttendeeWidgetPtr()));
+}
+
+// The host's menu on an attendee's row of the attendee list, from the row's
+// more button. The menu opens where the pointer is, which the user has on
+// the button.
+QWidget* attendeeRowMenu(MeetingRoomDialog* room, const std::string& userId)
+{
+    AttendeeWidget* panel = attendeePanel(room);
+    AttendeeMyWidget* list = panel ? panel->attendeeList() : nullptr;
+    if (!shownOrNull(list) || !AttendeeListProbe::waitForRow(list, userId))
         return nullptr;
     const AttendeeListProbe::Button* more =
-        AttendeeListProbe::buttonOf(AttendeeListProbe::rowOf(list, kGuest), AttendeeRowRules::ButtonMore);
+        AttendeeListProbe::buttonOf(AttendeeListProbe::rowOf(list, userId), AttendeeRowRules::ButtonMore);
     if (!more)
         return nullptr;
     const QPoint at = more->rect.center();
     QCursor::setPos(list->mapToGlobal(at));
     QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, at);
     return shownOrNull(room->GetMoreMenuPtr());
+}
+
+// 修改名称, from the 改名 of the menu on the user's own row.
+QWidget* renameDialog(MeetingRoomDialog* room)
+{
+    const CVideoCtrl* self = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    auto* menu = qobject_cast<MoreMenuWidget*>(self ? attendeeRowMenu(room, self->GetUserID()) : nullptr);
+    if (!menu || !clickWidget(menu->itemByText(QStringLiteral("改名"))))
+        return nullptr;
+    // A dialog hidden by an earlier row stays a child of the room.
+    MeetingModifyNameDlg* shown = nullptr;
+    const auto found = [&] {
+        for (MeetingModifyNameDlg* d : room->findChildren<MeetingModifyNameDlg*>())
+            if (d->isVisible())
+                shown = d;
+        return shown != nullptr;
+    };
+    return QTest::qWaitFor(found, kHang) ? shown : nullptr;
 }
 
 // 分组讨论 as the more menu opens it: the set-up before any groups exist,
@@ -280,6 +342,12 @@ const Under kUnders[] = {
      }},
     {"popped-out attendee list",
      [](MeetingRoomDialog* room) -> QWidget* { return poppedOut(room, "toolButtonAttendee"); }},
+    {"popped-out chat", [](MeetingRoomDialog* room) -> QWidget* { return poppedOut(room, "toolButtonChat"); }},
+    {"视频设置",
+     [](MeetingRoomDialog* room) -> QWidget* {
+         return clickMoreRow(room, "toolButtonVideoSetting") ? shownOrNull(VideoSettingPopWindow::s_pInst) : nullptr;
+     }},
+    {"修改名称", renameDialog},
 };
 
 const Under* underNamed(const char* name)
@@ -320,8 +388,9 @@ QWidget* toastSaying(const QString& text)
     return QTest::qWaitFor(shows, kHang) ? found.data() : nullptr;
 }
 
-const std::vector<const char*> kEveryWindow{"the room", "会议设置", "音频设置", "分组讨论", "签到", "会议分享"};
-const std::vector<const char*> kEveryDialog{"会议设置", "音频设置", "分组讨论", "签到", "会议分享"};
+const std::vector<const char*> kEveryWindow{"the room", "会议设置", "音频设置", "视频设置", "分组讨论", "签到",
+                                            "会议分享", "popped-out attendee list", "popped-out chat"};
+const std::vector<const char*> kEveryDialog{"会议设置", "音频设置", "视频设置", "分组讨论", "签到", "会议分享"};
 
 // A secondary window, opened as the user opens it while under is in front,
 // and the windows it can open over. A question (asks) runs modally: it is
@@ -346,12 +415,47 @@ const PopUp kPopUps[] = {
          return clickToolbar(room, "toolButtonMore") ? shownOrNull(room->GetToolBarMorePtr()) : nullptr;
      },
      {"the room"}},
-    {"microphone picker",
+    {"network info",
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
-         ToolbarButton* b = room->GetToolbarWidget()->button(QStringLiteral("toolButtonMic"));
-         return b && clickToolbar(room, "toolButtonMic", QPoint(67, b->height() / 2))
-             ? shownOrNull(room->GetPopMenuMicPtr())
-             : nullptr;
+         // The signal icon in the room's title bar.
+         WindowTitleWidget* title = room->GetMeetingRoomTitlePtr();
+         return clickWidget(title->signalButton()) ? shownOrNull(title->netInfoDlg()) : nullptr;
+     },
+     {"the room"}},
+    {"microphone picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return devicePicker(room, "toolButtonMic"); },
+     {"the room"}},
+    {"speaker picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return devicePicker(room, "toolButtonSpeaker"); },
+     {"the room"}},
+    {"camera picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return devicePicker(room, "toolButtonCamera"); },
+     {"the room"}},
+    {"share picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         return clickToolbar(room, "toolButtonShareScreen") ? shownOrNull(room->GetSelectShareSourcePtr()) : nullptr;
+     },
+     {"the room"}},
+    {"recipient list",
+     [](MeetingRoomDialog* room, QWidget* under) -> QWidget* {
+         // The chat's 发送给, docked in the room or popped out.
+         ChatWidget* chat = room->GetChatWidgetPtr();
+         if (under == room && !chat->isVisible() && !clickToolbar(room, "toolButtonChat"))
+             return nullptr;
+         ComboBoxForChatUserList* box = chat->picker();
+         return clickWidget(box) ? shownOrNull(box->popupWidget()) : nullptr;
+     },
+     {"the room", "popped-out chat"}},
+    {"side panel menu",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // 弹出 and 关闭, from the drop button of the docked attendee panel.
+         QPushButton* popOut = attendeePanel(room) ? sideMenuButton(room, QStringLiteral("弹出")) : nullptr;
+         return popOut ? shownOrNull(popOut->window()) : nullptr;
+     },
+     {"the room"}},
+    {"layout picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         return clickToolbar(room, "toolButtonWindowLayout") ? shownOrNull(room->GetLayoutSelectionPtr()) : nullptr;
      },
      {"the room"}},
     {"invitation",
@@ -364,7 +468,7 @@ const PopUp kPopUps[] = {
          // The host's: end the meeting or leave it.
          return clickToolbar(room, "toolButtonExitMeeting") ? shownOrNull(g_pDlgEndMeeting) : nullptr;
      },
-     {"the room", "会议设置", "签到"}},
+     {"the room", "会议设置", "音频设置", "视频设置", "分组讨论", "签到", "会议分享"}},
     {"toast",
      [](MeetingRoomDialog*, QWidget* under) -> QWidget* {
          // Long enough to be looked at.
@@ -405,9 +509,11 @@ const PopUp kPopUps[] = {
              return comboList(room->GetAudioSettingDlgPtr()->speakerBox());
          if (under == room->GetBasicSettingDlgPtr())
              return comboList(room->GetBasicSettingDlgPtr()->form().combox_fontSize);
+         if (under == VideoSettingPopWindow::s_pInst)
+             return comboList(VideoSettingPopWindow::s_pInst->cameraBox());
          return nullptr;
      },
-     {"会议设置", "音频设置"}},
+     {"会议设置", "音频设置", "视频设置"}},
     {"popped-out attendee list",
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return poppedOut(room, "toolButtonAttendee"); },
      {"the room"}},
@@ -415,8 +521,32 @@ const PopUp kPopUps[] = {
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return poppedOut(room, "toolButtonChat"); },
      {"the room"}},
     {"attendee row menu",
-     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return attendeeRowMenu(room); },
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return guestIn() ? attendeeRowMenu(room, kGuest) : nullptr; },
      {"the room", "popped-out attendee list"}},
+    {"rename dialog", [](MeetingRoomDialog* room, QWidget*) { return renameDialog(room); }, {"the room"}},
+    {"empty name toast",
+     [](MeetingRoomDialog*, QWidget* under) -> QWidget* {
+         // The name replaced by blanks, which the button takes.
+         auto* dialog = qobject_cast<MeetingModifyNameDlg*>(under);
+         if (!dialog || !shownOrNull(dialog->edit()))
+             return nullptr;
+         QTest::keyClick(dialog->edit(), Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClicks(dialog->edit(), QStringLiteral("  "));
+         return clickWidget(dialog->acceptButton()) ? toastSaying(QStringLiteral("昵称不能为空")) : nullptr;
+     },
+     {"修改名称"}},
+    {"mute-all confirmation",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         AttendeeWidget* panel = attendeePanel(room);
+         return panel && clickWidget(panel->muteAllButton()) ? shownOrNull(AllMuteConfirmWidget::instance()) : nullptr;
+     },
+     {"the room"}},
+    {"attendee panel more menu",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         AttendeeWidget* panel = attendeePanel(room);
+         return panel && clickWidget(panel->moreButton()) ? shownOrNull(panel->moreMenu()) : nullptr;
+     },
+     {"the room"}},
     // Last: the groups run on once it is cancelled, and 分组讨论 opens them
     // from then on.
     {"end-breakout confirmation",
@@ -968,10 +1098,9 @@ class TstDesktopWindows : public QObject {
     {
         MeetingRoomDialog* room = m_room.room();
         // A picker closes as the user closes it: its arrow again.
-        if (m_open && room && m_open == room->GetPopMenuMicPtr() && m_open->isVisible()) {
-            ToolbarButton* b = room->GetToolbarWidget()->button(QStringLiteral("toolButtonMic"));
-            clickToolbar(room, "toolButtonMic", QPoint(67, b->height() / 2));
-        }
+        for (const Picker& p : kPickers)
+            if (m_open && room && m_open == p.of(room) && m_open->isVisible())
+                clickPickerArrow(room, p.button);
         if (m_open && (!room || m_open != room->form()->WidgetAttendeeAndChat) && m_open != QDlgMessageBox::s_pInst)
             m_open->hide();
         // The side panel, docked or popped out, opened for the row or under it.
@@ -1125,6 +1254,9 @@ private slots:
     }
     void cleanupTestCase()
     {
+        // 视频设置's camera preview brought the GL driver in.
+        if (insideSession())
+            X11Test::keepGlDriversLoaded();
         if (m_manager)
             ManagerTest::destroyManager(m_manager);
         if (insideSession())
@@ -1196,8 +1328,11 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("under");
         // Left out as they happen once a run: the attendee list does not pop
-        // out a second time, the check-in does not start again.
-        const QSet<QByteArray> never{"popped-out attendee list", "check-in toast"};
+        // out a second time, the check-in does not start again. And Qt's
+        // pop-ups, which the window manager never takes in: the screen
+        // alone tells of them.
+        const QSet<QByteArray> never{"popped-out attendee list", "check-in toast", "network info", "recipient list",
+                                     "attendee panel more menu"};
         for (int i = 0; i < int(std::size(kPopUps)); ++i)
             for (const char* under : kPopUps[i].over)
                 if (!never.contains(kPopUps[i].name))

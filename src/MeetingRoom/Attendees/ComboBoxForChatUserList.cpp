@@ -210,7 +210,7 @@ ComboBoxForChatUserList::ComboBoxForChatUserList(QWidget* parent) : QComboBox(pa
     setAttribute(Qt::WA_TranslucentBackground);
     QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/video/xialasanjiao_3x.svg"), 30, 30, m_imgArrow, false, 1.0);
     m_pPopup = new ComboBoxForChatUserItemListParentWidget(this, parentWidget());
-    WindowKind::setUp(m_pPopup, WindowKind::Kind::Popup, QStringLiteral("发送给"));
+    WindowKind::setUp(m_pPopup, WindowKind::Kind::Popup, QStringLiteral("发送给"), {}, kPickerRadius);
     m_pPopup->itemList()->setParentWidget(parentWidget());
     m_pPopup->setColor(QColor(GenerateResources::GetPopDlgBkColor()),
                        QColor(QGlobalFunc::m_bIsNewSkin ? QStringLiteral("#F7F7F7") : QStringLiteral("#1FFFFFFF")),

@@ -16,11 +16,15 @@
 #include <QPainter>
 #include <QToolButton>
 
+namespace {
+constexpr int kRadius = 4;
+} // namespace
+
 MoreMenuAttendee::MoreMenuAttendee(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MoreMenuAttendee"));
     resize(161, 142);
-    WindowKind::setUp(this, WindowKind::Kind::Popup, QStringLiteral("参会者操作"), Qt::WindowDoesNotAcceptFocus);
+    WindowKind::setUp(this, WindowKind::Kind::Popup, QStringLiteral("参会者操作"), Qt::WindowDoesNotAcceptFocus, kRadius);
     auto* layout = new QHBoxLayout(this);
     layout->setObjectName(QStringLiteral("horizontalLayout"));
     layout->setSpacing(0);
@@ -62,7 +66,9 @@ void MoreMenuAttendee::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(GenerateResources::GetPopDlgBkColor()));
-    painter.drawRoundedRect(rect().adjusted(5, 5, -5, -5), 4, 4);
+    // The whole window: an opaque one shows its ground where it leaves
+    // pixels unpainted.
+    painter.drawRoundedRect(rect(), kRadius, kRadius);
 }
 
 void MoreMenuAttendee::on_toolButtonAllOpenCamera_clicked()

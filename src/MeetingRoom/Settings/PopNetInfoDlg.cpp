@@ -51,7 +51,8 @@ PopNetInfoDlg::PopNetInfoDlg(QWidget* parent) : QWidget(parent)
     // click-to-focus desktop the click that opened it hands the focus to the
     // room right after it showed. The kind first: flags changed after the
     // style sheet restyle the whole pop-up.
-    WindowKind::setUp(this, WindowKind::Kind::Popup, QString(), {}, 4);
+    // Its corners as round as its style sheet paints its ground.
+    WindowKind::setUp(this, WindowKind::Kind::Popup, QString(), {}, 8);
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/PopNetInfoDlg.qss"));
     connect(m_pBtnQosMonitor, &QPushButton::clicked, this, &PopNetInfoDlg::on_btnQosMonitor_clicked);

@@ -98,7 +98,8 @@ DlgSelectShareSource::DlgSelectShareSource(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgSelectShareSource"));
     setWindowTitle(tr("选择共享内容"));
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    // Its corners as round as its style sheet paints its frame.
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 4);
     setFixedSize(720, 529);
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/dlgselectsharesource.qss"));

@@ -19,7 +19,8 @@ DlgLayoutSelection::DlgLayoutSelection(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("DlgLayoutSelection"));
     setWindowTitle(tr("窗口布局"));
     resize(720, 474);
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    // Its corners as round as its style sheet paints its frame.
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 6);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame_all"));
     frame->setFrameShape(QFrame::StyledPanel);
