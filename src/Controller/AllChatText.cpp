@@ -1,6 +1,7 @@
 #include "Controller/AllChatText.h"
 
 #include "Common/JsonText.h"
+#include "Common/OutsideText.h"
 #include "ZelMeetingApi.h"
 
 #include <json/json.h>
@@ -22,7 +23,7 @@ std::optional<AllChatText> parseAllChatText(const std::string& content)
     Json::Value root;
     if (!JsonText::parseObject(JsonText::Kind::Chat, content, root))
         return std::nullopt;
-    return AllChatText{textMember(root, "u_n"), textMember(root, "msg")};
+    return AllChatText{OutsideText::boundName(textMember(root, "u_n"), "all-groups sender"), textMember(root, "msg")};
 }
 
 QString decryptAllChatMessage(const QString& message)

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 
 #include "CGlobal.h"
+#include "Common/OutsideText.h"
 #include "Common/GenerateResources.h"
 #include "Common/JsonText.h"
 #include "Common/LogMask.h"
@@ -317,6 +318,8 @@ bool MeetingRoomGroupDiscussionIn::GetGroupInfoByJsParam(const std::string& strJ
             qstrGroupName = QString::fromStdString(name.asString());
         if (qstrGroupName.isEmpty())
             qstrGroupName = qstrGroupId;
+        // The name the prompt shows may come from the message itself.
+        qstrGroupName = OutsideText::boundName(qstrGroupName, "help request group");
     }
     const Json::Value& apply = root["apply_id"];
     if (apply.isString())

@@ -316,6 +316,24 @@ private slots:
         QVERIFY(!chat()->messageLog().contains(message) || message == shown);
     }
 
+    // The name a message to all breakout groups gives its sender is cut
+    // as any peer's name is.
+    void allGroupsSenderNameIsCut()
+    {
+        QVERIFY(m_room.join());
+        QVERIFY(openChat());
+        const QString name(1000, QChar(0x738B));
+        ZelSim::joinAttendee("u30001", name.toStdString());
+        QVERIFY(ZelSim::allGroupsSayFrom("u30001", QStringLiteral("大家好")));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(chat()->bubbles().size(), size_t(1));
+        // The heading elides it; what is kept for a save has the name cut
+        // to 255 bytes: 85 of these characters.
+        const QString saved = chat()->messageLog().join(QLatin1Char('\n'));
+        QVERIFY(saved.contains(name.left(85)));
+        QVERIFY(!saved.contains(name.left(86)));
+    }
+
     // While the panel is hidden messages count on the share tip bar; showing it resets the count.
     void hiddenPanelCountsOnTheTipBar()
     {

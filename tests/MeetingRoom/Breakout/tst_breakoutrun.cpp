@@ -15,6 +15,7 @@
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionSetting.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -285,6 +286,35 @@ private slots:
         QVERIFY(!panel()->IsHaveHelpInGroup(group));
         // The host visits the group.
         QCOMPARE(argsOf("CZelSignalHelper::UpdateGetGroupMeetingInfo"), (QList<QVariantList>{{group}}));
+    }
+
+    // A help request naming a group the host's list does not hold shows the
+    // name the request gives, cut as any peer's name is.
+    void helpRequestOfAnUnlistedGroupShowsItsNameCut()
+    {
+        QVERIFY(joinAs(true));
+        CZelSignalHelper::GetInstance()->CreateDiscussionGroup(2, 0);
+        QVERIFY(ZelSim::settle());
+        CZelSignalHelper::GetInstance()->StartDiscussion(0, 0, 0, 0, 0, 0);
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(panel()->GetDiscussionGroupStatus(), 2);
+        const QString name(1000, QChar(0x7EC4));
+        stMsgContent* record = ZelSim::makeRecord();
+        record->json =
+            QStringLiteral("{\"gr_id\":\"g-elsewhere\",\"gr_name\":\"%1\",\"apply_id\":\"a-1\"}").arg(name).toStdString();
+        record->apply_code = "050101";
+        record->json_extra = "u20001";
+        ZelSim::postRecord(WM_PRIVILEGE_BROADCAST, record);
+        QVERIFY(ZelSim::settle());
+        // 255 bytes: 85 of these characters.
+        const QString asked = QStringLiteral("\"%1\"请求帮助，接受请求吗？").arg(name.left(85));
+        const auto shown = [&asked] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<DlgLumoMsgBox*>(w); box && box->isVisible() && box->messageText() == asked)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(shown());
     }
 };
 
