@@ -36,13 +36,14 @@ QLabel* endWindowLabel(QWidget* parent, const char* name, const QString& text, c
     return label;
 }
 
-void endWindowFrame(QWidget* w, int iHeight, const QString& title)
+// radius: the corners its frame paints.
+void endWindowFrame(QWidget* w, int iHeight, const QString& title, int radius)
 {
     auto* frame = new QFrame(w);
     frame->setObjectName(QStringLiteral("frame"));
     frame->setGeometry(0, 0, 400, iHeight);
     w->setFixedSize(400, iHeight);
-    WindowKind::setUp(w, WindowKind::Kind::Dialog, title);
+    WindowKind::setUp(w, WindowKind::Kind::Dialog, title, {}, radius);
 }
 
 WidgetMacTitle* endWindowTitle(QWidget* w)
@@ -71,7 +72,7 @@ BreakDiscussion::BreakDiscussion(QWidget* parent) : QDialog(parent)
 {
     BreakoutResources::init();
     setObjectName(QStringLiteral("BreakDiscussionClass"));
-    endWindowFrame(this, 210, tr("结束分组讨论"));
+    endWindowFrame(this, 210, tr("结束分组讨论"), 8);
     endWindowLabel(this, "lblTitle", tr("结束分组讨论"), QRect(60, 24, 290, 22));
     QLabel* message = endWindowLabel(this, "lblMessage", tr("分组讨论时间到了，是否结束所有讨论？"), QRect(20, 54, 360, 100));
     message->setWordWrap(true);
@@ -120,7 +121,7 @@ ToastDiscussCutDown::ToastDiscussCutDown(std::function<int()> seconds, QWidget* 
 {
     BreakoutResources::init();
     setObjectName(QStringLiteral("ToastDiscussCutDownClass"));
-    endWindowFrame(this, 216, tr("分组讨论结束"));
+    endWindowFrame(this, 216, tr("分组讨论结束"), 4);
     endWindowLabel(this, "lblTitle", tr("分组讨论结束"), QRect(152, 20, 96, 22));
     m_pLblMiddle = endWindowLabel(this, "lblMiddle", tr("分组讨论将在60秒后结束，您将自动返回主会场"),
                                   QRect(20, 102, 360, 20));

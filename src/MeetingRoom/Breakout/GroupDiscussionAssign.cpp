@@ -216,7 +216,7 @@ GroupDiscussionAssign::GroupDiscussionAssign(QWidget* parent) : QWidget(parent)
 {
     BreakoutResources::init();
     setObjectName(QStringLiteral("GroupDiscussionAssign"));
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("分配成员"));
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("分配成员"), {}, 8);
     setFixedSize(160, 328);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame"));

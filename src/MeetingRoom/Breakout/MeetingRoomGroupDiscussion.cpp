@@ -49,7 +49,7 @@ MeetingRoomGroupDiscussion::MeetingRoomGroupDiscussion(QWidget* parent) : QDialo
 {
     BreakoutResources::init();
     buildForm();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/meetingroomgroupdiscussion.qss"));
     QGlobalFunc::MakeWidgetToCenter(this);
     m_pSpinBoxGroups->setRange(1, 5);

@@ -51,7 +51,7 @@ MeetingRoomGroupDiscussionIn::MeetingRoomGroupDiscussionIn(QWidget* parent) : QD
 {
     BreakoutResources::init();
     buildForm();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("分组讨论"), Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("分组讨论"), Qt::WindowStaysOnTopHint, 8);
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/meetingroomgroupdiscussionin.qss"));
 
     m_pDlgSetting = new MeetingRoomGroupDiscussionSetting(this);

@@ -92,7 +92,7 @@ MeetingRoomGroupDiscussionSetting::MeetingRoomGroupDiscussionSetting(QWidget* pa
     m_pPbCancel = optionButton(this, "pbCancel", tr("取消"), QRect(135, 310, 80, 34));
     m_pPbOk = optionButton(this, "pbOk", tr("确定"), QRect(227, 310, 80, 34));
 
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("分组设置"), Qt::WindowStaysOnTopHint);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("分组设置"), Qt::WindowStaysOnTopHint, 8);
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/meetingroomgroupdiscussionsetting.qss"));
 
     // Read-only until their box is ticked; the arrows work when it is.

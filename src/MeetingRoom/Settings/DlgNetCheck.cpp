@@ -83,7 +83,7 @@ DlgNetCheck::DlgNetCheck(bool bRoomStyle, QWidget* parent) : QDialog(parent), m_
     QualityResources::init();
     // The flags before any style sheet: set after one, they make Qt style
     // the whole dialog a second time.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
     buildForm();
     GenerateResources(this, bRoomStyle ? QStringLiteral(":/qss/login/DlgNetCheckRoom.qss")
                                        : QStringLiteral(":/qss/login/DlgNetCheck.qss"));

@@ -126,7 +126,7 @@ DlgQosMonitor::DlgQosMonitor(QWidget* parent) : QDialog(parent)
 {
     QualityResources::init();
     // The kind first: window flags changed after the style sheet restyle the whole dialog.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
     buildForm();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/dlgQosMonitor.qss"));
 

@@ -83,7 +83,7 @@ bool audioKeepMuted()
 MeetingMoreSettingsAudioSettingDlg::MeetingMoreSettingsAudioSettingDlg(QWidget* parent) : QDialog(parent)
 {
     buildForm();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 4);
     GenerateResources(this, QStringLiteral(":/qss/meetingmoresettingsaudiosettingdlg.qss"));
 
     m_pBtnCheckSpeaker->setChecked(false);

@@ -45,7 +45,7 @@ MeetingMoreSettingsBasicSettingDlg::MeetingMoreSettingsBasicSettingDlg(int iRole
 {
     MeetingSettingsResources::init();
     // The kind first: window flags changed after the style sheet restyle the whole dialog.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("会议设置"));
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("会议设置"), {}, 4);
     GenerateResources(this, QStringLiteral(":/qss/meetingmoresettingsbasicsettingdlg.qss"));
     buildForm();
     connectControls();

@@ -62,7 +62,8 @@ void MeetingMoreSettingsBasicSettingDlg::buildForm()
     f.frmFrame = new QFrame(this);
     f.frmFrame->setObjectName(QStringLiteral("frmFrame"));
     f.frmFrame->setFrameShape(QFrame::StyledPanel);
-    f.frmFrame->setGeometry(0, 0, 520, 601);
+    // The whole window: a row left below it shows the window's ground.
+    f.frmFrame->setGeometry(0, 0, 520, 602);
 
     f.pbClose = new QPushButton(f.frmFrame);
     f.pbClose->setObjectName(QStringLiteral("pbClose"));

@@ -23,7 +23,7 @@
 MeetingMoreSettingsSubtitleSettingDlg::MeetingMoreSettingsSubtitleSettingDlg(QWidget* parent) : QDialog(parent)
 {
     buildForm();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 4);
     MeetingSettingsResources::init();
     GenerateResources(this, QStringLiteral(":/qss/meetingmoresettingssubtitlesettingdlg.qss"));
 

@@ -37,7 +37,7 @@ VideoSettingPopWindow::VideoSettingPopWindow(QWidget* parent) : QDialog(parent)
     if (!s_pInst)
         s_pInst = this;
     buildForm();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 4);
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/videosettingpopwindow.qss"));
 
     m_pCbxCamera->setAttribute(Qt::WA_NoMousePropagation);

@@ -33,7 +33,7 @@ bool isKnownMode(int iMode)
 MultiDisplayConfigDlg::MultiDisplayConfigDlg(QWidget* parent) : QDialog(parent)
 {
     buildForm();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("双屏设置"));
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("双屏设置"), {}, 4);
     GenerateResources(this, QStringLiteral(":/qss/meetingmultidisplaydlg.qss"));
 
     m_pMacTitle = new WidgetMacTitle(this);

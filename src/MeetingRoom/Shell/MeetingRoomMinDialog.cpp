@@ -25,7 +25,7 @@ MeetingRoomMinDialog::MeetingRoomMinDialog(QWidget* parent) : QWidget(nullptr), 
     buildForm();
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
-    WindowKind::setUp(this, WindowKind::Kind::Panel, QString(), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QString(), Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint, 8);
     setStyleSheet(GenerateResources::LoadQss(QStringLiteral(":/qss/meetingroom/meetingroommindialog.qss")));
 }
 

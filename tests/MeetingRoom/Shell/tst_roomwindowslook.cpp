@@ -1,12 +1,24 @@
 // The meeting room and the windows it opens, under the fonts the program
 // starts with: the room with its panels, the toolbar's menus and pickers,
 // the settings dialogs, the leave question and a toast. No text is cut off
-// by its widget, and every window a task bar lists has a title and the icon.
+// by its widget, every window a task bar lists has a title and the icon, and
+// no window shows its ground at its corners.
 #include "RoomFixture.h"
 
+#include "TestWaits.h"
 #include "WindowChecks.h"
 
 #include "AppInterfaceSetup.h"
+#include "Login/AppDlgBase.h"
+#include "MeetingRoom/Breakout/BreakoutEndWindows.h"
+#include "MeetingRoom/Breakout/GroupDiscussionAssign.h"
+#include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionSetting.h"
+#include "MeetingRoom/Settings/DlgNetCheck.h"
+#include "MeetingRoom/Settings/DlgQosMonitor.h"
+#include "MeetingRoom/Share/MultiDisplayConfigDlg.h"
+#include "MeetingRoom/Subtitles/DlgAISummary.h"
 #include "Dialog/ConfirmWidget3.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
@@ -41,6 +53,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+
+#include <functional>
+#include <map>
 
 using namespace ControllerTest;
 
@@ -132,6 +147,59 @@ private slots:
             problems << checkWindow(w);
         ZEL_VERIFY_NO_PROBLEMS(problems);
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::unnamedWindows());
+    }
+
+    // The room's windows, each as the room builds it: the window's ground
+    // shows nowhere, its corners cut as round as it paints them.
+    void roomWindowsShowNoGround_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* name : {"net check", "quality monitor", "breakout setup", "breakout running",
+                                 "breakout settings", "member assignment", "AI summary", "end breakout question",
+                                 "minimised room", "breakout ending notice", "subtitle settings",
+                                 "meeting settings", "audio settings", "video settings", "dual screens"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void roomWindowsShowNoGround()
+    {
+        QFETCH(QString, window);
+        MeetingRoomDialog* r = joinRoom(true);
+        QVERIFY(r);
+        const auto breakout = [r] { return r->GetGroupDiscussionInPtr(); };
+        const std::map<QString, std::function<QWidget*()>> find{
+            {"net check", [] { return AppDlgBase::makeNetCheckDialog(true); }},
+            // The title bar's network button, then the pop-up's quality button.
+            {"quality monitor", [r]() -> QWidget* {
+                 WindowTitleWidget* title = r->GetMeetingRoomTitlePtr();
+                 QTest::mouseClick(title->signalButton(), Qt::LeftButton);
+                 PopNetInfoDlg* pop = title->netInfoDlg();
+                 if (!QTest::qWaitFor([pop] { return pop->isVisible(); }, TestWaits::kHangMs))
+                     return nullptr;
+                 QTest::mouseClick(pop->qosMonitorButton(), Qt::LeftButton);
+                 return r->GetQosMonitorPtr();
+             }},
+            {"breakout setup", [r] { return r->GetGroupDiscussionPtr(); }},
+            {"breakout running", breakout},
+            {"breakout settings", [breakout] { return breakout()->settingDialog(); }},
+            {"member assignment", [breakout] { return breakout()->tree()->assignDialog(); }},
+            {"AI summary", [r] { return r->GetDlgAISummaryPtr(); }},
+            {"end breakout question", [breakout] { return breakout()->breakDiscussion(); }},
+            {"minimised room", [r] { return r->GetMinDialogPtr(); }},
+            {"breakout ending notice", [breakout] { return breakout()->cutDownNotice(); }},
+            {"subtitle settings", [r] { return r->GetSubtitleSettingDlgPtr(); }},
+            {"meeting settings", [r] { return r->GetBasicSettingDlgPtr(); }},
+            {"audio settings", [r] { return r->GetAudioSettingDlgPtr(); }},
+            {"video settings", [] { return VideoSettingPopWindow::s_pInst; }},
+            {"dual screens", [r] { return r->GetMultiDisplayDlgPtr(); }},
+        };
+        QPointer<QWidget> w = find.at(window)();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        WindowChecks::settle();
+        const QStringList ground = WindowChecks::backgroundShown(w);
+        w->hide();
+        ZEL_VERIFY_NO_PROBLEMS(ground);
     }
 
     // The leave question of the leave button, and an in-room toast.
