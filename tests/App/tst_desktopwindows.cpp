@@ -24,7 +24,10 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "Component/ComboBoxListForMainUi.h"
+#include "MainUI/DlgMeetingRange.h"
 #include "MainUI/MainUIMeetingJoinWgt.h"
+#include "MainUI/MainUIMeetingStartWgt.h"
+#include "MainUI/MainUISettingVideoWgt.h"
 #include "MainUI/MainUISettingWgt.h"
 #include "MainUI/MainUiDlg.h"
 #include "MainUI/MainUiNavWgt.h"
@@ -65,6 +68,8 @@
 #include "Component/PushButtonProfile.h"
 #include "Component/WidgetMacTitle.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCursor>
 #include <QLabel>
 #include <QScreen>
@@ -72,7 +77,11 @@
 #include <QPropertyAnimation>
 #include <QSet>
 
+#include <cstring>
 #include <functional>
+
+#include <dlfcn.h>
+#include <link.h>
 
 using namespace ControllerTest;
 
@@ -439,16 +448,25 @@ QWidget* settingsPage(MainUiDlg* main, int navId)
         : nullptr;
 }
 
+// Item of the home page's left column (1 join, 2 start, 3 schedule) chosen
+// as the user chooses it; false when the column did not show.
+bool chooseHomeItem(MainUiDlg* main, uint item)
+{
+    MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
+    if (!clickWidget(main->GetNavWgtPtr()->meetingButton()) || !shownOrNull(home->itemButton(item)))
+        return false;
+    QTest::mousePress(home->itemButton(item), Qt::LeftButton);
+    QTest::mouseRelease(home->itemButton(item), Qt::LeftButton);
+    return true;
+}
+
 // The home page's join panel, chosen in the left column as the user does,
 // once usable: the page stays locked a few seconds after a join.
 MainUIMeetingJoinWgt* joinPanel(MainUiDlg* main)
 {
-    MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
-    if (!clickWidget(main->GetNavWgtPtr()->meetingButton()) || !shownOrNull(home->itemButton(1)))
+    if (!chooseHomeItem(main, 1))
         return nullptr;
-    QTest::mousePress(home->itemButton(1), Qt::LeftButton);
-    QTest::mouseRelease(home->itemButton(1), Qt::LeftButton);
-    MainUIMeetingJoinWgt* panel = home->getMainUIMeetingJoinWgtPtr();
+    MainUIMeetingJoinWgt* panel = main->getMainUiMeetingWgtPtr()->getMainUIMeetingJoinWgtPtr();
     return shownOrNull(panel) && QTest::qWaitFor([panel] { return panel->numberBox()->isEnabled(); }, kHang)
         ? panel
         : nullptr;
@@ -513,15 +531,22 @@ QWidget* nameDialog(MainUiDlg* main)
     return nullptr;
 }
 
-// The password a room asks for, as a user joining it by its number meets
-// it: the stand-in answers the join a moment later, and the question comes
-// then.
-QWidget* joinPasswordDialog(MainUiDlg* main)
+// The scheduling form, chosen in the home page's left column.
+MainUiMeetingAppointMeeting* schedulingForm(MainUiDlg* main)
+{
+    if (!chooseHomeItem(main, 3))
+        return nullptr;
+    MainUiMeetingAppointMeeting* form = main->getMainUiMeetingWgtPtr()->getAppointMeeting();
+    return shownOrNull(form) ? form : nullptr;
+}
+
+// The meeting of number joined from the join panel as the user joins it:
+// the stand-in answers a moment later, and what it answers comes then.
+QWidget* joinByNumber(MainUiDlg* main, const QString& number)
 {
     MainUIMeetingJoinWgt* panel = joinPanel(main);
     if (!panel)
         return nullptr;
-    const QString number = QStringLiteral("987654321");
     panel->numberBox()->lineEdit()->clear();
     QTest::keyClicks(panel->numberBox()->lineEdit(), number);
     const auto ready = [panel, number] {
@@ -531,6 +556,9 @@ QWidget* joinPasswordDialog(MainUiDlg* main)
         ZelSim::settle();
     return nullptr;
 }
+
+// The password a room asks for, as a user joining it by its number meets it.
+QWidget* joinPasswordDialog(MainUiDlg* main) { return joinByNumber(main, QStringLiteral("987654321")); }
 
 // A secondary window of the main window (after the log-in, no meeting),
 // opened as the user opens it. A question (asks) is looked at while it
@@ -569,6 +597,22 @@ const MainPopUp kMainPopUps[] = {
          auto* audio = qobject_cast<MainUi_Setting_AudioWgt*>(settingsPage(main, MainUISettingWgt::NavAudio));
          return audio ? comboList(audio->speakerBox()) : nullptr;
      }},
+    {"video settings drop-down list",
+     [](MainUiDlg* main) -> QWidget* {
+         auto* video = qobject_cast<MainUISettingVideoWgt*>(settingsPage(main, MainUISettingWgt::NavVideo));
+         return video ? comboList(video->cameraBox()) : nullptr;
+     }},
+    {"start options drop-down list",
+     [](MainUiDlg* main) -> QWidget* {
+         // 高级设置 opens the options; their join range is a list.
+         if (!chooseHomeItem(main, 2))
+             return nullptr;
+         MainUIMeetingStartWgt* start = main->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+         DlgMeetingRange* options = start->meetingRange();
+         if (!options->isVisible() && !clickWidget(start->advanceButton()))
+             return nullptr;
+         return shownOrNull(options) ? comboList(qobject_cast<ComboBoxListForMainUi*>(options->rangeBox())) : nullptr;
+     }},
     {"speaker test toast",
      [](MainUiDlg* main) -> QWidget* {
          auto* audio = qobject_cast<MainUi_Setting_AudioWgt*>(settingsPage(main, MainUISettingWgt::NavAudio));
@@ -586,13 +630,23 @@ const MainPopUp kMainPopUps[] = {
     {"date picker",
      [](MainUiDlg* main) -> QWidget* {
          // The scheduling form's start date pressed.
-         MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
-         if (!clickWidget(main->GetNavWgtPtr()->meetingButton()) || !shownOrNull(home->itemButton(3)))
-             return nullptr;
-         QTest::mousePress(home->itemButton(3), Qt::LeftButton);
-         QTest::mouseRelease(home->itemButton(3), Qt::LeftButton);
-         MainUiMeetingAppointMeeting* form = home->getAppointMeeting();
+         MainUiMeetingAppointMeeting* form = schedulingForm(main);
          return form && clickWidget(form->fromDateEdit()) ? shownOrNull(form->picker()) : nullptr;
+     }},
+    {"scheduling form's drop-down list",
+     [](MainUiDlg* main) -> QWidget* {
+         // Its four boxes are alike: Qt's own list of the mute mode's.
+         MainUiMeetingAppointMeeting* form = schedulingForm(main);
+         return form && clickWidget(form->muteCombo()) ? shownOrNull(form->muteCombo()->view()->window()) : nullptr;
+     }},
+    {"empty subject toast",
+     [](MainUiDlg* main) -> QWidget* {
+         MainUiMeetingAppointMeeting* form = schedulingForm(main);
+         if (!form)
+             return nullptr;
+         QTest::keyClick(form->titleEdit(), Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(form->titleEdit(), Qt::Key_Backspace);
+         return clickWidget(form->okButton()) ? toastSaying(QStringLiteral("请添加会议主题")) : nullptr;
      }},
     {"planned meeting's invitation", [](MainUiDlg* main) { return onPlannedDetail(main, "pushButtonShare"); }, true},
     {"invitation copied toast", [](MainUiDlg* main) { return onPlannedDetail(main, "pushButtonShare"); }, true,
@@ -647,16 +701,53 @@ const MainPopUp kMainPopUps[] = {
              ? toastSaying(QStringLiteral("请输入会议密码"))
              : nullptr;
      }},
+    {"wrong password toast",
+     [](MainUiDlg* main) -> QWidget* {
+         // A wrong password typed into the question and confirmed: the
+         // question closes, and the service's refusal comes after it.
+         ModalRunner::setAnswerer([](QDialog* box) {
+             QTimer::singleShot(0, box, [box] {
+                 auto* edit = box->findChild<QLineEdit*>(QStringLiteral("lePassword"));
+                 if (!shownOrNull(edit))
+                     return box->reject();
+                 QTest::keyClicks(edit, QStringLiteral("1234"));
+                 clickWidget(box->findChild<QPushButton*>(QStringLiteral("pbConfirm")));
+             });
+             return box->exec();
+         });
+         joinPasswordDialog(main);
+         ModalRunner::clearAnswerer();
+         return toastSaying(QStringLiteral("入会密码错误，请重试"));
+     }},
+    {"meeting-full notice", [](MainUiDlg* main) { return joinByNumber(main, QStringLiteral("111222333")); }, true},
 };
 
-void mainWindowRows()
+void mainWindowRows(const QSet<QByteArray>& leftOut = {})
 {
     QTest::addColumn<int>("index");
     for (int i = 0; i < int(std::size(kMainPopUps)); ++i)
-        QTest::addRow("%s over %s", kMainPopUps[i].name, kMainPopUps[i].over) << i;
+        if (!leftOut.contains(kMainPopUps[i].name))
+            QTest::addRow("%s over %s", kMainPopUps[i].name, kMainPopUps[i].over) << i;
 }
 
 bool insideSession() { return X11Test::inside(); }
+
+// The X server's software GL driver (the camera preview's) keeps state in
+// its own globals to the end; unloaded at exit, that state would be reported
+// as leaked from a module no longer there. Kept loaded, it stays reachable.
+void keepGlDriversLoaded()
+{
+    QList<QByteArray> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                static_cast<QList<QByteArray>*>(out)->append(info->dlpi_name);
+            return 0;
+        },
+        &drivers);
+    for (const QByteArray& driver : drivers)
+        dlopen(driver.constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 bool near(QRgb a, QRgb b, int by)
 {
@@ -1125,6 +1216,8 @@ private slots:
     }
     void cleanupTestCase()
     {
+        if (insideSession())
+            keepGlDriversLoaded();
         if (m_manager)
             ManagerTest::destroyManager(m_manager);
         if (insideSession())
@@ -1209,7 +1302,11 @@ private slots:
     // screen and the window manager's.
     void mainWindowPopUpsShow_data() { mainWindowRows(); }
     void mainWindowPopUpsShow() { onMainRow(&TstDesktopWindows::isShown); }
-    void mainWindowPopUpsBelongToIt_data() { mainWindowRows(); }
+    void mainWindowPopUpsBelongToIt_data()
+    {
+        // Qt's own pop-ups, which no window manager takes in.
+        mainWindowRows({"scheduling form's drop-down list"});
+    }
     void mainWindowPopUpsBelongToIt() { onMainRow(&TstDesktopWindows::belongs); }
 
     // Inside: after each of several whiteboard shares another attendee
