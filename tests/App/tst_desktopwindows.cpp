@@ -523,12 +523,47 @@ QWidget* onPlannedDetail(MainUiDlg* main, const char* button)
     return nullptr;
 }
 
-// The profile card's 修改名字, pressed.
-QWidget* nameDialog(MainUiDlg* main)
+// Pressed on the profile card: its button of that name.
+QWidget* onProfileCard(MainUiDlg* main, const char* button)
 {
     if (clickWidget(main->GetNavWgtPtr()->profileButton()) && shownOrNull(main->GetUserProfileWidgetPtr()))
-        clickWidget(main->GetUserProfileWidgetPtr()->findChild<QPushButton*>(QStringLiteral("nicknameButton")));
+        clickWidget(main->GetUserProfileWidgetPtr()->findChild<QPushButton*>(QLatin1String(button)));
     return nullptr;
+}
+
+// The profile card's 修改名字, pressed.
+QWidget* nameDialog(MainUiDlg* main) { return onProfileCard(main, "nicknameButton"); }
+
+// The detail page of the user's first listed past meeting whose title
+// picks it, as a click on its row opens it.
+MainUiMeetingHistoryDetailWgt* pastMeetingDetail(MainUiDlg* main, bool (*picks)(const QString& title))
+{
+    MainUiMeetingMyMeetingFrm* lists = meetingLists(main, true);
+    MainUiMeetingHistoryWgt* row = nullptr;
+    const auto listed = [&] {
+        QWidget* container = lists->historyContainer();
+        if (!container)
+            return false;
+        for (MainUiMeetingHistoryWgt* r : container->findChildren<MainUiMeetingHistoryWgt*>())
+            if (!row && r->isVisible() && picks(r->title()))
+                row = r;
+        return row != nullptr;
+    };
+    if (!lists || !QTest::qWaitFor(listed, kHang) || !clickWidget(row))
+        return nullptr;
+    return static_cast<MainUiMeetingHistoryDetailWgt*>(
+        shownOrNull(main->getMainUiMeetingWgtPtr()->getMeetingManagerFrm()->historyDetail()));
+}
+
+// open run while the user answers each question it asks by answer.
+void answering(void (*answer)(QDialog* box), const std::function<void()>& open)
+{
+    ModalRunner::setAnswerer([answer](QDialog* box) {
+        QTimer::singleShot(0, box, [box, answer] { answer(box); });
+        return box->exec();
+    });
+    open();
+    ModalRunner::clearAnswerer();
 }
 
 // The scheduling form, chosen in the home page's left column.
@@ -660,26 +695,34 @@ const MainPopUp kMainPopUps[] = {
     {"minutes prompt",
      [](MainUiDlg* main) -> QWidget* {
          // The user's own past meeting whose minutes are not ready.
-         MainUiMeetingMyMeetingFrm* lists = meetingLists(main, true);
-         MainUiMeetingHistoryWgt* row = nullptr;
-         const auto listed = [&] {
-             QWidget* container = lists->historyContainer();
-             if (!container)
-                 return false;
-             for (MainUiMeetingHistoryWgt* r : container->findChildren<MainUiMeetingHistoryWgt*>())
-                 if (r->title() == QStringLiteral("部门例会"))
-                     row = r;
-             return row != nullptr;
-         };
-         if (!lists || !QTest::qWaitFor(listed, kHang) || !clickWidget(row))
-             return nullptr;
-         clickWidget(main->getMainUiMeetingWgtPtr()->getMeetingManagerFrm()->historyDetail()->exportButton());
+         MainUiMeetingHistoryDetailWgt* detail =
+             pastMeetingDetail(main, [](const QString& title) { return title == QStringLiteral("部门例会"); });
+         if (detail)
+             clickWidget(detail->exportButton());
          return nullptr;
      },
      true},
+    {"deleted toast",
+     [](MainUiDlg* main) -> QWidget* {
+         // Another past meeting (one a pass: the rows run twice), deleted
+         // as the user deletes it: 删除, then 确定 in its question.
+         MainUiMeetingHistoryDetailWgt* detail =
+             pastMeetingDetail(main, [](const QString& title) { return title != QStringLiteral("部门例会"); });
+         if (!detail)
+             return nullptr;
+         answering(
+             [](QDialog* box) {
+                 if (!clickWidget(box->findChild<QPushButton*>(QStringLiteral("pushButtonBind"))))
+                     box->reject();
+             },
+             [detail] { clickWidget(detail->deleteButton()); });
+         return toastSaying(QStringLiteral("删除成功"));
+     }},
     {"name dialog",
      nameDialog,
      true},
+    {"phone dialog", [](MainUiDlg* main) { return onProfileCard(main, "modifyPhoneNumberButton"); }, true},
+    {"password dialog", [](MainUiDlg* main) { return onProfileCard(main, "modifyPasswordButton"); }, true},
     {"name refused toast",
      nameDialog,
      true, "the name dialog",
@@ -705,18 +748,15 @@ const MainPopUp kMainPopUps[] = {
      [](MainUiDlg* main) -> QWidget* {
          // A wrong password typed into the question and confirmed: the
          // question closes, and the service's refusal comes after it.
-         ModalRunner::setAnswerer([](QDialog* box) {
-             QTimer::singleShot(0, box, [box] {
+         answering(
+             [](QDialog* box) {
                  auto* edit = box->findChild<QLineEdit*>(QStringLiteral("lePassword"));
                  if (!shownOrNull(edit))
                      return box->reject();
                  QTest::keyClicks(edit, QStringLiteral("1234"));
                  clickWidget(box->findChild<QPushButton*>(QStringLiteral("pbConfirm")));
-             });
-             return box->exec();
-         });
-         joinPasswordDialog(main);
-         ModalRunner::clearAnswerer();
+             },
+             [main] { joinPasswordDialog(main); });
          return toastSaying(QStringLiteral("入会密码错误，请重试"));
      }},
     {"meeting-full notice", [](MainUiDlg* main) { return joinByNumber(main, QStringLiteral("111222333")); }, true},
