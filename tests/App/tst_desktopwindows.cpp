@@ -68,6 +68,7 @@
 #include "Component/PushButtonProfile.h"
 #include "Component/WidgetMacTitle.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
@@ -595,6 +596,45 @@ QWidget* joinByNumber(MainUiDlg* main, const QString& number)
 // The password a room asks for, as a user joining it by its number meets it.
 QWidget* joinPasswordDialog(MainUiDlg* main) { return joinByNumber(main, QStringLiteral("987654321")); }
 
+// 发起会议 on the start page pressed as the user presses it, the service's
+// answer in. Pressed while a meeting is still being left, the start goes
+// out once it is over.
+bool pressStart(MainUiDlg* main)
+{
+    if (!chooseHomeItem(main, 2))
+        return false;
+    MainUIMeetingStartWgt* page = main->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+    QPushButton* start = page->startButton();
+    return shownOrNull(start) && QTest::qWaitFor([start] { return start->isEnabled(); }, kHang) && clickWidget(start)
+        && QTest::qWaitFor([page] { return !page->IsStartPending(); }, kHang) && ZelSim::settle();
+}
+
+// 发起会议 pressed while the user's own meeting runs. The first time none
+// runs: the press starts it, and the user leaves it without ending it.
+QWidget* startWhileOwnRuns(MainUiDlg* main)
+{
+    if (!pressStart(main))
+        return nullptr;
+    const QPointer<MeetingRoomDialog> room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
+    if (!room)
+        return nullptr;
+    // The room docks its toolbar a moment after the join.
+    if (!QTest::qWaitFor([room] { return room && room->GetToolbarWidget()->parentWidget() == room; }, kHang)
+        || !clickToolbar(room, "toolButtonExitMeeting") || !shownOrNull(g_pDlgEndMeeting))
+        return nullptr;
+    QAbstractButton* leave = nullptr;
+    for (QAbstractButton* b : g_pDlgEndMeeting->findChildren<QAbstractButton*>())
+        if (b->text() == QStringLiteral("离开会议") && b->isVisible())
+            leave = b;
+    if (!clickWidget(leave) || !ZelSim::settle() || !QTest::qWaitFor([room] { return !room || !room->isVisible(); }, kHang)
+        || !shownOrNull(main))
+        return nullptr;
+    main->activateWindow();
+    if (QTest::qWaitForWindowActive(main, kHang))
+        pressStart(main);
+    return nullptr;
+}
+
 // A secondary window of the main window (after the log-in, no meeting),
 // opened as the user opens it. A question (asks) is looked at while it
 // waits for its answer; with inside, the window looked at is the one inside
@@ -760,6 +800,8 @@ const MainPopUp kMainPopUps[] = {
          return toastSaying(QStringLiteral("入会密码错误，请重试"));
      }},
     {"meeting-full notice", [](MainUiDlg* main) { return joinByNumber(main, QStringLiteral("111222333")); }, true},
+    // Last: the user's own meeting runs on from here.
+    {"meeting-running prompt", startWhileOwnRuns, true},
 };
 
 void mainWindowRows(const QSet<QByteArray>& leftOut = {})
