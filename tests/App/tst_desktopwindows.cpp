@@ -910,6 +910,20 @@ QVector<uint32_t> taskBarEntries(const X11Test::Probe& probe)
     return out;
 }
 
+// Windows by id, class and title, for a failure's message.
+QString named(const X11Test::Probe& probe, const QVector<uint32_t>& ids)
+{
+    QStringList out;
+    for (uint32_t id : ids) {
+        QString kind;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId() && idOf(w) == id)
+                kind = QString::fromLatin1(w->metaObject()->className());
+        out << QStringLiteral("%1 %2 \"%3\"").arg(id, 0, 16).arg(kind, probe.text(id, "_NET_WM_NAME"));
+    }
+    return out.join(QStringLiteral(", "));
+}
+
 // Our shown windows the window manager takes in (not Qt's pop-ups and tips,
 // which it never manages).
 QVector<QWidget*> managedKinds()
@@ -1262,7 +1276,10 @@ class TstDesktopWindows : public QObject {
             std::sort(entries.begin(), entries.end());
             return entries;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(listed(), expected, kHang);
+        QTRY_VERIFY2_WITH_TIMEOUT(listed() == expected,
+                                  qPrintable(QStringLiteral("the task bar lists %1; expected %2")
+                                                 .arg(named(probe, listed()), named(probe, expected))),
+                                  kHang);
     }
 
 private slots:
