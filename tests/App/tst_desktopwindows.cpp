@@ -24,7 +24,10 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "Component/ComboBoxListForMainUi.h"
+#include "MainUI/DlgMeetingRange.h"
 #include "MainUI/MainUIMeetingJoinWgt.h"
+#include "MainUI/MainUIMeetingStartWgt.h"
+#include "MainUI/MainUISettingVideoWgt.h"
 #include "MainUI/MainUISettingWgt.h"
 #include "MainUI/MainUiDlg.h"
 #include "MainUI/MainUiNavWgt.h"
@@ -76,6 +79,9 @@
 #include "Component/PushButtonProfile.h"
 #include "Component/WidgetMacTitle.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCursor>
 #include <QLabel>
 #include <QScreen>
@@ -569,16 +575,25 @@ QWidget* settingsPage(MainUiDlg* main, int navId)
         : nullptr;
 }
 
+// Item of the home page's left column (1 join, 2 start, 3 schedule) chosen
+// as the user chooses it; false when the column did not show.
+bool chooseHomeItem(MainUiDlg* main, uint item)
+{
+    MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
+    if (!clickWidget(main->GetNavWgtPtr()->meetingButton()) || !shownOrNull(home->itemButton(item)))
+        return false;
+    QTest::mousePress(home->itemButton(item), Qt::LeftButton);
+    QTest::mouseRelease(home->itemButton(item), Qt::LeftButton);
+    return true;
+}
+
 // The home page's join panel, chosen in the left column as the user does,
 // once usable: the page stays locked a few seconds after a join.
 MainUIMeetingJoinWgt* joinPanel(MainUiDlg* main)
 {
-    MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
-    if (!clickWidget(main->GetNavWgtPtr()->meetingButton()) || !shownOrNull(home->itemButton(1)))
+    if (!chooseHomeItem(main, 1))
         return nullptr;
-    QTest::mousePress(home->itemButton(1), Qt::LeftButton);
-    QTest::mouseRelease(home->itemButton(1), Qt::LeftButton);
-    MainUIMeetingJoinWgt* panel = home->getMainUIMeetingJoinWgtPtr();
+    MainUIMeetingJoinWgt* panel = main->getMainUiMeetingWgtPtr()->getMainUIMeetingJoinWgtPtr();
     return shownOrNull(panel) && QTest::qWaitFor([panel] { return panel->numberBox()->isEnabled(); }, kHang)
         ? panel
         : nullptr;
@@ -635,23 +650,65 @@ QWidget* onPlannedDetail(MainUiDlg* main, const char* button)
     return nullptr;
 }
 
-// The profile card's 修改名字, pressed.
-QWidget* nameDialog(MainUiDlg* main)
+// Pressed on the profile card: its button of that name.
+QWidget* onProfileCard(MainUiDlg* main, const char* button)
 {
     if (clickWidget(main->GetNavWgtPtr()->profileButton()) && shownOrNull(main->GetUserProfileWidgetPtr()))
-        clickWidget(main->GetUserProfileWidgetPtr()->findChild<QPushButton*>(QStringLiteral("nicknameButton")));
+        clickWidget(main->GetUserProfileWidgetPtr()->findChild<QPushButton*>(QLatin1String(button)));
     return nullptr;
 }
 
-// The password a room asks for, as a user joining it by its number meets
-// it: the stand-in answers the join a moment later, and the question comes
-// then.
-QWidget* joinPasswordDialog(MainUiDlg* main)
+// The profile card's 修改名字, pressed.
+QWidget* nameDialog(MainUiDlg* main) { return onProfileCard(main, "nicknameButton"); }
+
+// The detail page of the user's first listed past meeting whose title
+// picks it, as a click on its row opens it.
+MainUiMeetingHistoryDetailWgt* pastMeetingDetail(MainUiDlg* main, bool (*picks)(const QString& title))
+{
+    MainUiMeetingMyMeetingFrm* lists = meetingLists(main, true);
+    MainUiMeetingHistoryWgt* row = nullptr;
+    const auto listed = [&] {
+        QWidget* container = lists->historyContainer();
+        if (!container)
+            return false;
+        for (MainUiMeetingHistoryWgt* r : container->findChildren<MainUiMeetingHistoryWgt*>())
+            if (!row && r->isVisible() && picks(r->title()))
+                row = r;
+        return row != nullptr;
+    };
+    if (!lists || !QTest::qWaitFor(listed, kHang) || !clickWidget(row))
+        return nullptr;
+    return static_cast<MainUiMeetingHistoryDetailWgt*>(
+        shownOrNull(main->getMainUiMeetingWgtPtr()->getMeetingManagerFrm()->historyDetail()));
+}
+
+// open run while the user answers each question it asks by answer.
+void answering(void (*answer)(QDialog* box), const std::function<void()>& open)
+{
+    ModalRunner::setAnswerer([answer](QDialog* box) {
+        QTimer::singleShot(0, box, [box, answer] { answer(box); });
+        return box->exec();
+    });
+    open();
+    ModalRunner::clearAnswerer();
+}
+
+// The scheduling form, chosen in the home page's left column.
+MainUiMeetingAppointMeeting* schedulingForm(MainUiDlg* main)
+{
+    if (!chooseHomeItem(main, 3))
+        return nullptr;
+    MainUiMeetingAppointMeeting* form = main->getMainUiMeetingWgtPtr()->getAppointMeeting();
+    return shownOrNull(form) ? form : nullptr;
+}
+
+// The meeting of number joined from the join panel as the user joins it:
+// the stand-in answers a moment later, and what it answers comes then.
+QWidget* joinByNumber(MainUiDlg* main, const QString& number)
 {
     MainUIMeetingJoinWgt* panel = joinPanel(main);
     if (!panel)
         return nullptr;
-    const QString number = QStringLiteral("987654321");
     panel->numberBox()->lineEdit()->clear();
     QTest::keyClicks(panel->numberBox()->lineEdit(), number);
     const auto ready = [panel, number] {
@@ -659,6 +716,48 @@ QWidget* joinPasswordDialog(MainUiDlg* main)
     };
     if (QTest::qWaitFor(ready, kHang) && clickWidget(panel->joinButton()))
         ZelSim::settle();
+    return nullptr;
+}
+
+// The password a room asks for, as a user joining it by its number meets it.
+QWidget* joinPasswordDialog(MainUiDlg* main) { return joinByNumber(main, QStringLiteral("987654321")); }
+
+// 发起会议 on the start page pressed as the user presses it, the service's
+// answer in. Pressed while a meeting is still being left, the start goes
+// out once it is over.
+bool pressStart(MainUiDlg* main)
+{
+    if (!chooseHomeItem(main, 2))
+        return false;
+    MainUIMeetingStartWgt* page = main->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+    QPushButton* start = page->startButton();
+    return shownOrNull(start) && QTest::qWaitFor([start] { return start->isEnabled(); }, kHang) && clickWidget(start)
+        && QTest::qWaitFor([page] { return !page->IsStartPending(); }, kHang) && ZelSim::settle();
+}
+
+// 发起会议 pressed while the user's own meeting runs. The first time none
+// runs: the press starts it, and the user leaves it without ending it.
+QWidget* startWhileOwnRuns(MainUiDlg* main)
+{
+    if (!pressStart(main))
+        return nullptr;
+    const QPointer<MeetingRoomDialog> room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
+    if (!room)
+        return nullptr;
+    // The room docks its toolbar a moment after the join.
+    if (!QTest::qWaitFor([room] { return room && room->GetToolbarWidget()->parentWidget() == room; }, kHang)
+        || !clickToolbar(room, "toolButtonExitMeeting") || !shownOrNull(g_pDlgEndMeeting))
+        return nullptr;
+    QAbstractButton* leave = nullptr;
+    for (QAbstractButton* b : g_pDlgEndMeeting->findChildren<QAbstractButton*>())
+        if (b->text() == QStringLiteral("离开会议") && b->isVisible())
+            leave = b;
+    if (!clickWidget(leave) || !ZelSim::settle() || !QTest::qWaitFor([room] { return !room || !room->isVisible(); }, kHang)
+        || !shownOrNull(main))
+        return nullptr;
+    main->activateWindow();
+    if (QTest::qWaitForWindowActive(main, kHang))
+        pressStart(main);
     return nullptr;
 }
 
@@ -699,6 +798,22 @@ const MainPopUp kMainPopUps[] = {
          auto* audio = qobject_cast<MainUi_Setting_AudioWgt*>(settingsPage(main, MainUISettingWgt::NavAudio));
          return audio ? comboList(audio->speakerBox()) : nullptr;
      }},
+    {"video settings drop-down list",
+     [](MainUiDlg* main) -> QWidget* {
+         auto* video = qobject_cast<MainUISettingVideoWgt*>(settingsPage(main, MainUISettingWgt::NavVideo));
+         return video ? comboList(video->cameraBox()) : nullptr;
+     }},
+    {"start options drop-down list",
+     [](MainUiDlg* main) -> QWidget* {
+         // 高级设置 opens the options; their join range is a list.
+         if (!chooseHomeItem(main, 2))
+             return nullptr;
+         MainUIMeetingStartWgt* start = main->getMainUiMeetingWgtPtr()->getMainUIMeetingStartWgtPtr();
+         DlgMeetingRange* options = start->meetingRange();
+         if (!options->isVisible() && !clickWidget(start->advanceButton()))
+             return nullptr;
+         return shownOrNull(options) ? comboList(qobject_cast<ComboBoxListForMainUi*>(options->rangeBox())) : nullptr;
+     }},
     {"speaker test toast",
      [](MainUiDlg* main) -> QWidget* {
          auto* audio = qobject_cast<MainUi_Setting_AudioWgt*>(settingsPage(main, MainUISettingWgt::NavAudio));
@@ -716,13 +831,23 @@ const MainPopUp kMainPopUps[] = {
     {"date picker",
      [](MainUiDlg* main) -> QWidget* {
          // The scheduling form's start date pressed.
-         MainUiMeetingWgt* home = main->getMainUiMeetingWgtPtr();
-         if (!clickWidget(main->GetNavWgtPtr()->meetingButton()) || !shownOrNull(home->itemButton(3)))
-             return nullptr;
-         QTest::mousePress(home->itemButton(3), Qt::LeftButton);
-         QTest::mouseRelease(home->itemButton(3), Qt::LeftButton);
-         MainUiMeetingAppointMeeting* form = home->getAppointMeeting();
+         MainUiMeetingAppointMeeting* form = schedulingForm(main);
          return form && clickWidget(form->fromDateEdit()) ? shownOrNull(form->picker()) : nullptr;
+     }},
+    {"scheduling form's drop-down list",
+     [](MainUiDlg* main) -> QWidget* {
+         // Its four boxes are alike: Qt's own list of the mute mode's.
+         MainUiMeetingAppointMeeting* form = schedulingForm(main);
+         return form && clickWidget(form->muteCombo()) ? shownOrNull(form->muteCombo()->view()->window()) : nullptr;
+     }},
+    {"empty subject toast",
+     [](MainUiDlg* main) -> QWidget* {
+         MainUiMeetingAppointMeeting* form = schedulingForm(main);
+         if (!form)
+             return nullptr;
+         QTest::keyClick(form->titleEdit(), Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(form->titleEdit(), Qt::Key_Backspace);
+         return clickWidget(form->okButton()) ? toastSaying(QStringLiteral("请添加会议主题")) : nullptr;
      }},
     {"planned meeting's invitation", [](MainUiDlg* main) { return onPlannedDetail(main, "pushButtonShare"); }, true},
     {"invitation copied toast", [](MainUiDlg* main) { return onPlannedDetail(main, "pushButtonShare"); }, true,
@@ -736,26 +861,34 @@ const MainPopUp kMainPopUps[] = {
     {"minutes prompt",
      [](MainUiDlg* main) -> QWidget* {
          // The user's own past meeting whose minutes are not ready.
-         MainUiMeetingMyMeetingFrm* lists = meetingLists(main, true);
-         MainUiMeetingHistoryWgt* row = nullptr;
-         const auto listed = [&] {
-             QWidget* container = lists->historyContainer();
-             if (!container)
-                 return false;
-             for (MainUiMeetingHistoryWgt* r : container->findChildren<MainUiMeetingHistoryWgt*>())
-                 if (r->title() == QStringLiteral("部门例会"))
-                     row = r;
-             return row != nullptr;
-         };
-         if (!lists || !QTest::qWaitFor(listed, kHang) || !clickWidget(row))
-             return nullptr;
-         clickWidget(main->getMainUiMeetingWgtPtr()->getMeetingManagerFrm()->historyDetail()->exportButton());
+         MainUiMeetingHistoryDetailWgt* detail =
+             pastMeetingDetail(main, [](const QString& title) { return title == QStringLiteral("部门例会"); });
+         if (detail)
+             clickWidget(detail->exportButton());
          return nullptr;
      },
      true},
+    {"deleted toast",
+     [](MainUiDlg* main) -> QWidget* {
+         // Another past meeting (one a pass: the rows run twice), deleted
+         // as the user deletes it: 删除, then 确定 in its question.
+         MainUiMeetingHistoryDetailWgt* detail =
+             pastMeetingDetail(main, [](const QString& title) { return title != QStringLiteral("部门例会"); });
+         if (!detail)
+             return nullptr;
+         answering(
+             [](QDialog* box) {
+                 if (!clickWidget(box->findChild<QPushButton*>(QStringLiteral("pushButtonBind"))))
+                     box->reject();
+             },
+             [detail] { clickWidget(detail->deleteButton()); });
+         return toastSaying(QStringLiteral("删除成功"));
+     }},
     {"name dialog",
      nameDialog,
      true},
+    {"phone dialog", [](MainUiDlg* main) { return onProfileCard(main, "modifyPhoneNumberButton"); }, true},
+    {"password dialog", [](MainUiDlg* main) { return onProfileCard(main, "modifyPasswordButton"); }, true},
     {"name refused toast",
      nameDialog,
      true, "the name dialog",
@@ -777,13 +910,32 @@ const MainPopUp kMainPopUps[] = {
              ? toastSaying(QStringLiteral("请输入会议密码"))
              : nullptr;
      }},
+    {"wrong password toast",
+     [](MainUiDlg* main) -> QWidget* {
+         // A wrong password typed into the question and confirmed: the
+         // question closes, and the service's refusal comes after it.
+         answering(
+             [](QDialog* box) {
+                 auto* edit = box->findChild<QLineEdit*>(QStringLiteral("lePassword"));
+                 if (!shownOrNull(edit))
+                     return box->reject();
+                 QTest::keyClicks(edit, QStringLiteral("1234"));
+                 clickWidget(box->findChild<QPushButton*>(QStringLiteral("pbConfirm")));
+             },
+             [main] { joinPasswordDialog(main); });
+         return toastSaying(QStringLiteral("入会密码错误，请重试"));
+     }},
+    {"meeting-full notice", [](MainUiDlg* main) { return joinByNumber(main, QStringLiteral("111222333")); }, true},
+    // Last: the user's own meeting runs on from here.
+    {"meeting-running prompt", startWhileOwnRuns, true},
 };
 
-void mainWindowRows()
+void mainWindowRows(const QSet<QByteArray>& leftOut = {})
 {
     QTest::addColumn<int>("index");
     for (int i = 0; i < int(std::size(kMainPopUps)); ++i)
-        QTest::addRow("%s over %s", kMainPopUps[i].name, kMainPopUps[i].over) << i;
+        if (!leftOut.contains(kMainPopUps[i].name))
+            QTest::addRow("%s over %s", kMainPopUps[i].name, kMainPopUps[i].over) << i;
 }
 
 bool insideSession() { return X11Test::inside(); }
@@ -865,6 +1017,20 @@ QVector<uint32_t> taskBarEntries(const X11Test::Probe& probe)
             out << w;
     }
     return out;
+}
+
+// Windows by id, class and title, for a failure's message.
+QString named(const X11Test::Probe& probe, const QVector<uint32_t>& ids)
+{
+    QStringList out;
+    for (uint32_t id : ids) {
+        QString kind;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId() && idOf(w) == id)
+                kind = QString::fromLatin1(w->metaObject()->className());
+        out << QStringLiteral("%1 %2 \"%3\"").arg(id, 0, 16).arg(kind, probe.text(id, "_NET_WM_NAME"));
+    }
+    return out.join(QStringLiteral(", "));
 }
 
 // Our shown windows the window manager takes in (not Qt's pop-ups and tips,
@@ -1218,7 +1384,10 @@ class TstDesktopWindows : public QObject {
             std::sort(entries.begin(), entries.end());
             return entries;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(listed(), expected, kHang);
+        QTRY_VERIFY2_WITH_TIMEOUT(listed() == expected,
+                                  qPrintable(QStringLiteral("the task bar lists %1; expected %2")
+                                                 .arg(named(probe, listed()), named(probe, expected))),
+                                  kHang);
     }
 
 private slots:
@@ -1344,7 +1513,11 @@ private slots:
     // screen and the window manager's.
     void mainWindowPopUpsShow_data() { mainWindowRows(); }
     void mainWindowPopUpsShow() { onMainRow(&TstDesktopWindows::isShown); }
-    void mainWindowPopUpsBelongToIt_data() { mainWindowRows(); }
+    void mainWindowPopUpsBelongToIt_data()
+    {
+        // Qt's own pop-ups, which no window manager takes in.
+        mainWindowRows({"scheduling form's drop-down list"});
+    }
     void mainWindowPopUpsBelongToIt() { onMainRow(&TstDesktopWindows::belongs); }
 
     // Inside: after each of several whiteboard shares another attendee
