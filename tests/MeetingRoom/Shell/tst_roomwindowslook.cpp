@@ -157,7 +157,8 @@ private slots:
         for (const char* name : {"net check", "quality monitor", "breakout setup", "breakout running",
                                  "breakout settings", "member assignment", "AI summary", "end breakout question",
                                  "minimised room", "breakout ending notice", "subtitle settings",
-                                 "meeting settings", "audio settings", "video settings", "dual screens"})
+                                 "meeting settings", "audio settings", "video settings", "dual screens",
+                                 "recording bar"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void roomWindowsShowNoGround()
@@ -191,6 +192,7 @@ private slots:
             {"audio settings", [r] { return r->GetAudioSettingDlgPtr(); }},
             {"video settings", [] { return VideoSettingPopWindow::s_pInst; }},
             {"dual screens", [r] { return r->GetMultiDisplayDlgPtr(); }},
+            {"recording bar", [r] { return r->recordFloatBar(); }},
         };
         QPointer<QWidget> w = find.at(window)();
         QVERIFY(w);
