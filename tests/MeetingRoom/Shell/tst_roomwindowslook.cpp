@@ -31,6 +31,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/DlgLayoutAddAttendee.h"
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
@@ -158,7 +159,7 @@ private slots:
                                  "breakout settings", "member assignment", "AI summary", "end breakout question",
                                  "minimised room", "breakout ending notice", "subtitle settings",
                                  "meeting settings", "audio settings", "video settings", "dual screens",
-                                 "recording bar"})
+                                 "recording bar", "layout editor"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void roomWindowsShowNoGround()
@@ -193,6 +194,7 @@ private slots:
             {"video settings", [] { return VideoSettingPopWindow::s_pInst; }},
             {"dual screens", [r] { return r->GetMultiDisplayDlgPtr(); }},
             {"recording bar", [r] { return r->recordFloatBar(); }},
+            {"layout editor", [r] { return r->GetLayoutAddAttendeePtr(); }},
         };
         QPointer<QWidget> w = find.at(window)();
         QVERIFY(w);
