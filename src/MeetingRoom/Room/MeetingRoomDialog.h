@@ -657,6 +657,7 @@ public:
     DlgSelectShareSource* GetSelectShareSourcePtr() const;
     MultiDisplayConfigDlg* GetMultiDisplayDlgPtr() const;
     DlgLayoutSelection* GetLayoutSelectionPtr() const;
+    DlgLayoutAddAttendee* GetLayoutAddAttendeePtr() const;
     // Roles: role changes, host media controls received, answers to the
     // room's questions, applications, hands and the per-attendee menu.
     void InitRolesSlotMap();

@@ -299,6 +299,7 @@ MeetingMoreSettingsBasicSettingDlg* MeetingRoomDialog::GetBasicSettingDlgPtr() c
 MeetingRoomGroupDiscussion* MeetingRoomDialog::GetGroupDiscussionPtr() const { return m_groupDiscussion.get(); }
 MultiDisplayConfigDlg* MeetingRoomDialog::GetMultiDisplayDlgPtr() const { return m_multiDisplayDlg.get(); }
 DlgLayoutSelection* MeetingRoomDialog::GetLayoutSelectionPtr() const { return m_layoutSelection.get(); }
+DlgLayoutAddAttendee* MeetingRoomDialog::GetLayoutAddAttendeePtr() const { return m_layoutAddAttendee.get(); }
 MoreMenuWidget* MeetingRoomDialog::GetMoreMenuPtr() const { return m_moreMenu.get(); }
 DlgSelectShareSource* MeetingRoomDialog::GetSelectShareSourcePtr() const { return m_shareSource.get(); }
 DlgShareOtherTipBar* MeetingRoomDialog::GetShareOtherTipBarPtr() const { return m_pShareOtherTipBar.data(); }

@@ -30,6 +30,8 @@ constexpr qint64 kBytesPerMiB = 1048576;
 constexpr int kEdgeSlack = 16;
 constexpr int kResizeAgainMs = 80;
 constexpr int kToastMs = 3000;
+// As round as its style sheet paints the bar.
+constexpr int kRadius = 4;
 } // namespace
 
 RecordFloatBar::RecordFloatBar(QWidget* parent) : QWidget(parent)
@@ -38,7 +40,7 @@ RecordFloatBar::RecordFloatBar(QWidget* parent) : QWidget(parent)
     // A floating bar: a tool window, not in the task bar. Whether it stays
     // on top (over the user's own share) the room decides before each show;
     // built as it first shows, the join does not restyle it.
-    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("录制"));
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("录制"), {}, kRadius);
     buildForm();
     applyImages();
     m_timerDisplay.setInterval(kDisplayMs);

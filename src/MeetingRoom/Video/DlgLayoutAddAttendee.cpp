@@ -15,7 +15,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +33,8 @@
 namespace {
 constexpr int kDesignWidth = 960;
 constexpr int kDesignHeight = 574;
-constexpr int kShadowMargin = 16;
+// As round as its style sheet paints the card.
+constexpr int kRadius = 4;
 constexpr int kCells = 8;
 constexpr int kEntryWidth = 200;
 constexpr int kEntryHeight = 34;
@@ -84,7 +84,7 @@ DlgLayoutAddAttendee::DlgLayoutAddAttendee(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DlgLayoutAddAttendee"));
     buildForm();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("自定义布局"));
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("自定义布局"), {}, kRadius);
     setAcceptDrops(true);
     m_pFrameWindow->setAcceptDrops(true);
     m_pTitle->installEventFilter(this);
@@ -97,20 +97,10 @@ DlgLayoutAddAttendee::DlgLayoutAddAttendee(QWidget* parent) : QWidget(parent)
     m_pLineEdit->setPlaceholderText(tr("搜索"));
     m_pLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
 
-    setFixedSize(kDesignWidth + 2 * kShadowMargin, kDesignHeight + 2 * kShadowMargin);
-    auto* shadowFrame = new QFrame(this);
-    shadowFrame->setObjectName(QStringLiteral("frameShadow"));
-    shadowFrame->setStyleSheet(QStringLiteral("QFrame{background-color:rgb(255,255,255);border-radius:8px;}"));
-    shadowFrame->setGeometry(kShadowMargin, kShadowMargin, kDesignWidth, kDesignHeight);
-    auto* shadow = new QGraphicsDropShadowEffect(shadowFrame);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(16);
-    shadowFrame->setGraphicsEffect(shadow);
+    // The window is the card, no margin around it for a shadow: an opaque
+    // window shows its ground wherever it leaves pixels unpainted.
+    setFixedSize(kDesignWidth, kDesignHeight);
     m_pFrame->setFixedSize(kDesignWidth, kDesignHeight);
-    m_pFrame->move(kShadowMargin, kShadowMargin);
-    m_pFrame->show();
-    m_pFrame->raise();
 
     m_pListLayout = new QVBoxLayout(m_pScrollContent);
     m_pListLayout->setContentsMargins(0, 0, 0, 0);

@@ -31,6 +31,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/DlgLayoutAddAttendee.h"
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
@@ -157,7 +158,8 @@ private slots:
         for (const char* name : {"net check", "quality monitor", "breakout setup", "breakout running",
                                  "breakout settings", "member assignment", "AI summary", "end breakout question",
                                  "minimised room", "breakout ending notice", "subtitle settings",
-                                 "meeting settings", "audio settings", "video settings", "dual screens"})
+                                 "meeting settings", "audio settings", "video settings", "dual screens",
+                                 "recording bar", "layout editor"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void roomWindowsShowNoGround()
@@ -191,6 +193,8 @@ private slots:
             {"audio settings", [r] { return r->GetAudioSettingDlgPtr(); }},
             {"video settings", [] { return VideoSettingPopWindow::s_pInst; }},
             {"dual screens", [r] { return r->GetMultiDisplayDlgPtr(); }},
+            {"recording bar", [r] { return r->recordFloatBar(); }},
+            {"layout editor", [r] { return r->GetLayoutAddAttendeePtr(); }},
         };
         QPointer<QWidget> w = find.at(window)();
         QVERIFY(w);

@@ -119,7 +119,7 @@ private slots:
     void typeOneShowsSixCells()
     {
         DlgLayoutAddAttendee editor;
-        QCOMPARE(editor.size(), QSize(992, 606));
+        QCOMPARE(editor.size(), QSize(960, 574));
         QCOMPARE(editor.cells().size(), 8);
         editor.show();
         editor.showLayoutType(2);
