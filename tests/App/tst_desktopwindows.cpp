@@ -1378,6 +1378,15 @@ class TstDesktopWindows : public QObject {
             expected << idOf(m_under);
         if (WindowKind::traits(*kind).inTaskBar)
             expected << id;
+        // The side panel a pop-up was opened from is a window of its own
+        // while popped out (it opens again as the user left it).
+        if (MeetingRoomDialog* room = m_room.room()) {
+            QWidget* side = room->form()->WidgetAttendeeAndChat;
+            const std::optional<WindowKind::Kind> sideKind = WindowKind::kindOf(side);
+            if (side != m_under && side->isWindow() && side->isVisible() && sideKind
+                && WindowKind::traits(*sideKind).inTaskBar)
+                expected << idOf(side);
+        }
         std::sort(expected.begin(), expected.end());
         auto listed = [&] {
             QVector<uint32_t> entries = taskBarEntries(probe);
