@@ -84,6 +84,19 @@ class TstBreakoutRun : public QObject {
         return m_room.join(how) && QTest::qWaitFor([this, role] { return panel()->GetRightAuth() == role; }, TestWaits::kHangMs);
     }
 
+    // The host's two groups created and running.
+    [[nodiscard]] bool groupsRunAsHost()
+    {
+        if (!joinAs(true))
+            return false;
+        CZelSignalHelper::GetInstance()->CreateDiscussionGroup(2, 0);
+        if (!ZelSim::settle())
+            return false;
+        CZelSignalHelper::GetInstance()->StartDiscussion(0, 0, 0, 0, 0, 0);
+        return ZelSim::settle()
+               && QTest::qWaitFor([this] { return panel()->GetDiscussionGroupStatus() == 2; }, TestWaits::kHangMs);
+    }
+
     // The action text the tree paints on the group's row ("已加入" once joined).
     QString groupAction(const QString& groupId)
     {
@@ -256,12 +269,7 @@ private slots:
     // A member asks for help: the host's tree offers the answer, which can fail.
     void hostAnswersAHelpRequest()
     {
-        QVERIFY(joinAs(true));
-        CZelSignalHelper::GetInstance()->CreateDiscussionGroup(2, 0);
-        QVERIFY(ZelSim::settle());
-        CZelSignalHelper::GetInstance()->StartDiscussion(0, 0, 0, 0, 0, 0);
-        QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(panel()->GetDiscussionGroupStatus(), 2);
+        QVERIFY(groupsRunAsHost());
         QVERIFY(ZelSim::breakoutMemberEnters("u20001"));
         QVERIFY(ZelSim::breakoutMemberAsksHelp("u20001"));
         QVERIFY(ZelSim::settle());
@@ -292,12 +300,7 @@ private slots:
     // name the request gives, cut as any peer's name is.
     void helpRequestOfAnUnlistedGroupShowsItsNameCut()
     {
-        QVERIFY(joinAs(true));
-        CZelSignalHelper::GetInstance()->CreateDiscussionGroup(2, 0);
-        QVERIFY(ZelSim::settle());
-        CZelSignalHelper::GetInstance()->StartDiscussion(0, 0, 0, 0, 0, 0);
-        QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(panel()->GetDiscussionGroupStatus(), 2);
+        QVERIFY(groupsRunAsHost());
         const QString name(1000, QChar(0x7EC4));
         stMsgContent* record = ZelSim::makeRecord();
         record->json =
