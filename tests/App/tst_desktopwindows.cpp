@@ -836,9 +836,14 @@ const MainPopUp kMainPopUps[] = {
      }},
     {"scheduling form's drop-down list",
      [](MainUiDlg* main) -> QWidget* {
-         // Its four boxes are alike: Qt's own list of the mute mode's.
+         // Its four boxes are alike: Qt's own list of the mute mode's. Qt
+         // closes its pop-up when another window becomes active: the user
+         // opens it in the active window, not while the window manager is
+         // still handing the focus over.
          MainUiMeetingAppointMeeting* form = schedulingForm(main);
-         return form && clickWidget(form->muteCombo()) ? shownOrNull(form->muteCombo()->view()->window()) : nullptr;
+         if (!form || !QTest::qWaitForWindowActive(form->window(), kHang))
+             return nullptr;
+         return clickWidget(form->muteCombo()) ? shownOrNull(form->muteCombo()->view()->window()) : nullptr;
      }},
     {"empty subject toast",
      [](MainUiDlg* main) -> QWidget* {

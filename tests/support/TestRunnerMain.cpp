@@ -17,5 +17,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     TestRegistry::current() = it->first;
+    // Each line out at once: a test that dies by a signal keeps what it
+    // said up to then (into a pipe, stdio would hold the last 4 kB back).
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return it->second(argc - 1, argv + 1);
 }

@@ -138,7 +138,9 @@ public:
         QByteArray said;
         const int code = TestSupport::finishChild(child, 240000, &said);
         if (output)
-            *output = QString::fromLocal8Bit(said);
+            *output = QString::fromLocal8Bit(said)
+                      + (child.exitStatus() == QProcess::CrashExit ? QStringLiteral("\n(the child was ended by a signal)")
+                                                                   : QStringLiteral("\n(the child's exit code: %1)").arg(code));
         return code;
     }
 
