@@ -31,14 +31,10 @@ ComboBoxListForMainUi::ComboBoxListForMainUi(QWidget* parent) : QComboBox(parent
     else
         QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/video/xialasanjiao_2x.svg"), 24, 16, m_imgArrow, false, 1.0);
 
-    // The same look in both palettes. The list keeps the flags of its kind
-    // (new ones would take it from the window manager and from its window),
-    // above its window only; it never becomes active: it opens while a
-    // number is typed and must leave the keys to the field.
+    // The same look in both palettes. The list never becomes active (its
+    // kind): it opens while a number is typed and must leave the keys to the
+    // field.
     m_pComboxList = new MeetingRoomComboxList(this, parent);
-    WindowKind::setOnTop(m_pComboxList, false);
-    m_pComboxList->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_pComboxList->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     m_pComboxList->setParentWidget(parent);
     m_pComboxList->setColor(kListBackground, kListHover, kListText, true);
     m_pComboxList->setSelectImg(true, QStringLiteral(":/Image/mainUiSvg/comboBox_select_tag.svg"));

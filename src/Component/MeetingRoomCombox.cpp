@@ -52,7 +52,7 @@ MeetingRoomComboxList::MeetingRoomComboxList(QComboBox* pComboBox, QWidget* pPar
 {
     Q_UNUSED(pParent)
     initComponentResources();
-    WindowKind::setUp(this, WindowKind::Kind::Menu, tr("下拉列表"), Qt::WindowStaysOnTopHint, RealSize(4));
+    WindowKind::setUp(this, WindowKind::Kind::DropDown, tr("下拉列表"), {}, RealSize(4));
     // Part of the dialog its box lies in, not of the room behind that dialog.
     WindowKind::setOpener(this, pComboBox);
     setAttribute(Qt::WA_MouseTracking);

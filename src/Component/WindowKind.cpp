@@ -131,6 +131,9 @@ public:
             // opaque native window).
             if (traits(m_kind).notification && m_window->windowHandle())
                 QXcbWindowFunctions::setWmWindowType(m_window->windowHandle(), QXcbWindowFunctions::Notification);
+            // Told apart from other unmanaged windows by compositing managers.
+            if (m_kind == Kind::DropDown && m_window->windowHandle())
+                QXcbWindowFunctions::setWmWindowType(m_window->windowHandle(), QXcbWindowFunctions::DropDownMenu);
             break;
         case QEvent::Resize:
             if (m_cornerRadius > 0)
@@ -207,6 +210,12 @@ Traits traits(Kind kind)
         return {Qt::Tool | Qt::FramelessWindowHint, false, true, false};
     case Kind::Popup:
         return {Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint, false, true, false};
+    case Kind::DropDown:
+        // Out of the window manager's hands, as toolkits keep their own
+        // drop-down lists: a window shown and hidden again before a busy
+        // window manager took it in is left iconic, mapped without its
+        // task-bar state or never mapped again (IceWM).
+        return {Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint, false, false, false};
     case Kind::Notice:
         return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true};
     }

@@ -27,6 +27,7 @@ enum class Kind {
     Panel,    // a floating toolbar, tip bar or popped-out list beside its window
     Menu,     // a list opened from a button that hides itself when it loses the focus
     Popup,    // a list that any click outside closes (Qt's pop-up)
+    DropDown, // a list under a box that opens and closes as the user types or clicks, focus left to the box
     Notice,   // a toast or a tip: never takes the focus
 };
 

@@ -88,7 +88,9 @@
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QSet>
+#include <qpa/qplatformnativeinterface.h>
 
+#include <csignal>
 #include <functional>
 
 using namespace ControllerTest;
@@ -103,6 +105,34 @@ using X11Test::Compositor;
 constexpr int kHang = 60000;
 
 xcb_window_t idOf(const QWidget* w) { return xcb_window_t(w->winId()); }
+
+// Every request of ours handled by the X server: what the window manager is
+// sent of them is in its queue.
+void serverHasOurRequests()
+{
+    auto* c = static_cast<xcb_connection_t*>(
+        QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("connection"));
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// The window manager stopped while the holder lives, as a loaded desktop
+// holds it up: the X server goes on, what it sends the window manager waits.
+class HeldWindowManager {
+public:
+    explicit HeldWindowManager(qint64 pid) : m_pid(pid) { m_held = pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0; }
+    ~HeldWindowManager()
+    {
+        if (m_held)
+            ::kill(pid_t(m_pid), SIGCONT);
+    }
+    HeldWindowManager(const HeldWindowManager&) = delete;
+    HeldWindowManager& operator=(const HeldWindowManager&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    qint64 m_pid;
+    bool m_held = false;
+};
 
 bool clickToolbar(MeetingRoomDialog* room, const char* button, QPoint at = {})
 {
@@ -1361,11 +1391,20 @@ class TstDesktopWindows : public QObject {
         X11Test::Probe probe;
         const xcb_window_t id = idOf(w);
         const xcb_window_t topId = idOf(m_top);
-        QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id), "the window manager never took it in", kHang);
-        const xcb_window_t owner = probe.transientFor(id);
-        QVERIFY2(owner == topId || (m_under && owner == idOf(m_under))
-                     || (w->parentWidget() && owner == idOf(w->parentWidget()->window())),
-                 qPrintable(QStringLiteral("transient for %1 (%2), not %3").arg(owner, 0, 16).arg(probe.text(owner, "_NET_WM_NAME")).arg(topId, 0, 16)));
+        if (w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint)) {
+            // A drop-down list, which the window manager leaves alone.
+            QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
+            QVERIFY2(!probe.managed(id) && !probe.clientList().contains(id), "the window manager took it in");
+        } else {
+            QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id), "the window manager never took it in", kHang);
+            const xcb_window_t owner = probe.transientFor(id);
+            QVERIFY2(owner == topId || (m_under && owner == idOf(m_under))
+                         || (w->parentWidget() && owner == idOf(w->parentWidget()->window())),
+                     qPrintable(QStringLiteral("transient for %1 (%2), not %3")
+                                    .arg(owner, 0, 16)
+                                    .arg(probe.text(owner, "_NET_WM_NAME"))
+                                    .arg(topId, 0, 16)));
+        }
 
         // Its own title, not a form's placeholder, Qt's stand-in for none
         // nor the product's name alone.
@@ -1485,6 +1524,7 @@ private slots:
         const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
                                             QStringLiteral("roomStaysManagedAfterWhiteboardShares"),
                                             QStringLiteral("screenShareBarsStayOutOfTheTaskBar"),
+                                            QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
                                             QStringLiteral("mainWindowPopUpsShow"),
                                             QStringLiteral("mainWindowPopUpsBelongToIt")},
                                            &output);
@@ -1522,6 +1562,57 @@ private slots:
                     QTest::addRow("%s over %s", kPopUps[i].name, under) << i << QString::fromUtf8(under);
     }
     void popUpsBelongToTheirWindow() { onRow(&TstDesktopWindows::belongs); }
+
+    // Inside, on the main window: the list of numbers joined before opens
+    // and closes as the user types, on the screen as in the program, while
+    // the window manager lags behind the typing.
+    void joinHistoryFollowsTypingOnABusyDesktop()
+    {
+        MainUiDlg* main = shownMainWindow();
+        QVERIFY2(main, "the main window did not show");
+        MainUIMeetingJoinWgt* panel = joinPanel(main);
+        QVERIFY2(panel, "the join panel did not show");
+        QLineEdit* edit = panel->numberBox()->lineEdit();
+        QWidget* list = panel->numberBox()->popupList();
+        const xcb_window_t id = idOf(list);
+        X11Test::Probe probe;
+        const auto taskBar = [&probe] {
+            QVector<uint32_t> entries = taskBarEntries(probe);
+            std::sort(entries.begin(), entries.end());
+            return entries;
+        };
+        const QVector<uint32_t> before = taskBar();
+        edit->clear();
+        // "1" opens it on the numbers joined before (100000001, 100000002);
+        // "11" matches none of them and closes it.
+        {
+            const HeldWindowManager held(probe.windowManagerPid());
+            QVERIFY2(held.held(), "the window manager could not be held");
+            for (int round = 0; round < 3; ++round) {
+                QTest::keyClick(edit, Qt::Key_1);
+                QVERIFY(list->isVisible());
+                QTest::keyClick(edit, Qt::Key_1);
+                QVERIFY(!list->isVisible());
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            }
+            serverHasOurRequests();
+        }
+        QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
+        QVERIFY2(!probe.viewable(id), "the closed list is on the screen");
+        QCOMPARE(taskBar(), before);
+        for (int round = 0; round < 3; ++round) {
+            QTest::keyClick(edit, Qt::Key_1);
+            QTRY_VERIFY2_WITH_TIMEOUT(probe.viewable(id), "the list never showed", kHang);
+            QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
+            QVERIFY2(probe.viewable(id), "the list left the screen");
+            QCOMPARE(taskBar(), before);
+            QTest::keyClick(edit, Qt::Key_1);
+            QTRY_VERIFY2_WITH_TIMEOUT(!probe.viewable(id), "the list stayed on the screen", kHang);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        }
+    }
 
     // Inside, after the meeting: the main window's pop-ups over it, on the
     // screen and the window manager's.

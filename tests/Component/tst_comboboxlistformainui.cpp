@@ -83,14 +83,13 @@ private slots:
         MeetingRoomComboxList* list = host.list();
         QVERIFY(list->isWindow());
         QVERIFY(list->windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(!(list->windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(list->testAttribute(Qt::WA_ShowWithoutActivating));
-        // A window no window manager hands the keyboard: the list opens
-        // while a number is typed, and the keys stay with the field. It
-        // stays a list of its kind, which the window manager takes in as
-        // part of the window it opened from.
+        // A window never handed the keyboard: the list opens while a number
+        // is typed, and the keys stay with the field. Nor is it the window
+        // manager's, which may lag behind the typing.
         QVERIFY(list->testAttribute(Qt::WA_X11DoNotAcceptFocus));
-        QCOMPARE(WindowKind::kindOf(list), std::optional<WindowKind::Kind>(WindowKind::Kind::Menu));
+        QVERIFY(list->windowFlags() & Qt::X11BypassWindowManagerHint);
+        QCOMPARE(WindowKind::kindOf(list), std::optional<WindowKind::Kind>(WindowKind::Kind::DropDown));
         QCOMPARE(list->windowType(), Qt::Tool);
         QCOMPARE(list->getParentWidgetPtr(), &host.window);
     }

@@ -83,9 +83,11 @@ private slots:
         QVERIFY(list->isWindow());
         QVERIFY(!list->parent());
         QVERIFY(list->windowFlags() & Qt::FramelessWindowHint);
-        QVERIFY(list->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Shown and hidden by the X server at once, never by the window
+        // manager, which may lag behind a busy user.
+        QVERIFY(list->windowFlags() & Qt::X11BypassWindowManagerHint);
         QVERIFY(!list->testAttribute(Qt::WA_TranslucentBackground));
-        QCOMPARE(WindowKind::kindOf(list), WindowKind::Kind::Menu);
+        QCOMPARE(WindowKind::kindOf(list), WindowKind::Kind::DropDown);
         QVERIFY(list->hasMouseTracking());
         QCOMPARE(list->focusPolicy(), Qt::StrongFocus);
         QVERIFY(list->isHidden());

@@ -185,6 +185,41 @@ public:
 
     QVector<uint32_t> clientList() const { return values(m_root, "_NET_CLIENT_LIST"); }
 
+    // The window manager's process, as it names it on its check window.
+    qint64 windowManagerPid() const
+    {
+        const QVector<uint32_t> check = values(m_root, "_NET_SUPPORTING_WM_CHECK");
+        const QVector<uint32_t> pid = check.isEmpty() ? QVector<uint32_t>() : values(check.first(), "_NET_WM_PID");
+        return pid.isEmpty() ? 0 : qint64(pid.first());
+    }
+
+    // Within ms the window manager handled every event it was sent before
+    // this call: it answers a request for a window's frame extents in turn.
+    // The window asked about is never mapped, so it takes no focus.
+    bool windowManagerCaughtUp(int ms) const
+    {
+        const xcb_window_t w = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = w;
+        request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(m_c);
+        QDeadlineTimer deadline(ms);
+        bool answered = has(w, "_NET_FRAME_EXTENTS");
+        while (!answered && !deadline.hasExpired()) {
+            QThread::msleep(20);
+            answered = has(w, "_NET_FRAME_EXTENTS");
+        }
+        xcb_destroy_window(m_c, w);
+        xcb_flush(m_c);
+        return answered;
+    }
+
     bool hasOwner(const char* selection) const
     {
         auto r = reply(xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, atom(selection)), nullptr));
