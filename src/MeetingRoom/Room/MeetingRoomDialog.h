@@ -969,6 +969,10 @@ private:
     void closeOwnWhiteboardShare();
     void endOwnShareForNewShare();
     void closedShareToast(const stMsgContent& record, uintptr_t lParam);
+    // The end of another member's share while the user's own runs: late (one
+    // member shares at a time), it clears only that member's share. True
+    // when it was such an end.
+    bool lateEndBesideOwnShare(const stMsgContent* record, bool byTarget);
     void showOnTop(QWidget* pWindow, bool bCentre);
     void showSettingsWindow(QWidget* pWindow);
     void askGroupHelp(const QString& qstrGroupId, const std::string& strUserID, const std::string& strApplyId);

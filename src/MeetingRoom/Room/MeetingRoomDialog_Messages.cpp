@@ -175,6 +175,8 @@ void MeetingRoomDialog::OnCloseShareBoardBroadcast(stMsgContent* pRecord, int iP
 
 void MeetingRoomDialog::OnCloseShareScreenBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
+    if (lateEndBesideOwnShare(reinterpret_cast<const stMsgContent*>(wParam), false))
+        return;
     QGlobalData& hub = QGlobalData::Instance();
     ShareManager* share = ShareManager::GetInstance();
     const int iStatus = share->GetShareStatus();
@@ -192,6 +194,8 @@ void MeetingRoomDialog::OnCloseShareScreenBroadcast(uintptr_t wParam, uintptr_t 
 
 void MeetingRoomDialog::OnCloseShareWindowBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
+    if (lateEndBesideOwnShare(reinterpret_cast<const stMsgContent*>(wParam), false))
+        return;
     share_CloseSharewindowBroadcast(wParam, lParam);
     QGlobalData::Instance().SetMySelfShare(false);
     TerminateProcessShareBoard();
@@ -206,6 +210,8 @@ void MeetingRoomDialog::OnOpenShareScreenBroadcast(uintptr_t wParam, uintptr_t l
 
 void MeetingRoomDialog::OnAdminCloseShareBroadcast(stMsgContent* pRecord)
 {
+    if (lateEndBesideOwnShare(pRecord, true))
+        return;
     share_AdminCloseShareScreenOrWindowBroadcast(pRecord);
     QGlobalData::Instance().SetMySelfShare(false);
     TerminateProcessShareBoard();

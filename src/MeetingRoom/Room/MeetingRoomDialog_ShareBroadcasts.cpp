@@ -155,6 +155,24 @@ void MeetingRoomDialog::closedShareToast(const stMsgContent& record, uintptr_t l
     roomToast(RoomShareTexts::closed(nickOf(*this, RoomRoles::userOf(record.customer))), this);
 }
 
+bool MeetingRoomDialog::lateEndBesideOwnShare(const stMsgContent* record, bool byTarget)
+{
+    if (!record || !QGlobalData::Instance().IsSelfShare())
+        return false;
+    const CCustomerInfo& sharer = byTarget ? record->target : record->customer;
+    if (CZelSignalHelper::GetInstance()->IsTargetCustomer(sharer))
+        return false;
+    // The user's share, its frame, bars and capture go on; the other share
+    // is cleared if it is still shown (the user's share asked for, not yet
+    // granted, when a host takes over).
+    const std::string strSharer = RoomRoles::userOf(sharer);
+    qInfo() << "[APP]a share end of" << strSharer.c_str() << "while the user shares";
+    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
+    if (!strSharer.empty() && shares->IsOhterShareUserID(strSharer))
+        shares->HandleOtherOpenShare(QString::fromStdString(strSharer), 0, false, false);
+    return true;
+}
+
 void MeetingRoomDialog::share_CloseSharescreenBroadcast(uintptr_t wParam, uintptr_t lParam)
 {
     qInfo() << "[APP]CMeetingBoardDlg::share_CloseSharescreenBroadcast";

@@ -7,6 +7,7 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/ShareDesktopScreenFrame.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
@@ -170,6 +171,59 @@ private slots:
             QTRY_COMPARE(shown.count(QStringLiteral("李四 结束共享")), 1);
         else
             QVERIFY(shown.texts().filter(QStringLiteral("结束共享")).isEmpty());
+    }
+
+    // The end of another member's share, come late while the user shares
+    // (one member shares at a time): the user's share goes on as the user
+    // sees it, and can still be ended.
+    void aLateEndOfAnotherShareLeavesTheOwnShare_data()
+    {
+        QTest::addColumn<int>("own");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("acting");
+        QTest::addColumn<QString>("sharer");
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("own screen, a screen share's end") << int(Kind::Display) << 2119 << "u20001" << ""
+                                                          << "CZelRTCHelper::StopDisplayShare";
+        QTest::newRow("own screen, a window share's end") << int(Kind::Display) << 2120 << "u20001" << ""
+                                                          << "CZelRTCHelper::StopDisplayShare";
+        QTest::newRow("own window, a window share's end") << int(Kind::Window) << 2120 << "u20001" << ""
+                                                          << "CZelRTCHelper::StopWindowShare";
+        QTest::newRow("own screen, a host ended a screen share") << int(Kind::Display) << 2123 << "u10009"
+                                                                 << "u20001" << "CZelRTCHelper::StopDisplayShare";
+        QTest::newRow("own window, a host ended a window share") << int(Kind::Window) << 2124 << "u10009"
+                                                                 << "u20001" << "CZelRTCHelper::StopWindowShare";
+    }
+    void aLateEndOfAnotherShareLeavesTheOwnShare()
+    {
+        QFETCH(int, own);
+        QFETCH(int, id);
+        QFETCH(QString, acting);
+        QFETCH(QString, sharer);
+        QFETCH(QString, stop);
+        QVERIFY(joinRoom());
+        QVERIFY(shareOwn(Kind(own)));
+        ShareDesktopScreenFrame* frame = room()->GetShareDesktopFramePtr();
+        DlgShareTipBar* tipBar = DlgShareTipBar::GetInstance(nullptr);
+        QTRY_VERIFY(frame->isVisible() && tipBar->isVisible());
+        const int status = ShareManager::GetInstance()->GetShareStatus();
+        ZelSim::clearJournal();
+        QVERIFY(post(id, acting.toStdString(), sharer.toStdString(), 0));
+        QVERIFY(QGlobalData::Instance().IsSelfShare());
+        QCOMPARE(ShareManager::GetInstance()->GetShareStatus(), status);
+        QVERIFY(frame->isVisible());
+        QVERIFY(tipBar->isVisible());
+        QCOMPARE(ZelSim::callCount(stop), 0);
+        // The user still ends it, by the share button.
+        ToolbarButton* shareButton = m_room.toolbar()->button(QStringLiteral("toolButtonShareScreen"));
+        QCOMPARE(shareButton->buttonText(), QStringLiteral("结束共享"));
+        QTest::mouseClick(shareButton, Qt::LeftButton);
+        if (DlgLumoMsgBox* ask = DlgLumoMsgBox::NonblockTip())
+            QTest::mouseClick(ask->okButton(), Qt::LeftButton);
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount(stop), 1);
+        QVERIFY(!QGlobalData::Instance().IsSelfShare());
+        QVERIFY(!frame->isVisible());
     }
 
     void aHostsCloseIsNamedByRole_data()
