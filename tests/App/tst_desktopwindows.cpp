@@ -60,6 +60,8 @@
 #include "MeetingRoom/Settings/PopMenuCameraList.h"
 #include "MeetingRoom/Settings/PopMenuMicList.h"
 #include "MeetingRoom/Settings/PopMenuSpeakList.h"
+#include "MeetingRoom/Settings/DlgQosMonitor.h"
+#include "MeetingRoom/Settings/DlgQosUserSearch.h"
 #include "MeetingRoom/Settings/PopNetInfoDlg.h"
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
@@ -384,6 +386,16 @@ const Under kUnders[] = {
          return clickMoreRow(room, "toolButtonVideoSetting") ? shownOrNull(VideoSettingPopWindow::s_pInst) : nullptr;
      }},
     {"修改名称", renameDialog},
+    {"会议质量",
+     [](MeetingRoomDialog* room) -> QWidget* {
+         // The title bar's signal icon, then 会议质量 in its pop-up.
+         WindowTitleWidget* title = room->GetMeetingRoomTitlePtr();
+         if (!clickWidget(title->signalButton()) || !shownOrNull(title->netInfoDlg())
+             || !clickWidget(title->netInfoDlg()->qosMonitorButton()))
+             return nullptr;
+         DlgQosMonitor* monitor = room->GetQosMonitorPtr();
+         return shownOrNull(monitor) && QTest::qWaitForWindowActive(monitor, kHang) ? monitor : nullptr;
+     }},
 };
 
 const Under* underNamed(const char* name)
@@ -424,9 +436,11 @@ QWidget* toastSaying(const QString& text)
     return QTest::qWaitFor(shows, kHang) ? found.data() : nullptr;
 }
 
-const std::vector<const char*> kEveryWindow{"the room", "会议设置", "音频设置", "视频设置", "分组讨论", "签到",
-                                            "会议分享", "popped-out attendee list", "popped-out chat"};
-const std::vector<const char*> kEveryDialog{"会议设置", "音频设置", "视频设置", "分组讨论", "签到", "会议分享"};
+const std::vector<const char*> kEveryWindow{"the room", "会议设置",      "音频设置",
+                                            "视频设置", "分组讨论",      "签到",
+                                            "会议分享", "会议质量",      "popped-out attendee list",
+                                            "popped-out chat"};
+const std::vector<const char*> kEveryDialog{"会议设置", "音频设置", "视频设置", "分组讨论", "签到", "会议分享", "会议质量"};
 
 // A secondary window, opened as the user opens it while under is in front,
 // and the windows it can open over. A question (asks) runs modally: it is
@@ -504,7 +518,7 @@ const PopUp kPopUps[] = {
          // The host's: end the meeting or leave it.
          return clickToolbar(room, "toolButtonExitMeeting") ? shownOrNull(g_pDlgEndMeeting) : nullptr;
      },
-     {"the room", "会议设置", "音频设置", "视频设置", "分组讨论", "签到", "会议分享"}},
+     {"the room", "会议设置", "音频设置", "视频设置", "分组讨论", "签到", "会议分享", "会议质量"}},
     {"toast",
      [](MeetingRoomDialog*, QWidget* under) -> QWidget* {
          // Long enough to be looked at.
@@ -550,6 +564,12 @@ const PopUp kPopUps[] = {
          return nullptr;
      },
      {"会议设置", "音频设置", "视频设置"}},
+    {"quality monitor's attendee picker",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         DlgQosMonitor* monitor = room->GetQosMonitorPtr();
+         return clickWidget(monitor->form().btnArrowDown) ? shownOrNull(monitor->picker()) : nullptr;
+     },
+     {"会议质量"}},
     {"popped-out attendee list",
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return poppedOut(room, "toolButtonAttendee"); },
      {"the room"}},
@@ -1039,9 +1059,9 @@ double shownShare(const X11Test::Probe& probe, QWidget* w, QWidget* under, doubl
     return all ? double(same) / all : 0;
 }
 
-// The windows the task bar lists: the window manager's clients without the
-// hint to keep out of it, and those asking for attention (icewm lists them
-// whatever they hint).
+// The windows the task bar lists, by id: the window manager's clients
+// without the hint to keep out of it, and those asking for attention (icewm
+// lists them whatever they hint).
 QVector<uint32_t> taskBarEntries(const X11Test::Probe& probe)
 {
     QVector<uint32_t> out;
@@ -1051,6 +1071,7 @@ QVector<uint32_t> taskBarEntries(const X11Test::Probe& probe)
             || states.contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")))
             out << w;
     }
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -1432,11 +1453,7 @@ class TstDesktopWindows : public QObject {
                 expected << idOf(side);
         }
         std::sort(expected.begin(), expected.end());
-        auto listed = [&] {
-            QVector<uint32_t> entries = taskBarEntries(probe);
-            std::sort(entries.begin(), entries.end());
-            return entries;
-        };
+        const auto listed = [&probe] { return taskBarEntries(probe); };
         QTRY_VERIFY2_WITH_TIMEOUT(listed() == expected,
                                   qPrintable(QStringLiteral("the task bar lists %1; expected %2")
                                                  .arg(named(probe, listed()), named(probe, expected))),
@@ -1576,12 +1593,7 @@ private slots:
         QWidget* list = panel->numberBox()->popupList();
         const xcb_window_t id = idOf(list);
         X11Test::Probe probe;
-        const auto taskBar = [&probe] {
-            QVector<uint32_t> entries = taskBarEntries(probe);
-            std::sort(entries.begin(), entries.end());
-            return entries;
-        };
-        const QVector<uint32_t> before = taskBar();
+        const QVector<uint32_t> before = taskBarEntries(probe);
         edit->clear();
         // "1" opens it on the numbers joined before (100000001, 100000002);
         // "11" matches none of them and closes it.
@@ -1600,13 +1612,13 @@ private slots:
         }
         QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
         QVERIFY2(!probe.viewable(id), "the closed list is on the screen");
-        QCOMPARE(taskBar(), before);
+        QCOMPARE(taskBarEntries(probe), before);
         for (int round = 0; round < 3; ++round) {
             QTest::keyClick(edit, Qt::Key_1);
             QTRY_VERIFY2_WITH_TIMEOUT(probe.viewable(id), "the list never showed", kHang);
             QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
             QVERIFY2(probe.viewable(id), "the list left the screen");
-            QCOMPARE(taskBar(), before);
+            QCOMPARE(taskBarEntries(probe), before);
             QTest::keyClick(edit, Qt::Key_1);
             QTRY_VERIFY2_WITH_TIMEOUT(!probe.viewable(id), "the list stayed on the screen", kHang);
             QTest::keyClick(edit, Qt::Key_Backspace);

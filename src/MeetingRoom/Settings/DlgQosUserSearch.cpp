@@ -18,7 +18,8 @@ DlgQosUserSearch::DlgQosUserSearch(QWidget* parent) : QWidget(parent)
     MeetingRoomResources::init();
     setObjectName(QStringLiteral("DlgQosUserSearchClass"));
     setWindowTitle(QStringLiteral("选择参会者"));
-    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), Qt::WindowStaysOnTopHint, 4);
+    // The corners its frame is painted with (DlgQosUserSearch.qss).
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QString(), Qt::WindowStaysOnTopHint, 8);
     resize(260, 364);
 
     m_pFrame = new QFrame(this);
