@@ -156,6 +156,8 @@ void MeetingController::InitSDKSlotMap()
     // outlives every room, so it is released also when no check-in dialog
     // exists; the dialog, when there is one, hears who ended it.
     connect(sdkSignal(), &SDKSignal::sigFinishSignInBroadcast, this, [](void* pRecord) {
+        // Whoever ended it, and whether or not the room knows them.
+        CheckInReminder::close();
         std::optional<CCustomerInfo> finisher;
         if (pRecord) {
             auto* record = static_cast<stMsgContent*>(pRecord);

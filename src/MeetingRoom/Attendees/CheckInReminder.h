@@ -5,4 +5,7 @@
 
 namespace CheckInReminder {
 void show();
+// The check-in ended: its reminder closes if it is still up, a question of
+// anything else stays.
+void close();
 } // namespace CheckInReminder

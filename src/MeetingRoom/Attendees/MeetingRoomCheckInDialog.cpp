@@ -253,7 +253,6 @@ void MeetingRoomCheckInDialog::onFinishBroadcast(const CCustomerInfo* pFinisher)
             if (box && box->messageLabel())
                 box->messageLabel()->setTextFormat(Qt::PlainText);
         } else {
-            DlgLumoMsgBox::EdnDlgCheckInTip();
             roomToast(qstrMsg);
         }
     }

@@ -446,6 +446,57 @@ private slots:
         QTRY_VERIFY(!tag()->isVisible());
     }
 
+    // The reminder goes with the check-in it asks for, whoever ended it; a
+    // question of something else stays.
+    void theReminderGoesWithTheCheckIn_data()
+    {
+        QTest::addColumn<int>("end");
+        QTest::newRow("ended by the host") << 0;
+        QTest::newRow("ended without a record") << 1;
+        QTest::newRow("ended without a check-in dialog") << 2;
+    }
+    void theReminderGoesWithTheCheckIn()
+    {
+        QFETCH(int, end);
+        QVERIFY(join(false));
+        QVERIFY(ZelSim::startCheckInBy("u10009"));
+        QVERIFY(ZelSim::settle());
+        const QString reminder = QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到");
+        QTRY_VERIFY(promptWith(reminder));
+        if (end == 2)
+            delete dialog();
+        if (end == 1)
+            ZelSim::emitSignal([](SDKSignal* s) { emit s->sigFinishSignInBroadcast(nullptr); });
+        else
+            QVERIFY(ZelSim::finishCheckInBy("u10009"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!promptWith(reminder));
+
+        // Another check-in, its reminder answered; then a question of
+        // something else is up as that check-in ends.
+        if (end == 1)
+            QVERIFY(ZelSim::finishCheckInBy("u10009") && ZelSim::settle());
+        QVERIFY(ZelSim::startCheckInBy("u10009"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(promptWith(reminder));
+        QPushButton* cancel = nullptr;
+        for (QPushButton* b : promptWith(reminder)->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("取消"))
+                cancel = b;
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(!promptWith(reminder));
+        const QString other = QStringLiteral("确认结束共享？");
+        DlgLumoMsgBox::ShowDlgNonblockTip(QStringLiteral("提示"), other, nullptr, true, QStringLiteral("确定"),
+                                          QStringLiteral("取消"));
+        QVERIFY(promptWith(other));
+        QVERIFY(ZelSim::finishCheckInBy("u10009"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!tag()->isVisible());
+        QVERIFY(promptWith(other));
+        DlgLumoMsgBox::EdnDlgCheckInTip();
+    }
+
     void nullEndRecordStillEnds()
     {
         QVERIFY(join(true));
