@@ -96,6 +96,18 @@ Reply<T> reply(T* r)
     return Reply<T>(r, &std::free);
 }
 
+// Waits up to ms for done(), looking every 20 ms.
+inline bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 // A connection of its own to the session's X server, for reading.
 class Probe {
 public:
@@ -209,12 +221,7 @@ public:
         xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&request));
         xcb_flush(m_c);
-        QDeadlineTimer deadline(ms);
-        bool answered = has(w, "_NET_FRAME_EXTENTS");
-        while (!answered && !deadline.hasExpired()) {
-            QThread::msleep(20);
-            answered = has(w, "_NET_FRAME_EXTENTS");
-        }
+        const bool answered = waitFor([&] { return has(w, "_NET_FRAME_EXTENTS"); }, ms);
         xcb_destroy_window(m_c, w);
         xcb_flush(m_c);
         return answered;
@@ -277,18 +284,6 @@ inline QString failuresIn(const QByteArray& output)
             lines << QString::fromLocal8Bit(line);
     return lines.isEmpty() ? QStringLiteral("the run inside reported nothing (crashed or hung?)")
                            : lines.join(QLatin1Char('\n'));
-}
-
-// Waits up to ms for done(), looking every 20 ms.
-inline bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 class Session {

@@ -45,6 +45,9 @@ QStringList uuids()
     return out;
 }
 
+// What the reminder asks an attendee who has not checked in.
+const char kReminder[] = "会议主持人发起签到流程，请点击下方按钮完成签到";
+
 // The one non-modal prompt when it shows the text.
 DlgLumoMsgBox* promptWith(const QString& text)
 {
@@ -196,7 +199,7 @@ private slots:
         QCOMPARE(MeetingRoomScreenTag::text(), QStringLiteral("签到进行中（您已签到）"));
         tag()->repaint();
         QTRY_COMPARE(tag()->width(), MeetingRoomScreenTag::kWidthSignedIn);
-        QVERIFY(!promptWith(QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到")));
+        QVERIFY(!promptWith(QString::fromUtf8(kReminder)));
     }
 
     // The dialog shows its close dot, as the other dialogs of its kind do,
@@ -310,7 +313,7 @@ private slots:
         QVERIFY(join(false));
         QVERIFY(ZelSim::startCheckInBy("u10009"));
         QVERIFY(ZelSim::settle());
-        const QString reminder = QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到");
+        const QString reminder = QString::fromUtf8(kReminder);
         QTRY_VERIFY(promptWith(reminder));
         QTRY_VERIFY(tag()->isVisible());
         QCOMPARE(MeetingRoomScreenTag::text(), QStringLiteral("签到进行中（您未签到）"));
@@ -413,7 +416,7 @@ private slots:
             QCOMPARE(promptWith(text)->messageLabel()->textFormat(), Qt::PlainText);
         } else {
             QTRY_VERIFY(toastShows(text));
-            QVERIFY(!promptWith(QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到")));
+            QVERIFY(!promptWith(QString::fromUtf8(kReminder)));
         }
         QVERIFY(QGlobalData::Instance().m_strAStartSignInUserID.empty());
         QCOMPARE(ZelSim::livePayloads(QStringLiteral("record")), 0);
@@ -461,7 +464,7 @@ private slots:
         QVERIFY(join(false));
         QVERIFY(ZelSim::startCheckInBy("u10009"));
         QVERIFY(ZelSim::settle());
-        const QString reminder = QStringLiteral("会议主持人发起签到流程，请点击下方按钮完成签到");
+        const QString reminder = QString::fromUtf8(kReminder);
         QTRY_VERIFY(promptWith(reminder));
         if (end == 2)
             delete dialog();
