@@ -123,7 +123,7 @@ public:
         switch (event->type()) {
         case QEvent::Show:
             // Sent before the native window is mapped.
-            if (!m_window->parentWidget() || m_standAlone)
+            if (!m_window->parentWidget() || m_standAlone || m_opener)
                 belongToOwner();
             if (!traits(m_kind).inTaskBar)
                 TaskBarHint::skip(m_window);
@@ -160,7 +160,9 @@ private:
         // A notice is about the window the user is in: the active one.
         QWidget* from = m_opener ? m_opener->window()
                                  : m_kind == Kind::Notice ? QApplication::activeWindow() : nullptr;
-        QWidget* owner = from && from->isVisible() && !from->isMinimized() ? from : ownerNow();
+        QWidget* owner = from && from->isVisible() && !from->isMinimized() ? from
+            : m_window->parentWidget()                               ? m_window->parentWidget()->window()
+                                                                     : ownerNow();
         handle->setTransientParent(owner && owner != m_window ? owner->windowHandle() : nullptr);
     }
 
@@ -194,6 +196,15 @@ struct NativeWindow : QWidget {
         if (!handle || !handle->handle() || !handle->format().hasAlpha())
             return;
         (window->*&NativeWindow::destroy)(true, true);
+    }
+    // New flags on a window Qt made natively already make it a new native
+    // window at its next showing, after the show event that gives a window
+    // its task-bar state, while the widget keeps the old window's id.
+    // Dropped here, it is made anew as at a first showing.
+    static void drop(QWidget* window)
+    {
+        if (window->internalWinId())
+            (window->*&NativeWindow::destroy)(true, true);
     }
 };
 
@@ -301,6 +312,7 @@ void setOnTop(QWidget* window, bool on)
         flags = (flags & ~Qt::WindowType_Mask) | traits(*kind).flags;
     flags.setFlag(Qt::WindowStaysOnTopHint, on);
     window->setWindowFlags(flags);
+    NativeWindow::drop(window);
 }
 
 std::optional<Kind> kindOf(const QWidget* window)

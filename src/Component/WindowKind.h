@@ -55,9 +55,10 @@ Traits traits(Kind kind);
 // parent's window. Call before it is shown.
 void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags extra = {}, int cornerRadius = 0);
 
-// A parentless window set up here opened from a widget in another window
-// (a drop-down list from its box): at each showing it belongs to that
-// widget's window while that one is shown, else as setUp says.
+// A window set up here opened from a widget in another window (a drop-down
+// list from its box, a picker from the share toolbar while the room is
+// minimised): at each showing it belongs to that widget's window while that
+// one is shown, else as setUp says.
 void setOpener(QWidget* window, QWidget* opener);
 // A window set up here that belongs to none of ours (on: at each showing),
 // so the window manager keeps it on the screen while the room is

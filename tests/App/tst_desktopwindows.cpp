@@ -66,7 +66,9 @@
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolAnnotateMenu.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
@@ -106,7 +108,13 @@ using X11Test::Compositor;
 // The desktop answers slowly on a loaded machine: waits end only on a hang.
 constexpr int kHang = 60000;
 
-xcb_window_t idOf(const QWidget* w) { return xcb_window_t(w->winId()); }
+// The X window the widget's QWindow has now: new flags on a shown window
+// make a new one while QWidget::winId() keeps the id of the one gone.
+xcb_window_t idOf(const QWidget* w)
+{
+    w->winId();
+    return xcb_window_t(w->windowHandle()->winId());
+}
 
 // Every request of ours handled by the X server: what the window manager is
 // sent of them is in its queue.
@@ -613,6 +621,161 @@ const PopUp kPopUps[] = {
      {"running 分组讨论"}, true},
 };
 
+// The share toolbar as the user has it while sharing the first screen: the
+// share started from the room's toolbar when none runs, the bar brought by a
+// click on the share tip and held by the pointer resting on it.
+DlgShareToolBar* heldShareBar(MeetingRoomDialog* room)
+{
+    DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+    if (!tip->isVisible()) {
+        room->activateWindow();
+        DlgSelectShareSource* picker = room->GetSelectShareSourcePtr();
+        if (!QTest::qWaitForWindowActive(room, kHang) || !clickToolbar(room, "toolButtonShareScreen")
+            || !shownOrNull(picker) || !clickWidget(picker->okButton()) || !ZelSim::settle() || !shownOrNull(tip))
+            return nullptr;
+    }
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    const auto held = [&] {
+        const QPoint rest = bar->mapToGlobal(bar->buttonRect(DlgShareToolBar::BtnEndShare).center());
+        if (bar->isVisible() && QCursor::pos() == rest)
+            return true;
+        if (bar->isVisible()) {
+            QCursor::setPos(rest);
+        } else if (tip->isVisible()) {
+            QCursor::setPos(tip->mapToGlobal(QPoint(10, 10)));
+            QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+        }
+        return false;
+    };
+    if (!QTest::qWaitFor(held, kHang))
+        return nullptr;
+    // The user's click on the bar gives it the focus first.
+    bar->activateWindow();
+    return QTest::qWaitForWindowActive(bar, kHang) ? bar : nullptr;
+}
+
+// The side panel once it is a window of its own, as it opens while the
+// user shares.
+QWidget* poppedOutPanel(MeetingRoomDialog* room)
+{
+    QWidget* panel = room->form()->WidgetAttendeeAndChat;
+    return QTest::qWaitFor([panel] { return panel->isWindow() && panel->isVisible(); }, kHang) ? panel : nullptr;
+}
+
+void clickBar(DlgShareToolBar* bar, DlgShareToolBar::Button button)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(button).center());
+}
+
+// A row of the share toolbar's more menu, reached as the user reaches it.
+bool clickShareMoreRow(DlgShareToolBar* bar, DlgShareToolMoreMenu::Row row)
+{
+    DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
+    if (!menu->isVisible())
+        clickBar(bar, DlgShareToolBar::BtnMore);
+    // Its rows get their places when painted.
+    if (!shownOrNull(menu) || !QTest::qWaitFor([&] { return menu->rowRect(row).isValid(); }, kHang))
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rowRect(row).center());
+    return true;
+}
+
+// A secondary window the user opens from the share toolbar while sharing,
+// and the bar's button that closes it again (none: it closes otherwise).
+// With screenOnly, what the window manager makes of it is not checked.
+struct SharePopUp {
+    const char* name;
+    QWidget* (*open)(MeetingRoomDialog* room, DlgShareToolBar* bar);
+    DlgShareToolBar::Button toggle = DlgShareToolBar::BtnNone;
+    bool screenOnly = false;
+};
+
+const SharePopUp kSharePopUps[] = {
+    {"microphone picker",
+     [](MeetingRoomDialog* room, DlgShareToolBar* bar) {
+         clickBar(bar, DlgShareToolBar::BtnMicArrow);
+         return shownOrNull(room->GetPopMenuMicPtr());
+     },
+     DlgShareToolBar::BtnMicArrow},
+    {"speaker picker",
+     [](MeetingRoomDialog* room, DlgShareToolBar* bar) {
+         clickBar(bar, DlgShareToolBar::BtnSpeakerArrow);
+         return shownOrNull(room->GetPopMenuSpeakPtr());
+     },
+     DlgShareToolBar::BtnSpeakerArrow},
+    {"camera picker",
+     [](MeetingRoomDialog* room, DlgShareToolBar* bar) {
+         clickBar(bar, DlgShareToolBar::BtnCameraArrow);
+         return shownOrNull(room->GetPopMenuCameraPtr());
+     },
+     DlgShareToolBar::BtnCameraArrow},
+    {"more menu",
+     [](MeetingRoomDialog*, DlgShareToolBar* bar) {
+         clickBar(bar, DlgShareToolBar::BtnMore);
+         return shownOrNull(DlgShareToolMoreMenu::GetInstance());
+     },
+     DlgShareToolBar::BtnMore},
+    {"annotation menu",
+     [](MeetingRoomDialog*, DlgShareToolBar* bar) -> QWidget* {
+         clickBar(bar, DlgShareToolBar::BtnAnnotateArrow);
+         return shownOrNull(bar->annotateMenu());
+     },
+     DlgShareToolBar::BtnAnnotateArrow},
+    {"share options menu",
+     [](MeetingRoomDialog*, DlgShareToolBar* bar) -> QWidget* {
+         clickBar(bar, DlgShareToolBar::BtnShareOptions);
+         return shownOrNull(bar->shareOptionsMenu());
+     },
+     DlgShareToolBar::BtnShareOptions},
+    {"end-share question",
+     [](MeetingRoomDialog*, DlgShareToolBar* bar) -> QWidget* {
+         clickBar(bar, DlgShareToolBar::BtnEndShare);
+         QWidget* ask = nullptr;
+         return QTest::qWaitFor([&] { return (ask = lumoBoxSaying(QStringLiteral("确认结束共享"))) != nullptr; }, kHang)
+             ? ask
+             : nullptr;
+     }},
+    {"attendee list",
+     [](MeetingRoomDialog* room, DlgShareToolBar* bar) {
+         clickBar(bar, DlgShareToolBar::BtnAttendee);
+         return poppedOutPanel(room);
+     },
+     // IceWM gives it the focus or flags it as asking for attention by the
+     // time of the click that opened it, which a click made here, not
+     // through the X server, does not carry.
+     DlgShareToolBar::BtnNone, true},
+    {"chat",
+     [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
+         return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowChat) ? poppedOutPanel(room) : nullptr;
+     }},
+    {"invitation",
+     [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
+         return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowInvite) ? shownOrNull(room->GetMeetingShareDlgPtr())
+                                                                        : nullptr;
+     }},
+    {"会议设置",
+     [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
+         return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowMeetingSet)
+             ? shownOrNull(room->GetBasicSettingDlgPtr())
+             : nullptr;
+     }},
+    {"音频设置",
+     [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
+         return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowAudioSet)
+             ? shownOrNull(room->GetAudioSettingDlgPtr())
+             : nullptr;
+     }},
+    {"leave prompt",
+     [](MeetingRoomDialog*, DlgShareToolBar* bar) -> QWidget* {
+         return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowEndMeeting) ? shownOrNull(g_pDlgEndMeeting) : nullptr;
+     }},
+    {"toast",
+     [](MeetingRoomDialog*, DlgShareToolBar*) -> QWidget* {
+         // As the room's toasts show while it is minimised: on no window.
+         return Toast::showTipMeetingRoom(QStringLiteral("网络连接成功"), nullptr, nullptr, QString(), 120000, false);
+     }},
+};
+
 // The main window's page of settings item navId, reached as the user
 // reaches it; null when it did not show.
 QWidget* settingsPage(MainUiDlg* main, int navId)
@@ -1084,7 +1247,11 @@ QString named(const X11Test::Probe& probe, const QVector<uint32_t>& ids)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->internalWinId() && idOf(w) == id)
                 kind = QString::fromLatin1(w->metaObject()->className());
-        out << QStringLiteral("%1 %2 \"%3\"").arg(id, 0, 16).arg(kind, probe.text(id, "_NET_WM_NAME"));
+        QStringList states = probe.states(id);
+        states.replaceInStrings(QStringLiteral("_NET_WM_STATE_"), QString());
+        out << QStringLiteral("%1 %2 \"%3\" [%4]")
+                   .arg(id, 0, 16)
+                   .arg(kind, probe.text(id, "_NET_WM_NAME"), states.join(QLatin1Char(' ')).toLower());
     }
     return out.join(QStringLiteral(", "));
 }
@@ -1151,6 +1318,10 @@ class TstDesktopWindows : public QObject {
     QPointer<QWidget> m_top;
     QPointer<QWidget> m_under;
     QPointer<QWidget> m_open;
+    // What a see-through pop-up is blended with on the screen: the window
+    // under it, or what the user shares.
+    QPointer<QWidget> m_behind;
+    std::unique_ptr<QWidget> m_sharedScreen;
     // The program's manager, there from the start as in the program: the
     // room's subtitles are the meeting's while it says so.
     NorvaneAppManager* m_manager = nullptr;
@@ -1364,6 +1535,8 @@ class TstDesktopWindows : public QObject {
         return out.join(QStringLiteral(", "));
     }
 
+    QWidget* behind() const { return m_behind ? m_behind.data() : m_under.data(); }
+
     // The screen shows what it paints.
     void isShown(QWidget* shownWindow)
     {
@@ -1388,7 +1561,7 @@ class TstDesktopWindows : public QObject {
             const QRect onScreen = probe.onScreen(idOf(w));
             return QStringLiteral("%1 % of it shown (%9 % as if opaque), visible %2, %3 x %4 at (%5, %6) on the "
                                   "screen for %7 x %8")
-                .arg(100 * shownShare(probe, w, m_under, opacity()))
+                .arg(100 * shownShare(probe, w, behind(), opacity()))
                 .arg(w->isVisible())
                 .arg(onScreen.width())
                 .arg(onScreen.height())
@@ -1396,13 +1569,20 @@ class TstDesktopWindows : public QObject {
                 .arg(onScreen.y())
                 .arg(w->width())
                 .arg(w->height())
-                .arg(100 * shownShare(probe, w, m_under, 1.0))
+                .arg(100 * shownShare(probe, w, behind(), 1.0))
                 + QStringLiteral("; over it: ") + othersOver(w);
         };
         // Some compositing managers draw it see-through, some opaque. A
         // toast that came after the row began is taken away again.
-        QTRY_VERIFY2_WITH_TIMEOUT((dropToastsBut(w), w) && qMax(shownShare(probe, w, m_under, 1.0), shownShare(probe, w, m_under, opacity())) > 0.95,
+        QTRY_VERIFY2_WITH_TIMEOUT((dropToastsBut(w), w) && qMax(shownShare(probe, w, behind(), 1.0), shownShare(probe, w, behind(), opacity())) > 0.95,
                                   qPrintable(shown()), kHang);
+    }
+
+    void shownAndBelongs(QWidget* w)
+    {
+        isShown(w);
+        if (!QTest::currentTestFailed())
+            belongs(w);
     }
 
     // The window manager takes it as belonging to its window, titled and
@@ -1419,8 +1599,13 @@ class TstDesktopWindows : public QObject {
         } else {
             QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id), "the window manager never took it in", kHang);
             const xcb_window_t owner = probe.transientFor(id);
+            // With its window minimised (the user shares the screen) a
+            // dialog belongs to the program as a whole: its group leader.
+            const QVector<uint32_t> leader = probe.values(id, "WM_CLIENT_LEADER");
+            const bool ofTheProgram = m_top->isMinimized() && !w->parentWidget() && !leader.isEmpty()
+                && owner == leader.constFirst();
             QVERIFY2(owner == topId || (m_under && owner == idOf(m_under))
-                         || (w->parentWidget() && owner == idOf(w->parentWidget()->window())),
+                         || (w->parentWidget() && owner == idOf(w->parentWidget()->window())) || ofTheProgram,
                      qPrintable(QStringLiteral("transient for %1 (%2), not %3")
                                     .arg(owner, 0, 16)
                                     .arg(probe.text(owner, "_NET_WM_NAME"))
@@ -1520,6 +1705,7 @@ private slots:
     void cleanup()
     {
         disconnect(m_holdToasts);
+        m_behind.clear();
         if (insideSession())
             closeAll();
     }
@@ -1541,6 +1727,7 @@ private slots:
         const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
                                             QStringLiteral("roomStaysManagedAfterWhiteboardShares"),
                                             QStringLiteral("screenShareBarsStayOutOfTheTaskBar"),
+                                            QStringLiteral("shareToolbarPopUps"),
                                             QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
                                             QStringLiteral("mainWindowPopUpsShow"),
                                             QStringLiteral("mainWindowPopUpsBelongToIt")},
@@ -1710,31 +1897,9 @@ private slots:
         QVERIFY(clickWidget(ask->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))));
         QVERIFY(ZelSim::settle());
         QVERIFY(QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, kHang));
-        room->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(room, kHang));
-        QVERIFY(clickToolbar(room, "toolButtonShareScreen"));
-        DlgSelectShareSource* picker = room->GetSelectShareSourcePtr();
-        QVERIFY(shownOrNull(picker));
-        QVERIFY(clickWidget(picker->okButton()));   // the first screen
-        QVERIFY(ZelSim::settle());
+        DlgShareToolBar* bar = heldShareBar(room);
+        QVERIFY2(bar, "the share toolbar did not come");
         DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
-        QVERIFY(shownOrNull(tip));
-        // The share toolbar comes with a click on the tip and stays while
-        // the pointer rests on it, as the user holds it there.
-        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
-        const auto barHeld = [&] {
-            const QPoint end = bar->mapToGlobal(bar->buttonRect(DlgShareToolBar::BtnEndShare).center());
-            if (bar->isVisible() && QCursor::pos() == end)
-                return true;
-            if (bar->isVisible()) {
-                QCursor::setPos(end);
-            } else if (tip->isVisible()) {
-                QCursor::setPos(tip->mapToGlobal(QPoint(10, 10)));
-                QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
-            }
-            return false;
-        };
-        QVERIFY(QTest::qWaitFor(barHeld, kHang));
         const auto settled = [&] {
             return QStringLiteral("not taken in: %1; asking for attention: %2")
                 .arg(unmanaged(probe).join(", "), askingForAttention(probe).join(", "));
@@ -1829,14 +1994,74 @@ private slots:
         // The share ended as the user ends it: the bar's end button and
         // its question; its windows go with it.
         const QPointer<QWidget> bandLeft(band);
-        QVERIFY(QTest::qWaitFor(barHeld, kHang));
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnEndShare).center());
+        QCOMPARE(heldShareBar(room), bar);
+        clickBar(bar, DlgShareToolBar::BtnEndShare);
         QVERIFY(QTest::qWaitFor([] { return DlgLumoMsgBox::NonblockTip() && DlgLumoMsgBox::NonblockTip()->isVisible(); },
                                 kHang));
         QVERIFY(clickWidget(DlgLumoMsgBox::NonblockTip()->okButton()));
         QVERIFY(ZelSim::settle());
         QVERIFY(QTest::qWaitFor(
             [&] { return !tip->isVisible() && !bar->isVisible() && (!bandLeft || !bandLeft->isVisible()); }, kHang));
+    }
+
+    // Inside: each window the user opens from the share toolbar while
+    // sharing the screen, the room minimised: on the screen over what is
+    // shared, and the window manager's as the room's. The share runs on
+    // from row to row and ends after the last.
+    void shareToolbarPopUps_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kSharePopUps)); ++i)
+            QTest::newRow(kSharePopUps[i].name) << i;
+    }
+    void shareToolbarPopUps()
+    {
+        QFETCH(int, index);
+        const SharePopUp& row = kSharePopUps[index];
+        MeetingRoomDialog* room = m_room.room();
+        QVERIFY(room);
+        if (!m_sharedScreen) {
+            // What the user shares: one colour over the whole screen,
+            // under every window of ours.
+            m_sharedScreen = std::make_unique<QWidget>(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+            QPalette palette = m_sharedScreen->palette();
+            palette.setColor(QPalette::Window, QColor(0x20, 0xA0, 0x60));
+            m_sharedScreen->setPalette(palette);
+            m_sharedScreen->setAutoFillBackground(true);
+            m_sharedScreen->setGeometry(QGuiApplication::primaryScreen()->geometry());
+            m_sharedScreen->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_sharedScreen.get(), kHang));
+            m_sharedScreen->lower();
+        }
+        DlgShareToolBar* bar = heldShareBar(room);
+        QVERIFY2(bar, "the share toolbar did not come");
+        m_top = room;
+        m_under = bar;
+        m_behind = m_sharedScreen.get();
+        onRow(m_sharedScreen.get(), [&] { return row.open(room, bar); }, false,
+              row.screenOnly ? &TstDesktopWindows::isShown : &TstDesktopWindows::shownAndBelongs);
+        // Closed as the user closes it: its button again, or its 取消.
+        if (m_open && m_open->isVisible()) {
+            if (row.toggle != DlgShareToolBar::BtnNone) {
+                QVERIFY(heldShareBar(room) == bar);
+                clickBar(bar, row.toggle);
+                QTRY_VERIFY_WITH_TIMEOUT(!m_open || !m_open->isVisible(), kHang);
+            } else if (m_open == DlgLumoMsgBox::NonblockTip()) {
+                QVERIFY(clickWidget(m_open->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))));
+            }
+        }
+        if (index + 1 == int(std::size(kSharePopUps)) || QTest::currentTestFailed()) {
+            // The share ended as the user ends it.
+            closeAll();
+            QVERIFY(heldShareBar(room) == bar);
+            clickBar(bar, DlgShareToolBar::BtnEndShare);
+            DlgLumoMsgBox* ask = nullptr;
+            QVERIFY(QTest::qWaitFor([&] { return (ask = lumoBoxSaying(QStringLiteral("确认结束共享"))) != nullptr; }, kHang));
+            QVERIFY(clickWidget(ask->okButton()));
+            QVERIFY(ZelSim::settle());
+            QTRY_VERIFY_WITH_TIMEOUT(!DlgShareTipBar::GetInstance(nullptr)->isVisible(), kHang);
+            m_sharedScreen.reset();
+        }
     }
 };
 

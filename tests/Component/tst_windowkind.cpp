@@ -6,6 +6,7 @@
 #include "Component/WindowKind.h"
 
 #include <QPainter>
+#include <QWindow>
 
 namespace {
 
@@ -74,6 +75,33 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&popUp));
         QTRY_VERIFY(!popUp.mask().isEmpty());
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(&popUp));
+    }
+
+    // A menu of one window opened from another (a device picker of the
+    // room from the share toolbar while the room is minimised) belongs to
+    // the window it was opened from while that one shows, else to its
+    // parent's window.
+    void belongsToTheWindowItWasOpenedFrom_data()
+    {
+        QTest::addColumn<bool>("openerShown");
+        QTest::newRow("opener shown") << true;
+        QTest::newRow("opener hidden") << false;
+    }
+    void belongsToTheWindowItWasOpenedFrom()
+    {
+        QFETCH(bool, openerShown);
+        QWidget room;
+        QWidget bar;
+        WindowKind::setUp(&bar, WindowKind::Kind::Panel, QStringLiteral("共享工具栏"));
+        auto* picker = new QWidget(&room);
+        WindowKind::setUp(picker, WindowKind::Kind::Menu, QStringLiteral("选择麦克风"));
+        room.show();
+        if (openerShown)
+            bar.show();
+        WindowKind::setOpener(picker, &bar);
+        picker->show();
+        QVERIFY(picker->windowHandle());
+        QCOMPARE(picker->windowHandle()->transientParent(), (openerShown ? &bar : &room)->windowHandle());
     }
 };
 

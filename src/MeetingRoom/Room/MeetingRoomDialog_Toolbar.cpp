@@ -4,6 +4,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/Toast.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
@@ -30,6 +31,7 @@ void openFromToolbar(MeetingRoomDialog* room, Pop* pop, int ixPos, bool bShow)
         pop->hide();
         return;
     }
+    WindowKind::setOpener(pop, room);
     pop->UpdateList();
     pop->showNormal();
     pop->raise();
@@ -47,11 +49,13 @@ void openFromShareToolbar(MeetingRoomDialog* room, Pop* pop, int ixPos, bool bSh
         pop->hide();
         return;
     }
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    // It belongs to the bar: the room is minimised while the user shares.
+    WindowKind::setOpener(pop, bar);
     pop->UpdateList();
     pop->showNormal();
     pop->raise();
     pop->setFocus(Qt::OtherFocusReason);
-    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
     const int w = pop->width();
     const int h = pop->height();
     const int y = bUpper ? bar->geometry().bottom() + 2 : bar->y() - h - 2;

@@ -243,7 +243,9 @@ QRect DlgShareTipBar::GetGlobalRect() const { return QRect(QPoint(x(), y()), QPo
 void DlgShareTipBar::SetDragStartPos()
 {
     m_ptPress = pos();
-    raise();
+    // Kept on top already: a raise would only flag it as asking for
+    // attention in the task bar.
+    WindowKind::raise(this);
 }
 
 void DlgShareTipBar::ReShow()

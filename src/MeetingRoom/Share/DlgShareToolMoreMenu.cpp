@@ -275,6 +275,8 @@ void DlgShareToolMoreMenu::onShow(bool bShow)
         return;
     }
     fitToRows();
+    // It hangs from the bar, the room being minimised while the user shares.
+    WindowKind::setOpener(this, DlgShareToolBar::GetInstance(nullptr));
     show();
     raise();
 }
