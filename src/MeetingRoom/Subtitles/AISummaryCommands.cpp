@@ -1,6 +1,7 @@
 #include "MeetingRoom/Subtitles/AISummaryCommands.h"
 
 #include "Common/Toast.h"
+#include "Component/FileDialogs.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -75,6 +76,7 @@ QString askSavePath(QWidget* window, const QString& dir, const QString& name)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The desktop's own save dialog where there is one (Qt's otherwise).
     dialog.selectFile(name);
+    FileDialogs::setUp(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         qInfo() << "用户取消了选择";
         return QString();
