@@ -1,5 +1,6 @@
 #include "MeetingRoom/Subtitles/AISummaryCommands.h"
 
+#include "Common/ModalRunner.h"
 #include "Common/Toast.h"
 #include "Component/FileDialogs.h"
 #include "QGlobalData.h"
@@ -77,7 +78,7 @@ QString askSavePath(QWidget* window, const QString& dir, const QString& name)
     // The desktop's own save dialog where there is one (Qt's otherwise).
     dialog.selectFile(name);
     FileDialogs::setUp(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (ModalRunner::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         qInfo() << "用户取消了选择";
         return QString();
     }
