@@ -229,6 +229,8 @@ Traits traits(Kind kind)
         return {Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint, false, false, false};
     case Kind::Notice:
         return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true};
+    case Kind::Framed:
+        return {Qt::Dialog, true, true, false};
     }
     return {Qt::Dialog | Qt::FramelessWindowHint, true, true, false};
 }

@@ -1,6 +1,8 @@
 #include "Dialog/MainUIInstallerPages.h"
 
 #include "CGlobal.h"
+#include "Common/ModalRunner.h"
+#include "Component/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -149,7 +151,11 @@ void MainUISettingUpgradeDlg::on_ckbOptions_clicked()
 
 void MainUISettingUpgradeDlg::on_pbBrowse_clicked()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("选择文件"));
+    QFileDialog dialog(this, tr("选择文件"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    FileDialogs::setUp(&dialog);
+    const QString path =
+        ModalRunner::exec(&dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     qInfo().noquote() << "Browse chose:" << path;
     if (!path.isEmpty())
         m_pFilePath->setText(path);

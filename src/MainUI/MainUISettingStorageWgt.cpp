@@ -3,6 +3,7 @@
 #include "Common/GenerateResources.h"
 #include "Common/ModalRunner.h"
 #include "Component/ComboBoxListForMainUi.h"
+#include "Component/FileDialogs.h"
 #include "ZelMeetingDLL.h"
 
 #include <QCheckBox>
@@ -163,6 +164,7 @@ void MainUISettingStorageWgt::on_pbChangePath_clicked()
     dialog.setObjectName(QStringLiteral("storePathDialog"));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    FileDialogs::setUp(&dialog);
     const bool chosen = ModalRunner::exec(&dialog) == QDialog::Accepted;
     const QString dir = chosen ? dialog.selectedFiles().value(0) : QString();
     qInfo() << "[APP]fileDirPath:" << dir;

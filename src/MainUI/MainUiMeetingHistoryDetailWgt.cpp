@@ -4,6 +4,7 @@
 #include "Common/ModalRunner.h"
 #include "Common/Toast.h"
 #include "Component/ContactWgt.h"
+#include "Component/FileDialogs.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/mainui_cancelappointment.h"
 #include "MainUI/MainUiResources.h"
@@ -231,6 +232,7 @@ void MainUiMeetingHistoryDetailWgt::slotExport()
     QFileDialog dialog(this, QStringLiteral("导出会议纪要"), folder, QStringLiteral("TEXT (*.xlsx)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.selectFile(QDir::cleanPath(folder + QLatin1Char('/') + fileName));
+    FileDialogs::setUp(&dialog);
     if (ModalRunner::exec(&dialog) != QDialog::Accepted)
         return;
     const QString path = dialog.selectedFiles().value(0);

@@ -52,8 +52,13 @@
 #include "MeetingRoom/Attendees/MeetingModifyNameDlg.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Attendees/MoreMenuAttendee.h"
+#include "MeetingRoom/Breakout/DiscussGroupMoveTo.h"
+#include "MeetingRoom/Breakout/DlgDisGrpChat.h"
+#include "MeetingRoom/Breakout/GroupDiscussionAssign.h"
+#include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionSetting.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
@@ -71,6 +76,7 @@
 #include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
+#include "MeetingRoom/Subtitles/MeetingRoomSideWnd.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
@@ -87,9 +93,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QScreen>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QSet>
 #include <qpa/qplatformnativeinterface.h>
@@ -356,6 +366,83 @@ QWidget* runningBreakout(MeetingRoomDialog* room)
     return groups;
 }
 
+void answering(void (*answer)(QDialog* box), const std::function<void()>& open);
+
+// The host's groups made and not started: 创建 in the set-up, or groups
+// that run ended first as the host ends them (结束讨论, then 确定).
+QWidget* createdBreakout(MeetingRoomDialog* room)
+{
+    // A member to place, there before the groups are made.
+    if (!guestIn())
+        return nullptr;
+    QWidget* shown = openBreakout(room);
+    MeetingRoomGroupDiscussionIn* groups = room->GetGroupDiscussionInPtr();
+    if (!shown || !groups)
+        return nullptr;
+    if (shown != groups && (!clickWidget(room->GetGroupDiscussionPtr()->createButton()) || !ZelSim::settle()
+                            || !shownOrNull(groups)))
+        return nullptr;
+    QPushButton* end = groups->button(QStringLiteral("btnEndDiscuss"));
+    if (end->isVisible()) {
+        answering(
+            [](QDialog* box) {
+                if (!clickWidget(box->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))))
+                    box->reject();
+            },
+            [end] { clickWidget(end); });
+        if (!ZelSim::settle())
+            return nullptr;
+    }
+    return shownOrNull(groups->button(QStringLiteral("pbStart"))) ? groups : nullptr;
+}
+
+// The first row of the groups' tree that picks, as last painted once it is.
+// With hover, the row is the first group's, the pointer resting on it as the
+// user's does to bring the row's own buttons.
+std::optional<DiscussionPersonData> treeRow(MeetingRoomDialog* room,
+                                            const std::function<bool(const DiscussionPersonData&)>& picks,
+                                            bool hover = false)
+{
+    GroupDiscussionPersonInfo* tree = room->GetGroupDiscussionInPtr()->tree();
+    std::optional<DiscussionPersonData> found;
+    bool nudge = false;
+    const auto painted = [&] {
+        for (const GroupDiscussionPersonInfo::PaintedRow& r : tree->paintedRows()) {
+            const bool group = r.row.bGroup && r.row.qstrGroupId != unassignedGroupId();
+            if (hover && !group)
+                continue;
+            if (picks(r.row)) {
+                found = r.row;
+                return true;
+            }
+            if (hover) {
+                // A move the tree sees: its rows rebuilt drop the hover.
+                nudge = !nudge;
+                QCursor::setPos(tree->mapToGlobal(r.row.rcItem.center() + QPoint(nudge ? 1 : -1, 0)));
+                break;
+            }
+        }
+        tree->update();
+        return false;
+    };
+    return shownOrNull(tree) && QTest::qWaitFor(painted, kHang) ? found : std::nullopt;
+}
+
+// Pressed in the groups' tree: that button of the first row it is painted on.
+bool clickTreeButton(MeetingRoomDialog* room, QRect DiscussionPersonData::*button, bool hover = false)
+{
+    const std::optional<DiscussionPersonData> row =
+        treeRow(room, [button](const DiscussionPersonData& r) { return !(r.*button).isEmpty(); }, hover);
+    if (!row)
+        return false;
+    // The pointer on the button, where the pop-up it opens takes it.
+    GroupDiscussionPersonInfo* tree = room->GetGroupDiscussionInPtr()->tree();
+    const QPoint at = ((*row).*button).center();
+    QCursor::setPos(tree->mapToGlobal(at));
+    QTest::mouseClick(tree, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
 // A window pop-ups open over, opened as the user opens it; the room is one.
 struct Under {
     const char* name;
@@ -378,6 +465,7 @@ const Under kUnders[] = {
      }},
     {"分组讨论", openBreakout},
     {"running 分组讨论", runningBreakout},
+    {"created 分组讨论", createdBreakout},
     {"签到",
      [](MeetingRoomDialog* room) -> QWidget* {
          return clickMoreRow(room, "toolButtonCheckIn") ? shownOrNull(MeetingRoomCheckInDialog::s_pInst) : nullptr;
@@ -429,6 +517,15 @@ DlgLumoMsgBox* lumoBoxSaying(const QString& text)
                 if (label->text().contains(text))
                     return box;
     return nullptr;
+}
+
+// The shown prompt box saying text answered 确定, once it shows; false
+// when none did.
+bool agreeTo(const QString& text)
+{
+    DlgLumoMsgBox* box = nullptr;
+    return QTest::qWaitFor([&] { return (box = lumoBoxSaying(text)) != nullptr; }, kHang)
+        && clickWidget(box->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))) && ZelSim::settle();
 }
 
 // The toast showing text, once it shows; null when none does.
@@ -611,6 +708,130 @@ const PopUp kPopUps[] = {
          return panel && clickWidget(panel->moreButton()) ? shownOrNull(panel->moreMenu()) : nullptr;
      },
      {"the room"}},
+    {"subtitle confirmation",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // 开启字幕 asks first; left unanswered, the subtitles stay off.
+         DlgLumoMsgBox* ask = nullptr;
+         const auto asked = [&] { return (ask = lumoBoxSaying(QStringLiteral("确定开启字幕？"))) != nullptr; };
+         return clickMoreRow(room, "toolButton_openV2Subtitle") && QTest::qWaitFor(asked, kHang) ? ask : nullptr;
+     },
+     {"the room"}},
+    {"breakout settings",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // The gear beside the host's buttons.
+         MeetingRoomGroupDiscussionIn* groups = room->GetGroupDiscussionInPtr();
+         return clickWidget(groups->installButton()) ? shownOrNull(groups->settingDialog()) : nullptr;
+     },
+     {"created 分组讨论"}},
+    {"member assignment",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // 分配 on a group's row.
+         return clickTreeButton(room, &DiscussionPersonData::rcAssign)
+             ? shownOrNull(room->GetGroupDiscussionInPtr()->tree()->assignDialog())
+             : nullptr;
+     },
+     {"created 分组讨论"}},
+    {"move-to list",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // 移动至 on a member's row, his group unfolded first by a click on
+         // its row as the user unfolds it.
+         GroupDiscussionPersonInfo* tree = room->GetGroupDiscussionInPtr()->tree();
+         const std::optional<DiscussionPersonData> group = treeRow(room, [tree](const DiscussionPersonData& r) {
+             return r.bGroup && !tree->membersOf(r.qstrGroupId).isEmpty();
+         });
+         if (!group)
+             return nullptr;
+         if (group->bFold)
+             QTest::mouseClick(tree, Qt::LeftButton, Qt::NoModifier, group->rcItem.topLeft() + QPoint(18, 18));
+         return clickTreeButton(room, &DiscussionPersonData::rcMoveTo) ? shownOrNull(tree->moveToPopup()) : nullptr;
+     },
+     {"created 分组讨论"}},
+    {"group rename dialog",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // 改名 on a group's row, shown while the pointer is on it.
+         GroupDiscussionPersonInfo* tree = room->GetGroupDiscussionInPtr()->tree();
+         if (!clickTreeButton(room, &DiscussionPersonData::rcRename, true))
+             return nullptr;
+         MeetingModifyNameDlg* shown = nullptr;
+         const auto found = [&] {
+             for (MeetingModifyNameDlg* d : tree->findChildren<MeetingModifyNameDlg*>())
+                 if (d->isVisible())
+                     shown = d;
+             return shown != nullptr;
+         };
+         return QTest::qWaitFor(found, kHang) ? shown : nullptr;
+     },
+     {"created 分组讨论"}},
+    {"delete-group confirmation",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // 删除 on a group's row, shown while the pointer is on it.
+         clickTreeButton(room, &DiscussionPersonData::rcDelete, true);
+         return nullptr;
+     },
+     {"created 分组讨论"}, true},
+    {"join-group confirmation",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // The host's 加入 on a running group's row.
+         const std::optional<DiscussionPersonData> row = treeRow(room, [](const DiscussionPersonData& r) {
+             return r.bGroup && !r.rcJoin.isEmpty() && !r.bJoined && !r.bHelp;
+         });
+         if (row)
+             QTest::mouseClick(room->GetGroupDiscussionInPtr()->tree(), Qt::LeftButton, Qt::NoModifier,
+                               row->rcJoin.center());
+         return nullptr;
+     },
+     {"running 分组讨论"}, true},
+    {"empty broadcast toast",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // 发送全体消息, then 发送 with nothing typed; the box closed by its
+         // 取消 as the user leaves it.
+         MeetingRoomGroupDiscussionIn* groups = room->GetGroupDiscussionInPtr();
+         DlgDisGrpChat* box = groups->allGroupsMessage();
+         if (!clickWidget(groups->button(QStringLiteral("btnSendAllMsg"))) || !shownOrNull(box))
+             return nullptr;
+         box->textEdit()->clear();
+         QWidget* toast = clickWidget(box->sendButton()) ? toastSaying(QStringLiteral("发送消息不能为空")) : nullptr;
+         clickWidget(box->cancelButton());
+         return toast;
+     },
+     {"running 分组讨论"}},
+    {"help request prompt",
+     [](MeetingRoomDialog*, QWidget*) -> QWidget* {
+         // A member in his group asks the host for help.
+         const std::vector<std::string> inside = ZelSim::breakout().inside;
+         const bool in = std::find(inside.begin(), inside.end(), kGuest) != inside.end();
+         if ((!in && (!ZelSim::breakoutMemberEnters(kGuest) || !ZelSim::settle()))
+             || !ZelSim::breakoutMemberAsksHelp(kGuest) || !ZelSim::settle())
+             return nullptr;
+         DlgLumoMsgBox* ask = nullptr;
+         const auto asked = [&] { return (ask = lumoBoxSaying(QStringLiteral("请求帮助，接受请求吗？"))) != nullptr; };
+         return QTest::qWaitFor(asked, kHang) ? ask : nullptr;
+     },
+     {"running 分组讨论"}},
+    {"summary save dialog",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // Subtitles and the AI summary on as the host turns them on, a
+         // summary in: 保存 in the side window asks where, in Qt's own
+         // dialog. Both off again after, as the host turns them off.
+         if (!clickMoreRow(room, "toolButton_openV2Subtitle") || !agreeTo(QStringLiteral("确定开启字幕？"))
+             || !clickMoreRow(room, "toolButton_aiSummary")
+             || !agreeTo(QStringLiteral("确定使用AI将会议内容进行总结？")))
+             return nullptr;
+         ZelSim::summaryWhole("本次会议确定了下季度的排期。");
+         MeetingRoomSideWnd* side = room->GetSideWndPtr();
+         if (ZelSim::settle() && side)
+             clickWidget(side->saveButton());
+         if (CGlobalSubtitleData::bOpenAISummary)
+             clickMoreRow(room, "toolButton_aiSummary");
+         if (CGlobalSubtitleData::bOpenV2Subtitle)
+             clickMoreRow(room, "toolButton_openV2Subtitle");
+         ZelSim::settle();
+         // The side window goes with them; the rows after have the room as before.
+         if (side)
+             QTest::qWaitFor([side] { return !side->isVisible(); }, kHang);
+         return nullptr;
+     },
+     {"the room"}, true},
     // Last: the groups run on once it is cancelled, and 分组讨论 opens them
     // from then on.
     {"end-breakout confirmation",
@@ -974,6 +1195,28 @@ QWidget* startWhileOwnRuns(MainUiDlg* main)
     return nullptr;
 }
 
+// The user's own past meeting whose minutes are ready, listed last: the
+// rows deleting past meetings take those listed first.
+const char kMinutesReady[] = "季度复盘";
+
+// The demo service with that meeting among the past ones.
+QByteArray demoWithMinutes()
+{
+    QJsonObject doc = QJsonDocument::fromJson(ZelSim::demoScenario()).object();
+    QJsonArray history = doc.value(QStringLiteral("history")).toArray();
+    history.append(QJsonObject{{QStringLiteral("id"), 7000},
+                               {QStringLiteral("number"), QStringLiteral("246813579")},
+                               {QStringLiteral("title"), QString::fromUtf8(kMinutesReady)},
+                               {QStringLiteral("starter"), QStringLiteral("90001")},
+                               {QStringLiteral("starterName"), QStringLiteral("演示用户")},
+                               {QStringLiteral("startMinutesAgo"), 9000},
+                               {QStringLiteral("minutes"), 40},
+                               {QStringLiteral("link"), QStringLiteral("https://meeting.example.com/notes/7000/复盘纪要.xlsx")},
+                               {QStringLiteral("attendees"), QJsonArray{QStringLiteral("演示用户"), QStringLiteral("王主持")}}});
+    doc.insert(QStringLiteral("history"), history);
+    return QJsonDocument(doc).toJson(QJsonDocument::Compact);
+}
+
 // A secondary window of the main window (after the log-in, no meeting),
 // opened as the user opens it. A question (asks) is looked at while it
 // waits for its answer; with inside, the window looked at is the one inside
@@ -1143,6 +1386,17 @@ const MainPopUp kMainPopUps[] = {
              [main] { joinPasswordDialog(main); });
          return toastSaying(QStringLiteral("入会密码错误，请重试"));
      }},
+    {"minutes export dialog",
+     [](MainUiDlg* main) -> QWidget* {
+         // The user's own past meeting whose minutes are ready: 导出, and
+         // Qt's own dialog for where they go.
+         MainUiMeetingHistoryDetailWgt* detail =
+             pastMeetingDetail(main, [](const QString& title) { return title == QString::fromUtf8(kMinutesReady); });
+         if (detail)
+             clickWidget(detail->exportButton());
+         return nullptr;
+     },
+     true},
     {"meeting-full notice", [](MainUiDlg* main) { return joinByNumber(main, QStringLiteral("111222333")); }, true},
     // Last: the user's own meeting runs on from here.
     {"meeting-running prompt", startWhileOwnRuns, true},
@@ -1390,7 +1644,7 @@ class TstDesktopWindows : public QObject {
             freshState("demo", false);
             // The demo service, as run.sh starts it: planned and past
             // meetings in the user's lists.
-            if (QTest::currentTestFailed() || !ZelSim::loadScenario(ZelSim::demoScenario()))
+            if (QTest::currentTestFailed() || !ZelSim::loadScenario(demoWithMinutes()))
                 return nullptr;
             CZelAccountHelper::GetInstance()->ProcessLogin(0);
             if (!ZelSim::settle() || !CZelAccountHelper::GetInstance()->IsUserLogon())
@@ -1494,6 +1748,10 @@ class TstDesktopWindows : public QObject {
         for (const Picker& p : kPickers)
             if (m_open && room && m_open == p.of(room) && m_open->isVisible())
                 clickPickerArrow(room, p.button);
+        // The breakout settings close by their 取消, which lifts the grey off the groups.
+        MeetingRoomGroupDiscussionIn* groups = room ? room->GetGroupDiscussionInPtr() : nullptr;
+        if (groups && m_open && m_open == groups->settingDialog() && m_open->isVisible())
+            clickWidget(groups->settingDialog()->cancelButton());
         if (m_open && (!room || m_open != room->form()->WidgetAttendeeAndChat) && m_open != QDlgMessageBox::s_pInst)
             m_open->hide();
         // The side panel, docked or popped out, opened for the row or under it.

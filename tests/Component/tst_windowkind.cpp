@@ -1,10 +1,13 @@
 // A secondary window's rounded corners: the mask keeps only what the window
-// paints over, so no pixel of its background shows around a corner.
+// paints over, so no pixel of its background shows around a corner; the
+// window a pop-up belongs to; Qt's own file dialog painting its ground.
 #include "KitTestSupport.h"
 #include "WindowChecks.h"
 
+#include "Component/FileDialogs.h"
 #include "Component/WindowKind.h"
 
+#include <QFileDialog>
 #include <QPainter>
 #include <QWindow>
 
@@ -102,6 +105,24 @@ private slots:
         picker->show();
         QVERIFY(picker->windowHandle());
         QCOMPARE(picker->windowHandle()->transientParent(), (openerShown ? &bar : &room)->windowHandle());
+    }
+
+    // Qt's own file dialog, set up as ours: framed by the window manager,
+    // and its ground its own, also under its opener's style sheet that
+    // clears every ground.
+    void fileDialogPaintsItsOwnGround()
+    {
+        QWidget opener;
+        opener.setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
+        QFileDialog dialog(&opener, QStringLiteral("导出会议纪要"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        FileDialogs::setUp(&dialog);
+        QCOMPARE(WindowKind::kindOf(&dialog), std::optional<WindowKind::Kind>(WindowKind::Kind::Framed));
+        QVERIFY(!dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("导出会议纪要"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(&dialog));
     }
 };
 

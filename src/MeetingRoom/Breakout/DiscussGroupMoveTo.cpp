@@ -22,7 +22,9 @@ constexpr int kMoveToMargin = 8;
 DiscussGroupMoveTo::DiscussGroupMoveTo(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DiscussGroupMoveTo"));
-    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("移动到"), Qt::WindowStaysOnTopHint, 4);
+    // Corners cut as round as the ground is painted: a flatter cut leaves
+    // pixels the ground does not cover.
+    WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("移动到"), Qt::WindowStaysOnTopHint, 8);
     setMouseTracking(true);
     resize(200, 300);
 }

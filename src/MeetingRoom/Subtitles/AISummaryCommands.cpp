@@ -1,6 +1,8 @@
 #include "MeetingRoom/Subtitles/AISummaryCommands.h"
 
+#include "Common/ModalRunner.h"
 #include "Common/Toast.h"
+#include "Component/FileDialogs.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
 
@@ -75,7 +77,8 @@ QString askSavePath(QWidget* window, const QString& dir, const QString& name)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The desktop's own save dialog where there is one (Qt's otherwise).
     dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    FileDialogs::setUp(&dialog);
+    if (ModalRunner::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         qInfo() << "用户取消了选择";
         return QString();
     }
