@@ -53,8 +53,11 @@ QRegularExpressionValidator* noSpaceValidator(QObject* parent)
 AppLoginWgt::AppLoginWgt(QWidget* parent) : QWidget(parent)
 {
     LoginPageParts::initResources();
-    buildForm();
+    // The sheet before the parts: the saved accounts' list is polished as it
+    // is built, and a sheet set later leaves it with the look it had then
+    // (the style's frame in the palette's window colour).
     GenerateResources(this, QStringLiteral(":/qss/apploginwgt_mac.qss"));
+    buildForm();
 
     m_pMacTitle = new WidgetMacTitle(this);
     m_pMacTitle->move(0, 0);

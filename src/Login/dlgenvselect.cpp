@@ -1,6 +1,7 @@
 #include "Login/dlgenvselect.h"
 
 #include "CGlobal.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "ZelMeetingApi.h"
 #include "ZelSignalHelper.h"
@@ -13,7 +14,13 @@
 DlgEnvSelect::DlgEnvSelect(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgEnvSelect"));
-    setWindowTitle(QStringLiteral("环境设置"));
+    // A prompt of the log-in window as the others: it belongs to it, and
+    // Escape closes it.
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("环境设置"));
+    // Its own ground and its list's, as the style's would come from the
+    // palette and show the window ground.
+    setStyleSheet(QStringLiteral("#DlgEnvSelect { background: #FFFFFF; }"
+                                 "QComboBox QAbstractItemView { background: #FFFFFF; border: 1px solid #E0E0E0; }"));
     resize(400, 300);
 
     auto* label = new QLabel(QStringLiteral("请选择环境"), this);

@@ -46,6 +46,9 @@ void DlgMenuSetup::paintEvent(QPaintEvent*)
     QFont font = painter.font();
     font.setFamily(QStringLiteral("PingFangSC-Regular"));
     painter.setFont(font);
+    // The window is opaque: the margins above and below the row are painted
+    // too, or its native ground shows there.
+    painter.fillRect(rect(), Qt::white);
     for (Item& item : m_items) {
         item.rect = itemRect();
         painter.fillRect(item.rect, QColor(item.hover ? QStringLiteral("#22FFFFFF") : QStringLiteral("#FFFFFFFF")));

@@ -88,11 +88,29 @@
 #include "Component/MeetingRoomCombox.h"
 #include "Component/PushButtonProfile.h"
 #include "Component/WidgetMacTitle.h"
+#include "Common/utility.h"
+#include "Login/AppBottomBtn.h"
+#include "Login/AppDlgBase.h"
+#include "Login/WidgetTexItem.h"
+#include "Login/appauthcodelogindlg.h"
+#include "Login/appauthcodewgt.h"
+#include "Login/appenterprisedlg.h"
+#include "Login/appfetchpassworddlg.h"
+#include "Login/appjoinmeetingdlg.h"
+#include "Login/applogindlg.h"
+#include "Login/appregisterdlg.h"
+#include "Login/appstartupdlg.h"
+#include "Login/dlgenvselect.h"
+#include "Login/dlgmenusetup.h"
+#include "MeetingRoom/Settings/DlgNetCheck.h"
+#include "SDKSignal.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,6 +120,7 @@
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QSet>
+#include <QSignalSpy>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <csignal>
@@ -1410,6 +1429,321 @@ void mainWindowRows(const QSet<QByteArray>& leftOut = {})
             QTest::addRow("%s over %s", kMainPopUps[i].name, kMainPopUps[i].over) << i;
 }
 
+// The log-in window's page shown now; null when none is.
+QWidget* shownPage(AppDlgBase* host)
+{
+    for (QWidget* page : host->builtPages())
+        if (page->isVisible())
+            return page;
+    return nullptr;
+}
+
+// Clicked once it can be: shown and no longer locked (the log-in pages
+// hold their buttons a moment after each press).
+bool clickWhenUsable(QAbstractButton* b)
+{
+    if (!b || !QTest::qWaitFor([b] { return b->isVisible() && b->isEnabled(); }, kHang))
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    return true;
+}
+
+// What the field holds replaced by text, typed as the user types it.
+bool typeInto(QLineEdit* edit, const QString& text)
+{
+    if (!shownOrNull(edit))
+        return false;
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    return edit->text() == text;
+}
+
+// The shown widget of that name inside in; null when none is.
+template <class Child = QPushButton>
+Child* shownChild(QWidget* in, const char* name)
+{
+    for (Child* c : in->findChildren<Child*>(QLatin1String(name)))
+        if (c->isVisible())
+            return c;
+    return nullptr;
+}
+
+// Back to the start page by the back arrows of the pages on the way.
+AppStartupDlg* startPage(AppDlgBase* host)
+{
+    for (int step = 0; step < 4; ++step) {
+        QWidget* page = shownPage(host);
+        if (page == host->startupDlg())
+            return host->startupDlg();
+        if (!page || !clickWidget(shownChild(page, "pushButtonBack"))
+            || !QTest::qWaitFor([&] { return shownPage(host) != page; }, kHang))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The page opened from the start page's 登录/注册: the code log-in.
+AppAuthCodeWgt* codePage(AppDlgBase* host)
+{
+    AppStartupDlg* start = startPage(host);
+    if (!start || !clickWidget(start->loginButton()))
+        return nullptr;
+    return static_cast<AppAuthCodeWgt*>(shownOrNull(host->authCodeLoginDlg()->authCodeWgt()));
+}
+
+// A page the code log-in's bottom bar leads to, by its button.
+QWidget* fromBottomBar(AppDlgBase* host, QPushButton* (AppBottomBtn::*button)() const, QWidget* (*page)(AppDlgBase*))
+{
+    AppAuthCodeWgt* code = codePage(host);
+    return code && clickWidget((code->bottomBar()->*button)()) ? shownOrNull(page(host)) : nullptr;
+}
+
+QWidget* accountPage(AppDlgBase* host)
+{
+    return fromBottomBar(host, &AppBottomBtn::accountButton, [](AppDlgBase* h) -> QWidget* { return h->loginDlg(); });
+}
+
+// A window of the log-in stage pop-ups open over, opened as the user opens
+// it from the log-in window: a page of it, or a window of its own.
+struct LoginWindow {
+    const char* name;
+    QWidget* (*open)(AppDlgBase* host);
+};
+
+const LoginWindow kLoginWindows[] = {
+    {"the start page", [](AppDlgBase* host) -> QWidget* { return startPage(host); }},
+    {"验证码登录", [](AppDlgBase* host) -> QWidget* { return codePage(host); }},
+    {"账号登录", accountPage},
+    {"注册",
+     [](AppDlgBase* host) {
+         return fromBottomBar(host, &AppBottomBtn::registerButton,
+                              [](AppDlgBase* h) -> QWidget* { return h->registerDlg(); });
+     }},
+    {"企业账号登录",
+     [](AppDlgBase* host) {
+         return fromBottomBar(host, &AppBottomBtn::companyButton,
+                              [](AppDlgBase* h) -> QWidget* { return h->enterpriseDlg(); });
+     }},
+    {"找回密码",
+     [](AppDlgBase* host) -> QWidget* {
+         QWidget* account = accountPage(host);
+         return account && clickWidget(shownChild(account, "forgetPasswordButton"))
+             ? shownOrNull(host->fetchPasswordDlg())
+             : nullptr;
+     }},
+    {"加入会议",
+     [](AppDlgBase* host) -> QWidget* {
+         AppStartupDlg* start = startPage(host);
+         return start && clickWidget(start->joinMeetingButton()) ? shownOrNull(host->joinMeetingDlg()) : nullptr;
+     }},
+    {"环境设置",
+     [](AppDlgBase* host) -> QWidget* {
+         // Quick right clicks on the log-in window until it opens: three
+         // the first time, four after a pause.
+         AppStartupDlg* start = startPage(host);
+         if (!start)
+             return nullptr;
+         for (int i = 0; i < 4 && !(host->envSelectDlg() && host->envSelectDlg()->isVisible()); ++i)
+             QTest::mouseClick(start, Qt::RightButton, Qt::NoModifier, QPoint(20, start->height() - 60));
+         return shownOrNull(host->envSelectDlg());
+     }},
+};
+
+const LoginWindow* loginWindowNamed(const QString& name)
+{
+    for (const LoginWindow& w : kLoginWindows)
+        if (name == QString::fromUtf8(w.name))
+            return &w;
+    return nullptr;
+}
+
+// The setup menu of the registration page, from its gear button.
+DlgMenuSetup* setupMenu(AppDlgBase* host, QWidget* page)
+{
+    if (!clickWidget(shownChild(page, "SetupButton")))
+        return nullptr;
+    DlgMenuSetup* menu = nullptr;
+    const auto shown = [&] { return (menu = shownChild<DlgMenuSetup>(host, "DlgMenuSetup")) != nullptr; };
+    return QTest::qWaitFor(shown, kHang) ? menu : nullptr;
+}
+
+// The service's agreement followed from the page's consent line, on a
+// desktop without a browser: the user is told where to find it.
+QWidget* agreementNotice(QWidget* page)
+{
+    auto* line = page->findChild<WidgetTexItem*>();
+    if (!shownOrNull(line))
+        return nullptr;
+    // The links have their places once the line is painted.
+    line->grab();
+    QObject noBrowser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &noBrowser, "openUrl");
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, line->serviceTextRect().center());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    DlgLumoMsgBox* box = nullptr;
+    const auto told = [&] { return (box = lumoBoxSaying(QStringLiteral("无法打开链接"))) != nullptr; };
+    return QTest::qWaitFor(told, kHang) ? box : nullptr;
+}
+
+// The account page's log-in pressed with account and password typed in,
+// the agreement accepted.
+bool logIn(QWidget* page, const QString& account, const QString& password)
+{
+    auto* agree = page->findChild<QCheckBox*>(QStringLiteral("checkBoxAgree"));
+    if (!typeInto(shownChild<QLineEdit>(page, "accountEdit"), account)
+        || !typeInto(shownChild<QLineEdit>(page, "passwordEdit"), password) || !shownOrNull(agree))
+        return false;
+    if (!agree->isChecked())
+        QTest::mouseClick(agree, Qt::LeftButton, Qt::NoModifier, agree->rect().center());
+    return agree->isChecked() && clickWhenUsable(shownChild(page, "loginButton")) && ZelSim::settle();
+}
+
+// The join page's 加入会议 pressed with number typed in, the service's
+// answer in.
+QWidget* joinAs(QWidget* page, const QString& number)
+{
+    auto* join = qobject_cast<AppJoinMeetingDlg*>(page);
+    if (!join || (join->nameEdit()->text().trimmed().isEmpty() && !typeInto(join->nameEdit(), QStringLiteral("Guest")))
+        || !QTest::qWaitFor([join] { return join->joinButton()->isEnabled(); }, kHang)
+        || !typeInto(join->numberBox()->lineEdit(), number))
+        return nullptr;
+    if (clickWhenUsable(join->joinButton()))
+        ZelSim::settle();
+    return nullptr;
+}
+
+// A secondary window of the log-in stage, opened as the user opens it over
+// page (a page of the log-in window or a window of its own), and the
+// windows it can open over. A question (asks) is looked at while it waits.
+struct LoginPopUp {
+    const char* name;
+    QWidget* (*open)(AppDlgBase* host, QWidget* page);
+    std::vector<const char*> over;
+    bool asks = false;
+};
+
+const LoginPopUp kLoginPopUps[] = {
+    {"saved accounts",
+     [](AppDlgBase*, QWidget* page) -> QWidget* {
+         // The arrow at the right end of the account field.
+         QComboBox* box = shownChild<QComboBox>(page, "accountComboBox");
+         if (!box)
+             return nullptr;
+         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 6, box->height() / 2));
+         return shownOrNull(box->view()->window());
+     },
+     {"账号登录"}},
+    {"empty account toast",
+     [](AppDlgBase*, QWidget* page) -> QWidget* {
+         return typeInto(shownChild<QLineEdit>(page, "accountEdit"), QString())
+                 && clickWhenUsable(shownChild(page, "loginButton"))
+             ? toastSaying(QStringLiteral("请输入账号"))
+             : nullptr;
+     },
+     {"账号登录", "企业账号登录"}},
+    {"wrong password toast",
+     [](AppDlgBase*, QWidget* page) -> QWidget* {
+         return logIn(page, QStringLiteral("demo"), QStringLiteral("wrong1")) ? toastSaying(QStringLiteral("账号或密码错误"))
+                                                                             : nullptr;
+     },
+     {"账号登录"}},
+    {"too-many-attempts question",
+     [](AppDlgBase*, QWidget* page) -> QWidget* {
+         // Wrong passwords one after another until the service advises the
+         // code log-in.
+         QSignalSpy advised(SDKSignal::Get(), &SDKSignal::sigLoginErrorToAuth);
+         for (int attempt = 0; attempt < 10 && advised.isEmpty(); ++attempt)
+             if (!logIn(page, QStringLiteral("demo"), QStringLiteral("wrong1")))
+                 break;
+         return nullptr;
+     },
+     {"账号登录"}, true},
+    {"agreement notice",
+     [](AppDlgBase*, QWidget* page) { return agreementNotice(page); },
+     {"账号登录", "验证码登录", "注册", "企业账号登录"}},
+    {"agreement toast",
+     [](AppDlgBase*, QWidget* page) -> QWidget* {
+         // The code asked for before the agreement is accepted.
+         auto* agree = shownChild<QCheckBox>(page, "checkBoxAgree");
+         if (!agree)
+             return nullptr;
+         if (agree->isChecked())
+             QTest::mouseClick(agree, Qt::LeftButton, Qt::NoModifier, agree->rect().center());
+         return !agree->isChecked() && clickWhenUsable(shownChild(page, "authCodeButton"))
+             ? toastSaying(QStringLiteral("请先阅读并同意《服务协议》和《隐私政策》"))
+             : nullptr;
+     },
+     {"验证码登录"}},
+    {"empty phone toast",
+     [](AppDlgBase*, QWidget* page) -> QWidget* {
+         // The code asked for without a number.
+         QLineEdit* phone = shownChild<QLineEdit>(page, "lineEditPhone");
+         QPushButton* code = shownChild(page, "pushButtonVerificationCode");
+         if (!phone) {
+             phone = shownChild<QLineEdit>(page, "phoneNumberEdit");
+             code = shownChild(page, "authCodeButton");
+         }
+         return typeInto(phone, QString()) && clickWhenUsable(code) ? toastSaying(QStringLiteral("请输入手机号"))
+                                                                    : nullptr;
+     },
+     {"注册", "找回密码"}},
+    {"setup menu",
+     [](AppDlgBase* host, QWidget* page) -> QWidget* { return setupMenu(host, page); },
+     {"注册"}},
+    {"网络检测",
+     [](AppDlgBase* host, QWidget* page) -> QWidget* {
+         DlgMenuSetup* menu = setupMenu(host, page);
+         if (!menu)
+             return nullptr;
+         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->itemRect().center());
+         QWidget* check = nullptr;
+         const auto shown = [&] { return (check = AppDlgBase::netCheckDialog(false)) && check->isVisible(); };
+         return QTest::qWaitFor(shown, kHang) ? check : nullptr;
+     },
+     {"注册"}},
+    {"环境设置",
+     [](AppDlgBase* host, QWidget*) { return loginWindowNamed(QStringLiteral("环境设置"))->open(host); },
+     {"the start page"}},
+    {"environment list",
+     [](AppDlgBase*, QWidget* dialog) -> QWidget* {
+         QComboBox* box = shownChild<QComboBox>(dialog, "comboBoxSelectEnv");
+         return clickWidget(box) ? shownOrNull(box->view()->window()) : nullptr;
+     },
+     {"环境设置"}},
+    {"join history",
+     [](AppDlgBase*, QWidget* page) -> QWidget* {
+         auto* join = qobject_cast<AppJoinMeetingDlg*>(page);
+         return join ? comboList(join->numberBox()) : nullptr;
+     },
+     {"加入会议"}},
+    {"empty number toast",
+     [](AppDlgBase*, QWidget* page) -> QWidget* {
+         joinAs(page, QString());
+         return toastSaying(QStringLiteral("请输入会议号"));
+     },
+     {"加入会议"}},
+    {"log-in first toast",
+     [](AppDlgBase*, QWidget* page) -> QWidget* {
+         // Without an account a meeting of the public cloud asks for a
+         // log-in first; the account page comes with it.
+         joinAs(page, QStringLiteral("123456789"));
+         return toastSaying(QStringLiteral("请先登录账号"));
+     },
+     {"加入会议"}},
+};
+
+void loginWindowRows(const QSet<QByteArray>& leftOut = {})
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("under");
+    for (int i = 0; i < int(std::size(kLoginPopUps)); ++i)
+        for (const char* under : kLoginPopUps[i].over)
+            if (!leftOut.contains(kLoginPopUps[i].name))
+                QTest::addRow("%s over %s", kLoginPopUps[i].name, under) << i << QString::fromUtf8(under);
+}
+
 bool insideSession() { return X11Test::inside(); }
 
 bool near(QRgb a, QRgb b, int by)
@@ -1580,6 +1914,7 @@ class TstDesktopWindows : public QObject {
     // room's subtitles are the meeting's while it says so.
     NorvaneAppManager* m_manager = nullptr;
     bool m_mainWindowUp = false;
+    bool m_loginWindowUp = false;
     QMetaObject::Connection m_holdToasts;
 
     // Toasts other than the one looked at removed: they are held (see
@@ -1678,6 +2013,61 @@ class TstDesktopWindows : public QObject {
         onRow(main, [&] { return row.open(main); }, row.asks, check, row.inside);
     }
 
+    // The log-in window as the user meets it again: logged out from the
+    // main window's profile card, this computer's earlier accounts saved;
+    // shown and active. Null when it did not come.
+    AppDlgBase* shownLoginWindow()
+    {
+        if (!m_loginWindowUp) {
+            m_loginWindowUp = true;
+            MainUiDlg* main = shownMainWindow();
+            if (!main)
+                return nullptr;
+            for (const char* account : {"host", "demo"})
+                AddLocalAccount(QLatin1String(account), QString());
+            onProfileCard(main, "logoutButton");
+            if (!ZelSim::settle())
+                return nullptr;
+        }
+        AppDlgBase* host = m_manager->m_pAppDlgBase;
+        if (!shownOrNull(host) || !QTest::qWaitFor([host] { return shownPage(host) != nullptr; }, kHang))
+            return nullptr;
+        X11Test::Probe probe;
+        if (!QTest::qWaitFor([&] { return probe.managed(idOf(host)); }, kHang))
+            return nullptr;
+        host->activateWindow();
+        return QTest::qWaitForWindowActive(host, kHang) ? host : nullptr;
+    }
+
+    // The log-in stage's pop-up of the row, opened over its window.
+    void onLoginRow(void (TstDesktopWindows::*check)(QWidget*))
+    {
+        QFETCH(int, index);
+        QFETCH(QString, under);
+        AppDlgBase* host = shownLoginWindow();
+        QVERIFY2(host, "the log-in window did not show");
+        m_top = host;
+        m_under = host;
+        const LoginWindow* opener = loginWindowNamed(under);
+        QWidget* page = opener ? opener->open(host) : nullptr;
+        QVERIFY2(page && ZelSim::settle(), "the window under it did not open");
+        m_under = page->window();
+        m_under->activateWindow();
+        QVERIFY2(QTest::qWaitForWindowActive(m_under, kHang), "the window under it never became active");
+        const LoginPopUp& row = kLoginPopUps[index];
+        onRow(m_under, [&] { return row.open(host, page); }, row.asks, check);
+    }
+
+    // What a log-in stage row opened closed; the log-in window stays.
+    void closeLoginRow(AppDlgBase* host)
+    {
+        for (QWidget* w : {m_open.data(), m_under.data()})
+            if (w && w != host)
+                w->hide();
+        ToastProbe::clearToasts();
+        QCoreApplication::processEvents();
+    }
+
     // With inside, the question is the window under and inside opens the
     // pop-up looked at over it.
     void onRow(QWidget* under, const std::function<QWidget*()>& open, bool asks,
@@ -1743,6 +2133,8 @@ class TstDesktopWindows : public QObject {
 
     void closeAll()
     {
+        if (m_manager && m_manager->m_pAppDlgBase && m_top == m_manager->m_pAppDlgBase)
+            return closeLoginRow(m_manager->m_pAppDlgBase);
         MeetingRoomDialog* room = m_room.room();
         // A picker closes as the user closes it: its arrow again.
         for (const Picker& p : kPickers)
@@ -1988,7 +2380,9 @@ private slots:
                                             QStringLiteral("shareToolbarPopUps"),
                                             QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
                                             QStringLiteral("mainWindowPopUpsShow"),
-                                            QStringLiteral("mainWindowPopUpsBelongToIt")},
+                                            QStringLiteral("mainWindowPopUpsBelongToIt"),
+                                            QStringLiteral("loginWindowPopUpsShow"),
+                                            QStringLiteral("loginWindowPopUpsBelongToIt")},
                                            &output);
         if (rc != 0)
             qWarning().noquote() << output;
@@ -2081,6 +2475,17 @@ private slots:
         mainWindowRows({"scheduling form's drop-down list"});
     }
     void mainWindowPopUpsBelongToIt() { onMainRow(&TstDesktopWindows::belongs); }
+
+    // Inside, logged out: the pop-ups of the log-in window and of the
+    // windows opened from it, over them.
+    void loginWindowPopUpsShow_data() { loginWindowRows(); }
+    void loginWindowPopUpsShow() { onLoginRow(&TstDesktopWindows::isShown); }
+    void loginWindowPopUpsBelongToIt_data()
+    {
+        // Qt's own pop-ups, which no window manager takes in.
+        loginWindowRows({"saved accounts", "setup menu", "environment list"});
+    }
+    void loginWindowPopUpsBelongToIt() { onLoginRow(&TstDesktopWindows::belongs); }
 
     // Inside: after each of several whiteboard shares another attendee
     // ended, the room is still the window manager's, in the task bar and on
