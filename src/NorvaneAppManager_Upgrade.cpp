@@ -85,9 +85,9 @@ void endWithoutInstalling(bool bAppStore, bool bForced)
         QGlobalDataProcess::AppHandleExit();
 }
 
+// Each keeps its own title: the task bar tells them from the main window.
 void prepareUpgradeDialog(QDialog* dialog)
 {
-    dialog->setWindowTitle(CGlobal::Instance().GetAppName());
     dialog->setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     dialog->setWindowModality(Qt::WindowModal);
 }

@@ -63,32 +63,32 @@ void LibraryMessages::onPosted(int msg, uintptr_t wParam, uintptr_t lParam)
         drain();
         return;
     }
-    bool wake = false;
+    quint64 generation = 0;
     {
         QMutexLocker lock(&m_inboxMutex);
         m_inbox.push_back({msg, wParam, lParam});
-        wake = !m_wakePosted;
-        m_wakePosted = true;
+        generation = m_inboxGeneration;
     }
-    // One wake-up for a burst: waking the main thread costs a system call.
-    if (wake)
-        QMetaObject::invokeMethod(this, &LibraryMessages::takeInbox, Qt::QueuedConnection);
+    // One wake-up per message, taking that message only: one taken with an
+    // earlier message's wake-up would overtake what the library queued to
+    // the main thread in between (a signal, the joined meeting's id).
+    QMetaObject::invokeMethod(this, [this, generation] { takeInbox(generation); }, Qt::QueuedConnection);
 }
 
-void LibraryMessages::takeInbox()
+void LibraryMessages::takeInbox(quint64 generation)
 {
+    Posted p;
     {
         QMutexLocker lock(&m_inboxMutex);
-        m_taken.swap(m_inbox);
-        // Whatever comes from now on wakes the main thread again, also while
-        // a slot below runs a nested event loop.
-        m_wakePosted = false;
+        // Its message went with an old listener.
+        if (generation != m_inboxGeneration || m_inbox.empty())
+            return;
+        p = m_inbox.front();
+        m_inbox.pop_front();
     }
-    for (const Posted& p : m_taken)
-        m_pending.push_back({std::make_shared<const LibraryMessage>(p.msg, p.wParam, p.lParam), 0, kNotStarted});
-    m_taken.clear();
+    m_pending.push_back({std::make_shared<const LibraryMessage>(p.msg, p.wParam, p.lParam), 0, kNotStarted});
     // Also when nested in a slot's event loop: the subscribers after it get
-    // the earlier message first, then everyone gets these.
+    // the earlier message first, then everyone gets this one.
     drain();
 }
 
@@ -127,6 +127,7 @@ void LibraryMessages::dropAll()
     {
         QMutexLocker lock(&m_inboxMutex);
         m_inbox.clear();
+        ++m_inboxGeneration;
     }
     if (m_depth == 0)
         compact();

@@ -4,12 +4,13 @@
 //
 // The library emits CZelSignalListener::PostMsg from its own threads. A
 // receiver connected there directly costs one queued event per message, and
-// the program has a score of receivers; here the messages wait in one inbox,
-// with one queued event for whatever arrived until the main thread takes
-// them, and the relay calls every subscriber in subscription order.
-// Each subscriber still sees the messages on the main thread in posting
-// order, and one that runs a nested event loop in its slot does not hold
-// later messages back, nor the message from the subscribers after it.
+// the program has a score of receivers; here each message costs one queued
+// event for all of them, and the relay calls every subscriber in
+// subscription order. Each subscriber sees the messages on the main thread
+// in posting order, none ahead of what the library queued to the main
+// thread before it (its signals, its own state), and one that runs a nested
+// event loop in its slot does not hold later messages back, nor the message
+// from the subscribers after it.
 //
 // The relay owns what a message carries (LibraryMessage): it is released
 // once, when the last subscriber has seen the message and every slot that
@@ -81,7 +82,7 @@ private:
     void add(QObject* receiver, Call call);
     void attach();
     void onPosted(int msg, uintptr_t wParam, uintptr_t lParam);   // any thread
-    void takeInbox();
+    void takeInbox(quint64 generation);
     void drain();
     void dropAll();
     void compact();
@@ -94,7 +95,6 @@ private:
 
     // Filled by the library's threads, taken by the main thread.
     QMutex m_inboxMutex;
-    std::vector<Posted> m_inbox;
-    std::vector<Posted> m_taken;
-    bool m_wakePosted = false;
+    std::deque<Posted> m_inbox;
+    quint64 m_inboxGeneration = 0;   // one more at each drop: older wake-ups find nothing
 };

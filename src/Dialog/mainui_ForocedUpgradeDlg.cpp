@@ -27,9 +27,8 @@ mainui_ForocedUpgradeDlg::mainui_ForocedUpgradeDlg(QWidget* parent) : QDialog(pa
 {
     initUpgradeResources();
     // The kind first: window flags changed after the style sheet restyle the whole dialog.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("版本更新"), {}, 8);
     buildForm();
-    setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainui_forocedupgradedlg_mac.qss"));
     m_pClose->hide();

@@ -9,18 +9,18 @@
 
 namespace ExperienceWindowDrag {
 
-WidgetMacTitle* setUp(QWidget* window, const QString& qstrStyleSheet)
+WidgetMacTitle* setUp(QWidget* window, const QString& title, const QString& qstrStyleSheet)
 {
-    WindowKind::setUp(window, WindowKind::Kind::Dialog, QString(), {}, 8);
+    WindowKind::setUp(window, WindowKind::Kind::Dialog, title, {}, 8);
     WindowDragFilter::install(window, WindowDragFilter::Buttons::LeftOnly, WindowDragFilter::OnPress::Raise);
-    auto* title = new WidgetMacTitle(window);
-    title->enableMax(false);
-    title->enableMin(false);
-    title->move(0, 0);
-    title->show();
-    title->raise();
+    auto* strip = new WidgetMacTitle(window);
+    strip->enableMax(false);
+    strip->enableMin(false);
+    strip->move(0, 0);
+    strip->show();
+    strip->raise();
     GenerateResources(window, qstrStyleSheet);
-    return title;
+    return strip;
 }
 
 } // namespace ExperienceWindowDrag

@@ -8,7 +8,7 @@ class QWidget;
 class WidgetMacTitle;
 
 namespace ExperienceWindowDrag {
-// Makes the window frameless and draggable, with its style sheet and its
-// title bar.
-WidgetMacTitle* setUp(QWidget* window, const QString& qstrStyleSheet);
+// Makes the window frameless and draggable, titled title for the task bar,
+// with its style sheet and its title bar.
+WidgetMacTitle* setUp(QWidget* window, const QString& title, const QString& qstrStyleSheet);
 } // namespace ExperienceWindowDrag

@@ -59,7 +59,7 @@ MainUIExperienceInfo::MainUIExperienceInfo(QWidget* parent) : QWidget(parent)
     close->setObjectName(QStringLiteral("pushButtonClose"));
     close->hide();
 
-    m_pTitle = ExperienceWindowDrag::setUp(this, QStringLiteral(":/qss/MainUIExperienceInfo.qss"));
+    m_pTitle = ExperienceWindowDrag::setUp(this, tr("会议体验反馈"), QStringLiteral(":/qss/MainUIExperienceInfo.qss"));
     connect(m_pTitle, &WidgetMacTitle::myClickMacButton, this, &MainUIExperienceInfo::onClickMacBtn);
 
     m_pAudioVideo->setChecked(true);

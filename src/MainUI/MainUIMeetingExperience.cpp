@@ -40,7 +40,7 @@ MainUIMeetingExperience::MainUIMeetingExperience(QWidget* parent) : QWidget(pare
     close->setObjectName(QStringLiteral("pushButtonClose"));
     close->hide();
 
-    m_pTitle = ExperienceWindowDrag::setUp(this, QStringLiteral(":/qss/mainuimeetingexperience.qss"));
+    m_pTitle = ExperienceWindowDrag::setUp(this, tr("会议体验"), QStringLiteral(":/qss/mainuimeetingexperience.qss"));
     connect(m_pTitle, &WidgetMacTitle::myClickMacButton, this, &MainUIMeetingExperience::onClickMacBtn);
 
     connect(m_pBtnGood, &QPushButton::clicked, this, &MainUIMeetingExperience::on_pushButtonGood_clicked);

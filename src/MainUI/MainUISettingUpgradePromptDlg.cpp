@@ -40,8 +40,7 @@ MainUISettingUpgradePromptDlg::MainUISettingUpgradePromptDlg(QWidget* parent) : 
     closeMac->setObjectName(QStringLiteral("pbClose_mac"));
     closeMac->setGeometry(20, 20, 20, 20);
 
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
-    setWindowTitle(CGlobal::Instance().GetAppName());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("升级提示"), {}, 8);
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainuisettingupgradepromptdlg_mac.qss"));
     close->hide();

@@ -43,8 +43,7 @@ MainUISettingUpgradeWizardDlg::MainUISettingUpgradeWizardDlg(QWidget* parent) : 
     closeMac->setObjectName(QStringLiteral("closeButton_mac"));
     closeMac->setGeometry(16, 16, 20, 20);
 
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
-    setWindowTitle(CGlobal::Instance().GetAppName());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("安装向导"), {}, 8);
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainuisettingupgradewizarddlg_mac.qss"));
     auto* title = new WidgetMacTitle(this);

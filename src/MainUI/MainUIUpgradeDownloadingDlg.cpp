@@ -39,8 +39,7 @@ MainUIUpgradeDownloadingDlg::MainUIUpgradeDownloadingDlg(QWidget* parent) : QDia
 {
     initUpgradeResources();
     buildForm();
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 8);
-    setWindowTitle(CGlobal::Instance().GetAppName());
+    WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("下载更新"), {}, 8);
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainuiupgradedownloadingdlg.qss"));
     connect(m_pCancel, &QPushButton::clicked, this, &MainUIUpgradeDownloadingDlg::on_pbCancelDownload_clicked);

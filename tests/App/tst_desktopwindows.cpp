@@ -23,7 +23,18 @@
 #include "Common/ModalRunner.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "Dialog/QDlgMessageBox.h"
+#include "Dialog/mainui_NonForcedUpgradeDlg.h"
 #include "Component/ComboBoxListForMainUi.h"
+#include "Common/InstallerLauncher.h"
+#include "Login/AppDlgBase.h"
+#include "MainUI/MainUIExperienceInfo.h"
+#include "MainUI/MainUIMeetingExperience.h"
+#include "MainUI/MainUISettingFeedbackWgt.h"
+#include "MainUI/MainUISettingGeneralFrm.h"
+#include "MainUI/MainUISettingUpgradeWizardDlg.h"
+#include "MainUI/MainUIUpgradeDownloadingDlg.h"
+#include "MeetingRoom/Settings/DlgNetCheck.h"
+#include "NorvaneAppManager.h"
 #include "MainUI/DlgMeetingRange.h"
 #include "MainUI/MainUIMeetingJoinWgt.h"
 #include "MainUI/MainUIMeetingStartWgt.h"
@@ -121,6 +132,7 @@
 #include <QPropertyAnimation>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <csignal>
@@ -694,6 +706,18 @@ const PopUp kPopUps[] = {
          return clickWidget(monitor->form().btnArrowDown) ? shownOrNull(monitor->picker()) : nullptr;
      },
      {"会议质量"}},
+    {"network check",
+     [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
+         // 网络检测 in the pop-up of the title bar's signal icon.
+         WindowTitleWidget* title = room->GetMeetingRoomTitlePtr();
+         if (!clickWidget(title->signalButton()) || !shownOrNull(title->netInfoDlg())
+             || !clickWidget(title->netInfoDlg()->netDetectButton()))
+             return nullptr;
+         DlgNetCheck* check = nullptr;
+         QTest::qWaitFor([&] { return (check = AppDlgBase::netCheckDialog(true)) && check->isVisible(); }, kHang);
+         return check;
+     },
+     {"the room"}},
     {"popped-out attendee list",
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* { return poppedOut(room, "toolButtonAttendee"); },
      {"the room"}},
@@ -1188,25 +1212,33 @@ bool pressStart(MainUiDlg* main)
         && QTest::qWaitFor([page] { return !page->IsStartPending(); }, kHang) && ZelSim::settle();
 }
 
+// The user's own meeting started from the start page and left by the
+// host's leave prompt's button of that text (离开会议, or 结束会议 for all);
+// false when it did not start or the main window did not come back.
+bool startAndLeave(MainUiDlg* main, const QString& button)
+{
+    if (!pressStart(main))
+        return false;
+    const QPointer<MeetingRoomDialog> room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
+    if (!room)
+        return false;
+    // The room docks its toolbar a moment after the join.
+    if (!QTest::qWaitFor([room] { return room && room->GetToolbarWidget()->parentWidget() == room; }, kHang)
+        || !clickToolbar(room, "toolButtonExitMeeting") || !shownOrNull(g_pDlgEndMeeting))
+        return false;
+    QAbstractButton* leave = nullptr;
+    for (QAbstractButton* b : g_pDlgEndMeeting->findChildren<QAbstractButton*>())
+        if (b->text() == button && b->isVisible())
+            leave = b;
+    return clickWidget(leave) && ZelSim::settle()
+        && QTest::qWaitFor([room] { return !room || !room->isVisible(); }, kHang) && shownOrNull(main);
+}
+
 // 发起会议 pressed while the user's own meeting runs. The first time none
 // runs: the press starts it, and the user leaves it without ending it.
 QWidget* startWhileOwnRuns(MainUiDlg* main)
 {
-    if (!pressStart(main))
-        return nullptr;
-    const QPointer<MeetingRoomDialog> room = MeetingController::Instance()->GetMeetingRoomDialogPtr();
-    if (!room)
-        return nullptr;
-    // The room docks its toolbar a moment after the join.
-    if (!QTest::qWaitFor([room] { return room && room->GetToolbarWidget()->parentWidget() == room; }, kHang)
-        || !clickToolbar(room, "toolButtonExitMeeting") || !shownOrNull(g_pDlgEndMeeting))
-        return nullptr;
-    QAbstractButton* leave = nullptr;
-    for (QAbstractButton* b : g_pDlgEndMeeting->findChildren<QAbstractButton*>())
-        if (b->text() == QStringLiteral("离开会议") && b->isVisible())
-            leave = b;
-    if (!clickWidget(leave) || !ZelSim::settle() || !QTest::qWaitFor([room] { return !room || !room->isVisible(); }, kHang)
-        || !shownOrNull(main))
+    if (!startAndLeave(main, QStringLiteral("离开会议")))
         return nullptr;
     main->activateWindow();
     if (QTest::qWaitForWindowActive(main, kHang))
@@ -1236,16 +1268,122 @@ QByteArray demoWithMinutes()
     return QJsonDocument(doc).toJson(QJsonDocument::Compact);
 }
 
+// 提交 on the settings' 问题反馈 page with text typed into its box (none:
+// nothing chosen or typed); the toast saying toast, once it shows.
+QWidget* reportFromSettings(MainUiDlg* main, const QString& text, const QString& toast)
+{
+    auto* page = qobject_cast<MainUISettingFeedbackWgt*>(settingsPage(main, MainUISettingWgt::NavFeedback));
+    if (!page || !clickWidget(page->textEdit()))
+        return nullptr;
+    QTest::keyClick(page->textEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(page->textEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(page->textEdit(), text);
+    return clickWidget(page->commitButton()) ? toastSaying(toast) : nullptr;
+}
+
+// 通用's 每次会议结束后询问使用体验 switched to on, as the user switches it.
+bool askExperience(MainUiDlg* main, bool on)
+{
+    auto* general = qobject_cast<MainUISettingGeneralFrm*>(settingsPage(main, MainUISettingWgt::NavGeneral));
+    QCheckBox* box = general ? general->experienceSwitch() : nullptr;
+    if (!shownOrNull(box))
+        return false;
+    if (box->isChecked() != on)
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    return box->isChecked() == on;
+}
+
+// The question after a meeting: the user asks for it in 通用, then starts
+// a meeting and ends it for all (one that runs on from an earlier row the
+// user goes back into first); once it came, the user switches it off again
+// (the other rows' meetings end without it).
+QWidget* experienceQuestion(MainUiDlg* main)
+{
+    bool ended = false;
+    if (askExperience(main, true))
+        answering(
+            [](QDialog* box) {
+                if (!clickWidget(box->findChild<QAbstractButton*>(QStringLiteral("toolButtonReturn"))))
+                    box->reject();
+            },
+            [main, &ended] { ended = startAndLeave(main, QStringLiteral("结束会议")); });
+    if (!ended)
+        return nullptr;
+    MainUIMeetingExperience* question = nullptr;
+    const auto shown = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* q = qobject_cast<MainUIMeetingExperience*>(w); q && q->isVisible())
+                question = q;
+        return question != nullptr;
+    };
+    return QTest::qWaitFor(shown, kHang) && askExperience(main, false) ? question : nullptr;
+}
+
+// The form after the question's 有待改进.
+QWidget* experienceForm(MainUiDlg* main)
+{
+    auto* question = qobject_cast<MainUIMeetingExperience*>(experienceQuestion(main));
+    if (!question || !clickWidget(question->badButton()))
+        return nullptr;
+    MainUIExperienceInfo* form = nullptr;
+    const auto shown = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<MainUIExperienceInfo*>(w); f && f->isVisible())
+                form = f;
+        return form != nullptr;
+    };
+    return QTest::qWaitFor(shown, kHang) ? form : nullptr;
+}
+
+constexpr char kDownload[] = "CZelAccountHelper::DownloadUpgradeFileV2";
+
+// 升级 on the About page of a new version (known since the log-in),
+// pressed while the service offers version 9.1.0. The package download
+// that may follow ends (or never does, silent) with error (0 none). The
+// questions it brings are answered in the row; the press is over once the
+// service's answer was handled, questions and all.
+QWidget* checkForUpdates(MainUiDlg* main, bool downloadSilent = false, int downloadError = 0)
+{
+    ZelSim::setUpgradeOffer("9.1.0", "1. 更快\n2. 更稳", 1);
+    ZelSim::setSilent(QLatin1String(kDownload), downloadSilent);
+    ZelSim::setResult(QLatin1String(kDownload), downloadError);
+    QWidget* about = settingsPage(main, MainUISettingWgt::NavAbout);
+    if (about && clickWidget(about->findChild<QPushButton*>(QStringLiteral("pbUpgrade"))) && ZelSim::settle())
+        QTest::qWaitFor([] { return !NorvaneAppManager::s_bClickCheckUpdate; }, kHang);
+    return nullptr;
+}
+
+// The questions on the way to the one a row looks at (the class named
+// lookedAt), answered as the user answers them: the offer's 升级版本, the
+// wizard's 立即安装; the download ends by itself. False for the one looked at.
+bool answeredOnTheWay(QDialog* box, const char* lookedAt)
+{
+    if (box->inherits(lookedAt))
+        return false;
+    const char* button = qobject_cast<mainui_NonForcedUpgradeDlg*>(box) ? "upgradeButton"
+        : qobject_cast<MainUISettingUpgradeWizardDlg*>(box)              ? "pbInstall"
+                                                                         : nullptr;
+    if (qobject_cast<MainUIUpgradeDownloadingDlg*>(box))
+        return true;
+    // Another question: left, and the row finds its own never came.
+    if (!button || !clickWidget(box->findChild<QPushButton*>(QLatin1String(button))))
+        box->reject();
+    return true;
+}
+
 // A secondary window of the main window (after the log-in, no meeting),
 // opened as the user opens it. A question (asks) is looked at while it
 // waits for its answer; with inside, the window looked at is the one inside
-// opens over that question.
+// opens over that question, or over the window open opened.
 struct MainPopUp {
     const char* name;
     QWidget* (*open)(MainUiDlg* main);
     bool asks = false;
     const char* over = "the main window";
     QWidget* (*inside)(QWidget* box) = nullptr;
+    // A question on the way to the one looked at, answered as the user
+    // answers it (true), or the one looked at (false).
+    bool (*passes)(QDialog* box) = nullptr;
 };
 
 const MainPopUp kMainPopUps[] = {
@@ -1416,6 +1554,48 @@ const MainPopUp kMainPopUps[] = {
          return nullptr;
      },
      true},
+    {"empty report toast",
+     [](MainUiDlg* main) { return reportFromSettings(main, QString(), QStringLiteral("请选择或输入遇到的问题")); }},
+    {"report sent toast",
+     [](MainUiDlg* main) {
+         return reportFromSettings(main, QStringLiteral("sound breaks up"), QStringLiteral("提交成功"));
+     }},
+    {"experience question", experienceQuestion},
+    {"experience form", experienceForm},
+    {"empty report toast", experienceForm, false, "the experience form",
+     [](QWidget* form) -> QWidget* {
+         // 提交 with nothing ticked or typed.
+         auto* experience = qobject_cast<MainUIExperienceInfo*>(form);
+         return experience && clickWidget(experience->commitButton())
+             ? toastSaying(QStringLiteral("请选择或输入遇到的问题"))
+             : nullptr;
+     }},
+    {"upgrade offer", [](MainUiDlg* main) { return checkForUpdates(main); }, true},
+    {"upgrade download",
+     // Held at its start while looked at.
+     [](MainUiDlg* main) { return checkForUpdates(main, true); }, true, "the main window", nullptr,
+     [](QDialog* box) { return answeredOnTheWay(box, "MainUIUpgradeDownloadingDlg"); }},
+    {"download failed notice",
+     [](MainUiDlg* main) -> QWidget* {
+         // The disk full as the package is written.
+         answering([](QDialog* box) { answeredOnTheWay(box, ""); }, [main] { checkForUpdates(main, false, 6); });
+         DlgLumoMsgBox* notice = nullptr;
+         QTest::qWaitFor([&] { return (notice = lumoBoxSaying(QStringLiteral("存储空间不足，请清理空间后再试"))); },
+                         kHang);
+         return notice;
+     }},
+    {"install wizard", [](MainUiDlg* main) { return checkForUpdates(main); }, true, "the main window", nullptr,
+     [](QDialog* box) { return answeredOnTheWay(box, "MainUISettingUpgradeWizardDlg"); }},
+    {"install failed prompt",
+     [](MainUiDlg* main) -> QWidget* {
+         // The desktop's opener does not start.
+         InstallerLauncher::setHook([](const QString&) { return false; });
+         checkForUpdates(main);
+         InstallerLauncher::setHook({});
+         return nullptr;
+     },
+     true, "the main window", nullptr,
+     [](QDialog* box) { return answeredOnTheWay(box, "MainUISettingUpgradePromptDlg"); }},
     {"meeting-full notice", [](MainUiDlg* main) { return joinByNumber(main, QStringLiteral("111222333")); }, true},
     // Last: the user's own meeting runs on from here.
     {"meeting-running prompt", startWhileOwnRuns, true},
@@ -1913,6 +2093,9 @@ class TstDesktopWindows : public QObject {
     // The program's manager, there from the start as in the program: the
     // room's subtitles are the meeting's while it says so.
     NorvaneAppManager* m_manager = nullptr;
+    // The program's log-in window, hidden as after a log-in, until the
+    // manager makes its own: it opens 网络检测 for the room.
+    QPointer<AppDlgBase> m_loginWindow;
     bool m_mainWindowUp = false;
     bool m_loginWindowUp = false;
     QMetaObject::Connection m_holdToasts;
@@ -1972,6 +2155,7 @@ class TstDesktopWindows : public QObject {
             m_mainWindowUp = true;
             if (!m_room.close())
                 return nullptr;
+            delete m_loginWindow.data();
             freshState("demo", false);
             m_manager->norvaneInitialize();
             if (!ZelSim::settle())
@@ -1981,8 +2165,25 @@ class TstDesktopWindows : public QObject {
             // meetings in the user's lists.
             if (QTest::currentTestFailed() || !ZelSim::loadScenario(demoWithMinutes()))
                 return nullptr;
-            CZelAccountHelper::GetInstance()->ProcessLogin(0);
-            if (!ZelSim::settle() || !CZelAccountHelper::GetInstance()->IsUserLogon())
+            // The log-in's upgrade check finds a new version: the user
+            // leaves it for later, and 关于 offers 升级 from then on.
+            ZelSim::setUpgradeOffer("9.1.0", "1. 更快\n2. 更稳", 1);
+            bool in = false;
+            answering(
+                [](QDialog* box) {
+                    if (!clickWidget(box->findChild<QPushButton*>(QStringLiteral("remindButton"))))
+                        box->reject();
+                },
+                [this, &in] {
+                    CZelAccountHelper::GetInstance()->ProcessLogin(0);
+                    const auto offered = [this] {
+                        MainUiDlg* main = m_manager->m_pMainUiDlg;
+                        return main && main->GetSettingWgtPtr()->newVersionKnown();
+                    };
+                    in = ZelSim::settle() && CZelAccountHelper::GetInstance()->IsUserLogon()
+                        && QTest::qWaitFor(offered, kHang);
+                });
+            if (!in)
                 return nullptr;
             const std::string customer = CZelAccountHelper::GetInstance()->GetCustomerId();
             for (const char* number : {"100000001", "100000002"})
@@ -2010,7 +2211,7 @@ class TstDesktopWindows : public QObject {
         m_top = main;
         m_under = main;
         const MainPopUp& row = kMainPopUps[index];
-        onRow(main, [&] { return row.open(main); }, row.asks, check, row.inside);
+        onRow(main, [&] { return row.open(main); }, row.asks, check, row.inside, row.passes);
     }
 
     // The log-in window as the user meets it again: logged out from the
@@ -2068,10 +2269,12 @@ class TstDesktopWindows : public QObject {
         QCoreApplication::processEvents();
     }
 
-    // With inside, the question is the window under and inside opens the
-    // pop-up looked at over it.
+    // With inside, the question (for a row that does not ask, the window
+    // open opened) is the window under and inside opens the pop-up looked
+    // at over it.
     void onRow(QWidget* under, const std::function<QWidget*()>& open, bool asks,
-               void (TstDesktopWindows::*check)(QWidget*), QWidget* (*inside)(QWidget* box) = nullptr)
+               void (TstDesktopWindows::*check)(QWidget*), QWidget* (*inside)(QWidget* box) = nullptr,
+               bool (*passes)(QDialog* box) = nullptr)
     {
         const auto lookAt = [this, check](QWidget* w, QWidget* under) {
             m_open = w;
@@ -2086,13 +2289,25 @@ class TstDesktopWindows : public QObject {
             (this->*check)(m_open);
         };
         if (!asks) {
+            if (inside) {
+                QWidget* window = open();
+                QVERIFY2(window, "the window under it did not open");
+                m_under = window;
+                lookAt(inside(window), window);
+                return;
+            }
             lookAt(open(), under);
             return;
         }
         bool asked = false;
         ModalRunner::setAnswerer([&](QDialog* box) {
             asked = true;
-            QTimer::singleShot(0, box, [this, box, under, inside, &lookAt] {
+            QTimer::singleShot(0, box, [this, box, under, inside, passes, &asked, &lookAt] {
+                // The row's own question is still to come.
+                if (passes && passes(box)) {
+                    asked = false;
+                    return;
+                }
                 if (inside) {
                     // The question in front, as the user has it before
                     // pressing anything in it: shown, active and on top.
@@ -2302,6 +2517,7 @@ private slots:
             m_run.begin();
             m_manager = new NorvaneAppManager(nullptr);
             QGlobalData::Instance().m_pAppManager = m_manager;
+            m_loginWindow = new AppDlgBase(nullptr);
             ToastProbe::ShownToasts shown;
             QVERIFY(m_room.join(RoomTest::Join::asHost()));
             MeetingRoomDialog* room = m_room.room();
@@ -2331,6 +2547,7 @@ private slots:
         // 视频设置's camera preview brought the GL driver in.
         if (insideSession())
             X11Test::keepGlDriversLoaded();
+        delete m_loginWindow.data();
         if (m_manager)
             ManagerTest::destroyManager(m_manager);
         if (insideSession())

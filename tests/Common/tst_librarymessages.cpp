@@ -15,6 +15,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThread>
 
 #include <cstring>
@@ -165,6 +166,7 @@ private slots:
     void init();
     void inPostingAndSubscriptionOrder();
     void burstFromLibraryThreadKeepsOrder();
+    void noMessageOvertakesWhatTheLibraryQueuedBeforeIt();
     void nestedLoopDoesNotHoldOthersBack();
     void unsubscribedOrDeletedDuringDelivery_data();
     void unsubscribedOrDeletedDuringDelivery();
@@ -210,6 +212,26 @@ void TstLibraryMessages::burstFromLibraryThreadKeepsOrder()
     QVERIFY(ZelSim::settle());
     QCOMPARE(g_seen, seenAll({"A", "B"}, msgs));
     QVERIFY(a.onMainThread && b.onMainThread);
+}
+
+void TstLibraryMessages::noMessageOvertakesWhatTheLibraryQueuedBeforeIt()
+{
+    // On the library's thread while the main thread is busy, as a join is
+    // reported: a message, its own state queued to the main thread, then
+    // the message that needs it.
+    Probe a(QStringLiteral("A"));
+    QObject mainThreadObject;
+    QSemaphore done;
+    ZelSim::post(kFirst);
+    ZelSim::onService([&mainThreadObject] {
+        QMetaObject::invokeMethod(&mainThreadObject, [] { g_seen << QStringLiteral("state"); }, Qt::QueuedConnection);
+    });
+    ZelSim::post(kSecond);
+    ZelSim::onService([&done] { done.release(); });
+    QVERIFY(done.tryAcquire(1, 60000));
+    QVERIFY(ZelSim::settle());
+    QCOMPARE(g_seen, QStringList({QStringLiteral("A:%1").arg(kFirst), QStringLiteral("state"),
+                                  QStringLiteral("A:%1").arg(kSecond)}));
 }
 
 void TstLibraryMessages::nestedLoopDoesNotHoldOthersBack()

@@ -101,7 +101,7 @@ private slots:
         const QString running = QString::fromStdString(CGlobal::Instance().GetZelMeetingVerName());
         QCOMPARE(label(&dlg, "label_scroll"), QStringLiteral("版本号：%1 -> 9.1.0\n更新内容：\n1. 更快\n2. 更稳").arg(running));
         QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(dlg.windowTitle(), CGlobal::Instance().GetAppName());
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("版本更新"));
 
         mainui_ForocedUpgradeDlg forced;
         QCOMPARE(label(&forced, "labelContent"), label(&dlg, "label_scroll"));
