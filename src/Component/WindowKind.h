@@ -29,7 +29,7 @@ enum class Kind {
     Popup,    // a list that any click outside closes (Qt's pop-up)
     DropDown, // a list under a box that opens and closes as the user types or clicks, focus left to the box
     Notice,   // a toast or a tip: never takes the focus
-    Framed,   // Qt's own dialog (a file dialog): framed and titled by the window manager, having no title strip
+    Framed,   // a dialog without a title strip of its own (Qt's file dialog): framed and titled by the window manager
 };
 
 struct Traits {

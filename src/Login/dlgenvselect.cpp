@@ -14,9 +14,9 @@
 DlgEnvSelect::DlgEnvSelect(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgEnvSelect"));
-    // A prompt of the log-in window as the others: it belongs to it, and
-    // Escape closes it.
-    WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("环境设置"));
+    // It belongs to the log-in window; with no title strip of its own, the
+    // window manager's frame gives it a title, a close button and a handle.
+    WindowKind::setUp(this, WindowKind::Kind::Framed, QStringLiteral("环境设置"));
     // Its own ground and its list's, as the style's would come from the
     // palette and show the window ground.
     setStyleSheet(QStringLiteral("#DlgEnvSelect { background: #FFFFFF; }"
