@@ -931,6 +931,36 @@ void clickBar(DlgShareToolBar* bar, DlgShareToolBar::Button button)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(button).center());
 }
 
+// The bar's 结束共享 pressed: its question, once it shows; null when none did.
+DlgLumoMsgBox* endShareQuestion(DlgShareToolBar* bar)
+{
+    clickBar(bar, DlgShareToolBar::BtnEndShare);
+    DlgLumoMsgBox* ask = nullptr;
+    return QTest::qWaitFor([&] { return (ask = lumoBoxSaying(QStringLiteral("确认结束共享"))) != nullptr; }, kHang)
+        ? ask
+        : nullptr;
+}
+
+// The colour of what the user shares.
+const QColor kShared(0x20, 0xA0, 0x60);
+
+// What the user shares: one colour over area, under every window of ours;
+// null when it never showed.
+std::unique_ptr<QWidget> sharedScreenOver(const QRect& area)
+{
+    auto shared = std::make_unique<QWidget>(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+    QPalette palette = shared->palette();
+    palette.setColor(QPalette::Window, kShared);
+    shared->setPalette(palette);
+    shared->setAutoFillBackground(true);
+    shared->setGeometry(area);
+    shared->show();
+    if (!QTest::qWaitForWindowExposed(shared.get(), kHang))
+        return nullptr;
+    shared->lower();
+    return shared;
+}
+
 // A row of the share toolbar's more menu, reached as the user reaches it.
 bool clickShareMoreRow(DlgShareToolBar* bar, DlgShareToolMoreMenu::Row row)
 {
@@ -992,13 +1022,7 @@ const SharePopUp kSharePopUps[] = {
      },
      DlgShareToolBar::BtnShareOptions},
     {"end-share question",
-     [](MeetingRoomDialog*, DlgShareToolBar* bar) -> QWidget* {
-         clickBar(bar, DlgShareToolBar::BtnEndShare);
-         QWidget* ask = nullptr;
-         return QTest::qWaitFor([&] { return (ask = lumoBoxSaying(QStringLiteral("确认结束共享"))) != nullptr; }, kHang)
-             ? ask
-             : nullptr;
-     }},
+     [](MeetingRoomDialog*, DlgShareToolBar* bar) -> QWidget* { return endShareQuestion(bar); }},
     {"attendee list",
      [](MeetingRoomDialog* room, DlgShareToolBar* bar) {
          clickBar(bar, DlgShareToolBar::BtnAttendee);
@@ -2754,19 +2778,11 @@ private slots:
         MeetingRoomDialog* room = m_room.room();
         QVERIFY(room);
         X11Test::Probe probe;
-        // What the user shares: one colour over the bottom of the screen,
-        // under every window of ours.
-        const QColor shared(0x20, 0xA0, 0x60);
-        QWidget sharedScreen(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
-        QPalette palette = sharedScreen.palette();
-        palette.setColor(QPalette::Window, shared);
-        sharedScreen.setPalette(palette);
-        sharedScreen.setAutoFillBackground(true);
+        // What the user shares, over the bottom of the screen.
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        sharedScreen.setGeometry(screen.left(), screen.bottom() - 399, screen.width(), 400);
-        sharedScreen.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sharedScreen, kHang));
-        sharedScreen.lower();
+        const std::unique_ptr<QWidget> sharedScreen =
+            sharedScreenOver(QRect(screen.left(), screen.bottom() - 399, screen.width(), 400));
+        QVERIFY(sharedScreen);
 
         room->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(room, kHang));
@@ -2839,7 +2855,7 @@ private slots:
             // are no band; the frame round the shared screen is its edges.
             QRegion others;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != band && w != &sharedScreen && w->isVisible() && probe.viewable(idOf(w)))
+                if (w != band && w != sharedScreen.get() && w->isVisible() && probe.viewable(idOf(w)))
                     others += w->mask().isEmpty() ? QRegion(w->frameGeometry())
                                                   : w->mask().translated(w->geometry().topLeft());
             int covered = 0;
@@ -2848,7 +2864,7 @@ private slots:
                 for (int x = 0; x < seen.width(); x += 3)
                     if (!box.contains(seenArea.topLeft() - onScreen.topLeft() + QPoint(x, y))
                         && !others.contains(seenArea.topLeft() + QPoint(x, y))
-                        && !near(seen.pixel(x, y), shared.rgb(), 8)) {
+                        && !near(seen.pixel(x, y), kShared.rgb(), 8)) {
                         ++covered;
                         where |= QRect(seenArea.topLeft() + QPoint(x, y), QSize(1, 1));
                         if (covered == 1)
@@ -2875,10 +2891,9 @@ private slots:
         // its question; its windows go with it.
         const QPointer<QWidget> bandLeft(band);
         QCOMPARE(heldShareBar(room), bar);
-        clickBar(bar, DlgShareToolBar::BtnEndShare);
-        QVERIFY(QTest::qWaitFor([] { return DlgLumoMsgBox::NonblockTip() && DlgLumoMsgBox::NonblockTip()->isVisible(); },
-                                kHang));
-        QVERIFY(clickWidget(DlgLumoMsgBox::NonblockTip()->okButton()));
+        DlgLumoMsgBox* endAsk = endShareQuestion(bar);
+        QVERIFY(endAsk);
+        QVERIFY(clickWidget(endAsk->okButton()));
         QVERIFY(ZelSim::settle());
         QVERIFY(QTest::qWaitFor(
             [&] { return !tip->isVisible() && !bar->isVisible() && (!bandLeft || !bandLeft->isVisible()); }, kHang));
@@ -2900,19 +2915,10 @@ private slots:
         const SharePopUp& row = kSharePopUps[index];
         MeetingRoomDialog* room = m_room.room();
         QVERIFY(room);
-        if (!m_sharedScreen) {
-            // What the user shares: one colour over the whole screen,
-            // under every window of ours.
-            m_sharedScreen = std::make_unique<QWidget>(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
-            QPalette palette = m_sharedScreen->palette();
-            palette.setColor(QPalette::Window, QColor(0x20, 0xA0, 0x60));
-            m_sharedScreen->setPalette(palette);
-            m_sharedScreen->setAutoFillBackground(true);
-            m_sharedScreen->setGeometry(QGuiApplication::primaryScreen()->geometry());
-            m_sharedScreen->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_sharedScreen.get(), kHang));
-            m_sharedScreen->lower();
-        }
+        // What the user shares, over the whole screen.
+        if (!m_sharedScreen)
+            m_sharedScreen = sharedScreenOver(QGuiApplication::primaryScreen()->geometry());
+        QVERIFY(m_sharedScreen);
         DlgShareToolBar* bar = heldShareBar(room);
         QVERIFY2(bar, "the share toolbar did not come");
         m_top = room;
@@ -2934,9 +2940,8 @@ private slots:
             // The share ended as the user ends it.
             closeAll();
             QVERIFY(heldShareBar(room) == bar);
-            clickBar(bar, DlgShareToolBar::BtnEndShare);
-            DlgLumoMsgBox* ask = nullptr;
-            QVERIFY(QTest::qWaitFor([&] { return (ask = lumoBoxSaying(QStringLiteral("确认结束共享"))) != nullptr; }, kHang));
+            DlgLumoMsgBox* ask = endShareQuestion(bar);
+            QVERIFY(ask);
             QVERIFY(clickWidget(ask->okButton()));
             QVERIFY(ZelSim::settle());
             QTRY_VERIFY_WITH_TIMEOUT(!DlgShareTipBar::GetInstance(nullptr)->isVisible(), kHang);
