@@ -3,11 +3,33 @@
 #include "ZelSignalListener.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 
 #include <algorithm>
 
-LibraryMessages::LibraryMessages() = default;
+// A message from one of the library's threads, on its way to the main thread.
+class LibraryMessages::Posted : public QEvent {
+public:
+    static QEvent::Type type()
+    {
+        static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return t;
+    }
+    Posted(int msg, uintptr_t wParam, uintptr_t lParam, quint64 generation)
+        : QEvent(type()), msg(msg), wParam(wParam), lParam(lParam), generation(generation)
+    {
+    }
+    const int msg;
+    const uintptr_t wParam;
+    const uintptr_t lParam;
+    const quint64 generation;
+};
+
+LibraryMessages::LibraryMessages()
+{
+    Posted::type();   // registered before any library thread posts
+}
 
 LibraryMessages* LibraryMessages::instance()
 {
@@ -63,30 +85,21 @@ void LibraryMessages::onPosted(int msg, uintptr_t wParam, uintptr_t lParam)
         drain();
         return;
     }
-    quint64 generation = 0;
-    {
-        QMutexLocker lock(&m_inboxMutex);
-        m_inbox.push_back({msg, wParam, lParam});
-        generation = m_inboxGeneration;
-    }
-    // One wake-up per message, taking that message only: one taken with an
-    // earlier message's wake-up would overtake what the library queued to
-    // the main thread in between (a signal, the joined meeting's id).
-    QMetaObject::invokeMethod(this, [this, generation] { takeInbox(generation); }, Qt::QueuedConnection);
+    // An event per message, posted straight to the main thread's queue: it
+    // keeps its place among what the library queued there before and after
+    // it (a signal, the joined meeting's id), and costs one allocation.
+    QCoreApplication::postEvent(this, new Posted(msg, wParam, lParam, m_generation.load(std::memory_order_acquire)));
 }
 
-void LibraryMessages::takeInbox(quint64 generation)
+void LibraryMessages::customEvent(QEvent* event)
 {
-    Posted p;
-    {
-        QMutexLocker lock(&m_inboxMutex);
-        // Its message went with an old listener.
-        if (generation != m_inboxGeneration || m_inbox.empty())
-            return;
-        p = m_inbox.front();
-        m_inbox.pop_front();
-    }
-    m_pending.push_back({std::make_shared<const LibraryMessage>(p.msg, p.wParam, p.lParam), 0, kNotStarted});
+    if (event->type() != Posted::type())
+        return;
+    const auto* p = static_cast<const Posted*>(event);
+    // Its message went with an old listener.
+    if (p->generation != m_generation.load(std::memory_order_acquire))
+        return;
+    m_pending.push_back({std::make_shared<const LibraryMessage>(p->msg, p->wParam, p->lParam), 0, kNotStarted});
     // Also when nested in a slot's event loop: the subscribers after it get
     // the earlier message first, then everyone gets this one.
     drain();
@@ -124,11 +137,7 @@ void LibraryMessages::dropAll()
     // Taken messages are ours: released here, or by the slot still running
     // one. Those never taken are still the library's, which frees them itself.
     m_pending.clear();
-    {
-        QMutexLocker lock(&m_inboxMutex);
-        m_inbox.clear();
-        ++m_inboxGeneration;
-    }
+    m_generation.fetch_add(1, std::memory_order_acq_rel);
     if (m_depth == 0)
         compact();
 }

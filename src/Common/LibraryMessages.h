@@ -17,13 +17,13 @@
 // got it has returned, also when nobody handles it and when the listener
 // goes mid-delivery. Subscribers only borrow it.
 
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
 
 #include "Common/LibraryMessage.h"
 #include "ZelSignalListener.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -64,11 +64,7 @@ private:
         QPointer<QObject> receiver;
         Call call;
     };
-    struct Posted {
-        int msg;
-        uintptr_t wParam;
-        uintptr_t lParam;
-    };
+    class Posted;
     static constexpr size_t kNotStarted = size_t(-1);
     struct Pending {
         // Shared with the slots running it: released once the last of them returned.
@@ -82,7 +78,7 @@ private:
     void add(QObject* receiver, Call call);
     void attach();
     void onPosted(int msg, uintptr_t wParam, uintptr_t lParam);   // any thread
-    void takeInbox(quint64 generation);
+    void customEvent(QEvent* event) override;
     void drain();
     void dropAll();
     void compact();
@@ -93,8 +89,6 @@ private:
     std::deque<Pending> m_pending;
     int m_depth = 0;
 
-    // Filled by the library's threads, taken by the main thread.
-    QMutex m_inboxMutex;
-    std::deque<Posted> m_inbox;
-    quint64 m_inboxGeneration = 0;   // one more at each drop: older wake-ups find nothing
+    // One more at each drop: messages posted before it went with the old listener.
+    std::atomic<quint64> m_generation{0};
 };
