@@ -84,6 +84,8 @@ private:
     xcb_atom_t m_skipPager = XCB_ATOM_NONE;
 };
 
+bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
+
 // Rides along with one window: at each showing its owner and task-bar
 // state, at each resize its corner mask.
 class Keeper : public QObject {
@@ -123,8 +125,7 @@ public:
         switch (event->type()) {
         case QEvent::Show:
             // Sent before the native window is mapped.
-            if (!m_window->parentWidget() || m_standAlone || m_opener)
-                belongToOwner();
+            belongToOwner();
             if (!traits(m_kind).inTaskBar)
                 TaskBarHint::skip(m_window);
             // Kept on the window as it may be made anew (new flags, an
@@ -163,6 +164,13 @@ private:
         QWidget* owner = from && from->isVisible() && !from->isMinimized() ? from
             : m_window->parentWidget()                               ? m_window->parentWidget()->window()
                                                                      : ownerNow();
+        // Never a minimised one (the room while the user shares): IceWM
+        // flags a window mapped for it as asking for attention. The window
+        // the user is in takes it, else the program as a whole.
+        if (owner && owner->isMinimized()) {
+            QWidget* active = QApplication::activeWindow();
+            owner = active != m_window && shownAndOpen(active) ? active : nullptr;
+        }
         handle->setTransientParent(owner && owner != m_window ? owner->windowHandle() : nullptr);
     }
 
@@ -182,8 +190,6 @@ Keeper* keeperOf(const QWidget* window)
             return keeper;
     return nullptr;
 }
-
-bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
 // A widget made native inside a translucent window got that window's alpha
 // channel, and an X window keeps its visual for life: new window flags only

@@ -976,12 +976,10 @@ bool clickShareMoreRow(DlgShareToolBar* bar, DlgShareToolMoreMenu::Row row)
 
 // A secondary window the user opens from the share toolbar while sharing,
 // and the bar's button that closes it again (none: it closes otherwise).
-// With screenOnly, what the window manager makes of it is not checked.
 struct SharePopUp {
     const char* name;
     QWidget* (*open)(MeetingRoomDialog* room, DlgShareToolBar* bar);
     DlgShareToolBar::Button toggle = DlgShareToolBar::BtnNone;
-    bool screenOnly = false;
 };
 
 const SharePopUp kSharePopUps[] = {
@@ -1024,14 +1022,14 @@ const SharePopUp kSharePopUps[] = {
     {"end-share question",
      [](MeetingRoomDialog*, DlgShareToolBar* bar) -> QWidget* { return endShareQuestion(bar); }},
     {"attendee list",
-     [](MeetingRoomDialog* room, DlgShareToolBar* bar) {
-         clickBar(bar, DlgShareToolBar::BtnAttendee);
+     [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
+         // Clicked through the X server: IceWM weighs the time of the click
+         // that opened a window when it maps it.
+         X11Test::Probe probe;
+         if (!probe.click(bar->mapToGlobal(bar->buttonRect(DlgShareToolBar::BtnAttendee).center())))
+             return nullptr;
          return poppedOutPanel(room);
-     },
-     // IceWM gives it the focus or flags it as asking for attention by the
-     // time of the click that opened it, which a click made here, not
-     // through the X server, does not carry.
-     DlgShareToolBar::BtnNone, true},
+     }},
     {"chat",
      [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
          return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowChat) ? poppedOutPanel(room) : nullptr;
@@ -2489,10 +2487,9 @@ class TstDesktopWindows : public QObject {
             QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id), "the window manager never took it in", kHang);
             const xcb_window_t owner = probe.transientFor(id);
             // With its window minimised (the user shares the screen) a
-            // dialog belongs to the program as a whole: its group leader.
+            // window may belong to the program as a whole: its group leader.
             const QVector<uint32_t> leader = probe.values(id, "WM_CLIENT_LEADER");
-            const bool ofTheProgram = m_top->isMinimized() && !w->parentWidget() && !leader.isEmpty()
-                && owner == leader.constFirst();
+            const bool ofTheProgram = m_top->isMinimized() && !leader.isEmpty() && owner == leader.constFirst();
             QVERIFY2(owner == topId || (m_under && owner == idOf(m_under))
                          || (w->parentWidget() && owner == idOf(w->parentWidget()->window())) || ofTheProgram,
                      qPrintable(QStringLiteral("transient for %1 (%2), not %3")
@@ -2925,7 +2922,7 @@ private slots:
         m_under = bar;
         m_behind = m_sharedScreen.get();
         onRow(m_sharedScreen.get(), [&] { return row.open(room, bar); }, false,
-              row.screenOnly ? &TstDesktopWindows::isShown : &TstDesktopWindows::shownAndBelongs);
+              &TstDesktopWindows::shownAndBelongs);
         // Closed as the user closes it: its button again, or its 取消.
         if (m_open && m_open->isVisible()) {
             if (row.toggle != DlgShareToolBar::BtnNone) {

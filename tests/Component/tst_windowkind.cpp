@@ -107,6 +107,39 @@ private slots:
         QCOMPARE(picker->windowHandle()->transientParent(), (openerShown ? &bar : &room)->windowHandle());
     }
 
+    // A window of the room popped out while the room is minimised (the user
+    // shares): IceWM flags a window mapped for a minimised one as asking for
+    // attention, so it belongs to the window the user is in, else to none.
+    void neverBelongsToAMinimisedWindow_data()
+    {
+        QTest::addColumn<bool>("barActive");
+        QTest::newRow("the share toolbar active") << true;
+        QTest::newRow("no other window of ours") << false;
+    }
+    void neverBelongsToAMinimisedWindow()
+    {
+        QFETCH(bool, barActive);
+        QWidget room;
+        QWidget bar;
+        WindowKind::setUp(&bar, WindowKind::Kind::Panel, QStringLiteral("共享工具栏"));
+        auto* panel = new QWidget(&room);
+        WindowKind::setUp(panel, WindowKind::Kind::Panel, QStringLiteral("参会者"));
+        room.showMinimized();
+        QVERIFY(room.isMinimized());
+        if (barActive) {
+            bar.show();
+            QApplication::setActiveWindow(&bar);
+        }
+        panel->show();
+        QVERIFY(panel->windowHandle());
+        QCOMPARE(panel->windowHandle()->transientParent(), barActive ? bar.windowHandle() : nullptr);
+        // Once the room is back, its windows belong to it again.
+        panel->hide();
+        room.showNormal();
+        panel->show();
+        QCOMPARE(panel->windowHandle()->transientParent(), room.windowHandle());
+    }
+
     // Qt's own file dialog, set up as ours: framed by the window manager,
     // and its ground its own, also under its opener's style sheet that
     // clears every ground.

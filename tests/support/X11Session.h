@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QStandardPaths>
@@ -32,6 +33,7 @@
 #include <QVector>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -267,7 +269,53 @@ public:
         return view.copy();
     }
 
+    // A click of the left button at the screen point, made by the X server
+    // (XTEST) as a user's is: the window manager sees the pointer and the
+    // program gets the events with the server's time. False when the server
+    // lacks the extension.
+    bool click(const QPoint& at) const
+    {
+        return fakeInput(XCB_MOTION_NOTIFY, 0, at) && fakeInput(XCB_BUTTON_PRESS, 1, at)
+            && fakeInput(XCB_BUTTON_RELEASE, 1, at)
+            && reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)) != nullptr;
+    }
+
 private:
+    // XTEST's FakeInput, written out: its header is not part of the build.
+    bool fakeInput(uint8_t type, uint8_t detail, const QPoint& at) const
+    {
+        static xcb_extension_t xtest = {"XTEST", 0};
+        const xcb_query_extension_reply_t* ext = xcb_get_extension_data(m_c, &xtest);
+        if (!ext || !ext->present)
+            return false;
+        struct {
+            uint8_t major, minor;
+            uint16_t length;
+            uint8_t type, detail;
+            uint8_t pad0[2];
+            uint32_t time;
+            xcb_window_t root;
+            uint8_t pad1[8];
+            int16_t rootX, rootY;
+            uint8_t pad2[7];
+            uint8_t deviceId;
+        } request{};
+        static_assert(sizeof(request) == 36, "FakeInput is 36 bytes");
+        request.type = type;
+        request.detail = detail;
+        request.root = m_root;
+        request.rootX = int16_t(at.x());
+        request.rootY = int16_t(at.y());
+        struct iovec parts[4];
+        parts[2].iov_base = &request;
+        parts[2].iov_len = sizeof(request);
+        parts[3].iov_base = nullptr;
+        parts[3].iov_len = 0;
+        const xcb_protocol_request_t how = {1, &xtest, 2 /* FakeInput */, 1};
+        xcb_send_request(m_c, 0, parts + 2, &how);
+        return xcb_flush(m_c) > 0;
+    }
+
     xcb_connection_t* m_c = nullptr;
     int m_screenNumber = 0;
     xcb_window_t m_root = XCB_WINDOW_NONE;
