@@ -5,6 +5,7 @@
 
 #include "CGlobal.h"
 #include "Component/PopupPlacement.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Shell/MeetingRoomFrameEdges.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
@@ -169,7 +170,7 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress) {
             panel->showNormal();
-            panel->raise();
+            WindowKind::raise(panel);
             ptKept = mouse->globalPos();
         } else if (mouse->buttons() == Qt::LeftButton) {
             panel->move(panel->pos() + mouse->globalPos() - ptKept);

@@ -329,7 +329,7 @@ void MeetingRoomDialog::showAttendeeStyleDockRightFull(int)
     m_pMuteAttendeeWidget->show();
     strip->show();
     container->showNormal();
-    container->raise();
+    WindowKind::raise(container);
     if (MoreMenuWidget* menu = m_moreMenu.built())
         menu->clearFloatStyle();
     ui->stackedWidgetAttendeeAndChat->setCurrentIndex(0);
@@ -353,6 +353,9 @@ void MeetingRoomDialog::showAttendeeStylePopup(int nSelectHeight)
     m_pApplyListWidget->setResizeableWindowStyle(ResizeableWindowStyle_Float);
     MeetingRoomDialog_WidgetAttendeeAndChat* container = ui->WidgetAttendeeAndChat;
     WindowKind::setUp(container, WindowKind::Kind::Panel, tr("参会者"), {}, kPopupRadius);
+    // Kept on top from its first showing while the user shares: a hint
+    // added once shown makes a second window.
+    TestRaiseTop(container);
     ui->showTitlewidget->setFixedHeight(kPopupTitleHeight);
 
     const bool bHost = localRole() <= 2;
@@ -396,7 +399,7 @@ void MeetingRoomDialog::showAttendeeStylePopup(int nSelectHeight)
     ui->stackedWidgetAttendeeAndChat->setCurrentIndex(0);
     ui->showTitlewidget->show();
     container->showNormal();
-    container->raise();
+    WindowKind::raise(container);
     m_pAttendeeWidget->setFocus();
     m_pMacTitle->show();
     m_pAttendeeWidget->show();
@@ -440,6 +443,7 @@ void MeetingRoomDialog::showChatStylePopup(int)
     MeetingRoomDialog_WidgetAttendeeAndChat* container = ui->WidgetAttendeeAndChat;
     ui->attendeeSelectWidget->hide();
     WindowKind::setUp(container, WindowKind::Kind::Panel, tr("聊天"), {}, kPopupRadius);
+    TestRaiseTop(container);
     container->setBackColor(QColor(GenerateResources::GetPopDlgBkColor()));
     ui->labelTitle->setText(tr("聊天"));
     ui->showTitlewidget->setFixedHeight(kPopupTitleHeight);
@@ -449,7 +453,7 @@ void MeetingRoomDialog::showChatStylePopup(int)
     ui->stackedWidgetAttendeeAndChat->setCurrentIndex(1);
     ui->showTitlewidget->show();
     container->showNormal();
-    container->raise();
+    WindowKind::raise(container);
     container->resize(kChatPopup);
     ui->chatWidget->resize(kChatPopup.width(), kChatPopup.height() - kPopupTitleHeight);
     if (m_pChatWidget) {
@@ -473,12 +477,12 @@ void MeetingRoomDialog::RaiseAttendeeAndChatToTop(QWidget* w)
     if (!w)
         return;
     if (needStayOnTop()) {
-        const bool bOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        if (!(bOnTop && ShareManager::GetInstance()->IsShareSameToDesktop()))
-            WindowKind::setOnTop(w, true);
-        w->hide();
-        w->showNormal();
-        w->raise();
+        // New flags make a new window, hidden: shown again. One shown with
+        // the hint already stays as it is, not mapped anew.
+        TestRaiseTop(w);
+        if (!w->isVisible())
+            w->showNormal();
+        WindowKind::raise(w);
         return;
     }
     // New flags re-create the window and hide it: only when they change, and

@@ -6,6 +6,7 @@
 #include "CGlobal.h"
 #include "Common/RtcHelper.h"
 #include "Common/WindowIds.h"
+#include "Component/WindowKind.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Shell/MeetingRoomMinDialog.h"
@@ -108,7 +109,7 @@ void MeetingRoomDialog::toggleSidePanel(bool bAttendee, bool isChecked)
         if (m_pChatWidget)
             m_pChatWidget->ComboboxRaiseToTop(ui->WidgetAttendeeAndChat);
         ui->WidgetAttendeeAndChat->showNormal();
-        ui->WidgetAttendeeAndChat->raise();
+        WindowKind::raise(ui->WidgetAttendeeAndChat);
         return;
     }
 
