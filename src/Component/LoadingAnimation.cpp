@@ -16,7 +16,12 @@ LoadingAnimation::LoadingAnimation(QWidget* parent) : QWidget(parent), ui(new Ui
     const QImage img(QStringLiteral(":/Image/MeetingRoom/group_discuss_loading.png"));
     if (!img.isNull())
         m_pixLoading = QPixmap::fromImage(img).scaled(40, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    connect(m_pTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // The timer turns it; a repaint (an expose, a grab) draws it where it is.
+    connect(m_pTimer, &QTimer::timeout, this, [this] {
+        // The angle passes through both 360 and 0, one step per tick.
+        m_iAngle = (m_iAngle == 360) ? 0 : m_iAngle + 1;
+        update();
+    });
 }
 
 LoadingAnimation::~LoadingAnimation()
@@ -41,8 +46,6 @@ void LoadingAnimation::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    // The angle passes through both 360 and 0, one step per repaint.
-    m_iAngle = (m_iAngle == 360) ? 0 : m_iAngle + 1;
     if (m_pixLoading.isNull())
         return;
     const qreal cx = m_pixLoading.width() / 2;

@@ -1,6 +1,6 @@
 #pragma once
-// A 40 x 40 spinner for waiting dialogs: turns one degree per repaint while
-// its owner keeps the repaint timer running.
+// A 40 x 40 spinner for waiting dialogs: turns one degree a tick of the
+// timer its owner keeps running; a repaint alone does not turn it.
 
 #include <QPixmap>
 #include <QWidget>
@@ -17,7 +17,7 @@ public:
     explicit LoadingAnimation(QWidget* parent = nullptr);
     ~LoadingAnimation() override;
 
-    // true (re)starts the repaint timer with iInterval ms, false stops it.
+    // true (re)starts the turning timer with iInterval ms, false stops it.
     void startTimer(bool bStart, int iInterval);
 
     int angle() const { return m_iAngle; }

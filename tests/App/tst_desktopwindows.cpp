@@ -2,7 +2,8 @@
 // its task bar, with no compositing manager, under xcompmgr and under
 // picom. Each pop-up the user opens over each window it can open over (the
 // room, the in-meeting dialogs and, once the meeting is left, the main
-// window and its dialogs) is on the screen as it paints itself,
+// window and its dialogs), and each window a plain member meets as another
+// attendee runs breakout groups, is on the screen as it paints itself,
 // belongs to its window (transient for it), keeps out of the task bar
 // without asking for attention unless it is a prompt and carries a title
 // of its own; the room stays a task-bar entry, also after whiteboard shares
@@ -65,6 +66,8 @@
 #include "MeetingRoom/Attendees/MoreMenuAttendee.h"
 #include "MeetingRoom/Breakout/DiscussGroupMoveTo.h"
 #include "MeetingRoom/Breakout/DlgDisGrpChat.h"
+#include "MeetingRoom/Breakout/BreakoutEndWindows.h"
+#include "MeetingRoom/Breakout/GroupDiscussLoading.h"
 #include "MeetingRoom/Breakout/GroupDiscussionAssign.h"
 #include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
@@ -883,6 +886,164 @@ const PopUp kPopUps[] = {
          return nullptr;
      },
      {"running 分组讨论"}, true},
+};
+
+// ---- a plain member's breakout windows ----------------------------------
+// The user is a plain member of 100000001, whose owner, a remote host, runs
+// the groups through the stand-in. The user goes to the first of two groups
+// ("default", the unassigned, comes before them).
+
+const std::string& selfId()
+{
+    static std::string none;
+    const CVideoCtrl* self = QGlobalData::Instance().GetLocalVideoCtrlPtr();
+    return self ? self->GetUserID() : none;
+}
+
+// The host starts the groups with the user in the first: moved there at
+// once (autoJoin) or invited.
+bool hostStartsGroups(bool autoJoin, int freeReturn = 0, int countdown = 0)
+{
+    ZelSim::BreakoutRun run;
+    run.assign = {{selfId(), 1}};
+    run.autoJoin = autoJoin ? 1 : 0;
+    run.freeReturn = freeReturn;
+    run.countdown = countdown;
+    return ZelSim::runBreakoutByHost(run) && ZelSim::settle();
+}
+
+// The user moved into his group by the host's start, the room back in the
+// group's meeting with its toolbar.
+bool inHisGroup(MeetingRoomDialog* room, int freeReturn = 0, int countdown = 0)
+{
+    if (!hostStartsGroups(true, freeReturn, countdown))
+        return false;
+    const ZelSim::Breakout groups = ZelSim::breakout();
+    if (groups.groups.size() < 2)
+        return false;
+    const QString group = QString::fromStdString(groups.groups.at(1).id);
+    MeetingRoomGroupDiscussionIn* panel = room->GetGroupDiscussionInPtr();
+    const auto moved = [&] {
+        GroupDiscussLoading* loading = room->GetGroupLoadingPtr();
+        return panel && panel->IsJoinedGroup(group) && CZelSignalHelper::GetInstance()->IsInGroupDiscussion()
+            && !(loading && loading->isVisible()) && room->GetToolbarWidget()->parentWidget() == room;
+    };
+    return QTest::qWaitFor(moved, kHang) && ZelSim::settle();
+}
+
+// The shown prompt box (the program's other one) whose message holds text;
+// null when it does not show.
+QWidget* messageBoxSaying(const QString& text)
+{
+    const auto shown = [&text] {
+        QDlgMessageBox* box = QDlgMessageBox::s_pInst;
+        if (!box || !box->isVisible())
+            return false;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text().contains(text))
+                return true;
+        return false;
+    };
+    return QTest::qWaitFor(shown, kHang) ? QDlgMessageBox::s_pInst : nullptr;
+}
+
+QWidget* shownLumoBox(const QString& text)
+{
+    DlgLumoMsgBox* box = nullptr;
+    return QTest::qWaitFor([&] { return (box = lumoBoxSaying(text)) != nullptr; }, kHang) ? box : nullptr;
+}
+
+// The move into the group held while the row looks at it: the media room
+// does not report its exit, and nothing but the room's close ends the move.
+std::unique_ptr<LeaveHeldOpen> g_heldMove;
+
+// A window a plain member meets in a breakout discussion, as he meets it
+// while under is in front, and the windows it can open over.
+struct MemberPopUp {
+    const char* name;
+    QWidget* (*open)(MeetingRoomDialog* room);
+    std::vector<const char*> over;
+};
+
+const MemberPopUp kMemberPopUps[] = {
+    {"group invitation",
+     [](MeetingRoomDialog*) -> QWidget* {
+         return hostStartsGroups(false) ? shownLumoBox(QStringLiteral("主持人邀请您加入“讨论组1”")) : nullptr;
+     },
+     {"the room", "会议设置", "音频设置", "视频设置"}},
+    {"moved-to-group toast",
+     [](MeetingRoomDialog* room) -> QWidget* {
+         return inHisGroup(room) ? toastSaying(QStringLiteral("主持人邀请您加入讨论组1")) : nullptr;
+     },
+     {"the room", "会议设置", "音频设置", "视频设置"}},
+    {"joining overlay",
+     [](MeetingRoomDialog* room) -> QWidget* {
+         // Shown until the move ends, which the row holds; its own end of
+         // showing, 10 s on, put off as well for a loaded machine.
+         g_heldMove = std::make_unique<LeaveHeldOpen>();
+         ZelSim::setSilent(QStringLiteral("CZelRTCHelper::ExitMeeting"));
+         GroupDiscussLoading* loading = room->GetGroupLoadingPtr();
+         loading->setAutoHideMs(3600 * 1000);
+         return hostStartsGroups(true) && QTest::qWaitFor([loading] {
+             return loading->isVisible() && loading->loadingText() == QStringLiteral("正在加入讨论组");
+         }, kHang)
+             ? loading
+             : nullptr;
+     },
+     {"the room"}},
+    {"rejoin offer",
+     [](MeetingRoomDialog*) -> QWidget* {
+         // The group's meeting refuses the user.
+         ZelSim::setResult(QStringLiteral("CZelSignalHelper::JoinDiscussGroup"), 30001);
+         return hostStartsGroups(true) ? shownLumoBox(QStringLiteral("加入“讨论组1”失败，请重新加入")) : nullptr;
+     },
+     {"the room", "音频设置"}},
+    {"back-to-main toast",
+     [](MeetingRoomDialog* room) -> QWidget* {
+         // The host takes the user out of his group.
+         if (!inHisGroup(room))
+             return nullptr;
+         QJsonObject place{{QStringLiteral("gr_id"), QStringLiteral("default")},
+                           {QStringLiteral("uuid"),
+                            QString::fromStdString(CZelAccountHelper::GetInstance()->GetMeetingUserId())},
+                           {QStringLiteral("u_n"), QStringLiteral("enc:小明")},
+                           {QStringLiteral("u_s"), 0}};
+         return ZelSim::postBreakout(2222, QJsonDocument(place).toJson(QJsonDocument::Compact).toStdString())
+                 && ZelSim::settle()
+             ? toastSaying(QStringLiteral("主持人邀请您返回主会场"))
+             : nullptr;
+     },
+     {"the room"}},
+    {"discussion ended tip",
+     [](MeetingRoomDialog* room) -> QWidget* {
+         return inHisGroup(room) && ZelSim::endBreakoutByHost() && ZelSim::settle()
+             ? shownLumoBox(QStringLiteral("分组讨论已结束"))
+             : nullptr;
+     },
+     {"the room"}},
+    {"end countdown notice",
+     [](MeetingRoomDialog* room) -> QWidget* {
+         // The groups close two minutes after the host's end, long after
+         // the row: the meeting goes with the row, unsettled.
+         if (!inHisGroup(room, 0, 120) || !ZelSim::endBreakoutByHost())
+             return nullptr;
+         QWidget* notice = room->GetGroupDiscussionInPtr()->cutDownNotice();
+         return shownOrNull(notice);
+     },
+     {"the room"}},
+    {"free-return leave prompt",
+     [](MeetingRoomDialog* room) -> QWidget* {
+         // In a group the user may leave for the main meeting.
+         return inHisGroup(room, 1) && clickToolbar(room, "toolButtonExitMeeting") ? shownOrNull(g_pDlgEndMeeting)
+                                                                                     : nullptr;
+     },
+     {"the room"}},
+    {"member leave prompt",
+     [](MeetingRoomDialog* room) -> QWidget* {
+         return clickToolbar(room, "toolButtonExitMeeting") ? messageBoxSaying(QStringLiteral("确认离开此次会议？"))
+                                                            : nullptr;
+     },
+     {"the room", "会议设置", "音频设置", "视频设置", "会议质量"}},
 };
 
 // The share toolbar as the user has it while sharing the first screen: the
@@ -2131,6 +2292,31 @@ class TstDesktopWindows : public QObject {
                 emit QGlobalDataSignals::Instance().sigToastRemove(t);
     }
 
+    // The meeting joined as how says, its room at 1280 x 800 on the screen,
+    // taken in by the window manager, its toolbar docked and, on the first
+    // join of the run, the toasts naming the devices come and gone (later
+    // joins find the devices the last meeting left and name none); false
+    // when it did not come so.
+    bool roomUp(const RoomTest::Join& how, bool firstJoin)
+    {
+        ToastProbe::ShownToasts shown;
+        if (!m_room.join(how))
+            return false;
+        MeetingRoomDialog* room = m_room.room();
+        room->showNormal();
+        room->setGeometry(200, 100, 1280, 800);
+        X11Test::Probe probe;
+        // The room docks its toolbar a moment after the join; the move
+        // hides the toolbar and the menus opened from it. The first join
+        // names the devices in use a moment after it ends: those toasts
+        // shown and gone first, as closing they hand the focus on and a menu
+        // opened meanwhile would close; held, they would lie over the
+        // windows looked at.
+        return probe.ok() && QTest::qWaitFor([&] { return probe.managed(idOf(room)); }, kHang)
+            && QTest::qWaitFor([room] { return room->GetToolbarWidget()->parentWidget() == room; }, kHang)
+            && (!firstJoin || ToastProbe::joinDeviceToastsCameAndWent(shown, kHang));
+    }
+
     // The window under the pop-up of the row, opened and given the focus
     // as the user's click does; null when it did not open.
     QWidget* openUnder()
@@ -2391,13 +2577,14 @@ class TstDesktopWindows : public QObject {
             if (test->text() == QStringLiteral("停止测试"))
                 clickWidget(test);
         }
+        // The program's other prompt box, one for the whole program, answered 取消 as the user does.
+        if (m_open && m_open == QDlgMessageBox::s_pInst && m_open->isVisible())
+            clickWidget(QDlgMessageBox::s_pInst->cancelButton());
         if (m_manager && m_manager->m_pMainUiDlg && m_under == m_manager->m_pMainUiDlg) {
             // The speaker test stopped and the prompt answered as the user does.
             auto* audio = m_manager->m_pMainUiDlg->findChild<MainUi_Setting_AudioWgt*>();
             if (audio && audio->speakerTestButton()->isVisible() && audio->speakerTestButton()->isChecked())
                 clickWidget(audio->speakerTestButton());
-            if (m_open && m_open == QDlgMessageBox::s_pInst && m_open->isVisible())
-                clickWidget(QDlgMessageBox::s_pInst->cancelButton());
         } else if (m_under && m_under != room && (!room || m_under != room->form()->WidgetAttendeeAndChat)) {
             m_under->hide();
         }
@@ -2539,22 +2726,7 @@ private slots:
             m_manager = new NorvaneAppManager(nullptr);
             QGlobalData::Instance().m_pAppManager = m_manager;
             m_loginWindow = new AppDlgBase(nullptr);
-            ToastProbe::ShownToasts shown;
-            QVERIFY(m_room.join(RoomTest::Join::asHost()));
-            MeetingRoomDialog* room = m_room.room();
-            room->showNormal();
-            room->setGeometry(200, 100, 1280, 800);
-            X11Test::Probe probe;
-            QVERIFY(probe.ok());
-            QTRY_VERIFY_WITH_TIMEOUT(probe.managed(idOf(room)), kHang);
-            // The room docks its toolbar a moment after the join; the move
-            // hides the toolbar and the menus opened from it.
-            QTRY_VERIFY_WITH_TIMEOUT(room->GetToolbarWidget()->parentWidget() == room, kHang);
-            // The join names the devices in use a moment after it ends.
-            // Those toasts shown and gone first: closing, they hand the
-            // focus on and a menu opened meanwhile would close; held, they
-            // would lie over the windows looked at.
-            QVERIFY(ToastProbe::joinDeviceToastsCameAndWent(shown, kHang));
+            QVERIFY(roomUp(RoomTest::Join::asHost(), true));
             return;
         }
         QString why;
@@ -2596,6 +2768,7 @@ private slots:
         m_behind.clear();
         if (insideSession())
             closeAll();
+        g_heldMove.reset();
     }
 
     // Outside: the checks below, run inside the session on each desktop.
@@ -2616,6 +2789,7 @@ private slots:
                                             QStringLiteral("roomStaysManagedAfterWhiteboardShares"),
                                             QStringLiteral("screenShareBarsStayOutOfTheTaskBar"),
                                             QStringLiteral("shareToolbarPopUps"),
+                                            QStringLiteral("memberBreakoutPopUps"),
                                             QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
                                             QStringLiteral("mainWindowPopUpsShow"),
                                             QStringLiteral("mainWindowPopUpsBelongToIt"),
@@ -2894,6 +3068,31 @@ private slots:
         QVERIFY(ZelSim::settle());
         QVERIFY(QTest::qWaitFor(
             [&] { return !tip->isVisible() && !bar->isVisible() && (!bandLeft || !bandLeft->isVisible()); }, kHang));
+    }
+
+    // Inside, a plain member of a meeting whose host, another attendee,
+    // runs breakout groups: each window the member meets as the host
+    // invites, moves, ends or the group refuses him, and his leave prompts,
+    // over the windows he may have open then; on the screen and the room's.
+    void memberBreakoutPopUps_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("under");
+        for (int i = 0; i < int(std::size(kMemberPopUps)); ++i)
+            for (const char* under : kMemberPopUps[i].over)
+                QTest::addRow("%s over %s", kMemberPopUps[i].name, under) << i << QString::fromUtf8(under);
+    }
+    void memberBreakoutPopUps()
+    {
+        QFETCH(int, index);
+        // Each row in a meeting of its own: what a row leaves behind (groups
+        // running, an end counting down, a held move) goes with the meeting.
+        const bool joined = roomUp(RoomTest::Join(), false);
+        QVERIFY2(joined, "the member's meeting did not open");
+        QWidget* under = openUnder();
+        QVERIFY2(under, "the window under it did not open");
+        onRow(under, [&] { return kMemberPopUps[index].open(m_room.room()); }, false,
+              &TstDesktopWindows::shownAndBelongs);
     }
 
     // Inside: each window the user opens from the share toolbar while

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -53,19 +54,27 @@ private slots:
     void initTestCase() { m_data = std::make_unique<TestSupport::ScopedUserData>(); }
     void cleanupTestCase() { m_data.reset(); }
 
-    void loadingAnimationTurnsOneDegreePerRepaintAndPassesBoth360And0()
+    void loadingAnimationTurnsOneDegreePerTickAndPassesBoth360And0()
     {
         LoadingAnimation spinner;
         QCOMPARE(spinner.size(), QSize(40, 40));
         QCOMPARE(spinner.windowTitle(), QStringLiteral("LoaingAnimation"));
         QCOMPARE(spinner.angle(), 0);
-        for (int i = 0; i < 360; ++i)
-            paintOver(&spinner);
-        QCOMPARE(spinner.angle(), 360);
-        paintOver(&spinner);
-        QCOMPARE(spinner.angle(), 0);   // a turn takes 361 steps
-        paintOver(&spinner);
-        QCOMPARE(spinner.angle(), 1);
+        // A repaint draws it where it is: two paints of one moment are alike.
+        QCOMPARE(paintOver(&spinner), paintOver(&spinner));
+        QCOMPARE(spinner.angle(), 0);
+        // Its timer turns it, the angle seen after each tick.
+        auto* timer = spinner.findChild<QTimer*>();
+        QVERIFY(timer);
+        QList<int> seen;
+        connect(timer, &QTimer::timeout, &spinner, [&] { seen << spinner.angle(); });
+        spinner.startTimer(true, 1);
+        QTRY_VERIFY(seen.size() >= 362);
+        spinner.startTimer(false, 1);
+        QCOMPARE(seen.at(0), 1);
+        QCOMPARE(seen.at(359), 360);
+        QCOMPARE(seen.at(360), 0);   // a turn takes 361 steps
+        QCOMPARE(seen.at(361), 1);
     }
 
     void loadingAnimationPaintsItsPicture()

@@ -13,7 +13,8 @@ GroupDiscussLoading::GroupDiscussLoading(QWidget* parent) : QWidget(parent)
 {
     BreakoutResources::init();
     setObjectName(QStringLiteral("GroupDiscussLoadingClass"));
-    WindowKind::setUp(this, WindowKind::Kind::Notice, QStringLiteral("正在进入讨论组"));
+    // Corners cut as round as its style sheet paints the frame.
+    WindowKind::setUp(this, WindowKind::Kind::Notice, QStringLiteral("正在进入讨论组"), {}, 12);
     setFixedSize(200, 160);
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame"));
