@@ -153,6 +153,8 @@ private:
     void StartTimerCutdown();
     void resumeEndCountdown();
     void stopDiscussClocks();
+    // The end countdown over: its strip and the member's notice go.
+    void stopEndCountdown();
     QString runningTitle(int iSeconds) const;
     qint64 now() const;
     // Joining.

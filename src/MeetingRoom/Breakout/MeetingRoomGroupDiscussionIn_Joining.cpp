@@ -195,6 +195,9 @@ void MeetingRoomGroupDiscussionIn::OnEndDiscuss(const QString& qstrJson)
         DlgLumoMsgBox::ShowDlgNonblockTip(tr("提示"), QStringLiteral("分组讨论已结束"), nullptr, true,
                                           QStringLiteral("我知道了"), QString());
     stopDiscussClocks();
+    // Ended by the service: a countdown of our own, a tick behind, says no
+    // more that it will end.
+    stopEndCountdown();
     settings.SetDiscussNotRunning(true);
     emit QGlobalData::Instance().sigMsbEvent(MSB_EVENT_GROUP_END);
 }

@@ -77,6 +77,13 @@ void MeetingRoomGroupDiscussionIn::stopDiscussClocks()
     m_pTimerSecondDiscuss->stop();
 }
 
+void MeetingRoomGroupDiscussionIn::stopEndCountdown()
+{
+    m_pTimerRemind->stop();
+    m_pCountDownWidget->hide();
+    m_pToastCutDown->hide();
+}
+
 void MeetingRoomGroupDiscussionIn::OnStartDiscussTimers()
 {
     CGlobal& settings = CGlobal::Instance();
@@ -192,9 +199,7 @@ void MeetingRoomGroupDiscussionIn::slotTimeoutRemind()
     if (m_stSetting.iCountdown == 0)
         return;
     if (m_iEndCountDown < 1) {
-        m_pTimerRemind->stop();
-        m_pCountDownWidget->hide();
-        m_pToastCutDown->hide();
+        stopEndCountdown();
         return;
     }
     m_pLblRemind->setText(tr("讨论组将在") + QString::asprintf("%02d", m_iEndCountDown - 1) + tr("秒后结束"));

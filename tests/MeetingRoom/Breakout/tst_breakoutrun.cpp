@@ -247,6 +247,28 @@ private slots:
         QTRY_VERIFY(!panel()->IsJoinedGroup(group));
     }
 
+    // The service ends the discussion while the member's own count of its
+    // end countdown is behind: the notice that it will end goes with it.
+    void endNoticeGoesWhenTheDiscussionEnds()
+    {
+        QVERIFY(joinAs(false));
+        countdownSecondMs(50);
+        panel()->setTickInterval(100);
+        ZelSim::BreakoutRun run;
+        run.assign = {{"u10001", 1}};
+        run.autoJoin = 1;
+        run.countdown = 60;
+        QVERIFY(ZelSim::runBreakoutByHost(run));
+        const QString group = QString::fromStdString(ZelSim::breakout().groups.at(1).id);
+        QTRY_VERIFY(panel()->IsJoinedGroup(group));
+        QVERIFY(ZelSim::endBreakoutByHost());
+        ToastDiscussCutDown* notice = panel()->cutDownNotice();
+        QTRY_VERIFY(notice->isVisible());
+        // Three seconds of the service's, six of the member's count.
+        QTRY_COMPARE_WITH_TIMEOUT(tipText(), QStringLiteral("分组讨论已结束"), 60000);
+        QVERIFY(!notice->isVisible());
+    }
+
     // The group's meeting refuses: the overlay goes, the retry tip asks again.
     void refusedEntryOffersToJoinAgain()
     {
