@@ -1048,16 +1048,23 @@ const MemberPopUp kMemberPopUps[] = {
 
 // The share toolbar as the user has it while sharing the first screen: the
 // share started from the room's toolbar when none runs, the bar brought by a
-// click on the share tip and held by the pointer resting on it.
-DlgShareToolBar* heldShareBar(MeetingRoomDialog* room)
+// click on the share tip, held by the pointer resting on it and given the
+// focus by a click on it. Null, with the step that failed in why, when it
+// did not come so.
+DlgShareToolBar* heldShareBar(MeetingRoomDialog* room, QString* why = nullptr)
 {
+    const auto failed = [why](const char* step) -> DlgShareToolBar* {
+        if (why)
+            *why = QString::fromUtf8(step);
+        return nullptr;
+    };
     DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
     if (!tip->isVisible()) {
         room->activateWindow();
         DlgSelectShareSource* picker = room->GetSelectShareSourcePtr();
         if (!QTest::qWaitForWindowActive(room, kHang) || !clickToolbar(room, "toolButtonShareScreen")
             || !shownOrNull(picker) || !clickWidget(picker->okButton()) || !ZelSim::settle() || !shownOrNull(tip))
-            return nullptr;
+            return failed("the share did not start");
     }
     DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
     const auto held = [&] {
@@ -1073,10 +1080,15 @@ DlgShareToolBar* heldShareBar(MeetingRoomDialog* room)
         return false;
     };
     if (!QTest::qWaitFor(held, kHang))
-        return nullptr;
-    // The user's click on the bar gives it the focus first.
-    bar->activateWindow();
-    return QTest::qWaitForWindowActive(bar, kHang) ? bar : nullptr;
+        return failed("the bar did not stay under the pointer");
+    // The user's click on the bar, left of its buttons, gives it the focus:
+    // made by the X server, the window manager's own way to the focus.
+    if (!bar->isActiveWindow()) {
+        X11Test::Probe probe;
+        if (!probe.click(bar->mapToGlobal(QPoint(10, bar->height() / 2))))
+            return failed("no click through the X server");
+    }
+    return QTest::qWaitForWindowActive(bar, kHang) ? bar : failed("the bar did not get the focus");
 }
 
 // The side panel once it is a window of its own, as it opens while the
@@ -2964,8 +2976,9 @@ private slots:
         QVERIFY(clickWidget(ask->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))));
         QVERIFY(ZelSim::settle());
         QVERIFY(QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, kHang));
-        DlgShareToolBar* bar = heldShareBar(room);
-        QVERIFY2(bar, "the share toolbar did not come");
+        QString why;
+        DlgShareToolBar* bar = heldShareBar(room, &why);
+        QVERIFY2(bar, qPrintable(QStringLiteral("the share toolbar did not come: ") + why));
         DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
         const auto settled = [&] {
             return QStringLiteral("not taken in: %1; asking for attention: %2")
@@ -3115,8 +3128,9 @@ private slots:
         if (!m_sharedScreen)
             m_sharedScreen = sharedScreenOver(QGuiApplication::primaryScreen()->geometry());
         QVERIFY(m_sharedScreen);
-        DlgShareToolBar* bar = heldShareBar(room);
-        QVERIFY2(bar, "the share toolbar did not come");
+        QString why;
+        DlgShareToolBar* bar = heldShareBar(room, &why);
+        QVERIFY2(bar, qPrintable(QStringLiteral("the share toolbar did not come: ") + why));
         m_top = room;
         m_under = bar;
         m_behind = m_sharedScreen.get();
