@@ -165,12 +165,11 @@ private:
             : m_window->parentWidget()                               ? m_window->parentWidget()->window()
                                                                      : ownerNow();
         // Never a minimised one (the room while the user shares): IceWM
-        // flags a window mapped for it as asking for attention. The window
-        // the user is in takes it, else the program as a whole.
-        if (owner && owner->isMinimized()) {
-            QWidget* active = QApplication::activeWindow();
-            owner = active != m_window && shownAndOpen(active) ? active : nullptr;
-        }
+        // flags a window mapped for it as asking for attention. The program
+        // as a whole takes it; not the window the user is in, to which the
+        // window manager would then hand that one's focus.
+        if (owner && owner->isMinimized())
+            owner = nullptr;
         handle->setTransientParent(owner && owner != m_window ? owner->windowHandle() : nullptr);
     }
 

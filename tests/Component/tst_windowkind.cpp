@@ -109,7 +109,8 @@ private slots:
 
     // A window of the room popped out while the room is minimised (the user
     // shares): IceWM flags a window mapped for a minimised one as asking for
-    // attention, so it belongs to the window the user is in, else to none.
+    // attention, so it belongs to the program as a whole, also while another
+    // window of ours is active (IceWM would hand that one's focus to it).
     void neverBelongsToAMinimisedWindow_data()
     {
         QTest::addColumn<bool>("barActive");
@@ -132,7 +133,7 @@ private slots:
         }
         panel->show();
         QVERIFY(panel->windowHandle());
-        QCOMPARE(panel->windowHandle()->transientParent(), barActive ? bar.windowHandle() : nullptr);
+        QCOMPARE(panel->windowHandle()->transientParent(), static_cast<QWindow*>(nullptr));
         // Once the room is back, its windows belong to it again.
         panel->hide();
         room.showNormal();
