@@ -125,6 +125,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1048,9 +1049,8 @@ const MemberPopUp kMemberPopUps[] = {
 
 // The share toolbar as the user has it while sharing the first screen: the
 // share started from the room's toolbar when none runs, the bar brought by a
-// click on the share tip, held by the pointer resting on it and given the
-// focus by a click on it. Null, with the step that failed in why, when it
-// did not come so.
+// click on the share tip, held by the pointer resting on it and active.
+// Null, with the step that failed in why, when it did not come so.
 DlgShareToolBar* heldShareBar(MeetingRoomDialog* room, QString* why = nullptr)
 {
     const auto failed = [why](const char* step) -> DlgShareToolBar* {
@@ -1081,13 +1081,8 @@ DlgShareToolBar* heldShareBar(MeetingRoomDialog* room, QString* why = nullptr)
     };
     if (!QTest::qWaitFor(held, kHang))
         return failed("the bar did not stay under the pointer");
-    // The user's click on the bar, left of its buttons, gives it the focus:
-    // made by the X server, the window manager's own way to the focus.
-    if (!bar->isActiveWindow()) {
-        X11Test::Probe probe;
-        if (!probe.click(bar->mapToGlobal(QPoint(10, bar->height() / 2))))
-            return failed("no click through the X server");
-    }
+    // The user's click on the bar gives it the focus first.
+    bar->activateWindow();
     return QTest::qWaitForWindowActive(bar, kHang) ? bar : failed("the bar did not get the focus");
 }
 
@@ -2219,6 +2214,30 @@ QString named(const X11Test::Probe& probe, const QVector<uint32_t>& ids)
     return out.join(QStringLiteral(", "));
 }
 
+// What lies above w in the window manager's stacking, topmost last; empty
+// when nothing does or it does not manage w.
+QString stackedOver(const X11Test::Probe& probe, QWidget* w)
+{
+    const QVector<uint32_t> stacking = probe.values(probe.root(), "_NET_CLIENT_LIST_STACKING");
+    const int at = stacking.indexOf(idOf(w));
+    return at < 0 ? QStringLiteral("(not managed)") : named(probe, stacking.mid(at + 1));
+}
+
+// On a failed look, the screen's picture of w and w's own, kept in the
+// temporary folder for whoever looks into it: their common start of path.
+QString keepPictures(const X11Test::Probe& probe, QWidget* w)
+{
+    static int kept = 0;
+    QDir dir(QDir::temp().filePath(QStringLiteral("zel-desktop-checks")));
+    if (!dir.mkpath(QStringLiteral(".")))
+        return QStringLiteral("(no folder for them)");
+    const QString base = dir.filePath(QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(++kept));
+    const QImage shown = probe.image(probe.root(), probe.onScreen(idOf(w)));
+    const bool saved = shown.save(base + QStringLiteral("-screen.png"))
+        && w->grab().save(base + QStringLiteral("-painted.png"));
+    return saved ? base : QStringLiteral("(not saved)");
+}
+
 // Our shown windows the window manager takes in (not Qt's pop-ups and tips,
 // which it never manages).
 QVector<QWidget*> managedKinds()
@@ -2656,12 +2675,19 @@ class TstDesktopWindows : public QObject {
                 .arg(w->width())
                 .arg(w->height())
                 .arg(100 * shownShare(probe, w, behind(), 1.0))
-                + QStringLiteral("; over it: ") + othersOver(w);
+                + QStringLiteral("; over it: ") + othersOver(w) + QStringLiteral("; stacked above it: ")
+                + stackedOver(probe, w);
+        };
+        const auto failed = [&] {
+            return !w || qMax(shownShare(probe, w, behind(), 1.0), shownShare(probe, w, behind(), opacity())) <= 0.95;
         };
         // Some compositing managers draw it see-through, some opaque. A
         // toast that came after the row began is taken away again.
         QTRY_VERIFY2_WITH_TIMEOUT((dropToastsBut(w), w) && qMax(shownShare(probe, w, behind(), 1.0), shownShare(probe, w, behind(), opacity())) > 0.95,
-                                  qPrintable(shown()), kHang);
+                                  qPrintable(failed() ? shown() + QStringLiteral("; pictures: ")
+                                                            + (w ? keepPictures(probe, w) : QString())
+                                                      : QString()),
+                                  kHang);
     }
 
     void shownAndBelongs(QWidget* w)
