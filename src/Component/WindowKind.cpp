@@ -161,9 +161,9 @@ private:
         // A notice is about the window the user is in: the active one.
         QWidget* from = m_opener ? m_opener->window()
                                  : m_kind == Kind::Notice ? QApplication::activeWindow() : nullptr;
-        QWidget* owner = from && from->isVisible() && !from->isMinimized() ? from
-            : m_window->parentWidget()                               ? m_window->parentWidget()->window()
-                                                                     : ownerNow();
+        QWidget* owner = shownAndOpen(from)  ? from
+            : m_window->parentWidget()       ? m_window->parentWidget()->window()
+                                             : ownerNow();
         // Never a minimised one (the room while the user shares): IceWM
         // flags a window mapped for it as asking for attention. The program
         // as a whole takes it; not the window the user is in, to which the

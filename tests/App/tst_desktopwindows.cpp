@@ -556,11 +556,17 @@ DlgLumoMsgBox* lumoBoxSaying(const QString& text)
 
 // The shown prompt box saying text answered 确定, once it shows; false
 // when none did.
-bool agreeTo(const QString& text)
+// The prompt box saying text, once it shows; null when none does.
+DlgLumoMsgBox* shownLumoBox(const QString& text)
 {
     DlgLumoMsgBox* box = nullptr;
-    return QTest::qWaitFor([&] { return (box = lumoBoxSaying(text)) != nullptr; }, kHang)
-        && clickWidget(box->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))) && ZelSim::settle();
+    return QTest::qWaitFor([&] { return (box = lumoBoxSaying(text)) != nullptr; }, kHang) ? box : nullptr;
+}
+
+bool agreeTo(const QString& text)
+{
+    DlgLumoMsgBox* box = shownLumoBox(text);
+    return box && clickWidget(box->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))) && ZelSim::settle();
 }
 
 // The toast showing text, once it shows; null when none does.
@@ -758,9 +764,8 @@ const PopUp kPopUps[] = {
     {"subtitle confirmation",
      [](MeetingRoomDialog* room, QWidget*) -> QWidget* {
          // 开启字幕 asks first; left unanswered, the subtitles stay off.
-         DlgLumoMsgBox* ask = nullptr;
-         const auto asked = [&] { return (ask = lumoBoxSaying(QStringLiteral("确定开启字幕？"))) != nullptr; };
-         return clickMoreRow(room, "toolButton_openV2Subtitle") && QTest::qWaitFor(asked, kHang) ? ask : nullptr;
+         return clickMoreRow(room, "toolButton_openV2Subtitle") ? shownLumoBox(QStringLiteral("确定开启字幕？"))
+                                                                 : nullptr;
      },
      {"the room"}},
     {"breakout settings",
@@ -850,9 +855,7 @@ const PopUp kPopUps[] = {
          if ((!in && (!ZelSim::breakoutMemberEnters(kGuest) || !ZelSim::settle()))
              || !ZelSim::breakoutMemberAsksHelp(kGuest) || !ZelSim::settle())
              return nullptr;
-         DlgLumoMsgBox* ask = nullptr;
-         const auto asked = [&] { return (ask = lumoBoxSaying(QStringLiteral("请求帮助，接受请求吗？"))) != nullptr; };
-         return QTest::qWaitFor(asked, kHang) ? ask : nullptr;
+         return shownLumoBox(QStringLiteral("请求帮助，接受请求吗？"));
      },
      {"running 分组讨论"}},
     {"summary save dialog",
@@ -946,12 +949,6 @@ QWidget* messageBoxSaying(const QString& text)
         return false;
     };
     return QTest::qWaitFor(shown, kHang) ? QDlgMessageBox::s_pInst : nullptr;
-}
-
-QWidget* shownLumoBox(const QString& text)
-{
-    DlgLumoMsgBox* box = nullptr;
-    return QTest::qWaitFor([&] { return (box = lumoBoxSaying(text)) != nullptr; }, kHang) ? box : nullptr;
 }
 
 // The move into the group held while the row looks at it: the media room
@@ -1103,10 +1100,7 @@ void clickBar(DlgShareToolBar* bar, DlgShareToolBar::Button button)
 DlgLumoMsgBox* endShareQuestion(DlgShareToolBar* bar)
 {
     clickBar(bar, DlgShareToolBar::BtnEndShare);
-    DlgLumoMsgBox* ask = nullptr;
-    return QTest::qWaitFor([&] { return (ask = lumoBoxSaying(QStringLiteral("确认结束共享"))) != nullptr; }, kHang)
-        ? ask
-        : nullptr;
+    return shownLumoBox(QStringLiteral("确认结束共享"));
 }
 
 // The colour of what the user shares.
@@ -1769,10 +1763,7 @@ const MainPopUp kMainPopUps[] = {
      [](MainUiDlg* main) -> QWidget* {
          // The disk full as the package is written.
          answering([](QDialog* box) { answeredOnTheWay(box, ""); }, [main] { checkForUpdates(main, false, 6); });
-         DlgLumoMsgBox* notice = nullptr;
-         QTest::qWaitFor([&] { return (notice = lumoBoxSaying(QStringLiteral("存储空间不足，请清理空间后再试"))); },
-                         kHang);
-         return notice;
+         return shownLumoBox(QStringLiteral("存储空间不足，请清理空间后再试"));
      }},
     {"install wizard", [](MainUiDlg* main) { return checkForUpdates(main); }, true, "the main window", nullptr,
      [](QDialog* box) { return answeredOnTheWay(box, "MainUISettingUpgradeWizardDlg"); }},
@@ -1952,9 +1943,7 @@ QWidget* agreementNotice(QWidget* page)
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &noBrowser, "openUrl");
     QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, line->serviceTextRect().center());
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    DlgLumoMsgBox* box = nullptr;
-    const auto told = [&] { return (box = lumoBoxSaying(QStringLiteral("无法打开链接"))) != nullptr; };
-    return QTest::qWaitFor(told, kHang) ? box : nullptr;
+    return shownLumoBox(QStringLiteral("无法打开链接"));
 }
 
 // The account page's log-in pressed with account and password typed in,
@@ -2997,10 +2986,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(room, kHang));
         // Subtitles on, as the host turns them on.
         QVERIFY(clickMoreRow(room, "toolButton_openV2Subtitle"));
-        DlgLumoMsgBox* ask = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (ask = lumoBoxSaying(QStringLiteral("确定开启字幕？"))) != nullptr; }, kHang));
-        QVERIFY(clickWidget(ask->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(agreeTo(QStringLiteral("确定开启字幕？")));
         QVERIFY(QTest::qWaitFor([] { return CGlobalSubtitleData::bOpenV2Subtitle; }, kHang));
         QString why;
         DlgShareToolBar* bar = heldShareBar(room, &why);
