@@ -73,8 +73,10 @@ TEST_CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_BUILD_BENCH=ON
 configure_tests() {
   local dir="$1"; shift
   # A folder configured with another compiler starts afresh: CMake itself
-  # would drop the cache, and with it the settings given here.
-  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*/$TEST_CXX\$" "$dir/CMakeCache.txt"; then
+  # would drop the cache, and with it the settings given here. CMake keeps
+  # the full path after the first configure, the name as given after a later
+  # one.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?$TEST_CXX\$" "$dir/CMakeCache.txt"; then
     echo "$dir was configured with another compiler: building it anew with $TEST_CXX"
     rm -rf "$dir"
   fi
