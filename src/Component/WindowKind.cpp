@@ -2,6 +2,7 @@
 
 #include "Common/AppWindows.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace WindowKind {
@@ -82,6 +84,102 @@ private:
     xcb_atom_t m_state = XCB_ATOM_NONE;
     xcb_atom_t m_skipTaskBar = XCB_ATOM_NONE;
     xcb_atom_t m_skipPager = XCB_ATOM_NONE;
+};
+
+// A window shown and hidden again before a busy window manager took it in
+// (the joining overlay of a group joined at once): the window manager
+// handles the map request after the program withdrew the window. IceWM
+// then keeps it on the screen, or makes it iconic, which Qt takes for a
+// minimised window and shows iconic at its next showing. What the window
+// manager reports of a window of ours that is hidden is therefore not
+// passed on: a map is undone, a new state is not Qt's to keep.
+class LateReports : public QObject, public QAbstractNativeEventFilter {
+public:
+    static void installOnce()
+    {
+        static const char kName[] = "zelLateWindowManagerReports";
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QGuiApplication::platformName() != QLatin1String("xcb")
+            || app->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+            return;
+        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+        auto* c = native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
+        if (!c)
+            return;
+        auto* reports = new LateReports(app, c);
+        reports->setObjectName(QLatin1String(kName));
+        app->installNativeEventFilter(reports);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_MAP_NOTIFY: {
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            QWindow* window = map->event == map->window && !map->override_redirect ? hiddenWindow(map->window) : nullptr;
+            if (window)
+                withdraw(window, map->window);
+            // Qt never hears of it: the window stays unmapped for it.
+            return window;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            return (change->atom == m_wmState || change->atom == m_netWmState) && hiddenWindow(change->window);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    LateReports(QObject* parent, xcb_connection_t* c) : QObject(parent), m_c(c)
+    {
+        const xcb_intern_atom_cookie_t wmState = xcb_intern_atom(c, 0, 8, "WM_STATE");
+        const xcb_intern_atom_cookie_t netWmState = xcb_intern_atom(c, 0, 13, "_NET_WM_STATE");
+        m_wmState = atomOf(xcb_intern_atom_reply(c, wmState, nullptr));
+        m_netWmState = atomOf(xcb_intern_atom_reply(c, netWmState, nullptr));
+    }
+
+    static xcb_atom_t atomOf(xcb_intern_atom_reply_t* reply)
+    {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> owned(reply, &std::free);
+        return owned ? owned->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    static QWindow* hiddenWindow(xcb_window_t id)
+    {
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && xcb_window_t(w->winId()) == id)
+                return w->isVisible() ? nullptr : w;
+        return nullptr;
+    }
+
+    // As Qt hides a window: unmapped, and the window manager told so.
+    void withdraw(QWindow* window, xcb_window_t id) const
+    {
+        const auto root = xcb_window_t(reinterpret_cast<quintptr>(
+            QGuiApplication::platformNativeInterface()->nativeResourceForScreen("rootwindow", window->screen())));
+        if (!root)
+            return;
+        xcb_unmap_window(m_c, id);
+        xcb_unmap_notify_event_t unmap{};
+        unmap.response_type = XCB_UNMAP_NOTIFY;
+        unmap.event = root;
+        unmap.window = id;
+        // The server takes 32 bytes of an event sent.
+        std::array<char, 32> sent{};
+        std::memcpy(sent.data(), &unmap, std::min(sizeof unmap, sent.size()));
+        xcb_send_event(m_c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       sent.data());
+        xcb_flush(m_c);
+    }
+
+    xcb_connection_t* m_c;
+    xcb_atom_t m_wmState = XCB_ATOM_NONE;
+    xcb_atom_t m_netWmState = XCB_ATOM_NONE;
 };
 
 bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
@@ -244,6 +342,7 @@ void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags ext
 {
     if (!window)
         return;
+    LateReports::installOnce();
     const Traits t = traits(kind);
     window->setWindowFlags(t.flags | extra);
     window->setAttribute(Qt::WA_TranslucentBackground, false);

@@ -145,6 +145,7 @@
 using namespace ControllerTest;
 
 Q_DECLARE_METATYPE(X11Test::Compositor)
+Q_DECLARE_METATYPE(WindowKind::Kind)
 
 namespace {
 
@@ -1044,6 +1045,31 @@ const MemberPopUp kMemberPopUps[] = {
      {"the room", "会议设置", "音频设置", "视频设置", "会议质量"}},
 };
 
+// Who has the focus instead of w: Qt's view and the window manager's.
+QString whoHasTheFocus(QWidget* w)
+{
+    const auto describe = [](const QObject* o) {
+        return o ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(o->metaObject()->className()),
+                                                   o->property("windowTitle").toString())
+                 : QStringLiteral("none");
+    };
+    X11Test::Probe probe;
+    const QVector<uint32_t> active = probe.values(probe.root(), "_NET_ACTIVE_WINDOW");
+    QString managerActive = QStringLiteral("none");
+    if (!active.isEmpty() && active.first()) {
+        managerActive = QString::number(active.first(), 16);
+        for (QWidget* o : QApplication::topLevelWidgets())
+            if (o->internalWinId() && idOf(o) == active.first())
+                managerActive += QLatin1Char(' ') + describe(o);
+    }
+    QStringList states = probe.states(idOf(w));
+    return QStringLiteral("Qt's active window %1, focus window %2, modal %3; the window manager's active %4; "
+                          "it is %5 [%6]")
+        .arg(describe(QApplication::activeWindow()), describe(QGuiApplication::focusWindow()),
+             describe(QApplication::activeModalWidget()), managerActive, QString::number(idOf(w), 16),
+             states.join(QLatin1Char(' ')));
+}
+
 // The share toolbar as the user has it while sharing the first screen: the
 // share started from the room's toolbar when none runs, the bar brought by a
 // click on the share tip, held by the pointer resting on it and active.
@@ -1080,7 +1106,11 @@ DlgShareToolBar* heldShareBar(MeetingRoomDialog* room, QString* why = nullptr)
         return failed("the bar did not stay under the pointer");
     // The user's click on the bar gives it the focus first.
     bar->activateWindow();
-    return QTest::qWaitForWindowActive(bar, kHang) ? bar : failed("the bar did not get the focus");
+    if (QTest::qWaitForWindowActive(bar, kHang))
+        return bar;
+    if (why)
+        *why = QStringLiteral("the bar did not get the focus; ") + whoHasTheFocus(bar);
+    return nullptr;
 }
 
 // The side panel once it is a window of its own, as it opens while the
@@ -2818,6 +2848,7 @@ private slots:
                                             QStringLiteral("shareToolbarPopUps"),
                                             QStringLiteral("memberBreakoutPopUps"),
                                             QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
+                                            QStringLiteral("windowsShownAndHiddenOnABusyDesktop"),
                                             QStringLiteral("mainWindowPopUpsShow"),
                                             QStringLiteral("mainWindowPopUpsBelongToIt"),
                                             QStringLiteral("loginWindowPopUpsShow"),
@@ -2902,6 +2933,64 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Backspace);
             QTest::keyClick(edit, Qt::Key_Backspace);
         }
+    }
+
+    // Inside: a window of ours shown and hidden again while the window
+    // manager lags (the joining overlay of a group joined at once) is off
+    // the screen and out of its hands once it caught up, and shows when
+    // next shown; one shown a third time meanwhile is on the screen.
+    void windowsShownAndHiddenOnABusyDesktop_data()
+    {
+        QTest::addColumn<WindowKind::Kind>("kind");
+        QTest::addColumn<bool>("shownAgain");
+        const std::pair<const char*, WindowKind::Kind> kinds[] = {{"dialog", WindowKind::Kind::Dialog},
+                                                                  {"panel", WindowKind::Kind::Panel},
+                                                                  {"menu", WindowKind::Kind::Menu},
+                                                                  {"notice", WindowKind::Kind::Notice},
+                                                                  {"framed", WindowKind::Kind::Framed}};
+        for (const auto& [name, kind] : kinds) {
+            QTest::addRow("%s hidden", name) << kind << false;
+            QTest::addRow("%s shown again", name) << kind << true;
+        }
+    }
+    void windowsShownAndHiddenOnABusyDesktop()
+    {
+        QFETCH(WindowKind::Kind, kind);
+        QFETCH(bool, shownAgain);
+        QWidget window;
+        WindowKind::setUp(&window, kind, QStringLiteral("正在进入讨论组"), {}, 12);
+        window.setAutoFillBackground(true);
+        window.setGeometry(300, 300, 240, 120);
+        X11Test::Probe probe;
+        const xcb_window_t id = idOf(&window);
+        {
+            const HeldWindowManager held(probe.windowManagerPid());
+            QVERIFY2(held.held(), "the window manager could not be held");
+            window.show();
+            serverHasOurRequests();
+            window.hide();
+            serverHasOurRequests();
+            if (shownAgain) {
+                window.show();
+                serverHasOurRequests();
+            }
+        }
+        QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
+        const auto settled = [&] {
+            return probe.viewable(id) == shownAgain && probe.clientList().contains(id) == shownAgain;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(settled(), shownAgain ? "the window shown again is not on the screen"
+                                                        : "the hidden window stayed the window manager's",
+                                  kHang);
+        // Still so once what it did meanwhile has been handled both here
+        // and by the window manager.
+        QCoreApplication::processEvents();
+        QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
+        QVERIFY2(settled(), "it did not stay so");
+        QVERIFY(!window.isMinimized());
+        window.setVisible(!shownAgain);
+        QTRY_VERIFY2_WITH_TIMEOUT(probe.viewable(id) != shownAgain && probe.clientList().contains(id) != shownAgain,
+                                  "it did not show or hide as asked next", kHang);
     }
 
     // Inside, after the meeting: the main window's pop-ups over it, on the
