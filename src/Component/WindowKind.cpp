@@ -348,7 +348,8 @@ void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags ext
     window->setAttribute(Qt::WA_TranslucentBackground, false);
     window->setAttribute(Qt::WA_NoSystemBackground, false);
     NativeWindow::dropIfTranslucent(window);
-    if (!t.takesFocus) {
+    // Asked of any kind, as of a window that shows by itself.
+    if (!t.takesFocus || extra.testFlag(Qt::WindowDoesNotAcceptFocus)) {
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     }

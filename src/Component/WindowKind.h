@@ -53,7 +53,9 @@ Traits traits(Kind kind);
 // showing a window without a parent widget becomes transient for the room,
 // else the main window, else the log-in window, whichever is shown (a
 // notice: for the active window first); one with a parent belongs to its
-// parent's window. Call before it is shown.
+// parent's window. With Qt::WindowDoesNotAcceptFocus among extra it is
+// also shown without taking the focus, as a notice is. Call before it is
+// shown.
 void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags extra = {}, int cornerRadius = 0);
 
 // A window set up here opened from a widget in another window (a drop-down

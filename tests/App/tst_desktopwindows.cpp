@@ -71,6 +71,7 @@
 #include "MeetingRoom/Breakout/GroupDiscussionAssign.h"
 #include "MeetingRoom/Breakout/GroupDiscussionPersonInfo.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionSetting.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
@@ -1068,6 +1069,17 @@ QString whoHasTheFocus(QWidget* w)
         .arg(describe(QApplication::activeWindow()), describe(QGuiApplication::focusWindow()),
              describe(QApplication::activeModalWidget()), managerActive, QString::number(idOf(w), 16),
              states.join(QLatin1Char(' ')));
+}
+
+// Whether the window manager has w active, once it has handled all it was
+// sent so far.
+bool activeForTheWindowManager(QWidget* w)
+{
+    X11Test::Probe probe;
+    if (!w || !probe.windowManagerCaughtUp(kHang))
+        return false;
+    const QVector<uint32_t> active = probe.values(probe.root(), "_NET_ACTIVE_WINDOW");
+    return !active.isEmpty() && w->isVisible() && active.first() == idOf(w);
 }
 
 // The share toolbar as the user has it while sharing the first screen: the
@@ -2846,6 +2858,7 @@ private slots:
                                             QStringLiteral("roomStaysManagedAfterWhiteboardShares"),
                                             QStringLiteral("screenShareBarsStayOutOfTheTaskBar"),
                                             QStringLiteral("shareToolbarPopUps"),
+                                            QStringLiteral("pictureInPictureLeavesTheFocus"),
                                             QStringLiteral("memberBreakoutPopUps"),
                                             QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
                                             QStringLiteral("windowsShownAndHiddenOnABusyDesktop"),
@@ -3247,6 +3260,9 @@ private slots:
                 QVERIFY(clickWidget(m_open->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))));
             }
         }
+        // The window manager hands the focus on as the window closes: never
+        // to the picture in picture, which has nothing to type into.
+        QVERIFY2(!activeForTheWindowManager(QtVideoHelper::GetPicInPicWidgetPtr()), qPrintable(whoHasTheFocus(bar)));
         if (index + 1 == int(std::size(kSharePopUps)) || QTest::currentTestFailed()) {
             // The share ended as the user ends it.
             closeAll();
@@ -3258,6 +3274,36 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!DlgShareTipBar::GetInstance(nullptr)->isVisible(), kHang);
             m_sharedScreen.reset();
         }
+    }
+    // Inside: the picture in picture the screen module shows by itself
+    // while the user shares leaves the focus in the share toolbar.
+    void pictureInPictureLeavesTheFocus()
+    {
+        MeetingRoomDialog* room = m_room.room();
+        QVERIFY(room);
+        m_sharedScreen = sharedScreenOver(QGuiApplication::primaryScreen()->geometry());
+        QVERIFY(m_sharedScreen);
+        QString why;
+        DlgShareToolBar* bar = heldShareBar(room, &why);
+        QVERIFY2(bar, qPrintable(QStringLiteral("the share toolbar did not come: ") + why));
+        QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr();
+        QVERIFY(pip);
+        QTRY_VERIFY_WITH_TIMEOUT(pip->isVisible(), kHang);
+        QVERIFY2(activeForTheWindowManager(bar), qPrintable(whoHasTheFocus(bar)));
+        // Off and on again, as the module does when the setting to hide it
+        // is switched or the large picture goes and comes.
+        QtVideoHelper::SetShowPicInPic(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!pip->isVisible(), kHang);
+        QtVideoHelper::SetShowPicInPic(true);
+        QTRY_VERIFY_WITH_TIMEOUT(pip->isVisible(), kHang);
+        QVERIFY2(activeForTheWindowManager(bar), qPrintable(whoHasTheFocus(bar)));
+        // The share ended as the user ends it.
+        DlgLumoMsgBox* ask = endShareQuestion(bar);
+        QVERIFY(ask);
+        QVERIFY(clickWidget(ask->okButton()));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY_WITH_TIMEOUT(!DlgShareTipBar::GetInstance(nullptr)->isVisible(), kHang);
+        m_sharedScreen.reset();
     }
 };
 
