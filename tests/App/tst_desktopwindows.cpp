@@ -2616,6 +2616,17 @@ class TstDesktopWindows : public QObject {
         QVERIFY2(asked, "it did not ask");
     }
 
+    // The share ended as the user ends it, with what it shared.
+    void endTheShare(DlgShareToolBar* bar)
+    {
+        DlgLumoMsgBox* ask = endShareQuestion(bar);
+        QVERIFY(ask);
+        QVERIFY(clickWidget(ask->okButton()));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY_WITH_TIMEOUT(!DlgShareTipBar::GetInstance(nullptr)->isVisible(), kHang);
+        m_sharedScreen.reset();
+    }
+
     void closeAll()
     {
         if (m_manager && m_manager->m_pAppDlgBase && m_top == m_manager->m_pAppDlgBase)
@@ -3264,17 +3275,12 @@ private slots:
         // to the picture in picture, which has nothing to type into.
         QVERIFY2(!activeForTheWindowManager(QtVideoHelper::GetPicInPicWidgetPtr()), qPrintable(whoHasTheFocus(bar)));
         if (index + 1 == int(std::size(kSharePopUps)) || QTest::currentTestFailed()) {
-            // The share ended as the user ends it.
             closeAll();
             QVERIFY(heldShareBar(room) == bar);
-            DlgLumoMsgBox* ask = endShareQuestion(bar);
-            QVERIFY(ask);
-            QVERIFY(clickWidget(ask->okButton()));
-            QVERIFY(ZelSim::settle());
-            QTRY_VERIFY_WITH_TIMEOUT(!DlgShareTipBar::GetInstance(nullptr)->isVisible(), kHang);
-            m_sharedScreen.reset();
+            endTheShare(bar);
         }
     }
+
     // Inside: the picture in picture the screen module shows by itself
     // while the user shares leaves the focus in the share toolbar.
     void pictureInPictureLeavesTheFocus()
@@ -3297,13 +3303,7 @@ private slots:
         QtVideoHelper::SetShowPicInPic(true);
         QTRY_VERIFY_WITH_TIMEOUT(pip->isVisible(), kHang);
         QVERIFY2(activeForTheWindowManager(bar), qPrintable(whoHasTheFocus(bar)));
-        // The share ended as the user ends it.
-        DlgLumoMsgBox* ask = endShareQuestion(bar);
-        QVERIFY(ask);
-        QVERIFY(clickWidget(ask->okButton()));
-        QVERIFY(ZelSim::settle());
-        QTRY_VERIFY_WITH_TIMEOUT(!DlgShareTipBar::GetInstance(nullptr)->isVisible(), kHang);
-        m_sharedScreen.reset();
+        endTheShare(bar);
     }
 };
 
