@@ -2718,7 +2718,11 @@ class TstDesktopWindows : public QObject {
                 .arg(w->height())
                 .arg(100 * shownShare(probe, w, behind(), 1.0))
                 + QStringLiteral("; over it: ") + othersOver(w) + QStringLiteral("; stacked above it: ")
-                + stackedOver(probe, w);
+                + stackedOver(probe, w) + QStringLiteral("; viewable %1, WM_STATE %2, Qt's state %3, [%4]")
+                .arg(probe.viewable(idOf(w)))
+                .arg(probe.values(idOf(w), "WM_STATE").value(0, 0))
+                .arg(int(w->windowState()))
+                .arg(probe.states(idOf(w)).join(QLatin1Char(' ')));
         };
         const auto failed = [&] {
             return !w || qMax(shownShare(probe, w, behind(), 1.0), shownShare(probe, w, behind(), opacity())) <= 0.95;
@@ -2751,7 +2755,11 @@ class TstDesktopWindows : public QObject {
             QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
             QVERIFY2(!probe.managed(id) && !probe.clientList().contains(id), "the window manager took it in");
         } else {
-            QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id), "the window manager never took it in", kHang);
+            QTRY_VERIFY2_WITH_TIMEOUT(probe.managed(id),
+                                      qPrintable(QStringLiteral("the window manager never took it in; visible %1; ")
+                                                     .arg(w->isVisible())
+                                                 + whoHasTheFocus(w)),
+                                      kHang);
             const xcb_window_t owner = probe.transientFor(id);
             // With its window minimised (the user shares the screen) a
             // window may belong to the program as a whole: its group leader.
