@@ -92,7 +92,9 @@ private:
 // then keeps it on the screen, or makes it iconic, which Qt takes for a
 // minimised window and shows iconic at its next showing. What the window
 // manager reports of a window of ours that is hidden is therefore not
-// passed on: a map is undone, a new state is not Qt's to keep.
+// passed on: a map is undone, a new state is not Qt's to keep. A window
+// it had, hidden and shown again before it handled the hide, it lets go
+// of and never maps: it is asked to map it again.
 class LateReports : public QObject, public QAbstractNativeEventFilter {
 public:
     static void installOnce()
@@ -125,6 +127,16 @@ public:
             // Qt never hears of it: the window stays unmapped for it.
             return window;
         }
+        case XCB_REPARENT_NOTIFY: {
+            // Let go by the window manager while Qt shows it: hidden and
+            // shown again before it handled the hide, the window's map
+            // request went to the frame it has just dropped. Asked anew.
+            const auto* moved = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            if (moved->event == moved->window && !moved->override_redirect)
+                if (QWindow* window = shownWindow(moved->window); window && moved->parent == rootOf(window))
+                    mapAgain(moved->window);
+            return false;
+        }
         case XCB_PROPERTY_NOTIFY: {
             const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             return (change->atom == m_wmState || change->atom == m_netWmState) && hiddenWindow(change->window);
@@ -149,19 +161,39 @@ private:
         return owned ? owned->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
-    static QWindow* hiddenWindow(xcb_window_t id)
+    static QWindow* windowOf(xcb_window_t id)
     {
         for (QWindow* w : QGuiApplication::allWindows())
             if (w->handle() && xcb_window_t(w->winId()) == id)
-                return w->isVisible() ? nullptr : w;
+                return w;
         return nullptr;
+    }
+    static QWindow* hiddenWindow(xcb_window_t id)
+    {
+        QWindow* w = windowOf(id);
+        return w && !w->isVisible() ? w : nullptr;
+    }
+    static QWindow* shownWindow(xcb_window_t id)
+    {
+        QWindow* w = windowOf(id);
+        return w && w->isVisible() ? w : nullptr;
+    }
+    static xcb_window_t rootOf(QWindow* window)
+    {
+        return xcb_window_t(reinterpret_cast<quintptr>(
+            QGuiApplication::platformNativeInterface()->nativeResourceForScreen("rootwindow", window->screen())));
+    }
+
+    void mapAgain(xcb_window_t id) const
+    {
+        xcb_map_window(m_c, id);
+        xcb_flush(m_c);
     }
 
     // As Qt hides a window: unmapped, and the window manager told so.
     void withdraw(QWindow* window, xcb_window_t id) const
     {
-        const auto root = xcb_window_t(reinterpret_cast<quintptr>(
-            QGuiApplication::platformNativeInterface()->nativeResourceForScreen("rootwindow", window->screen())));
+        const xcb_window_t root = rootOf(window);
         if (!root)
             return;
         xcb_unmap_window(m_c, id);

@@ -2970,35 +2970,45 @@ private slots:
     // Inside: a window of ours shown and hidden again while the window
     // manager lags (the joining overlay of a group joined at once) is off
     // the screen and out of its hands once it caught up, and shows when
-    // next shown; one shown a third time meanwhile is on the screen.
+    // next shown; one shown a third time meanwhile is on the screen, and so
+    // is one the window manager had, hidden and shown again meanwhile.
     void windowsShownAndHiddenOnABusyDesktop_data()
     {
         QTest::addColumn<WindowKind::Kind>("kind");
         QTest::addColumn<bool>("shownAgain");
+        QTest::addColumn<bool>("managedFirst");
         const std::pair<const char*, WindowKind::Kind> kinds[] = {{"dialog", WindowKind::Kind::Dialog},
                                                                   {"panel", WindowKind::Kind::Panel},
                                                                   {"menu", WindowKind::Kind::Menu},
                                                                   {"notice", WindowKind::Kind::Notice},
                                                                   {"framed", WindowKind::Kind::Framed}};
         for (const auto& [name, kind] : kinds) {
-            QTest::addRow("%s hidden", name) << kind << false;
-            QTest::addRow("%s shown again", name) << kind << true;
+            QTest::addRow("%s hidden", name) << kind << false << false;
+            QTest::addRow("%s shown again", name) << kind << true << false;
+            QTest::addRow("%s managed, hidden and shown again", name) << kind << true << true;
         }
     }
     void windowsShownAndHiddenOnABusyDesktop()
     {
         QFETCH(WindowKind::Kind, kind);
         QFETCH(bool, shownAgain);
+        QFETCH(bool, managedFirst);
         QWidget window;
         WindowKind::setUp(&window, kind, QStringLiteral("正在进入讨论组"), {}, 12);
         window.setAutoFillBackground(true);
         window.setGeometry(300, 300, 240, 120);
         X11Test::Probe probe;
         const xcb_window_t id = idOf(&window);
+        if (managedFirst) {
+            window.show();
+            QTRY_VERIFY_WITH_TIMEOUT(probe.viewable(id) && probe.managed(id), kHang);
+            QVERIFY(probe.windowManagerCaughtUp(kHang));
+        }
         {
             const HeldWindowManager held(probe.windowManagerPid());
             QVERIFY2(held.held(), "the window manager could not be held");
-            window.show();
+            if (!managedFirst)
+                window.show();
             serverHasOurRequests();
             window.hide();
             serverHasOurRequests();
