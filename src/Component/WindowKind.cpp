@@ -29,6 +29,15 @@ namespace {
 
 const char kKindProperty[] = "zelWindowKind";
 
+// The program's connection to the X server; null on another platform.
+xcb_connection_t* xcbConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
+}
+
 // On X11 a window keeps out of the task bar and the pager by the states it
 // carries when it is mapped. Qt writes _NET_WM_STATE just before mapping and
 // keeps what it finds there; window managers drop it whenever the window is
@@ -37,10 +46,7 @@ class TaskBarHint {
 public:
     static void skip(QWidget* window)
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        auto* c = native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
+        xcb_connection_t* c = xcbConnection();
         if (!c)
             return;
         static const TaskBarHint atoms(c);
@@ -101,12 +107,8 @@ public:
     {
         static const char kName[] = "zelLateWindowManagerReports";
         QCoreApplication* app = QCoreApplication::instance();
-        if (!app || QGuiApplication::platformName() != QLatin1String("xcb")
-            || app->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
-            return;
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        auto* c = native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
-        if (!c)
+        xcb_connection_t* c = xcbConnection();
+        if (!app || !c || app->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
             return;
         auto* reports = new LateReports(app, c);
         reports->setObjectName(QLatin1String(kName));
