@@ -13,6 +13,7 @@
 #include "Component/WindowKind.h"
 #include "AttendeeListProbe.h"
 #include "RoomFixture.h"
+#include "FocusJournal.h"
 #include "ToastProbe.h"
 #include "WindowChecks.h"
 #include "X11Session.h"
@@ -1046,9 +1047,11 @@ const MemberPopUp kMemberPopUps[] = {
      {"the room", "会议设置", "音频设置", "视频设置", "会议质量"}},
 };
 
-// Who has the focus instead of w: Qt's view and the window manager's.
+// Who has the focus instead of w: Qt's view and the window manager's; how
+// it came there is written to the log.
 QString whoHasTheFocus(QWidget* w)
 {
+    FocusJournal::instance().print();
     const auto describe = [](const QObject* o) {
         return o ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(o->metaObject()->className()),
                                                    o->property("windowTitle").toString())
@@ -2722,7 +2725,8 @@ class TstDesktopWindows : public QObject {
                 .arg(probe.viewable(idOf(w)))
                 .arg(probe.values(idOf(w), "WM_STATE").value(0, 0))
                 .arg(int(w->windowState()))
-                .arg(probe.states(idOf(w)).join(QLatin1Char(' ')));
+                .arg(probe.states(idOf(w)).join(QLatin1Char(' ')))
+                + (w->isVisible() ? QString() : QStringLiteral("; it was hidden; ") + whoHasTheFocus(w));
         };
         const auto failed = [&] {
             return !w || qMax(shownShare(probe, w, behind(), 1.0), shownShare(probe, w, behind(), opacity())) <= 0.95;
@@ -2810,6 +2814,7 @@ private slots:
     void initTestCase()
     {
         if (insideSession()) {
+            FocusJournal::instance();
             m_run.begin();
             m_manager = new NorvaneAppManager(nullptr);
             QGlobalData::Instance().m_pAppManager = m_manager;
@@ -2888,7 +2893,7 @@ private slots:
                                            &output);
         if (rc != 0)
             qWarning().noquote() << output;
-        QVERIFY2(rc == 0, qPrintable(X11Test::failuresIn(output)));
+        QVERIFY2(rc == 0, qPrintable(TestSupport::failuresIn(output)));
     }
 
     // Inside: what the screen shows of each pop-up lying over each window

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <csignal>
 #include <sys/syscall.h>
@@ -44,6 +45,20 @@ inline int finishChild(QProcess& child, int limitMs, QByteArray* output)
         return -1;
     }
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+// What a child's run reported wrong: its lines of failures and where they
+// were found, sanitizer findings and its totals. Its whole output is too
+// long for a failure's message, and past the log's limit of warnings.
+inline QString failuresIn(const QByteArray& output)
+{
+    QStringList lines;
+    for (const QByteArray& line : output.split('\n'))
+        if (line.startsWith("FAIL!") || line.trimmed().startsWith("Loc:") || line.startsWith("Totals:") ||
+            line.contains("ERROR: AddressSanitizer") || line.contains("runtime error:"))
+            lines << QString::fromLocal8Bit(line);
+    return lines.isEmpty() ? QStringLiteral("the child reported nothing (crashed or hung?)")
+                           : lines.join(QLatin1Char('\n'));
 }
 
 } // namespace TestSupport

@@ -321,19 +321,6 @@ private:
     xcb_window_t m_root = XCB_WINDOW_NONE;
 };
 
-// What a run inside reported wrong: its lines of failures and where they
-// were found, and its totals.
-inline QString failuresIn(const QByteArray& output)
-{
-    QStringList lines;
-    for (const QByteArray& line : output.split('\n'))
-        if (line.startsWith("FAIL!") || line.trimmed().startsWith("Loc:") || line.startsWith("Totals:") ||
-            line.contains("ERROR: AddressSanitizer") || line.contains("runtime error:"))
-            lines << QString::fromLocal8Bit(line);
-    return lines.isEmpty() ? QStringLiteral("the run inside reported nothing (crashed or hung?)")
-                           : lines.join(QLatin1Char('\n'));
-}
-
 class Session {
 public:
     Session() = default;

@@ -445,13 +445,14 @@ private slots:
         QString output;
         const QString row = QString::fromUtf8(QTest::currentDataTag());
         const int code = desktop.runChild(QStringLiteral("fullScreenCoversTheDesktopsPanel:") + row, &output);
-        // The child's whole output: a failure message is cut short.
+        // The child's whole output, while the log takes more messages; its
+        // failures in the message, which is cut short.
         if (code != 0)
             qWarning().noquote() << output;
-        QVERIFY2(code == 0, qPrintable(output));
+        QVERIFY2(code == 0, qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
         QVERIFY2(output.contains(QStringLiteral("PASS   : TstMeetingRoomWindowStates::fullScreenCoversTheDesktopsPanel(%1)")
                                      .arg(row)),
-                 qPrintable(output));
+                 qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
     }
 
 private:
