@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <QRegion>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 #include <QWindow>
 
 #include <QtPlatformHeaders/QXcbWindowFunctions>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -100,7 +102,9 @@ private:
 // manager reports of a window of ours that is hidden is therefore not
 // passed on: a map is undone, a new state is not Qt's to keep. A window
 // it had, hidden and shown again before it handled the hide, it lets go
-// of and never maps: it is asked to map it again.
+// of and never maps, and it deletes the states the window was shown with:
+// once it has withdrawn the window (WM_STATE gone), the window is shown
+// again as at first.
 class LateReports : public QObject, public QAbstractNativeEventFilter {
 public:
     static void installOnce()
@@ -132,15 +136,26 @@ public:
         case XCB_REPARENT_NOTIFY: {
             // Let go by the window manager while Qt shows it: hidden and
             // shown again before it handled the hide, the window's map
-            // request went to the frame it has just dropped. Asked anew.
+            // request went to the frame it has just dropped.
             const auto* moved = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
-            if (moved->event == moved->window && !moved->override_redirect)
-                if (QWindow* window = shownWindow(moved->window); window && moved->parent == rootOf(window))
-                    mapAgain(moved->window);
+            if (moved->event != moved->window || moved->override_redirect)
+                return false;
+            m_letGo.removeAll(moved->window);
+            if (QWindow* window = shownWindow(moved->window); window && moved->parent == rootOf(window)) {
+                if (withdrawn(moved->window))
+                    showAgain(window);
+                else
+                    m_letGo << moved->window;
+            }
             return false;
         }
         case XCB_PROPERTY_NOTIFY: {
             const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (change->atom == m_wmState && m_letGo.contains(change->window) && withdrawn(change->window)) {
+                m_letGo.removeAll(change->window);
+                if (QWindow* window = shownWindow(change->window))
+                    showAgain(window);
+            }
             return (change->atom == m_wmState || change->atom == m_netWmState) && hiddenWindow(change->window);
         }
         default:
@@ -186,10 +201,29 @@ private:
             QGuiApplication::platformNativeInterface()->nativeResourceForScreen("rootwindow", window->screen())));
     }
 
-    void mapAgain(xcb_window_t id) const
+    // The window manager is done with it: its WM_STATE deleted or
+    // Withdrawn.
+    bool withdrawn(xcb_window_t id) const
     {
-        xcb_map_window(m_c, id);
-        xcb_flush(m_c);
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, id, m_wmState, XCB_ATOM_ANY, 0, 2), nullptr),
+            &std::free);
+        if (!reply || reply->type == XCB_ATOM_NONE)
+            return true;
+        return reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4
+            && *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == 0;
+    }
+
+    // Withdrawn, it has lost the states it was shown with: they are set
+    // as at its first showing (Qt's own and the task-bar hint), and it is
+    // mapped again.
+    static void showAgain(QWindow* window)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowHandle() == window)
+                if (const std::optional<Kind> kind = kindOf(widget); kind && !traits(*kind).inTaskBar)
+                    TaskBarHint::skip(widget);
+        window->handle()->setVisible(true);
     }
 
     // As Qt hides a window: unmapped, and the window manager told so.
@@ -212,6 +246,8 @@ private:
     }
 
     xcb_connection_t* m_c;
+    // Shown windows the window manager let go of and has not yet withdrawn.
+    QVector<xcb_window_t> m_letGo;
     xcb_atom_t m_wmState = XCB_ATOM_NONE;
     xcb_atom_t m_netWmState = XCB_ATOM_NONE;
 };

@@ -2999,7 +2999,7 @@ private slots:
         QFETCH(bool, shownAgain);
         QFETCH(bool, managedFirst);
         QWidget window;
-        WindowKind::setUp(&window, kind, QStringLiteral("正在进入讨论组"), {}, 12);
+        WindowKind::setUp(&window, kind, QStringLiteral("正在进入讨论组"), Qt::WindowStaysOnTopHint, 12);
         window.setAutoFillBackground(true);
         window.setGeometry(300, 300, 240, 120);
         X11Test::Probe probe;
@@ -3035,6 +3035,15 @@ private slots:
         QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
         QVERIFY2(settled(), "it did not stay so");
         QVERIFY(!window.isMinimized());
+        // Shown again as it was asked to show: kept on top, and out of the
+        // task bar unless a window of its own.
+        if (shownAgain) {
+            const QStringList states = probe.states(id);
+            QVERIFY2(states.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))
+                         && states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))
+                             != WindowKind::traits(kind).inTaskBar,
+                     qPrintable((FocusJournal::instance().print(), states.join(QLatin1Char(' ')))));
+        }
         window.setVisible(!shownAgain);
         QTRY_VERIFY2_WITH_TIMEOUT(probe.viewable(id) != shownAgain && probe.clientList().contains(id) != shownAgain,
                                   "it did not show or hide as asked next", kHang);
