@@ -298,7 +298,7 @@ private slots:
         rtc();
         Host host;
         host.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window, TestWaits::kHangMs));
         QTRY_VERIFY(host.preview->isGLReady());
         QImage background = host.preview->grabFramebuffer();
         QVERIFY(!background.isNull());

@@ -289,7 +289,7 @@ private slots:
         QPointer<Toast> pToast =
             Toast::showTipMeetingRoom(QStringLiteral("网络连接成功"), nullptr, nullptr, QString(), 60000, false);
         QTRY_VERIFY(pToast && pToast->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(pToast));
+        QVERIFY(QTest::qWaitForWindowExposed(pToast, TestWaits::kHangMs));
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(pToast));
     }
 
@@ -303,7 +303,7 @@ private slots:
         dialog.setGeometry(100, 80, 400, 300);
         dialog.show();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, TestWaits::kHangMs));
         QPointer<Toast> pToast =
             Toast::showTipMeetingRoom(QStringLiteral("网络连接成功"), nullptr, nullptr, QString(), 60000, false);
         QTRY_VERIFY(pToast && pToast->isVisible());

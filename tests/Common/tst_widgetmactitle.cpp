@@ -55,7 +55,7 @@ private slots:
         QVERIFY(pBtn->text().isEmpty());
 
         strip.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QVERIFY(QTest::qWaitForWindowExposed(&strip, TestWaits::kHangMs));
         // The plain dot shows its picture; hovering swaps in the "_Tag" one
         // with the dot's symbol across its middle.
         const QImage plain = pBtn->grab().toImage();

@@ -252,7 +252,7 @@ private slots:
                                           offersDelete, 9);
         chip->move(40, 20);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, TestWaits::kHangMs));
         QCOMPARE(chip->size(), QSize(35, 32));
         QCOMPARE(chip->circleText(), ConvertSurName(QStringLiteral("张三")).toUpper());
         QCOMPARE(chip->color(), QGlobalData::Instance().GetFaceColorByCustomerID(77));

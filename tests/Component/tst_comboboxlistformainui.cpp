@@ -104,7 +104,7 @@ private slots:
     {
         QFETCH(int, items);
         Host host(kNumbers.mid(0, items));
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window, TestWaits::kHangMs));
         const QPoint global = host.window.mapToGlobal(host.combo->pos());
         QTest::mouseClick(host.combo, Qt::LeftButton);
         QVERIFY(host.list()->isVisible());
@@ -117,7 +117,7 @@ private slots:
     void theListShowsItsEdge()
     {
         Host host(kNumbers);
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window, TestWaits::kHangMs));
         QTest::mouseClick(host.combo, Qt::LeftButton);
         QVERIFY(host.list()->isVisible());
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::blendingEdges(host.list(), 4, 40));
@@ -127,7 +127,7 @@ private slots:
     void showMyPopupShiftsByTheOffset()
     {
         Host host(kNumbers);
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window, TestWaits::kHangMs));
         host.list()->resize(100, 44);   // right edges line up, whatever the list's width
         const QPoint global = host.window.mapToGlobal(host.combo->pos());
         host.combo->showMyPopup(15);
@@ -145,7 +145,7 @@ private slots:
     {
         Host host(kNumbers);
         QTest::mouseClick(host.combo, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(host.list()));
+        QVERIFY(QTest::qWaitForWindowExposed(host.list(), TestWaits::kHangMs));
         host.list()->repaint();
         QTest::mouseClick(host.list(), Qt::LeftButton, {}, rowCentre(2, 240));
         QCOMPARE(host.combo->currentIndex(), 2);
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(host.list()->isVisible());
         QCOMPARE(host.list()->Count(), 3);
         QCOMPARE(host.list()->itemText(2), QStringLiteral("12 0"));
-        QVERIFY(QTest::qWaitForWindowExposed(host.list()));
+        QVERIFY(QTest::qWaitForWindowExposed(host.list(), TestWaits::kHangMs));
         host.list()->repaint();
         QTest::mouseClick(host.list(), Qt::LeftButton, {}, rowCentre(2, 240));
         QCOMPARE(host.combo->currentText(), QStringLiteral("12 0"));

@@ -66,7 +66,7 @@ void showPicker(ContactList& picker)
 {
     picker.resize(700, 439);
     picker.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QVERIFY(QTest::qWaitForWindowExposed(&picker, TestWaits::kHangMs));
 }
 
 // The item of a list row, scrolled into view.
@@ -378,7 +378,7 @@ private slots:
         MainUIContactListFrm window;
         window.addContactsList();
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaits::kHangMs));
         QLabel* title = window.titleLabel();
         QCOMPARE(title->text(), QStringLiteral("企业通讯录"));
         const QFontMetrics metrics(title->font());

@@ -85,7 +85,7 @@ private slots:
         page.installEventFilter(&receiver);
         QSignalSpy enter(&receiver, &KeyReceiver::enterKey);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, TestWaits::kHangMs));
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(enter.count(), 1);

@@ -127,7 +127,7 @@ private slots:
         parent.resize(100, 100);
         LoadingWgt spinner(&parent);
         parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QVERIFY(QTest::qWaitForWindowExposed(&parent, TestWaits::kHangMs));
         spinner.show();
         const int start = spinner.angle();
         QTRY_VERIFY(spinner.angle() != start && spinner.angle() != (start + 15) % 360);

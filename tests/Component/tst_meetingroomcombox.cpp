@@ -112,7 +112,7 @@ private slots:
         for (int i = 0; i < items; ++i)
             texts << QStringLiteral("设备 %1").arg(i);
         Host host(texts);
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window, TestWaits::kHangMs));
         QTest::mouseClick(host.combo, Qt::LeftButton);
         QCOMPARE(host.list()->isVisible(), opens);
         if (!opens)
@@ -131,7 +131,7 @@ private slots:
     void listBelongsToTheBoxsWindow()
     {
         Host host({QStringLiteral("A"), QStringLiteral("B")});
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window, TestWaits::kHangMs));
         QTest::mouseClick(host.combo, Qt::LeftButton);
         QVERIFY(host.list()->isVisible());
         QVERIFY(host.list()->windowHandle());
@@ -151,7 +151,7 @@ private slots:
         QFETCH(int, widthAtShow);
         QFETCH(int, widthAtPress);
         Host host({QStringLiteral("A"), QStringLiteral("B")}, widthAtShow);
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window, TestWaits::kHangMs));
         QCOMPARE(host.list()->width(), widthAtShow);
         host.combo->resize(widthAtPress, 32);
         const QPoint global = host.window.mapToGlobal(host.combo->pos());
@@ -185,7 +185,7 @@ private slots:
         host.combo->setCurrentIndex(1);
         QTest::mouseClick(host.combo, Qt::LeftButton);
         MeetingRoomComboxList* list = host.list();
-        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QVERIFY(QTest::qWaitForWindowExposed(list, TestWaits::kHangMs));
         list->repaint();
         movePointer(list, rowCentre(0));
         QTRY_COMPARE(list->itemState(0), 1);
@@ -198,7 +198,7 @@ private slots:
         host.combo->setCurrentIndex(0);
         QTest::mouseClick(host.combo, Qt::LeftButton);
         MeetingRoomComboxList* list = host.list();
-        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QVERIFY(QTest::qWaitForWindowExposed(list, TestWaits::kHangMs));
         list->repaint();   // rows learn their rectangles while painted
 
         movePointer(list, rowCentre(1));
@@ -223,7 +223,7 @@ private slots:
         host.combo->setParentWidget(&anchor);
         QTest::mouseClick(host.combo, Qt::LeftButton);
         MeetingRoomComboxList* list = host.list();
-        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QVERIFY(QTest::qWaitForWindowExposed(list, TestWaits::kHangMs));
         list->repaint();
         QSignalSpy clicks(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMeetingRoomComboxItemClick);
         QTest::mouseClick(list, Qt::LeftButton, {}, rowCentre(2));
@@ -250,7 +250,7 @@ private slots:
         host.combo->setCurrentIndex(1);
         QTest::mouseClick(host.combo, Qt::LeftButton);
         MeetingRoomComboxList* list = host.list();
-        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QVERIFY(QTest::qWaitForWindowExposed(list, TestWaits::kHangMs));
         list->repaint();
         QSignalSpy clicks(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigMeetingRoomComboxItemClick);
         QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(100, y));

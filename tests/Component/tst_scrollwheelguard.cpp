@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, focused);
         Form form;
-        QVERIFY(QTest::qWaitForWindowActive(&form.area));
+        QVERIFY(QTest::qWaitForWindowActive(&form.area, TestWaits::kHangMs));
         QWidget* control = form.control(kind);
         if (focused) {
             // Clicked first; the combo box's list that opens is closed again.

@@ -615,7 +615,7 @@ private slots:
         picker.setDateTime(2100, 1, 1, 1, 1, 0);
         picker.move(200, 150);
         picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(QTest::qWaitForWindowExposed(&picker, TestWaits::kHangMs));
         QCursor::setPos(picker.pos() + cursorOffset);
         if (QCursor::pos() != picker.pos() + cursorOffset)
             QSKIP("the platform does not move the cursor");

@@ -46,7 +46,7 @@ private slots:
             &window, anyButton ? WindowDragFilter::Buttons::AnyButton : WindowDragFilter::Buttons::LeftOnly);
         QSignalSpy moved(filter, &WindowDragFilter::moved);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaits::kHangMs));
         const QPoint start = window.pos();
         const QPoint grab = window.mapToGlobal(QPoint(20, 20));
         const auto button = Qt::MouseButton(pressed);
@@ -74,7 +74,7 @@ private slots:
         label->setGeometry(0, 0, 200, 30);
         WindowDragFilter::install(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaits::kHangMs));
         const QPoint start = window.pos();
         const QPoint grab = window.mapToGlobal(QPoint(20, 10));
         sendMouse(&window, QEvent::MouseMove, grab + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);

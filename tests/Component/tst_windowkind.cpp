@@ -75,7 +75,7 @@ private slots:
         WindowKind::setUp(&popUp, WindowKind::Kind::Menu, QStringLiteral("更多"), {}, radius);
         popUp.resize(size);
         popUp.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&popUp));
+        QVERIFY(QTest::qWaitForWindowExposed(&popUp, TestWaits::kHangMs));
         QTRY_VERIFY(!popUp.mask().isEmpty());
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(&popUp));
     }
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(!dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("导出会议纪要"));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, TestWaits::kHangMs));
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(&dialog));
     }
 };

@@ -33,7 +33,7 @@ int press(QDialog* dialog, const QString& name)
 {
     QSignalSpy finished(dialog, &QDialog::finished);
     dialog->open();
-    if (!QTest::qWaitForWindowExposed(dialog))
+    if (!QTest::qWaitForWindowExposed(dialog, TestWaits::kHangMs))
         return -2;
     QPushButton* b = button(dialog, name);
     if (!b || !b->isVisible())
@@ -75,7 +75,7 @@ private slots:
         mainui_privacyDlg dlg;
         QSignalSpy finished(&dlg, &QDialog::finished);
         dlg.open();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(QTest::qWaitForWindowActive(&dlg, TestWaits::kHangMs));
         QVERIFY(dlg.agreeButton()->isDefault());
         QVERIFY(!dlg.disagreeButton()->isDefault());
         QWidget* focus = QApplication::focusWidget();
@@ -164,7 +164,7 @@ private slots:
     {
         MainUIServiceAgreementDlg dlg(nullptr, false);
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
         QVERIFY(!dlg.findChild<QWidget*>(QStringLiteral("wgtAgreeButtons"))->isVisible());
         QVERIFY(dlg.findChild<QTextEdit*>(QStringLiteral("teContent"))->toPlainText().startsWith(QStringLiteral("服务协议")));
     }
@@ -174,7 +174,7 @@ private slots:
     {
         MainUISettingUpgradeDlg dlg;
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
         auto* options = dlg.findChild<QFrame*>(QStringLiteral("frmOptions"));
         auto* more = dlg.findChild<QCheckBox*>(QStringLiteral("ckbOptions"));
         QCOMPARE(dlg.size(), QSize(460, 330));

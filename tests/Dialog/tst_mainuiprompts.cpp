@@ -150,7 +150,7 @@ private slots:
         mainui_cancelappointment dlg;
         dlg.move(300, 300);
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
         const QPoint start = dlg.pos();
         const QPoint grab = dlg.mapToGlobal(QPoint(200, 100));
         sendMouse(&dlg, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(dlg.size(), QSize(720, 500));
         dlg.move(100, 100);
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
         QVERIFY(button(&dlg, "pushButtonClose")->isHidden());
 
         QSignalSpy moved(&dlg, &MainUi_Blank_AddressBookDlg::mouseButtonMove);

@@ -48,7 +48,7 @@ int press(QDialog* dialog, const QString& name, int waitMs = 0)
 {
     QSignalSpy finished(dialog, &QDialog::finished);
     dialog->open();
-    if (!QTest::qWaitForWindowExposed(dialog))
+    if (!QTest::qWaitForWindowExposed(dialog, TestWaits::kHangMs))
         return -2;
     if (name == QLatin1String("windowClose")) {
         // As the window manager closes a window: through reject.
@@ -111,7 +111,7 @@ private slots:
     {
         mainui_NonForcedUpgradeDlg dlg(nullptr, true, false);
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
         QCOMPARE(label(&dlg, "label_check"), QStringLiteral("已是最新版本"));
         QVERIFY(!dlg.findChild<QScrollArea*>()->isVisible());
         QVERIFY(!button(&dlg, QStringLiteral("upgradeButton"))->isVisible());
@@ -149,7 +149,7 @@ private slots:
         ZelSim::setUpgradeOffer("9.1.0", notes.toStdString(), 1);
         mainui_NonForcedUpgradeDlg dlg(nullptr, false, false);
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
         auto* area = dlg.findChild<QScrollArea*>();
         auto* text = dlg.findChild<QLabel*>(QStringLiteral("label_scroll"));
         QCOMPARE(area->widget()->height(), text->height() + 16);

@@ -66,7 +66,7 @@ private slots:
         ZelSim::setSilent(QStringLiteral("CZelSignalHelper::EnterMeetingReg"));
         m_host = std::make_unique<AppDlgBase>();
         m_host->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get(), TestWaits::kHangMs));
     }
     void cleanup()
     {

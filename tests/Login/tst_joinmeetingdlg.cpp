@@ -303,7 +303,7 @@ private slots:
         for (const QString& n : joined)
             DataManager::GetInstance()->InsertMeetingHistoryRecord(n.toStdString(), "");
         makeDialog();
-        QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_dlg.get(), TestWaits::kHangMs));
         QTest::mouseClick(combo()->lineEdit(), Qt::LeftButton);
 
         TestSupport::typeIntoKeyboardFocus(QStringLiteral("1000"));

@@ -39,7 +39,7 @@ private slots:
         TestSupport::ScopedUserData data;
         std::unique_ptr<LoginFormPage> page(make());
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(page.get(), TestWaits::kHangMs));
         QCOMPARE(page->titleLabel()->text(), title);
         const int centre = page->titleLabel()->geometry().center().y();
         QCOMPARE(page->backButton()->x(), 40);

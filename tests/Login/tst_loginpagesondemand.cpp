@@ -94,7 +94,7 @@ void TestLoginPagesOnDemand::onlyTheStartPageIsBuiltFirst()
 {
     AppDlgBase host(nullptr);
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(QTest::qWaitForWindowExposed(&host, TestWaits::kHangMs));
     QCOMPARE(framePages(host, QStringLiteral("AppStartupDlg")).size(), 1);
     QVERIFY(host.startupDlg()->isVisible());
     for (const QString& name : kLaterPages)

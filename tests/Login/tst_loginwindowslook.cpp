@@ -30,7 +30,7 @@ private slots:
         m_host = std::make_unique<AppDlgBase>();
         m_host->setClock([this] { return m_now; });
         m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get(), TestWaits::kHangMs));
     }
     void cleanupTestCase()
     {
@@ -109,7 +109,7 @@ private slots:
     {
         mainui_privacyDlg dlg;
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
         const QStringList problems = WindowChecks::clippedTextsOfAllPages(&dlg);
         ZEL_VERIFY_NO_PROBLEMS(problems);
         const QStringList unnamed = WindowChecks::unnamedWindows();

@@ -23,7 +23,7 @@ struct SettingsWindowFixture {
     MainUISettingWgt* open()
     {
         main->show();
-        if (!QTest::qWaitForWindowExposed(main.get()))
+        if (!QTest::qWaitForWindowExposed(main.get(), TestWaits::kHangMs))
             return nullptr;
         QTest::mouseClick(main->GetNavWgtPtr()->settingButton(), Qt::LeftButton);
         MainUISettingWgt* settings = main->GetSettingWgtPtr();
@@ -45,7 +45,7 @@ inline bool pickRow(ComboBoxListForMainUi* box, int row)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     MeetingRoomComboxList* list = box->popupList();
-    if (!list || !list->isVisible() || !QTest::qWaitForWindowExposed(list))
+    if (!list || !list->isVisible() || !QTest::qWaitForWindowExposed(list, TestWaits::kHangMs))
         return false;
     // The rows get their places when painted.
     list->grab();

@@ -50,7 +50,7 @@ private slots:
     {
         MainUISettingAboutFrm page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, TestWaits::kHangMs));
         QCOMPARE(page.findChild<QLabel*>(QStringLiteral("labelKesLink"))->text(), CGlobal::Instance().GetAppName());
         QCOMPARE(page.findChild<QLabel*>(QStringLiteral("label_version"))->text(),
                  QStringLiteral("版本号：") + QString::fromStdString(CGlobal::Instance().GetZelMeetingVerName()));
@@ -107,7 +107,7 @@ private slots:
         ZelSim::clearJournal();
         MainUISettingAbout2Wgt page;
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, TestWaits::kHangMs));
         QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbUpgrade")), Qt::LeftButton);
 
         QCOMPARE(NorvaneAppManager::s_bClickCheckUpdate, checked);
@@ -152,7 +152,7 @@ private slots:
         MainUISettingWgt window;
         window.resize(860, 602);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaits::kHangMs));
         QVERIFY(qobject_cast<MainUISettingAboutFrm*>(window.aboutPageInUse()));
 
         ZelSim::setUpgradeOffer("9.1.0", "说明", flag);

@@ -430,7 +430,7 @@ private slots:
         MainUiMeetingAppointMeeting page;
         page.resize(670, 420);   // shorter than the form, as in the main window
         page.show();
-        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QVERIFY(QTest::qWaitForWindowActive(&page, TestWaits::kHangMs));
         QScrollBar* bar = page.scrollArea()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(page.scopeCombo()->currentText(), QStringLiteral("所有人"));

@@ -122,7 +122,7 @@ private slots:
         if (height)
             main.resize(main.width(), height);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(QTest::qWaitForWindowExposed(&main, TestWaits::kHangMs));
         MainUiNavWgt* nav = main.GetNavWgtPtr();
         const QImage shown = main.grab().toImage();
         if (!qEnvironmentVariableIsEmpty("ZEL_TEST_SAVE_PICTURES"))
@@ -142,7 +142,7 @@ private slots:
     {
         MainUiDlg main;
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(QTest::qWaitForWindowExposed(&main, TestWaits::kHangMs));
         ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
         screens->GetScreenQRects();
         main.move(QPoint(3, 5));

@@ -192,7 +192,7 @@ private slots:
         MainUiMeetingWgt page;
         page.resize(860, 602);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, TestWaits::kHangMs));
         QVERIFY(page.findChildren<MainUiMeetingAppointMeeting*>().isEmpty());
         QVERIFY(page.findChildren<MainUiControlAssistant*>().isEmpty());
         QVERIFY(page.findChildren<MainUiMeetingHistoryDetailWgt*>().isEmpty());

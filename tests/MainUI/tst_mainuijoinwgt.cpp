@@ -279,7 +279,7 @@ private slots:
         addHistory(history);
         MainUIMeetingJoinWgt panel;
         panel.show();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(QTest::qWaitForWindowActive(&panel, TestWaits::kHangMs));
         panel.InitControl();
         ComboBoxListForMainUi* box = panel.numberBox();
         QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
@@ -304,7 +304,7 @@ private slots:
         logIn();
         MainUiDlg main;
         main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(QTest::qWaitForWindowActive(&main, TestWaits::kHangMs));
         MainUiMeetingWgt* home = main.getMainUiMeetingWgtPtr();
         QTest::mousePress(home->itemButton(1), Qt::LeftButton);
         QTest::mouseRelease(home->itemButton(1), Qt::LeftButton);

@@ -281,7 +281,7 @@ private slots:
         const AppointmentInfoAll rec = record(kMe, 60);
         QVERIFY(page.SetAppointInfo(&rec, false));
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, TestWaits::kHangMs));
         auto* outer = page.findChild<QScrollArea*>(QStringLiteral("scrollAreaPlantAppointDetail"));
         auto* chips = page.findChild<QScrollArea*>(QStringLiteral("scrollArea"));
         QTRY_VERIFY(outer->verticalScrollBar()->maximum() > 40);

@@ -123,7 +123,7 @@ private slots:
         QGlobalData::Instance().m_bJoinByShareCode = false;
         m_page = std::make_unique<MainUIScreenShareWgt>();
         m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get(), TestWaits::kHangMs));
         ToastProbe::clearToasts();
         ZelSim::clearJournal();
     }

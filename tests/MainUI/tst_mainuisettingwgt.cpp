@@ -237,7 +237,7 @@ private slots:
                    + main->findChildren<MainUISettingAbout2Wgt*>().size();
         };
         m_window->main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(QTest::qWaitForWindowExposed(main, TestWaits::kHangMs));
         QCOMPARE(built(), 0);
         MainUISettingWgt* settings = m_window->open();
         QVERIFY(settings);

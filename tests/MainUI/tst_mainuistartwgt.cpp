@@ -84,7 +84,7 @@ private slots:
         CGlobal::Instance().SaveLocalStartPwd(QString());
         MainUIMeetingStartWgt panel;
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel, TestWaits::kHangMs));
         QVERIFY(panel.passwordEdit()->text().isEmpty());
         QVERIFY(!panel.nameEdit()->text().isEmpty());
         // No caret in the picture.

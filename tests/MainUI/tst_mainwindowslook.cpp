@@ -129,7 +129,7 @@ private slots:
         QVERIFY(ZelSim::settle());
         QVERIFY(CZelAccountHelper::GetInstance()->IsUserLogon());
         QTRY_VERIFY(main()->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(main()));
+        QVERIFY(QTest::qWaitForWindowExposed(main(), TestWaits::kHangMs));
     }
     void cleanupTestCase()
     {
@@ -238,7 +238,7 @@ private slots:
         };
         std::unique_ptr<QWidget> w(make.at(dialog)());
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaits::kHangMs));
         const QStringList problems = WindowChecks::clippedTextsOfAllPages(w.get());
         const QStringList unnamed = WindowChecks::unnamedWindows();
         // A card with round corners: the window's ground shows wherever

@@ -83,7 +83,7 @@ private slots:
         freshState("demo", true);
         MainUIMeetingStartWgt panel;
         panel.show();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(QTest::qWaitForWindowActive(&panel, TestWaits::kHangMs));
         const QString shown = digitsOf(panel.meetingNoLabel()->text());
         QVERIFY(!shown.isEmpty());
         if (panel.nameEdit()->text().isEmpty()) {
@@ -101,7 +101,7 @@ private slots:
         freshState("demo", true);
         MainUiDlg main;
         main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(QTest::qWaitForWindowActive(&main, TestWaits::kHangMs));
         MainUiMeetingWgt* home = main.getMainUiMeetingWgtPtr();
         QTest::mousePress(home->itemButton(3), Qt::LeftButton);
         QTest::mouseRelease(home->itemButton(3), Qt::LeftButton);

@@ -140,7 +140,7 @@ private slots:
         QSignalSpy finished(&dlg, &QDialog::finished);
         dlg.startDownload("9.1.0");
         dlg.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
         if (way == 2) {
             // As the window manager closes a window: through reject.
             QVERIFY(dlg.close());
@@ -166,7 +166,7 @@ private slots:
         QSignalSpy escapes(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigPressKeyEsc);
         dlg.startDownload("9.1.0");
         dlg.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QCOMPARE(escapes.size(), 1);
         QVERIFY(dlg.isVisible());
@@ -196,7 +196,7 @@ private slots:
         QSignalSpy finished(offer.get(), &QDialog::finished);
         QSignalSpy escapes(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigPressKeyEsc);
         offer->open();
-        QVERIFY(QTest::qWaitForWindowExposed(offer.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(offer.get(), TestWaits::kHangMs));
         QTest::keyClick(offer.get(), Qt::Key_Escape);
         QCOMPARE(escapes.size(), 1);
         QVERIFY(offer->isVisible());

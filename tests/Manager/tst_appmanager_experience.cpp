@@ -53,9 +53,9 @@ class TstAppManagerExperience : public QObject {
     void openForm()
     {
         prompt()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(prompt()));
+        QVERIFY(QTest::qWaitForWindowExposed(prompt(), TestWaits::kHangMs));
         QTest::mouseClick(prompt()->badButton(), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(form()));
+        QVERIFY(QTest::qWaitForWindowExposed(form(), TestWaits::kHangMs));
         // The form keeps the group last chosen.
         if (!form()->videoList()->isVisible())
             QTest::mouseClick(form()->audioVideoButton(), Qt::LeftButton);
@@ -147,7 +147,7 @@ private slots:
     void greatReportsAGoodExperience()
     {
         prompt()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(prompt()));
+        QVERIFY(QTest::qWaitForWindowExposed(prompt(), TestWaits::kHangMs));
         QTest::mouseClick(prompt()->goodButton(), Qt::LeftButton);
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelLogReportHelper::ReportGood")), 1);
         QVERIFY(!prompt()->isVisible());
@@ -181,7 +181,7 @@ private slots:
         // (the form opens on the shared-content group last chosen).
         prompt()->show();
         QTest::mouseClick(prompt()->badButton(), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(form()));
+        QVERIFY(QTest::qWaitForWindowExposed(form(), TestWaits::kHangMs));
         QVERIFY(!form()->videoList()->isVisible());
         type(QStringLiteral("again"));
         QCOMPARE(form()->textEdit()->toPlainText(), QStringLiteral("again"));
@@ -238,7 +238,7 @@ private slots:
         QTest::mouseClick(form()->titleStrip()->closeButton(), Qt::LeftButton);
         QVERIFY(!form()->isVisible());
         prompt()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(prompt()));
+        QVERIFY(QTest::qWaitForWindowExposed(prompt(), TestWaits::kHangMs));
         QTest::mouseClick(prompt()->titleStrip()->closeButton(), Qt::LeftButton);
         QVERIFY(!prompt()->isVisible());
     }
@@ -255,7 +255,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(bool, moves);
         prompt()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(prompt()));
+        QVERIFY(QTest::qWaitForWindowExposed(prompt(), TestWaits::kHangMs));
         const QPoint start = prompt()->pos();
         const QPoint inside(200, 80);
         const auto b = Qt::MouseButton(button);

@@ -147,7 +147,7 @@ void TestAppManagerShareCode::cleanup()
 void TestAppManagerShareCode::openSharePage()
 {
     mainWindow()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow(), TestWaits::kHangMs));
     QTest::mouseClick(home()->itemButton(1), Qt::LeftButton);
     QTest::mouseClick(home()->itemButton(4), Qt::LeftButton);
     QTRY_VERIFY(sharePage()->isVisible());

@@ -315,7 +315,7 @@ private slots:
         blue.setAutoFillBackground(true);
         blue.setGeometry(700, 100, 100, 100);
         blue.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&blue));
+        QVERIFY(QTest::qWaitForWindowExposed(&blue, TestWaits::kHangMs));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("page.png"));
         const unsigned long long blueId = GetCGWndIDByQWidgetPtr(&blue, true, false);

@@ -400,7 +400,7 @@ private slots:
         red.setAutoFillBackground(true);
         red.setGeometry(600, 100, 100, 100);
         red.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&red));
+        QVERIFY(QTest::qWaitForWindowExposed(&red, TestWaits::kHangMs));
         ZelSim::setResult(QStringLiteral("LumoWBv1::getScreenShotWithRealRect"), scripted);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("page.png"));

@@ -54,7 +54,7 @@ class TstApplyList : public QObject {
         m_list = std::make_unique<ApplyListWidget>();
         m_list->resize(320, 300);
         m_list->show();
-        return QTest::qWaitForWindowExposed(m_list.get()) ? m_list.get() : nullptr;
+        return QTest::qWaitForWindowExposed(m_list.get(), TestWaits::kHangMs) ? m_list.get() : nullptr;
     }
 
 private slots:

@@ -334,7 +334,7 @@ private slots:
         QFETCH(QColor, colour);
         const QScopedValueRollback<bool> skin(QGlobalFunc::m_bIsNewSkin, true);
         ChatWidget* chat = makePanel();
-        QVERIFY(QTest::qWaitForWindowExposed(chat));
+        QVERIFY(QTest::qWaitForWindowExposed(chat, TestWaits::kHangMs));
         const QString text = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
         if (own) {
             QTRY_VERIFY(chat->input()->hasFocus());
@@ -388,7 +388,7 @@ private slots:
     void longMessageFillsItsRow()
     {
         ChatWidget* chat = makePanel();
-        QVERIFY(QTest::qWaitForWindowExposed(chat));
+        QVERIFY(QTest::qWaitForWindowExposed(chat, TestWaits::kHangMs));
         QString text;
         while (text.size() < 1950)
             text += QStringLiteral("会议纪要 meeting notes 第一项：预算已确认。\n");
@@ -417,7 +417,7 @@ private slots:
     void wheelScrollsBackAndANewMessageShowsTheLatest()
     {
         ChatWidget* chat = makePanel();
-        QVERIFY(QTest::qWaitForWindowExposed(chat));
+        QVERIFY(QTest::qWaitForWindowExposed(chat, TestWaits::kHangMs));
         for (int i = 0; i < 20; ++i)
             QVERIFY(receive(chat, QStringLiteral("第%1条").arg(i)));
         ChatMessageList* list = chat->messageList();

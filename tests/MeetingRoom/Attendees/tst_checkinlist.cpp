@@ -40,7 +40,7 @@ class TstCheckInList : public QObject {
         m_list = std::make_unique<MeetingRoomCheckInList>();
         m_list->resize(kW, kH);
         m_list->show();
-        if (!QTest::qWaitForWindowExposed(m_list.get()))
+        if (!QTest::qWaitForWindowExposed(m_list.get(), TestWaits::kHangMs))
             return nullptr;
         for (int i = 0; i < rows; ++i)
             m_list->AddOneSignIn(row(QStringLiteral("u%1").arg(i)));

@@ -151,7 +151,7 @@ private slots:
     {
         QFETCH(int, way);
         Opened o(QStringLiteral("王五"));
-        QVERIFY(QTest::qWaitForWindowActive(o.dlg));
+        QVERIFY(QTest::qWaitForWindowActive(o.dlg, TestWaits::kHangMs));
         type(o.dlg->edit(), QStringLiteral(" 六"));
         if (way == 0)
             QTest::mouseClick(o.dlg->cancelButton(), Qt::LeftButton);

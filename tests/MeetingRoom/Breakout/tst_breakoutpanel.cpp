@@ -159,7 +159,7 @@ private slots:
         CGlobal::Instance().m_bEndCountDownStarted = false;
         m_panel = std::make_unique<MeetingRoomGroupDiscussionIn>();
         m_panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_panel.get(), TestWaits::kHangMs));
         ZelSim::clearJournal();
     }
     void cleanup()

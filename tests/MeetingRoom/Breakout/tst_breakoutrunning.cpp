@@ -126,7 +126,7 @@ private slots:
         m_panel = std::make_unique<MeetingRoomGroupDiscussionIn>();
         m_panel->setClock([this] { return m_now; });
         m_panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_panel.get(), TestWaits::kHangMs));
         ZelSim::clearJournal();
     }
     void cleanup()

@@ -30,7 +30,7 @@ private slots:
         m_data = std::make_unique<TestSupport::ScopedUserData>();
         m_dlg = std::make_unique<MeetingRoomGroupDiscussion>();
         m_dlg->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get(), TestWaits::kHangMs));
         ZelSim::clearJournal();
     }
     void cleanup()

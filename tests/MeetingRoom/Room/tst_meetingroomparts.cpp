@@ -177,7 +177,7 @@ private slots:
         MeetingRoomMinDialog min(nullptr);
         min.move(100, 100);
         min.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&min));
+        QVERIFY(QTest::qWaitForWindowExposed(&min, TestWaits::kHangMs));
         QSignalSpy clicked(&QGlobalData::Instance(), &QGlobalData::sigMainWndClicked);
         const QPoint start = min.pos();
         // A right press starts no drag; any release reports the click.

@@ -470,7 +470,7 @@ private:
 
         MeetingRoomDialog* r = joinReadyRoom();
         QVERIFY(r);
-        QVERIFY(QTest::qWaitForWindowExposed(r));
+        QVERIFY(QTest::qWaitForWindowExposed(r, TestWaits::kHangMs));
         // Where the user puts the room.
         const QRect normal(40, 30, r->width(), r->height());
         r->setGeometry(normal);
@@ -490,7 +490,7 @@ private:
             QPointer<DlgLumoMsgBox> box = DlgLumoMsgBox::ShowLumoNonblockMsgBox(
                 QStringLiteral("提示"), QStringLiteral("您确定吗?"), nullptr, r, true, QStringLiteral("确定"), QString());
             QVERIFY(box);
-            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QVERIFY(QTest::qWaitForWindowExposed(box, TestWaits::kHangMs));
             QTest::mouseClick(box->okButton(), Qt::LeftButton);
             QTRY_VERIFY(!box || !box->isVisible());
         } else {
@@ -499,7 +499,7 @@ private:
             QPointer<Toast> toast =
                 Toast::showTipMeetingRoom(QStringLiteral("网络连接成功"), r, nullptr, QString(), 120000, false);
             QVERIFY(toast);
-            QVERIFY(QTest::qWaitForWindowExposed(toast));
+            QVERIFY(QTest::qWaitForWindowExposed(toast, TestWaits::kHangMs));
             QTRY_VERIFY2(panelShowsTheRoom(r, screen, panel), "the panel comes over the room under a toast");
             ToastProbe::clearToasts();
             QTRY_VERIFY(!toast);

@@ -41,7 +41,7 @@ bool pickRow(MeetingRoomCombox* box, int row)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     MeetingRoomComboxList* list = box->popupList();
-    if (!list->isVisible() || !QTest::qWaitForWindowExposed(list))
+    if (!list->isVisible() || !QTest::qWaitForWindowExposed(list, TestWaits::kHangMs))
         return false;
     // The rows get their places when painted.
     list->grab();
@@ -59,7 +59,7 @@ class TstAudioSettings : public QObject {
     MeetingMoreSettingsAudioSettingDlg* shown()
     {
         m_dlg->show();
-        return QTest::qWaitForWindowExposed(m_dlg.get()) ? m_dlg.get() : nullptr;
+        return QTest::qWaitForWindowExposed(m_dlg.get(), TestWaits::kHangMs) ? m_dlg.get() : nullptr;
     }
 
 private slots:

@@ -94,7 +94,7 @@ class TstQosMonitor : public QObject {
             return false;
         QTest::mouseClick(pop->qosMonitorButton(), Qt::LeftButton);
         // The user acts on the monitor once it holds the focus.
-        return !pop->isVisible() && QTest::qWaitForWindowActive(monitor(), 10000);
+        return !pop->isVisible() && QTest::qWaitForWindowActive(monitor(), TestWaits::kHangMs);
     }
 
     // Opens the picker, filters by the text and presses the row of the name.
@@ -102,7 +102,7 @@ class TstQosMonitor : public QObject {
     {
         DlgQosUserSearch* picker = monitor()->picker();
         QTest::mouseClick(form().btnArrowDown, Qt::LeftButton);
-        if (!picker->isVisible() || !QTest::qWaitForWindowActive(picker, 10000))
+        if (!picker->isVisible() || !QTest::qWaitForWindowActive(picker, TestWaits::kHangMs))
             return false;
         listAttendeeWgt* list = picker->list();
         const auto painted = [list, name]() -> const QosPersonData* {

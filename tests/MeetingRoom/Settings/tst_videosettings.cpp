@@ -23,7 +23,7 @@ bool pickRow(MeetingRoomCombox* box, int row)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     MeetingRoomComboxList* list = box->popupList();
-    if (!list->isVisible() || !QTest::qWaitForWindowExposed(list))
+    if (!list->isVisible() || !QTest::qWaitForWindowExposed(list, TestWaits::kHangMs))
         return false;
     // The rows get their places when painted.
     list->grab();
@@ -52,7 +52,7 @@ class TstVideoSettings : public QObject {
     VideoSettingPopWindow* shown()
     {
         m_wnd->show();
-        return QTest::qWaitForWindowExposed(m_wnd.get()) ? m_wnd.get() : nullptr;
+        return QTest::qWaitForWindowExposed(m_wnd.get(), TestWaits::kHangMs) ? m_wnd.get() : nullptr;
     }
 
 private slots:
@@ -229,7 +229,7 @@ private slots:
         if (hideFirst)
             m_wnd->hide();
         else
-            QVERIFY(QTest::qWaitForWindowExposed(m_wnd.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(m_wnd.get(), TestWaits::kHangMs));
         QVERIFY(ZelSim::settle());
         // The answer is passed on queued: taken here, dropped or acted on.
         QCoreApplication::processEvents();

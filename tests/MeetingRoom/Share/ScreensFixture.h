@@ -57,7 +57,7 @@ public:
         room()->showNormal();
         room()->resize(1200, 760);
         room()->move(100, 100);
-        return QTest::qWaitForWindowExposed(room());
+        return QTest::qWaitForWindowExposed(room(), TestWaits::kHangMs);
     }
 
     // Dual mode on with the displays extended, laid out as the room does

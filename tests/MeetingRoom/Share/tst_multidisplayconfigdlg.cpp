@@ -50,7 +50,7 @@ class TstMultiDisplayConfigDlg : public QObject {
             return nullptr;
         press(dual);
         MultiDisplayConfigDlg* dlg = room()->GetMultiDisplayDlgPtr();
-        return dlg && QTest::qWaitForWindowExposed(dlg) ? dlg : nullptr;
+        return dlg && QTest::qWaitForWindowExposed(dlg, TestWaits::kHangMs) ? dlg : nullptr;
     }
 
     // What the dialog asked of the capture exclusion, in order.

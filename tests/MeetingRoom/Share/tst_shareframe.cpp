@@ -50,7 +50,7 @@ private slots:
         ShareDesktopScreenFrame frame;
         frame.setFixedSize(size);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(QTest::qWaitForWindowExposed(&frame, TestWaits::kHangMs));
         QCOMPARE(frame.mask().contains(point), visible);
         const QImage picture = frame.grab().toImage();
         if (visible)

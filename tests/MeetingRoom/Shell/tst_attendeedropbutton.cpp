@@ -17,7 +17,7 @@ private slots:
         auto* button = new WidgetForAttendeeBtnDrop(&window);
         button->setGeometry(50, 0, 48, 40);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaits::kHangMs));
         QCOMPARE(button->iconRect(), QRect(16, 12, 16, 16));
         QTest::mouseMove(&window, QPoint(5, 5));
         QTRY_VERIFY(!button->isHovered());

@@ -199,7 +199,7 @@ private slots:
         QPointer<QWidget> w = find.at(window)();
         QVERIFY(w);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, TestWaits::kHangMs));
         WindowChecks::settle();
         const QStringList ground = WindowChecks::backgroundShown(w);
         w->hide();

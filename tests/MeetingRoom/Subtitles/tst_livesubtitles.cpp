@@ -331,7 +331,7 @@ private slots:
         DlgV2SubtitleArea area(nullptr, true);
         area.resize(900, 300);
         area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(QTest::qWaitForWindowExposed(&area, TestWaits::kHangMs));
         ZelSim::speak(line("w9", "u20001", "李四", "按钮", ""));
         QTRY_VERIFY(shown(area.subtitleWindow()).contains(QStringLiteral("按钮")));
         DlgV2Subtitle* box = area.subtitleWindow();

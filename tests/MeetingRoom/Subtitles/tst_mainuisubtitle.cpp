@@ -27,7 +27,7 @@ bool pick(ComboBoxListForMainUi* box, int row)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     MeetingRoomComboxList* list = box->popupList();
-    if (!list->isVisible() || !QTest::qWaitForWindowExposed(list))
+    if (!list->isVisible() || !QTest::qWaitForWindowExposed(list, TestWaits::kHangMs))
         return false;
     list->grab();   // the rows get their places when painted
     QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(list->width() / 2, 6 + 32 * row + 16));
@@ -57,7 +57,7 @@ private slots:
         m_window->resize(866, 641);
         m_page = new MainUiSubtitle(28, m_window.get());
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), TestWaits::kHangMs));
         ZelSim::clearJournal();
     }
     void cleanup()

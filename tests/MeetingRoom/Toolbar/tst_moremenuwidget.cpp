@@ -144,7 +144,7 @@ private slots:
         MORE_MENU_CONTACT_INFO info = recordOf(Target{1, 3, false, 1});
         menu.setCurrentContactAndStatus(info);
         menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu, TestWaits::kHangMs));
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::blendingEdges(&menu, 4, 40, false));
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(&menu));
     }
@@ -258,7 +258,7 @@ private slots:
         menu.setHasViewer(true);
         menu.setCurrentContactAndStatus(info);
         menu.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu, TestWaits::kHangMs));
 
         // The record is passed by reference, which a signal spy cannot keep.
         int counts[10] = {};

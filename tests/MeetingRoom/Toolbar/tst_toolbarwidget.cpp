@@ -258,7 +258,7 @@ private slots:
         makeToolbar();
         m_toolbar->show();
         m_toolbar->HidePopupTip();   // the invite hint of the first placement keeps it shown
-        QVERIFY(QTest::qWaitForWindowExposed(m_toolbar.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_toolbar.get(), TestWaits::kHangMs));
         QCursor::setPos(100, 100);
         m_toolbar->onTimerCheckHide();   // the pointer's first position counts as activity
         m_now += 5000;
@@ -309,7 +309,7 @@ private slots:
         QWidget room;
         room.setGeometry(0, 0, 800, 600);
         room.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&room));
+        QVERIFY(QTest::qWaitForWindowExposed(&room, TestWaits::kHangMs));
         makeToolbar();
         m_toolbar->setReshowArea(&room);
         m_toolbar->show();
@@ -373,7 +373,7 @@ private slots:
         QFETCH(QString, offPicture);
         makeBoundToolbar();
         m_toolbar->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_toolbar.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_toolbar.get(), TestWaits::kHangMs));
         ToolbarButton* device = m_toolbar->button(button);
         QList<bool> asked;
         const auto ask = [&asked](bool bOpen, bool = false) { asked << bOpen; };
@@ -459,7 +459,7 @@ private slots:
     {
         makeToolbar();
         m_toolbar->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_toolbar.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_toolbar.get(), TestWaits::kHangMs));
         ToolbarButton* mic = btn("toolButtonMic");
         mic->repaint();
         LogLines log;

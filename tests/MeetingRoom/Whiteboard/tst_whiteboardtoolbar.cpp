@@ -161,7 +161,7 @@ private slots:
         QVERIFY(area.width() > bar.width() + 40);
         bar.move(area.right() - bar.width() - 20, area.top() + 100);
         bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(QTest::qWaitForWindowExposed(&bar, TestWaits::kHangMs));
         const QPoint start = bar.pos();
         auto send = [&bar](QEvent::Type type, const QPoint& global, Qt::MouseButtons held) {
             QMouseEvent event(type, bar.mapFromGlobal(global), global, Qt::LeftButton, held, Qt::NoModifier);
@@ -180,7 +180,7 @@ private slots:
     {
         Bar bar(m_owner);
         bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(QTest::qWaitForWindowExposed(&bar, TestWaits::kHangMs));
         QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
         bool outDuringSave = false;
         auto probe = connect(&hub, &QGlobalDataSignals::sigWBBtnPressSave, &bar,
