@@ -104,7 +104,9 @@ private:
 // it had, hidden and shown again before it handled the hide, it lets go
 // of and never maps, and it deletes the states the window was shown with:
 // once it has withdrawn the window (WM_STATE gone), the window is shown
-// again as at first.
+// again as at first. Shown again while the window manager was still
+// deleting them, the window is taken in without them: it asks for them
+// then, as a managed window does.
 class LateReports : public QObject, public QAbstractNativeEventFilter {
 public:
     static void installOnce()
@@ -151,6 +153,9 @@ public:
         }
         case XCB_PROPERTY_NOTIFY: {
             const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (change->atom == m_wmState && change->state == XCB_PROPERTY_NEW_VALUE)
+                if (QWindow* window = shownWindow(change->window))
+                    askForLostStates(window, change->window);
             if (change->atom == m_wmState && m_letGo.contains(change->window) && withdrawn(change->window)) {
                 m_letGo.removeAll(change->window);
                 if (QWindow* window = shownWindow(change->window))
@@ -168,8 +173,14 @@ private:
     {
         const xcb_intern_atom_cookie_t wmState = xcb_intern_atom(c, 0, 8, "WM_STATE");
         const xcb_intern_atom_cookie_t netWmState = xcb_intern_atom(c, 0, 13, "_NET_WM_STATE");
+        const xcb_intern_atom_cookie_t skipTaskBar = xcb_intern_atom(c, 0, 26, "_NET_WM_STATE_SKIP_TASKBAR");
+        const xcb_intern_atom_cookie_t skipPager = xcb_intern_atom(c, 0, 24, "_NET_WM_STATE_SKIP_PAGER");
+        const xcb_intern_atom_cookie_t above = xcb_intern_atom(c, 0, 19, "_NET_WM_STATE_ABOVE");
         m_wmState = atomOf(xcb_intern_atom_reply(c, wmState, nullptr));
         m_netWmState = atomOf(xcb_intern_atom_reply(c, netWmState, nullptr));
+        m_skipTaskBar = atomOf(xcb_intern_atom_reply(c, skipTaskBar, nullptr));
+        m_skipPager = atomOf(xcb_intern_atom_reply(c, skipPager, nullptr));
+        m_above = atomOf(xcb_intern_atom_reply(c, above, nullptr));
     }
 
     static xcb_atom_t atomOf(xcb_intern_atom_reply_t* reply)
@@ -214,15 +225,60 @@ private:
             && *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == 0;
     }
 
+    static QWidget* widgetOf(QWindow* window)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowHandle() == window)
+                return widget;
+        return nullptr;
+    }
+
+    // Taken in by the window manager: the states its kind and flags give it
+    // that the window manager does not list, asked for.
+    void askForLostStates(QWindow* window, xcb_window_t id) const
+    {
+        QVector<xcb_atom_t> wanted;
+        if (QWidget* widget = widgetOf(window))
+            if (const std::optional<Kind> kind = kindOf(widget); kind && !traits(*kind).inTaskBar)
+                wanted << m_skipTaskBar << m_skipPager;
+        if (window->flags().testFlag(Qt::WindowStaysOnTopHint))
+            wanted << m_above;
+        if (wanted.isEmpty() || wanted.contains(XCB_ATOM_NONE))
+            return;
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, id, m_netWmState, XCB_ATOM_ATOM, 0, 64), nullptr),
+            &std::free);
+        QVector<xcb_atom_t> listed;
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+            listed = QVector<xcb_atom_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
+        }
+        const xcb_window_t root = rootOf(window);
+        for (xcb_atom_t state : wanted) {
+            if (listed.contains(state) || !root)
+                continue;
+            xcb_client_message_event_t ask{};
+            ask.response_type = XCB_CLIENT_MESSAGE;
+            ask.format = 32;
+            ask.window = id;
+            ask.type = m_netWmState;
+            ask.data.data32[0] = 1; // add
+            ask.data.data32[1] = state;
+            ask.data.data32[3] = 1; // from an application
+            xcb_send_event(m_c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&ask));
+        }
+        xcb_flush(m_c);
+    }
+
     // Withdrawn, it has lost the states it was shown with: they are set
     // as at its first showing (Qt's own and the task-bar hint), and it is
     // mapped again.
     static void showAgain(QWindow* window)
     {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->windowHandle() == window)
-                if (const std::optional<Kind> kind = kindOf(widget); kind && !traits(*kind).inTaskBar)
-                    TaskBarHint::skip(widget);
+        if (QWidget* widget = widgetOf(window))
+            if (const std::optional<Kind> kind = kindOf(widget); kind && !traits(*kind).inTaskBar)
+                TaskBarHint::skip(widget);
         window->handle()->setVisible(true);
     }
 
@@ -250,6 +306,9 @@ private:
     QVector<xcb_window_t> m_letGo;
     xcb_atom_t m_wmState = XCB_ATOM_NONE;
     xcb_atom_t m_netWmState = XCB_ATOM_NONE;
+    xcb_atom_t m_skipTaskBar = XCB_ATOM_NONE;
+    xcb_atom_t m_skipPager = XCB_ATOM_NONE;
+    xcb_atom_t m_above = XCB_ATOM_NONE;
 };
 
 bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }

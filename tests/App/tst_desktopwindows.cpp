@@ -173,6 +173,15 @@ void serverHasOurRequests()
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
+// The window manager keeps w of the kind on top, as its flags ask, and out
+// of the task bar unless it is a window of its own.
+bool keptOnTopAndOutOfTheTaskBar(const X11Test::Probe& probe, xcb_window_t w, WindowKind::Kind kind)
+{
+    const QStringList states = probe.states(w);
+    return states.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))
+        && states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")) != WindowKind::traits(kind).inTaskBar;
+}
+
 // The window manager stopped while the holder lives, as a loaded desktop
 // holds it up: the X server goes on, what it sends the window manager waits.
 class HeldWindowManager {
@@ -2886,6 +2895,7 @@ private slots:
                                             QStringLiteral("memberBreakoutPopUps"),
                                             QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
                                             QStringLiteral("windowsShownAndHiddenOnABusyDesktop"),
+                                            QStringLiteral("windowTakenInWithoutItsStatesGetsThem"),
                                             QStringLiteral("mainWindowPopUpsShow"),
                                             QStringLiteral("mainWindowPopUpsBelongToIt"),
                                             QStringLiteral("loginWindowPopUpsShow"),
@@ -2977,6 +2987,40 @@ private slots:
     // the screen and out of its hands once it caught up, and shows when
     // next shown; one shown a third time meanwhile is on the screen, and so
     // is one the window manager had, hidden and shown again meanwhile.
+    // Inside: a window the window manager took in without the states it
+    // was shown with, as when it read them while still deleting those of
+    // the window's last showing, gets them.
+    void windowTakenInWithoutItsStatesGetsThem_data()
+    {
+        QTest::addColumn<WindowKind::Kind>("kind");
+        QTest::newRow("dialog") << WindowKind::Kind::Dialog;
+        QTest::newRow("panel") << WindowKind::Kind::Panel;
+        QTest::newRow("menu") << WindowKind::Kind::Menu;
+        QTest::newRow("notice") << WindowKind::Kind::Notice;
+        QTest::newRow("framed") << WindowKind::Kind::Framed;
+    }
+    void windowTakenInWithoutItsStatesGetsThem()
+    {
+        QFETCH(WindowKind::Kind, kind);
+        QWidget window;
+        WindowKind::setUp(&window, kind, QStringLiteral("共享工具栏"), Qt::WindowStaysOnTopHint, 12);
+        window.setAutoFillBackground(true);
+        window.setGeometry(300, 300, 240, 120);
+        X11Test::Probe probe;
+        const xcb_window_t id = idOf(&window);
+        {
+            const HeldWindowManager held(probe.windowManagerPid());
+            QVERIFY2(held.held(), "the window manager could not be held");
+            window.show();
+            serverHasOurRequests();
+            probe.deleteProperty(id, "_NET_WM_STATE");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(probe.managed(id), kHang);
+        QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
+        QTRY_VERIFY2_WITH_TIMEOUT(keptOnTopAndOutOfTheTaskBar(probe, id, kind),
+                                  qPrintable(probe.states(id).join(QLatin1Char(' '))), kHang);
+    }
+
     void windowsShownAndHiddenOnABusyDesktop_data()
     {
         QTest::addColumn<WindowKind::Kind>("kind");
@@ -3035,15 +3079,9 @@ private slots:
         QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
         QVERIFY2(settled(), "it did not stay so");
         QVERIFY(!window.isMinimized());
-        // Shown again as it was asked to show: kept on top, and out of the
-        // task bar unless a window of its own.
-        if (shownAgain) {
-            const QStringList states = probe.states(id);
-            QVERIFY2(states.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))
-                         && states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))
-                             != WindowKind::traits(kind).inTaskBar,
-                     qPrintable((FocusJournal::instance().print(), states.join(QLatin1Char(' ')))));
-        }
+        if (shownAgain)
+            QVERIFY2(keptOnTopAndOutOfTheTaskBar(probe, id, kind),
+                     qPrintable((FocusJournal::instance().print(), probe.states(id).join(QLatin1Char(' ')))));
         window.setVisible(!shownAgain);
         QTRY_VERIFY2_WITH_TIMEOUT(probe.viewable(id) != shownAgain && probe.clientList().contains(id) != shownAgain,
                                   "it did not show or hide as asked next", kHang);

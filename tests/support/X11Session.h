@@ -172,6 +172,13 @@ public:
                                  xcb_get_property_value_length(r.get()));
     }
 
+    // The property gone from w once the server has handled it.
+    void deleteProperty(xcb_window_t w, const char* property) const
+    {
+        xcb_delete_property(m_c, w, atom(property));
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+
     // The names of the states the window manager keeps on w.
     QStringList states(xcb_window_t w) const
     {
