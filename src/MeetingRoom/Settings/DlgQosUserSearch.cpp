@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
+#include <QTimer>
 
 DlgQosUserSearch::DlgQosUserSearch(QWidget* parent) : QWidget(parent)
 {
@@ -77,7 +78,13 @@ void DlgQosUserSearch::onSearchTextChanged(const QString& qstrText)
 
 bool DlgQosUserSearch::eventFilter(QObject* watched, QEvent* event)
 {
+    // It goes when the user turns to another window, decided once the focus
+    // changes at hand are handled: a busy window manager catching up with
+    // earlier requests passes the focus to the monitor and straight back.
     if (watched == this && event->type() == QEvent::ActivationChange && QApplication::activeWindow() != this)
-        hide();
+        QTimer::singleShot(0, this, [this] {
+            if (QApplication::activeWindow() != this)
+                hide();
+        });
     return QWidget::eventFilter(watched, event);
 }

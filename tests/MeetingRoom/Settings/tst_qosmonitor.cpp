@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace ControllerTest;
 
@@ -265,6 +267,30 @@ private slots:
                  qPrintable(QStringLiteral("%1 over %2").arg(rectText(picker->geometry()), rectText(box))));
         QCOMPARE(picker->list()->mapToGlobal(QPoint(0, 0)).x(), box.x());
         picker->hide();
+        QTest::mouseClick(form().pushButtonClose, Qt::LeftButton);
+    }
+
+    // A busy window manager catching up with earlier requests hands the
+    // focus to the monitor and straight back: the picker stays. The focus
+    // going to the monitor and staying there closes it.
+    void pickerStaysThroughAFocusPassingBy()
+    {
+        QVERIFY(join());
+        QVERIFY(openMonitor());
+        DlgQosUserSearch* picker = monitor()->picker();
+        QTest::mouseClick(form().btnArrowDown, Qt::LeftButton);
+        QVERIFY(picker->isVisible() && QTest::qWaitForWindowActive(picker, TestWaits::kHangMs));
+        QWindowSystemInterface::handleWindowActivated(monitor()->windowHandle());
+        QWindowSystemInterface::handleWindowActivated(picker->windowHandle());
+        QWindowSystemInterface::flushWindowSystemEvents();
+        // What the picker made of them done too: timers due at once fire in turn.
+        bool done = false;
+        QTimer::singleShot(0, this, [&done] { done = true; });
+        QTRY_VERIFY(done);
+        QCOMPARE(QApplication::activeWindow(), picker);
+        QVERIFY(picker->isVisible());
+        QWindowSystemInterface::handleWindowActivated(monitor()->windowHandle());
+        QTRY_VERIFY(!picker->isVisible());
         QTest::mouseClick(form().pushButtonClose, Qt::LeftButton);
     }
 
