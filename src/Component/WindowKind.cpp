@@ -94,6 +94,43 @@ private:
     xcb_atom_t m_skipPager = XCB_ATOM_NONE;
 };
 
+// A window that takes no focus is not offered it either. Qt lists
+// WM_TAKE_FOCUS on every window, which asks the window manager to offer
+// the focus even with the input hint off; IceWM then falls back on a toast
+// when the window the user worked in closes, Qt declines, and the focus is
+// nowhere (a full-screen room loses the screen to the panel).
+void neverOfferedTheFocus(QWidget* window)
+{
+    xcb_connection_t* c = xcbConnection();
+    if (!c)
+        return;
+    static const std::array<xcb_atom_t, 2> atoms = [c] {
+        const xcb_intern_atom_cookie_t protocols = xcb_intern_atom(c, 0, 12, "WM_PROTOCOLS");
+        const xcb_intern_atom_cookie_t takeFocus = xcb_intern_atom(c, 0, 13, "WM_TAKE_FOCUS");
+        std::array<xcb_atom_t, 2> out{};
+        for (auto [cookie, into] : {std::pair{protocols, &out[0]}, std::pair{takeFocus, &out[1]}}) {
+            const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+                xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+            *into = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        return out;
+    }();
+    const auto [protocols, takeFocus] = atoms;
+    if (protocols == XCB_ATOM_NONE || takeFocus == XCB_ATOM_NONE)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, protocols, XCB_ATOM_ATOM, 0, 32), nullptr), &std::free);
+    if (!reply || reply->format != 32)
+        return;
+    const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    QVector<xcb_atom_t> listed(data, data + xcb_get_property_value_length(reply.get()) / 4);
+    if (listed.removeAll(takeFocus) == 0)
+        return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32, uint32_t(listed.size()),
+                        listed.constData());
+}
+
 // A window shown and hidden again before a busy window manager took it in
 // (the joining overlay of a group joined at once): the window manager
 // handles the map request after the program withdrew the window. IceWM
@@ -355,6 +392,8 @@ public:
             belongToOwner();
             if (!traits(m_kind).inTaskBar)
                 TaskBarHint::skip(m_window);
+            if (m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+                neverOfferedTheFocus(m_window);
             // Kept on the window as it may be made anew (new flags, an
             // opaque native window).
             if (traits(m_kind).notification && m_window->windowHandle())

@@ -14,6 +14,7 @@
 #include "MeetingRoom/Shell/WidgetFullScreenButton.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "HubFont.h"
+#include "FocusJournal.h"
 #include "WindowManagerDisplay.h"
 #include "ToastProbe.h"
 #include "Dialog/DlgLumoMsgBox.h"
@@ -461,6 +462,7 @@ private:
     {
         QFETCH(bool, prompt);
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        FocusJournal::instance();
         QScreen* screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
         // The panel takes its band of the screen.
@@ -504,7 +506,11 @@ private:
             ToastProbe::clearToasts();
             QTRY_VERIFY(!toast);
         }
-        QTRY_VERIFY2(panelShowsTheRoom(r, screen, panel), "the panel stays over the room after a window over it");
+        QTRY_VERIFY2(panelShowsTheRoom(r, screen, panel),
+                     qPrintable((FocusJournal::instance().print(),
+                                 QStringLiteral("the panel stays over the room after a window over it; the room is "
+                                                "%1active")
+                                     .arg(r->isActiveWindow() ? "" : "not "))));
 
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!r->isFullScreenOn());
