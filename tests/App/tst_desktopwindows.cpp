@@ -173,6 +173,21 @@ void serverHasOurRequests()
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
+// The kinds of window the window manager takes in, by name.
+const std::pair<const char*, WindowKind::Kind> kManagedKinds[] = {{"dialog", WindowKind::Kind::Dialog},
+                                                                  {"panel", WindowKind::Kind::Panel},
+                                                                  {"menu", WindowKind::Kind::Menu},
+                                                                  {"notice", WindowKind::Kind::Notice},
+                                                                  {"framed", WindowKind::Kind::Framed}};
+
+// A window of the kind kept on top, painted and placed, not yet shown.
+void setUpOnTop(QWidget& window, WindowKind::Kind kind, const QString& title)
+{
+    WindowKind::setUp(&window, kind, title, Qt::WindowStaysOnTopHint, 12);
+    window.setAutoFillBackground(true);
+    window.setGeometry(300, 300, 240, 120);
+}
+
 // The window manager keeps w of the kind on top, as its flags ask, and out
 // of the task bar unless it is a window of its own.
 bool keptOnTopAndOutOfTheTaskBar(const X11Test::Probe& probe, xcb_window_t w, WindowKind::Kind kind)
@@ -2993,19 +3008,14 @@ private slots:
     void windowTakenInWithoutItsStatesGetsThem_data()
     {
         QTest::addColumn<WindowKind::Kind>("kind");
-        QTest::newRow("dialog") << WindowKind::Kind::Dialog;
-        QTest::newRow("panel") << WindowKind::Kind::Panel;
-        QTest::newRow("menu") << WindowKind::Kind::Menu;
-        QTest::newRow("notice") << WindowKind::Kind::Notice;
-        QTest::newRow("framed") << WindowKind::Kind::Framed;
+        for (const auto& [name, kind] : kManagedKinds)
+            QTest::newRow(name) << kind;
     }
     void windowTakenInWithoutItsStatesGetsThem()
     {
         QFETCH(WindowKind::Kind, kind);
         QWidget window;
-        WindowKind::setUp(&window, kind, QStringLiteral("共享工具栏"), Qt::WindowStaysOnTopHint, 12);
-        window.setAutoFillBackground(true);
-        window.setGeometry(300, 300, 240, 120);
+        setUpOnTop(window, kind, QStringLiteral("共享工具栏"));
         X11Test::Probe probe;
         const xcb_window_t id = idOf(&window);
         {
@@ -3026,12 +3036,7 @@ private slots:
         QTest::addColumn<WindowKind::Kind>("kind");
         QTest::addColumn<bool>("shownAgain");
         QTest::addColumn<bool>("managedFirst");
-        const std::pair<const char*, WindowKind::Kind> kinds[] = {{"dialog", WindowKind::Kind::Dialog},
-                                                                  {"panel", WindowKind::Kind::Panel},
-                                                                  {"menu", WindowKind::Kind::Menu},
-                                                                  {"notice", WindowKind::Kind::Notice},
-                                                                  {"framed", WindowKind::Kind::Framed}};
-        for (const auto& [name, kind] : kinds) {
+        for (const auto& [name, kind] : kManagedKinds) {
             QTest::addRow("%s hidden", name) << kind << false << false;
             QTest::addRow("%s shown again", name) << kind << true << false;
             QTest::addRow("%s managed, hidden and shown again", name) << kind << true << true;
@@ -3043,9 +3048,7 @@ private slots:
         QFETCH(bool, shownAgain);
         QFETCH(bool, managedFirst);
         QWidget window;
-        WindowKind::setUp(&window, kind, QStringLiteral("正在进入讨论组"), Qt::WindowStaysOnTopHint, 12);
-        window.setAutoFillBackground(true);
-        window.setGeometry(300, 300, 240, 120);
+        setUpOnTop(window, kind, QStringLiteral("正在进入讨论组"));
         X11Test::Probe probe;
         const xcb_window_t id = idOf(&window);
         if (managedFirst) {
