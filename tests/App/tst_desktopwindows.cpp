@@ -2801,6 +2801,15 @@ class TstDesktopWindows : public QObject {
                                     .arg(topId, 0, 16)));
         }
 
+        // A window that takes no focus is never offered it (ICCCM's "no
+        // input"): offered, Qt declines and no window has the focus.
+        if (w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            const QVector<uint32_t> hints = probe.values(id, "WM_HINTS");
+            QVERIFY2(hints.size() > 1 && (hints[0] & 1) && !hints[1], "its input hint is not off");
+            QVERIFY2(!probe.values(id, "WM_PROTOCOLS").contains(probe.atom("WM_TAKE_FOCUS")),
+                     "it asks to be offered the focus (WM_TAKE_FOCUS)");
+        }
+
         // Its own title, not a form's placeholder, Qt's stand-in for none
         // nor the product's name alone.
         const QString title = w->windowTitle();
