@@ -40,6 +40,32 @@ xcb_connection_t* xcbConnection()
     return native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
 }
 
+// The atom of the name; none when the server gives none. Callers keep it.
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The atoms a window's list property holds (_NET_WM_STATE, WM_PROTOCOLS).
+QVector<xcb_atom_t> atomsIn(xcb_connection_t* c, xcb_window_t id, xcb_atom_t property)
+{
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_ATOM_ATOM, 0, 1024), nullptr), &std::free);
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return {};
+    const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return QVector<xcb_atom_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// A window of a kind kept out of the task bar.
+bool skipsTaskBar(const QWidget* window)
+{
+    const std::optional<Kind> kind = kindOf(window);
+    return kind && !traits(*kind).inTaskBar;
+}
+
 // On X11 a window keeps out of the task bar and the pager by the states it
 // carries when it is mapped. Qt writes _NET_WM_STATE just before mapping and
 // keeps what it finds there; window managers drop it whenever the window is
@@ -57,31 +83,16 @@ public:
 
 private:
     explicit TaskBarHint(xcb_connection_t* c)
+        : m_state(atomNamed(c, "_NET_WM_STATE")), m_skipTaskBar(atomNamed(c, "_NET_WM_STATE_SKIP_TASKBAR")),
+          m_skipPager(atomNamed(c, "_NET_WM_STATE_SKIP_PAGER"))
     {
-        const std::array<const char*, 3> names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
-        std::array<xcb_intern_atom_cookie_t, 3> cookies{};
-        for (size_t i = 0; i < names.size(); ++i)
-            cookies[i] = xcb_intern_atom(c, 0, uint16_t(qstrlen(names[i])), names[i]);
-        std::array<xcb_atom_t*, 3> into{&m_state, &m_skipTaskBar, &m_skipPager};
-        for (size_t i = 0; i < names.size(); ++i) {
-            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-                xcb_intern_atom_reply(c, cookies[i], nullptr), &std::free);
-            *into[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        }
     }
 
     void add(xcb_connection_t* c, xcb_window_t id) const
     {
         if (m_state == XCB_ATOM_NONE || m_skipTaskBar == XCB_ATOM_NONE || m_skipPager == XCB_ATOM_NONE)
             return;
-        QVector<xcb_atom_t> states;
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(c, xcb_get_property(c, 0, id, m_state, XCB_ATOM_ATOM, 0, 1024), nullptr),
-            &std::free);
-        if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-            states = QVector<xcb_atom_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
-        }
+        QVector<xcb_atom_t> states = atomsIn(c, id, m_state);
         for (xcb_atom_t state : {m_skipTaskBar, m_skipPager})
             if (!states.contains(state))
                 states << state;
@@ -89,9 +100,9 @@ private:
                             states.constData());
     }
 
-    xcb_atom_t m_state = XCB_ATOM_NONE;
-    xcb_atom_t m_skipTaskBar = XCB_ATOM_NONE;
-    xcb_atom_t m_skipPager = XCB_ATOM_NONE;
+    const xcb_atom_t m_state;
+    const xcb_atom_t m_skipTaskBar;
+    const xcb_atom_t m_skipPager;
 };
 
 // A window that takes no focus is not offered it either. Qt lists
@@ -104,27 +115,12 @@ void neverOfferedTheFocus(QWidget* window)
     xcb_connection_t* c = xcbConnection();
     if (!c)
         return;
-    static const std::array<xcb_atom_t, 2> atoms = [c] {
-        const xcb_intern_atom_cookie_t protocols = xcb_intern_atom(c, 0, 12, "WM_PROTOCOLS");
-        const xcb_intern_atom_cookie_t takeFocus = xcb_intern_atom(c, 0, 13, "WM_TAKE_FOCUS");
-        std::array<xcb_atom_t, 2> out{};
-        for (auto [cookie, into] : {std::pair{protocols, &out[0]}, std::pair{takeFocus, &out[1]}}) {
-            const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-                xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-            *into = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        }
-        return out;
-    }();
-    const auto [protocols, takeFocus] = atoms;
+    static const xcb_atom_t protocols = atomNamed(c, "WM_PROTOCOLS");
+    static const xcb_atom_t takeFocus = atomNamed(c, "WM_TAKE_FOCUS");
     if (protocols == XCB_ATOM_NONE || takeFocus == XCB_ATOM_NONE)
         return;
     const auto id = xcb_window_t(window->winId());
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, protocols, XCB_ATOM_ATOM, 0, 32), nullptr), &std::free);
-    if (!reply || reply->format != 32)
-        return;
-    const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    QVector<xcb_atom_t> listed(data, data + xcb_get_property_value_length(reply.get()) / 4);
+    QVector<xcb_atom_t> listed = atomsIn(c, id, protocols);
     if (listed.removeAll(takeFocus) == 0)
         return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32, uint32_t(listed.size()),
@@ -206,24 +202,11 @@ public:
     }
 
 private:
-    LateReports(QObject* parent, xcb_connection_t* c) : QObject(parent), m_c(c)
+    LateReports(QObject* parent, xcb_connection_t* c)
+        : QObject(parent), m_c(c), m_wmState(atomNamed(c, "WM_STATE")), m_netWmState(atomNamed(c, "_NET_WM_STATE")),
+          m_skipTaskBar(atomNamed(c, "_NET_WM_STATE_SKIP_TASKBAR")), m_skipPager(atomNamed(c, "_NET_WM_STATE_SKIP_PAGER")),
+          m_above(atomNamed(c, "_NET_WM_STATE_ABOVE"))
     {
-        const xcb_intern_atom_cookie_t wmState = xcb_intern_atom(c, 0, 8, "WM_STATE");
-        const xcb_intern_atom_cookie_t netWmState = xcb_intern_atom(c, 0, 13, "_NET_WM_STATE");
-        const xcb_intern_atom_cookie_t skipTaskBar = xcb_intern_atom(c, 0, 26, "_NET_WM_STATE_SKIP_TASKBAR");
-        const xcb_intern_atom_cookie_t skipPager = xcb_intern_atom(c, 0, 24, "_NET_WM_STATE_SKIP_PAGER");
-        const xcb_intern_atom_cookie_t above = xcb_intern_atom(c, 0, 19, "_NET_WM_STATE_ABOVE");
-        m_wmState = atomOf(xcb_intern_atom_reply(c, wmState, nullptr));
-        m_netWmState = atomOf(xcb_intern_atom_reply(c, netWmState, nullptr));
-        m_skipTaskBar = atomOf(xcb_intern_atom_reply(c, skipTaskBar, nullptr));
-        m_skipPager = atomOf(xcb_intern_atom_reply(c, skipPager, nullptr));
-        m_above = atomOf(xcb_intern_atom_reply(c, above, nullptr));
-    }
-
-    static xcb_atom_t atomOf(xcb_intern_atom_reply_t* reply)
-    {
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> owned(reply, &std::free);
-        return owned ? owned->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
     static QWindow* windowOf(xcb_window_t id)
@@ -275,21 +258,13 @@ private:
     void askForLostStates(QWindow* window, xcb_window_t id) const
     {
         QVector<xcb_atom_t> wanted;
-        if (QWidget* widget = widgetOf(window))
-            if (const std::optional<Kind> kind = kindOf(widget); kind && !traits(*kind).inTaskBar)
-                wanted << m_skipTaskBar << m_skipPager;
+        if (skipsTaskBar(widgetOf(window)))
+            wanted << m_skipTaskBar << m_skipPager;
         if (window->flags().testFlag(Qt::WindowStaysOnTopHint))
             wanted << m_above;
         if (wanted.isEmpty() || wanted.contains(XCB_ATOM_NONE))
             return;
-        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, id, m_netWmState, XCB_ATOM_ATOM, 0, 64), nullptr),
-            &std::free);
-        QVector<xcb_atom_t> listed;
-        if (reply && reply->format == 32) {
-            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-            listed = QVector<xcb_atom_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
-        }
+        const QVector<xcb_atom_t> listed = atomsIn(m_c, id, m_netWmState);
         const xcb_window_t root = rootOf(window);
         for (xcb_atom_t state : wanted) {
             if (listed.contains(state) || !root)
@@ -313,9 +288,8 @@ private:
     // mapped again.
     static void showAgain(QWindow* window)
     {
-        if (QWidget* widget = widgetOf(window))
-            if (const std::optional<Kind> kind = kindOf(widget); kind && !traits(*kind).inTaskBar)
-                TaskBarHint::skip(widget);
+        if (QWidget* widget = widgetOf(window); skipsTaskBar(widget))
+            TaskBarHint::skip(widget);
         window->handle()->setVisible(true);
     }
 
@@ -339,13 +313,13 @@ private:
     }
 
     xcb_connection_t* m_c;
+    const xcb_atom_t m_wmState;
+    const xcb_atom_t m_netWmState;
+    const xcb_atom_t m_skipTaskBar;
+    const xcb_atom_t m_skipPager;
+    const xcb_atom_t m_above;
     // Shown windows the window manager let go of and has not yet withdrawn.
     QVector<xcb_window_t> m_letGo;
-    xcb_atom_t m_wmState = XCB_ATOM_NONE;
-    xcb_atom_t m_netWmState = XCB_ATOM_NONE;
-    xcb_atom_t m_skipTaskBar = XCB_ATOM_NONE;
-    xcb_atom_t m_skipPager = XCB_ATOM_NONE;
-    xcb_atom_t m_above = XCB_ATOM_NONE;
 };
 
 bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
