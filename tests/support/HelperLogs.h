@@ -27,14 +27,14 @@ public:
         p.setProcessChannelMode(QProcess::SeparateChannels);
         p.setStandardErrorFile(path(program), QIODevice::Truncate);
     }
-    // The end of what the program wrote, for a failure's message.
-    QString tail(const char* program) const
+    // The end of what the program wrote (its last bytes), for a failure's message.
+    QString tail(const char* program, qint64 bytes = 4000) const
     {
         QFile file(path(program));
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        if (file.size() > 4000)
-            file.seek(file.size() - 4000);
+        if (file.size() > bytes)
+            file.seek(file.size() - bytes);
         return QString::fromLocal8Bit(file.readAll());
     }
 

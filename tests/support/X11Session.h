@@ -46,6 +46,23 @@ namespace X11Test {
 
 enum class Compositor { None, Xcompmgr, Picom };
 
+// The window managers a desktop test runs under: icewm with its task bar;
+// metacity, which gives a newly mapped utility window no focus; openbox,
+// which refuses the focus to a window whose user time is older than the
+// focused one's. Each names the focus and group rules of EWMH and ICCCM its
+// own way, as real desktops do.
+enum class WindowManager { IceWM, Openbox, Metacity };
+
+inline const char* windowManagerName(WindowManager wm)
+{
+    switch (wm) {
+    case WindowManager::Openbox: return "openbox";
+    case WindowManager::Metacity: return "metacity";
+    case WindowManager::IceWM: break;
+    }
+    return "icewm";
+}
+
 inline const char* compositorName(Compositor c)
 {
     switch (c) {
@@ -287,7 +304,91 @@ public:
             && reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)) != nullptr;
     }
 
+    // The pointer moved to the screen point through the X server, as a user's.
+    bool move(const QPoint& at) const { return fakeInput(XCB_MOTION_NOTIFY, 0, at) && sync(); }
+
+    // A press and release of the key that types keysym (with the keys of
+    // held, such as Alt_L, down around it), made by the X server as a
+    // user's; false when no key of the keyboard types it.
+    bool key(uint32_t keysym, const QVector<uint32_t>& held = {}) const
+    {
+        QVector<uint8_t> down;
+        for (uint32_t h : held)
+            down << keycodeOf(h);
+        const uint8_t code = keycodeOf(keysym);
+        if (!code || down.contains(0))
+            return false;
+        bool ok = true;
+        for (uint8_t d : down)
+            ok = ok && fakeInput(XCB_KEY_PRESS, d, {});
+        ok = ok && fakeInput(XCB_KEY_PRESS, code, {}) && fakeInput(XCB_KEY_RELEASE, code, {});
+        for (auto it = down.crbegin(); it != down.crend(); ++it)
+            ok = ok && fakeInput(XCB_KEY_RELEASE, *it, {});
+        return ok && sync();
+    }
+
+    // The top-level windows (the window manager's frames left out) that
+    // the process pid made, in the server's stacking order.
+    QVector<xcb_window_t> windowsOf(qint64 pid) const
+    {
+        QVector<xcb_window_t> out;
+        const std::function<void(xcb_window_t, int)> visit = [&](xcb_window_t parent, int depth) {
+            auto tree = reply(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, parent), nullptr));
+            if (!tree)
+                return;
+            const xcb_window_t* kids = xcb_query_tree_children(tree.get());
+            for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+                const QVector<uint32_t> owner = values(kids[i], "_NET_WM_PID");
+                if (!owner.isEmpty() && qint64(owner.first()) == pid)
+                    out << kids[i];
+                else if (depth < 3) // inside a window manager's frame
+                    visit(kids[i], depth + 1);
+            }
+        };
+        visit(m_root, 0);
+        return out;
+    }
+
+    // The window holding the input focus, and the one the window manager
+    // calls active.
+    xcb_window_t focus() const
+    {
+        auto r = reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        return r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
+    }
+    xcb_window_t active() const
+    {
+        const QVector<uint32_t> v = values(m_root, "_NET_ACTIVE_WINDOW");
+        return v.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : v.first();
+    }
+
+    // WM_STATE's state: 0 withdrawn, 1 normal, 3 iconic; -1 unset.
+    int wmState(xcb_window_t w) const
+    {
+        const QVector<uint32_t> v = values(w, "WM_STATE");
+        return v.isEmpty() ? -1 : int(v.first());
+    }
+
 private:
+    // Every request of ours handled by the server.
+    bool sync() const { return reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)) != nullptr; }
+
+    uint8_t keycodeOf(uint32_t keysym) const
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_c);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto map = reply(xcb_get_keyboard_mapping_reply(
+            m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, uint8_t(count)), nullptr));
+        if (!map)
+            return 0;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+        const int per = map->keysyms_per_keycode;
+        for (int i = 0; i < count; ++i)
+            if (syms[i * per] == keysym)
+                return uint8_t(setup->min_keycode + i);
+        return 0;
+    }
+
     // XTEST's FakeInput, written out: its header is not part of the build.
     bool fakeInput(uint8_t type, uint8_t detail, const QPoint& at) const
     {
@@ -339,10 +440,11 @@ public:
             stop(*p);
     }
 
-    // Xvfb at 1920 x 1080 and icewm with its task bar; false with the reason
-    // when Xvfb cannot start (not installed, no display free) or icewm
-    // cannot take it (hasServer() tells which).
-    bool start(QString* why)
+    // Xvfb at 1920 x 1080 and the window manager (icewm with its task bar,
+    // by default); false with the reason when Xvfb cannot start (not
+    // installed, no display free) or the window manager cannot take it
+    // (hasServer() tells which).
+    bool start(QString* why, WindowManager wm = WindowManager::IceWM)
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
@@ -366,20 +468,30 @@ public:
             return failed(why, QStringLiteral("Xvfb named no display: ") + m_logs.tail("Xvfb"));
         m_display = ":" + number.trimmed();
 
-        const QString icewm = QStandardPaths::findExecutable(QStringLiteral("icewm"));
-        if (icewm.isEmpty())
-            return failed(why, QStringLiteral("icewm is not installed"));
+        const char* name = windowManagerName(wm);
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (program.isEmpty())
+            return failed(why, QStringLiteral("%1 is not installed").arg(QLatin1String(name)));
         QProcessEnvironment env = environment();
         // Its own settings, not the user's.
         env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_wmConfig.path());
+        env.insert(QStringLiteral("HOME"), m_wmConfig.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_wmConfig.path());
         m_wm.setProcessEnvironment(env);
-        m_logs.logTo(m_wm, "icewm");
-        m_wm.start(icewm, {});
+        m_logs.logTo(m_wm, name);
+        // metacity composites by itself unless told not to: a compositing
+        // manager is the test's own choice (useCompositor).
+        QStringList args;
+        if (wm == WindowManager::Metacity)
+            args = QStringList{QStringLiteral("--no-composite"), QStringLiteral("--sm-disable")};
+        m_wm.start(program, args);
         Probe probe(m_display);
         if (!probe.ok())
             return failed(why, QStringLiteral("no connection to Xvfb on ") + QString::fromLatin1(m_display));
         if (!waitFor([&] { return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK"); }, 20000))
-            return failed(why, QStringLiteral("icewm did not take the display: ") + m_logs.tail("icewm"));
+            return failed(why, QStringLiteral("%1 did not take the display: %2").arg(QLatin1String(name), m_logs.tail(name)));
+        if (wm != WindowManager::IceWM)
+            return true;
         // Its task bar takes its band of the screen: the work area it
         // announces is lower than the screen.
         const auto panelTakesRoom = [&] {
@@ -390,6 +502,8 @@ public:
             return failed(why, QStringLiteral("icewm showed no task bar"));
         return true;
     }
+
+    QByteArray display() const { return m_display; }
 
     // Xvfb runs: a failed start() is then the window manager's.
     bool hasServer() const { return !m_display.isEmpty(); }
@@ -427,11 +541,23 @@ public:
     int runInside(const QStringList& arguments, QByteArray* output)
     {
         QProcess run;
-        QProcessEnvironment env = environment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcessEnvironment env = qtEnvironment();
         env.insert(QString::fromLatin1(kInsideVariable), QString::fromLatin1(compositorName(m_current)));
         // Many windows a run: Qt Test's five minutes a function are no hang.
         env.insert(QStringLiteral("QTEST_FUNCTION_TIMEOUT"), QStringLiteral("1200000"));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  QStringList{QString::fromStdString(TestRegistry::current())} + arguments);
+        return TestSupport::finishChild(run, kInsideLimitMs, output);
+    }
+
+    // The environment of a sanitized Qt program on this display, under the
+    // xcb platform.
+    QProcessEnvironment qtEnvironment()
+    {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // The sanitizers' view of what Qt's X11 platform brings along: its
         // keyboard set-up takes names with strndup from buffers without a
         // terminating zero (sound, but a finding under strict string
@@ -440,14 +566,10 @@ public:
                         m_asanSuppressions);
         addSuppressions(env, QStringLiteral("LSAN_OPTIONS"), "leak:libdbus-1.so\n", m_lsanSuppressions);
         TestSupport::printStackOnAbort(env);
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  QStringList{QString::fromStdString(TestRegistry::current())} + arguments);
-        return TestSupport::finishChild(run, kInsideLimitMs, output);
+        return env;
     }
 
-private:
+    // The environment of a program on this display.
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -455,6 +577,7 @@ private:
         return env;
     }
 
+private:
     // Adds lines to the suppressions of the sanitizer options variable,
     // those it names already included, through file.
     static void addSuppressions(QProcessEnvironment& env, const QString& variable, const char* lines,

@@ -35,6 +35,8 @@ QColor ToolbarButton::hoverColor()
 void ToolbarButton::SetButtonParam(const QString& qstrIconPath, const QString& qstrText, bool bExitStyle)
 {
     m_qstrText = qstrText;
+    // Painted, not a QToolButton's text: a screen reader reads the caption so.
+    setAccessibleName(qstrText);
     m_qstrIconPath = qstrIconPath;
     m_bExitStyle = bExitStyle;
     QGlobalFunc::GetSvgImage(qstrIconPath, kIconSize, kIconSize, m_imgHover);
@@ -47,6 +49,7 @@ void ToolbarButton::SetButtonParam(const QString& qstrIconPath, const QString& q
 void ToolbarButton::SetButtonText(const QString& qstrText)
 {
     m_qstrText = qstrText;
+    setAccessibleName(qstrText);
     update();
 }
 

@@ -29,6 +29,8 @@ QColor ToolbarMoreButton::hoverColor()
 void ToolbarMoreButton::SetButtonParam(const QString& qstrIconPath, const QString& qstrText)
 {
     m_qstrText = qstrText;
+    // Painted, not the push button's text: a screen reader reads the caption so.
+    setAccessibleName(qstrText);
     m_qstrIconPath = qstrIconPath;
     QGlobalFunc::GetSvgImage(qstrIconPath, kIconRender, kIconRender, m_imgIcon);
     update();

@@ -1,0 +1,301 @@
+// The program the user runs, on real desktops: its own binary started as a
+// process on Xvfb under window managers with and without compositing,
+// driven by X input at the controls a screen reader finds, judged by the
+// windows' states the X server holds and by the screen itself (one GetImage
+// of the root window). Each row starts the program afresh on a desktop of
+// its own: the built-in demo logs its account in and opens the main window.
+#include "DesktopProgram.h"
+#include "TestWaits.h"
+
+#include <QtTest>
+
+using namespace DesktopTest;
+using X11Test::Compositor;
+using X11Test::WindowManager;
+
+Q_DECLARE_METATYPE(X11Test::Compositor)
+Q_DECLARE_METATYPE(X11Test::WindowManager)
+
+namespace {
+
+// The binary scripts/run.sh builds, of this build's configuration; another
+// one (the release build) when the variable names it.
+QString programPath()
+{
+    const QString chosen = qEnvironmentVariable("ZEL_DESKTOP_PROGRAM");
+    return chosen.isEmpty() ? QStringLiteral(ZEL_PROGRAM_PATH) : chosen;
+}
+
+// The desktops of a row: window manager and compositing manager.
+void addDesktops(const QVector<QPair<WindowManager, Compositor>>& desktops)
+{
+    QTest::addColumn<WindowManager>("wm");
+    QTest::addColumn<Compositor>("compositor");
+    for (const auto& d : desktops)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(X11Test::windowManagerName(d.first)),
+                                                               QLatin1String(X11Test::compositorName(d.second)))))
+            << d.first << d.second;
+}
+
+// Counts the pixels of area on the screen near colour (each channel within 24).
+int pixelsNear(const QImage& screen, const QRect& area, QColor colour)
+{
+    int n = 0;
+    const QRect r = area.intersected(screen.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = screen.pixelColor(x, y);
+            n += qAbs(c.red() - colour.red()) < 24 && qAbs(c.green() - colour.green()) < 24
+                 && qAbs(c.blue() - colour.blue()) < 24;
+        }
+    return n;
+}
+
+} // namespace
+
+class tst_DesktopProgram : public QObject {
+    Q_OBJECT
+
+    // The desktop and the program of the current row, started.
+    std::unique_ptr<Desktop> m_desktop;
+    std::unique_ptr<Program> m_program;
+
+    // Starts the desktop of the row and the program on it, and waits for
+    // its main window to be shown and active, as a user waits to see it
+    // before he clicks; false (after QFAIL/QSKIP) when either does not come up.
+    bool startProgram()
+    {
+        QFETCH(WindowManager, wm);
+        QFETCH(Compositor, compositor);
+        m_desktop = std::make_unique<Desktop>();
+        QString why;
+        if (!m_desktop->start(wm, compositor, &why)) {
+            if (!m_desktop->hasServer())
+                QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+            else
+                QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+            return false;
+        }
+        m_program = std::make_unique<Program>(*m_desktop);
+        if (!m_program->start(programPath(), {}, &why)) {
+            QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+            return false;
+        }
+        const bool shown = X11Test::waitFor(
+            [&] {
+                const std::optional<Control> start = m_program->tree().find(m_program->application(), QStringLiteral("加入会议"));
+                if (!start)
+                    return false;
+                for (const Control& w : m_program->tree().windows(m_program->application()))
+                    if (w.is(Control::Active))
+                        return true;
+                return false;
+            },
+            TestWaits::kHangMs);
+        if (!shown)
+            QTest::qFail(qPrintable(QStringLiteral("the main window never showed active:\n") + m_program->describeX()),
+                         __FILE__, __LINE__);
+        return shown;
+    }
+
+    // The host starts his first planned meeting and waits for the room's
+    // toolbar.
+    bool startMeeting()
+    {
+        // A press in the first moments after the log-in can meet the list
+        // of meetings being laid out anew: the user presses again.
+        const bool started = X11Test::waitFor(
+            [&] {
+                if (!m_program->press(QStringLiteral("开始"), QStringLiteral("push button")))
+                    return false;
+                return X11Test::waitFor(
+                    [&] { return m_program->tree().find(m_program->application(), QStringLiteral("共享屏幕")).has_value(); },
+                    5000);
+            },
+            TestWaits::kHangMs);
+        if (!started) {
+            QTest::qFail(qPrintable(QStringLiteral("no room came up:\n") + m_program->describeShown()), __FILE__,
+                         __LINE__);
+            return false;
+        }
+        return true;
+    }
+
+    // The user shares his first screen from the room's picker.
+    bool shareTheScreen()
+    {
+        if (!m_program->press(QStringLiteral("共享屏幕")) || !m_program->press(QStringLiteral("显示器1"))
+            || !m_program->press(QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("选择共享内容"))
+            || m_program->waitForXWindow(QStringLiteral("正在共享")) == XCB_WINDOW_NONE) {
+            QTest::qFail(qPrintable(QStringLiteral("the share did not start:\n") + m_program->describeX()), __FILE__,
+                         __LINE__);
+            return false;
+        }
+        return true;
+    }
+
+private slots:
+    void cleanup()
+    {
+        const QString found = m_program ? m_program->findings() : QString();
+        m_program.reset();
+        m_desktop.reset();
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    // While the user shares, the room is minimised: the tip bar (and its
+    // toolbar behind it) and the picture in picture are all he has to end
+    // the share. They belong to no window of ours (a window transient for
+    // the hidden client leader belongs to the whole group, which a window
+    // manager may minimise with the room) and keep themselves on top and
+    // out of the task bar.
+    void shareKeepsItsControls_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None},
+                     {WindowManager::Metacity, Compositor::None},
+                     {WindowManager::Openbox, Compositor::Picom}});
+    }
+    void shareKeepsItsControls()
+    {
+        if (!startProgram() || !startMeeting() || !shareTheScreen())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        for (const QString& title : {QStringLiteral("正在共享"), QStringLiteral("画中画")}) {
+            const xcb_window_t w = m_program->waitForXWindow(title);
+            QVERIFY2(w != XCB_WINDOW_NONE, qPrintable(title + QStringLiteral(" never showed:\n") + m_program->describeX()));
+            const QString state = m_program->describeX();
+            QVERIFY2(x.transientFor(w) == XCB_WINDOW_NONE,
+                     qPrintable(title + QStringLiteral(" belongs to another window:\n") + state));
+            QCOMPARE(x.wmState(w), 1);
+            QVERIFY2(x.states(w).contains(QStringLiteral("_NET_WM_STATE_ABOVE"))
+                         && x.states(w).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
+                     qPrintable(title + QStringLiteral(" is not kept on top out of the task bar:\n") + state));
+        }
+    }
+
+    // A device picker shown without the focus (a window manager need not
+    // give it) still closes when the user clicks elsewhere in the room.
+    void pickerClosesOnAClickOutside_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None},
+                     {WindowManager::Metacity, Compositor::None},
+                     {WindowManager::Openbox, Compositor::None}});
+    }
+    void pickerClosesOnAClickOutside()
+    {
+        if (!startProgram() || !startMeeting())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        const std::optional<Control> mic = m_program->waitFor(QStringLiteral("麦克风"));
+        QVERIFY(mic);
+        const auto pickers = [&] {
+            QVector<xcb_window_t> shown;
+            for (xcb_window_t w : x.windowsOf(m_program->pid()))
+                if (x.viewable(w) && x.onScreen(w).bottom() <= mic->extents.top() + 2
+                    && x.onScreen(w).width() < 600 && x.onScreen(w).height() < 600)
+                    shown << w;
+            return shown;
+        };
+        // The arrow at the button's right opens the picker.
+        QVERIFY(x.click(QPoint(mic->extents.right() - 7, mic->extents.center().y())));
+        QVERIFY2(X11Test::waitFor([&] { return !pickers().isEmpty(); }, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("no picker opened:\n") + m_program->describeX()));
+        const std::optional<Control> room = m_program->waitFor(QStringLiteral("会议号：333444555"));
+        QVERIFY(room);
+        // A click on the video area, below the title strip.
+        QVERIFY(x.click(room->extents.bottomLeft() + QPoint(200, 200)));
+        QVERIFY2(X11Test::waitFor([&] { return pickers().isEmpty(); }, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("the picker stayed after a click in the room:\n") + m_program->describeX()));
+    }
+
+    // The chat docked at the room's side shows its whole input area (发给,
+    // the text box, 保存记录, 发送) on the screen and takes what the user types.
+    void dockedChatDrawsItsInput_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::IceWM, Compositor::Picom}});
+    }
+    void dockedChatDrawsItsInput()
+    {
+        if (!startProgram() || !startMeeting())
+            return;
+        QVERIFY(m_program->press(QStringLiteral("聊天")));
+        const std::optional<Control> send = m_program->waitFor(QStringLiteral("发送"), QStringLiteral("push button"));
+        QVERIFY(send);
+        const X11Test::Probe& x = m_program->probe();
+        // The send button's blue fills most of its box on the screen.
+        QVERIFY2(X11Test::waitFor(
+                     [&] {
+                         const QImage screen = x.image(x.root(), QRect(0, 0, 1920, 1080));
+                         return pixelsNear(screen, send->extents.adjusted(4, 4, -4, -4), QColor(0x4e, 0x8c, 0xff))
+                                > send->extents.width() * send->extents.height() / 3;
+                     },
+                     TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("发送 is not on the screen at %1,%2").arg(send->extents.x()).arg(send->extents.y())));
+        const std::optional<Control> box = m_program->waitFor(QString(), QStringLiteral("text"), send->window);
+        if (box) {
+            QVERIFY(x.click(box->centre()));
+            for (uint32_t key : {uint32_t('h'), uint32_t('i')})
+                QVERIFY(x.key(key));
+            QTRY_COMPARE(m_program->tree().text(box->ref), QStringLiteral("hi"));
+        }
+    }
+
+    // After the toolbar hid itself for a while without a move, a move
+    // brings it back at once: the press that follows lands on the button.
+    void idleToolbarTakesTheClickAfterAMove_data() { addDesktops({{WindowManager::IceWM, Compositor::None}}); }
+    void idleToolbarTakesTheClickAfterAMove()
+    {
+        if (!startProgram() || !startMeeting())
+            return;
+        const std::optional<Control> chat = m_program->waitFor(QStringLiteral("聊天"));
+        QVERIFY(chat);
+        const X11Test::Probe& x = m_program->probe();
+        // The pointer rests in the room away from the toolbar until it hides.
+        QVERIFY(x.move(chat->centre() - QPoint(0, 300)));
+        QVERIFY2(X11Test::waitFor(
+                     [&] { return !m_program->tree().find(m_program->application(), QStringLiteral("聊天")); },
+                     TestWaits::kHangMs),
+                 "the toolbar never hid itself");
+        // Move and press at once, as a user's quick click does.
+        QVERIFY(x.click(chat->centre()));
+        QVERIFY2(m_program->waitFor(QStringLiteral("发送"), QStringLiteral("push button")).has_value(),
+                 "the click after the move did not open the chat");
+    }
+
+    // A window the user opens from the room takes the focus, on desktops
+    // that refuse it to a window whose user time is older than the focused
+    // one's; none of the room's windows but the room is listed in the task
+    // bar, and none asks for attention the user did not cause.
+    void openedWindowsTakeTheFocus_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None},
+                     {WindowManager::Metacity, Compositor::None},
+                     {WindowManager::Openbox, Compositor::None}});
+    }
+    void openedWindowsTakeTheFocus()
+    {
+        if (!startProgram() || !startMeeting())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        // The item of 更多 and the title of the window it opens.
+        const QPair<QString, QString> opened[] = {{QStringLiteral("发起签到"), QStringLiteral("签到")},
+                                                  {QStringLiteral("分组讨论"), QStringLiteral("分组讨论")}};
+        for (const auto& [entry, item] : opened) {
+            QVERIFY(m_program->press(QStringLiteral("更多")));
+            QVERIFY2(m_program->press(entry, QString(), QStringLiteral("更多")),
+                     qPrintable(entry + QStringLiteral(" is not in 更多")));
+            const xcb_window_t w = m_program->waitForXWindow(item);
+            QVERIFY2(w != XCB_WINDOW_NONE, qPrintable(item + QStringLiteral(" never showed:\n") + m_program->describeX()));
+            QVERIFY2(X11Test::waitFor([&] { return x.active() == w; }, TestWaits::kHangMs),
+                     qPrintable(item + QStringLiteral(" did not take the focus:\n") + m_program->describeX()));
+            const QStringList states = x.states(w);
+            QVERIFY2(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
+                     qPrintable(item + QStringLiteral(" is listed in the task bar:\n") + m_program->describeX()));
+            QVERIFY2(!states.contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                     qPrintable(item + QStringLiteral(" asks for attention:\n") + m_program->describeX()));
+        }
+    }
+};
+
+ZEL_TEST_MAIN(tst_DesktopProgram)
+#include "tst_desktopprogram.moc"

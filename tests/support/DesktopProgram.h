@@ -1,0 +1,339 @@
+#pragma once
+// The program the user runs (the client's own binary, through its main()
+// and start-up) on a desktop of the test's own: Xvfb under a window manager,
+// with or without a compositing manager, and a D-Bus session with its
+// accessibility bus, as a desktop session has. The test finds the program's
+// controls as a screen reader does (AccessibleTree), presses them and types
+// through the X server (XTEST), reads the windows' states from X and the
+// screen with one GetImage of the root window.
+
+#include "AccessibleTree.h"
+#include "HelperLogs.h"
+#include "TestWaits.h"
+#include "X11Session.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <memory>
+#include <optional>
+
+namespace DesktopTest {
+
+// The X server, the window manager and the desktop's buses.
+class Desktop {
+public:
+    Desktop() = default;
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+    ~Desktop()
+    {
+        if (!m_sessionBus.isEmpty())
+            QDBusConnection::disconnectFromBus(QStringLiteral("desktop-session"));
+        for (QProcess* p : {&m_launcher, &m_dbus}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    // False with the reason when a part of the desktop does not come up;
+    // hasServer() tells whether the X server did.
+    bool start(X11Test::WindowManager wm, X11Test::Compositor compositor, QString* why)
+    {
+        if (!m_x.start(why, wm) || !m_x.useCompositor(compositor, why))
+            return false;
+        if (!m_runtime.isValid())
+            return failed(why, QStringLiteral("no runtime folder"));
+        m_env = m_x.qtEnvironment();
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        m_env.insert(QStringLiteral("HOME"), m_runtime.path());
+        m_env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        m_env.remove(QStringLiteral("XDG_DATA_HOME"));
+
+        // The session bus: dbus-daemon names its address on standard output.
+        m_logs.errorsTo(m_dbus, "dbus-daemon");
+        m_dbus.setProcessEnvironment(m_env);
+        m_dbus.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QByteArray address;
+        X11Test::waitFor(
+            [&] {
+                m_dbus.waitForReadyRead(20);
+                address += m_dbus.readAllStandardOutput();
+                return address.contains('\n') || m_dbus.state() == QProcess::NotRunning;
+            },
+            TestWaits::kHangMs);
+        if (!address.contains('\n'))
+            return failed(why, QStringLiteral("dbus-daemon named no address: ") + m_logs.tail("dbus-daemon"));
+        m_sessionBus = QString::fromLatin1(address.trimmed());
+        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionBus);
+
+        // The accessibility bus, started as a desktop session starts it.
+        m_launcher.setProcessEnvironment(m_env);
+        m_logs.logTo(m_launcher, "at-spi-bus-launcher");
+        m_launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
+        QDBusConnection session = QDBusConnection::connectToBus(m_sessionBus, QStringLiteral("desktop-session"));
+        if (!session.isConnected())
+            return failed(why, QStringLiteral("no connection to the session bus"));
+        QDBusMessage answer;
+        X11Test::waitFor(
+            [&] {
+                answer = session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
+                                                                     QStringLiteral("/org/a11y/bus"),
+                                                                     QStringLiteral("org.a11y.Bus"),
+                                                                     QStringLiteral("GetAddress")));
+                return answer.type() == QDBusMessage::ReplyMessage || m_launcher.state() == QProcess::NotRunning;
+            },
+            TestWaits::kHangMs);
+        if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+            return failed(why, QStringLiteral("the accessibility bus did not start: ")
+                                   + m_logs.tail("at-spi-bus-launcher"));
+        m_a11yBus = answer.arguments().first().toString();
+        // As a screen reader does: programs started from now on serve their
+        // controls on the accessibility bus.
+        QDBusMessage enable = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                             QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                             QStringLiteral("Set"));
+        enable.setArguments({QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"),
+                             QVariant::fromValue(QDBusVariant(true))});
+        if (session.call(enable).type() != QDBusMessage::ReplyMessage)
+            return failed(why, QStringLiteral("the accessibility bus could not be turned on"));
+        return true;
+    }
+
+    bool hasServer() const { return m_x.hasServer(); }
+    X11Test::Session& x() { return m_x; }
+    QString accessibilityBus() const { return m_a11yBus; }
+    // A program's environment on this desktop.
+    QProcessEnvironment environment() const { return m_env; }
+    QString runtimeFolder() const { return m_runtime.path(); }
+
+private:
+    static bool failed(QString* why, const QString& reason)
+    {
+        if (why)
+            *why = reason;
+        return false;
+    }
+
+    X11Test::Session m_x;
+    QProcess m_dbus;
+    QProcess m_launcher;
+    QTemporaryDir m_runtime;
+    TestSupport::HelperLogs m_logs;
+    QProcessEnvironment m_env;
+    QString m_sessionBus;
+    QString m_a11yBus;
+};
+
+// One run of the program on a desktop, with a user-data folder of its own.
+class Program {
+public:
+    explicit Program(Desktop& desktop)
+        : m_desktop(desktop)
+        , m_tree(desktop.accessibilityBus())
+        , m_probe(desktop.x().display())
+    {
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program() { stop(); }
+
+    // Starts path with args and waits until its windows serve their
+    // controls; false with the reason when it does not come up.
+    bool start(const QString& path, const QStringList& args, QString* why,
+               const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        QProcessEnvironment env = m_desktop.environment();
+        env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), m_userData.path());
+        // Nobody reads the privacy texts in a test: the setting answers the consent.
+        env.insert(QStringLiteral("ZELMEETING_ACCEPT_PRIVACY"), QStringLiteral("1"));
+        // Its single-instance channel and the chat application's channels
+        // of its own: a client the user runs, or another test's, is not this one.
+        {
+            QUdpSocket probe;
+            probe.bind(QHostAddress::LocalHost, 0);
+            env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(probe.localPort()));
+        }
+        env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"), QStringLiteral("_desktop_%1").arg(QCoreApplication::applicationPid()));
+        env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"),
+                   QString::number(0x5C000000 + (QCoreApplication::applicationPid() % 0xFFFFF) * 2));
+        for (const QString& key : extra.keys())
+            env.insert(key, extra.value(key));
+        m_process.setProcessEnvironment(env);
+        m_logs.logTo(m_process, "program");
+        m_process.start(path, args);
+        if (!m_process.waitForStarted(TestWaits::kHangMs))
+            return failed(why, QStringLiteral("%1 did not start: %2").arg(path, m_process.errorString()));
+        const bool registered = X11Test::waitFor(
+            [&] {
+                m_app = applicationOf(m_process.processId());
+                return !m_app.service.isEmpty() || m_process.state() == QProcess::NotRunning;
+            },
+            TestWaits::kHangMs);
+        if (!registered || m_app.service.isEmpty())
+            return failed(why, QStringLiteral("the program served no controls: ") + m_logs.tail("program"));
+        return true;
+    }
+
+    // Ends the program as the desktop does at log-out.
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(TestWaits::kHangMs)) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    // What the sanitizers found in the program so far, empty when nothing.
+    QString findings() const
+    {
+        QStringList lines;
+        for (const QString& line : m_logs.tail("program", 1 << 20).split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String("ERROR: AddressSanitizer")) || line.contains(QLatin1String("runtime error:")))
+                lines << line;
+        return lines.join(QLatin1Char('\n'));
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    QString output() const { return m_logs.tail("program"); }
+
+    const AccessibleTree& tree() const { return m_tree; }
+    const X11Test::Probe& probe() const { return m_probe; }
+    AccessibleRef application() const { return m_app; }
+
+    // The showing control named name (its text, or its tool tip without
+    // one), waited for as long as only a hang lasts.
+    std::optional<Control> waitFor(const QString& name, const QString& role = {}, const QString& window = {}) const
+    {
+        std::optional<Control> found;
+        X11Test::waitFor(
+            [&] {
+                found = m_tree.find(m_app, name, role, window);
+                return found.has_value() || !running();
+            },
+            TestWaits::kHangMs);
+        return found;
+    }
+
+    // The top-level window named title that shows, waited for.
+    std::optional<Control> waitForWindow(const QString& title) const
+    {
+        std::optional<Control> found;
+        X11Test::waitFor(
+            [&] {
+                for (const Control& w : m_tree.windows(m_app))
+                    if (w.name == title)
+                        found = w;
+                return found.has_value() || !running();
+            },
+            TestWaits::kHangMs);
+        return found;
+    }
+
+    // A user's click on the control named name; false when it never shows.
+    bool press(const QString& name, const QString& role = {}, const QString& window = {}) const
+    {
+        const std::optional<Control> c = waitFor(name, role, window);
+        return c && m_probe.click(c->centre());
+    }
+
+    // Every showing control, described, for a failure's message.
+    QString describeShown() const
+    {
+        QStringList lines;
+        for (const Control& c : m_tree.shown(m_app, [](const Control& c) { return !c.name.isEmpty() || !c.description.isEmpty(); }))
+            lines << c.describe();
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    qint64 pid() const { return m_process.processId(); }
+
+    // The program's top-level X windows titled title (_NET_WM_NAME), in
+    // stacking order; mapped or not.
+    QVector<xcb_window_t> xWindows(const QString& title) const
+    {
+        QVector<xcb_window_t> out;
+        for (xcb_window_t w : m_probe.windowsOf(pid()))
+            if (m_probe.text(w, "_NET_WM_NAME") == title)
+                out << w;
+        return out;
+    }
+    // The one of them that is viewable, waited for; none when it never is.
+    xcb_window_t waitForXWindow(const QString& title) const
+    {
+        xcb_window_t found = XCB_WINDOW_NONE;
+        X11Test::waitFor(
+            [&] {
+                for (xcb_window_t w : xWindows(title))
+                    if (m_probe.viewable(w))
+                        found = w;
+                return found != XCB_WINDOW_NONE || !running();
+            },
+            TestWaits::kHangMs);
+        return found;
+    }
+
+    // What X holds of every window of the program, for a failure's message.
+    QString describeX() const
+    {
+        QStringList lines;
+        for (xcb_window_t w : m_probe.windowsOf(pid())) {
+            const QRect r = m_probe.onScreen(w);
+            lines << QStringLiteral("0x%1 \"%2\" %3,%4 %5x%6 viewable %7 WM_STATE %8 transient for 0x%9 [%10]%11%12")
+                         .arg(w, 0, 16)
+                         .arg(m_probe.text(w, "_NET_WM_NAME"))
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height())
+                         .arg(m_probe.viewable(w))
+                         .arg(m_probe.wmState(w))
+                         .arg(m_probe.transientFor(w), 0, 16)
+                         .arg(m_probe.states(w).join(QLatin1Char(' ')))
+                         .arg(w == m_probe.active() ? QStringLiteral(" ACTIVE") : QString())
+                         .arg(w == m_probe.focus() ? QStringLiteral(" FOCUS") : QString());
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    AccessibleRef applicationOf(qint64 pid) const
+    {
+        for (const AccessibleRef& app : m_tree.applications())
+            if (m_tree.processOf(app) == pid)
+                return app;
+        return {};
+    }
+
+    static bool failed(QString* why, const QString& reason)
+    {
+        if (why)
+            *why = reason;
+        return false;
+    }
+
+    Desktop& m_desktop;
+    AccessibleTree m_tree;
+    X11Test::Probe m_probe;
+    QProcess m_process;
+    QTemporaryDir m_userData;
+    TestSupport::HelperLogs m_logs;
+    AccessibleRef m_app;
+};
+
+} // namespace DesktopTest
