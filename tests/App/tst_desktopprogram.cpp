@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using namespace DesktopTest;
 using X11Test::Compositor;
 using X11Test::WindowManager;
@@ -50,6 +52,17 @@ int pixelsNear(const QImage& screen, const QRect& area, QColor colour)
         }
     return n;
 }
+
+// The work area the window manager announces (the screen less its panels).
+QRect workArea(const X11Test::Probe& x)
+{
+    const QVector<uint32_t> a = x.values(x.root(), "_NET_WORKAREA");
+    return a.size() >= 4 ? QRect(int(a[0]), int(a[1]), int(a[2]), int(a[3])) : QRect();
+}
+
+// The desktop's ground while the program runs: a colour no window of ours
+// paints, so what shows it hides nothing.
+constexpr uint32_t kGround = 0x3cb371;
 
 } // namespace
 
@@ -132,6 +145,28 @@ class tst_DesktopProgram : public QObject {
             return false;
         }
         return true;
+    }
+
+    // The share toolbar, brought out by the pointer over the tip bar.
+    bool showShareToolbar()
+    {
+        const std::optional<Control> tip = m_program->waitFor(QStringLiteral("正在共享"));
+        if (!tip || !m_program->probe().move(tip->centre()) || !m_program->waitFor(QStringLiteral("互动批注"))) {
+            QTest::qFail(qPrintable(QStringLiteral("the share toolbar never showed:\n") + m_program->describeX()), __FILE__,
+                         __LINE__);
+            return false;
+        }
+        return true;
+    }
+
+    // The viewable window of ours whose geometry fits, none when none does.
+    xcb_window_t windowWhere(const std::function<bool(const QRect&)>& fits) const
+    {
+        const X11Test::Probe& x = m_program->probe();
+        for (xcb_window_t w : x.windowsOf(m_program->pid()))
+            if (x.viewable(w) && fits(x.onScreen(w)))
+                return w;
+        return XCB_WINDOW_NONE;
     }
 
 private slots:
@@ -294,6 +329,95 @@ private slots:
             QVERIFY2(!states.contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
                      qPrintable(item + QStringLiteral(" asks for attention:\n") + m_program->describeX()));
         }
+    }
+
+    // 互动批注 on the user's own screen share: on a desktop without a
+    // compositing manager the layer hides nothing but the strokes (the
+    // desktop beneath stays on the screen); its toolbar lies within the work
+    // area; neither the layer nor the share toolbar is listed in the task
+    // bar or asks for attention; pressed again, the button ends it.
+    void annotationHidesNothing_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::IceWM, Compositor::Picom}});
+    }
+    void annotationHidesNothing()
+    {
+        if (!startProgram())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        x.showGround(kGround);
+        if (!startMeeting() || !shareTheScreen() || !showShareToolbar())
+            return;
+        // A spot of the shared screen away from every bar of ours.
+        const QRect spot(200, 400, 40, 40);
+        const auto groundShows = [&] {
+            return pixelsNear(x.image(x.root(), QRect(0, 0, 1920, 1080)), spot, QColor(QRgb(kGround)))
+                   == spot.width() * spot.height();
+        };
+        QVERIFY2(X11Test::waitFor(groundShows, TestWaits::kHangMs), "the shared screen is hidden before annotating");
+        QVERIFY(m_program->press(QStringLiteral("互动批注")));
+        const xcb_window_t layer = m_program->waitForXWindow(QStringLiteral("批注"));
+        QVERIFY2(layer != XCB_WINDOW_NONE, qPrintable(QStringLiteral("no annotation layer:\n") + m_program->describeX()));
+        const xcb_window_t tools = m_program->waitForXWindow(QStringLiteral("白板工具栏"));
+        QVERIFY(tools != XCB_WINDOW_NONE);
+        QVERIFY2(groundShows(), "the annotation layer hides the shared screen");
+        QVERIFY2(workArea(x).contains(x.onScreen(tools)),
+                 qPrintable(QStringLiteral("the annotation toolbar leaves the work area:\n") + m_program->describeX()));
+        for (xcb_window_t w : x.windowsOf(m_program->pid())) {
+            if (!x.viewable(w) || x.wmState(w) != 1)
+                continue;
+            QVERIFY2(!x.states(w).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                     qPrintable(QStringLiteral("a window asks for attention:\n") + m_program->describeX()));
+            QVERIFY2(x.states(w).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
+                     qPrintable(QStringLiteral("a window of the share is listed in the task bar:\n") + m_program->describeX()));
+        }
+        QVERIFY(showShareToolbar() && m_program->press(QStringLiteral("互动批注")));
+        QVERIFY2(X11Test::waitFor([&] { return !x.viewable(layer); }, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("互动批注 pressed again left the layer:\n") + m_program->describeX()));
+    }
+
+    // The subtitle band over a shared screen lies within the work area,
+    // above the annotation toolbar, and never takes the focus.
+    void subtitleBandKeepsToTheWorkArea_data() { addDesktops({{WindowManager::IceWM, Compositor::None}}); }
+    void subtitleBandKeepsToTheWorkArea()
+    {
+        if (!startProgram() || !startMeeting())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        QVERIFY(m_program->press(QStringLiteral("更多")));
+        QVERIFY(m_program->press(QStringLiteral("开启字幕"), QString(), QStringLiteral("更多")));
+        // The prompt takes the focus: the user answers it once he sees it so.
+        QVERIFY(X11Test::waitFor(
+            [&] {
+                for (const Control& w : m_program->tree().windows(m_program->application()))
+                    if (w.name == QLatin1String("提示") && w.is(Control::Active))
+                        return true;
+                return false;
+            },
+            TestWaits::kHangMs));
+        QVERIFY(m_program->press(QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("提示")));
+        QVERIFY2(X11Test::waitFor([&] { return !m_program->tree().find(m_program->application(), QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("提示")); },
+                                  TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("确定开启字幕？ stayed after 确定:\n") + m_program->describeX()));
+        if (!shareTheScreen())
+            return;
+        // The band spans the screen's width, low on it.
+        const auto isBand = [](const QRect& r) { return r.width() >= 1800 && r.height() < 400 && r.top() > 540; };
+        xcb_window_t band = XCB_WINDOW_NONE;
+        QVERIFY2(X11Test::waitFor([&] { return (band = windowWhere(isBand)) != XCB_WINDOW_NONE; }, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("no subtitle band:\n") + m_program->describeX()));
+        const QRect area = workArea(x);
+        QVERIFY2(area.contains(x.onScreen(band)),
+                 qPrintable(QStringLiteral("the band leaves the work area:\n") + m_program->describeX()));
+        QVERIFY2(x.active() != band && x.focus() != band,
+                 qPrintable(QStringLiteral("the band took the focus:\n") + m_program->describeX()));
+        if (!showShareToolbar())
+            return;
+        QVERIFY(m_program->press(QStringLiteral("互动批注")));
+        const xcb_window_t tools = m_program->waitForXWindow(QStringLiteral("白板工具栏"));
+        QVERIFY(tools != XCB_WINDOW_NONE);
+        QTRY_VERIFY2(x.onScreen(band).bottom() < x.onScreen(tools).top() && area.contains(x.onScreen(band)),
+                     qPrintable(QStringLiteral("the band covers the annotation toolbar:\n") + m_program->describeX()));
     }
 };
 

@@ -245,11 +245,30 @@ public:
         return found;
     }
 
-    // A user's click on the control named name; false when it never shows.
+    // A user's click on the control named name once he can see it: its
+    // window mapped by the window manager over the point (Qt calls a window
+    // shown before the window manager has mapped it); false when it never shows.
     bool press(const QString& name, const QString& role = {}, const QString& window = {}) const
     {
         const std::optional<Control> c = waitFor(name, role, window);
-        return c && m_probe.click(c->centre());
+        if (!c)
+            return false;
+        const bool seen = X11Test::waitFor(
+            [&] {
+                // A window the reader finds untitled (the room while it is
+                // minimised) is any of ours.
+                const QVector<xcb_window_t> candidates =
+                    c->window.isEmpty() ? m_probe.windowsOf(pid()) : xWindows(c->window);
+                for (xcb_window_t w : candidates)
+                    if (m_probe.viewable(w) && m_probe.onScreen(w).contains(c->centre()))
+                        return true;
+                return !running();
+            },
+            TestWaits::kHangMs);
+        // The pointer comes to the control before the button goes down, as
+        // a hand's does.
+        return seen && m_probe.move(c->centre()) && m_probe.windowManagerCaughtUp(TestWaits::kHangMs)
+               && m_probe.click(c->centre());
     }
 
     // Every showing control, described, for a failure's message.

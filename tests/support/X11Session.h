@@ -304,6 +304,24 @@ public:
             && reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)) != nullptr;
     }
 
+    // A ground of one colour (0xRRGGBB) over the whole screen, beneath every
+    // other window: what a window that hides nothing leaves to be seen. A
+    // window, not the root's background, which a compositing manager does
+    // not paint. It lasts as long as this probe.
+    void showGround(uint32_t rgb) const
+    {
+        const xcb_window_t w = xcb_generate_id(m_c);
+        const QRect screen = onScreen(m_root);
+        const uint32_t values[] = {rgb, 1};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, uint16_t(screen.width()), uint16_t(screen.height()),
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        const uint32_t below = XCB_STACK_MODE_BELOW;
+        xcb_map_window(m_c, w);
+        xcb_configure_window(m_c, w, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+        sync();
+    }
+
     // The pointer moved to the screen point through the X server, as a user's.
     bool move(const QPoint& at) const { return fakeInput(XCB_MOTION_NOTIFY, 0, at) && sync(); }
 

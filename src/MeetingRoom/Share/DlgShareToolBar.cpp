@@ -1,4 +1,5 @@
 #include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/ShareToolBarAccessible.h"
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
@@ -78,6 +79,7 @@ DlgShareToolBar* DlgShareToolBar::GetInstance(QWidget* parent)
 DlgShareToolBar::DlgShareToolBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DlgShareToolBar"));
+    ShareToolBarAccessible::install();
     WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("共享工具栏"), Qt::WindowStaysOnTopHint);
     setMouseTracking(true);
     qInfo() << QStringLiteral("setGeometry(%1, %2, %3, %4)").arg(0).arg(0).arg(kWidth).arg(kHeight);
@@ -231,6 +233,20 @@ QRect DlgShareToolBar::buttonRect(Button id) const
 
 QString DlgShareToolBar::endShareText() const { return barShowsOpenShare() ? tr("共享屏幕") : tr("结束共享"); }
 
+QString DlgShareToolBar::buttonText(Button id) const
+{
+    switch (id) {
+    case BtnMic: return tr("麦克风");
+    case BtnSpeaker: return tr("扬声器");
+    case BtnCamera: return tr("摄像头");
+    case BtnAttendee: return tr("参会者");
+    case BtnMore: return tr("更多");
+    case BtnAnnotate: return tr("互动批注");
+    case BtnEndShare: return endShareText();
+    default: return QString();
+    }
+}
+
 DlgShareToolBar::Rects DlgShareToolBar::currentRects() const
 {
     Rects rects{};
@@ -319,24 +335,24 @@ void DlgShareToolBar::paintEvent(QPaintEvent*)
     p.setPen(textPen);
 
     auto stateIndex = [](int state) { return state == 1 ? 0 : state == 0 ? 1 : 2; };
-    paintButton(p, BtnMic, m_imgMic[stateIndex(m_iMicState)], tr("麦克风"));
+    paintButton(p, BtnMic, m_imgMic[stateIndex(m_iMicState)], buttonText(BtnMic));
     paintArrow(p, BtnMicArrow, m_bMicMenu);
-    paintButton(p, BtnSpeaker, m_imgSpeaker[stateIndex(m_iSpeakerState)], tr("扬声器"));
+    paintButton(p, BtnSpeaker, m_imgSpeaker[stateIndex(m_iSpeakerState)], buttonText(BtnSpeaker));
     paintArrow(p, BtnSpeakerArrow, m_bSpeakMenu);
-    paintButton(p, BtnCamera, m_imgCamera[stateIndex(m_iCameraState)], tr("摄像头"));
+    paintButton(p, BtnCamera, m_imgCamera[stateIndex(m_iCameraState)], buttonText(BtnCamera));
     paintArrow(p, BtnCameraArrow, m_bCameraMenu);
-    paintButton(p, BtnAttendee, m_bLocked ? m_imgLockedAttendee : m_imgAttendee, tr("参会者"));
-    paintButton(p, BtnMore, m_imgMore, tr("更多"));
+    paintButton(p, BtnAttendee, m_bLocked ? m_imgLockedAttendee : m_imgAttendee, buttonText(BtnAttendee));
+    paintButton(p, BtnMore, m_imgMore, buttonText(BtnMore));
     const int top = (height() - kBarButtonSize) / 2;
     DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
     if (tip->IsHasNotHandleApply())
         p.drawImage(QRect(303 - kBarDotSize + 1, top - 2, kBarDotSize, kBarDotSize), m_imgRedDot);
     if (tip->IsHasNotReadMsg())
         p.drawImage(QRect(365 - kBarDotSize + 1, top - 2, kBarDotSize, kBarDotSize), m_imgRedDot);
-    paintButton(p, BtnAnnotate, m_imgAnnotate, tr("互动批注"));
+    paintButton(p, BtnAnnotate, m_imgAnnotate, buttonText(BtnAnnotate));
     paintArrow(p, BtnAnnotateArrow, m_pAnnotateMenu->isVisible());
     const bool bOpen = barShowsOpenShare();
-    paintButton(p, BtnEndShare, bOpen ? m_imgOpenShare : m_imgEndShare, bOpen ? tr("共享屏幕") : tr("结束共享"));
+    paintButton(p, BtnEndShare, bOpen ? m_imgOpenShare : m_imgEndShare, buttonText(BtnEndShare));
     paintArrow(p, BtnShareOptions, m_pShareMennu->isVisible());
 
     p.setPen(QColor(QStringLiteral("#80000000")));

@@ -64,6 +64,8 @@ public:
     int highlightedButton() const { return m_iHighlight; }
     // Label of the end button ("结束共享" or "共享屏幕").
     QString endShareText() const;
+    // The caption painted on the button; empty for the arrows.
+    QString buttonText(Button id) const;
     DlgShareToolAnnotateMenu* annotateMenu() const { return m_pAnnotateMenu; }
     DlgShareToolAnnotateMenu* shareOptionsMenu() const { return m_pShareMennu; }
     bool isAnnotateMenuWanted() const { return m_bShowAnnonateMenu; }
