@@ -69,7 +69,7 @@ configure_build_target() {
 # configure_tests DIR [extra cmake args...]
 # The desktop test's window managers beside icewm, and the session and
 # accessibility buses it finds the program's controls on.
-TEST_PACKAGES=(clang-14 libclang-rt-14-dev openbox metacity dbus at-spi2-core)
+TEST_PACKAGES=(clang-14 libclang-rt-14-dev openbox metacity kwin-x11 dbus at-spi2-core)
 TEST_CXX=clang++-14
 TEST_CMAKE_ARGS=(-DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_BUILD_BENCH=ON "-DCMAKE_CXX_COMPILER=$TEST_CXX")
 configure_tests() {

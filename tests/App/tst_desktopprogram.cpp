@@ -186,7 +186,8 @@ private slots:
     // out of the task bar.
     void shareKeepsItsControls_data()
     {
-        addDesktops({{WindowManager::IceWM, Compositor::None},
+        addDesktops({{WindowManager::KWin, Compositor::None},
+                     {WindowManager::IceWM, Compositor::None},
                      {WindowManager::Metacity, Compositor::None},
                      {WindowManager::Openbox, Compositor::Picom}});
     }

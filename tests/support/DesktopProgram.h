@@ -267,8 +267,11 @@ public:
             TestWaits::kHangMs);
         // The pointer comes to the control before the button goes down, as
         // a hand's does.
-        return seen && m_probe.move(c->centre()) && m_probe.windowManagerCaughtUp(TestWaits::kHangMs)
-               && m_probe.click(c->centre());
+        // A window manager that answers frame-extent requests in turn shows
+        // it has handled the move; KWin answers none.
+        const bool caughtUp = !m_probe.supports("_NET_REQUEST_FRAME_EXTENTS")
+                              || m_probe.windowManagerCaughtUp(TestWaits::kHangMs);
+        return seen && m_probe.move(c->centre()) && caughtUp && m_probe.click(c->centre());
     }
 
     // Every showing control, described, for a failure's message.

@@ -49,15 +49,17 @@ enum class Compositor { None, Xcompmgr, Picom };
 // The window managers a desktop test runs under: icewm with its task bar;
 // metacity, which gives a newly mapped utility window no focus; openbox,
 // which refuses the focus to a window whose user time is older than the
-// focused one's. Each names the focus and group rules of EWMH and ICCCM its
-// own way, as real desktops do.
-enum class WindowManager { IceWM, Openbox, Metacity };
+// focused one's; KWin, which minimises a group's transients (a window
+// transient for the client leader) with the group's main window. Each reads
+// the focus and group rules of EWMH and ICCCM its own way, as real desktops do.
+enum class WindowManager { IceWM, Openbox, Metacity, KWin };
 
 inline const char* windowManagerName(WindowManager wm)
 {
     switch (wm) {
     case WindowManager::Openbox: return "openbox";
     case WindowManager::Metacity: return "metacity";
+    case WindowManager::KWin: return "kwin_x11";
     case WindowManager::IceWM: break;
     }
     return "icewm";
@@ -252,6 +254,9 @@ public:
         xcb_flush(m_c);
         return answered;
     }
+
+    // The window manager lists the hint among those it supports (_NET_SUPPORTED).
+    bool supports(const char* hint) const { return values(m_root, "_NET_SUPPORTED").contains(atom(hint)); }
 
     bool hasOwner(const char* selection) const
     {
@@ -497,16 +502,30 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_wmConfig.path());
         m_wm.setProcessEnvironment(env);
         m_logs.logTo(m_wm, name);
-        // metacity composites by itself unless told not to: a compositing
-        // manager is the test's own choice (useCompositor).
+        // metacity and KWin composite by themselves unless told not to: a
+        // compositing manager is the test's own choice (useCompositor).
         QStringList args;
-        if (wm == WindowManager::Metacity)
+        QString run = program;
+        if (wm == WindowManager::Metacity) {
             args = QStringList{QStringLiteral("--no-composite"), QStringLiteral("--sm-disable")};
-        m_wm.start(program, args);
+        } else if (wm == WindowManager::KWin) {
+            // A Qt program itself, on the display, with a session bus of its own.
+            env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_wmConfig.path());
+            for (const char* ours : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "QT_LOGGING_RULES"})
+                env.remove(QLatin1String(ours));
+            run = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+            if (run.isEmpty())
+                return failed(why, QStringLiteral("dbus-run-session is not installed"));
+            args = QStringList{QStringLiteral("--"), program};
+            m_wm.setProcessEnvironment(env);
+        }
+        m_wm.start(run, args);
         Probe probe(m_display);
         if (!probe.ok())
             return failed(why, QStringLiteral("no connection to Xvfb on ") + QString::fromLatin1(m_display));
-        if (!waitFor([&] { return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK"); }, 20000))
+        if (!waitFor([&] { return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK"); }, 60000))
             return failed(why, QStringLiteral("%1 did not take the display: %2").arg(QLatin1String(name), m_logs.tail(name)));
         if (wm != WindowManager::IceWM)
             return true;
