@@ -7,6 +7,7 @@
 #include "DesktopProgram.h"
 #include "TestWaits.h"
 
+#include <QSet>
 #include <QtTest>
 
 #include <functional>
@@ -51,6 +52,17 @@ int pixelsNear(const QImage& screen, const QRect& area, QColor colour)
                  && qAbs(c.blue() - colour.blue()) < 24;
         }
     return n;
+}
+
+// Something is painted in area of the screen: more than a flat colour or two.
+bool drawnAt(const QImage& screen, const QRect& area)
+{
+    QSet<QRgb> colours;
+    const QRect r = area.intersected(screen.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            colours.insert(screen.pixel(x, y));
+    return colours.size() > 2;
 }
 
 // The work area the window manager announces (the screen less its panels).
@@ -419,6 +431,32 @@ private slots:
         QVERIFY(tools != XCB_WINDOW_NONE);
         QTRY_VERIFY2(x.onScreen(band).bottom() < x.onScreen(tools).top() && area.contains(x.onScreen(band)),
                      qPrintable(QStringLiteral("the band covers the annotation toolbar:\n") + m_program->describeX()));
+    }
+
+    // Full screen, the attendee panel opened (popped out over the full
+    // screen), Escape: the room comes back with the panel's host buttons
+    // drawn on the screen where the reader finds them.
+    void fullScreenLeftWithThePanelOut_data() { addDesktops({{WindowManager::IceWM, Compositor::None}}); }
+    void fullScreenLeftWithThePanelOut()
+    {
+        if (!startProgram() || !startMeeting())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        QVERIFY(m_program->press(QStringLiteral("进入全屏")));
+        const xcb_window_t room = m_program->waitForXWindow(QStringLiteral("Kestrove会议"));
+        QTRY_VERIFY(x.states(room).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")));
+        QVERIFY(m_program->press(QStringLiteral("参会者(1)")));
+        QVERIFY(m_program->waitFor(QStringLiteral("全体静音"), QStringLiteral("push button")));
+        QVERIFY(x.key(0xff1b /* Escape */));
+        QTRY_VERIFY(!x.states(room).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")));
+        for (const QString& name : {QStringLiteral("解除全体静音"), QStringLiteral("全体静音")}) {
+            const std::optional<Control> button = m_program->waitFor(name, QStringLiteral("push button"));
+            QVERIFY2(button, qPrintable(name + QStringLiteral(" is gone:\n") + m_program->describeX()));
+            QVERIFY2(X11Test::waitFor([&] { return drawnAt(x.image(x.root(), QRect(0, 0, 1920, 1080)), button->extents); },
+                                      TestWaits::kHangMs),
+                     qPrintable(name + QStringLiteral(" is not drawn at %1,%2:\n").arg(button->extents.x()).arg(button->extents.y())
+                                + m_program->describeX()));
+        }
     }
 };
 

@@ -52,11 +52,14 @@ WidgetFullScreenButton::WidgetFullScreenButton(QWidget* parent) : QWidget(parent
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
     setGeometry(0, 0, fsb::kWidth, fsb::kHeight);
+    // Painted: a screen reader reads the caption so.
+    setAccessibleName(text());
 }
 
 void WidgetFullScreenButton::setFullScreen(bool bFullScreen)
 {
     m_bFullScreen = bFullScreen;
+    setAccessibleName(text());
     update();
 }
 
