@@ -88,7 +88,7 @@ class tst_DesktopProgram : public QObject {
     // Starts the desktop of the row and the program on it, and waits for
     // its main window to be shown and active, as a user waits to see it
     // before he clicks; false (after QFAIL/QSKIP) when either does not come up.
-    bool startProgram()
+    bool startProgram(const QProcessEnvironment& extra = QProcessEnvironment())
     {
         QFETCH(WindowManager, wm);
         QFETCH(Compositor, compositor);
@@ -102,7 +102,7 @@ class tst_DesktopProgram : public QObject {
             return false;
         }
         m_program = std::make_unique<Program>(*m_desktop);
-        if (!m_program->start(programPath(), {}, &why)) {
+        if (!m_program->start(programPath(), {}, &why, extra)) {
             QTest::qFail(qPrintable(why), __FILE__, __LINE__);
             return false;
         }
@@ -457,6 +457,69 @@ private slots:
                      qPrintable(name + QStringLiteral(" is not drawn at %1,%2:\n").arg(button->extents.x()).arg(button->extents.y())
                                 + m_program->describeX()));
         }
+    }
+
+    // The host's whole breakout road (分组讨论 → 手动分组 → 创建 → 分配 → two
+    // members → 确定 → 开始讨论 → 发送全体消息 → 结束讨论): the prompt
+    // "结束分组讨论" is on the screen as it paints itself, with and without
+    // a compositing manager.
+    void breakoutEndPromptIsOnTheScreen_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None},
+                     {WindowManager::IceWM, Compositor::Xcompmgr},
+                     {WindowManager::IceWM, Compositor::Picom}});
+    }
+    void breakoutEndPromptIsOnTheScreen()
+    {
+        // The host's own started meeting, with two members.
+        QProcessEnvironment scenario;
+        scenario.insert(QStringLiteral("ZELMEETING_SCENARIO"), QFINDTESTDATA("desktopprogram_breakout.json"));
+        if (!startProgram(scenario))
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        const std::optional<Control> join = m_program->waitFor(QStringLiteral("加入会议"));
+        QVERIFY(join && m_program->press(QStringLiteral("加入会议")));
+        const std::optional<Control> number = m_program->waitFor(QStringLiteral("请输入会议号"), QStringLiteral("text"));
+        QVERIFY(number && x.click(number->centre()));
+        for (QChar digit : QStringLiteral("555666777"))
+            QVERIFY(x.key(digit.unicode()));
+        QVERIFY(m_program->press(QStringLiteral("加入会议"), QStringLiteral("push button")));
+        QVERIFY2(m_program->waitFor(QStringLiteral("共享屏幕")), "the meeting did not open");
+        QVERIFY(m_program->press(QStringLiteral("更多")));
+        QVERIFY(m_program->press(QStringLiteral("分组讨论"), QString(), QStringLiteral("更多")));
+        QVERIFY(m_program->press(QStringLiteral("手动分组")));
+        QVERIFY(m_program->press(QStringLiteral("创建"), QStringLiteral("push button")));
+        // The groups' rows are painted: 分配 of the first group stands at
+        // the right of its row, the third line of the list.
+        const std::optional<Control> groups = m_program->waitFor(QStringLiteral("开始讨论"), QStringLiteral("push button"));
+        const std::optional<Control> board = m_program->waitForWindow(QStringLiteral("分组讨论"));
+        QVERIFY2(groups && board, qPrintable(m_program->describeX()));
+        QVERIFY(x.click(board->extents.topLeft() + QPoint(472, 120)));
+        // Both members ticked in 分配成员: its rows lie under its search box.
+        const std::optional<Control> search = m_program->waitFor(QStringLiteral("搜索"), QStringLiteral("text"), QStringLiteral("分配成员"));
+        QVERIFY(search);
+        for (int row = 0; row < 2; ++row)
+            QVERIFY(x.click(QPoint(search->extents.left() + 7, search->extents.bottom() + 23 + 33 * row)));
+        QVERIFY(m_program->press(QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("分配成员")));
+        QVERIFY(m_program->press(QStringLiteral("开始讨论"), QStringLiteral("push button")));
+        QVERIFY(m_program->press(QStringLiteral("发送全体消息"), QStringLiteral("push button")));
+        const std::optional<Control> message = m_program->waitFor(QString(), QStringLiteral("text"), QStringLiteral("分组讨论"));
+        QVERIFY(message && x.click(message->centre()));
+        for (QChar ch : QStringLiteral("hello"))
+            QVERIFY(x.key(ch.unicode()));
+        QVERIFY(m_program->press(QStringLiteral("发送"), QStringLiteral("push button"), QStringLiteral("分组讨论")));
+        QVERIFY(m_program->press(QStringLiteral("结束讨论"), QStringLiteral("push button")));
+        const std::optional<Control> ok = m_program->waitFor(QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("提示"));
+        QVERIFY2(ok, qPrintable(QStringLiteral("no prompt to end the discussion:\n") + m_program->describeX()));
+        // Its 确定 shows its blue on the screen.
+        QVERIFY2(X11Test::waitFor(
+                     [&] {
+                         return pixelsNear(x.image(x.root(), QRect(0, 0, 1920, 1080)), ok->extents.adjusted(4, 4, -4, -4),
+                                           QColor(0x4e, 0x8c, 0xff))
+                                > ok->extents.width() * ok->extents.height() / 3;
+                     },
+                     TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("the prompt is not on the screen:\n") + m_program->describeX()));
     }
 };
 
