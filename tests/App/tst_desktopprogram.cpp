@@ -403,7 +403,7 @@ private slots:
         QVERIFY(X11Test::waitFor(
             [&] {
                 for (const Control& w : m_program->tree().windows(m_program->application()))
-                    if (w.name == QLatin1String("提示") && w.is(Control::Active))
+                    if (w.name == QStringLiteral("提示") && w.is(Control::Active))
                         return true;
                 return false;
             },

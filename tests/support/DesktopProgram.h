@@ -271,7 +271,19 @@ public:
         // it has handled the move; KWin answers none.
         const bool caughtUp = !m_probe.supports("_NET_REQUEST_FRAME_EXTENTS")
                               || m_probe.windowManagerCaughtUp(TestWaits::kHangMs);
-        return seen && m_probe.move(c->centre()) && caughtUp && m_probe.click(c->centre());
+        // A notice of ours over the control (a toast for its few seconds)
+        // takes the click: the user waits for it to go.
+        const xcb_atom_t notification = m_probe.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION");
+        const bool uncovered = X11Test::waitFor(
+            [&] {
+                for (xcb_window_t w : m_probe.windowsOf(pid()))
+                    if (m_probe.viewable(w) && m_probe.values(w, "_NET_WM_WINDOW_TYPE").contains(notification)
+                        && m_probe.onScreen(w).contains(c->centre()))
+                        return false;
+                return true;
+            },
+            TestWaits::kHangMs);
+        return seen && uncovered && m_probe.move(c->centre()) && caughtUp && m_probe.click(c->centre());
     }
 
     // Every showing control, described, for a failure's message.
