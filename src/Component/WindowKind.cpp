@@ -603,7 +603,7 @@ Traits traits(Kind kind)
 {
     switch (kind) {
     case Kind::Dialog:
-        return {Qt::Dialog | Qt::FramelessWindowHint, true, true, false};
+        return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false};
     case Kind::Panel:
         return {Qt::Tool | Qt::FramelessWindowHint, false, true, false};
     case Kind::Menu:
@@ -619,9 +619,9 @@ Traits traits(Kind kind)
     case Kind::Notice:
         return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true};
     case Kind::Framed:
-        return {Qt::Dialog, true, true, false};
+        return {Qt::Dialog, false, true, false};
     }
-    return {Qt::Dialog | Qt::FramelessWindowHint, true, true, false};
+    return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false};
 }
 
 void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags extra, int cornerRadius)

@@ -25,7 +25,7 @@ class QWidget;
 namespace WindowKind {
 
 enum class Kind {
-    Dialog,   // a prompt or form of its own: takes the focus, may be listed in the task bar
+    Dialog,   // a prompt or form of its own: takes the focus
     Panel,    // a floating toolbar, tip bar or popped-out list beside its window
     Menu,     // a list opened from a button that hides itself when it loses the focus
     Popup,    // a list that any click outside closes (Qt's pop-up)
