@@ -488,10 +488,11 @@ private:
         if (!handle)
             return;
         QWidget* owner = m_standAlone ? nullptr : ownerOf();
+        const bool alone = m_standAlone || (!owner && traits(m_kind).aloneWithoutOwner);
         handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
-        m_window->setProperty(kStandsAloneProperty, m_standAlone);
-        mapAs(handle);
-        inGroup(!m_standAlone);
+        m_window->setProperty(kStandsAloneProperty, alone);
+        mapAs(handle, alone);
+        inGroup(!alone);
     }
 
     // The window it was opened from while that one is shown, so the window
@@ -515,7 +516,7 @@ private:
     // group leader when there is no transient parent, for every dialog or
     // tool window it maps: a window standing alone is mapped as a plain
     // window of Qt's instead, its kind told by _NET_WM_WINDOW_TYPE alone.
-    void mapAs(QWindow* handle) const
+    void mapAs(QWindow* handle, bool alone) const
     {
         const Qt::WindowFlags flags = m_window->windowFlags();
         QXcbWindowFunctions::WmWindowTypes types;
@@ -527,7 +528,7 @@ private:
         if (m_kind == Kind::DropDown)
             types |= QXcbWindowFunctions::DropDownMenu;
         Qt::WindowFlags mapped = flags;
-        if (m_standAlone) {
+        if (alone) {
             types |= typesOf(m_window->windowType());
             // Without the buttons Qt gives a plain window.
             mapped = (flags & ~Qt::WindowType_Mask) | Qt::Window | Qt::CustomizeWindowHint;
@@ -620,6 +621,8 @@ Traits traits(Kind kind)
         return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true};
     case Kind::Framed:
         return {Qt::Dialog, false, true, false};
+    case Kind::Layer:
+        return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false, true};
     }
     return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false};
 }
@@ -631,9 +634,11 @@ void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags ext
     LateReports::installOnce();
     const Traits t = traits(kind);
     window->setWindowFlags(t.flags | extra);
-    window->setAttribute(Qt::WA_TranslucentBackground, false);
-    window->setAttribute(Qt::WA_NoSystemBackground, false);
-    NativeWindow::dropIfTranslucent(window);
+    if (kind != Kind::Layer) {
+        window->setAttribute(Qt::WA_TranslucentBackground, false);
+        window->setAttribute(Qt::WA_NoSystemBackground, false);
+        NativeWindow::dropIfTranslucent(window);
+    }
     // Asked of any kind, as of a window that shows by itself.
     if (!t.takesFocus || extra.testFlag(Qt::WindowDoesNotAcceptFocus)) {
         window->setAttribute(Qt::WA_ShowWithoutActivating);

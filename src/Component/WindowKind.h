@@ -7,7 +7,7 @@
 // main and the log-in window only: a secondary window belongs to one of
 // those, or stands alone kept above them.
 //
-// Every secondary window is opaque. One with an alpha channel
+// Every secondary window but a layer is opaque. One with an alpha channel
 // (Qt::WA_TranslucentBackground) lying wholly over another of our windows
 // with one (the room, the main window, both translucent) is mapped, on top
 // and painted, yet X servers with or without a compositing manager (Xvfb
@@ -32,6 +32,8 @@ enum class Kind {
     DropDown, // a list under a box that opens and closes as the user types or clicks, focus left to the box
     Notice,   // a toast or a tip: never takes the focus
     Framed,   // a dialog without a title strip of its own (Qt's file dialog): framed and titled by the window manager
+    Layer,    // what a share shows in a window of its own (the whiteboard, the annotation layer): see-through where it
+              // paints nothing, takes the focus
 };
 
 struct Traits {
@@ -45,6 +47,10 @@ struct Traits {
     // the bar. A notification it maps in the full-screen layer instead,
     // leaving the full-screen window where it is.
     bool notification;
+    // With no shown window of ours to belong to (the room minimised for the
+    // share it shows), it stands alone (setStandAlone) rather than belong to
+    // the program as a whole.
+    bool aloneWithoutOwner = false;
 };
 
 Traits traits(Kind kind);

@@ -15,6 +15,10 @@
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
+#include "SharePickerDriver.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
@@ -23,6 +27,8 @@
 #include "X11Session.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QWindow>
@@ -46,8 +52,13 @@ public:
     }
 
     // Starts it and waits until it manages the screen; false with why.
-    bool start(const QString& name, const QString& display, QString* why)
+    // "openbox, new windows unfocused": Openbox set to give a window that
+    // maps no focus of its own (focusNew), as some desktops are.
+    bool start(const QString& row, const QString& display, QString* why)
     {
+        const QString name = row.section(QLatin1Char(','), 0, 0);
+        if (row.contains(QLatin1String("new windows unfocused")) && !unfocusedNewWindows())
+            return failed(why, QStringLiteral("no Openbox settings written"));
         QString program = QStandardPaths::findExecutable(name == QLatin1String("kwin") ? QStringLiteral("kwin_x11")
                                                                                         : name);
         if (program.isEmpty())
@@ -95,6 +106,16 @@ private:
     {
         *why = reason;
         return false;
+    }
+
+    bool unfocusedNewWindows() const
+    {
+        QDir home(m_home.path());
+        QFile rc(home.filePath(QStringLiteral(".config/openbox/rc.xml")));
+        return home.mkpath(QStringLiteral(".config/openbox")) && rc.open(QIODevice::WriteOnly)
+            && rc.write("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                        "<focus><focusNew>no</focusNew></focus></openbox_config>\n")
+            > 0;
     }
 
     QProcess m_process;
@@ -268,6 +289,24 @@ private slots:
         X11Test::Probe probe;
         for (QWidget* w : {static_cast<QWidget*>(tip), pip})
             QTRY_VERIFY2(notStandingAlone(probe, w).isEmpty(), qPrintable(notStandingAlone(probe, w)));
+        // The share toolbar, as the pointer over the tip brings it, and its
+        // 互动批注: the annotation layer over the shared screen.
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        QTRY_VERIFY((bar->isVisible() || (QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10)), false)));
+        QTRY_VERIFY2(notStandingAlone(probe, bar).isEmpty(), qPrintable(notStandingAlone(probe, bar)));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnAnnotate).center());
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(DlgWhiteBoard::GetAnnonateInstLocalSharePtr()
+                    && DlgWhiteBoard::GetAnnonateInstLocalSharePtr()->isVisible());
+        DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstLocalSharePtr();
+        QTRY_VERIFY2(notStandingAlone(probe, layer).isEmpty(), qPrintable(notStandingAlone(probe, layer)));
+        // The bars the user works with ask for no attention of their own.
+        QWidget* boardBar = layer->toolbar();
+        QTRY_VERIFY(boardBar->isVisible());
+        for (QWidget* w : {static_cast<QWidget*>(bar), boardBar, static_cast<QWidget*>(layer)})
+            QVERIFY2(!probe.states(idOf(w)).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                     qPrintable(QStringLiteral("%1 \"%2\" asks for attention")
+                                    .arg(QLatin1String(w->metaObject()->className()), w->windowTitle())));
         // The room brought back and minimised again: they stay.
         r->showNormal();
         QTRY_VERIFY(probe.values(idOf(r), "WM_STATE").value(0) == 1);
@@ -276,9 +315,45 @@ private slots:
         QTRY_VERIFY2(notStandingAlone(probe, tip).isEmpty(), qPrintable(notStandingAlone(probe, tip)));
     }
 
-    // Openbox refuses the focus to a window whose user time is older than
-    // the user's last input, and gives none to a window that only maps.
-    void openedFromTheMoreMenuTakesTheFocus_data() { desktops({"openbox", "kwin", "icewm"}); }
+    // The user's own whiteboard share: the board on the screen, transient
+    // for the room while the room shows, standing alone while it is
+    // minimised; out of the task bar either way.
+    void whiteboardShareShowsTheBoard_data() { desktops({"kwin", "icewm"}); }
+    void whiteboardShareShowsTheBoard()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        MeetingRoomDialog* r = activeRoom();
+        QVERIFY(r);
+        QVERIFY(clickToolbar(r, "toolButtonShareScreen"));
+        DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
+        QTRY_VERIFY(picker->isVisible());
+        QVERIFY(SharePickerDriver::choose(picker, SharePickerDriver::Kind::Whiteboard));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(DlgWhiteBoard::GetWBInstPtr() && DlgWhiteBoard::GetWBInstPtr()->isVisible());
+        DlgWhiteBoard* board = DlgWhiteBoard::GetWBInstPtr();
+        X11Test::Probe probe;
+        const auto shown = [&] {
+            const xcb_window_t id = idOf(board);
+            const QString alone = notStandingAlone(probe, board);
+            const bool belongs = r->isMinimized() ? alone.isEmpty()
+                                                  : probe.transientFor(id) == idOf(r)
+                    && probe.states(id).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
+            return probe.values(id, "WM_STATE").value(0) == 1 && probe.viewable(id) && belongs;
+        };
+        QTRY_VERIFY2(shown(), qPrintable(QStringLiteral("room %1minimised, %2; states [%3]")
+                                             .arg(r->isMinimized() ? "" : "not ")
+                                             .arg(notStandingAlone(probe, board))
+                                             .arg(probe.states(idOf(board)).join(QLatin1Char(' ')))));
+    }
+
+    // A window manager may give a window that maps no focus by itself
+    // (Openbox so set), or refuse it to one whose user time is older than
+    // the user's last input: the window asks for it.
+    void openedFromTheMoreMenuTakesTheFocus_data()
+    {
+        desktops({"openbox, new windows unfocused", "openbox", "kwin", "icewm"});
+    }
     void openedFromTheMoreMenuTakesTheFocus()
     {
         if (!WindowManagerDisplay::isChild())
@@ -349,7 +424,15 @@ private slots:
         QTRY_VERIFY(checkIn->endButton()->isVisible());
         QString notice;
         ModalRunner::setAnswerer([&](QDialog* box) {
+            auto* lumo = qobject_cast<DlgLumoMsgBox*>(box);
+            if (!lumo)
+                return 0;
             box->show();
+            // The question before it (end the check-in?) answered 确定.
+            if (!lumo->messageText().contains(QStringLiteral("签到已结束"))) {
+                QTest::mouseClick(lumo->okButton(), Qt::LeftButton);
+                return 1;
+            }
             notice = QTest::qWaitFor([&] { return belongsToTheRoomUnlisted(box); }, TestWaits::kHangMs)
                 ? QStringLiteral("fine")
                 : listed(box);
