@@ -196,6 +196,16 @@ bool clickMoreRow(MeetingRoomDialog* room, const char* row)
     return true;
 }
 
+// The share as the user starts it: the toolbar's button, a source in the
+// picker, its OK.
+bool startShare(MeetingRoomDialog* room, SharePickerDriver::Kind kind)
+{
+    DlgSelectShareSource* picker = room->GetSelectShareSourcePtr();
+    return clickToolbar(room, "toolButtonShareScreen")
+        && QTest::qWaitFor([picker] { return picker->isVisible(); }, TestWaits::kHangMs)
+        && SharePickerDriver::choose(picker, kind) && ZelSim::settle();
+}
+
 // The host's room, done opening, shown and active on the desktop.
 MeetingRoomDialog* activeRoom()
 {
@@ -274,12 +284,7 @@ private slots:
             return onDesktop();
         MeetingRoomDialog* r = activeRoom();
         QVERIFY(r);
-        // The share as the user starts it: the toolbar's button, the picker's OK.
-        QVERIFY(clickToolbar(r, "toolButtonShareScreen"));
-        DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
-        QTRY_VERIFY(picker->isVisible());
-        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
-        QVERIFY(ZelSim::settle());
+        QVERIFY(startShare(r, SharePickerDriver::Kind::Display));
         DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
         QTRY_VERIFY(tip->isVisible());
         QTRY_VERIFY(r->isMinimized());
@@ -325,11 +330,7 @@ private slots:
             return onDesktop();
         MeetingRoomDialog* r = activeRoom();
         QVERIFY(r);
-        QVERIFY(clickToolbar(r, "toolButtonShareScreen"));
-        DlgSelectShareSource* picker = r->GetSelectShareSourcePtr();
-        QTRY_VERIFY(picker->isVisible());
-        QVERIFY(SharePickerDriver::choose(picker, SharePickerDriver::Kind::Whiteboard));
-        QVERIFY(ZelSim::settle());
+        QVERIFY(startShare(r, SharePickerDriver::Kind::Whiteboard));
         QTRY_VERIFY(DlgWhiteBoard::GetWBInstPtr() && DlgWhiteBoard::GetWBInstPtr()->isVisible());
         DlgWhiteBoard* board = DlgWhiteBoard::GetWBInstPtr();
         X11Test::Probe probe;
