@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRegion>
+#include <QScreen>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -59,6 +60,8 @@ QVector<xcb_atom_t> atomsIn(xcb_connection_t* c, xcb_window_t id, xcb_atom_t pro
     return QVector<xcb_atom_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
 }
 
+const char kStandsAloneProperty[] = "zelStandsAlone";
+
 // A window of a kind kept out of the task bar.
 bool skipsTaskBar(const QWidget* window)
 {
@@ -66,44 +69,126 @@ bool skipsTaskBar(const QWidget* window)
     return kind && !traits(*kind).inTaskBar;
 }
 
-// On X11 a window keeps out of the task bar and the pager by the states it
-// carries when it is mapped. Qt writes _NET_WM_STATE just before mapping and
-// keeps what it finds there; window managers drop it whenever the window is
-// withdrawn, so it is written again before every showing.
-class TaskBarHint {
+// Shown the last time as a window of none of ours.
+bool standsAlone(const QWidget* window) { return window && window->property(kStandsAloneProperty).toBool(); }
+
+// The states a window asks for itself: out of the task bar and the pager
+// by its kind, above the others when it stands alone (no owner keeps it
+// there) or is kept on top.
+QVector<xcb_atom_t> ownStates(xcb_connection_t* c, const QWidget* window)
+{
+    static const xcb_atom_t skipTaskBar = atomNamed(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = atomNamed(c, "_NET_WM_STATE_SKIP_PAGER");
+    static const xcb_atom_t above = atomNamed(c, "_NET_WM_STATE_ABOVE");
+    QVector<xcb_atom_t> wanted;
+    if (skipsTaskBar(window))
+        wanted << skipTaskBar << skipPager;
+    if (standsAlone(window) || (window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
+        wanted << above;
+    if (wanted.contains(XCB_ATOM_NONE))
+        return {};
+    return wanted;
+}
+
+// On X11 a window keeps out of the task bar and the pager, and above, by
+// the states it carries when it is mapped. Qt writes _NET_WM_STATE just
+// before mapping and keeps what it finds there; window managers drop it
+// whenever the window is withdrawn, so it is written again before every
+// showing.
+void writeOwnStates(QWidget* window)
+{
+    xcb_connection_t* c = xcbConnection();
+    if (!c)
+        return;
+    static const xcb_atom_t state = atomNamed(c, "_NET_WM_STATE");
+    const QVector<xcb_atom_t> wanted = ownStates(c, window);
+    if (state == XCB_ATOM_NONE || wanted.isEmpty())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    QVector<xcb_atom_t> states = atomsIn(c, id, state);
+    for (xcb_atom_t s : wanted)
+        if (!states.contains(s))
+            states << s;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                        states.constData());
+}
+
+// The group a window is in (ICCCM): the window group of its WM_HINTS, and
+// its client leader, which some window managers take for the group. Qt
+// puts every window in the program's group.
+class GroupTie {
 public:
-    static void skip(QWidget* window)
+    // Out of the group; the leader it had, none when it had none.
+    static xcb_window_t drop(xcb_connection_t* c, xcb_window_t id)
     {
-        xcb_connection_t* c = xcbConnection();
-        if (!c)
+        static const xcb_atom_t clientLeader = atomNamed(c, "WM_CLIENT_LEADER");
+        xcb_window_t leader = XCB_WINDOW_NONE;
+        {
+            const Reply reply(xcb_get_property_reply(
+                c, xcb_get_property(c, 0, id, clientLeader, XCB_ATOM_WINDOW, 0, 1), nullptr), &std::free);
+            if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4)
+                leader = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+        }
+        std::array<uint32_t, kHintsLength> hints{};
+        if (readHints(c, id, hints) && (hints[0] & kWindowGroupHint)) {
+            hints[0] &= ~kWindowGroupHint;
+            hints[kWindowGroup] = XCB_WINDOW_NONE;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                                uint32_t(hints.size()), hints.data());
+        }
+        if (leader != XCB_WINDOW_NONE && clientLeader != XCB_ATOM_NONE)
+            xcb_delete_property(c, id, clientLeader);
+        return leader;
+    }
+
+    // Back in the group of leader.
+    static void restore(xcb_connection_t* c, xcb_window_t id, xcb_window_t leader)
+    {
+        static const xcb_atom_t clientLeader = atomNamed(c, "WM_CLIENT_LEADER");
+        if (leader == XCB_WINDOW_NONE || clientLeader == XCB_ATOM_NONE)
             return;
-        static const TaskBarHint atoms(c);
-        atoms.add(c, xcb_window_t(window->winId()));
+        std::array<uint32_t, kHintsLength> hints{};
+        readHints(c, id, hints);
+        hints[0] |= kWindowGroupHint;
+        hints[kWindowGroup] = leader;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                            uint32_t(hints.size()), hints.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, clientLeader, XCB_ATOM_WINDOW, 32, 1, &leader);
     }
 
 private:
-    explicit TaskBarHint(xcb_connection_t* c)
-        : m_state(atomNamed(c, "_NET_WM_STATE")), m_skipTaskBar(atomNamed(c, "_NET_WM_STATE_SKIP_TASKBAR")),
-          m_skipPager(atomNamed(c, "_NET_WM_STATE_SKIP_PAGER"))
-    {
-    }
+    using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+    // WM_HINTS: flags, input, initial state, icon pixmap, icon window, icon
+    // position (2), icon mask, window group.
+    static constexpr int kHintsLength = 9;
+    static constexpr int kWindowGroup = 8;
+    static constexpr uint32_t kWindowGroupHint = 1u << 6;
 
-    void add(xcb_connection_t* c, xcb_window_t id) const
+    static bool readHints(xcb_connection_t* c, xcb_window_t id, std::array<uint32_t, kHintsLength>& hints)
     {
-        if (m_state == XCB_ATOM_NONE || m_skipTaskBar == XCB_ATOM_NONE || m_skipPager == XCB_ATOM_NONE)
-            return;
-        QVector<xcb_atom_t> states = atomsIn(c, id, m_state);
-        for (xcb_atom_t state : {m_skipTaskBar, m_skipPager})
-            if (!states.contains(state))
-                states << state;
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, m_state, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
-                            states.constData());
+        const Reply reply(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kHintsLength), nullptr), &std::free);
+        if (!reply || reply->format != 32)
+            return false;
+        const int length = std::min(kHintsLength, xcb_get_property_value_length(reply.get()) / 4);
+        std::memcpy(hints.data(), xcb_get_property_value(reply.get()), size_t(length) * 4);
+        return length > 0;
     }
-
-    const xcb_atom_t m_state;
-    const xcb_atom_t m_skipTaskBar;
-    const xcb_atom_t m_skipPager;
 };
+
+// What the window manager is told a window is (_NET_WM_WINDOW_TYPE) beyond
+// what Qt tells from its flags.
+QXcbWindowFunctions::WmWindowTypes typesOf(Qt::WindowType type)
+{
+    switch (type) {
+    case Qt::Dialog:
+        return QXcbWindowFunctions::Dialog;
+    case Qt::Tool:
+        return QXcbWindowFunctions::Utility;
+    default:
+        return {};
+    }
+}
 
 // A window that takes no focus is not offered it either. Qt lists
 // WM_TAKE_FOCUS on every window, which asks the window manager to offer
@@ -203,9 +288,7 @@ public:
 
 private:
     LateReports(QObject* parent, xcb_connection_t* c)
-        : QObject(parent), m_c(c), m_wmState(atomNamed(c, "WM_STATE")), m_netWmState(atomNamed(c, "_NET_WM_STATE")),
-          m_skipTaskBar(atomNamed(c, "_NET_WM_STATE_SKIP_TASKBAR")), m_skipPager(atomNamed(c, "_NET_WM_STATE_SKIP_PAGER")),
-          m_above(atomNamed(c, "_NET_WM_STATE_ABOVE"))
+        : QObject(parent), m_c(c), m_wmState(atomNamed(c, "WM_STATE")), m_netWmState(atomNamed(c, "_NET_WM_STATE"))
     {
     }
 
@@ -253,16 +336,12 @@ private:
         return nullptr;
     }
 
-    // Taken in by the window manager: the states its kind and flags give it
-    // that the window manager does not list, asked for.
+    // Taken in by the window manager: the states it asks for itself that
+    // the window manager does not list, asked for.
     void askForLostStates(QWindow* window, xcb_window_t id) const
     {
-        QVector<xcb_atom_t> wanted;
-        if (skipsTaskBar(widgetOf(window)))
-            wanted << m_skipTaskBar << m_skipPager;
-        if (window->flags().testFlag(Qt::WindowStaysOnTopHint))
-            wanted << m_above;
-        if (wanted.isEmpty() || wanted.contains(XCB_ATOM_NONE))
+        const QVector<xcb_atom_t> wanted = ownStates(m_c, widgetOf(window));
+        if (wanted.isEmpty())
             return;
         const QVector<xcb_atom_t> listed = atomsIn(m_c, id, m_netWmState);
         const xcb_window_t root = rootOf(window);
@@ -288,8 +367,8 @@ private:
     // mapped again.
     static void showAgain(QWindow* window)
     {
-        if (QWidget* widget = widgetOf(window); skipsTaskBar(widget))
-            TaskBarHint::skip(widget);
+        if (QWidget* widget = widgetOf(window))
+            writeOwnStates(widget);
         window->handle()->setVisible(true);
     }
 
@@ -315,11 +394,33 @@ private:
     xcb_connection_t* m_c;
     const xcb_atom_t m_wmState;
     const xcb_atom_t m_netWmState;
-    const xcb_atom_t m_skipTaskBar;
-    const xcb_atom_t m_skipPager;
-    const xcb_atom_t m_above;
     // Shown windows the window manager let go of and has not yet withdrawn.
     QVector<xcb_window_t> m_letGo;
+};
+
+// The time Qt stamps a window it maps (_NET_WM_USER_TIME) and its request
+// for the focus (_NET_ACTIVE_WINDOW) with: that of the last event it read
+// from the X server. A window opened by input that Qt never read (a click
+// in a view of another toolkit) or read before a later event of the window
+// the user was in would carry an older time than that window's, and a
+// window manager's focus-stealing prevention refuses it the focus.
+struct UserTime {
+    // Qt's time made the X server's time of now.
+    static void stampNow()
+    {
+        QPlatformNativeInterface* native =
+            xcbConnection() ? QGuiApplication::platformNativeInterface() : nullptr;
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!native || !screen)
+            return;
+        const auto now = xcb_timestamp_t(quintptr(native->nativeResourceForScreen("gettimestamp", screen)));
+        if (now == XCB_CURRENT_TIME)
+            return;
+        using SetTime = void (*)(QScreen*, xcb_timestamp_t);
+        for (const char* name : {"setapptime", "setappusertime"})
+            if (auto set = reinterpret_cast<SetTime>(native->nativeResourceFunctionForScreen(name)))
+                set(screen, now);
+    }
 };
 
 bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
@@ -364,17 +465,9 @@ public:
         case QEvent::Show:
             // Sent before the native window is mapped.
             belongToOwner();
-            if (!traits(m_kind).inTaskBar)
-                TaskBarHint::skip(m_window);
+            writeOwnStates(m_window);
             if (m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
                 neverOfferedTheFocus(m_window);
-            // Kept on the window as it may be made anew (new flags, an
-            // opaque native window).
-            if (traits(m_kind).notification && m_window->windowHandle())
-                QXcbWindowFunctions::setWmWindowType(m_window->windowHandle(), QXcbWindowFunctions::Notification);
-            // Told apart from other unmanaged windows by compositing managers.
-            if (m_kind == Kind::DropDown && m_window->windowHandle())
-                QXcbWindowFunctions::setWmWindowType(m_window->windowHandle(), QXcbWindowFunctions::DropDownMenu);
             break;
         case QEvent::Resize:
             if (m_cornerRadius > 0)
@@ -387,30 +480,78 @@ public:
     }
 
 private:
+    // At each showing: transient for the window it belongs to, else for the
+    // program as a whole (Qt's group leader), unless it stands alone.
     void belongToOwner()
     {
         QWindow* handle = m_window->windowHandle();
         if (!handle)
             return;
-        if (m_standAlone) {
-            handle->setTransientParent(nullptr);
-            return;
-        }
-        // The window it was opened from while that one is shown, so the
-        // window manager takes it as part of the window the user works in.
-        // A notice is about the window the user is in: the active one.
+        QWidget* owner = m_standAlone ? nullptr : ownerOf();
+        const bool alone = m_standAlone || (!owner && traits(m_kind).aloneWithoutOwner);
+        handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
+        m_window->setProperty(kStandsAloneProperty, alone);
+        mapAs(handle, alone);
+        inGroup(!alone);
+    }
+
+    // The window it was opened from while that one is shown, so the window
+    // manager takes it as part of the window the user works in (a notice:
+    // the active window), else its parent's window while that one is shown,
+    // else the main window of the moment. Never a minimised one (the room
+    // while the user shares): IceWM flags a window mapped for it as asking
+    // for attention. The program as a whole takes it then; not the window
+    // the user is in, to which the window manager would then hand that
+    // one's focus.
+    QWidget* ownerOf() const
+    {
         QWidget* from = m_opener ? m_opener->window()
                                  : m_kind == Kind::Notice ? QApplication::activeWindow() : nullptr;
-        QWidget* owner = shownAndOpen(from)  ? from
-            : m_window->parentWidget()       ? m_window->parentWidget()->window()
-                                             : ownerNow();
-        // Never a minimised one (the room while the user shares): IceWM
-        // flags a window mapped for it as asking for attention. The program
-        // as a whole takes it; not the window the user is in, to which the
-        // window manager would then hand that one's focus.
-        if (owner && owner->isMinimized())
-            owner = nullptr;
-        handle->setTransientParent(owner && owner != m_window ? owner->windowHandle() : nullptr);
+        QWidget* parent = m_window->parentWidget() ? m_window->parentWidget()->window() : nullptr;
+        QWidget* owner = shownAndOpen(from) ? from : shownAndOpen(parent) ? parent : ownerNow();
+        return owner != m_window ? owner : nullptr;
+    }
+
+    // The type the window manager is told. Qt writes WM_TRANSIENT_FOR, the
+    // group leader when there is no transient parent, for every dialog or
+    // tool window it maps: a window standing alone is mapped as a plain
+    // window of Qt's instead, its kind told by _NET_WM_WINDOW_TYPE alone.
+    void mapAs(QWindow* handle, bool alone) const
+    {
+        const Qt::WindowFlags flags = m_window->windowFlags();
+        QXcbWindowFunctions::WmWindowTypes types;
+        // Kept on the window as it may be made anew (new flags, an opaque
+        // native window).
+        if (traits(m_kind).notification)
+            types |= QXcbWindowFunctions::Notification;
+        // Told apart from other unmanaged windows by compositing managers.
+        if (m_kind == Kind::DropDown)
+            types |= QXcbWindowFunctions::DropDownMenu;
+        Qt::WindowFlags mapped = flags;
+        if (alone) {
+            types |= typesOf(m_window->windowType());
+            // Without the buttons Qt gives a plain window.
+            mapped = (flags & ~Qt::WindowType_Mask) | Qt::Window | Qt::CustomizeWindowHint;
+        }
+        handle->setFlags(mapped);
+        QXcbWindowFunctions::setWmWindowType(handle, QXcbWindowFunctions::WmWindowType(int(types)));
+    }
+
+    // In the program's group, or out of it while standing alone.
+    void inGroup(bool on)
+    {
+        xcb_connection_t* c = xcbConnection();
+        if (!c)
+            return;
+        const auto id = xcb_window_t(m_window->winId());
+        if (!on) {
+            if (const xcb_window_t leader = GroupTie::drop(c, id); leader != XCB_WINDOW_NONE)
+                m_leader = leader;
+            m_outOfGroup = id;
+        } else if (m_outOfGroup == id) {
+            GroupTie::restore(c, id, m_leader);
+            m_outOfGroup = XCB_WINDOW_NONE;
+        }
     }
 
     void cutCorners() { m_window->setMask(cornerMask(m_window->size(), m_cornerRadius)); }
@@ -420,6 +561,10 @@ private:
     int m_cornerRadius;
     QPointer<QWidget> m_opener;
     bool m_standAlone = false;
+    // The program's group leader, and the native window taken out of its
+    // group (a new native window is in it again).
+    xcb_window_t m_leader = XCB_WINDOW_NONE;
+    xcb_window_t m_outOfGroup = XCB_WINDOW_NONE;
 };
 
 Keeper* keeperOf(const QWidget* window)
@@ -459,7 +604,7 @@ Traits traits(Kind kind)
 {
     switch (kind) {
     case Kind::Dialog:
-        return {Qt::Dialog | Qt::FramelessWindowHint, true, true, false};
+        return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false};
     case Kind::Panel:
         return {Qt::Tool | Qt::FramelessWindowHint, false, true, false};
     case Kind::Menu:
@@ -475,9 +620,11 @@ Traits traits(Kind kind)
     case Kind::Notice:
         return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true};
     case Kind::Framed:
-        return {Qt::Dialog, true, true, false};
+        return {Qt::Dialog, false, true, false};
+    case Kind::Layer:
+        return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false, true};
     }
-    return {Qt::Dialog | Qt::FramelessWindowHint, true, true, false};
+    return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false};
 }
 
 void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags extra, int cornerRadius)
@@ -487,9 +634,11 @@ void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags ext
     LateReports::installOnce();
     const Traits t = traits(kind);
     window->setWindowFlags(t.flags | extra);
-    window->setAttribute(Qt::WA_TranslucentBackground, false);
-    window->setAttribute(Qt::WA_NoSystemBackground, false);
-    NativeWindow::dropIfTranslucent(window);
+    if (kind != Kind::Layer) {
+        window->setAttribute(Qt::WA_TranslucentBackground, false);
+        window->setAttribute(Qt::WA_NoSystemBackground, false);
+        NativeWindow::dropIfTranslucent(window);
+    }
     // Asked of any kind, as of a window that shows by itself.
     if (!t.takesFocus || extra.testFlag(Qt::WindowDoesNotAcceptFocus)) {
         window->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -514,6 +663,16 @@ void setStandAlone(QWidget* window, bool on)
 {
     if (Keeper* keeper = window ? keeperOf(window) : nullptr)
         keeper->standAlone(on);
+}
+
+void openForUser(QWidget* window)
+{
+    if (!window)
+        return;
+    UserTime::stampNow();
+    window->showNormal();
+    raise(window);
+    window->activateWindow();
 }
 
 void raise(QWidget* w)

@@ -3,9 +3,11 @@
 // as the desktop sees them, from one table: the window type and hints,
 // whether the window keeps out of the task bar, takes the focus and is
 // typed a notification; set-up adds the title a window manager shows and, at
-// each showing, the window it belongs to.
+// each showing, the window it belongs to. The task bar lists the room, the
+// main and the log-in window only: a secondary window belongs to one of
+// those, or stands alone kept above them.
 //
-// Every secondary window is opaque. One with an alpha channel
+// Every secondary window but a layer is opaque. One with an alpha channel
 // (Qt::WA_TranslucentBackground) lying wholly over another of our windows
 // with one (the room, the main window, both translucent) is mapped, on top
 // and painted, yet X servers with or without a compositing manager (Xvfb
@@ -23,18 +25,20 @@ class QWidget;
 namespace WindowKind {
 
 enum class Kind {
-    Dialog,   // a prompt or form of its own: takes the focus, may be listed in the task bar
+    Dialog,   // a prompt or form of its own: takes the focus
     Panel,    // a floating toolbar, tip bar or popped-out list beside its window
     Menu,     // a list opened from a button that hides itself when it loses the focus
     Popup,    // a list that any click outside closes (Qt's pop-up)
     DropDown, // a list under a box that opens and closes as the user types or clicks, focus left to the box
     Notice,   // a toast or a tip: never takes the focus
     Framed,   // a dialog without a title strip of its own (Qt's file dialog): framed and titled by the window manager
+    Layer,    // what a share shows in a window of its own (the whiteboard, the annotation layer): see-through where it
+              // paints nothing, takes the focus
 };
 
 struct Traits {
     Qt::WindowFlags flags;   // type and hints; stay-on-top is the window's own
-    bool inTaskBar;
+    bool inTaskBar;          // listed by the task bar: none is, the window it belongs to is
     bool takesFocus;
     // Typed a notification for the window manager. IceWM drops a focused
     // full-screen window to its normal layer, under its task bar, when
@@ -43,6 +47,10 @@ struct Traits {
     // the bar. A notification it maps in the full-screen layer instead,
     // leaving the full-screen window where it is.
     bool notification;
+    // With no shown window of ours to belong to (the room minimised for the
+    // share it shows), it stands alone (setStandAlone) rather than belong to
+    // the program as a whole.
+    bool aloneWithoutOwner = false;
 };
 
 Traits traits(Kind kind);
@@ -65,8 +73,18 @@ void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags ext
 void setOpener(QWidget* window, QWidget* opener);
 // A window set up here that belongs to none of ours (on: at each showing),
 // so the window manager keeps it on the screen while the room is
-// minimised, as the tags of the user's own screen share are.
+// minimised, as the share bars, the picture in picture and the tags of the
+// user's own screen share are. By ICCCM a window transient for the group
+// leader, or in the group without WM_TRANSIENT_FOR, belongs to the whole
+// group, and a window manager may minimise it with the room: such a window
+// carries no WM_TRANSIENT_FOR and no group, and keeps itself above and out
+// of the task bar by its own _NET_WM_STATE.
 void setStandAlone(QWidget* window, bool on);
+// Shows window as one the user opened (a click, a key): in front, with
+// the focus. It carries the X server's time of now, no older than the input
+// that opened it, so that a window manager's focus-stealing prevention
+// does not refuse it the focus it asks for.
+void openForUser(QWidget* window);
 // Brings w to the front: a child among its siblings, a window unless it is
 // kept on top already (it stays above the windows without the hint). A
 // raise of such a window is a request to the window manager, which IceWM

@@ -141,6 +141,23 @@ private slots:
         QCOMPARE(panel->windowHandle()->transientParent(), room.windowHandle());
     }
 
+    // A prompt of a window that has just hidden (the check-in's end notice
+    // as its dialog hides) is no transient of the hidden window, which the
+    // window manager does not know: it would list the prompt of its own.
+    void neverBelongsToAHiddenWindow()
+    {
+        QWidget dialog;
+        WindowKind::setUp(&dialog, WindowKind::Kind::Dialog, QStringLiteral("签到"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, TestWaits::kHangMs));
+        dialog.hide();
+        auto* notice = new QWidget(&dialog);
+        WindowKind::setUp(notice, WindowKind::Kind::Dialog, QStringLiteral("提示"));
+        notice->show();
+        QVERIFY(notice->windowHandle());
+        QVERIFY(notice->windowHandle()->transientParent() != dialog.windowHandle());
+    }
+
     // Qt's own file dialog, set up as ours: framed by the window manager,
     // and its ground its own, also under its opener's style sheet that
     // clears every ground.

@@ -47,15 +47,15 @@ namespace {
 constexpr int kInitialTagX = 20;
 constexpr int kInitialTagY = 12;
 
-// The one check-in dialog, made when first needed, brought to the front.
+// The one check-in dialog, made when first needed, brought to the front
+// with the focus: the user asked for it.
 void showCheckInDialog()
 {
     if (!MeetingRoomCheckInDialog::s_pInst)
         MeetingRoomCheckInDialog::s_pInst = new MeetingRoomCheckInDialog(nullptr);
     MeetingRoomCheckInDialog* dlg = MeetingRoomCheckInDialog::s_pInst;
     dlg->hide();
-    dlg->showNormal();
-    dlg->raise();
+    WindowKind::openForUser(dlg);
 }
 
 // Changing the flags restyles the whole window: only where there is something to change.

@@ -5,6 +5,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/Toast.h"
+#include "Component/WindowKind.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -130,8 +131,7 @@ void MeetingRoomDialog::showOnTop(QWidget* pWindow, bool bCentre)
     TestRaiseTop(pWindow);
     if (bCentre)
         QGlobalFunc::MakeWidgetToCenter(pWindow);
-    pWindow->showNormal();
-    pWindow->raise();
+    WindowKind::openForUser(pWindow);
 }
 
 void MeetingRoomDialog::onMoreGroupDiscussion()
@@ -153,8 +153,7 @@ void MeetingRoomDialog::onMoreGroupDiscussion()
         TestRaiseTop(m_pGroupDiscussionIn);
         QGlobalFunc::MakeWidgetToCenter(m_pGroupDiscussionIn);
         emit QGlobalData::Instance().sigStartSecondClock();
-        m_pGroupDiscussionIn->showNormal();
-        m_pGroupDiscussionIn->raise();
+        WindowKind::openForUser(m_pGroupDiscussionIn);
         break;
     }
     default:
@@ -286,8 +285,9 @@ void MeetingRoomDialog::share_slotSelectShareSourceConfirm(int iShareType, int i
 void MeetingRoomDialog::slotWBBtnPressExit(QWidget* pWB)
 {
     qInfo() << "[APP]slotWBBtnPressExit";
-    DlgLumoMsgBox::ShowLumoNonblockMsgBox(tr("提示"), tr("是否要结束白板共享?"), answerEndWhiteboardShare(), pWB, true,
-                                          tr("确定"), tr("取消"));
+    // Asked by the user's click on the board's 退出.
+    WindowKind::openForUser(DlgLumoMsgBox::ShowLumoNonblockMsgBox(
+        tr("提示"), tr("是否要结束白板共享?"), answerEndWhiteboardShare(), pWB, true, tr("确定"), tr("取消")));
 }
 
 void MeetingRoomDialog::slotWBBtnEndShare()

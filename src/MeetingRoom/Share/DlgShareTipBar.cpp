@@ -88,6 +88,8 @@ DlgShareTipBar::DlgShareTipBar(QWidget* parent) : QWidget(parent), m_font(MakeDe
 {
     setObjectName(QStringLiteral("DlgShareTipBar"));
     WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("正在共享"), Qt::WindowStaysOnTopHint);
+    // Shown while the room is minimised for the share.
+    WindowKind::setStandAlone(this, true);
     setMouseTracking(true);
     setGeometry(0, 0, kShareWidth, kHeight);
     QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/VideoSvg/sharetip_applyBtn_16.svg"), 32, 32, m_imgApply);

@@ -81,6 +81,8 @@ DlgShareToolBar::DlgShareToolBar(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("DlgShareToolBar"));
     ShareToolBarAccessible::install();
     WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("共享工具栏"), Qt::WindowStaysOnTopHint);
+    // The user's way back while the room is minimised for the share.
+    WindowKind::setStandAlone(this, true);
     setMouseTracking(true);
     qInfo() << QStringLiteral("setGeometry(%1, %2, %3, %4)").arg(0).arg(0).arg(kWidth).arg(kHeight);
     setGeometry(0, 0, kWidth, kHeight);

@@ -61,11 +61,13 @@ void AttendeeVideoLayout::InitGL()
         QMutexLocker lock(&QtVideoHelper::s_mutexPlay);
         CGlobal::Instance().m_hScreenModule = m_hScreen;
     }
-    // The module's picture-in-picture floats by the room, out of the task
-    // bar. It comes and goes by itself and has nothing to type into: it
+    // The module's picture-in-picture floats over the desktop, out of the
+    // task bar. It comes and goes by itself and has nothing to type into: it
     // never takes the focus from the window the user works in.
     WindowKind::setUp(ZELScreen_GetPicInPicWidgetPtr(m_hScreen), WindowKind::Kind::Panel, tr("画中画"),
                       Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    // Shown only while the room is minimised.
+    WindowKind::setStandAlone(ZELScreen_GetPicInPicWidgetPtr(m_hScreen), true);
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     if (QDlgScreen* view = tileView(m_hScreen)) {
         connect(view, &QDlgScreen::dlgScreenMicClick, this,

@@ -3,6 +3,7 @@
 // DlgWhiteBoard_KitEvents.cpp, the tools in DlgWhiteBoard_Tools.cpp.
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 
+#include "Component/WindowKind.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "LumoWBSDK.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
@@ -67,11 +68,11 @@ DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
     qInfo() << "DlgWhiteBoard, m_bSponsor:" << wbBoolText(bSponsor) << ", m_bCommentType:" << wbBoolText(bCommentType);
     setObjectName(bCommentType ? QStringLiteral("DlgWhiteBoardAnnotation") : QStringLiteral("DlgWhiteBoard"));
     if (!bCommentType) {
-        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        WindowKind::setUp(this, WindowKind::Kind::Layer, QString());
         if (!s_pInst)
             s_pInst = this;
     } else if (bSponsor) {
-        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        WindowKind::setUp(this, WindowKind::Kind::Layer, QString(), Qt::WindowStaysOnTopHint);
         if (!s_pInstAnnonateLocalShare)
             s_pInstAnnonateLocalShare = this;
     } else {
@@ -245,7 +246,7 @@ bool DlgWhiteBoard::InitWB(const QString& qstrName, bool bSponsor, bool bComment
         m_pDlgWBLoading->move(origin.x() + (width() - m_pDlgWBLoading->width()) / 2,
                               origin.y() + (height() - m_pDlgWBLoading->height()) / 2);
         m_pDlgWBLoading->show();
-        m_pDlgWBLoading->raise();
+        WindowKind::raise(m_pDlgWBLoading);
         m_pDlgWBLoading->startRun();
     }
     qInfo() << "[APP]DlgWhiteBoard::InitWB begin 3";
@@ -405,7 +406,7 @@ void DlgWhiteBoard::SetWBParent(QWidget* pParent)
         return;
     setGeometry(0, 0, pParent->width(), pParent->height());
     showNormal();
-    raise();
+    WindowKind::raise(this);
     m_bPlaceHideBtn = true;
     m_bPlaceToolbar = true;
     emit QGlobalData::Instance().sigWBBtnPressHide(m_pWBToolbar->isVisible(), this);

@@ -189,7 +189,7 @@ void DlgWhiteBoardAnnotationAuth::testResetBtnPos()
     if (m_pChosen == m_pPushButtonPart) {
         m_pMemberList->move(x, iNext);
         m_pMemberList->show();
-        m_pMemberList->raise();
+        WindowKind::raise(m_pMemberList);
         iNext = m_pMemberList->geometry().bottom() + 1 + kOptionGap;
     } else {
         m_pMemberList->hide();
@@ -204,7 +204,7 @@ void DlgWhiteBoardAnnotationAuth::UpdateCheckButtonPos()
     const QRect rc = m_pChosen->geometry();
     m_pPushButton->move(rc.x() + rc.width() - RealSize(60), rc.y() + (rc.height() - m_pPushButton->height()) / 2);
     m_pPushButton->show();
-    m_pPushButton->raise();
+    WindowKind::raise(m_pPushButton);
 }
 
 void DlgWhiteBoardAnnotationAuth::chooseOption(QPushButton* pOption)

@@ -1,4 +1,5 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardAnnotationList.h"
+#include "Component/WindowKind.h"
 
 #include "Common/GenerateResources.h"
 #include "MeetingRoom/Attendees/AttendeeRowRules.h"
@@ -120,7 +121,7 @@ void DlgWhiteBoardAnnotationList::onClickAnnotationItemAdd(QWidget* pSender)
         m_pMemberPicker->move(rcOwner.center() - QPoint(m_pMemberPicker->width() / 2, m_pMemberPicker->height() / 2));
     }
     m_pMemberPicker->showNormal();
-    m_pMemberPicker->raise();
+    WindowKind::raise(m_pMemberPicker);
 }
 
 void DlgWhiteBoardAnnotationList::onLogoutWB(QWidget* pWB)

@@ -97,7 +97,7 @@ void DlgWhiteBoardHide::mousePressEvent(QMouseEvent* event)
 {
     m_ptPress = event->globalPos();
     showNormal();
-    raise();
+    WindowKind::raise(this);
     s_ptDragAnchor = event->globalPos();
 }
 

@@ -278,7 +278,7 @@ void DlgWhiteBoardToolbar::mouseMoveEvent(QMouseEvent* event)
 void DlgWhiteBoardToolbar::mousePressEvent(QMouseEvent* event)
 {
     showNormal();
-    raise();
+    WindowKind::raise(this);
     m_ptDragFrom = event->globalPos();
 }
 
@@ -289,7 +289,9 @@ void DlgWhiteBoardToolbar::mouseReleaseEvent(QMouseEvent* event)
     if (id != BtnNone)
         pressButton(id);
     update();
-    if (anyWBOpen())
+    // The board takes the focus back after a tool, not from the window a
+    // button opened (退出's question, 批注权限): it hid that one behind it.
+    if (anyWBOpen() && id != BtnExit && id != BtnAnnotationAuth)
         emit QGlobalData::Instance().sigWBToolClick(m_pOwner);
 }
 

@@ -3,6 +3,7 @@
 // DlgWhiteBoardV1_Tools.cpp, collapsing and placing in
 // DlgWhiteBoardV1_Placement.cpp.
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardV1.h"
+#include "Component/WindowKind.h"
 
 #include "CGlobal.h"
 #include "Dialog/DlgLumoMsgBox.h"
@@ -40,7 +41,7 @@ DlgWhiteBoardV1* DlgWhiteBoardV1::s_pTmpThis = nullptr;
 DlgWhiteBoardV1::DlgWhiteBoardV1() : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("DlgWhiteBoardV1"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    WindowKind::setUp(this, WindowKind::Kind::Layer, QString());
     // What the window manager lists it by.
     setWindowTitle(tr("白板"));
     setMouseTracking(true);
@@ -132,7 +133,7 @@ bool DlgWhiteBoardV1::InitWB(const QString& qstrName, bool bLocalShare, bool)
     qInfo() << "[APP]DlgWhiteBoardV1::InitWB begin 3";
     m_pDlgWBLoading->move((width() - m_pDlgWBLoading->width()) / 2, (height() - m_pDlgWBLoading->height()) / 2);
     m_pDlgWBLoading->showNormal();
-    m_pDlgWBLoading->raise();
+    WindowKind::raise(m_pDlgWBLoading);
     m_pDlgWBLoading->startRun();
     m_pWBToolbar->setEnabled(false);
     m_iWBStatus = 1;

@@ -2,6 +2,7 @@
 // and where its small windows sit. They are windows of their own: positions
 // are screen positions.
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardV1.h"
+#include "Component/WindowKind.h"
 
 #include "Common/Toast.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardAnnotationAuth.h"
@@ -48,7 +49,7 @@ void DlgWhiteBoardV1::onPressHide(bool bHide)
         changeToPreWBTool();
         m_pDlgWBHide->move(board.left() + kWBV1EdgeGap, board.top() + board.height() - m_pWBToolbar->height());
         m_pDlgWBHide->showNormal();
-        m_pDlgWBHide->raise();
+        WindowKind::raise(m_pDlgWBHide);
     } else if (!m_bWBConnected) {
         // The tools stay away until the kit is connected again.
         roomToast(tr("白板连接异常，请稍后再试"));
@@ -62,7 +63,7 @@ void DlgWhiteBoardV1::showTools()
 {
     // The tools and the hide button are never shown together.
     m_pWBToolbar->showNormal();
-    m_pWBToolbar->raise();
+    WindowKind::raise(m_pWBToolbar);
     m_pDlgWBHide->hide();
     SetWBTool();
 }
@@ -86,7 +87,7 @@ void DlgWhiteBoardV1::showShareTipBar(bool)
             m_pToolbar->move(centredLeft(board, m_pToolbar->width()),
                              m_pWBToolbar->y() - m_pToolbar->height() - 5);
             m_pToolbar->showNormal();
-            m_pToolbar->raise();
+            WindowKind::raise(m_pToolbar);
             tip->move(centredLeft(m_pToolbar->geometry(), tip->width()), m_pToolbar->y() - tip->height() - 1);
         } else {
             tip->move(centredLeft(board, tip->width()), m_pWBToolbar->y() - tip->height() - 5);
@@ -137,9 +138,9 @@ void DlgWhiteBoardV1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     qInfo() << "[APP]DlgWhiteBoardV1::showEvent";
     m_pWBToolbar->showNormal();
-    m_pWBToolbar->raise();
+    WindowKind::raise(m_pWBToolbar);
     m_pDlgWBPagePanel->showNormal();
-    m_pDlgWBPagePanel->raise();
+    WindowKind::raise(m_pDlgWBPagePanel);
     DlgWhiteBoardShareTipBar* tip = m_pDlgWBShareTipBar;
     // Its size follows its status: set first, then placed.
     tip->SetStatus(tip->GetStatus());

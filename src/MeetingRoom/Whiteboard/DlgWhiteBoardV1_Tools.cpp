@@ -4,6 +4,7 @@
 // a picture and a member's drawing right switches drawing. A signal naming
 // a window acts only in that window; a picker's choice only in its board.
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardV1.h"
+#include "Component/WindowKind.h"
 
 #include "Common/Toast.h"
 #include "LumoWBSDKv1.h"
@@ -136,7 +137,7 @@ void DlgWhiteBoardV1::onChangeToPageIdx(int iPage)
     hideWBPopup();
     m_pDlgWBPagePanel->hide();
     m_pDlgWBPagePanel->showNormal();
-    m_pDlgWBPagePanel->raise();
+    WindowKind::raise(m_pDlgWBPagePanel);
 }
 
 // ---- the tools both generations share ----
@@ -173,8 +174,7 @@ void DlgWhiteBoardV1::onBtnAnnotationAudh()
     const QRect board = boardRect();
     pDialog->move(board.left() + (board.width() - pDialog->width()) / 2,
                   board.top() + (board.height() - pDialog->height()) / 2);
-    pDialog->showNormal();
-    pDialog->raise();
+    WindowKind::openForUser(pDialog);
     // The rights button is no drawing tool: the hand goes back to the last one.
     changeToPreWBTool();
     hideWBPopup();

@@ -1,6 +1,7 @@
 // The whiteboard window's annotation rights dialog: made hidden with the
 // window, opened by the toolbar's rights button of this window.
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "Component/WindowKind.h"
 
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardAnnotationAuth.h"
 #include "QGlobalData.h"
@@ -25,8 +26,7 @@ void DlgWhiteBoard::onBtnAnnotationAudh(QWidget* pWB)
     const QPoint ptCentre = mapToGlobal(rect().center());
     DlgWhiteBoardAnnotationAuth* pDialog = m_pDlgWBAnnotationAuth;
     pDialog->move(ptCentre - QPoint(pDialog->width() / 2, pDialog->height() / 2));
-    pDialog->showNormal();
-    pDialog->raise();
+    WindowKind::openForUser(pDialog);
     hideWBPopup();
     // The rights button is no drawing tool: the hand goes back to the last one.
     changeToPreWBTool();

@@ -1,6 +1,7 @@
 // The whiteboard window's reactions to the kit's reports, as the delegate
 // turns them into hub signals. A signal naming a window acts only there.
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "Component/WindowKind.h"
 
 #include "LumoWBSDK.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
@@ -136,7 +137,7 @@ void DlgWhiteBoard::onChangeToPageIdx(QWidget* pWB, int iPage)
     if (!m_bCommentType) {
         m_pDlgWBPagePanel->hide();
         m_pDlgWBPagePanel->showNormal();
-        m_pDlgWBPagePanel->raise();
+        WindowKind::raise(m_pDlgWBPagePanel);
     }
 }
 

@@ -4,6 +4,7 @@
 // which parts of an annotation layer take clicks, and the kit's focus.
 // Positions are screen positions: the tools are windows of their own.
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "Component/WindowKind.h"
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
@@ -102,7 +103,7 @@ void DlgWhiteBoard::hideTools()
         placeHideButton();
     }
     m_pDlgWBHide->showNormal();
-    m_pDlgWBHide->raise();
+    WindowKind::raise(m_pDlgWBHide);
     SetIgnoresMouseEvens(true);
 }
 
@@ -113,7 +114,7 @@ void DlgWhiteBoard::showTools()
         placeToolbar();
     }
     m_pWBToolbar->showNormal();
-    m_pWBToolbar->raise();
+    WindowKind::raise(m_pWBToolbar);
     m_pDlgWBHide->hide();
     SetIgnoresMouseEvens(false);
     maskWidget();
@@ -222,7 +223,7 @@ void DlgWhiteBoard::showShareTipBar(bool)
             const int top = m_pWBToolbar->y() - m_pToolbar->height() - 5;
             m_pToolbar->move(wbCentredLeft(board, m_pToolbar->width()), top);
             m_pToolbar->showNormal();
-            m_pToolbar->raise();
+            WindowKind::raise(m_pToolbar);
             tip->move(wbCentredLeft(QRect(m_pToolbar->pos(), m_pToolbar->size()), tip->width()),
                       top - tip->height() - 1);
         } else {
@@ -266,7 +267,7 @@ bool DlgWhiteBoard::isCursorInShareTip()
     const QPoint cursor = QCursor::pos();
     DlgShareToolBar* shareBar = DlgShareToolBar::GetInstance();
     if (shareBar->isVisible() && shareBar->geometry().contains(cursor)) {
-        shareBar->raise();
+        WindowKind::raise(shareBar);
         qInfo() << "DlgWhiteBoard::isCursorInShareTip 0";
         return true;
     }
@@ -289,7 +290,7 @@ void DlgWhiteBoard::VirClickWB()
         return;
     if (view->window()->isActiveWindow() && view->hasFocus())
         return;
-    raise();
+    WindowKind::raise(this);
     qInfo() << "VirClickWB, ptCur:" << pt;
     // The kit's view takes the keys (its text tool) and the clicks.
     view->activateWindow();
@@ -325,7 +326,7 @@ void DlgWhiteBoard::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     qInfo() << "[APP]DlgWhiteBoard::showEvent";
     m_pWBToolbar->showNormal();
-    m_pWBToolbar->raise();
+    WindowKind::raise(m_pWBToolbar);
     if (m_bCommentType)
         return;
     m_pDlgWBPagePanel->showNormal();

@@ -4,6 +4,7 @@
 // drawing right switches drawing. Every reaction acts only in the window
 // the signal names, and only on this window's own pickers.
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "Component/WindowKind.h"
 
 #include "Common/Toast.h"
 #include "LumoWBSDK.h"
@@ -105,7 +106,7 @@ void DlgWhiteBoard::onCleanScreenV2(QWidget* pWB)
         return;
     m_pTools->placeAboveButton(m_pDlgWBCleanMenu, m_pWBToolbar->getBtnCleanRect());
     m_pDlgWBCleanMenu->showNormal();
-    m_pDlgWBCleanMenu->raise();
+    WindowKind::raise(m_pDlgWBCleanMenu);
 }
 
 // ---- saving the page ----

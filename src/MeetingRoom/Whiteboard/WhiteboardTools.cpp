@@ -1,4 +1,5 @@
 #include "MeetingRoom/Whiteboard/WhiteboardTools.h"
+#include "Component/WindowKind.h"
 
 #include "Common/Toast.h"
 #include "LumoWBSDK.h"
@@ -181,7 +182,7 @@ void WhiteboardTools::openPicker(DlgWhiteBoardPenSelect* pPicker, const QRect& r
     placeAboveButton(pPicker, rcButton);
     pPicker->hide();
     pPicker->showNormal();
-    pPicker->raise();
+    WindowKind::raise(pPicker);
 }
 
 // ---- toolbar buttons ----

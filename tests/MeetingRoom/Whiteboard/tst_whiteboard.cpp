@@ -27,7 +27,9 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTextDocument>
 
@@ -231,6 +233,37 @@ private slots:
         QVERIFY(ZelSim::callCount(QStringLiteral("LumoWB::exitWithNeedLogout")) >= 1);
         QCOMPARE(ZelSim::callCount(QStringLiteral("LumoWB::destroy")), 1);
         QVERIFY(!QGlobalData::Instance().IsSelfShare());
+    }
+
+    // The exit question the user's click opened keeps the focus: the board
+    // takes the focus back after a tool (100 ms after the release), not
+    // after a button that opened a window of its own.
+    void exitQuestionKeepsTheFocus()
+    {
+        QVERIFY(joinRoom());
+        shareWhiteboard();
+        QTRY_VERIFY(running(board()));
+        DlgWhiteBoard* wb = board();
+        QTRY_VERIFY(wb->toolbar()->isVisible());
+        // Done opening: the board has set its tool in the kit (and taken
+        // the focus for its view), as before the user goes for 退出.
+        QTRY_VERIFY(ZelSim::callCount(QStringLiteral("LumoWB::changeToolWithTool")) > 0);
+        QTRY_VERIFY(wb->isActiveWindow());
+        pressToolbar(wb->toolbar(), DlgWhiteBoardToolbar::BtnExit);
+        // Past the moment the board would take the focus back.
+        bool boardsDelayOver = false;
+        QTimer::singleShot(100, this, [&] { boardsDelayOver = true; });
+        DlgLumoMsgBox* ask = nullptr;
+        QTRY_VERIFY((ask = wb->findChild<DlgLumoMsgBox*>()) && ask->isVisible());
+        QTRY_VERIFY(ask->isActiveWindow());
+        QTRY_VERIFY(boardsDelayOver);
+        QCoreApplication::processEvents();
+        QVERIFY2(ask->isActiveWindow(), qPrintable(QStringLiteral("the active window is %1")
+                                                       .arg(QApplication::activeWindow()
+                                                                ? QApplication::activeWindow()->windowTitle()
+                                                                : QStringLiteral("none"))));
+        QTest::mouseClick(ask->findChild<QPushButton*>(QStringLiteral("pushButtonCancel")), Qt::LeftButton);
+        QTRY_VERIFY(!ask->isVisible());
     }
 
     // The first-generation whiteboard has no redo: a viewer sees twelve buttons.

@@ -1,0 +1,455 @@
+// The room's secondary windows under several window managers (Xvfb with
+// KWin, Openbox or IceWM), read from the X server as xprop reads them:
+// while the user shares, the share bars and the picture in picture stay on
+// the screen with the room minimised, in no group and transient for none;
+// a window the user opens from the room takes the focus; the room's
+// dialogs and notices belong to a shown window and stay out of the task
+// bar. Each check runs in a child of this test on the desktop's display.
+#include "RoomFixture.h"
+
+#include "Common/ModalRunner.h"
+#include "Dialog/DlgLumoMsgBox.h"
+#include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
+#include "SharePickerDriver.h"
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
+#include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
+#include "WindowManagerDisplay.h"
+#include "X11Session.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QWindow>
+
+using namespace ControllerTest;
+
+namespace {
+
+// A window manager on the display of a WindowManagerDisplay::Session.
+class WindowManager {
+public:
+    ~WindowManager()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    // Starts it and waits until it manages the screen; false with why.
+    // "openbox, new windows unfocused": Openbox set to give a window that
+    // maps no focus of its own (focusNew), as some desktops are.
+    bool start(const QString& row, const QString& display, QString* why)
+    {
+        const QString name = row.section(QLatin1Char(','), 0, 0);
+        if (row.contains(QLatin1String("new windows unfocused")) && !unfocusedNewWindows())
+            return failed(why, QStringLiteral("no Openbox settings written"));
+        QString program = QStandardPaths::findExecutable(name == QLatin1String("kwin") ? QStringLiteral("kwin_x11")
+                                                                                        : name);
+        if (program.isEmpty())
+            return failed(why, name + QStringLiteral(" is not installed"));
+        QStringList args;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_home.path() + QStringLiteral("/icewm"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        for (const char* ours : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "QT_LOGGING_RULES"})
+            env.remove(QLatin1String(ours));
+        if (name == QLatin1String("kwin")) {
+            // Its session bus of its own, no compositing on a virtual screen.
+            env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
+            args = QStringList{QStringLiteral("--"), program};
+            program = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+            if (program.isEmpty())
+                return failed(why, QStringLiteral("dbus-run-session is not installed"));
+        }
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(program, args);
+        if (!m_process.waitForStarted(30000))
+            return failed(why, name + QStringLiteral(" did not start"));
+        X11Test::Probe probe(display.toLatin1());
+        const bool up = X11Test::waitFor(
+            [&] {
+                return m_process.state() == QProcess::Running && probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK")
+                    && !probe.values(probe.root(), "_NET_SUPPORTED").isEmpty();
+            },
+            60000);
+        if (!up)
+            return failed(why, QStringLiteral("%1 did not take the display %2 (%3, exit code %4): %5")
+                                   .arg(name, display)
+                                   .arg(m_process.state() == QProcess::Running ? "running" : "ended")
+                                   .arg(m_process.exitCode())
+                                   .arg(QString::fromLocal8Bit(m_process.readAll().right(2000))));
+        return true;
+    }
+
+private:
+    static bool failed(QString* why, const QString& reason)
+    {
+        *why = reason;
+        return false;
+    }
+
+    bool unfocusedNewWindows() const
+    {
+        QDir home(m_home.path());
+        QFile rc(home.filePath(QStringLiteral(".config/openbox/rc.xml")));
+        return home.mkpath(QStringLiteral(".config/openbox")) && rc.open(QIODevice::WriteOnly)
+            && rc.write("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                        "<focus><focusNew>no</focusNew></focus></openbox_config>\n")
+            > 0;
+    }
+
+    QProcess m_process;
+    QTemporaryDir m_home;
+};
+
+xcb_window_t idOf(const QWidget* w)
+{
+    w->winId();
+    return xcb_window_t(w->windowHandle()->winId());
+}
+
+// What keeps w from standing alone on the screen; empty when nothing does.
+QString notStandingAlone(const X11Test::Probe& probe, const QWidget* w)
+{
+    const xcb_window_t id = idOf(w);
+    QStringList wrong;
+    if (probe.values(id, "WM_STATE").value(0) != 1)
+        wrong << QStringLiteral("WM_STATE %1, not normal").arg(probe.values(id, "WM_STATE").value(0));
+    if (!probe.viewable(id))
+        wrong << QStringLiteral("not viewable");
+    if (probe.has(id, "WM_TRANSIENT_FOR"))
+        wrong << QStringLiteral("transient for %1").arg(probe.transientFor(id), 0, 16);
+    const QVector<uint32_t> hints = probe.values(id, "WM_HINTS");
+    if (hints.size() > 8 && (hints[0] & (1u << 6)))
+        wrong << QStringLiteral("in the group of %1").arg(hints[8], 0, 16);
+    if (probe.has(id, "WM_CLIENT_LEADER"))
+        wrong << QStringLiteral("a client leader's");
+    const QStringList states = probe.states(id);
+    for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE"})
+        if (!states.contains(QLatin1String(state)))
+            wrong << QStringLiteral("no %1").arg(QLatin1String(state));
+    return wrong.isEmpty() ? QString()
+                           : QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(w->metaObject()->className()),
+                                                                 w->windowTitle(), wrong.join(QStringLiteral(", ")));
+}
+
+// The window the window manager says is active.
+xcb_window_t activeWindow(const X11Test::Probe& probe)
+{
+    return probe.values(probe.root(), "_NET_ACTIVE_WINDOW").value(0, XCB_WINDOW_NONE);
+}
+
+// The room's toolbar button clicked as the user clicks it: the pointer
+// moved over the room first, where the toolbar shows.
+bool clickToolbar(MeetingRoomDialog* room, const char* name)
+{
+    ToolbarButton* b = room->GetToolbarWidget()->button(QLatin1String(name));
+    if (!b)
+        return false;
+    const QPoint centre = room->frameGeometry().center();
+    bool left = false;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            if (b->isVisible() && b->isEnabled())
+                return true;
+            left = !left;
+            QCursor::setPos(centre + QPoint(left ? -40 : 40, 0));
+            return false;
+        },
+        TestWaits::kHangMs);
+    if (shown)
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    return shown;
+}
+
+bool clickMoreRow(MeetingRoomDialog* room, const char* row)
+{
+    ToolBarMoreWidget* menu = room->GetToolBarMorePtr();
+    if (!menu->isVisible() && !clickToolbar(room, "toolButtonMore"))
+        return false;
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, TestWaits::kHangMs))
+        return false;
+    ToolbarMoreButton* b = menu->item(row);
+    if (!b || b->isHidden())
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    return true;
+}
+
+// The share as the user starts it: the toolbar's button, a source in the
+// picker, its OK.
+bool startShare(MeetingRoomDialog* room, SharePickerDriver::Kind kind)
+{
+    DlgSelectShareSource* picker = room->GetSelectShareSourcePtr();
+    return clickToolbar(room, "toolButtonShareScreen")
+        && QTest::qWaitFor([picker] { return picker->isVisible(); }, TestWaits::kHangMs)
+        && SharePickerDriver::choose(picker, kind) && ZelSim::settle();
+}
+
+// The host's room, done opening, shown and active on the desktop.
+MeetingRoomDialog* activeRoom()
+{
+    freshState("owner", true);
+    if (controller()->JoinMeeting(QStringLiteral("小明"), QStringLiteral("400000001"), true, true, nullptr) != 0
+        || !waitForRoomReady() || !room())
+        return nullptr;
+    MeetingRoomDialog* r = room();
+    if (!QTest::qWaitForWindowExposed(r, TestWaits::kHangMs))
+        return nullptr;
+    r->activateWindow();
+    return QTest::qWaitForWindowActive(r, TestWaits::kHangMs) ? r : nullptr;
+}
+
+} // namespace
+
+class TstRoomWindowsOnDesktops : public QObject {
+    Q_OBJECT
+
+    // Outside: the desktop of the row's window manager, and the function's
+    // row run on it in a child.
+    void onDesktop()
+    {
+        const QString manager = QString::fromUtf8(QTest::currentDataTag());
+        WindowManagerDisplay::Session desktop;
+        if (!desktop.startServer(QSize(1920, 1080)))
+            QSKIP(qPrintable(QStringLiteral("no X server: ") + desktop.why()));
+        WindowManager wm;
+        QString why;
+        QVERIFY2(wm.start(manager, desktop.display(), &why), qPrintable(why));
+        QString output;
+        const QString function = QString::fromLatin1(QTest::currentTestFunction());
+        const int code = desktop.runChild(function + QLatin1Char(':') + manager, &output);
+        if (code != 0)
+            qWarning().noquote() << output;
+        QVERIFY2(code == 0, qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TstRoomWindowsOnDesktops::%1(%2)").arg(function, manager)),
+                 qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
+    }
+
+    static void desktops(std::initializer_list<const char*> managers)
+    {
+        QTest::addColumn<int>("unused");
+        for (const char* m : managers)
+            QTest::newRow(m) << 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (WindowManagerDisplay::isChild())
+            m_run.begin();
+    }
+    void cleanupTestCase()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return;
+        // The room's camera preview brought the GL driver in.
+        X11Test::keepGlDriversLoaded();
+        m_run.end();
+    }
+    void cleanup()
+    {
+        if (WindowManagerDisplay::isChild()) {
+            ModalRunner::clearAnswerer();
+            QVERIFY(m_room.close());
+        }
+    }
+
+    // KWin minimises a window transient for the group leader with the
+    // group's main window (and maps it minimised while the room is).
+    void shareWindowsStayWhileTheRoomIsMinimised_data() { desktops({"kwin", "openbox", "icewm"}); }
+    void shareWindowsStayWhileTheRoomIsMinimised()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        MeetingRoomDialog* r = activeRoom();
+        QVERIFY(r);
+        QVERIFY(startShare(r, SharePickerDriver::Kind::Display));
+        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+        QTRY_VERIFY(tip->isVisible());
+        QTRY_VERIFY(r->isMinimized());
+        QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr();
+        QVERIFY(pip);
+        QTRY_VERIFY(pip->isVisible());
+        X11Test::Probe probe;
+        for (QWidget* w : {static_cast<QWidget*>(tip), pip})
+            QTRY_VERIFY2(notStandingAlone(probe, w).isEmpty(), qPrintable(notStandingAlone(probe, w)));
+        // The share toolbar, as the pointer over the tip brings it, and its
+        // 互动批注: the annotation layer over the shared screen.
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        QTRY_VERIFY((bar->isVisible() || (QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10)), false)));
+        QTRY_VERIFY2(notStandingAlone(probe, bar).isEmpty(), qPrintable(notStandingAlone(probe, bar)));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnAnnotate).center());
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(DlgWhiteBoard::GetAnnonateInstLocalSharePtr()
+                    && DlgWhiteBoard::GetAnnonateInstLocalSharePtr()->isVisible());
+        DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstLocalSharePtr();
+        QTRY_VERIFY2(notStandingAlone(probe, layer).isEmpty(), qPrintable(notStandingAlone(probe, layer)));
+        // The bars the user works with ask for no attention of their own.
+        QWidget* boardBar = layer->toolbar();
+        QTRY_VERIFY(boardBar->isVisible());
+        for (QWidget* w : {static_cast<QWidget*>(bar), boardBar, static_cast<QWidget*>(layer)})
+            QVERIFY2(!probe.states(idOf(w)).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                     qPrintable(QStringLiteral("%1 \"%2\" asks for attention")
+                                    .arg(QLatin1String(w->metaObject()->className()), w->windowTitle())));
+        // The room brought back and minimised again: they stay.
+        r->showNormal();
+        QTRY_VERIFY(probe.values(idOf(r), "WM_STATE").value(0) == 1);
+        r->showMinimized();
+        QTRY_VERIFY(probe.values(idOf(r), "WM_STATE").value(0) == 3);
+        QTRY_VERIFY2(notStandingAlone(probe, tip).isEmpty(), qPrintable(notStandingAlone(probe, tip)));
+    }
+
+    // The user's own whiteboard share: the board on the screen, transient
+    // for the room while the room shows, standing alone while it is
+    // minimised; out of the task bar either way.
+    void whiteboardShareShowsTheBoard_data() { desktops({"kwin", "icewm"}); }
+    void whiteboardShareShowsTheBoard()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        MeetingRoomDialog* r = activeRoom();
+        QVERIFY(r);
+        QVERIFY(startShare(r, SharePickerDriver::Kind::Whiteboard));
+        QTRY_VERIFY(DlgWhiteBoard::GetWBInstPtr() && DlgWhiteBoard::GetWBInstPtr()->isVisible());
+        DlgWhiteBoard* board = DlgWhiteBoard::GetWBInstPtr();
+        X11Test::Probe probe;
+        const auto shown = [&] {
+            const xcb_window_t id = idOf(board);
+            const QString alone = notStandingAlone(probe, board);
+            const bool belongs = r->isMinimized() ? alone.isEmpty()
+                                                  : probe.transientFor(id) == idOf(r)
+                    && probe.states(id).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
+            return probe.values(id, "WM_STATE").value(0) == 1 && probe.viewable(id) && belongs;
+        };
+        QTRY_VERIFY2(shown(), qPrintable(QStringLiteral("room %1minimised, %2; states [%3]")
+                                             .arg(r->isMinimized() ? "" : "not ")
+                                             .arg(notStandingAlone(probe, board))
+                                             .arg(probe.states(idOf(board)).join(QLatin1Char(' ')))));
+    }
+
+    // A window manager may give a window that maps no focus by itself
+    // (Openbox so set), or refuse it to one whose user time is older than
+    // the user's last input: the window asks for it.
+    void openedFromTheMoreMenuTakesTheFocus_data()
+    {
+        desktops({"openbox, new windows unfocused", "openbox", "kwin", "icewm"});
+    }
+    void openedFromTheMoreMenuTakesTheFocus()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        MeetingRoomDialog* r = activeRoom();
+        QVERIFY(r);
+        X11Test::Probe probe;
+        const auto focusOn = [&](QWidget* w) {
+            return QStringLiteral("%1 is active for Qt, the window manager's active window %2, the dialog's %3")
+                .arg(QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : QStringLiteral("none"))
+                .arg(activeWindow(probe), 0, 16)
+                .arg(idOf(w), 0, 16);
+        };
+        // 发起签到: the check-in dialog.
+        QVERIFY(clickMoreRow(r, "toolButtonCheckIn"));
+        QVERIFY(ZelSim::settle());
+        MeetingRoomCheckInDialog* checkIn = MeetingRoomCheckInDialog::s_pInst;
+        QVERIFY(checkIn);
+        QTRY_VERIFY(checkIn->isVisible());
+        QTRY_VERIFY2(checkIn->isActiveWindow() && activeWindow(probe) == idOf(checkIn), qPrintable(focusOn(checkIn)));
+        checkIn->hide();
+        r->activateWindow();
+        QTRY_VERIFY(r->isActiveWindow());
+        // 分组讨论: the breakout set-up, its group count taking keys at once.
+        QVERIFY(clickMoreRow(r, "toolButtonGroupDiscussion"));
+        MeetingRoomGroupDiscussion* groups = r->GetGroupDiscussionPtr();
+        QVERIFY(groups);
+        QTRY_VERIFY(groups->isVisible());
+        QTRY_VERIFY2(groups->isActiveWindow() && activeWindow(probe) == idOf(groups), qPrintable(focusOn(groups)));
+    }
+
+    // The room's dialog and the check-in's end notice (its dialog hidden
+    // just before) belong to the room and keep out of the task bar.
+    void dialogsStayOutOfTheTaskBar_data() { desktops({"icewm"}); }
+    void dialogsStayOutOfTheTaskBar()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        MeetingRoomDialog* r = activeRoom();
+        QVERIFY(r);
+        X11Test::Probe probe;
+        const auto listed = [&](QWidget* w) {
+            const QStringList states = probe.states(idOf(w));
+            return QStringLiteral("%1: transient for %2 (the room %3), states [%4]")
+                .arg(w->windowTitle())
+                .arg(probe.transientFor(idOf(w)), 0, 16)
+                .arg(idOf(r), 0, 16)
+                .arg(states.join(QLatin1Char(' ')));
+        };
+        const auto belongsToTheRoomUnlisted = [&](QWidget* w) {
+            const QStringList states = probe.states(idOf(w));
+            return probe.managed(idOf(w)) && probe.transientFor(idOf(w)) == idOf(r)
+                && states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))
+                && !states.contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
+        };
+        // 会议设置 from the more menu.
+        QVERIFY(clickMoreRow(r, "toolButtonMeetingSetting"));
+        QWidget* settings = r->GetBasicSettingDlgPtr();
+        QVERIFY(settings);
+        QTRY_VERIFY(settings->isVisible());
+        QTRY_VERIFY2(belongsToTheRoomUnlisted(settings), qPrintable(listed(settings)));
+        settings->hide();
+        // The check-in started and ended by its own button: the notice.
+        QVERIFY(clickMoreRow(r, "toolButtonCheckIn"));
+        QVERIFY(ZelSim::settle());
+        MeetingRoomCheckInDialog* checkIn = MeetingRoomCheckInDialog::s_pInst;
+        QVERIFY(checkIn);
+        QTRY_VERIFY(checkIn->endButton()->isVisible());
+        QString notice;
+        ModalRunner::setAnswerer([&](QDialog* box) {
+            auto* lumo = qobject_cast<DlgLumoMsgBox*>(box);
+            if (!lumo)
+                return 0;
+            box->show();
+            // The question before it (end the check-in?) answered 确定.
+            if (!lumo->messageText().contains(QStringLiteral("签到已结束"))) {
+                QTest::mouseClick(lumo->okButton(), Qt::LeftButton);
+                return 1;
+            }
+            notice = QTest::qWaitFor([&] { return belongsToTheRoomUnlisted(box); }, TestWaits::kHangMs)
+                ? QStringLiteral("fine")
+                : listed(box);
+            box->hide();
+            return 1;
+        });
+        QTest::mouseClick(checkIn->endButton(), Qt::LeftButton);
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!notice.isEmpty());
+        QVERIFY2(notice == QLatin1String("fine"), qPrintable(notice));
+    }
+
+private:
+    ControllerTestRun m_run;
+    RoomTest::RoomFixture m_room;
+};
+
+ZEL_TEST_MAIN(TstRoomWindowsOnDesktops)
+#include "tst_roomwindowsondesktops.moc"
