@@ -18,6 +18,7 @@
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -100,6 +101,36 @@ private:
         static_cast<QDialog*>(dlg)->accept();   // as its save button does
     }
     QString m_typed;
+};
+
+// Answers the next save dialog by a key on its name box, as the user does;
+// a dialog the key left open is cancelled, so the test goes on.
+class SaveDialogKey : public QObject {
+public:
+    SaveDialogKey(int key, Qt::KeyboardModifiers modifiers) : m_key(key), m_modifiers(modifiers)
+    {
+        QTimer::singleShot(0, this, &SaveDialogKey::poll);
+    }
+    bool seen = false;
+    bool leftOpen = false;
+
+private:
+    void poll()
+    {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            QTimer::singleShot(20, this, &SaveDialogKey::poll);
+            return;
+        }
+        seen = true;
+        auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QTest::keyClick(name ? static_cast<QWidget*>(name) : dlg, Qt::Key(m_key), m_modifiers);
+        leftOpen = dlg->isVisible();
+        if (leftOpen)
+            dlg->reject();
+    }
+    int m_key;
+    Qt::KeyboardModifiers m_modifiers;
 };
 
 // Says yes to the save dialog's question whether to replace a file.
@@ -276,6 +307,36 @@ private slots:
         QCOMPARE(QFileInfo(again.proposed).fileName(), QStringLiteral("_._周会_计划_a_b_AI总结%1(2).txt").arg(date));
     }
 
+    // The save dialog is Qt's own: Return and the keypad's Enter save under
+    // the proposed name, Escape cancels, while the room is open.
+    void theSaveDialogAnswersItsKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    }
+    void theSaveDialogAnswersItsKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, saved);
+        QVERIFY(openSummary());
+        streamed({"结论：按时发布。"});
+        QTRY_VERIFY(dialog()->saveButton()->isEnabled());
+        const QString chat = m_store.path() + QStringLiteral("/chat/");
+        const QStringList before = QDir(chat).entryList(QDir::Files);
+        ToastProbe::ShownToasts toasts;
+        SaveDialogKey answer(key, Qt::KeyboardModifiers(modifiers));
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QVERIFY(answer.seen);
+        QVERIFY2(!answer.leftOpen, "the key left the save dialog open");
+        QCOMPARE(QDir(chat).entryList(QDir::Files).size(), before.size() + (saved ? 1 : 0));
+        QCOMPARE(toasts.count(QStringLiteral("保存成功")), saved ? 1 : 0);
+    }
+
     void aFailedWriteIsToldNotCalledSaved()
     {
         QVERIFY(openSummary());
@@ -418,5 +479,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstAISummary)
+ZEL_PROGRAM_TEST_MAIN(TstAISummary)
 #include "tst_aisummary.moc"
