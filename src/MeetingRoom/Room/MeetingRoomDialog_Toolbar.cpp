@@ -4,6 +4,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/Toast.h"
+#include "Component/MenuCloser.h"
 #include "Component/WindowKind.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
@@ -32,6 +33,9 @@ void openFromToolbar(MeetingRoomDialog* room, Pop* pop, int ixPos, bool bShow)
         return;
     }
     WindowKind::setOpener(pop, room);
+    // The docked arrow answers the press that has just closed the picker:
+    // nothing to leave to it.
+    MenuCloser::instance()->setToggle(pop, nullptr);
     pop->UpdateList();
     pop->showNormal();
     pop->raise();
@@ -52,6 +56,9 @@ void openFromShareToolbar(MeetingRoomDialog* room, Pop* pop, int ixPos, bool bSh
     DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
     // It belongs to the bar: the room is minimised while the user shares.
     WindowKind::setOpener(pop, bar);
+    // The bar opens and closes it by a click, on the release: a press on
+    // the bar leaves it to the bar, as the bar's other pop-ups are.
+    MenuCloser::instance()->setToggle(pop, bar);
     pop->UpdateList();
     pop->showNormal();
     pop->raise();

@@ -190,6 +190,55 @@ private slots:
         QVERIFY(!toolbar->isVisible());
     }
 
+    // The user presses on the video, wherever the focus is: the open picker
+    // closes and its arrow turns back down, so one click on it opens it again.
+    void aPressOnTheRoomClosesThePicker_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("microphone") << "mic";
+        QTest::newRow("speaker") << "speaker";
+        QTest::newRow("camera") << "camera";
+    }
+    void aPressOnTheRoomClosesThePicker()
+    {
+        QFETCH(QString, kind);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        PopMenuDeviceList* pop = openPicker(kind);
+        QVERIFY(pop);
+        const QPoint onVideo(r->width() / 2, r->height() / 3);
+        QWidget* under = r->childAt(onVideo);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(r, onVideo));
+        QVERIFY(!pop->isVisible());
+        ToolbarButton* arrow = m_room.toolbar()->button(QLatin1String(arrowOf(kind)));
+        QTRY_VERIFY(!arrow->isArrowUp());
+        QCOMPARE(openPicker(kind), pop);
+    }
+
+    // A second picker takes the place of the first, whose arrow turns down.
+    void aSecondPickerReplacesTheFirst_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("microphone, then speaker") << "mic" << "speaker";
+        QTest::newRow("camera, then microphone") << "camera" << "mic";
+    }
+    void aSecondPickerReplacesTheFirst()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* one = openPicker(first);
+        QVERIFY(one);
+        PopMenuDeviceList* other = openPicker(second);
+        QVERIFY(other);
+        QVERIFY(!one->isVisible());
+        QTRY_VERIFY(!m_room.toolbar()->button(QLatin1String(arrowOf(first)))->isArrowUp());
+        QVERIFY(other->isVisible());
+        QVERIFY(m_room.toolbar()->button(QLatin1String(arrowOf(second)))->isArrowUp());
+    }
+
     // The room docks the toolbar again (after the join, when the display
     // mode changes): the picker the user opened stays open.
     void aPickerStaysOpenWhileTheToolbarDocks()

@@ -1,0 +1,157 @@
+#include "Component/MenuCloser.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+const char kName[] = "zelMenuCloser";
+
+bool within(const QWidget* w, const QWidget* ancestor)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+MenuCloser* MenuCloser::instance()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    if (auto* closer = app->findChild<MenuCloser*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+        return closer;
+    return new MenuCloser(app);
+}
+
+MenuCloser::MenuCloser(QObject* parent) : QObject(parent)
+{
+    setObjectName(QLatin1String(kName));
+    parent->installEventFilter(this);
+    // Left for another program: a menu that never had the focus hears
+    // nothing of it otherwise.
+    if (auto* gui = qobject_cast<QGuiApplication*>(parent))
+        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                closeAll();
+        });
+}
+
+void MenuCloser::watch(QWidget* menu, bool on)
+{
+    if (!menu)
+        return;
+    m_menus.erase(std::remove_if(m_menus.begin(), m_menus.end(),
+                                 [](const Watched& w) { return !w.menu; }),
+                  m_menus.end());
+    Watched* entry = entryOf(menu);
+    if (on && !entry)
+        m_menus.push_back({menu, nullptr});
+    else if (!on && entry)
+        m_menus.erase(m_menus.begin() + (entry - m_menus.data()));
+}
+
+void MenuCloser::setToggle(QWidget* menu, QWidget* toggle)
+{
+    if (Watched* entry = entryOf(menu))
+        entry->toggle = toggle;
+}
+
+MenuCloser::Watched* MenuCloser::entryOf(const QWidget* menu)
+{
+    for (Watched& w : m_menus)
+        if (menu && w.menu == menu)
+            return &w;
+    return nullptr;
+}
+
+bool MenuCloser::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+        if (watched->isWidgetType() && !m_menus.isEmpty()) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            pressed(static_cast<QWidget*>(watched), press->globalPos(), press->timestamp());
+        }
+        break;
+    case QEvent::Show:
+        if (watched->isWidgetType() && entryOf(static_cast<QWidget*>(watched)))
+            shown(static_cast<QWidget*>(watched));
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void MenuCloser::pressed(QWidget* target, const QPoint& globalPos, ulong timestamp)
+{
+    // Passed on to a parent, the same press comes again (a made-up one
+    // carries no time and is judged each time).
+    if (timestamp != 0 && m_anyPress && timestamp == m_lastPressTime && globalPos == m_lastPressPos)
+        return;
+    m_anyPress = true;
+    m_lastPressTime = timestamp;
+    m_lastPressPos = globalPos;
+    QVector<QWidget*> outside;
+    for (const Watched& entry : qAsConst(m_menus))
+        if (entry.menu && entry.menu->isVisible() && !inside(target, entry)
+            && !(entry.toggle && within(target, entry.toggle)))
+            outside << entry.menu;
+    for (QWidget* menu : outside)
+        close(menu);
+}
+
+void MenuCloser::shown(QWidget* menu)
+{
+    const Watched* opened = entryOf(menu);
+    QVector<QWidget*> others;
+    for (const Watched& entry : qAsConst(m_menus))
+        if (entry.menu && entry.menu != menu && entry.menu->isVisible() && !inside(menu, entry)
+            && !(opened->toggle && inside(opened->toggle, entry)))
+            others << entry.menu;
+    for (QWidget* other : others)
+        close(other);
+}
+
+void MenuCloser::closeAll()
+{
+    QVector<QWidget*> shown;
+    for (const Watched& entry : qAsConst(m_menus))
+        if (entry.menu && entry.menu->isVisible())
+            shown << entry.menu;
+    for (QWidget* menu : shown)
+        close(menu);
+}
+
+void MenuCloser::close(QWidget* menu)
+{
+    // Hiding one may have hidden or deleted another already.
+    const QPointer<QWidget> guard(menu);
+    if (!guard || !guard->isVisible())
+        return;
+    guard->hide();
+    if (guard)
+        emit closed(guard);
+}
+
+bool MenuCloser::inside(const QWidget* target, const Watched& entry) const
+{
+    if (within(target, entry.menu))
+        return true;
+    // A menu opened from a control of this one belongs to it.
+    for (const Watched& other : m_menus)
+        if (other.menu && other.menu != entry.menu && other.menu->isVisible() && other.toggle
+            && within(target, other.menu) && within(other.toggle, entry.menu))
+            return true;
+    return false;
+}
