@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -37,11 +38,19 @@ MenuCloser::MenuCloser(QObject* parent) : QObject(parent)
     parent->installEventFilter(this);
     // Left for another program: a menu that never had the focus hears
     // nothing of it otherwise.
-    if (auto* gui = qobject_cast<QGuiApplication*>(parent))
-        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive)
-                closeAll();
-        });
+    auto* gui = qobject_cast<QGuiApplication*>(parent);
+    if (!gui)
+        return;
+    // A window that takes no focus hands none on to another program: its
+    // losing a focus a platform gave it anyway is no leaving.
+    connect(gui, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window)
+            m_focusWasRefused = window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    });
+    connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && !m_focusWasRefused)
+            closeAll();
+    });
 }
 
 void MenuCloser::watch(QWidget* menu, bool on)
@@ -105,7 +114,7 @@ void MenuCloser::pressed(QWidget* target, const QPoint& globalPos, ulong timesta
     QVector<QWidget*> outside;
     for (const Watched& entry : qAsConst(m_menus))
         if (entry.menu && entry.menu->isVisible() && !inside(target, entry)
-            && !(entry.toggle && within(target, entry.toggle)))
+            && !entry.menu->frameGeometry().contains(globalPos) && !(entry.toggle && within(target, entry.toggle)))
             outside << entry.menu;
     for (QWidget* menu : outside)
         close(menu);

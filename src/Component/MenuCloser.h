@@ -58,4 +58,5 @@ private:
     ulong m_lastPressTime = 0;
     QPoint m_lastPressPos;
     bool m_anyPress = false;
+    bool m_focusWasRefused = false;
 };
