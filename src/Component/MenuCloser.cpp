@@ -47,10 +47,20 @@ MenuCloser::MenuCloser(QObject* parent) : QObject(parent)
         if (window)
             m_focusWasRefused = window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
     });
+    // The focus may pass from one of our windows to another by way of none
+    // (a focus-out reported before the focus-in, an activation reported for
+    // a window closed since): the program is left only if it is still
+    // inactive once the reports that came along are handled.
     connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive && !m_focusWasRefused)
-            closeAll();
+        if (state != Qt::ApplicationActive)
+            QMetaObject::invokeMethod(this, &MenuCloser::closeIfLeft, Qt::QueuedConnection);
     });
+}
+
+void MenuCloser::closeIfLeft()
+{
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive && !m_focusWasRefused)
+        closeAll();
 }
 
 void MenuCloser::watch(QWidget* menu, bool on)

@@ -46,6 +46,8 @@ private:
 
     void pressed(QWidget* target, const QPoint& globalPos, ulong timestamp);
     void shown(QWidget* menu);
+    // The program is no longer the active one: every menu closes.
+    void closeIfLeft();
     void closeAll();
     void close(QWidget* menu);
     // Whether target lies in menu, in a window opened from inside it, or in
