@@ -77,10 +77,19 @@ void MenuCloser::watch(QWidget* menu, bool on)
         m_menus.erase(m_menus.begin() + (entry - m_menus.data()));
 }
 
-void MenuCloser::setToggle(QWidget* menu, QWidget* toggle)
+void MenuCloser::setToggle(QWidget* menu, QWidget* toggle, const QRect& zone)
 {
-    if (Watched* entry = entryOf(menu))
+    if (Watched* entry = entryOf(menu)) {
         entry->toggle = toggle;
+        entry->zone = zone;
+    }
+}
+
+bool MenuCloser::onToggle(const QWidget* target, const QPoint& globalPos, const Watched& entry)
+{
+    if (!entry.toggle || !within(target, entry.toggle))
+        return false;
+    return entry.zone.isNull() || entry.zone.contains(entry.toggle->mapFromGlobal(globalPos));
 }
 
 MenuCloser::Watched* MenuCloser::entryOf(const QWidget* menu)
@@ -124,7 +133,7 @@ void MenuCloser::pressed(QWidget* target, const QPoint& globalPos, ulong timesta
     QVector<QWidget*> outside;
     for (const Watched& entry : qAsConst(m_menus))
         if (entry.menu && entry.menu->isVisible() && !inside(target, entry)
-            && !entry.menu->frameGeometry().contains(globalPos) && !(entry.toggle && within(target, entry.toggle)))
+            && !entry.menu->frameGeometry().contains(globalPos) && !onToggle(target, globalPos, entry))
             outside << entry.menu;
     for (QWidget* menu : outside)
         close(menu);

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QPoint>
+#include <QRect>
 #include <QVector>
 
 class QWidget;
@@ -25,8 +26,10 @@ public:
     // Closes menu while it is shown (on: watched from now on; off: no more).
     void watch(QWidget* menu, bool on = true);
     // A press on toggle, or inside it, is toggle's own: it opens and closes
-    // menu. Null: none.
-    void setToggle(QWidget* menu, QWidget* toggle);
+    // menu. With a zone (in toggle's coordinates) only a press there is; a
+    // press elsewhere on toggle closes menu as any press outside it. Null
+    // toggle: none.
+    void setToggle(QWidget* menu, QWidget* toggle, const QRect& zone = QRect());
 
 signals:
     // menu was hidden here: by a press outside it, by another menu, or as
@@ -42,6 +45,7 @@ private:
     struct Watched {
         QPointer<QWidget> menu;
         QPointer<QWidget> toggle;
+        QRect zone;
     };
 
     void pressed(QWidget* target, const QPoint& globalPos, ulong timestamp);
@@ -54,6 +58,8 @@ private:
     // a menu whose toggle lies in it.
     bool inside(const QWidget* target, const Watched& entry) const;
     Watched* entryOf(const QWidget* menu);
+    // Whether a press on target at globalPos is left to the menu's toggle.
+    static bool onToggle(const QWidget* target, const QPoint& globalPos, const Watched& entry);
 
     QVector<Watched> m_menus;
     // A press reaches every parent that ignores it: it is judged once.

@@ -337,6 +337,36 @@ private slots:
         QVERIFY(!toolbar->isVisible());
     }
 
+    // The arrow opens its picker and, pressed again, closes it; a press on
+    // the rest of its button closes it as a press anywhere outside it does.
+    // The arrow turns down and the next press on it opens the picker anew.
+    void theArrowAndItsButtonCloseTheOpenPicker_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("onArrow");
+        QTest::newRow("microphone's arrow") << "mic" << true;
+        QTest::newRow("speaker's arrow") << "speaker" << true;
+        QTest::newRow("camera's arrow") << "camera" << true;
+        QTest::newRow("speaker button beside its arrow") << "speaker" << false;
+        QTest::newRow("camera button beside its arrow") << "camera" << false;
+    }
+    void theArrowAndItsButtonCloseTheOpenPicker()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, onArrow);
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* pop = openPicker(kind);
+        QVERIFY(pop);
+        ToolbarButton* button = m_room.toolbar()->button(QLatin1String(arrowOf(kind)));
+        QVERIFY(button->isArrowUp());
+        const QPoint at = onArrow ? button->arrowZone().center() : QPoint(30, button->height() / 2);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(!pop->isVisible());
+        QTRY_VERIFY(!button->isArrowUp());
+        QCOMPARE(openPicker(kind), pop);
+        QVERIFY(button->isArrowUp());
+    }
+
     // The user presses on the video, wherever the focus is: the open picker
     // closes and its arrow turns back down, so one click on it opens it again.
     void aPressOnTheRoomClosesThePicker_data()
