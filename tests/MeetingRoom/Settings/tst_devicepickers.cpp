@@ -337,60 +337,46 @@ private slots:
         QVERIFY(!toolbar->isVisible());
     }
 
-    // The arrow opens its picker and, pressed again, closes it; a press on
-    // the rest of its button closes it as a press anywhere outside it does.
-    // The arrow turns down and the next press on it opens the picker anew.
-    void theArrowAndItsButtonCloseTheOpenPicker_data()
+    // The user presses on the video, wherever the focus is, on the arrow
+    // again or on the rest of its button: the open picker closes and its
+    // arrow turns back down, so one click on it opens it again.
+    void aPressClosesTheOpenPicker_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("onArrow");
-        QTest::newRow("microphone's arrow") << "mic" << true;
-        QTest::newRow("speaker's arrow") << "speaker" << true;
-        QTest::newRow("camera's arrow") << "camera" << true;
-        QTest::newRow("speaker button beside its arrow") << "speaker" << false;
-        QTest::newRow("camera button beside its arrow") << "camera" << false;
+        QTest::addColumn<QString>("where");
+        QTest::newRow("microphone, on the video") << "mic" << "video";
+        QTest::newRow("speaker, on the video") << "speaker" << "video";
+        QTest::newRow("camera, on the video") << "camera" << "video";
+        QTest::newRow("microphone, on its arrow") << "mic" << "arrow";
+        QTest::newRow("speaker, on its arrow") << "speaker" << "arrow";
+        QTest::newRow("camera, on its arrow") << "camera" << "arrow";
+        QTest::newRow("speaker, on its button beside the arrow") << "speaker" << "button";
+        QTest::newRow("camera, on its button beside the arrow") << "camera" << "button";
     }
-    void theArrowAndItsButtonCloseTheOpenPicker()
+    void aPressClosesTheOpenPicker()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, onArrow);
-        QVERIFY(joinRoom());
-        PopMenuDeviceList* pop = openPicker(kind);
-        QVERIFY(pop);
-        ToolbarButton* button = m_room.toolbar()->button(QLatin1String(arrowOf(kind)));
-        QVERIFY(button->isArrowUp());
-        const QPoint at = onArrow ? button->arrowZone().center() : QPoint(30, button->height() / 2);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
-        QVERIFY(!pop->isVisible());
-        QTRY_VERIFY(!button->isArrowUp());
-        QCOMPARE(openPicker(kind), pop);
-        QVERIFY(button->isArrowUp());
-    }
-
-    // The user presses on the video, wherever the focus is: the open picker
-    // closes and its arrow turns back down, so one click on it opens it again.
-    void aPressOnTheRoomClosesThePicker_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("microphone") << "mic";
-        QTest::newRow("speaker") << "speaker";
-        QTest::newRow("camera") << "camera";
-    }
-    void aPressOnTheRoomClosesThePicker()
-    {
-        QFETCH(QString, kind);
+        QFETCH(QString, where);
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         PopMenuDeviceList* pop = openPicker(kind);
         QVERIFY(pop);
-        const QPoint onVideo(r->width() / 2, r->height() / 3);
-        QWidget* under = r->childAt(onVideo);
-        QVERIFY(under);
-        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(r, onVideo));
+        ToolbarButton* button = m_room.toolbar()->button(QLatin1String(arrowOf(kind)));
+        QVERIFY(button->isArrowUp());
+        if (where == QLatin1String("video")) {
+            const QPoint onVideo(r->width() / 2, r->height() / 3);
+            QWidget* under = r->childAt(onVideo);
+            QVERIFY(under);
+            QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(r, onVideo));
+        } else {
+            const QPoint at = where == QLatin1String("arrow") ? button->arrowZone().center()
+                                                              : QPoint(30, button->height() / 2);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+        }
         QVERIFY(!pop->isVisible());
-        ToolbarButton* arrow = m_room.toolbar()->button(QLatin1String(arrowOf(kind)));
-        QTRY_VERIFY(!arrow->isArrowUp());
+        QTRY_VERIFY(!button->isArrowUp());
         QCOMPARE(openPicker(kind), pop);
+        QVERIFY(button->isArrowUp());
     }
 
     // A second picker takes the place of the first, whose arrow turns down.
