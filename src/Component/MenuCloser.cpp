@@ -130,34 +130,33 @@ void MenuCloser::pressed(QWidget* target, const QPoint& globalPos, ulong timesta
     m_anyPress = true;
     m_lastPressTime = timestamp;
     m_lastPressPos = globalPos;
-    QVector<QWidget*> outside;
-    for (const Watched& entry : qAsConst(m_menus))
-        if (entry.menu && entry.menu->isVisible() && !inside(target, entry)
-            && !entry.menu->frameGeometry().contains(globalPos) && !onToggle(target, globalPos, entry))
-            outside << entry.menu;
-    for (QWidget* menu : outside)
-        close(menu);
+    closeShownWhere([&](const Watched& entry) {
+        return !inside(target, entry) && !entry.menu->frameGeometry().contains(globalPos)
+            && !onToggle(target, globalPos, entry);
+    });
 }
 
 void MenuCloser::shown(QWidget* menu)
 {
     const Watched* opened = entryOf(menu);
-    QVector<QWidget*> others;
-    for (const Watched& entry : qAsConst(m_menus))
-        if (entry.menu && entry.menu != menu && entry.menu->isVisible() && !inside(menu, entry)
-            && !(opened->toggle && inside(opened->toggle, entry)))
-            others << entry.menu;
-    for (QWidget* other : others)
-        close(other);
+    closeShownWhere([&](const Watched& entry) {
+        return entry.menu != menu && !inside(menu, entry) && !(opened->toggle && inside(opened->toggle, entry));
+    });
 }
 
 void MenuCloser::closeAll()
 {
-    QVector<QWidget*> shown;
+    closeShownWhere([](const Watched&) { return true; });
+}
+
+void MenuCloser::closeShownWhere(const std::function<bool(const Watched&)>& closes)
+{
+    // All judged first: hiding one may change what another is judged by.
+    QVector<QWidget*> judged;
     for (const Watched& entry : qAsConst(m_menus))
-        if (entry.menu && entry.menu->isVisible())
-            shown << entry.menu;
-    for (QWidget* menu : shown)
+        if (entry.menu && entry.menu->isVisible() && closes(entry))
+            judged << entry.menu;
+    for (QWidget* menu : judged)
         close(menu);
 }
 

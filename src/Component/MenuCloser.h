@@ -15,6 +15,8 @@
 #include <QRect>
 #include <QVector>
 
+#include <functional>
+
 class QWidget;
 
 class MenuCloser : public QObject {
@@ -53,6 +55,8 @@ private:
     // The program is no longer the active one: every menu closes.
     void closeIfLeft();
     void closeAll();
+    // Closes every shown menu whose entry closes() picks.
+    void closeShownWhere(const std::function<bool(const Watched&)>& closes);
     void close(QWidget* menu);
     // Whether target lies in menu, in a window opened from inside it, or in
     // a menu whose toggle lies in it.
