@@ -76,25 +76,39 @@ DlgAISummary* dialog() { return room()->GetDlgAISummaryPtr(); }
 
 QString summary() { return CGlobalSubtitleData::qstrAISummary; }
 
-// Answers the next save dialog as the user does: keeps or types a name, then saves.
-class SaveDialogAnswer : public QObject {
+// Waits for the next modal window of the kind Dialog and answers it as the
+// user does (answer()).
+template <typename Dialog>
+class ModalAnswer : public QObject {
 public:
-    explicit SaveDialogAnswer(const QString& typed = {}) : m_typed(typed)
-    {
-        QTimer::singleShot(0, this, &SaveDialogAnswer::poll);
-    }
-    QString proposed;
+    ModalAnswer() { QTimer::singleShot(0, this, &ModalAnswer::poll); }
     bool seen = false;
+
+protected:
+    virtual void answer(Dialog* dlg) = 0;
 
 private:
     void poll()
     {
-        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dlg) {
-            QTimer::singleShot(20, this, &SaveDialogAnswer::poll);
+            QTimer::singleShot(20, this, &ModalAnswer::poll);
             return;
         }
         seen = true;
+        answer(dlg);
+    }
+};
+
+// Answers the next save dialog as the user does: keeps or types a name, then saves.
+class SaveDialogAnswer : public ModalAnswer<QFileDialog> {
+public:
+    explicit SaveDialogAnswer(const QString& typed = {}) : m_typed(typed) {}
+    QString proposed;
+
+private:
+    void answer(QFileDialog* dlg) override
+    {
         proposed = dlg->selectedFiles().value(0);
         if (!m_typed.isEmpty())
             dlg->selectFile(m_typed);
@@ -105,24 +119,14 @@ private:
 
 // Answers the next save dialog by a key on its name box, as the user does;
 // a dialog the key left open is cancelled, so the test goes on.
-class SaveDialogKey : public QObject {
+class SaveDialogKey : public ModalAnswer<QFileDialog> {
 public:
-    SaveDialogKey(int key, Qt::KeyboardModifiers modifiers) : m_key(key), m_modifiers(modifiers)
-    {
-        QTimer::singleShot(0, this, &SaveDialogKey::poll);
-    }
-    bool seen = false;
+    SaveDialogKey(int key, Qt::KeyboardModifiers modifiers) : m_key(key), m_modifiers(modifiers) {}
     bool leftOpen = false;
 
 private:
-    void poll()
+    void answer(QFileDialog* dlg) override
     {
-        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            QTimer::singleShot(20, this, &SaveDialogKey::poll);
-            return;
-        }
-        seen = true;
         auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QTest::keyClick(name ? static_cast<QWidget*>(name) : dlg, Qt::Key(m_key), m_modifiers);
         leftOpen = dlg->isVisible();
@@ -134,20 +138,9 @@ private:
 };
 
 // Says yes to the save dialog's question whether to replace a file.
-class ReplaceAnswer : public QObject {
-public:
-    ReplaceAnswer() { QTimer::singleShot(0, this, &ReplaceAnswer::poll); }
-
+class ReplaceAnswer : public ModalAnswer<QMessageBox> {
 private:
-    void poll()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(20, this, &ReplaceAnswer::poll);
-            return;
-        }
-        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-    }
+    void answer(QMessageBox* box) override { QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); }
 };
 
 } // namespace
