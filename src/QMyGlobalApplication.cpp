@@ -10,7 +10,15 @@
 #include "SchemeUrl.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QDir>
+#include <QErrorMessage>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QWizard>
 #include <QFile>
 #include <QFileOpenEvent>
 #include <QKeyEvent>
@@ -62,6 +70,28 @@ bool isSchemeLink(const QString& text)
     }
 }
 
+// A key for a widget's native window goes on to a widget of that window,
+// where it is judged.
+bool judgedAtItsWidget(const QObject* receiver)
+{
+    return receiver && receiver->isWindowType() && receiver->inherits("QWidgetWindow");
+}
+
+// Qt's own dialogs and pop-ups answer Return, Enter and Escape themselves
+// (save, pick, cancel, close): the program's rule for those keys is for
+// its meeting windows.
+bool keepsStandardKeys(const QObject* receiver)
+{
+    if (!receiver || !receiver->isWidgetType())
+        return false;
+    const QWidget* window = static_cast<const QWidget*>(receiver)->window();
+    return window->windowType() == Qt::Popup || qobject_cast<const QFileDialog*>(window)
+        || qobject_cast<const QMessageBox*>(window) || qobject_cast<const QColorDialog*>(window)
+        || qobject_cast<const QFontDialog*>(window) || qobject_cast<const QInputDialog*>(window)
+        || qobject_cast<const QProgressDialog*>(window) || qobject_cast<const QErrorMessage*>(window)
+        || qobject_cast<const QWizard*>(window);
+}
+
 } // namespace
 
 QString GetRoomId(const QString& text) { return inviteField(text, QStringLiteral("id")); }
@@ -106,6 +136,8 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
             break;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
+            if (judgedAtItsWidget(receiver) || keepsStandardKeys(receiver))
+                break;
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 const QString name = receiver ? receiver->objectName() : QString();
                 if (name == QLatin1String("comboBox") || name == QLatin1String("lineEditMeetingName") ||

@@ -1,6 +1,7 @@
 #include "Component/WindowKind.h"
 
 #include "Common/AppWindows.h"
+#include "Component/MenuCloser.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -647,6 +648,8 @@ void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags ext
     if (!title.isEmpty())
         window->setWindowTitle(title);
     window->setProperty(kKindProperty, int(kind));
+    if (MenuCloser* closer = MenuCloser::instance())
+        closer->watch(window, kind == Kind::Menu);
     if (Keeper* keeper = keeperOf(window))
         keeper->set(kind, cornerRadius);
     else

@@ -27,7 +27,7 @@ namespace WindowKind {
 enum class Kind {
     Dialog,   // a prompt or form of its own: takes the focus
     Panel,    // a floating toolbar, tip bar or popped-out list beside its window
-    Menu,     // a list opened from a button that hides itself when it loses the focus
+    Menu,     // a list opened from a button that closes on a press outside it or as the program is left (MenuCloser)
     Popup,    // a list that any click outside closes (Qt's pop-up)
     DropDown, // a list under a box that opens and closes as the user types or clicks, focus left to the box
     Notice,   // a toast or a tip: never takes the focus

@@ -3,6 +3,7 @@
 #include "CGlobal.h"
 #include "Common/WindowIds.h"
 #include "Dialog/mainui_invitationdlg.h"
+#include "Component/MenuCloser.h"
 #include "Component/PushButtonProfile.h"
 #include "MainUI/DlgProfileEnterprise.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
@@ -107,6 +108,16 @@ MainUiDlg::MainUiDlg(QWidget* parent) : QMainWindow(parent)
     connect(m_pNavWgt, &MainUiNavWgt::sigNavButtonClicked, this, &MainUiDlg::slotMainNavButtonClicked);
     connect(m_pNavWgt, &MainUiNavWgt::mySig_Min, this, &MainUiDlg::myMinSlot);
     connect(m_pNavWgt, &MainUiNavWgt::mySig_Close, this, &MainUiDlg::myCloseSlot);
+    // A card closed by a press outside it, or as the program was left, lets
+    // its button go; a press on the button is the button's, which toggles it.
+    MenuCloser* closer = MenuCloser::instance();
+    closer->setToggle(m_pProfileFrm, m_pNavWgt->profileButton());
+    connect(closer, &MenuCloser::closed, this, [this](QWidget* menu) {
+        if (menu != m_pProfileFrm && (!m_pProfileEnterprise || menu != m_pProfileEnterprise))
+            return;
+        hideProfilePages();
+        m_pNavWgt->setProfileChecked(false);
+    });
 
     auto* layout = new QHBoxLayout(m_pFrame);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,6 +233,7 @@ DlgProfileEnterprise* MainUiDlg::GetEnterpriseProfilePtr()
         m_pProfileEnterprise->hide();
         connect(m_pProfileEnterprise, &DlgProfileEnterprise::sigFocusOutHide, this,
                 &MainUiDlg::sltFocusOutHideProfilePage);
+        MenuCloser::instance()->setToggle(m_pProfileEnterprise, m_pNavWgt->profileButton());
     }
     return m_pProfileEnterprise;
 }
@@ -283,26 +295,6 @@ void MainUiDlg::sltFocusOutHideProfilePage()
     QTimer::singleShot(400, this, [this] { m_pNavWgt->setProfileChecked(false); });
 }
 
-void MainUiDlg::checkProfileOutside(const QPoint& globalPos)
-{
-    QWidget* page = nullptr;
-    if (m_pProfileFrm->isVisible())
-        page = m_pProfileFrm;
-    else if (m_pProfileEnterprise && m_pProfileEnterprise->isVisible())
-        page = m_pProfileEnterprise;
-    if (!page)
-        return;
-    if (page->frameGeometry().contains(globalPos))
-        return;
-    // The profile button toggles the pop-up itself; closing it here first
-    // would make that click open it again.
-    QPushButton* button = m_pNavWgt->profileButton();
-    if (QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).contains(globalPos))
-        return;
-    hideProfilePages();
-    m_pNavWgt->setProfileChecked(false);
-}
-
 // ---- mouse, dragging and the application-wide filter -----------------------
 
 void MainUiDlg::mousePressEvent(QMouseEvent* event)
@@ -314,7 +306,6 @@ void MainUiDlg::mousePressEvent(QMouseEvent* event)
     m_bDragArmed = inTop || inLeft;
     if (m_bDragArmed)
         m_ptDragOffset = event->globalPos() - this->pos();
-    checkProfileOutside(event->globalPos());
     QMainWindow::mousePressEvent(event);
 }
 
@@ -347,8 +338,6 @@ bool MainUiDlg::eventFilter(QObject* watched, QEvent* event)
             QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
             emit hub.sigMainUiSelectAppointDateTime(watched);
             emit hub.sigMeetingRoomComboxPopupHide();
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            checkProfileOutside(static_cast<QMouseEvent*>(event)->globalPos());
         }
     }
     return QMainWindow::eventFilter(watched, event);

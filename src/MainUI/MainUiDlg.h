@@ -79,8 +79,6 @@ private:
     void hideProfilePages();
     // The pop-up of the signed-in account's kind.
     QWidget* currentProfilePage();
-    // A press or release outside the visible pop-up closes it.
-    void checkProfileOutside(const QPoint& globalPos);
     void onScreenChanged();
 
     QStackedWidget* m_pStack = nullptr;

@@ -4,6 +4,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 
 #include "Common/Toast.h"
+#include "Component/MenuCloser.h"
 #include "Component/WindowKind.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
@@ -14,6 +15,7 @@
 #include "MeetingRoom/Settings/PopMenuSpeakList.h"
 #include "MeetingRoom/Session/ShareRights.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "QGlobalDataSignals.h"
 #include "ZelMeetingDLL.h"
 
@@ -25,13 +27,16 @@ constexpr int kRefreshDelayMs = 300;
 
 // Docked toolbar: refresh the rows, show the picker and put it over the arrow.
 template <typename Pop>
-void openFromToolbar(MeetingRoomDialog* room, Pop* pop, int ixPos, bool bShow)
+void openFromToolbar(MeetingRoomDialog* room, Pop* pop, ToolbarButton* arrowButton, int ixPos, bool bShow)
 {
     if (!bShow) {
         pop->hide();
         return;
     }
     WindowKind::setOpener(pop, room);
+    // Its arrow opens and closes it; a press on the rest of the button
+    // closes it as any press outside it.
+    MenuCloser::instance()->setToggle(pop, arrowButton, arrowButton ? arrowButton->arrowZone() : QRect());
     pop->UpdateList();
     pop->showNormal();
     pop->raise();
@@ -52,6 +57,9 @@ void openFromShareToolbar(MeetingRoomDialog* room, Pop* pop, int ixPos, bool bSh
     DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
     // It belongs to the bar: the room is minimised while the user shares.
     WindowKind::setOpener(pop, bar);
+    // The bar opens and closes it by a click, on the release: a press on
+    // the bar leaves it to the bar, as the bar's other pop-ups are.
+    MenuCloser::instance()->setToggle(pop, bar);
     pop->UpdateList();
     pop->showNormal();
     pop->raise();
@@ -91,19 +99,22 @@ void MeetingRoomDialog::InitToolbarSlotMap()
     connect(toolbar, &ToolBarWidget::sigExitMeetingClicked, this, &MeetingRoomDialog::slotToolbarMeetingClose);
     connect(toolbar, &ToolBarWidget::sigSpeakerClicked, this, &MeetingRoomDialog::requestLocalSpeaker);
     connect(toolbar, &ToolBarWidget::sigGrouDiscussClicked, this, &MeetingRoomDialog::onMoreGroupDiscussion);
-    connect(toolbar, &ToolBarWidget::sigToolSpeakerMoreClicked, this,
-            [this](int ixPos, bool bShow) { openFromToolbar(this, m_pPopMenuSpeakList, ixPos, bShow); });
+    connect(toolbar, &ToolBarWidget::sigToolSpeakerMoreClicked, this, [this, toolbar](int ixPos, bool bShow) {
+        openFromToolbar(this, m_pPopMenuSpeakList, toolbar->button(QStringLiteral("toolButtonSpeaker")), ixPos, bShow);
+    });
     connect(shareBar, &DlgShareToolBar::sigToolSpeakerMoreClicked, this,
             [this](int ixPos, bool bShow) { openFromShareToolbar(this, m_pPopMenuSpeakList, ixPos, bShow); });
     // The toolbar's microphone asks to speak when self-unmuting is not allowed.
     connect(toolbar, &ToolBarWidget::sigToolbarMicClicked, this, &MeetingRoomDialog::requestLocalMic);
-    connect(toolbar, &ToolBarWidget::sigToolMicMoreClicked, this,
-            [this](int ixPos, bool bShow) { openFromToolbar(this, m_pPopMenuMicList, ixPos, bShow); });
+    connect(toolbar, &ToolBarWidget::sigToolMicMoreClicked, this, [this, toolbar](int ixPos, bool bShow) {
+        openFromToolbar(this, m_pPopMenuMicList, toolbar->button(QStringLiteral("toolButtonMic")), ixPos, bShow);
+    });
     connect(shareBar, &DlgShareToolBar::sigToolMicMoreClicked, this,
             [this](int ixPos, bool bShow) { openFromShareToolbar(this, m_pPopMenuMicList, ixPos, bShow); });
     connect(toolbar, &ToolBarWidget::cameraClicked, this, &MeetingRoomDialog::requestLocalCamera);
-    connect(toolbar, &ToolBarWidget::sigToolCameraMoreClicked, this,
-            [this](int ixPos, bool bShow) { openFromToolbar(this, m_pPopMenuCameraList, ixPos, bShow); });
+    connect(toolbar, &ToolBarWidget::sigToolCameraMoreClicked, this, [this, toolbar](int ixPos, bool bShow) {
+        openFromToolbar(this, m_pPopMenuCameraList, toolbar->button(QStringLiteral("toolButtonCamera")), ixPos, bShow);
+    });
     connect(shareBar, &DlgShareToolBar::sigToolCameraMoreClicked, this,
             [this](int ixPos, bool bShow) { openFromShareToolbar(this, m_pPopMenuCameraList, ixPos, bShow); });
     connect(m_pPopMenuMicList, &PopMenuMicList::sigCloseDialog, this, [this] {

@@ -74,7 +74,7 @@ void PopMenuDeviceList::mousePressEvent(QMouseEvent* event)
     const QPoint pt = event->pos();
     if (m_rcSettings.contains(pt)) {
         emit sigBtnSettingsClicked();
-        emit sigCloseDialog();
+        hide();
         return;
     }
     auto hit = m_mapRows.end();
@@ -106,6 +106,13 @@ void PopMenuDeviceList::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     hide();
+}
+
+void PopMenuDeviceList::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // However it closed (focus lost, a press outside, its arrow, another
+    // picker): the toolbars' arrows follow.
     emit sigCloseDialog();
 }
 

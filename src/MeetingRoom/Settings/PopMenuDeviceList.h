@@ -2,7 +2,8 @@
 // The painted device pickers of the toolbar's arrows: one radio row per
 // device of a kind, the marked row being the stored choice, and a settings
 // entry at the bottom. A click on a row stores that device; the pop-up stays
-// open until it loses the focus. The three kinds (PopMenuMicList,
+// open until it loses the focus or closes as a menu does (MenuCloser), and
+// tells of every closing (sigCloseDialog). The three kinds (PopMenuMicList,
 // PopMenuSpeakList, PopMenuCameraList) differ in their list, how the stored
 // choice is found and what a choice stores.
 
@@ -67,6 +68,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

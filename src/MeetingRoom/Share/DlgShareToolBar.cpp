@@ -3,6 +3,7 @@
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
+#include "Component/MenuCloser.h"
 #include "Component/WindowKind.h"
 #include "HubFont.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
@@ -182,7 +183,17 @@ void DlgShareToolBar::connectSignals()
                 [this, menu] { SetShowPopupMenuTag(menu, false); });
         // The arrow under it turns back up.
         connect(menu, &DlgShareToolAnnotateMenu::sigHidden, this, qOverload<>(&QWidget::update));
+        // Its arrow on the bar opens and closes it.
+        MenuCloser::instance()->setToggle(menu, this);
     }
+    // A pop-up of the bar closed by a press elsewhere, by another menu or as
+    // the program was left opens again at the next click on its button.
+    connect(MenuCloser::instance(), &MenuCloser::closed, this, [this](QWidget* menu) {
+        if (qobject_cast<DlgShareToolMoreMenu*>(menu))
+            SetShowMoreMenuTag(false);
+        else
+            SetShowPopupMenuTag(menu, false);
+    });
 }
 
 bool DlgShareToolBar::IsCanHide() const

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 
 #include "Common/SkinImages.h"
+#include "Component/MenuCloser.h"
 #include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "GlobalSubtitleData.h"
@@ -276,7 +277,10 @@ void DlgShareToolMoreMenu::onShow(bool bShow)
     }
     fitToRows();
     // It hangs from the bar, the room being minimised while the user shares.
-    WindowKind::setOpener(this, DlgShareToolBar::GetInstance(nullptr));
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    WindowKind::setOpener(this, bar);
+    // The bar's more button opens and closes it.
+    MenuCloser::instance()->setToggle(this, bar);
     show();
     raise();
 }

@@ -26,6 +26,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QApplication>
 #include <QMouseEvent>
 
 namespace {
@@ -312,6 +313,7 @@ void ToolBarWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_bIdleHidden = false;
+    qApp->removeEventFilter(this);
     updateInviteButton();
     m_timerHide.stop();
     m_timerHide.start(kHideTickMs);
@@ -355,6 +357,11 @@ bool ToolBarWidget::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // Idle and hidden, it comes back on the move itself, not at the next
+    // check: a press right after the move is meant for it.
+    if (event->type() == QEvent::MouseMove && m_bIdleHidden && !isVisible()
+        && reshowsAt(static_cast<QMouseEvent*>(event)->globalPos()))
+        emit sigShowToolbar();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -370,8 +377,7 @@ void ToolBarWidget::onTimerCheckHide()
         m_i64LastActivity = tNow;
         m_ptLastCursor = cursor;
         // A toolbar that hid itself comes back when the pointer moves over the room.
-        if (m_bIdleHidden && !isVisible() && m_pReshowArea && m_pReshowArea->isVisible() &&
-            !m_pReshowArea->isMinimized() && m_pReshowArea->frameGeometry().contains(cursor))
+        if (m_bIdleHidden && !isVisible() && reshowsAt(cursor))
             emit sigShowToolbar();
         return;
     }
@@ -388,7 +394,15 @@ void ToolBarWidget::onTimerCheckHide()
     if (bIdle && isVisible()) {
         hide();
         m_bIdleHidden = true;
+        // Every move of the program's windows is seen while it is hidden.
+        qApp->installEventFilter(this);
     }
+}
+
+bool ToolBarWidget::reshowsAt(const QPoint& global) const
+{
+    return m_pReshowArea && m_pReshowArea->isVisible() && !m_pReshowArea->isMinimized()
+        && m_pReshowArea->frameGeometry().contains(global);
 }
 
 void ToolBarWidget::slotShowToolbar()

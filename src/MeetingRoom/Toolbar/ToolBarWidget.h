@@ -200,6 +200,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the pointer at global brings the idle-hidden toolbar back.
+    bool reshowsAt(const QPoint& global) const;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

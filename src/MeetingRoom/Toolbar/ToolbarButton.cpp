@@ -112,12 +112,15 @@ void ToolbarButton::leaveEvent(QEvent* event)
     QToolButton::leaveEvent(event);
 }
 
+QRect ToolbarButton::arrowZone() const
+{
+    // Right of the main zone, also before the first paint.
+    return m_bHasArrow ? QRect(kMainZone, 0, kArrowZone, height()) : QRect();
+}
+
 void ToolbarButton::mousePressEvent(QMouseEvent* event)
 {
-    // The arrow zone of a device button lies right of the main zone, also
-    // before the first paint.
-    const QRect arrow = m_rcArrow.isNull() ? QRect(kMainZone, 0, kArrowZone, height()) : m_rcArrow;
-    if (m_bHasArrow && arrow.contains(event->pos())) {
+    if (arrowZone().contains(event->pos())) {
         m_bArrowUp = !m_bArrowUp;
         emit sigBtnArrowClicked(m_bArrowUp);
         event->accept();

@@ -32,6 +32,9 @@ public:
     bool isExitStyle() const { return m_bExitStyle; }
     bool hasArrow() const { return m_bHasArrow; }
     bool isArrowUp() const { return m_bArrowUp; }
+    // Where a press works the arrow, in the button's coordinates; empty
+    // without an arrow.
+    QRect arrowZone() const;
     bool isHovered() const { return m_bHovered; }
     bool isOverArrow() const { return m_bOverArrow; }
     QColor backgroundColor() const { return m_bkColor; }

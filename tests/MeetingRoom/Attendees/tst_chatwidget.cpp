@@ -455,6 +455,22 @@ private slots:
         QCOMPARE(chat->selectedUserId(), QStringLiteral("all"));
     }
 
+    // The open recipient list is a pop-up: Escape closes it and leaves the
+    // choice as it was.
+    void escapeClosesTheRecipientList()
+    {
+        QVERIFY(addTile("u1", QStringLiteral("张三")));
+        ChatWidget* chat = makePanel();
+        chat->UpdateCustomersList(hub().GetUserVideoMap());
+        QTest::mouseClick(chat->picker(), Qt::LeftButton);
+        QWidget* list = chat->picker()->popupWidget();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), list);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(chat->selectedUserId(), QStringLiteral("all"));
+    }
+
     // An attendee who joined since the last rebuild is offered at once, and
     // the message goes to that attendee alone.
     void preselectingAnAttendeeNotYetListed()

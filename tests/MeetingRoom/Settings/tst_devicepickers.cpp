@@ -7,9 +7,12 @@
 #include "RoomFixture.h"
 #include "WindowChecks.h"
 #include "ToastProbe.h"
+#include "WindowManagerDisplay.h"
+#include "X11Session.h"
 
 #include "Common/RtcHelper.h"
 #include "Component/MeetingRoomCombox.h"
+#include "Component/WindowKind.h"
 #include "Component/WidgetMacTitle.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
 #include "MeetingRoom/Settings/PopMenuCameraList.h"
@@ -22,6 +25,7 @@
 #include "mainui_setting_videodlg.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 
 #include <memory>
 
@@ -76,6 +80,95 @@ QVector<int> markedRows(const PopMenuDeviceList* pop)
     return out;
 }
 
+// IceWM told to give a newly mapped window that belongs to another (a
+// utility window, a dialog) no focus, as a window manager may: the
+// program's menus then never have the focus.
+class NoFocusOnMapWindowManager {
+public:
+    ~NoFocusOnMapWindowManager()
+    {
+        if (m_wm.state() == QProcess::NotRunning)
+            return;
+        m_wm.terminate();
+        if (!m_wm.waitForFinished(10000))
+            m_wm.kill();
+        m_wm.waitForFinished(10000);
+    }
+
+    bool start(const QString& display)
+    {
+        const QString icewm = QStandardPaths::findExecutable(QStringLiteral("icewm"));
+        if (icewm.isEmpty())
+            return fail(QStringLiteral("icewm is not installed"));
+        QDir(m_home.path()).mkpath(QStringLiteral("icewm"));
+        QFile preferences(m_home.path() + QStringLiteral("/icewm/preferences"));
+        if (!preferences.open(QIODevice::WriteOnly)
+            || preferences.write("FocusOnMapTransient=0\nFocusOnMapTransientActive=0\n") <= 0)
+            return fail(QStringLiteral("cannot write the preferences"));
+        preferences.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_home.path() + QStringLiteral("/icewm"));
+        m_wm.setProcessEnvironment(env);
+        m_wm.setProcessChannelMode(QProcess::MergedChannels);
+        m_wm.start(icewm, {});
+        if (!m_wm.waitForStarted(30000))
+            return fail(QStringLiteral("icewm did not start: ") + m_wm.errorString());
+        X11Test::Probe probe(display.toLatin1());
+        if (!probe.ok())
+            return fail(QStringLiteral("no connection to ") + display);
+        if (!X11Test::waitFor([&] { return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK"); }, 60000))
+            return fail(QStringLiteral("icewm did not take the display: ") + QString::fromLocal8Bit(m_wm.readAll()));
+        return true;
+    }
+    QString why() const { return m_why; }
+
+private:
+    bool fail(const QString& why)
+    {
+        m_why = why;
+        return false;
+    }
+    QTemporaryDir m_home;
+    QProcess m_wm;
+    QString m_why;
+};
+
+// A window of another program: a client of its own on the X server.
+class OtherProgramWindow {
+public:
+    explicit OtherProgramWindow(const QRect& area) : m_area(area)
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_c))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_w = xcb_generate_id(m_c);
+        const uint32_t white = screen->white_pixel;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_w, screen->root, int16_t(area.x()), int16_t(area.y()),
+                          uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL, &white);
+        // It takes the focus when given it (WM_HINTS: input).
+        const uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 5, "other");
+        xcb_map_window(m_c, m_w);
+        xcb_flush(m_c);
+    }
+    ~OtherProgramWindow() { xcb_disconnect(m_c); }
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    xcb_window_t id() const { return m_w; }
+    QPoint centre() const { return m_area.center(); }
+
+private:
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_w = XCB_WINDOW_NONE;
+    QRect m_area;
+};
+
 } // namespace
 
 class TstDevicePickers : public QObject {
@@ -118,6 +211,60 @@ class TstDevicePickers : public QObject {
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(67, button->height() / 2));
         PopMenuDeviceList* pop = picker(kind);
         return pop->isVisible() ? pop : nullptr;
+    }
+
+    // The user's click on the arrow, made by the X server.
+    PopMenuDeviceList* openByClick(const X11Test::Probe& x, const QString& kind)
+    {
+        ToolbarButton* button = m_room.toolbar()->button(QLatin1String(arrowOf(kind)));
+        if (!button || !x.click(button->mapToGlobal(QPoint(67, button->height() / 2))))
+            return nullptr;
+        PopMenuDeviceList* pop = picker(kind);
+        return QTest::qWaitFor([pop] { return pop->isVisible(); }, TestWaits::kHangMs) ? pop : nullptr;
+    }
+
+    // The checks, in the child on the display of a window manager that
+    // gives utility windows no focus.
+    void pickersOnADesktopThatGivesThemNoFocus()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        X11Test::Probe x;
+        QVERIFY(x.ok());
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        QVERIFY(QTest::qWaitForWindowExposed(r, TestWaits::kHangMs));
+        X11Test::keepGlDriversLoaded();
+        // The toolbar stays while the test looks (the clock stands still).
+        m_room.toolbar()->setClock([] { return qint64(0); });
+        const QPoint onVideo = r->mapToGlobal(QPoint(r->width() / 2, r->height() / 3));
+        QTRY_VERIFY(r->isActiveWindow());
+        // Whatever the window manager would do, the pickers take no focus.
+        for (const char* kind : {"mic", "speaker"})
+            WindowKind::setUp(picker(QLatin1String(kind)), WindowKind::Kind::Menu, QString(),
+                              Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus, 8);
+
+        PopMenuDeviceList* mic = openByClick(x, QStringLiteral("mic"));
+        QVERIFY(mic);
+        QVERIFY(QTest::qWaitForWindowExposed(mic, TestWaits::kHangMs));
+        QVERIFY(x.windowManagerCaughtUp(TestWaits::kHangMs));
+        QVERIFY2(!mic->isActiveWindow() && r->isActiveWindow(), "the window manager gave the picker the focus");
+        QVERIFY(x.click(onVideo));
+        QTRY_VERIFY(!mic->isVisible());
+        QTRY_VERIFY(!m_room.toolbar()->isMicArrowUp());
+
+        mic = openByClick(x, QStringLiteral("mic"));
+        QVERIFY(mic);
+        PopMenuDeviceList* speaker = openByClick(x, QStringLiteral("speaker"));
+        QVERIFY(speaker);
+        QTRY_VERIFY(!mic->isVisible());
+        QVERIFY(speaker->isVisible());
+
+        OtherProgramWindow other(QRect(1400, 100, 400, 300));
+        QTRY_VERIFY(x.managed(other.id()) && x.viewable(other.id()));
+        QVERIFY(x.windowManagerCaughtUp(TestWaits::kHangMs));
+        QVERIFY(x.click(other.centre()));
+        QTRY_VERIFY(!speaker->isVisible());
+        QTRY_VERIFY(!m_room.toolbar()->isSpeakArrowUp());
     }
 
 private slots:
@@ -188,6 +335,96 @@ private slots:
         *clock += 5001;
         toolbar->onTimerCheckHide();
         QVERIFY(!toolbar->isVisible());
+    }
+
+    // The user presses on the video, wherever the focus is, on the arrow
+    // again or on the rest of its button: the open picker closes and its
+    // arrow turns back down, so one click on it opens it again.
+    void aPressClosesTheOpenPicker_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("microphone, on the video") << "mic" << "video";
+        QTest::newRow("speaker, on the video") << "speaker" << "video";
+        QTest::newRow("camera, on the video") << "camera" << "video";
+        QTest::newRow("microphone, on its arrow") << "mic" << "arrow";
+        QTest::newRow("speaker, on its arrow") << "speaker" << "arrow";
+        QTest::newRow("camera, on its arrow") << "camera" << "arrow";
+        QTest::newRow("speaker, on its button beside the arrow") << "speaker" << "button";
+        QTest::newRow("camera, on its button beside the arrow") << "camera" << "button";
+    }
+    void aPressClosesTheOpenPicker()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, where);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        PopMenuDeviceList* pop = openPicker(kind);
+        QVERIFY(pop);
+        ToolbarButton* button = m_room.toolbar()->button(QLatin1String(arrowOf(kind)));
+        QVERIFY(button->isArrowUp());
+        if (where == QLatin1String("video")) {
+            const QPoint onVideo(r->width() / 2, r->height() / 3);
+            QWidget* under = r->childAt(onVideo);
+            QVERIFY(under);
+            QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(r, onVideo));
+        } else {
+            const QPoint at = where == QLatin1String("arrow") ? button->arrowZone().center()
+                                                              : QPoint(30, button->height() / 2);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+        }
+        QVERIFY(!pop->isVisible());
+        QTRY_VERIFY(!button->isArrowUp());
+        QCOMPARE(openPicker(kind), pop);
+        QVERIFY(button->isArrowUp());
+    }
+
+    // A second picker takes the place of the first, whose arrow turns down.
+    void aSecondPickerReplacesTheFirst_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("microphone, then speaker") << "mic" << "speaker";
+        QTest::newRow("camera, then microphone") << "camera" << "mic";
+    }
+    void aSecondPickerReplacesTheFirst()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* one = openPicker(first);
+        QVERIFY(one);
+        PopMenuDeviceList* other = openPicker(second);
+        QVERIFY(other);
+        QVERIFY(!one->isVisible());
+        QTRY_VERIFY(!m_room.toolbar()->button(QLatin1String(arrowOf(first)))->isArrowUp());
+        QVERIFY(other->isVisible());
+        QVERIFY(m_room.toolbar()->button(QLatin1String(arrowOf(second)))->isArrowUp());
+    }
+
+    // On a desktop whose window manager gives a new utility window no focus
+    // the pickers never have it: a click on the video still closes the open
+    // one, a second picker takes its place, and a click on another
+    // program's window closes it. The checks run in a child of this test
+    // on that desktop's display.
+    void pickersCloseWithoutEverHavingTheFocus()
+    {
+        if (WindowManagerDisplay::isChild()) {
+            pickersOnADesktopThatGivesThemNoFocus();
+            return;
+        }
+        WindowManagerDisplay::Session desktop;
+        if (!desktop.startServer(QSize(1920, 1080)))
+            QSKIP(qPrintable(QStringLiteral("no X server for the window manager: ") + desktop.why()));
+        NoFocusOnMapWindowManager wm;
+        QVERIFY2(wm.start(desktop.display()), qPrintable(wm.why()));
+        QString output;
+        const int code = desktop.runChild(QStringLiteral("pickersCloseWithoutEverHavingTheFocus"), &output);
+        if (code != 0)
+            qWarning().noquote() << output;
+        QVERIFY2(code == 0, qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TstDevicePickers::pickersCloseWithoutEverHavingTheFocus()")),
+                 qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
     }
 
     // The room docks the toolbar again (after the join, when the display

@@ -18,6 +18,7 @@
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -75,25 +76,39 @@ DlgAISummary* dialog() { return room()->GetDlgAISummaryPtr(); }
 
 QString summary() { return CGlobalSubtitleData::qstrAISummary; }
 
-// Answers the next save dialog as the user does: keeps or types a name, then saves.
-class SaveDialogAnswer : public QObject {
+// Waits for the next modal window of the kind Dialog and answers it as the
+// user does (answer()).
+template <typename Dialog>
+class ModalAnswer : public QObject {
 public:
-    explicit SaveDialogAnswer(const QString& typed = {}) : m_typed(typed)
-    {
-        QTimer::singleShot(0, this, &SaveDialogAnswer::poll);
-    }
-    QString proposed;
+    ModalAnswer() { QTimer::singleShot(0, this, &ModalAnswer::poll); }
     bool seen = false;
+
+protected:
+    virtual void answer(Dialog* dlg) = 0;
 
 private:
     void poll()
     {
-        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dlg) {
-            QTimer::singleShot(20, this, &SaveDialogAnswer::poll);
+            QTimer::singleShot(20, this, &ModalAnswer::poll);
             return;
         }
         seen = true;
+        answer(dlg);
+    }
+};
+
+// Answers the next save dialog as the user does: keeps or types a name, then saves.
+class SaveDialogAnswer : public ModalAnswer<QFileDialog> {
+public:
+    explicit SaveDialogAnswer(const QString& typed = {}) : m_typed(typed) {}
+    QString proposed;
+
+private:
+    void answer(QFileDialog* dlg) override
+    {
         proposed = dlg->selectedFiles().value(0);
         if (!m_typed.isEmpty())
             dlg->selectFile(m_typed);
@@ -102,21 +117,30 @@ private:
     QString m_typed;
 };
 
-// Says yes to the save dialog's question whether to replace a file.
-class ReplaceAnswer : public QObject {
+// Answers the next save dialog by a key on its name box, as the user does;
+// a dialog the key left open is cancelled, so the test goes on.
+class SaveDialogKey : public ModalAnswer<QFileDialog> {
 public:
-    ReplaceAnswer() { QTimer::singleShot(0, this, &ReplaceAnswer::poll); }
+    SaveDialogKey(int key, Qt::KeyboardModifiers modifiers) : m_key(key), m_modifiers(modifiers) {}
+    bool leftOpen = false;
 
 private:
-    void poll()
+    void answer(QFileDialog* dlg) override
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(20, this, &ReplaceAnswer::poll);
-            return;
-        }
-        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QTest::keyClick(name ? static_cast<QWidget*>(name) : dlg, Qt::Key(m_key), m_modifiers);
+        leftOpen = dlg->isVisible();
+        if (leftOpen)
+            dlg->reject();
     }
+    int m_key;
+    Qt::KeyboardModifiers m_modifiers;
+};
+
+// Says yes to the save dialog's question whether to replace a file.
+class ReplaceAnswer : public ModalAnswer<QMessageBox> {
+private:
+    void answer(QMessageBox* box) override { QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton); }
 };
 
 } // namespace
@@ -276,6 +300,36 @@ private slots:
         QCOMPARE(QFileInfo(again.proposed).fileName(), QStringLiteral("_._周会_计划_a_b_AI总结%1(2).txt").arg(date));
     }
 
+    // The save dialog is Qt's own: Return and the keypad's Enter save under
+    // the proposed name, Escape cancels, while the room is open.
+    void theSaveDialogAnswersItsKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    }
+    void theSaveDialogAnswersItsKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, saved);
+        QVERIFY(openSummary());
+        streamed({"结论：按时发布。"});
+        QTRY_VERIFY(dialog()->saveButton()->isEnabled());
+        const QString chat = m_store.path() + QStringLiteral("/chat/");
+        const QStringList before = QDir(chat).entryList(QDir::Files);
+        ToastProbe::ShownToasts toasts;
+        SaveDialogKey answer(key, Qt::KeyboardModifiers(modifiers));
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QVERIFY(answer.seen);
+        QVERIFY2(!answer.leftOpen, "the key left the save dialog open");
+        QCOMPARE(QDir(chat).entryList(QDir::Files).size(), before.size() + (saved ? 1 : 0));
+        QCOMPARE(toasts.count(QStringLiteral("保存成功")), saved ? 1 : 0);
+    }
+
     void aFailedWriteIsToldNotCalledSaved()
     {
         QVERIFY(openSummary());
@@ -418,5 +472,5 @@ private slots:
     }
 };
 
-ZEL_TEST_MAIN(TstAISummary)
+ZEL_PROGRAM_TEST_MAIN(TstAISummary)
 #include "tst_aisummary.moc"

@@ -349,6 +349,46 @@ private slots:
         QVERIFY(!m_toolbar->isVisible());
     }
 
+    // After the idle hide, the move that brings the pointer back over the
+    // room shows the toolbar at once: the press that follows straight away
+    // lands on the button under the pointer, not on the room.
+    void aPressRightAfterTheMoveReachesTheIdleToolbar_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("signal");
+        QTest::newRow("chat") << "toolButtonChat" << QByteArray(SIGNAL(sigChatClicked(bool)));
+        QTest::newRow("attendees") << "toolButtonAttendee" << QByteArray(SIGNAL(sigAttendeeBtnClicked(bool)));
+    }
+    void aPressRightAfterTheMoveReachesTheIdleToolbar()
+    {
+        QFETCH(QString, button);
+        QFETCH(QByteArray, signal);
+        QWidget room;
+        room.setGeometry(0, 0, 1200, 400);
+        auto* bar = new ToolBarWidget(&room);
+        bar->setClock([this] { return m_now; });
+        bar->setGeometry(0, 300, 1159, 83);
+        bar->setReshowArea(&room);
+        room.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&room, TestWaits::kHangMs));
+        bar->HidePopupTip();   // the invite hint of the first placement keeps it shown
+        QCursor::setPos(room.mapToGlobal(QPoint(600, 100)));
+        bar->onTimerCheckHide();
+        m_now += 5001;
+        bar->onTimerCheckHide();
+        QVERIFY(bar->isHiddenWhileIdle());
+        QVERIFY(!bar->isVisible());
+
+        ToolbarButton* target = bar->button(button);
+        QVERIFY(target);
+        QSignalSpy clicked(bar, signal.constData());
+        const QPoint at = target->mapTo(&room, target->rect().center());
+        QTest::mouseMove(room.windowHandle(), at);
+        QTest::mouseClick(room.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(clicked.count(), 1);
+    }
+
     // A click asks for the opposite of what the button shows and nothing
     // else: no library call, no toast; the picture follows the state the
     // owner sets, whatever it is.
