@@ -157,6 +157,11 @@ void MeetingRoomDialog::finishSidePanel(bool bAttendee)
     ui->toolbarWidget->showInvateTip(false);
     alignDropButtonWith(bAttendee ? ui->pushButtonAttendee : ui->pushButtonChat);
 }
+void MeetingRoomDialog::checkPanelButtons()
+{
+    ui->toolbarWidget->checkAttend(m_emAttendeeStyle != ResizeableWindowStyle_Hide);
+    ui->toolbarWidget->checkChat(m_iChatWidgetStyle != ResizeableWindowStyle_Hide);
+}
 void MeetingRoomDialog::hideAttendee() { orderFloatWindow(2, 0, 4, false); }
 void MeetingRoomDialog::floatAttendee()
 {
