@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QDebug>
 
 void MeetingRoomDialog::keyPressEvent(QKeyEvent* event)
@@ -153,6 +154,9 @@ void MeetingRoomDialog::finishSidePanel(bool bAttendee)
     if (bAttendee) {
         reposAttendeeTabLine(ui->stackedWidgetAllAttendee->currentIndex());
         on_searchLineEdit_returnPressed();
+    } else if (m_pChatWidget && m_pChatWidget->isVisible()) {
+        // Opened to write in: what the user types goes into the text box.
+        m_pChatWidget->input()->setFocus(Qt::OtherFocusReason);
     }
     ui->toolbarWidget->showInvateTip(false);
     alignDropButtonWith(bAttendee ? ui->pushButtonAttendee : ui->pushButtonChat);

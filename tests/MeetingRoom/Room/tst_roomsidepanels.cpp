@@ -1,5 +1,7 @@
 // The attendee and chat panels of a room on a desktop, as the user meets
-// them: a panel popped out in full screen comes back docked with the room
+// them: the docked chat shows whole, as the window manager's screen shows
+// it, also after the panel was popped out, and takes what the user types;
+// a panel popped out in full screen comes back docked with the room
 // widened once, shown whole with its host buttons, its toolbar button in
 // step. Each test starts a desktop (Xvfb under IceWM) on a display of its
 // own and runs itself once more there, in a child under the xcb platform
@@ -9,6 +11,7 @@
 #include "WindowManagerDisplay.h"
 #include "X11Session.h"
 
+#include "Component/WidgetMacTitle.h"
 #include "MeetingRoom/Attendees/AttendeeWidget.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
@@ -18,6 +21,7 @@
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -74,6 +78,13 @@ QString where(const QWidget* w)
         .arg(w->height());
 }
 
+// Types as a keyboard does: into the window, which hands the keys to its focus.
+void typeInto(QWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 } // namespace
 
 class TstRoomSidePanels : public QObject {
@@ -100,6 +111,26 @@ class TstRoomSidePanels : public QObject {
             return false;
         room()->activateWindow();
         return QTest::qWaitForWindowActive(room(), TestWaits::kHangMs);
+    }
+
+    // The side panel's menu opened by its button, then "弹出".
+    [[nodiscard]] bool popOut()
+    {
+        QTest::mouseClick(room()->form()->pushButtonDrop, Qt::LeftButton);
+        QPushButton* popButton = room()->sideMenuPopupButton();
+        if (!popButton || !QTest::qWaitFor([popButton] { return popButton->isVisible(); }, TestWaits::kHangMs))
+            return false;
+        QTest::mouseClick(popButton, Qt::LeftButton);
+        return QTest::qWaitFor([this] { return panel()->isWindow() && panel()->isVisible(); }, TestWaits::kHangMs);
+    }
+    // The popped-out panel closed by its close dot.
+    [[nodiscard]] bool closePopped()
+    {
+        auto* title = panel()->findChild<WidgetMacTitle*>();
+        if (!title || !title->closeButton()->isVisible())
+            return false;
+        QTest::mouseClick(title->closeButton(), Qt::LeftButton);
+        return QTest::qWaitFor([this] { return !panel()->isVisible(); }, TestWaits::kHangMs);
     }
 
     // Runs the current test function in a child on a desktop of its own.
@@ -139,6 +170,47 @@ private slots:
     {
         if (WindowManagerDisplay::isChild())
             QVERIFY(m_room.close());
+    }
+
+    // 聊天 docks the chat at the room's right edge: its bottom (发给, the
+    // picker, the text box, 保存记录, 发送) shows as it draws itself, also
+    // when the panel was popped out and closed before; what the user types
+    // then goes into the text box.
+    void dockedChatShowsItsInputAndTakesTheKeys_data()
+    {
+        QTest::addColumn<bool>("poppedBefore");
+        QTest::newRow("first docking") << false;
+        QTest::newRow("docked after a pop-out") << true;
+    }
+    void dockedChatShowsItsInputAndTakesTheKeys()
+    {
+        if (!WindowManagerDisplay::isChild()) {
+            onTheDesktop();
+            return;
+        }
+        QFETCH(bool, poppedBefore);
+        QVERIFY(joinOnTheDesktop({}));
+        const int normalWidth = room()->width();
+        if (poppedBefore) {
+            QVERIFY(press("toolButtonChat"));
+            QTRY_VERIFY(chat()->isVisible());
+            QVERIFY(popOut());
+            QVERIFY(closePopped());
+            QTRY_COMPARE(room()->width(), normalWidth);
+        }
+        QVERIFY(press("toolButtonChat"));
+        QTRY_VERIFY(chat()->isVisible());
+        QVERIFY(!panel()->isWindow());
+        QTRY_COMPARE(room()->width(), normalWidth + kPanelWidth);
+        // The chat fills its page, its bottom at the page's bottom.
+        QTRY_COMPARE(chat()->geometry(), chat()->parentWidget()->rect());
+        QWidget* bottom = chat()->sendButton()->parentWidget();
+        QTRY_VERIFY2(shownAsDrawn(bottom), qPrintable(QStringLiteral("the chat's bottom is not shown: ") + where(bottom)));
+        QVERIFY(shownAsDrawn(chat()->sendButton()));
+
+        QTRY_VERIFY(room()->isActiveWindow());
+        typeInto(room()->windowHandle(), QStringLiteral("你好"));
+        QCOMPARE(chat()->input()->toPlainText(), QStringLiteral("你好"));
     }
 
     // Full screen, 参会者 popped out, Escape: the room is back where it was,
