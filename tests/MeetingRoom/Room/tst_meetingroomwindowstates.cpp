@@ -15,6 +15,7 @@
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "HubFont.h"
 #include "FocusJournal.h"
+#include "WindowChecks.h"
 #include "WindowManagerDisplay.h"
 #include "ToastProbe.h"
 #include "Dialog/DlgLumoMsgBox.h"
@@ -85,17 +86,9 @@ bool panelShowsTheRoom(QWidget* room, QScreen* screen, const QRect& panel)
     const QImage shown = screen->grabWindow(0, panel.x(), panel.y(), panel.width(), panel.height()).toImage();
     const QPoint inRoom = room->mapFromGlobal(panel.topLeft());
     const QImage own = room->grab(QRect(inRoom, panel.size())).toImage().scaled(shown.size());
-    if (shown.isNull() || own.isNull() || shown.size() != own.size())
-        return false;
-    int differing = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QColor a(shown.pixel(x, y));
-            const QColor b(own.pixel(x, y));
-            differing += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 24;
-        }
+    const int differing = WindowChecks::differingPixels(shown, own, 24);
     // Anti-aliased edges may differ by a few pixels, a panel by whole rows.
-    return differing * 50 < shown.width() * shown.height();
+    return differing >= 0 && differing * 50 < shown.width() * shown.height();
 }
 
 } // namespace

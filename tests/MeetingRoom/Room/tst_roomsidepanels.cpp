@@ -8,6 +8,7 @@
 // and the program's application object, where the checks run.
 #include "RoomFixture.h"
 
+#include "WindowChecks.h"
 #include "WindowManagerDisplay.h"
 #include "X11Session.h"
 
@@ -43,16 +44,8 @@ bool shownAsDrawn(QWidget* w)
     const QPoint at = w->mapToGlobal(QPoint(0, 0));
     const QImage shown = screen->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
     const QImage own = w->grab().toImage().scaled(shown.size());
-    if (shown.isNull() || own.isNull())
-        return false;
-    int differing = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QColor a(shown.pixel(x, y));
-            const QColor b(own.pixel(x, y));
-            differing += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 24;
-        }
-    return differing * 20 < shown.width() * shown.height();
+    const int differing = WindowChecks::differingPixels(shown, own, 24);
+    return differing >= 0 && differing * 20 < shown.width() * shown.height();
 }
 
 // The child's failures with the values compared.
