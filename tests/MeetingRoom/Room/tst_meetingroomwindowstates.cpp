@@ -17,6 +17,7 @@
 #include "FocusJournal.h"
 #include "WindowChecks.h"
 #include "WindowManagerDisplay.h"
+#include "X11Session.h"
 #include "ToastProbe.h"
 #include "Dialog/DlgLumoMsgBox.h"
 
@@ -509,6 +510,9 @@ private:
         QVERIFY(!r->isFullScreenOn());
         QTRY_VERIFY(!(r->windowHandle()->windowStates() & Qt::WindowFullScreen));
         QTRY_COMPARE(r->geometry(), normal);
+        // The screen's pictures brought Mesa's driver in; it goes with the
+        // X connection, leaving blocks only its globals held.
+        X11Test::keepGlDriversLoaded();
     }
 };
 
