@@ -69,16 +69,25 @@ QRect referenceRect()
     return primaryScreenRect();
 }
 
-// Centres the widget on the visible, not minimised meeting room, else on the
-// visible main window, else on the visible log-in window host, else on the
-// screen that holds the meeting room (the primary screen without a room).
-void centreOnReferenceWindow(QWidget* pWidget)
+// Where a widget lies on the screen; a window with its frame.
+QRect screenRect(const QWidget* pWidget)
+{
+    return pWidget->isWindow() ? pWidget->frameGeometry() : QRect(pWidget->mapToGlobal(QPoint(0, 0)), pWidget->size());
+}
+
+// Centres the widget on pOver when it is shown, else on the visible, not
+// minimised meeting room, else on the visible main window, else on the
+// visible log-in window host, else on the screen that holds the meeting room
+// (the primary screen without a room).
+void centreOnReferenceWindow(QWidget* pWidget, const QWidget* pOver = nullptr)
 {
     if (!pWidget)
         return;
     QRect rcRef;
     QWidget* pRoom = meetingRoomWindow();
-    if (isShownWindow(pRoom) && !pRoom->isMinimized()) {
+    if (isShownWindow(pOver)) {
+        rcRef = screenRect(pOver);
+    } else if (isShownWindow(pRoom) && !pRoom->isMinimized()) {
         rcRef = QRect(pRoom->pos(), pRoom->size());
     } else if (QWidget* pMain = mainWindow(); isShownWindow(pMain)) {
         rcRef = QRect(pMain->pos(), pMain->size());
@@ -226,10 +235,13 @@ Toast* Toast::showTipMeetingRoom(const QString& qstrText, QWidget* pWidget, IToa
 {
     Q_UNUSED(pMsg)
     qDebug() << "[APP]showTipMeetingRoom toastText:" << qstrText;
-    const QRect rcRef = pWidget ? QRect(pWidget->pos(), pWidget->size()) : referenceRect();
+    const QRect rcRef = pWidget ? screenRect(pWidget) : referenceRect();
     Toast* pToast = makeCentredToast(qstrText, qstrIcon, 2);
-    if (pWidget)
+    if (pWidget) {
         WindowKind::setOpener(pToast, pWidget);
+        // Shown over the widget it is about, not over the room.
+        pToast->m_pCentreOn = pWidget;
+    }
     pToast->move(rcRef.x() + (rcRef.width() - pToast->width()) / 2,
                  rcRef.y() + (rcRef.height() - pToast->height()) / 2);
     emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
@@ -426,7 +438,7 @@ void Toast::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_bCenterOnShow)
-        centreOnReferenceWindow(this);
+        centreOnReferenceWindow(this, m_pCentreOn);
 }
 
 Toast* roomToast(const QString& qstrText, QWidget* pRef)

@@ -7,6 +7,7 @@
 // timer ends (sigToastRemove). Nobody else deletes a toast.
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -54,8 +55,8 @@ public:
                            const QString& qstrIcon = QString(), int iMs = 3000);
     static void showTipNew(QWidget* pWidget, const QString& qstrText, E_POS ePos, int iOffsetX, int iOffsetY,
                            const QString& qstrIcon = QString(), int iMs = 3000);
-    // The usual entry inside a meeting: placed over pWidget when given, else
-    // over the reference window. pMsg is not used.
+    // The usual entry inside a meeting: centred over pWidget when given (a
+    // window or a widget in one), else over the reference window. pMsg is not used.
     static Toast* showTipMeetingRoom(const QString& qstrText, QWidget* pWidget = nullptr, IToastMsg* pMsg = nullptr,
                                      const QString& qstrIcon = QString(), int iMs = 3000, bool bFade = true);
     // "Chat saved" bar at the bottom of pParent with a button that opens the
@@ -104,6 +105,7 @@ private:
     int m_iBkAlpha = 229;
     bool m_bCenterOnShow = false;
     bool m_bRemoveRequested = false;
+    QPointer<QWidget> m_pCentreOn;   // the widget it shows over; none: the reference window
 };
 
 // The meeting room's notice, the one way every part of the room shows one:

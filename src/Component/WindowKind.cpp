@@ -447,7 +447,7 @@ public:
         m_kind = kind;
         m_cornerRadius = cornerRadius;
         if (cornerRadius <= 0)
-            m_window->clearMask();
+            uncut();
         else if (m_window->isWindow())
             cutCorners();
     }
@@ -456,10 +456,21 @@ public:
     {
         if (watched != m_window)
             return false;
-        // A window docked into another one again is no window of its kind.
+        // A window docked into another one again is no window of its kind:
+        // it shows its whole rectangle. New flags under the same parent send
+        // no ParentChange to a widget made already; it is moved or shown
+        // before it is seen docked.
         if (!m_window->isWindow()) {
-            if (event->type() == QEvent::ParentChange && m_cornerRadius > 0)
-                m_window->clearMask();
+            switch (event->type()) {
+            case QEvent::ParentChange:
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+                uncut();
+                break;
+            default:
+                break;
+            }
             return false;
         }
         switch (event->type()) {
@@ -555,11 +566,24 @@ private:
         }
     }
 
-    void cutCorners() { m_window->setMask(cornerMask(m_window->size(), m_cornerRadius)); }
+    void cutCorners()
+    {
+        m_window->setMask(cornerMask(m_window->size(), m_cornerRadius));
+        m_cut = true;
+    }
+    // Only the mask cut here goes.
+    void uncut()
+    {
+        if (!m_cut)
+            return;
+        m_window->clearMask();
+        m_cut = false;
+    }
 
     QWidget* m_window;
     Kind m_kind;
     int m_cornerRadius;
+    bool m_cut = false;
     QPointer<QWidget> m_opener;
     bool m_standAlone = false;
     // The program's group leader, and the native window taken out of its

@@ -68,7 +68,9 @@ MainUISettingWgt::MainUISettingWgt(QWidget* parent) : QWidget(parent)
     row->addLayout(right);
     auto* leftFrame = new QFrame(this);
     leftFrame->setObjectName(QStringLiteral("leftFrame"));
-    leftFrame->setFixedSize(kSettingNavWidth, 600);
+    // As tall as the window that holds the settings, grey from top to bottom.
+    leftFrame->setFixedWidth(kSettingNavWidth);
+    leftFrame->setMinimumHeight(kSettingPagesMinimum.height());
     leftFrame->setFrameShape(QFrame::StyledPanel);
     leftFrame->setFrameShadow(QFrame::Raised);
     left->addWidget(leftFrame);

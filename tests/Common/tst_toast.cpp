@@ -283,6 +283,36 @@ private slots:
         QCOMPARE(m_addedPos.first(), QPoint(100 + (400 - pToast->width()) / 2, 80 + (300 - 44) / 2));
     }
 
+    // Shown, it stays over the window or the widget it is about.
+    void staysOverTheGivenWidget_data()
+    {
+        QTest::addColumn<bool>("child");
+        QTest::newRow("a window") << false;
+        QTest::newRow("a widget in a window") << true;
+    }
+    void staysOverTheGivenWidget()
+    {
+        QFETCH(bool, child);
+        QWidget window;
+        window.setGeometry(100, 80, 600, 400);
+        QWidget part(&window);
+        part.setGeometry(50, 40, 200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestWaits::kHangMs));
+        QWidget* over = child ? &part : &window;
+        QPointer<Toast> pToast =
+            Toast::showTipMeetingRoom(QStringLiteral("聊天消息为空"), over, nullptr, QString(), 60000, false);
+        QTRY_VERIFY(pToast && pToast->isVisible());
+        // A window as the user sees it, with its frame.
+        const QPoint centre = child ? over->mapToGlobal(over->rect().center()) : window.frameGeometry().center();
+        QVERIFY2((pToast->geometry().center() - centre).manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("the toast is centred at %1, %2, not at %3, %4")
+                                .arg(pToast->geometry().center().x())
+                                .arg(pToast->geometry().center().y())
+                                .arg(centre.x())
+                                .arg(centre.y())));
+    }
+
     // Its rounded corners show nothing but the toast, over whatever lies under it.
     void cornersShowOnlyTheToast()
     {

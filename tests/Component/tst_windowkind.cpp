@@ -80,6 +80,40 @@ private slots:
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::backgroundShown(&popUp));
     }
 
+    // A panel popped out of its window and docked into it again (the room's
+    // attendee and chat panel) shows its whole rectangle there: the popped
+    // window's corners go, whatever size it docks at, and come back when it
+    // pops out again.
+    void dockedAgainKeepsNoCorners()
+    {
+        QWidget holder;
+        holder.resize(600, 800);
+        RoundedPopUp* panel = new RoundedPopUp(8);
+        panel->setParent(&holder);
+        WindowKind::setUp(panel, WindowKind::Kind::Panel, QStringLiteral("参会者"), {}, 8);
+        panel->resize(520, 500);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel, TestWaits::kHangMs));
+        QTRY_VERIFY(!panel->mask().isEmpty());
+
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder, TestWaits::kHangMs));
+        panel->setWindowFlags(Qt::FramelessWindowHint);
+        panel->setGeometry(0, 40, 319, 700);
+        panel->show();
+        QVERIFY(!panel->isWindow());
+        const QRect cut = panel->mask().boundingRect();
+        QVERIFY2(panel->mask().isEmpty(),
+                 qPrintable(QStringLiteral("a docked panel cut to %1 x %2").arg(cut.width()).arg(cut.height())));
+        QCOMPARE(holder.childAt(160, 700), panel);
+
+        WindowKind::setUp(panel, WindowKind::Kind::Panel, QStringLiteral("参会者"), {}, 8);
+        panel->resize(520, 500);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel, TestWaits::kHangMs));
+        QTRY_VERIFY(!panel->mask().isEmpty());
+    }
+
     // A menu of one window opened from another (a device picker of the
     // room from the share toolbar while the room is minimised) belongs to
     // the window it was opened from while that one shows, else to its

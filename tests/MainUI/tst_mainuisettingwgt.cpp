@@ -21,6 +21,7 @@
 #include "ZelSim.h"
 
 #include <QColor>
+#include <QFrame>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -111,6 +112,24 @@ private slots:
         m_window->choose(id);
         m_window->main->ResetMainUI();
         QCOMPARE(settings->currentPage(), static_cast<QWidget*>(settings->generalPage()));
+    }
+
+    // The grey column of items runs from the window's top to its bottom.
+    void itemColumnSpansTheWindow()
+    {
+        MainUISettingWgt* settings = m_window->open();
+        QVERIFY(settings);
+        const auto* column = settings->findChild<QFrame*>(QStringLiteral("leftFrame"));
+        QVERIFY(column && column->isVisible());
+        QWidget* window = m_window->main.get();
+        const QImage shown = window->grab().toImage();
+        const int x = column->mapTo(window, QPoint(column->width() / 2, 0)).x();
+        const QColor grey(QStringLiteral("#F7F7FA"));
+        // Clear of the window's rounded corners; its first and last rows.
+        for (int y : {1, shown.height() - 2}) {
+            const QColor seen = shown.pixelColor(x, y);
+            QVERIFY2(seen == grey, qPrintable(QStringLiteral("row %1 of the column shows %2").arg(y).arg(seen.name())));
+        }
     }
 
     // The General and Storage pages lie on their window's ground as the

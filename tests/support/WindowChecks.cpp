@@ -333,6 +333,21 @@ Ink inkIn(const QImage& image, const QRect& area, int threshold)
     return ink;
 }
 
+int differingPixels(const QImage& a, const QImage& b, int threshold)
+{
+    if (a.isNull() || b.isNull() || a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor ca(a.pixel(x, y));
+            const QColor cb(b.pixel(x, y));
+            differing += qAbs(ca.red() - cb.red()) + qAbs(ca.green() - cb.green()) + qAbs(ca.blue() - cb.blue())
+                         > threshold;
+        }
+    return differing;
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {

@@ -47,6 +47,11 @@ struct Ink {
 };
 Ink inkIn(const QImage& image, const QRect& area, int threshold);
 
+// The pixels of two pictures of one size (a screen's and a widget's own)
+// whose colours differ by more than threshold (the sum of the channels'
+// differences), counted; -1 when the sizes differ or either is null.
+int differingPixels(const QImage& a, const QImage& b, int threshold);
+
 // The sides of w's own picture (the middle of each; top and bottom only
 // when sidesToo is false) whose outermost pixel differs from the pixel
 // inset pixels in by no more than threshold (the sum of the channels'

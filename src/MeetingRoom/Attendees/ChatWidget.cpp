@@ -54,7 +54,11 @@ const char kChatDarkScrollBars[] =
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;}"
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}";
 
-void chatToast(const QString& text) { Toast::showTipMeetingRoom(text, nullptr, nullptr, QString(), kToastMs, true); }
+// Over the chat's own window: the room, or the popped-out chat.
+void chatToast(const QWidget* chat, const QString& text)
+{
+    Toast::showTipMeetingRoom(text, chat->window(), nullptr, QString(), kToastMs, true);
+}
 
 } // namespace
 
@@ -232,11 +236,11 @@ void ChatWidget::GetAndSendMsg()
     qInfo() << "[APP]ChatWidget::GetAndSendMsg selectUserID:" << m_strSelectedUserID << ",comboxIndex:" << index;
     // No entry chosen, or the chosen attendee has left: nothing is sent.
     if (text.isEmpty() || name.isEmpty() || index < 0) {
-        chatToast(tr("发送内容不能为空"));
+        chatToast(this, tr("发送内容不能为空"));
         return;
     }
     if (text.size() > ChatFormat::kMaxMessageLength) {
-        chatToast(tr("单条文本不能超过2000个字符"));
+        chatToast(this, tr("单条文本不能超过2000个字符"));
         return;
     }
     const bool toAll = index == 0;
@@ -244,7 +248,7 @@ void ChatWidget::GetAndSendMsg()
     if (!toAll) {
         const auto it = m_mapIndexToUserID.find(index);
         if (it == m_mapIndexToUserID.end()) {
-            chatToast(tr("发送内容不能为空"));
+            chatToast(this, tr("发送内容不能为空"));
             return;
         }
         to = it->second;
@@ -360,7 +364,7 @@ void ChatWidget::SaveMessage()
 {
     qInfo() << "[APP]ChatWidget::SaveMessage";
     if (m_listMessageLog.isEmpty()) {
-        chatToast(QStringLiteral("聊天消息为空"));
+        chatToast(this, QStringLiteral("聊天消息为空"));
         return;
     }
     const QString store = CGlobal::Instance().GetStoreDirectory();
@@ -368,7 +372,7 @@ void ChatWidget::SaveMessage()
     const qint64 freeMiB = storage.isValid() && storage.bytesAvailable() > 0 ? storage.bytesAvailable() / kBytesPerMiB : 0;
     if (freeMiB < CGlobal::Instance().GetMinFreeSpaceMB()) {
         qInfo() << "[APP]ChatWidget::SaveMessage refused, free MiB:" << freeMiB;
-        chatToast(tr("存储空间已满，请删除其他文件后再试"));
+        chatToast(this, tr("存储空间已满，请删除其他文件后再试"));
         return;
     }
     const QString folder = store + QStringLiteral("/chat/");
@@ -377,7 +381,7 @@ void ChatWidget::SaveMessage()
     const OwnFile::SaveResult saved = ChatLogFile::write(folder, name, m_listMessageLog);
     if (!saved.ok) {
         qWarning() << "Error: Open chat file failed!  " << folder + name << saved.why;
-        chatToast(saved.diskFull ? tr("存储空间已满，请删除其他文件后再试") : tr("聊天记录保存失败"));
+        chatToast(this, saved.diskFull ? tr("存储空间已满，请删除其他文件后再试") : tr("聊天记录保存失败"));
         return;
     }
     if (m_pSaveToast)

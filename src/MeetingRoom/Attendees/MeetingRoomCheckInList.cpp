@@ -225,7 +225,12 @@ void MeetingRoomCheckInList::computeColumns(int iTop, int iHeight)
 {
     const QFontMetrics fm(MakeDefaultFont(14));
     m_rectTitleName = QRect(kNameLeft, iTop, fm.horizontalAdvance(tr("入会名称")), iHeight);
-    m_rectTitleTime = QRect(kTimeLeft, iTop, fm.horizontalAdvance(tr("签到时间")), iHeight);
+    // The times ("hh:mm:ss") are centred under the heading: the column is
+    // as wide as the wider of the two and keeps off the right edge as far
+    // as the names keep off the left one.
+    const int iWidth = qMax(fm.horizontalAdvance(tr("签到时间")), fm.horizontalAdvance(QStringLiteral("00:00:00")) + 4);
+    const int iLeft = qMin(kTimeLeft, qMax(0, width() - kNameLeft - iWidth));
+    m_rectTitleTime = QRect(iLeft, iTop, iWidth, iHeight);
 }
 
 void MeetingRoomCheckInList::drawItem(QPainter& painter, const QRect& rc, const tagCheckInItem* pItem)
@@ -259,11 +264,10 @@ void MeetingRoomCheckInList::drawItem(QPainter& painter, const QRect& rc, const 
     }
 
     painter.setFont(nameFont);
-    const int iTimeW = nameFm.horizontalAdvance(pItem->qstrTime);
-    const int iLeft = m_rectTitleTime.left() - ((iTimeW + 3) - (m_rectTitleTime.width() - 1)) / 2;
     painter.setPen(QGlobalFunc::m_bIsNewSkin ? QColor(QStringLiteral("#595959"))
                                              : QColor(GenerateResources::GetFontColor(false)));
-    painter.drawText(QRect(iLeft, rc.top(), iTimeW + 4, kRowHeight), Qt::AlignCenter, pItem->qstrTime);
+    painter.drawText(QRect(m_rectTitleTime.left(), rc.top(), m_rectTitleTime.width(), kRowHeight), Qt::AlignCenter,
+                     pItem->qstrTime);
 }
 
 void MeetingRoomCheckInList::drawScrollbar(QPainter& painter)

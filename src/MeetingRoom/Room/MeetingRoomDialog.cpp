@@ -137,6 +137,10 @@ MeetingRoomDialog::MeetingRoomDialog(QWidget* parent)
 
     m_iChatWidgetStyle = 0;
     m_pChatWidget = new ChatWidget(ui->chatWidget);
+    // It fills its page whatever size the page takes, docked or popped out.
+    auto* chatPage = new QVBoxLayout(ui->chatWidget);
+    chatPage->setContentsMargins(0, 0, 0, 0);
+    chatPage->addWidget(m_pChatWidget);
     connect(m_pChatWidget, &ChatWidget::sigShowChat, ui->toolbarWidget, &ToolBarWidget::checkChat);
 
     ui->widgetMicOn->setTopStyle();

@@ -449,6 +449,12 @@ public:
     void showAttendeeStylePopup(int nSelectHeight);
     void showChatStyleDockRightFull(int iUnused);
     void showChatStylePopup(int iUnused);
+    // The side-panel container made a child of the strip again, under its tabs.
+    void dockPanelContainer();
+    // The docked container takes the strip below the tabs.
+    void placeDockedPanel();
+    // The toolbar's attendee and chat buttons checked as their panels show.
+    void checkPanelButtons();
     void reLayout(QSize newSz);
     void ShowSubtitle(bool bShow, bool bUnused);
     void TestShowSubtitleDlg();

@@ -144,19 +144,14 @@ bool MeetingRoomDialog::eventFilter(QObject* watched, QEvent* event)
                 emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(true);
             if (m_bFullScreen || isMaximized())
                 emit QGlobalData::Instance().sigReiseMeetingRoom(false);
-            // The strip's content follows the room's new size.
-            if (m_pChatWidget && m_pChatWidget->isVisible())
-                m_pChatWidget->setGeometry(ui->chatWidget->rect());
             if (isSubtitlePanelVisible())
                 ShowSubtitle(true, false);
             else if (isMaximized())
                 ui->frameAttendeeAndChat->hide();
-            if (ui->frameAttendeeAndChat->isVisible() && !ui->WidgetAttendeeAndChat->isWindow()) {
-                QFrame* strip = ui->frameAttendeeAndChat;
-                const int top = ui->titleWidget->height();
-                ui->WidgetAttendeeAndChat->setGeometry(0, top, strip->width(), strip->height() - top);
-            }
         }
+        // The docked panel follows the strip, once the room's layout has sized it.
+        if (watched == ui->frameAttendeeAndChat)
+            placeDockedPanel();
         break;
     default:
         break;

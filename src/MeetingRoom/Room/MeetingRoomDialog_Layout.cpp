@@ -163,8 +163,12 @@ void MeetingRoomDialog::orderFloatWindow(int orderMode, int switchMode, int requ
         return;
     switch (switchMode) {
     case 1:
+        // Full screen shows no docked panel; a popped-out chat stays out.
         m_emAttendeeStyle = ResizeableWindowStyle_Hide;
+        if (m_iChatWidgetStyle == ResizeableWindowStyle_Full)
+            m_iChatWidgetStyle = ResizeableWindowStyle_Hide;
         showAttendeeChat(size());
+        checkPanelButtons();
         break;
     case 2: {
         bool bChanged = false;
@@ -179,6 +183,8 @@ void MeetingRoomDialog::orderFloatWindow(int orderMode, int switchMode, int requ
         if (bChanged)
             TestResizeRoomForShowAttendeeAndChat(true, nullptr, false, true);
         showAttendeeChat(size());
+        // The widening unchecked the toolbar's buttons: they show what docked.
+        checkPanelButtons();
         break;
     }
     case 3:
@@ -277,7 +283,6 @@ void MeetingRoomDialog::showAttendeeStyleDockRightFull(int)
     centreTitle(ui->labelTitle);
 
     QFrame* strip = ui->frameAttendeeAndChat;
-    ui->WidgetAttendeeAndChat->setWindowFlags(Qt::FramelessWindowHint);
     strip->setStyleSheet(strip->styleSheet());
     if (QWidget* holder = strip->parentWidget()) {
         const int top = ui->windowTitleWidget->height();
@@ -285,8 +290,7 @@ void MeetingRoomDialog::showAttendeeStyleDockRightFull(int)
     }
     ui->titleWidget->setGeometry(0, 0, strip->width(), kTabHeight);
     ui->showTitlewidget->setFixedHeight(0);
-    ui->WidgetAttendeeAndChat->setGeometry(0, ui->titleWidget->height(), strip->width(),
-                                           strip->height() - ui->titleWidget->height());
+    dockPanelContainer();
 
     for (ResizeableWindowWidget* list : {ui->widgetAttendee, ui->widgetMicOn, ui->widgetApply})
         list->setResizeableWindowStyle(ResizeableWindowStyle_Full);
@@ -422,20 +426,37 @@ void MeetingRoomDialog::showAttendeeStylePopup(int nSelectHeight)
 void MeetingRoomDialog::showChatStyleDockRightFull(int)
 {
     MeetingRoomDialog_WidgetAttendeeAndChat* container = ui->WidgetAttendeeAndChat;
-    container->setWindowFlags(Qt::FramelessWindowHint);
+    dockPanelContainer();
     container->setBackColor(QColor(GenerateResources::GetPopDlgBkColor()));
     ui->stackedWidgetAttendeeAndChat->setCurrentIndex(1);
     ui->showTitlewidget->setFixedHeight(0);
     ui->showTitlewidget->hide();
     ui->frameAttendeeAndChat->show();
     container->show();
-    if (QWidget* parent = container->parentWidget())
-        container->setGeometry(0, ui->titleWidget->height(), parent->width(),
-                               parent->height() - ui->titleWidget->height());
-    if (m_pChatWidget) {
-        m_pChatWidget->resize(ui->chatWidget->size());
+    if (m_pChatWidget)
         m_pChatWidget->toPopup(false);
+}
+
+void MeetingRoomDialog::dockPanelContainer()
+{
+    MeetingRoomDialog_WidgetAttendeeAndChat* container = ui->WidgetAttendeeAndChat;
+    if (container->isWindow()) {
+        container->setWindowFlags(Qt::FramelessWindowHint);
+        // The least size its layout gave the popped-out window would keep
+        // it wider than the strip.
+        container->setMinimumSize(0, 0);
     }
+    placeDockedPanel();
+}
+
+void MeetingRoomDialog::placeDockedPanel()
+{
+    QWidget* container = ui->WidgetAttendeeAndChat;
+    if (container->isWindow())
+        return;
+    const QFrame* strip = ui->frameAttendeeAndChat;
+    const int top = ui->titleWidget->height();
+    container->setGeometry(0, top, strip->width(), strip->height() - top);
 }
 
 void MeetingRoomDialog::showChatStylePopup(int)
@@ -455,11 +476,8 @@ void MeetingRoomDialog::showChatStylePopup(int)
     container->showNormal();
     WindowKind::raise(container);
     container->resize(kChatPopup);
-    ui->chatWidget->resize(kChatPopup.width(), kChatPopup.height() - kPopupTitleHeight);
-    if (m_pChatWidget) {
-        m_pChatWidget->setGeometry(ui->chatWidget->rect());
+    if (m_pChatWidget)
         m_pChatWidget->toPopup(true);
-    }
     m_pMacTitle->show();
     centreTitle(ui->labelTitle);
     RaiseAttendeeAndChatToTop(container);

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QDebug>
 
 void MeetingRoomDialog::keyPressEvent(QKeyEvent* event)
@@ -153,9 +154,17 @@ void MeetingRoomDialog::finishSidePanel(bool bAttendee)
     if (bAttendee) {
         reposAttendeeTabLine(ui->stackedWidgetAllAttendee->currentIndex());
         on_searchLineEdit_returnPressed();
+    } else if (m_pChatWidget && m_pChatWidget->isVisible()) {
+        // Opened to write in: what the user types goes into the text box.
+        m_pChatWidget->input()->setFocus(Qt::OtherFocusReason);
     }
     ui->toolbarWidget->showInvateTip(false);
     alignDropButtonWith(bAttendee ? ui->pushButtonAttendee : ui->pushButtonChat);
+}
+void MeetingRoomDialog::checkPanelButtons()
+{
+    ui->toolbarWidget->checkAttend(m_emAttendeeStyle != ResizeableWindowStyle_Hide);
+    ui->toolbarWidget->checkChat(m_iChatWidgetStyle != ResizeableWindowStyle_Hide);
 }
 void MeetingRoomDialog::hideAttendee() { orderFloatWindow(2, 0, 4, false); }
 void MeetingRoomDialog::floatAttendee()

@@ -181,6 +181,13 @@ void MeetingRoomDialog::FullScreenUI(bool bFull)
     m_bFullScreen = bFull;
     WindowTitleWidget* title = ui->windowTitleWidget;
     if (bFull) {
+        // Full screen shows no docked panel: the room comes back without the
+        // width it took for one, and a panel popped out meanwhile widens it
+        // once as it docks.
+        if (m_bExtendWidgetForAttendeeOrChat) {
+            m_rcNormal.setWidth(m_rcNormal.width() - RealSize(kSidePanelWidth));
+            m_bExtendWidgetForAttendeeOrChat = false;
+        }
         setMinimumWidth(m_iMinWidth);
         PlatformOperateMac::Get()->HideMacMenuAndDock(true);
         const QRect rcScreen = QGlobalData::GetCurDesktopRect(this);
@@ -202,9 +209,6 @@ void MeetingRoomDialog::FullScreenUI(bool bFull)
         ui->toolbarWidget->hide();
         SetToolBarFloat(true);
         ui->toolbarWidget->show();
-        m_bExtendWidgetForAttendeeOrChat = false;
-        ui->toolbarWidget->checkAttend(false);
-        ui->toolbarWidget->checkAttend(false);
         return;
     }
     const int iMode = CurLayoutMode();

@@ -34,7 +34,7 @@ QPushButton* summaryButton(QWidget* parent, const char* name, const QString& tex
 DlgAISummary::DlgAISummary(QWidget* parent) : QDialog(parent), m_fnAskSavePath(AISummary::askSavePath)
 {
     // The kind first: panel flags changed after the style sheet restyle the whole panel.
-    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("AI纪要"), {}, 8);
+    WindowKind::setUp(this, WindowKind::Kind::Panel, tr("AI总结"), {}, 8);
     buildForm();
     SubtitleResources::init();
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/DlgAISummary.qss"));

@@ -2,6 +2,7 @@
 #include "MeetingRoom/Whiteboard/WhiteboardPageSave.h"
 
 #include "Component/WindowKind.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "QGlobalData.h"
 
 #include <QDebug>
@@ -12,6 +13,7 @@ namespace {
 constexpr int kPagePanelWidth = 96;
 constexpr int kPagePanelHeight = 36;
 constexpr int kPageArrow = 20;
+constexpr int kCornerGap = 12;
 } // namespace
 
 DlgWhiteBoardPagePanel2::DlgWhiteBoardPagePanel2(QWidget* parent)
@@ -51,6 +53,48 @@ void DlgWhiteBoardPagePanel2::set720P(bool)
 {
     resize(kPagePanelWidth, kPagePanelHeight);
     update();
+}
+
+void DlgWhiteBoardPagePanel2::placeAtCorner(const QRect& board)
+{
+    m_rcBoard = board;
+    QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr();
+    if (pip != m_pPicInPic) {
+        if (m_pPicInPic)
+            m_pPicInPic->removeEventFilter(this);
+        m_pPicInPic = pip;
+        if (pip)
+            pip->installEventFilter(this);
+    }
+    QRect place(QPoint(board.left() + board.width() - width() - kCornerGap,
+                       board.top() + board.height() - height() - kCornerGap),
+                size());
+    // The picture in picture floats at the screen's lower right too: its
+    // buttons stay in view.
+    if (pip && pip->isVisible() && place.intersects(pip->frameGeometry())) {
+        const QRect clear = pip->frameGeometry();
+        place.moveRight(clear.left() - 1 - kCornerGap);
+        if (place.left() < board.left() + kCornerGap)
+            place.moveTo(board.left() + board.width() - width() - kCornerGap, clear.top() - kCornerGap - height());
+    }
+    move(place.topLeft());
+}
+
+bool DlgWhiteBoardPagePanel2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pPicInPic && m_rcBoard.isValid()) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            placeAtCorner(m_rcBoard);
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DlgWhiteBoardPagePanel2::paintEvent(QPaintEvent*)

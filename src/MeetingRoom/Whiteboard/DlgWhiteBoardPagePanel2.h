@@ -1,9 +1,11 @@
 #pragma once
 // The whiteboard's page indicator "%1 / %2" with a previous and a next
 // arrow. A press asks for the neighbouring page (hub sigWBChangeToPageIdx
-// naming its board); the numbers come back from the kit's page reports.
+// naming its board); the numbers come back from the kit's page reports. It
+// sits at the board's lower right, clear of the picture in picture.
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -19,11 +21,16 @@ public:
     int pageCount() const { return m_iPageCount; }
     bool canChangePage() const { return m_bCanChangePage; }
     void set720P(bool b720P);
+    // At the lower right of board (screen coordinates), left of the picture
+    // in picture where that window lies there; placed anew as it comes,
+    // goes or moves.
+    void placeAtCorner(const QRect& board);
     // The arrows as last painted (null before).
     QRect nextRect() const { return m_rcNext; }
     QRect preRect() const { return m_rcPre; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -38,4 +45,6 @@ private:
     int m_iPageCount = 10;
     QRect m_rcNext;
     QRect m_rcPre;
+    QRect m_rcBoard;                  // the board it was last placed on
+    QPointer<QWidget> m_pPicInPic;    // watched while it shows
 };

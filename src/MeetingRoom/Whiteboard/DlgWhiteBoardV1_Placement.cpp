@@ -19,7 +19,6 @@ namespace {
 constexpr int kWBV1CompactWidth = 1600;
 constexpr int kWBV1EdgeGap = 5;
 constexpr int kWBTipBarLift = 25;
-constexpr int kWBPanelGap = 12;
 
 int centredLeft(const QRect& reference, int w) { return reference.left() + (reference.width() - w) / 2; }
 
@@ -121,8 +120,7 @@ void DlgWhiteBoardV1::resetWBToolPos()
     m_pWBToolbar->move(centredLeft(board, m_pWBToolbar->width()),
                        board.top() + board.height() - m_pWBToolbar->height());
     m_pDlgWBShareTipBar->move(collapsedTipBarPlace(board, m_pDlgWBHide, m_pDlgWBShareTipBar));
-    m_pDlgWBPagePanel->move(board.left() + board.width() - m_pDlgWBPagePanel->width() - kWBPanelGap,
-                            board.top() + board.height() - m_pDlgWBPagePanel->height() - kWBPanelGap);
+    m_pDlgWBPagePanel->placeAtCorner(board);
 }
 
 // ---- events ----

@@ -200,8 +200,7 @@ void DlgWhiteBoard::resetWBToolPos()
     // Beside the hide button's place at the board's left edge.
     m_pDlgWBShareTipBar->move(board.left() + kWBEdgeGap + m_pDlgWBHide->width(),
                               board.top() + board.height() - m_pDlgWBShareTipBar->height() - 25);
-    m_pDlgWBPagePanel->move(board.left() + board.width() - m_pDlgWBPagePanel->width() - 12,
-                            board.top() + board.height() - m_pDlgWBPagePanel->height() - 12);
+    m_pDlgWBPagePanel->placeAtCorner(board);
 }
 
 // ---- the board's share tip bar ----
@@ -400,8 +399,7 @@ void DlgWhiteBoard::onRemoteShareWgtGeometry(QRect& rcShareWgt)
     }
     m_pDlgWBShareTipBar->move(board.left() + kWBEdgeGap + m_pDlgWBHide->width(),
                               board.top() + board.height() - m_pDlgWBShareTipBar->height() - 25);
-    m_pDlgWBPagePanel->move(board.left() + board.width() - m_pDlgWBPagePanel->width() - 12,
-                            board.top() + board.height() - m_pDlgWBPagePanel->height() - 12);
+    m_pDlgWBPagePanel->placeAtCorner(board);
     if (QWidget* room = wbMeetingRoom()) {
         const QRect avail = QGlobalData::GetCurAvailableRect(this);
         const QRect rc = room->geometry();

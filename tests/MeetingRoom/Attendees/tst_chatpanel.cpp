@@ -15,6 +15,8 @@
 #include "MeetingRoom/Attendees/ChatMessageList.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
+#include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Toolbar/MoreMenuItem.h"
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
@@ -489,6 +491,35 @@ private slots:
         QVERIFY(!chat()->saveToast());
         // Nothing left behind, not even a part-written file.
         QVERIFY(QDir(store.path() + QStringLiteral("/chat")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A notice of the popped-out chat shows over it, not over the room the
+    // user moved aside.
+    void noticesOfThePoppedChatShowOverIt()
+    {
+        QVERIFY(m_room.join());
+        QVERIFY(openChat());
+        QTest::mouseClick(room()->form()->pushButtonDrop, Qt::LeftButton);
+        QPushButton* popOut = room()->sideMenuPopupButton();
+        QTRY_VERIFY(popOut->isVisible());
+        QTest::mouseClick(popOut, Qt::LeftButton);
+        QWidget* popped = chat()->window();
+        QTRY_VERIFY(popped != room() && popped->isVisible());
+        room()->move(room()->pos() - QPoint(300, 0));
+        QVERIFY(popped->geometry().center() != room()->geometry().center());
+
+        QPointer<Toast> notice;
+        QMetaObject::Connection seen = connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigToastAdd, this,
+                                               [&notice](Toast* toast) { notice = toast; });
+        QTest::mouseClick(chat()->saveButton(), Qt::LeftButton);
+        disconnect(seen);
+        QVERIFY(notice);
+        QCOMPARE(ToastProbe::textsOf(notice), QStringList{QStringLiteral("聊天消息为空")});
+        QTRY_VERIFY(notice->isVisible());
+        const QPoint off = notice->geometry().center() - popped->geometry().center();
+        QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("the notice is %1, %2 off the chat's centre")
+                                                            .arg(off.x())
+                                                            .arg(off.y())));
     }
 
     // ---- the log -------------------------------------------------------------------------

@@ -202,6 +202,44 @@ private slots:
         QVERIFY(!promptWith(QString::fromUtf8(kReminder)));
     }
 
+    // A row's time keeps off the window's right edge as far as its icon
+    // keeps off the left edge.
+    void timeKeepsOffTheRightEdge()
+    {
+        QVERIFY(join(true));
+        launchAsHost();
+        QTRY_VERIFY(dialog()->isVisible());
+        QTRY_COMPARE(list()->count(), 1);
+        const QImage shown = dialog()->grab().toImage();
+        const QRect band(list()->mapTo(dialog(), list()->itemAt(0)->rectItem.topLeft()),
+                         list()->itemAt(0)->rectItem.size());
+        QVERIFY(!band.isEmpty());
+        // A text or icon pixel: unlike the ground above it in its column.
+        const auto painted = [&](int x) {
+            const QColor ground = shown.pixelColor(x, band.top() + 2);
+            for (int y = band.top() + 3; y < band.bottom() - 2; ++y) {
+                const QColor c = shown.pixelColor(x, y);
+                if (qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue()) > 60)
+                    return true;
+            }
+            return false;
+        };
+        const int width = dialog()->width();
+        int left = 0;
+        while (left < width && !painted(left))
+            ++left;
+        int right = width - 1;
+        while (right > left && !painted(right))
+            --right;
+        QVERIFY(right > left);
+        QVERIFY2(width - 1 - right >= left,
+                 qPrintable(QStringLiteral("the time \"%1\" ends %2 px from the right edge, the icon starts %3 px "
+                                           "from the left")
+                                .arg(list()->itemAt(0)->qstrTime)
+                                .arg(width - 1 - right)
+                                .arg(left)));
+    }
+
     // The dialog shows its close dot, as the other dialogs of its kind do,
     // and the dot closes it.
     void theCloseDotShowsAndCloses()

@@ -15,7 +15,9 @@
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 #include "HubFont.h"
 #include "FocusJournal.h"
+#include "WindowChecks.h"
 #include "WindowManagerDisplay.h"
+#include "X11Session.h"
 #include "ToastProbe.h"
 #include "Dialog/DlgLumoMsgBox.h"
 
@@ -85,17 +87,9 @@ bool panelShowsTheRoom(QWidget* room, QScreen* screen, const QRect& panel)
     const QImage shown = screen->grabWindow(0, panel.x(), panel.y(), panel.width(), panel.height()).toImage();
     const QPoint inRoom = room->mapFromGlobal(panel.topLeft());
     const QImage own = room->grab(QRect(inRoom, panel.size())).toImage().scaled(shown.size());
-    if (shown.isNull() || own.isNull() || shown.size() != own.size())
-        return false;
-    int differing = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QColor a(shown.pixel(x, y));
-            const QColor b(own.pixel(x, y));
-            differing += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 24;
-        }
+    const int differing = WindowChecks::differingPixels(shown, own, 24);
     // Anti-aliased edges may differ by a few pixels, a panel by whole rows.
-    return differing * 50 < shown.width() * shown.height();
+    return differing >= 0 && differing * 50 < shown.width() * shown.height();
 }
 
 } // namespace
@@ -517,6 +511,9 @@ private:
         QVERIFY(!r->isFullScreenOn());
         QTRY_VERIFY(!(r->windowHandle()->windowStates() & Qt::WindowFullScreen));
         QTRY_COMPARE(r->geometry(), normal);
+        // The screen's pictures brought Mesa's driver in; it goes with the
+        // X connection, leaving blocks only its globals held.
+        X11Test::keepGlDriversLoaded();
     }
 };
 

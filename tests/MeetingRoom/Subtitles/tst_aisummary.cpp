@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -234,6 +235,17 @@ private slots:
         // Only the not-enough-content notice leaves nothing to copy.
         QCOMPARE(dialog()->copyButton()->isEnabled(), shown != AISummary::notEnoughContentNotice());
         QVERIFY(dialog()->againButton()->isEnabled());
+    }
+
+    // The window manager names the popped-out window as its heading and the
+    // menus name it.
+    void theWindowIsNamedAsItsHeading()
+    {
+        QVERIFY(openSummary());
+        const QLabel* heading = dialog()->findChild<QLabel*>(QStringLiteral("label_title"));
+        QVERIFY(heading && heading->isVisible());
+        QCOMPARE(heading->text(), QStringLiteral("AI总结"));
+        QCOMPARE(dialog()->windowTitle(), heading->text());
     }
 
     void anEmptyWholeSummaryPromptsOnce()

@@ -13,9 +13,11 @@
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardHide.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardLoading.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "MeetingRoom/Whiteboard/LumoWBMacDelegate.h"
 #include "ThreadAppLog.h"
@@ -154,6 +156,33 @@ private slots:
         pressToolbar(bar, DlgWhiteBoardToolbar::BtnRedo);
         QTRY_COMPARE(pixelOf(wb, QPoint(200, 150)), ZelSim::whiteboardColor(0));
         QCOMPARE(ZelSim::whiteboard().tool, 1);   // the pen is back in hand
+    }
+
+    // The page numbers sit at the board's lower right, clear of the
+    // picture in picture shown there while the user shares the board (its
+    // "…" button stays in view).
+    void pageNumbersKeepClearOfThePictureInPicture()
+    {
+        QVERIFY(joinRoom());
+        shareWhiteboard();
+        QTRY_VERIFY(running(board()));
+        QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr();
+        QVERIFY(pip);
+        QTRY_VERIFY(pip->isVisible());
+        DlgWhiteBoardPagePanel2* pages = board()->pagePanel();
+        QTRY_VERIFY(pages->isVisible());
+        QTRY_VERIFY2(!pages->frameGeometry().intersects(pip->frameGeometry()),
+                     qPrintable(QStringLiteral("the page numbers at %1, %2 cover the picture in picture at %3, %4 %5 x %6")
+                                    .arg(pages->x())
+                                    .arg(pages->y())
+                                    .arg(pip->x())
+                                    .arg(pip->y())
+                                    .arg(pip->width())
+                                    .arg(pip->height())));
+        // Still along the board's bottom edge, on the board.
+        const QRect boardRect = board()->frameGeometry();
+        QCOMPARE(pages->frameGeometry().bottom(), boardRect.bottom() - 12);
+        QVERIFY(boardRect.contains(pages->frameGeometry()));
     }
 
     void toolbarButtonsReachTheKit_data()

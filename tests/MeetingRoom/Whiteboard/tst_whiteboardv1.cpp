@@ -5,6 +5,7 @@
 // puts the tools away, and the layout follows the window's width.
 #include "WhiteboardTestSupport.h"
 
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardAnnotationAuth.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardHide.h"
@@ -129,6 +130,19 @@ private slots:
     }
 
     // A failed start offers a retry; the retried board starts.
+    // The page numbers keep clear of the picture in picture shown at the
+    // screen's lower right while the user shares the board.
+    void pageNumbersKeepClearOfThePictureInPicture()
+    {
+        QVERIFY(ownBoardRuns());
+        QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr();
+        QVERIFY(pip);
+        QTRY_VERIFY(pip->isVisible());
+        QWidget* pages = board()->pagePanel();
+        QTRY_VERIFY(!pages->frameGeometry().intersects(pip->frameGeometry()));
+        QVERIFY(board()->frameGeometry().contains(pages->frameGeometry()));
+    }
+
     void failedStartIsRetried()
     {
         QVERIFY(joinFirstGeneration({}));
