@@ -1,6 +1,7 @@
 #include "Component/WindowKind.h"
 
 #include "Common/AppWindows.h"
+#include "Component/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -31,22 +32,8 @@ namespace {
 
 const char kKindProperty[] = "zelWindowKind";
 
-// The program's connection to the X server; null on another platform.
-xcb_connection_t* xcbConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
-}
-
-// The atom of the name; none when the server gives none. Callers keep it.
-xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using X11Connection::atom;
+xcb_connection_t* xcbConnection() { return X11Connection::connection(); }
 
 // The atoms a window's list property holds (_NET_WM_STATE, WM_PROTOCOLS).
 QVector<xcb_atom_t> atomsIn(xcb_connection_t* c, xcb_window_t id, xcb_atom_t property)
@@ -83,8 +70,8 @@ public:
 
 private:
     explicit TaskBarHint(xcb_connection_t* c)
-        : m_state(atomNamed(c, "_NET_WM_STATE")), m_skipTaskBar(atomNamed(c, "_NET_WM_STATE_SKIP_TASKBAR")),
-          m_skipPager(atomNamed(c, "_NET_WM_STATE_SKIP_PAGER"))
+        : m_state(atom(c, "_NET_WM_STATE")), m_skipTaskBar(atom(c, "_NET_WM_STATE_SKIP_TASKBAR")),
+          m_skipPager(atom(c, "_NET_WM_STATE_SKIP_PAGER"))
     {
     }
 
@@ -115,8 +102,8 @@ void neverOfferedTheFocus(QWidget* window)
     xcb_connection_t* c = xcbConnection();
     if (!c)
         return;
-    static const xcb_atom_t protocols = atomNamed(c, "WM_PROTOCOLS");
-    static const xcb_atom_t takeFocus = atomNamed(c, "WM_TAKE_FOCUS");
+    static const xcb_atom_t protocols = atom(c, "WM_PROTOCOLS");
+    static const xcb_atom_t takeFocus = atom(c, "WM_TAKE_FOCUS");
     if (protocols == XCB_ATOM_NONE || takeFocus == XCB_ATOM_NONE)
         return;
     const auto id = xcb_window_t(window->winId());
@@ -203,9 +190,9 @@ public:
 
 private:
     LateReports(QObject* parent, xcb_connection_t* c)
-        : QObject(parent), m_c(c), m_wmState(atomNamed(c, "WM_STATE")), m_netWmState(atomNamed(c, "_NET_WM_STATE")),
-          m_skipTaskBar(atomNamed(c, "_NET_WM_STATE_SKIP_TASKBAR")), m_skipPager(atomNamed(c, "_NET_WM_STATE_SKIP_PAGER")),
-          m_above(atomNamed(c, "_NET_WM_STATE_ABOVE"))
+        : QObject(parent), m_c(c), m_wmState(atom(c, "WM_STATE")), m_netWmState(atom(c, "_NET_WM_STATE")),
+          m_skipTaskBar(atom(c, "_NET_WM_STATE_SKIP_TASKBAR")), m_skipPager(atom(c, "_NET_WM_STATE_SKIP_PAGER")),
+          m_above(atom(c, "_NET_WM_STATE_ABOVE"))
     {
     }
 

@@ -3,6 +3,7 @@
 // DlgWhiteBoard_KitEvents.cpp, the tools in DlgWhiteBoard_Tools.cpp.
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 
+#include "Component/SeeThroughWindow.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "LumoWBSDK.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
@@ -74,6 +75,7 @@ DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         if (!s_pInstAnnonateLocalShare)
             s_pInstAnnonateLocalShare = this;
+        m_pSeeThrough = new SeeThroughWindow(this);
     } else {
         setWindowFlags(Qt::FramelessWindowHint);
         setAttribute(Qt::WA_TransparentForMouseEvents);

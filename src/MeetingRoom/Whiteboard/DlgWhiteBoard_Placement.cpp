@@ -7,6 +7,7 @@
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
+#include "Component/SeeThroughWindow.h"
 #include "Controller/MeetingController.h"
 #include "LumoWBSDK.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
@@ -55,6 +56,8 @@ void DlgWhiteBoard::SetIgnoresMouseEvens(bool bIgnore)
     // A layer lets the pointer through to what lies under it, its kit view included.
     if (m_bCommentType)
         setAttribute(Qt::WA_TransparentForMouseEvents, bIgnore);
+    if (m_pSeeThrough)
+        m_pSeeThrough->setTakesInput(!bIgnore);
     if (m_iWBStatus != 2)
         return;
     LumoWB* kit = LumoWB::shared();
@@ -249,14 +252,16 @@ void DlgWhiteBoard::maskWidget()
 {
     if (!m_bCommentType)
         return;
-    QRegion mask(rect());
-    if (m_bSponsor) {
-        // The share's bars lie under the layer: clicks on them reach them.
-        for (const QRect& bar :
-             {DlgShareTipBar::GetInstance(nullptr)->GetGlobalRect(), DlgShareToolBar::GetInstance()->GetGlobalRect()})
-            mask -= QRect(mapFromGlobal(bar.topLeft()), bar.size());
+    if (!m_pSeeThrough) {
+        setMask(QRegion(rect()));
+        return;
     }
-    setMask(mask);
+    // The share's bars lie under the layer: clicks on them reach them.
+    QRegion bars;
+    for (const QRect& bar :
+         {DlgShareTipBar::GetInstance(nullptr)->GetGlobalRect(), DlgShareToolBar::GetInstance()->GetGlobalRect()})
+        bars += QRect(mapFromGlobal(bar.topLeft()), bar.size());
+    m_pSeeThrough->setLeftOut(bars);
 }
 
 bool DlgWhiteBoard::isCursorInShareTip()
