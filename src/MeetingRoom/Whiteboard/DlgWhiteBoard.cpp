@@ -6,6 +6,7 @@
 #include "Component/SeeThroughWindow.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "LumoWBSDK.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
@@ -235,6 +236,9 @@ bool DlgWhiteBoard::InitWB(const QString& qstrName, bool bSponsor, bool bComment
         m_pDlgWBHide->hide();
         m_pDlgWBPagePanel->hide();
         m_pWBToolbar->setAnnonate(true);
+        // The subtitles over the own share stand above its tools.
+        if (bSponsor)
+            DlgShareTipBar::GetInstance(nullptr)->KeepSubtitleAbove(m_pWBToolbar);
     } else {
         m_pDlgWBLoading->setParent(this, m_pDlgWBLoading->windowFlags());
         emit QGlobalData::Instance().sigWBBtnPressHide(!bSponsor, this);

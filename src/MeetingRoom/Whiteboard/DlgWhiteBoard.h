@@ -166,6 +166,7 @@ private:
     void hideTools();
     void placeHideButton();
     void placeToolbar();
+    QPoint ownShareToolbarPlace();
     QPoint boardOrigin() const;
 
     static DlgWhiteBoard* s_pInst;

@@ -36,6 +36,7 @@ constexpr int kWBCompactWidth = 1600;
 constexpr int kWBEdgeGap = 5;
 constexpr int kWBRoomToolbarGap = 76;
 constexpr int kWBMaskAfterMs = 50;
+constexpr int kWBOwnShareToolbarGap = 10;
 
 QWidget* wbMeetingRoom() { return MeetingController::Instance()->GetMeetingRoomDialogPtr(); }
 
@@ -154,8 +155,7 @@ void DlgWhiteBoard::placeToolbar()
     const int barWidth = m_pWBToolbar->width();
     const int barHeight = m_pWBToolbar->height();
     if (m_bCommentType && m_bSponsor) {
-        const QRect avail = QGlobalData::GetCurAvailableRect(this);
-        m_pWBToolbar->move(wbCentredLeft(board, barWidth), board.top() + avail.height() - barHeight + 10);
+        m_pWBToolbar->move(ownShareToolbarPlace());
         return;
     }
     if (!m_bCommentType) {
@@ -178,6 +178,17 @@ void DlgWhiteBoard::placeToolbar()
     }
 }
 
+// The tools over the own share, a layer over the whole screen: centred on
+// it, 10 pixels above the bottom of the work area, clear of the task bar.
+QPoint DlgWhiteBoard::ownShareToolbarPlace()
+{
+    const QRect board(boardOrigin(), size());
+    const QRect avail = QGlobalData::GetCurAvailableRect(this);
+    const int barWidth = m_pWBToolbar->width();
+    const int left = qBound(avail.left(), wbCentredLeft(board, barWidth), avail.right() + 1 - barWidth);
+    return QPoint(left, avail.bottom() + 1 - m_pWBToolbar->height() - kWBOwnShareToolbarGap);
+}
+
 void DlgWhiteBoard::resetWBToolPos()
 {
     qInfo() << "resetWBToolPos";
@@ -197,8 +208,11 @@ void DlgWhiteBoard::resetWBToolPos()
             m_pWBToolbar->resizeFor720P();
     }
     const QRect board(boardOrigin(), size());
-    m_pWBToolbar->move(wbCentredLeft(board, m_pWBToolbar->width()),
-                       board.top() + board.height() - m_pWBToolbar->height() - (m_bCommentType ? 10 : 0));
+    if (m_bCommentType && m_bSponsor)
+        m_pWBToolbar->move(ownShareToolbarPlace());
+    else
+        m_pWBToolbar->move(wbCentredLeft(board, m_pWBToolbar->width()),
+                           board.top() + board.height() - m_pWBToolbar->height() - (m_bCommentType ? 10 : 0));
     // Beside the hide button's place at the board's left edge.
     m_pDlgWBShareTipBar->move(board.left() + kWBEdgeGap + m_pDlgWBHide->width(),
                               board.top() + board.height() - m_pDlgWBShareTipBar->height() - 25);

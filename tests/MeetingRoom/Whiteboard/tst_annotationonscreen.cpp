@@ -6,13 +6,12 @@
 // manager the layer follows one that starts and stops while he annotates.
 // What the screen shows is read from the X server's root window.
 #include "RoomFixture.h"
+#include "ShareOnScreen.h"
 #include "SharePickerDriver.h"
 #include "WhiteboardTestSupport.h"
 #include "X11Session.h"
 
 #include "Component/CompositingManager.h"
-#include "MeetingRoom/Share/DlgShareTipBar.h"
-#include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "ZelSimWhiteboard.h"
@@ -20,6 +19,8 @@
 #include <QApplication>
 #include <QProcess>
 
+using ShareOnScreen::near;
+using ShareOnScreen::OtherProgram;
 using X11Test::Compositor;
 Q_DECLARE_METATYPE(X11Test::Compositor)
 
@@ -30,56 +31,6 @@ constexpr int kHang = TestWaits::kHangMs;
 // pixels drawn by the X server itself.
 const QColor kShared(0x20, 0xA0, 0x60);
 const QRect kSharedArea(100, 150, 1720, 650);
-
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
-        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-// A window of another program (a connection of its own) over area, under
-// every other window, its background the colour.
-class OtherProgram {
-public:
-    OtherProgram(const QRect& area, const QColor& colour)
-    {
-        m_c = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
-        if (xcb_connection_has_error(m_c))
-            return;
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
-        m_window = xcb_generate_id(m_c);
-        const uint32_t values[] = {colour.rgb() & 0xFFFFFF, 1};
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, int16_t(area.x()), int16_t(area.y()),
-                          uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(m_c, m_window);
-        const uint32_t below[] = {XCB_STACK_MODE_BELOW};
-        xcb_configure_window(m_c, m_window, XCB_CONFIG_WINDOW_STACK_MODE, below);
-        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
-    }
-    ~OtherProgram() { xcb_disconnect(m_c); }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    bool ok() const { return m_window != XCB_WINDOW_NONE && !xcb_connection_has_error(m_c); }
-
-private:
-    xcb_connection_t* m_c = nullptr;
-    xcb_window_t m_window = XCB_WINDOW_NONE;
-};
-
-xcb_window_t idOf(const QWidget* w) { return xcb_window_t(w->winId()); }
-
-// Where our other windows lie on the screen (the share's bars, the layer's
-// tools, toasts): what the screen shows there is theirs.
-QRegion ourOtherWindows(const X11Test::Probe& probe, const QWidget* layer)
-{
-    QRegion region;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != layer && w->isVisible() && w->internalWinId() && probe.viewable(idOf(w)))
-            region += w->mask().isEmpty() ? QRegion(w->frameGeometry()) : w->mask().translated(w->geometry().topLeft());
-    return region;
-}
 
 // What the screen shows over the shared window: its colour everywhere but
 // on the strokes (within reach of them), which show the pen's colour, and
@@ -108,7 +59,7 @@ QString wrongPixels(const X11Test::Probe& probe, const QWidget* layer, const Dra
     const QImage seen = probe.image(probe.root(), kSharedArea);
     if (seen.size() != kSharedArea.size())
         return QStringLiteral("the screen could not be read");
-    const QRegion others = ourOtherWindows(probe, layer);
+    const QRegion others = ShareOnScreen::ourWindowsBut(probe, layer);
     int covered = 0;
     QString first;
     for (int y = 0; y < seen.height(); y += 4) {
@@ -144,24 +95,9 @@ QString wrongPixels(const X11Test::Probe& probe, const QWidget* layer, const Dra
 
 bool running(DlgWhiteBoard* wb) { return wb && wb->isKitRunning() && ZelSim::whiteboard().run == 2; }
 
-// The share toolbar, shown as the user brings it: a click on the share tip.
-DlgShareToolBar* shownShareBar()
-{
-    DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
-    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
-    if (!bar->isVisible() && tip->isVisible())
-        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
-    return QTest::qWaitFor([bar] { return bar->isVisible() && !bar->buttonRect(DlgShareToolBar::BtnAnnotate).isNull(); },
-                           kHang)
-               ? bar
-               : nullptr;
-}
-
 void pressAnnotate()
 {
-    DlgShareToolBar* bar = shownShareBar();
-    QVERIFY(bar);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnAnnotate).center());
+    QVERIFY(ShareOnScreen::pressShareBar(DlgShareToolBar::BtnAnnotate));
     QVERIFY(ZelSim::settle());
 }
 
