@@ -9,7 +9,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qtbase5-private-dev libqt5svg5-dev
   libjsoncpp-dev libqrencode-dev
   fonts-noto-cjk qttranslations5-l10n zip unzip xvfb xauth time lld
-  libxcb1-dev icewm xcompmgr picom x11-utils openbox kwin-x11 dbus
+  libxcb1-dev libxcb-xfixes0-dev icewm xcompmgr picom x11-utils
 )
 
 ensure_packages() {

@@ -2,6 +2,7 @@
 
 #include "Common/AppWindows.h"
 #include "Component/MenuCloser.h"
+#include "Component/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -33,22 +34,8 @@ namespace {
 
 const char kKindProperty[] = "zelWindowKind";
 
-// The program's connection to the X server; null on another platform.
-xcb_connection_t* xcbConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
-}
-
-// The atom of the name; none when the server gives none. Callers keep it.
-xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using X11Connection::atom;
+xcb_connection_t* xcbConnection() { return X11Connection::connection(); }
 
 // The atoms a window's list property holds (_NET_WM_STATE, WM_PROTOCOLS).
 QVector<xcb_atom_t> atomsIn(xcb_connection_t* c, xcb_window_t id, xcb_atom_t property)
@@ -78,9 +65,9 @@ bool standsAlone(const QWidget* window) { return window && window->property(kSta
 // there) or is kept on top.
 QVector<xcb_atom_t> ownStates(xcb_connection_t* c, const QWidget* window)
 {
-    static const xcb_atom_t skipTaskBar = atomNamed(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    static const xcb_atom_t skipPager = atomNamed(c, "_NET_WM_STATE_SKIP_PAGER");
-    static const xcb_atom_t above = atomNamed(c, "_NET_WM_STATE_ABOVE");
+    static const xcb_atom_t skipTaskBar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    static const xcb_atom_t above = atom(c, "_NET_WM_STATE_ABOVE");
     QVector<xcb_atom_t> wanted;
     if (skipsTaskBar(window))
         wanted << skipTaskBar << skipPager;
@@ -101,7 +88,7 @@ void writeOwnStates(QWidget* window)
     xcb_connection_t* c = xcbConnection();
     if (!c)
         return;
-    static const xcb_atom_t state = atomNamed(c, "_NET_WM_STATE");
+    static const xcb_atom_t state = atom(c, "_NET_WM_STATE");
     const QVector<xcb_atom_t> wanted = ownStates(c, window);
     if (state == XCB_ATOM_NONE || wanted.isEmpty())
         return;
@@ -122,7 +109,7 @@ public:
     // Out of the group; the leader it had, none when it had none.
     static xcb_window_t drop(xcb_connection_t* c, xcb_window_t id)
     {
-        static const xcb_atom_t clientLeader = atomNamed(c, "WM_CLIENT_LEADER");
+        static const xcb_atom_t clientLeader = atom(c, "WM_CLIENT_LEADER");
         xcb_window_t leader = XCB_WINDOW_NONE;
         {
             const Reply reply(xcb_get_property_reply(
@@ -145,7 +132,7 @@ public:
     // Back in the group of leader.
     static void restore(xcb_connection_t* c, xcb_window_t id, xcb_window_t leader)
     {
-        static const xcb_atom_t clientLeader = atomNamed(c, "WM_CLIENT_LEADER");
+        static const xcb_atom_t clientLeader = atom(c, "WM_CLIENT_LEADER");
         if (leader == XCB_WINDOW_NONE || clientLeader == XCB_ATOM_NONE)
             return;
         std::array<uint32_t, kHintsLength> hints{};
@@ -201,8 +188,8 @@ void neverOfferedTheFocus(QWidget* window)
     xcb_connection_t* c = xcbConnection();
     if (!c)
         return;
-    static const xcb_atom_t protocols = atomNamed(c, "WM_PROTOCOLS");
-    static const xcb_atom_t takeFocus = atomNamed(c, "WM_TAKE_FOCUS");
+    static const xcb_atom_t protocols = atom(c, "WM_PROTOCOLS");
+    static const xcb_atom_t takeFocus = atom(c, "WM_TAKE_FOCUS");
     if (protocols == XCB_ATOM_NONE || takeFocus == XCB_ATOM_NONE)
         return;
     const auto id = xcb_window_t(window->winId());
@@ -289,7 +276,7 @@ public:
 
 private:
     LateReports(QObject* parent, xcb_connection_t* c)
-        : QObject(parent), m_c(c), m_wmState(atomNamed(c, "WM_STATE")), m_netWmState(atomNamed(c, "_NET_WM_STATE"))
+        : QObject(parent), m_c(c), m_wmState(atom(c, "WM_STATE")), m_netWmState(atom(c, "_NET_WM_STATE"))
     {
     }
 

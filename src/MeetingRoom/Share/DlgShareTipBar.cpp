@@ -34,6 +34,7 @@ constexpr int kTipMaxShown = 99;
 constexpr int kTipRefreshMs = 200;
 constexpr int kTipDualModeRepeatMs = 300;
 constexpr int kTipHideRepeatMs = 100;
+constexpr int kSubtitleHeight = 250;   // the subtitle strip over the share
 const QColor kTipShareColour(0x37, 0xB9, 0x3C);
 const QColor kTipCounterColour(0x39, 0x94, 0xFF);
 
@@ -559,11 +560,50 @@ void DlgShareTipBar::TestShowSubtitle(bool bShow)
             m_pSubtitleArea->deleteLater();
             m_pSubtitleArea = nullptr;
         } else {
-            const QRect avail = QGlobalData::GetCurAvailableRect(this);
-            m_pSubtitleArea->setGeometry(QRect(QPoint(avail.left(), avail.bottom() - 200),
-                                               QPoint(avail.right(), avail.bottom() + 49)));
+            m_pSubtitleArea->setGeometry(SubtitleRect());
             m_pSubtitleArea->show();
         }
     }
     emit hub.sigLocalShare(bShow);
+}
+
+QRect DlgShareTipBar::SubtitleRect() const
+{
+    // Inside the work area: the task bar would hide the bottom of the box.
+    const QRect avail = QGlobalData::GetCurAvailableRect(const_cast<DlgShareTipBar*>(this));
+    QRect strip(avail.left(), avail.bottom() + 1 - kSubtitleHeight, avail.width(), kSubtitleHeight);
+    if (m_pSubtitleKeepsAbove && m_pSubtitleKeepsAbove->isVisible()) {
+        const QRect below = m_pSubtitleKeepsAbove->frameGeometry();
+        if (below.intersects(strip))
+            strip.moveBottom(below.top() - 1);
+    }
+    return strip & avail;
+}
+
+void DlgShareTipBar::KeepSubtitleAbove(QWidget* window)
+{
+    if (m_pSubtitleKeepsAbove)
+        m_pSubtitleKeepsAbove->removeEventFilter(this);
+    m_pSubtitleKeepsAbove = window;
+    if (window)
+        window->installEventFilter(this);
+    if (m_pSubtitleArea)
+        m_pSubtitleArea->setGeometry(SubtitleRect());
+}
+
+bool DlgShareTipBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pSubtitleKeepsAbove && m_pSubtitleArea) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            m_pSubtitleArea->setGeometry(SubtitleRect());
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

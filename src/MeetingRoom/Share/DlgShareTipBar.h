@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QPointer>
+
 #include <functional>
 
 class DlgV2SubtitleArea;
@@ -46,6 +48,13 @@ public:
     void SetDragStartPos();
     // Hides and shows the bar to refresh its window, nothing else.
     void ReShow();
+    // The subtitle strip keeps above window while that shows (the tools of
+    // the annotation over the share), placed anew as it shows, hides or
+    // moves; null: no window to keep above.
+    void KeepSubtitleAbove(QWidget* window);
+    // Where the subtitle strip goes: along the bottom of the work area of the
+    // bar's screen, above the window it keeps above.
+    QRect SubtitleRect() const;
 
     // One tick of the hover timer (every 200 ms while shown): the pointer
     // over the bar or the toolbar keeps the toolbar; 5 s away from both
@@ -94,6 +103,7 @@ private:
     void onPointerOverBar();
     void showToolBarIfHidden();
     void TestShowSubtitle(bool bShow);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void placeAt(int x, int y);
     qint64 now() const;
     void touch() { m_i64LastActive = now(); }
@@ -122,4 +132,5 @@ private:
     std::function<qint64()> m_clock;
     // The live subtitle strip floating over the shared screen while subtitles are on.
     DlgV2SubtitleArea* m_pSubtitleArea = nullptr;   // no parent: deleted here when it goes
+    QPointer<QWidget> m_pSubtitleKeepsAbove;
 };

@@ -8,6 +8,7 @@
 #include "HubFont.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolAnnotateMenu.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -519,6 +520,13 @@ void DlgShareToolBar::onClick(const QPoint& pt)
 
 void DlgShareToolBar::OnClickAnnonate()
 {
+    // The button turns annotation on and off: pressed while the user
+    // annotates the share, it ends the annotation.
+    MeetingRoomShareManager* shares = MeetingRoomShareManager::GetInstance();
+    if (shares->IsLocalAnnotationOpen()) {
+        shares->EndLocalAnnotation();
+        return;
+    }
     if (!ShareManager::GetInstance()->IsShareSameToDesktop()) {
         Toast::showTipMeetingRoom(tr("共享屏幕后才能打开批注"), nullptr, nullptr, QString(), 3000, true);
         return;

@@ -350,14 +350,8 @@ void MeetingRoomShareManager::HideLumoWBAndAnnonate()
         m_strRoomCode.clear();
     }
     for (DlgWhiteBoard* wb : {DlgWhiteBoard::GetWBInstPtr(), DlgWhiteBoard::GetAnnonateInstLocalSharePtr(),
-                              DlgWhiteBoard::GetAnnonateInstOtherSharePtr()}) {
-        if (!wb)
-            continue;
-        wb->hide();
-        wb->SetRoomToolbarPtr(nullptr);
-        wb->SetWBParent(nullptr);
-        wb->LogoutWB();
-    }
+                              DlgWhiteBoard::GetAnnonateInstOtherSharePtr()})
+        closeBoard(wb);
     if (DlgWhiteBoardV1* v1 = DlgWhiteBoardV1::GetWBInstPtr()) {
         v1->hide();
         v1->SetRoomToolbarPtr(nullptr);
@@ -370,6 +364,30 @@ void MeetingRoomShareManager::HideLumoWBAndAnnonate()
     DlgWhiteBoard::ReleaseAnnonateInstOtherShare();
     DlgWhiteBoard::Release();
     // The next own annotation layer starts without a request pending.
+    QGlobalData::Instance().ClearClickedAnnotate();
+}
+
+void MeetingRoomShareManager::closeBoard(DlgWhiteBoard* wb)
+{
+    if (!wb)
+        return;
+    wb->hide();
+    wb->SetRoomToolbarPtr(nullptr);
+    wb->SetWBParent(nullptr);
+    wb->LogoutWB();
+}
+
+bool MeetingRoomShareManager::IsLocalAnnotationOpen() const
+{
+    const DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstLocalSharePtr();
+    return layer && layer->isVisible();
+}
+
+void MeetingRoomShareManager::EndLocalAnnotation()
+{
+    qInfo() << "[APP]MeetingRoomShareManager::EndLocalAnnotation";
+    closeBoard(DlgWhiteBoard::GetAnnonateInstLocalSharePtr());
+    DlgWhiteBoard::ReleaseAnnonateInstLocalShare();
     QGlobalData::Instance().ClearClickedAnnotate();
 }
 

@@ -12,6 +12,7 @@
 
 #include <string>
 
+class DlgWhiteBoard;
 class QWidget;
 
 class MeetingRoomShareManager : public QObject {
@@ -59,6 +60,10 @@ public:
     bool IsWaitingForKit() const { return m_bWaitWBAnnoSem; }
     // Closes every whiteboard and annotation window.
     void HideLumoWBAndAnnonate();
+    // The annotation window over the user's own share is shown; ending it
+    // closes it (the share goes on).
+    bool IsLocalAnnotationOpen() const;
+    void EndLocalAnnotation();
     // Refits the annotation window over another attendee's share to its parent.
     void UpdateAnnonatePosForExtScreen();
     // The shares that run when the local user joins are shown.
@@ -74,6 +79,7 @@ private:
     void onWBDestroy(QWidget* pWB);
     void retryAfterKitFree();
     void clearOtherShare();
+    static void closeBoard(DlgWhiteBoard* wb);
 
     QString m_qstrOtherShareUserID;
     int m_iOtherShareType = ShownNone;

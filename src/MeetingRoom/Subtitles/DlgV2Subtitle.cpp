@@ -225,7 +225,7 @@ void DlgV2Subtitle::TestHoverItem(const QPoint& pt)
     if (!m_rcHover.isNull() && m_rcHover.contains(pt)) {
         if (m_iHoverIndex != 0) {
             m_iHoverIndex = 0;
-            update();
+            refresh();
         }
         return;
     }
@@ -235,7 +235,7 @@ void DlgV2Subtitle::TestHoverItem(const QPoint& pt)
         QPointer<DlgV2Subtitle> self(this);
         QTimer::singleShot(100, this, [self] {
             if (self && self->m_iHoverIndex == -1)
-                self->update();
+                self->refresh();
         });
     }
 }
@@ -281,7 +281,7 @@ void DlgV2Subtitle::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     m_iHoverIndex = -1;
-    update();
+    refresh();
 }
 
 void DlgV2Subtitle::showEvent(QShowEvent* event)
@@ -290,75 +290,75 @@ void DlgV2Subtitle::showEvent(QShowEvent* event)
     emit QGlobalData::Instance().sigSubtitleHadUpdate();
 }
 
+// The box's place in the band changes as the band scrolls and resizes.
+void DlgV2Subtitle::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    fitBandToBox();
+}
+
+void DlgV2Subtitle::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitBandToBox();
+}
+
+// The lines or the hover changed: the band takes the box's new shape
+// before it paints, as a window paints nothing outside its shape.
+void DlgV2Subtitle::refresh()
+{
+    fitBandToBox();
+    update();
+}
+
 namespace {
 
-// The floating band is a window the width of the screen, above the user's
-// shared screen: only its box belongs to it, the rest shows the screen and
-// lets the pointer through. With no box nothing of it is left.
-void fitBandToBox(QWidget* box, bool bFloating, const QRect& rcBox)
+// A shape that X clips to nothing (an empty one means no shape to Qt).
+const QRegion kNoBoxShape(-1, -1, 1, 1);
+
+// The floating band's shape for its box: the box alone, in the band.
+QRegion bandShape(const QWidget* box, const QWidget* band, const QRect& rcBox)
 {
-    QWidget* band = box->window();
-    if (!bFloating || band == box)
-        return;
-    const QRegion wanted = rcBox.isEmpty() ? QRegion(0, 0, 1, 1)
-                                           : QRegion(QRect(box->mapTo(band, rcBox.topLeft()), rcBox.size()));
-    if (band->mask() == wanted)
-        return;
-    // Not while painting: a new mask repaints the window.
-    QPointer<QWidget> guard(band);
-    QMetaObject::invokeMethod(
-        band, [guard, wanted] {
-            if (guard)
-                guard->setMask(wanted);
-        },
-        Qt::QueuedConnection);
+    return rcBox.isEmpty() ? kNoBoxShape : QRegion(QRect(box->mapTo(band, rcBox.topLeft()), rcBox.size()));
 }
 
 } // namespace
 
-void DlgV2Subtitle::paintEvent(QPaintEvent*)
+// The floating band is a window the width of the screen, above the user's
+// shared screen: only its box belongs to it, the rest shows the screen and
+// lets the pointer through. With no box nothing of it is left.
+void DlgV2Subtitle::fitBandToBox()
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(MakeDefaultFont(CGlobalSubtitleData::iFontSizeType));
-    m_qstrPainted.clear();
-    if (CGlobalSubtitleData::bShowSubtitleTip)
-        PaintTip(painter);
-    else
-        MyPaint2(painter);
+    QWidget* band = window();
+    if (!m_bFloating || band == this)
+        return;
+    const QRegion wanted = bandShape(this, band, layoutBox().rect);
+    if (band->mask() != wanted)
+        band->setMask(wanted);
 }
 
-void DlgV2Subtitle::PaintTip(QPainter& painter)
+DlgV2Subtitle::Box DlgV2Subtitle::layoutBox() const
 {
+    Box b;
     const int W = width();
     const int H = height();
     const int M = GetRoomToolbarHeight();
-    const QString& tip = CGlobalSubtitleData::qstrOpenSubtitleTip;
+    const QFontMetrics fm(MakeDefaultFont(CGlobalSubtitleData::iFontSizeType), this);
     const int textWidth = std::max(1, W - 2 * kSubtitleTextX);
-    const int h = painter.fontMetrics().boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, tip).height();
-    const QRect box(kSubtitleBoxX, H - M - (h + 24), W - 2 * kSubtitleBoxX, h + 24);
-    painter.setBrush(QColor(QStringLiteral("#B3000000")));
-    painter.setPen(QColor(QStringLiteral("#1AFFFFFF")));
-    painter.drawRoundedRect(box, 8, 8);
-    painter.setPen(QColor(QStringLiteral("#FFFFFF")));
-    painter.drawText(QRect(kSubtitleTextX, box.top() + 12, textWidth, h), Qt::AlignCenter | Qt::TextWordWrap, tip);
-    m_qstrPainted = tip;
-    fitBandToBox(this, m_bFloating, box);
-}
-
-void DlgV2Subtitle::MyPaint2(QPainter& painter)
-{
-    const int W = width();
-    const int H = height();
-    const int M = GetRoomToolbarHeight();
+    if (CGlobalSubtitleData::bShowSubtitleTip) {
+        b.bTip = true;
+        b.textHeight =
+            fm.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, CGlobalSubtitleData::qstrOpenSubtitleTip)
+                .height();
+        b.rect = QRect(kSubtitleBoxX, H - M - (b.textHeight + 24), W - 2 * kSubtitleBoxX, b.textHeight + 24);
+        return b;
+    }
     const int fontPx = CGlobalSubtitleData::iFontSizeType;
-    const QFontMetrics fm = painter.fontMetrics();
     const std::map<QString, tagSubtitleV2Item>& items = *CGlobalSubtitleData::GetSubtitleMapPtr();
     const QVector<SubtitleLineEntry>& entries = shownLines().entries();
     const bool bChinese = CGlobalSubtitleData::iSrcLanguageType == 0;
     const bool bDual = CGlobalSubtitleData::bOpenDulLanguage;
 
-    QString markup;
     QString plain;
     int drawn = 0;
     for (const SubtitleLineEntry& entry : entries) {
@@ -381,50 +381,93 @@ void DlgV2Subtitle::MyPaint2(QPainter& painter)
             const int keep = entries.size() < 2 ? 2 : 1;
             const QString one = SubtitleText::getLastNLines(first, keep);
             const QString two = SubtitleText::getLastNLines(wrap(secondary, !bChinese), keep);
-            markup += SubtitleText::lineMarkup(name, one, &two, fontPx);
+            b.markup += SubtitleText::lineMarkup(name, one, &two, fontPx);
             plain += one + QLatin1Char('\n') + two + QLatin1Char('\n');
         } else {
             const QString one = SubtitleText::getLastNLines(first, 2);
-            markup += SubtitleText::lineMarkup(name, one, nullptr, fontPx);
+            b.markup += SubtitleText::lineMarkup(name, one, nullptr, fontPx);
             plain += one + QLatin1Char('\n');
         }
         ++drawn;
     }
-    m_rcClose = m_rcSettings = m_rcSide = QRect();
-    if (drawn == 0) {
-        m_rcHover = QRect();
-        fitBandToBox(this, m_bFloating, QRect());
-        return;
-    }
-    const int textWidth = std::max(1, W - 2 * kSubtitleTextX);
+    if (drawn == 0)
+        return b;
     const int h = fm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, plain.trimmed()).height();
     // The notice's line as tall as its text needs, the fallback font of its
     // characters included: a 14-point font is taller than the icons beside it.
-    const QFont noticeFont = MakeDefaultFont(14);
-    const QString notice = tr("晨潮译识别仅供参考");
-    const QFontMetrics noticeMetrics(noticeFont);
+    const QFontMetrics noticeMetrics(MakeDefaultFont(14));
     const QRect noticeRoom(0, 0, kSubtitleNoticeWidth, 100000);
-    const int noticeHeight = std::max(
-        kSubtitleIconSize, noticeMetrics.boundingRect(noticeRoom, Qt::TextWordWrap, notice).height()
+    b.noticeHeight = std::max(
+        kSubtitleIconSize, noticeMetrics.boundingRect(noticeRoom, Qt::TextWordWrap, tr("晨潮译识别仅供参考")).height()
                                + noticeMetrics.descent());
-    const int header = m_iHoverIndex == 0 ? kSubtitleHeaderTop + noticeHeight : 0;
-    const int boxHeight = h + 4 * (drawn - 1) + header + 24;
-    const QRect box(kSubtitleBoxX, H - M - boxHeight, W - 2 * kSubtitleBoxX, boxHeight);
-    m_rcHover = box;
-    fitBandToBox(this, m_bFloating, box);
+    b.header = m_iHoverIndex == 0 ? kSubtitleHeaderTop + b.noticeHeight : 0;
+    const int boxHeight = h + 4 * (drawn - 1) + b.header + 24;
+    b.rect = QRect(kSubtitleBoxX, H - M - boxHeight, W - 2 * kSubtitleBoxX, boxHeight);
+    return b;
+}
+
+void DlgV2Subtitle::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const bool bBand = m_bFloating && window() != this;
+    if (bBand) {
+        // The band is a window of its own: what it showed before is
+        // cleared, or the old words would show through the new box.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(event->rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(MakeDefaultFont(CGlobalSubtitleData::iFontSizeType));
+    m_qstrPainted.clear();
+    const Box box = layoutBox();
+    // The shape follows the box in any case, but not while painting: a new
+    // shape repaints the window.
+    if (bBand && window()->mask() != bandShape(this, window(), box.rect))
+        QMetaObject::invokeMethod(
+            this, [self = QPointer<DlgV2Subtitle>(this)] {
+                if (self)
+                    self->fitBandToBox();
+            },
+            Qt::QueuedConnection);
+    if (box.bTip)
+        PaintTip(painter, box);
+    else
+        MyPaint2(painter, box);
+}
+
+void DlgV2Subtitle::PaintTip(QPainter& painter, const Box& box)
+{
+    const int textWidth = std::max(1, width() - 2 * kSubtitleTextX);
     painter.setBrush(QColor(QStringLiteral("#B3000000")));
     painter.setPen(QColor(QStringLiteral("#1AFFFFFF")));
-    painter.drawRoundedRect(box, 8, 8);
+    painter.drawRoundedRect(box.rect, 8, 8);
+    painter.setPen(QColor(QStringLiteral("#FFFFFF")));
+    painter.drawText(QRect(kSubtitleTextX, box.rect.top() + 12, textWidth, box.textHeight),
+                     Qt::AlignCenter | Qt::TextWordWrap, CGlobalSubtitleData::qstrOpenSubtitleTip);
+    m_qstrPainted = CGlobalSubtitleData::qstrOpenSubtitleTip;
+}
 
-    if (header) {
+void DlgV2Subtitle::MyPaint2(QPainter& painter, const Box& box)
+{
+    const int W = width();
+    m_rcClose = m_rcSettings = m_rcSide = QRect();
+    m_rcHover = box.rect;
+    if (box.rect.isNull())
+        return;
+    painter.setBrush(QColor(QStringLiteral("#B3000000")));
+    painter.setPen(QColor(QStringLiteral("#1AFFFFFF")));
+    painter.drawRoundedRect(box.rect, 8, 8);
+
+    if (box.header) {
         painter.save();
-        painter.setFont(noticeFont);
+        painter.setFont(MakeDefaultFont(14));
         painter.setPen(QColor(QStringLiteral("#BCBDBF")));
-        painter.drawText(QRect(141, box.top() + kSubtitleHeaderTop, kSubtitleNoticeWidth, noticeHeight),
-                         Qt::TextWordWrap, notice);
+        painter.drawText(QRect(141, box.rect.top() + kSubtitleHeaderTop, kSubtitleNoticeWidth, box.noticeHeight),
+                         Qt::TextWordWrap, tr("晨潮译识别仅供参考"));
         painter.restore();
         const SubtitleIcons& icons = subtitleIcons();
-        const int y = box.top() + kSubtitleHeaderTop + (noticeHeight - kSubtitleIconSize) / 2;
+        const int y = box.rect.top() + kSubtitleHeaderTop + (box.noticeHeight - kSubtitleIconSize) / 2;
         m_rcClose = QRect(W - 157, y, kSubtitleIconSize, kSubtitleIconSize);
         m_rcSettings = QRect(W - 189, y, kSubtitleIconSize, kSubtitleIconSize);
         painter.drawImage(m_rcClose, icons.close);
@@ -438,9 +481,9 @@ void DlgV2Subtitle::MyPaint2(QPainter& painter)
     QTextDocument doc;
     doc.setDefaultFont(painter.font());
     doc.setTextWidth(W - 264);
-    doc.setHtml(markup);
+    doc.setHtml(box.markup);
     painter.save();
-    painter.translate(kSubtitleTextX, box.top() + 8 + header);
+    painter.translate(kSubtitleTextX, box.rect.top() + 8 + box.header);
     doc.drawContents(&painter);
     painter.restore();
     m_qstrPainted = doc.toPlainText();
@@ -451,7 +494,9 @@ void DlgV2Subtitle::MyPaint2(QPainter& painter)
 DlgV2SubtitleArea::DlgV2SubtitleArea(QWidget* parent, bool bFloating) : QScrollArea(parent)
 {
     if (bFloating) {
-        WindowKind::setUp(this, WindowKind::Kind::Panel, CGlobal::Instance().GetAppName(), Qt::WindowStaysOnTopHint);
+        // Shown as subtitles come, over whatever the user works in: it never
+        // takes the focus from it.
+        WindowKind::setUp(this, WindowKind::Kind::Notice, CGlobal::Instance().GetAppName(), Qt::WindowStaysOnTopHint);
         setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     } else {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -521,7 +566,7 @@ void DlgV2SubtitleArea::scrollToBottomAndRepaint()
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     update();
     viewport()->update();
-    m_pSubtitle->update();
+    m_pSubtitle->refresh();
 }
 
 void DlgV2SubtitleArea::TestDisplay(bool bShow)

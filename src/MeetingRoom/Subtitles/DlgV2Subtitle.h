@@ -56,10 +56,25 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void PaintTip(QPainter& painter);
-    void MyPaint2(QPainter& painter);
+    // What the box shows and where, for the window's present size.
+    struct Box {
+        QRect rect;            // null: no box
+        bool bTip = false;
+        int textHeight = 0;    // of the tip's text
+        QString markup;        // the lines, as tables
+        int header = 0;        // the hovered header's height; 0 unhovered
+        int noticeHeight = 0;
+    };
+    Box layoutBox() const;
+    void PaintTip(QPainter& painter, const Box& box);
+    void MyPaint2(QPainter& painter, const Box& box);
+    // The floating band shows its box alone: shaped to it before it paints.
+    void fitBandToBox();
+    void refresh();
     static bool roomIsBig();
     friend class DlgV2SubtitleArea;
 

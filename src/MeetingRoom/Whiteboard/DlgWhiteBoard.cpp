@@ -4,8 +4,10 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 
 #include "Component/WindowKind.h"
+#include "Component/SeeThroughWindow.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "LumoWBSDK.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
@@ -75,6 +77,7 @@ DlgWhiteBoard::DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor)
         WindowKind::setUp(this, WindowKind::Kind::Layer, QString(), Qt::WindowStaysOnTopHint);
         if (!s_pInstAnnonateLocalShare)
             s_pInstAnnonateLocalShare = this;
+        m_pSeeThrough = new SeeThroughWindow(this);
     } else {
         setWindowFlags(Qt::FramelessWindowHint);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -234,6 +237,9 @@ bool DlgWhiteBoard::InitWB(const QString& qstrName, bool bSponsor, bool bComment
         m_pDlgWBHide->hide();
         m_pDlgWBPagePanel->hide();
         m_pWBToolbar->setAnnonate(true);
+        // The subtitles over the own share stand above its tools.
+        if (bSponsor)
+            DlgShareTipBar::GetInstance(nullptr)->KeepSubtitleAbove(m_pWBToolbar);
     } else {
         m_pDlgWBLoading->setParent(this, m_pDlgWBLoading->windowFlags());
         emit QGlobalData::Instance().sigWBBtnPressHide(!bSponsor, this);

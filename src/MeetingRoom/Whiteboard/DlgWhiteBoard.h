@@ -22,6 +22,7 @@ class DlgWhiteBoardToolCleanMenu;
 class DlgWhiteBoardToolbar;
 class LumoWBInfoModel;
 class QSemaphore;
+class SeeThroughWindow;
 class WhiteboardTools;
 
 class DlgWhiteBoard : public QDialog {
@@ -165,6 +166,7 @@ private:
     void hideTools();
     void placeHideButton();
     void placeToolbar();
+    QPoint ownShareToolbarPlace();
     QPoint boardOrigin() const;
 
     static DlgWhiteBoard* s_pInst;
@@ -184,6 +186,10 @@ private:
     DlgWhiteBoardPagePanel2* m_pDlgWBPagePanel = nullptr;
     QString m_qstrLastSavedPage;
     bool m_bIgnoreMouse = false;
+    // The layer over the own share, a window over the whole screen: seen
+    // through where it paints nothing, with or without a compositing
+    // manager (a child of the window; null for the other boards).
+    SeeThroughWindow* m_pSeeThrough = nullptr;
     DlgWhiteBoardLoading* m_pDlgWBLoading = nullptr;
     QRect m_rcWB;
     QWidget* m_pToolbar = nullptr;

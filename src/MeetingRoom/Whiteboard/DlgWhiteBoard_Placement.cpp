@@ -8,6 +8,7 @@
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
+#include "Component/SeeThroughWindow.h"
 #include "Controller/MeetingController.h"
 #include "LumoWBSDK.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
@@ -36,6 +37,7 @@ constexpr int kWBCompactWidth = 1600;
 constexpr int kWBEdgeGap = 5;
 constexpr int kWBRoomToolbarGap = 76;
 constexpr int kWBMaskAfterMs = 50;
+constexpr int kWBOwnShareToolbarGap = 10;
 
 QWidget* wbMeetingRoom() { return MeetingController::Instance()->GetMeetingRoomDialogPtr(); }
 
@@ -56,6 +58,8 @@ void DlgWhiteBoard::SetIgnoresMouseEvens(bool bIgnore)
     // A layer lets the pointer through to what lies under it, its kit view included.
     if (m_bCommentType)
         setAttribute(Qt::WA_TransparentForMouseEvents, bIgnore);
+    if (m_pSeeThrough)
+        m_pSeeThrough->setTakesInput(!bIgnore);
     if (m_iWBStatus != 2)
         return;
     LumoWB* kit = LumoWB::shared();
@@ -152,8 +156,7 @@ void DlgWhiteBoard::placeToolbar()
     const int barWidth = m_pWBToolbar->width();
     const int barHeight = m_pWBToolbar->height();
     if (m_bCommentType && m_bSponsor) {
-        const QRect avail = QGlobalData::GetCurAvailableRect(this);
-        m_pWBToolbar->move(wbCentredLeft(board, barWidth), board.top() + avail.height() - barHeight + 10);
+        m_pWBToolbar->move(ownShareToolbarPlace());
         return;
     }
     if (!m_bCommentType) {
@@ -176,6 +179,17 @@ void DlgWhiteBoard::placeToolbar()
     }
 }
 
+// The tools over the own share, a layer over the whole screen: centred on
+// it, 10 pixels above the bottom of the work area, clear of the task bar.
+QPoint DlgWhiteBoard::ownShareToolbarPlace()
+{
+    const QRect board(boardOrigin(), size());
+    const QRect avail = QGlobalData::GetCurAvailableRect(this);
+    const int barWidth = m_pWBToolbar->width();
+    const int left = qBound(avail.left(), wbCentredLeft(board, barWidth), avail.right() + 1 - barWidth);
+    return QPoint(left, avail.bottom() + 1 - m_pWBToolbar->height() - kWBOwnShareToolbarGap);
+}
+
 void DlgWhiteBoard::resetWBToolPos()
 {
     qInfo() << "resetWBToolPos";
@@ -195,8 +209,11 @@ void DlgWhiteBoard::resetWBToolPos()
             m_pWBToolbar->resizeFor720P();
     }
     const QRect board(boardOrigin(), size());
-    m_pWBToolbar->move(wbCentredLeft(board, m_pWBToolbar->width()),
-                       board.top() + board.height() - m_pWBToolbar->height() - (m_bCommentType ? 10 : 0));
+    if (m_bCommentType && m_bSponsor)
+        m_pWBToolbar->move(ownShareToolbarPlace());
+    else
+        m_pWBToolbar->move(wbCentredLeft(board, m_pWBToolbar->width()),
+                           board.top() + board.height() - m_pWBToolbar->height() - (m_bCommentType ? 10 : 0));
     // Beside the hide button's place at the board's left edge.
     m_pDlgWBShareTipBar->move(board.left() + kWBEdgeGap + m_pDlgWBHide->width(),
                               board.top() + board.height() - m_pDlgWBShareTipBar->height() - 25);
@@ -249,14 +266,16 @@ void DlgWhiteBoard::maskWidget()
 {
     if (!m_bCommentType)
         return;
-    QRegion mask(rect());
-    if (m_bSponsor) {
-        // The share's bars lie under the layer: clicks on them reach them.
-        for (const QRect& bar :
-             {DlgShareTipBar::GetInstance(nullptr)->GetGlobalRect(), DlgShareToolBar::GetInstance()->GetGlobalRect()})
-            mask -= QRect(mapFromGlobal(bar.topLeft()), bar.size());
+    if (!m_pSeeThrough) {
+        setMask(QRegion(rect()));
+        return;
     }
-    setMask(mask);
+    // The share's bars lie under the layer: clicks on them reach them.
+    QRegion bars;
+    for (const QRect& bar :
+         {DlgShareTipBar::GetInstance(nullptr)->GetGlobalRect(), DlgShareToolBar::GetInstance()->GetGlobalRect()})
+        bars += QRect(mapFromGlobal(bar.topLeft()), bar.size());
+    m_pSeeThrough->setLeftOut(bars);
 }
 
 bool DlgWhiteBoard::isCursorInShareTip()

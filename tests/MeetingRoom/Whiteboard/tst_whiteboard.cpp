@@ -695,24 +695,37 @@ private slots:
 
     // ---- annotation over the user's own screen share ----
 
-    void annotateOnTheOwnShareOpensWithSpinnerAndTools()
+    // The user shares the screen and presses 互动批注 on the share toolbar,
+    // which the tip bar brings: the layer over the share, its kit running.
+    [[nodiscard]] DlgWhiteBoard* annotateOwnShare()
     {
-        QVERIFY(joinRoom());
+        if (!joinRoom())
+            return nullptr;
         DlgSelectShareSource* picker = room()->GetSelectShareSourcePtr();
-        QVERIFY(SharePickerDriver::choose(picker, SharePickerDriver::Kind::Display));
-        QVERIFY(ZelSim::settle());
-        QVERIFY(QGlobalData::Instance().IsSelfShare());
-        // The tip bar brings the share toolbar, whose annotate button asks.
+        if (!SharePickerDriver::choose(picker, SharePickerDriver::Kind::Display) || !ZelSim::settle()
+            || !QGlobalData::Instance().IsSelfShare())
+            return nullptr;
         DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
-        QTRY_VERIFY(tip->isVisible());
+        if (!QTest::qWaitFor([tip] { return tip->isVisible(); }, TestWaits::kHangMs))
+            return nullptr;
         QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
         DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
-        QTRY_VERIFY(bar->isVisible());
+        if (!QTest::qWaitFor([bar] { return bar->isVisible(); }, TestWaits::kHangMs))
+            return nullptr;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnAnnotate).center());
-        QVERIFY(ZelSim::settle());
+        if (!ZelSim::settle())
+            return nullptr;
         DlgWhiteBoard* layer = nullptr;
-        QTRY_VERIFY((layer = DlgWhiteBoard::GetAnnonateInstLocalSharePtr()));
-        QTRY_VERIFY(running(layer));
+        const bool opened = QTest::qWaitFor(
+            [&layer] { return (layer = DlgWhiteBoard::GetAnnonateInstLocalSharePtr()) && running(layer); },
+            TestWaits::kHangMs);
+        return opened ? layer : nullptr;
+    }
+
+    void annotateOnTheOwnShareOpensWithSpinnerAndTools()
+    {
+        DlgWhiteBoard* layer = annotateOwnShare();
+        QVERIFY(layer);
         QCOMPARE(lastArgs(QStringLiteral("LumoWB::initWBWithConfig")).value(0).toString(),
                  QString::fromStdString(CZelSignalHelper::GetInstance()->GetCommentRoomCode()));
         QTRY_VERIFY(layer->toolbar()->isVisible());
@@ -723,6 +736,34 @@ private slots:
         pressToolbar(layer->toolbar(), DlgWhiteBoardToolbar::BtnPen);
         drawLine(QPoint(40, 60), QPoint(200, 60));
         QTRY_COMPARE(ZelSim::whiteboard().strokes, 1);
+    }
+
+    // 互动批注 turns annotation on and off: pressed again while the user
+    // annotates, the layer and its tools go, the kit's permit comes back
+    // and the share goes on; pressed once more, annotation starts anew.
+    void annotateAgainEndsTheAnnotation()
+    {
+        QPointer<DlgWhiteBoard> layer = annotateOwnShare();
+        QVERIFY(layer);
+        QPointer<DlgWhiteBoardToolbar> tools = layer->toolbar();
+        QTRY_VERIFY(tools->isVisible());
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+        if (!bar->isVisible())
+            QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(bar->isVisible());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnAnnotate).center());
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!layer || !layer->isVisible());
+        QVERIFY(!tools || !tools->isVisible());
+        QTRY_COMPARE(permit()->available(), 1);
+        QVERIFY(QGlobalData::Instance().IsSelfShare());
+        QVERIFY(tip->isVisible());
+
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnAnnotate).center());
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(DlgWhiteBoard::GetAnnonateInstLocalSharePtr() && running(DlgWhiteBoard::GetAnnonateInstLocalSharePtr()));
+        QTRY_VERIFY(DlgWhiteBoard::GetAnnonateInstLocalSharePtr()->toolbar()->isVisible());
     }
 };
 
