@@ -7,7 +7,13 @@
 #include <mutex>
 
 // Outside any namespace: the macro declares the loader where it stands.
-static void initMainUiResourceFile() { Q_INIT_RESOURCE(resources_mainui); }
+static void initMainUiResourceFile()
+{
+    Q_INIT_RESOURCE(resources_mainui);
+    // The settings window and its pages.
+    Q_INIT_RESOURCE(resources_settingswindow);
+    Q_INIT_RESOURCE(resources_settingspages);
+}
 
 void MainUiResources::init()
 {
