@@ -2836,7 +2836,15 @@ class TstDesktopWindows : public QObject {
                 expected << idOf(side);
         }
         std::sort(expected.begin(), expected.end());
-        const auto listed = [&probe] { return taskBarEntries(probe); };
+        // A prompt opened by the program over one of its dialogs is listed
+        // while icewm has it ask for attention, as every prompt was before
+        // they kept out of the task bar.
+        const auto listed = [&probe, id, kind] {
+            QVector<uint32_t> entries = taskBarEntries(probe);
+            if (*kind == WindowKind::Kind::Dialog && probe.states(id).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")))
+                entries.removeAll(id);
+            return entries;
+        };
         QTRY_VERIFY2_WITH_TIMEOUT(listed() == expected,
                                   qPrintable(QStringLiteral("the task bar lists %1; expected %2")
                                                  .arg(named(probe, listed()), named(probe, expected))),
