@@ -467,7 +467,6 @@ private:
         MeetingRoomDialog* r = joinReadyRoom();
         QVERIFY(r);
         QVERIFY(QTest::qWaitForWindowExposed(r, TestWaits::kHangMs));
-        X11Test::keepGlDriversLoaded();
         // Where the user puts the room.
         const QRect normal(40, 30, r->width(), r->height());
         r->setGeometry(normal);
