@@ -7,6 +7,7 @@
 #include "DesktopProgram.h"
 #include "TestWaits.h"
 
+#include <QDirIterator>
 #include <QSet>
 #include <QtTest>
 
@@ -127,17 +128,31 @@ class tst_DesktopProgram : public QObject {
     // toolbar.
     bool startMeeting()
     {
+        const auto roomShows = [&] {
+            return !m_program->tree()
+                        .shown(m_program->application(),
+                               [](const Control& c) { return c.name.startsWith(QStringLiteral("会议号：")); })
+                        .isEmpty();
+        };
         // A press in the first moments after the log-in can meet the list
-        // of meetings being laid out anew: the user presses again.
-        const bool started = X11Test::waitFor(
+        // of meetings being laid out anew: the user presses again when the
+        // button still shows a while later. The room shows its number; its
+        // toolbar may have hidden itself already on a busy machine.
+        const bool pressed = m_program->press(QStringLiteral("开始"), QStringLiteral("push button"));
+        QElapsedTimer sincePress;
+        sincePress.start();
+        const bool started = pressed && X11Test::waitFor(
             [&] {
-                if (!m_program->press(QStringLiteral("开始"), QStringLiteral("push button")))
-                    return false;
-                return X11Test::waitFor(
-                    [&] { return m_program->tree().find(m_program->application(), QStringLiteral("共享屏幕")).has_value(); },
-                    5000);
+                if (roomShows())
+                    return true;
+                if (sincePress.elapsed() >= 5000
+                    && m_program->tree().find(m_program->application(), QStringLiteral("开始"), QStringLiteral("push button"))) {
+                    m_program->press(QStringLiteral("开始"), QStringLiteral("push button"));
+                    sincePress.restart();
+                }
+                return !m_program->running();
             },
-            TestWaits::kHangMs);
+            TestWaits::kHangMs) && m_program->running();
         if (!started) {
             QTest::qFail(qPrintable(QStringLiteral("no room came up:\n") + m_program->describeShown()), __FILE__,
                          __LINE__);
@@ -234,7 +249,7 @@ private slots:
         if (!startProgram() || !startMeeting())
             return;
         const X11Test::Probe& x = m_program->probe();
-        const std::optional<Control> mic = m_program->waitFor(QStringLiteral("麦克风"));
+        const std::optional<Control> mic = m_program->waitToPress(QStringLiteral("麦克风"));
         QVERIFY(mic);
         const auto pickers = [&] {
             QVector<xcb_window_t> shown;
@@ -286,6 +301,132 @@ private slots:
                 QVERIFY(x.key(key));
             QTRY_COMPARE(m_program->tree().text(box->ref), QStringLiteral("hi"));
         }
+    }
+
+    // The chat's 发送给 list keeps a list's keys: Escape closes it; with it
+    // open the desktop's own keys still reach the window manager: Alt+Tab
+    // takes the user to his other program, and the list goes.
+    void recipientListKeepsTheStandardKeys_data() { addDesktops({{WindowManager::IceWM, Compositor::None}}); }
+    void recipientListKeepsTheStandardKeys()
+    {
+        if (!startProgram() || !startMeeting())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        // The user's other program, behind the room.
+        QProcess other;
+        other.setProcessEnvironment(m_desktop->environment());
+        other.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+20+20"),
+                                                 QStringLiteral("another program")});
+        QVERIFY2(other.waitForStarted(), "xmessage did not start");
+        const auto otherWindow = [&] {
+            for (xcb_window_t w : x.windowsOf(other.processId()))
+                if (x.viewable(w))
+                    return w;
+            return xcb_window_t(XCB_WINDOW_NONE);
+        };
+        // xmessage names no process on its window: its window is the one
+        // titled so.
+        xcb_window_t otherMain = XCB_WINDOW_NONE;
+        QVERIFY2(X11Test::waitFor(
+                     [&] {
+                         otherMain = otherWindow();
+                         for (xcb_window_t w : x.values(x.root(), "_NET_CLIENT_LIST"))
+                             if (otherMain == XCB_WINDOW_NONE && x.text(w, "WM_NAME") == QStringLiteral("xmessage"))
+                                 otherMain = w;
+                         return otherMain != XCB_WINDOW_NONE;
+                     },
+                     TestWaits::kHangMs),
+                 "the other program's window did not show");
+        QVERIFY(m_program->press(QStringLiteral("聊天")));
+        const auto listShows = [&] {
+            for (xcb_window_t w : m_program->xWindows(QStringLiteral("发送给")))
+                if (x.viewable(w))
+                    return true;
+            return false;
+        };
+        QVERIFY(m_program->press(QStringLiteral("所有人"), QStringLiteral("combo box")));
+        QVERIFY2(X11Test::waitFor(listShows, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("发送给 did not open:\n") + m_program->describeX()));
+        QVERIFY(x.key(0xff1b /* Escape */));
+        QVERIFY2(X11Test::waitFor([&] { return !listShows(); }, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("Escape left 发送给 open:\n") + m_program->describeX()));
+        // A press in the room closes it too.
+        QVERIFY(m_program->press(QStringLiteral("所有人"), QStringLiteral("combo box")));
+        QVERIFY(X11Test::waitFor(listShows, TestWaits::kHangMs));
+        const std::optional<Control> number = m_program->waitFor(QStringLiteral("会议号：333444555"));
+        QVERIFY(number && x.click(number->extents.bottomLeft() + QPoint(200, 200)));
+        QVERIFY2(X11Test::waitFor([&] { return !listShows(); }, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("a press in the room left 发送给 open:\n") + m_program->describeX()));
+        QVERIFY(m_program->press(QStringLiteral("所有人"), QStringLiteral("combo box")));
+        QVERIFY(X11Test::waitFor(listShows, TestWaits::kHangMs));
+        QVERIFY(x.key(0xff09 /* Tab */, {0xffe9 /* Alt_L */}));
+        QVERIFY2(X11Test::waitFor([&] { return x.active() == otherMain; }, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("Alt+Tab did not reach the window manager:\n") + m_program->describeX()));
+        QVERIFY2(X11Test::waitFor([&] { return !listShows(); }, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("发送给 stayed over the other program:\n") + m_program->describeX()));
+        other.kill();
+        other.waitForFinished();
+    }
+
+    // The AI summary's save dialog is Qt's own: Return and the keypad's
+    // Enter save, Escape cancels.
+    void summarySaveDialogAnswersItsKeys_data() { addDesktops({{WindowManager::IceWM, Compositor::None}}); }
+    void summarySaveDialogAnswersItsKeys()
+    {
+        if (!startProgram() || !startMeeting())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        const auto answerPrompt = [&] {
+            return m_program->press(QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("提示"))
+                   && X11Test::waitFor(
+                       [&] { return !m_program->tree().find(m_program->application(), QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("提示")); },
+                       TestWaits::kHangMs);
+        };
+        QVERIFY(m_program->press(QStringLiteral("更多")));
+        QVERIFY(m_program->press(QStringLiteral("开启字幕"), QString(), QStringLiteral("更多")));
+        QVERIFY(answerPrompt());
+        QVERIFY(m_program->press(QStringLiteral("更多")));
+        QVERIFY(m_program->press(QStringLiteral("AI总结"), QString(), QStringLiteral("更多")));
+        QVERIFY(answerPrompt());
+        // Each key in the dialog, as the user answers it once it has the
+        // keyboard; true when the summary was saved.
+        const auto saveAnswering = [&](uint32_t keysym) {
+            if (!m_program->press(QStringLiteral("保存"), QStringLiteral("push button")))
+                return false;
+            const std::optional<Control> dialog = m_program->waitForWindow(QStringLiteral("保存文件"));
+            if (!dialog || !X11Test::waitFor([&] {
+                    for (const Control& w : m_program->tree().windows(m_program->application()))
+                        if (w.name == QStringLiteral("保存文件") && w.is(Control::Active))
+                            return true;
+                    return false;
+                }, TestWaits::kHangMs))
+                return false;
+            x.key(keysym);
+            return true;
+        };
+        // The summaries saved where the dialog proposes, the program's store.
+        const auto saved = [&] {
+            QStringList files;
+            QDirIterator it(m_program->userData(), {QStringLiteral("*AI总结*.txt")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files << it.next();
+            return files;
+        };
+        const auto toastShows = [&] {
+            return m_program->tree().find(m_program->application(), QStringLiteral("保存成功")).has_value();
+        };
+        QVERIFY(saveAnswering(0xff0d /* Return */));
+        QVERIFY2(X11Test::waitFor(toastShows, TestWaits::kHangMs), "Return did not save");
+        QCOMPARE(saved().size(), 1);
+        QVERIFY(X11Test::waitFor([&] { return !toastShows(); }, TestWaits::kHangMs));
+        QVERIFY(saveAnswering(0xff1b /* Escape */));
+        QVERIFY2(X11Test::waitFor([&] { return !m_program->tree().find(m_program->application(), QStringLiteral("保存文件")); },
+                                  TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("Escape left the dialog open:\n") + m_program->describeShown()));
+        QVERIFY(saveAnswering(0xff8d /* KP_Enter */));
+        QVERIFY2(X11Test::waitFor(toastShows, TestWaits::kHangMs), "the keypad's Enter did not save");
+        QCOMPARE(saved().size(), 2);
     }
 
     // After the toolbar hid itself for a while without a move, a move
@@ -484,7 +625,7 @@ private slots:
         for (QChar digit : QStringLiteral("555666777"))
             QVERIFY(x.key(digit.unicode()));
         QVERIFY(m_program->press(QStringLiteral("加入会议"), QStringLiteral("push button")));
-        QVERIFY2(m_program->waitFor(QStringLiteral("共享屏幕")), "the meeting did not open");
+        QVERIFY2(m_program->waitToPress(QStringLiteral("共享屏幕")), "the meeting did not open");
         QVERIFY(m_program->press(QStringLiteral("更多")));
         QVERIFY(m_program->press(QStringLiteral("分组讨论"), QString(), QStringLiteral("更多")));
         QVERIFY(m_program->press(QStringLiteral("手动分组")));

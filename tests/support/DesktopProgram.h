@@ -17,6 +17,7 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -212,6 +213,8 @@ public:
     bool running() const { return m_process.state() == QProcess::Running; }
     QString output() const { return m_logs.tail("program"); }
 
+    // The program's user-data folder (its settings, logs and stored files).
+    QString userData() const { return m_userData.path(); }
     const AccessibleTree& tree() const { return m_tree; }
     const X11Test::Probe& probe() const { return m_probe; }
     AccessibleRef application() const { return m_app; }
@@ -225,6 +228,31 @@ public:
             [&] {
                 found = m_tree.find(m_app, name, role, window);
                 return found.has_value() || !running();
+            },
+            TestWaits::kHangMs);
+        return found;
+    }
+
+    // The same, for a control the user means to press: while it does not
+    // show, his hand moves over the program's largest window now and then,
+    // which brings back what hid itself for want of a move (the room's
+    // toolbar, after a few seconds of a busy machine).
+    std::optional<Control> waitToPress(const QString& name, const QString& role = {}, const QString& window = {}) const
+    {
+        std::optional<Control> found;
+        QElapsedTimer sinceMove;
+        sinceMove.start();
+        int moves = 0;
+        X11Test::waitFor(
+            [&] {
+                found = m_tree.find(m_app, name, role, window);
+                if (found.has_value() || !running())
+                    return true;
+                if (sinceMove.elapsed() >= 1000) {
+                    moveOverLargestWindow(++moves % 2 ? 0 : 24);
+                    sinceMove.restart();
+                }
+                return false;
             },
             TestWaits::kHangMs);
         return found;
@@ -245,32 +273,74 @@ public:
         return found;
     }
 
+    // Moves the pointer into the upper middle of the program's largest
+    // viewable window, offset to the right by dx.
+    void moveOverLargestWindow(int dx) const
+    {
+        QRect largest;
+        for (xcb_window_t w : m_probe.windowsOf(pid())) {
+            const QRect r = m_probe.onScreen(w);
+            if (m_probe.viewable(w) && qint64(r.width()) * r.height() > qint64(largest.width()) * largest.height())
+                largest = r;
+        }
+        if (!largest.isEmpty())
+            m_probe.move(QPoint(largest.center().x() + dx, largest.top() + largest.height() / 3));
+    }
+
+    // Whether the control's window is mapped over the control, and, for a
+    // titled window, stands on the screen where the reader places it.
+    bool placedOnScreen(const Control& c) const
+    {
+        // A window the reader finds untitled (the room while it is
+        // minimised) is any of ours.
+        if (c.window.isEmpty()) {
+            for (xcb_window_t w : m_probe.windowsOf(pid()))
+                if (m_probe.viewable(w) && m_probe.onScreen(w).contains(c.centre()))
+                    return true;
+            return false;
+        }
+        QVector<QRect> readerWindows;
+        for (const Control& w : m_tree.windows(m_app))
+            if (w.name == c.window)
+                readerWindows << w.extents;
+        for (xcb_window_t w : xWindows(c.window)) {
+            const QRect r = m_probe.onScreen(w);
+            if (m_probe.viewable(w) && r.contains(c.centre()) && readerWindows.contains(r))
+                return true;
+        }
+        return false;
+    }
+
     // A user's click on the control named name once he can see it: its
     // window mapped by the window manager over the point (Qt calls a window
-    // shown before the window manager has mapped it); false when it never shows.
+    // shown before the window manager has mapped it), where the program
+    // itself places it; false when it never shows.
     bool press(const QString& name, const QString& role = {}, const QString& window = {}) const
     {
-        const std::optional<Control> c = waitFor(name, role, window);
+        std::optional<Control> c = waitToPress(name, role, window);
         if (!c)
             return false;
-        const bool seen = X11Test::waitFor(
+        // The control's place as the program gives it may lag the window
+        // manager's placing of its window (or the program may move the
+        // window after showing it): the click goes where the control stands
+        // once the reader's window and X's agree, and the place holds.
+        const bool settled = X11Test::waitFor(
             [&] {
-                // A window the reader finds untitled (the room while it is
-                // minimised) is any of ours.
-                const QVector<xcb_window_t> candidates =
-                    c->window.isEmpty() ? m_probe.windowsOf(pid()) : xWindows(c->window);
-                for (xcb_window_t w : candidates)
-                    if (m_probe.viewable(w) && m_probe.onScreen(w).contains(c->centre()))
-                        return true;
+                if (!placedOnScreen(*c))
+                    return !running();
+                // A window manager that answers frame-extent requests in
+                // turn shows it has handled every move asked of it before;
+                // KWin answers none.
+                if (m_probe.supports("_NET_REQUEST_FRAME_EXTENTS") && !m_probe.windowManagerCaughtUp(TestWaits::kHangMs))
+                    return false;
+                const std::optional<Control> again = m_tree.find(m_app, name, role, window);
+                if (again && again->extents == c->extents && placedOnScreen(*again))
+                    return true;
+                if (again)
+                    c = again;
                 return !running();
             },
             TestWaits::kHangMs);
-        // The pointer comes to the control before the button goes down, as
-        // a hand's does.
-        // A window manager that answers frame-extent requests in turn shows
-        // it has handled the move; KWin answers none.
-        const bool caughtUp = !m_probe.supports("_NET_REQUEST_FRAME_EXTENTS")
-                              || m_probe.windowManagerCaughtUp(TestWaits::kHangMs);
         // A notice of ours over the control (a toast for its few seconds)
         // takes the click: the user waits for it to go.
         const xcb_atom_t notification = m_probe.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION");
@@ -283,7 +353,12 @@ public:
                 return true;
             },
             TestWaits::kHangMs);
-        return seen && uncovered && m_probe.move(c->centre()) && caughtUp && m_probe.click(c->centre());
+        // The pointer comes to the control before the button goes down, as
+        // a hand's does, and the window manager has seen it come.
+        const auto caughtUp = [&] {
+            return !m_probe.supports("_NET_REQUEST_FRAME_EXTENTS") || m_probe.windowManagerCaughtUp(TestWaits::kHangMs);
+        };
+        return settled && running() && uncovered && m_probe.move(c->centre()) && caughtUp() && m_probe.click(c->centre());
     }
 
     // Every showing control, described, for a failure's message.

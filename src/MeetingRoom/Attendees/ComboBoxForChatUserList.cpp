@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -248,6 +249,15 @@ void ComboBoxForChatUserList::mousePressEvent(QMouseEvent*)
     m_pPopup->showNormal();
     m_pPopup->raise();
     m_pPopup->activateWindow();
+    // Keys and presses anywhere in the program reach an open pop-up without
+    // a hold on the keyboard and pointer (Escape and a press outside still
+    // close it); held, the desktop's own keys (Alt+Tab to another program)
+    // would not reach the window manager while it is open. Left for another
+    // program, the list closes (sigMeetingRoomComboxPopupHide).
+    if (QWindow* window = m_pPopup->windowHandle()) {
+        window->setKeyboardGrabEnabled(false);
+        window->setMouseGrabEnabled(false);
+    }
 }
 
 void ComboBoxForChatUserList::paintEvent(QPaintEvent*)
