@@ -630,7 +630,7 @@ Traits traits(Kind kind)
         // task-bar state or never mapped again (IceWM).
         return {Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint, false, false, false};
     case Kind::Notice:
-        return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true};
+        return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true, true};
     case Kind::Framed:
         return {Qt::Dialog, false, true, false};
     case Kind::Layer:

@@ -234,6 +234,43 @@ private slots:
                          && x.states(w).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
                      qPrintable(title + QStringLiteral(" is not kept on top out of the task bar:\n") + state));
         }
+        // What the share toolbar opens belongs to a window that shows, not
+        // to the program's group with the minimised room.
+        if (!showShareToolbar())
+            return;
+        const std::optional<Control> annotate = m_program->waitFor(QStringLiteral("互动批注"));
+        QVERIFY(annotate);
+        const QVector<xcb_window_t> before = x.windowsOf(m_program->pid());
+        QVERIFY(m_program->press(QStringLiteral("更多"), QString(), annotate->window));
+        xcb_window_t menu = XCB_WINDOW_NONE;
+        QVERIFY2(X11Test::waitFor(
+                     [&] {
+                         for (xcb_window_t w : x.windowsOf(m_program->pid()))
+                             if (x.viewable(w) && x.wmState(w) == 1 && !before.contains(w))
+                                 menu = w;
+                         return menu != XCB_WINDOW_NONE;
+                     },
+                     TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("the share toolbar's 更多 did not show:\n") + m_program->describeX()));
+        for (xcb_window_t w : x.windowsOf(m_program->pid())) {
+            const xcb_window_t owner = x.transientFor(w);
+            // Nothing of the share asks for attention: the user started it.
+            // KWin flags any window it maps without handing it the focus so
+            // (the picture in picture, which takes none); not ours to ask.
+            QFETCH(WindowManager, wm);
+            QVERIFY2(wm == WindowManager::KWin || !x.states(w).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                     qPrintable(QStringLiteral("\"%1\" asks for attention:\n").arg(x.text(w, "_NET_WM_NAME"))
+                                + m_program->describeX()));
+            QVERIFY2(!x.viewable(w) || x.unmanaged(w) || owner == XCB_WINDOW_NONE || x.viewable(owner),
+                     qPrintable(QStringLiteral("\"%1\" at %4,%5 %6x%7 belongs to 0x%2 \"%3\", which does not show")
+                                    .arg(x.text(w, "_NET_WM_NAME"))
+                                    .arg(owner, 0, 16)
+                                    .arg(x.text(owner, "_NET_WM_NAME"))
+                                    .arg(x.onScreen(w).x())
+                                    .arg(x.onScreen(w).y())
+                                    .arg(x.onScreen(w).width())
+                                    .arg(x.onScreen(w).height())));
+        }
     }
 
     // A device picker shown without the focus (a window manager need not

@@ -13,6 +13,7 @@
 #include "X11Session.h"
 
 #include <QDBusConnection>
+#include <QDebug>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
@@ -318,8 +319,10 @@ public:
     bool press(const QString& name, const QString& role = {}, const QString& window = {}) const
     {
         std::optional<Control> c = waitToPress(name, role, window);
-        if (!c)
+        if (!c) {
+            qWarning().noquote() << QStringLiteral("\"%1\" never showed; what shows:\n").arg(name) + describeShown();
             return false;
+        }
         // The control's place as the program gives it may lag the window
         // manager's placing of its window (or the program may move the
         // window after showing it): the click goes where the control stands
@@ -358,7 +361,13 @@ public:
         const auto caughtUp = [&] {
             return !m_probe.supports("_NET_REQUEST_FRAME_EXTENTS") || m_probe.windowManagerCaughtUp(TestWaits::kHangMs);
         };
-        return settled && running() && uncovered && m_probe.move(c->centre()) && caughtUp() && m_probe.click(c->centre());
+        if (!settled || !uncovered || !running()) {
+            qWarning().noquote() << QStringLiteral("\"%1\" never stood still uncovered where its window shows: %2\n")
+                                        .arg(name, c->describe())
+                                        + describeX();
+            return false;
+        }
+        return m_probe.move(c->centre()) && caughtUp() && m_probe.click(c->centre());
     }
 
     // Every showing control, described, for a failure's message.

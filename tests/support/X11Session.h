@@ -217,6 +217,14 @@ public:
         return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
+    // w is kept from the window manager (override-redirect): no window
+    // manager groups, minimises or lists it.
+    bool unmanaged(xcb_window_t w) const
+    {
+        auto a = reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr));
+        return a && a->override_redirect;
+    }
+
     xcb_window_t transientFor(xcb_window_t w) const
     {
         const QVector<uint32_t> v = values(w, "WM_TRANSIENT_FOR");
@@ -551,7 +559,9 @@ public:
     {
         Probe probe(m_display);
         stop(m_compositor);
-        if (!waitFor([&] { return !probe.hasOwner("_NET_WM_CM_S0"); }, 10000))
+        // metacity, told to composite nothing, may hold the screen's
+        // compositing selection for a moment as it starts.
+        if (!waitFor([&] { return !probe.hasOwner("_NET_WM_CM_S0"); }, 60000))
             return failed(why, QStringLiteral("the last compositing manager holds on"));
         m_current = compositor;
         if (compositor == Compositor::None)
