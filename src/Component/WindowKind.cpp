@@ -479,15 +479,19 @@ public:
     }
 
 private:
-    // At each showing: transient for the window it belongs to, else for the
-    // program as a whole (Qt's group leader), unless it stands alone.
+    // At each showing: transient for the window it belongs to, else it
+    // stands alone.
     void belongToOwner()
     {
         QWindow* handle = m_window->windowHandle();
         if (!handle)
             return;
         QWidget* owner = m_standAlone ? nullptr : ownerOf();
-        const bool alone = m_standAlone || (!owner && traits(m_kind).aloneWithoutOwner);
+        // With no shown window of ours to belong to (the room minimised for
+        // the share it shows), it stands alone: transient for the program's
+        // group (Qt's leader), a window manager may minimise it with the room
+        // (ICCCM).
+        const bool alone = m_standAlone || !owner;
         handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
         m_window->setProperty(kStandsAloneProperty, alone);
         mapAs(handle, alone);
@@ -499,9 +503,8 @@ private:
     // the active window), else its parent's window while that one is shown,
     // else the main window of the moment. Never a minimised one (the room
     // while the user shares): IceWM flags a window mapped for it as asking
-    // for attention. The program as a whole takes it then; not the window
-    // the user is in, to which the window manager would then hand that
-    // one's focus.
+    // for attention. None then (it stands alone); not the window the user
+    // is in, to which the window manager would then hand that one's focus.
     QWidget* ownerOf() const
     {
         QWidget* from = m_opener ? m_opener->window()
@@ -630,11 +633,11 @@ Traits traits(Kind kind)
         // task-bar state or never mapped again (IceWM).
         return {Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint, false, false, false};
     case Kind::Notice:
-        return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true, true};
+        return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true};
     case Kind::Framed:
         return {Qt::Dialog, false, true, false};
     case Kind::Layer:
-        return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false, true};
+        return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false};
     }
     return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false};
 }

@@ -47,10 +47,6 @@ struct Traits {
     // the bar. A notification it maps in the full-screen layer instead,
     // leaving the full-screen window where it is.
     bool notification;
-    // With no shown window of ours to belong to (the room minimised for the
-    // share it shows), it stands alone (setStandAlone) rather than belong to
-    // the program as a whole.
-    bool aloneWithoutOwner = false;
 };
 
 Traits traits(Kind kind);

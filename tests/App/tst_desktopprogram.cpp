@@ -240,18 +240,24 @@ private slots:
             return;
         const std::optional<Control> annotate = m_program->waitFor(QStringLiteral("互动批注"));
         QVERIFY(annotate);
-        const QVector<xcb_window_t> before = x.windowsOf(m_program->pid());
-        QVERIFY(m_program->press(QStringLiteral("更多"), QString(), annotate->window));
-        xcb_window_t menu = XCB_WINDOW_NONE;
-        QVERIFY2(X11Test::waitFor(
-                     [&] {
-                         for (xcb_window_t w : x.windowsOf(m_program->pid()))
-                             if (x.viewable(w) && x.wmState(w) == 1 && !before.contains(w))
-                                 menu = w;
-                         return menu != XCB_WINDOW_NONE;
-                     },
-                     TestWaits::kHangMs),
-                 qPrintable(QStringLiteral("the share toolbar's 更多 did not show:\n") + m_program->describeX()));
+        // Its menu, and the attendee list it opens.
+        for (const QString& button : {QStringLiteral("更多"), QStringLiteral("参会者")}) {
+            const QVector<xcb_window_t> before = x.windowsOf(m_program->pid());
+            if (!m_program->tree().find(m_program->application(), button, QString(), annotate->window))
+                QVERIFY(showShareToolbar());
+            QVERIFY(m_program->press(button, QString(), annotate->window));
+            xcb_window_t opened = XCB_WINDOW_NONE;
+            QVERIFY2(X11Test::waitFor(
+                         [&] {
+                             for (xcb_window_t w : x.windowsOf(m_program->pid()))
+                                 if (x.viewable(w) && x.wmState(w) == 1 && !before.contains(w) && !x.unmanaged(w))
+                                     opened = w;
+                             return opened != XCB_WINDOW_NONE;
+                         },
+                         TestWaits::kHangMs),
+                     qPrintable(QStringLiteral("the share toolbar's %1 opened nothing that shows:\n").arg(button)
+                                + m_program->describeX()));
+        }
         for (xcb_window_t w : x.windowsOf(m_program->pid())) {
             const xcb_window_t owner = x.transientFor(w);
             // Nothing of the share asks for attention: the user started it.

@@ -2790,11 +2790,12 @@ class TstDesktopWindows : public QObject {
                                       kHang);
             const xcb_window_t owner = probe.transientFor(id);
             // With its window minimised (the user shares the screen) a
-            // window may belong to the program as a whole: its group leader.
-            const QVector<uint32_t> leader = probe.values(id, "WM_CLIENT_LEADER");
-            const bool ofTheProgram = m_top->isMinimized() && !leader.isEmpty() && owner == leader.constFirst();
+            // window with no other shown window to belong to stands alone:
+            // transient for the program's group, a window manager may
+            // minimise it with the room.
+            const bool alone = m_top->isMinimized() && owner == XCB_WINDOW_NONE && !probe.has(id, "WM_CLIENT_LEADER");
             QVERIFY2(owner == topId || (m_under && owner == idOf(m_under))
-                         || (w->parentWidget() && owner == idOf(w->parentWidget()->window())) || ofTheProgram,
+                         || (w->parentWidget() && owner == idOf(w->parentWidget()->window())) || alone,
                      qPrintable(QStringLiteral("transient for %1 (%2), not %3")
                                     .arg(owner, 0, 16)
                                     .arg(probe.text(owner, "_NET_WM_NAME"))

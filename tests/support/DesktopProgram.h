@@ -327,18 +327,24 @@ public:
         // manager's placing of its window (or the program may move the
         // window after showing it): the click goes where the control stands
         // once the reader's window and X's agree, and the place holds.
+        QString unsettled;
         const bool settled = X11Test::waitFor(
             [&] {
-                if (!placedOnScreen(*c))
+                if (!placedOnScreen(*c)) {
+                    unsettled = QStringLiteral("its window is not shown where the reader places it");
                     return !running();
+                }
                 // A window manager that answers frame-extent requests in
                 // turn shows it has handled every move asked of it before;
                 // KWin answers none.
-                if (m_probe.supports("_NET_REQUEST_FRAME_EXTENTS") && !m_probe.windowManagerCaughtUp(TestWaits::kHangMs))
+                if (m_probe.supports("_NET_REQUEST_FRAME_EXTENTS") && !m_probe.windowManagerCaughtUp(5000)) {
+                    unsettled = QStringLiteral("the window manager answers no frame-extent request");
                     return false;
+                }
                 const std::optional<Control> again = m_tree.find(m_app, name, role, window);
                 if (again && again->extents == c->extents && placedOnScreen(*again))
                     return true;
+                unsettled = again ? QStringLiteral("it moved to ") + again->describe() : QStringLiteral("it went");
                 if (again)
                     c = again;
                 return !running();
@@ -362,8 +368,8 @@ public:
             return !m_probe.supports("_NET_REQUEST_FRAME_EXTENTS") || m_probe.windowManagerCaughtUp(TestWaits::kHangMs);
         };
         if (!settled || !uncovered || !running()) {
-            qWarning().noquote() << QStringLiteral("\"%1\" never stood still uncovered where its window shows: %2\n")
-                                        .arg(name, c->describe())
+            qWarning().noquote() << QStringLiteral("\"%1\" never stood still uncovered where its window shows (%3): %2\n")
+                                        .arg(name, c->describe(), settled ? QStringLiteral("covered") : unsettled)
                                         + describeX();
             return false;
         }

@@ -515,7 +515,12 @@ public:
         QStringList args;
         QString run = program;
         if (wm == WindowManager::Metacity) {
-            args = QStringList{QStringLiteral("--no-composite"), QStringLiteral("--sm-disable")};
+            // Its settings kept in memory: its command line takes effect
+            // through them, and through dconf it composites until the dconf
+            // service answers, which can take long on a busy machine.
+            env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+            m_wm.setProcessEnvironment(env);
+            args = QStringList{QStringLiteral("--compositor=none"), QStringLiteral("--sm-disable")};
         } else if (wm == WindowManager::KWin) {
             // A Qt program itself, on the display, with a session bus of its own.
             env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
@@ -559,8 +564,6 @@ public:
     {
         Probe probe(m_display);
         stop(m_compositor);
-        // metacity, told to composite nothing, may hold the screen's
-        // compositing selection for a moment as it starts.
         if (!waitFor([&] { return !probe.hasOwner("_NET_WM_CM_S0"); }, 60000))
             return failed(why, QStringLiteral("the last compositing manager holds on"));
         m_current = compositor;
