@@ -108,6 +108,7 @@ void ChatMessageList::clear()
     m_tops.clear();
     m_laid.clear();
     m_iOffset = 0;
+    m_iOffsetView = height();
     update();
 }
 
@@ -129,13 +130,43 @@ QRect ChatMessageList::bubbleRect(int index) const
     return row.isNull() ? row : m_rows[size_t(index)].bubbleRect(row.width()).translated(row.topLeft());
 }
 
+// The end of the list; in a view too short for the latest message and the
+// blank band below it, the message whole from its top.
+int ChatMessageList::latestOffset(int view) const
+{
+    const int end = qMax(0, contentHeight() - view);
+    if (m_rows.empty() || m_rows.back().height() > view)
+        return end;
+    return qMin(end, m_tops.back());
+}
+
 void ChatMessageList::scrollToLatest()
 {
-    m_iOffset = qMax(0, contentHeight() - height());
+    m_iOffset = latestOffset(height());
+    m_iOffsetView = height();
     update();
 }
 
-void ChatMessageList::clampOffset() { m_iOffset = PaintedScroll::clamp(m_iOffset, contentHeight(), height()); }
+void ChatMessageList::clampOffset()
+{
+    m_iOffset = PaintedScroll::clamp(m_iOffset, contentHeight(), height());
+    m_iOffsetView = height();
+}
+
+// Judged by the height the list was last shown at: a list hidden while it
+// is resized gets its resize event only when shown again.
+void ChatMessageList::keepPlaceOnResize()
+{
+    if (!m_rows.empty()) {
+        const int before = m_iOffsetView;
+        const int latestBottom = m_tops.back() + m_rows.back().height();
+        if (m_iOffset >= latestOffset(before))
+            m_iOffset = latestOffset(height());
+        else if (latestBottom <= m_iOffset + before)
+            m_iOffset = qMax(m_iOffset, latestBottom - height());
+    }
+    clampOffset();
+}
 
 int ChatMessageList::firstRowAt(int y) const
 {
@@ -257,7 +288,7 @@ void ChatMessageList::drawScrollbar(QPainter& painter)
 void ChatMessageList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    clampOffset();
+    keepPlaceOnResize();
 }
 
 void ChatMessageList::wheelEvent(QWheelEvent* event)

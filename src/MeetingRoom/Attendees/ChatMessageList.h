@@ -2,7 +2,9 @@
 // The chat panel's message list, painted: one ChatBubble::Row per message,
 // and only the rows in view are laid out and drawn (the few last laid out are
 // kept for the next paint). Scrolled by the wheel, by dragging the content or
-// the thumb; a new message scrolls to the latest. Main thread only.
+// the thumb; a new message scrolls to the latest. A resize keeps the latest
+// message whole when it was shown whole, else the place the user scrolled
+// to. Main thread only.
 
 #include "MeetingRoom/Attendees/ChatBubble.h"
 
@@ -50,6 +52,8 @@ private:
     int rowWidth() const { return qMax(0, width() - kScrollBarRoom); }
     int firstRowAt(int y) const;
     void clampOffset();
+    int latestOffset(int view) const;
+    void keepPlaceOnResize();
     void paintRow(QPainter& painter, int index, int top);
     QTextDocument* textOf(int index);
     QTextDocument* headingOf(int index);
@@ -58,6 +62,7 @@ private:
     std::deque<ChatBubble::Row> m_rows;
     std::vector<int> m_tops;   // each row's top in the content
     int m_iOffset = 0;
+    int m_iOffsetView = 0;     // the height the offset was last set for
     std::list<Laid> m_laid;    // the rows laid out last, newest first
     QRect m_rectThumb;
     bool m_bDragThumb = false;

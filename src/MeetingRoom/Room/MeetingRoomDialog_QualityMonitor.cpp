@@ -21,10 +21,11 @@ void MeetingRoomDialog::onClickBtnQosMonitor()
     const bool bOnTop = monitor->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if ((bDesktop && !bOnTop) || (!bDesktop && share->IsShareWhiteboard()))
         WindowKind::setOnTop(monitor, true);
+    // Filled before it shows: built at first use, its form is still blank.
+    monitor->updateQosInfo();
     monitor->showNormal();
     monitor->raise();
     monitor->activateWindow();
-    monitor->updateQosInfo();
 }
 
 void MeetingRoomDialog::refreshQualityMonitor()

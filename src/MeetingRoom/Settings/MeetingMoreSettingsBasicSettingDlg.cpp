@@ -31,12 +31,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace {
 constexpr int kUnderlineY = 49;
 constexpr int kUnderlineX[] = {37, 142, 247};
-constexpr int kDualScreenCheckMs = 300;
 constexpr int kGeneralToastMs = 3000;
 } // namespace
 
@@ -85,7 +83,8 @@ MeetingMoreSettingsBasicSettingDlg::MeetingMoreSettingsBasicSettingDlg(int iRole
     setConfigInfo();
     connect(ExtendScreenManager::GetInstance(), &ExtendScreenManager::sgScreenChanged, this,
             &MeetingMoreSettingsBasicSettingDlg::slHideOrShowDualScreenInterface);
-    QTimer::singleShot(kDualScreenCheckMs, this, &MeetingMoreSettingsBasicSettingDlg::slHideOrShowDualScreenInterface);
+    // Built when first opened: laid out for the screens before it shows.
+    slHideOrShowDualScreenInterface();
 }
 
 MeetingMoreSettingsBasicSettingDlg::~MeetingMoreSettingsBasicSettingDlg() = default;

@@ -8,6 +8,7 @@
 #include "FullVolume.h"
 
 #include "../../support/AttendeeListProbe.h"
+#include "Common/GenerateResources.h"
 #include "Common/JsonText.h"
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
@@ -97,6 +98,18 @@ class TstChatPanel : public QObject {
                 return picker->currentText() == name;
             }
         return false;
+    }
+    // The user pops the chat out of the room with the side menu's button;
+    // its own window, once shown (null when it does not come).
+    QWidget* popOutChat()
+    {
+        QTest::mouseClick(room()->form()->pushButtonDrop, Qt::LeftButton);
+        QPushButton* popOut = room()->sideMenuPopupButton();
+        if (!QTest::qWaitFor([popOut] { return popOut->isVisible(); }, TestWaits::kHangMs))
+            return nullptr;
+        QTest::mouseClick(popOut, Qt::LeftButton);
+        const auto popped = [this] { return chat()->window() != room() && chat()->window()->isVisible(); };
+        return QTest::qWaitFor(popped, TestWaits::kHangMs) ? chat()->window() : nullptr;
     }
     const ChatBubble::Row* lastBubble() const { return chat()->bubbles().empty() ? nullptr : &chat()->bubbles().back(); }
 
@@ -499,12 +512,8 @@ private slots:
     {
         QVERIFY(m_room.join());
         QVERIFY(openChat());
-        QTest::mouseClick(room()->form()->pushButtonDrop, Qt::LeftButton);
-        QPushButton* popOut = room()->sideMenuPopupButton();
-        QTRY_VERIFY(popOut->isVisible());
-        QTest::mouseClick(popOut, Qt::LeftButton);
-        QWidget* popped = chat()->window();
-        QTRY_VERIFY(popped != room() && popped->isVisible());
+        QWidget* popped = popOutChat();
+        QVERIFY(popped);
         room()->move(room()->pos() - QPoint(300, 0));
         QVERIFY(popped->geometry().center() != room()->geometry().center());
 
@@ -520,6 +529,38 @@ private slots:
         QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("the notice is %1, %2 off the chat's centre")
                                                             .arg(off.x())
                                                             .arg(off.y())));
+    }
+
+    // The chat popped out of the room and its window made shorter: the
+    // latest message stays whole in view, painted down to its bubble's foot.
+    void poppedOutChatKeepsTheLatestWhole()
+    {
+        QVERIFY(m_room.join());
+        QVERIFY(openChat());
+        constexpr int kMessages = 30;
+        for (int i = 0; i < kMessages; ++i)
+            QVERIFY(ZelSim::chatFrom("u20001", ZelSim::chatText(QStringLiteral("第%1条").arg(i), 2)));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(chat()->bubbles().size(), size_t(kMessages));
+        ChatMessageList* list = chat()->messageList();
+        const auto latestWhole = [list] {
+            const QRect bubble = list->bubbleRect(kMessages - 1);
+            if (!list->isVisible() || !list->rect().contains(list->rowRect(kMessages - 1)))
+                return false;
+            const QImage picture = list->grab().toImage();
+            return picture.pixelColor(bubble.center().x(), bubble.bottom() - 1).rgb()
+                   == QColor(GenerateResources::GetMsgBkColor()).rgb();
+        };
+        QTRY_VERIFY(latestWhole());
+
+        QWidget* popped = popOutChat();
+        QVERIFY(popped);
+        QTRY_VERIFY(latestWhole());
+
+        const int before = list->height();
+        popped->resize(popped->width(), popped->height() - 150);
+        QTRY_VERIFY(list->height() < before);
+        QVERIFY(latestWhole());
     }
 
     // ---- the log -------------------------------------------------------------------------

@@ -439,6 +439,58 @@ private slots:
         QVERIFY(list->rect().contains(list->bubbleRect(0)));
     }
 
+    // The panel resized: a list showing its latest message shows it whole
+    // after, painted down to its bubble's foot; one scrolled back keeps its
+    // place.
+    void resizeKeepsTheLatestOrThePlace_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("notchesBack");
+        QTest::newRow("shorter") << QSize(364, 330) << 0;
+        QTest::newRow("much shorter") << QSize(364, 240) << 0;
+        QTest::newRow("narrower and shorter") << QSize(300, 300) << 0;
+        QTest::newRow("taller") << QSize(364, 700) << 0;
+        QTest::newRow("latest whole, not at the end") << QSize(364, 330) << 1;
+        QTest::newRow("scrolled back, shorter") << QSize(364, 330) << 8;
+        QTest::newRow("scrolled back, taller") << QSize(364, 600) << 8;
+    }
+    void resizeKeepsTheLatestOrThePlace()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, notchesBack);
+        ChatWidget* chat = makePanel();
+        QVERIFY(QTest::qWaitForWindowExposed(chat, TestWaits::kHangMs));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(receive(chat, QStringLiteral("第%1条消息").arg(i)));
+        ChatMessageList* list = chat->messageList();
+        const int last = 19;
+        if (notchesBack > 0) {
+            // One notch back (15 px) leaves the latest whole above the blank foot.
+            const QPoint at(list->width() / 2, list->height() / 2);
+            QWheelEvent up(QPointF(at), QPointF(list->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notchesBack),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &up);
+        }
+        const bool latestShown = list->rect().contains(list->rowRect(last));
+        QCOMPARE(latestShown, notchesBack <= 1);
+        const int offset = list->offset();
+        QVERIFY(offset > 0);
+
+        const int before = list->height();
+        m_chat->resize(size);
+        QTRY_VERIFY(list->height() != before);
+        if (latestShown) {
+            QVERIFY(list->rect().contains(list->rowRect(last)));
+            const QImage picture = list->grab().toImage();
+            const QRect bubble = list->bubbleRect(last);
+            QCOMPARE(picture.pixelColor(bubble.center().x(), bubble.bottom() - 1).rgb(),
+                     QColor(GenerateResources::GetMsgBkColor()).rgb());
+        } else {
+            QCOMPARE(list->offset(), offset);
+            QVERIFY(!list->rect().contains(list->rowRect(last)));
+        }
+    }
+
     // ---- the picker -------------------------------------------------------------------
 
     void pickerOffersOtherAttendees()

@@ -3,6 +3,8 @@
 // the meeting, another host's changes showing without being sent back, the
 // password rules, the subtitle tab, and bad values from the meeting.
 #include "RoomFixture.h"
+#include "../Share/ScreensFixture.h"
+#include "ShowProbe.h"
 
 #include "CGlobal.h"
 #include "Component/MeetingRoomCombox.h"
@@ -199,6 +201,67 @@ private slots:
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(ui().pushButtonAdvanceSetting->isVisible());
         QVERIFY(requestsSent() == 0);
+    }
+
+    // ---- the general tab's rows ----
+
+    // Opened for the first time, the dialog is laid out for the screens
+    // there are when it shows: with one the dual-screen row is hidden and
+    // the rows below sit in its place; with two the row shows above them.
+    void firstShownLaidOutForTheScreens_data()
+    {
+        QTest::addColumn<bool>("twoScreens");
+        QTest::addColumn<QList<int>>("rowsY");   // lblPip, checkBoxPip, lblHDVideo, lblHDVideoInfo, checkBoxHDVideo
+        QTest::newRow("one screen") << false << QList<int>{63, 63, 99, 119, 107};
+        QTest::newRow("two screens") << true << QList<int>{120, 118, 154, 174, 162};
+    }
+    void firstShownLaidOutForTheScreens()
+    {
+        QFETCH(bool, twoScreens);
+        QFETCH(QList<int>, rowsY);
+        QVERIFY(join(true));
+        ExtendScreenManager* screens = ExtendScreenManager::GetInstance();
+        if (twoScreens) {
+            QVERIFY(ScreensTest::displaysChange([] { ZelSim::addScreen(QRect(1920, 0, 1600, 900), QRect(1920, 0, 1600, 860)); }));
+            QVERIFY(screens->IsHasDulScreen());
+        } else {
+            QVERIFY(!screens->IsHasDulScreen());
+        }
+        QVERIFY(!room()->builtBasicSettings());
+
+        struct Seen {
+            bool shown = false;
+            bool dualRowShown = false;
+            QList<int> rowsY;
+        } first;
+        const auto rows = [](const MeetingMoreSettingsBasicSettingDlg::Form& f) {
+            return QList<int>{f.lblPip->y(), f.checkBoxPip->y(), f.lblHDVideo->y(), f.lblHDVideoInfo->y(),
+                              f.checkBoxHDVideo->y()};
+        };
+        const auto dualRowShown = [](const MeetingMoreSettingsBasicSettingDlg::Form& f) {
+            return !f.lblDoubleScreen->isHidden() && !f.lblDoubleScreenInfo->isHidden() && !f.checkBoxDoubleScreen->isHidden();
+        };
+        ShowProbe probe([&](QObject* shown) {
+            auto* settings = qobject_cast<MeetingMoreSettingsBasicSettingDlg*>(shown);
+            if (!settings || first.shown)
+                return;
+            first = {true, dualRowShown(settings->form()), rows(settings->form())};
+        });
+        QVERIFY(openSettings());
+        QVERIFY(first.shown);
+        QCOMPARE(first.dualRowShown, twoScreens);
+        QCOMPARE(first.rowsY, rowsY);
+        // And so it stays: nothing moves once shown.
+        QVERIFY(QTest::qWaitForWindowExposed(dlg(), TestWaits::kHangMs));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(dualRowShown(ui()), twoScreens);
+        QCOMPARE(rows(ui()), rowsY);
+
+        if (twoScreens) {
+            dlg()->hide();
+            QVERIFY(ScreensTest::displaysChange([] { ZelSim::removeAddedScreens(); }));
+            QCOMPARE(rows(ui()), (QList<int>{63, 63, 99, 119, 107}));
+        }
     }
 
     // ---- the user's choices ----

@@ -4,6 +4,7 @@
 // picker, and what the room's events change; a joined meeting reporting its
 // connection by itself.
 #include "RoomFixture.h"
+#include "ShowProbe.h"
 #include "WindowChecks.h"
 
 #include "Component/MessageTip.h"
@@ -513,7 +514,17 @@ private slots:
         QVERIFY(join());
         QVERIFY(!monitor());
         QCOMPARE(qos().iCpuCores, 61);
-        QVERIFY(openMonitor());
+        // Its figures are there from the first picture on.
+        QStringList cpuAtShow;
+        {
+            ShowProbe probe([&cpuAtShow](QObject* shown) {
+                if (auto* dlg = qobject_cast<DlgQosMonitor*>(shown))
+                    cpuAtShow << dlg->form().lbCPU_val->text();
+            });
+            QVERIFY(openMonitor());
+        }
+        QCOMPARE(cpuAtShow.size(), 1);
+        QVERIFY(cpuAtShow.first().endsWith(QStringLiteral(" 61-core")));
         QVERIFY(monitor()->isVisible());
         QVERIFY(form().lbCPU_val->text().endsWith(QStringLiteral(" 61-core")));
         // Closed and opened again: the same window.

@@ -33,6 +33,21 @@ inline bool centredOn(const QWidget* w, const QRect& rc)
 // The extended-screen window fills the screen, one pixel wider.
 inline QRect extendGeometryFor(const QRect& rc) { return rc.adjusted(0, 0, 1, 0); }
 
+// Runs a change of the displays. A new display mode tells the screen
+// module a second later: that is waited for, so it is never taken for
+// what a test does next.
+template <typename Change> bool displaysChange(Change change)
+{
+    const int iModeBefore = screens()->m_iDisplayMode;
+    change();
+    if (screens()->m_iDisplayMode == iModeBefore)
+        return true;
+    // What the change told at once does not count.
+    const int told = ZelSim::callCount(QStringLiteral("ZELScreen_ChangePrimaryScreen"));
+    return QTest::qWaitFor(
+        [told] { return ZelSim::callCount(QStringLiteral("ZELScreen_ChangePrimaryScreen")) > told; }, 60000);
+}
+
 class ScreensFixture {
 public:
     // The room joined, then the second screen attached and the window that
@@ -92,22 +107,6 @@ public:
     RoomTest::RoomFixture& roomFixture() { return m_room; }
 
 private:
-    // Runs a change of the displays. A new display mode tells the screen
-    // module a second later: that is waited for, so it is never taken for
-    // what a test does next.
-    template <typename Change>
-    static bool displaysChange(Change change)
-    {
-        const int iModeBefore = screens()->m_iDisplayMode;
-        change();
-        if (screens()->m_iDisplayMode == iModeBefore)
-            return true;
-        // What the change told at once does not count.
-        const int told = ZelSim::callCount(QStringLiteral("ZELScreen_ChangePrimaryScreen"));
-        return QTest::qWaitFor(
-            [told] { return ZelSim::callCount(QStringLiteral("ZELScreen_ChangePrimaryScreen")) > told; }, 60000);
-    }
-
     RoomTest::RoomFixture m_room;
     QScreen* m_second = nullptr;
 };
