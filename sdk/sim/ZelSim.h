@@ -105,7 +105,9 @@ int pendingPayloads();
 // as (id, w, l); with any of text, from, to or flag, wParam is a record the
 // receiver releases: first customer `from`, second `to` (user ids of meeting
 // members), the flag and the text (nickname for 2065, password for 2089,
-// content otherwise). Ids that mean a state change update the live meeting.
+// topic for 2155, content otherwise). Ids that mean a state change update the
+// live meeting. A message whose word is its record takes no number as w (not
+// posted, with a warning; a scenario holding one is refused).
 struct Message {
     int id = 0;
     uintptr_t w = 0;
