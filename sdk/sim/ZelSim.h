@@ -855,6 +855,11 @@ void setCaptureLevels(const QList<int>& peaks, bool repeat = true);
 // setCaptureRate(0) no further captured frame comes.
 void setCaptureRate(int framesPerSecond);
 int captureRate();
+// Rounds of the capture thread so far (each reads the settings and hands a
+// frame over), and whether it sleeps now because nobody listens: the local
+// audio not started, or no observer registered.
+int captureRounds();
+bool captureAsleep();
 // The assistant's audio link (CZelAssistantHelper::m_bAudioConnected) and
 // whether speech was heard while it was down (m_bHadVoice).
 void setAudioLink(bool up);
