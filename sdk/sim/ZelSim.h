@@ -105,7 +105,9 @@ int pendingPayloads();
 // as (id, w, l); with any of text, from, to or flag, wParam is a record the
 // receiver releases: first customer `from`, second `to` (user ids of meeting
 // members), the flag and the text (nickname for 2065, password for 2089,
-// content otherwise). Ids that mean a state change update the live meeting.
+// topic for 2155, content otherwise). Ids that mean a state change update the
+// live meeting. A message whose word is its record takes no number as w (not
+// posted, with a warning; a scenario holding one is refused).
 struct Message {
     int id = 0;
     uintptr_t w = 0;
@@ -853,6 +855,11 @@ void setCaptureLevels(const QList<int>& peaks, bool repeat = true);
 // setCaptureRate(0) no further captured frame comes.
 void setCaptureRate(int framesPerSecond);
 int captureRate();
+// Rounds of the capture thread so far (each reads the settings and hands a
+// frame over), and whether it sleeps now because nobody listens: the local
+// audio not started, or no observer registered.
+int captureRounds();
+bool captureAsleep();
 // The assistant's audio link (CZelAssistantHelper::m_bAudioConnected) and
 // whether speech was heard while it was down (m_bHadVoice).
 void setAudioLink(bool up);

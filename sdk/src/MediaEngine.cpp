@@ -126,6 +126,9 @@ void MediaEngine::setAudioSink(IZelCloudRTCAudioFrameCallback* callback, unsigne
     sink.sampleRate = sampleRate;
     sink.generation = m_nextGeneration++;
     ensureThread();
+    m_captureWoken = true;
+    lock.unlock();
+    m_wake.notify_all();
 }
 
 void MediaEngine::removeLocked(std::unique_lock<std::mutex>& lock, const std::string& key)
@@ -172,6 +175,7 @@ void MediaEngine::setLocalAudio(bool on)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_localAudio = on;
         m_woken = true;
+        m_captureWoken = true;
     }
     m_wake.notify_all();
 }
@@ -194,6 +198,7 @@ void MediaEngine::wake()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_woken = true;
+        m_captureWoken = true;
     }
     m_wake.notify_all();
 }
@@ -201,6 +206,18 @@ void MediaEngine::wake()
 void MediaEngine::waitCaptureRound()
 {
     std::lock_guard<std::mutex> round(m_captureRound);
+}
+
+int MediaEngine::captureRounds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_captureRounds;
+}
+
+bool MediaEngine::captureAsleep() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_captureAsleep;
 }
 
 // Hands the frame over unless the sink went or was replaced since it was chosen.
@@ -363,19 +380,32 @@ void MediaEngine::runCapture()
             bool mic;
         };
         std::unique_lock<std::mutex> round(m_captureRound);
+        uint64_t generation = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_captureRounds;
+            m_captureWoken = false;
+            const auto it = m_sinks.find("audio");
+            if (it != m_sinks.end() && m_localAudio)
+                generation = it->second.generation;
+        }
+        if (!generation) {
+            // Nobody listens (the microphone not started, or no observer):
+            // asleep until that changes, not awake a frame's time apart.
+            round.unlock();
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_captureAsleep = true;
+            m_wake.wait(lock, [this] { return m_stop || m_captureWoken; });
+            m_captureAsleep = false;
+            next = std::chrono::steady_clock::now();
+            continue;
+        }
         const Now now = service().withState([](SimState& s) {
             bool ok = false;
             const int env = qEnvironmentVariableIntValue("ZELMEETING_SIM_CAPTURE_RATE", &ok);
             return Now{s.assistant.captureRate.value_or(ok ? env : 50), !s.mics.empty()};
         });
-        uint64_t generation = 0;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            const auto it = m_sinks.find("audio");
-            if (it != m_sinks.end() && m_localAudio)
-                generation = it->second.generation;
-        }
-        if (now.rate > 0 && now.mic && generation)
+        if (now.rate > 0 && now.mic)
             captureOne(generation);
         round.unlock();
         std::unique_lock<std::mutex> lock(m_mutex);

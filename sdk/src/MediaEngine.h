@@ -61,6 +61,10 @@ public:
     // rate, handing a frame over) has ended: a rate set before is followed
     // from then on.
     void waitCaptureRound();
+    // Rounds of the capture thread so far, and whether it sleeps now because
+    // nobody listens.
+    int captureRounds() const;
+    bool captureAsleep() const;
 
 private:
     struct Sink {
@@ -99,6 +103,9 @@ private:
     std::thread m_thread;
     std::thread m_captureThread;
     uint64_t m_captureIndex = 0;   // position in the level script
+    int m_captureRounds = 0;
+    bool m_captureWoken = false;   // capture thread: local audio, its observer or a setting changed
+    bool m_captureAsleep = false;   // capture thread: nobody listens
 };
 
 // The engine of the stand-in, made on first use, destroyed by a reset.

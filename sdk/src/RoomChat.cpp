@@ -176,13 +176,18 @@ bool allGroupsSayFrom(const std::string& userId, const QString& message)
     service().run([userId, message](SimState& s) {
         const CCustomerInfo who = customerOf(s, userId);
         const SimMember* m = s.meeting.findByUserId(userId);
-        Json::Value o(Json::objectValue);
-        o["u_n"] = m ? m->customer.nick_name : userId;
-        o["msg"] = "enc:" + message.toUtf8().toBase64().toStdString();
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "";
-        builder["emitUTF8"] = true;
-        ZelSimInternal::broadcast(WM_DISCUSS_ALL_CHAT).from(who).text(Json::writeString(builder, o)).post();
+        const std::string name = m ? m->customer.nick_name : userId;
+        // Encoded once the job has let go of the state: a long message would
+        // hold every reader of the state (the client's timers) meanwhile.
+        service().callClient([who, name, message] {
+            Json::Value o(Json::objectValue);
+            o["u_n"] = name;
+            o["msg"] = "enc:" + message.toUtf8().toBase64().toStdString();
+            Json::StreamWriterBuilder builder;
+            builder["indentation"] = "";
+            builder["emitUTF8"] = true;
+            ZelSimInternal::broadcast(WM_DISCUSS_ALL_CHAT).from(who).text(Json::writeString(builder, o)).post();
+        });
     });
     return true;
 }

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 const char* kScenario = R"({
@@ -188,6 +190,54 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("answers[0].post[1]")) && error.contains(QString::number(id))
                      && error.contains(QStringLiteral("payload of its own kind")),
                  qPrintable(error));
+    }
+
+    // A number in the word of a message that carries its record there would
+    // be read as the record's address: such a scenario is refused, naming
+    // the entry. A null record, and numbers where no record goes, still load.
+    void rawWordOnARecordIsRefused_data()
+    {
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("meeting ended with a number") << R"({"id":2073,"w":4096})" << true;
+        QTest::newRow("topic with a number and a text") << R"({"id":2155,"w":1,"text":"x"})" << true;
+        QTest::newRow("breakout chat with a number") << R"({"id":2226,"w":-1})" << true;
+        QTest::newRow("meeting ended, null record") << R"({"id":2073,"w":0})" << false;
+        QTest::newRow("record by its fields") << R"({"id":2073,"from":"u2"})" << false;
+        QTest::newRow("numbers where no record goes") << R"({"id":2197,"w":4096,"l":2})" << false;
+    }
+
+    void rawWordOnARecordIsRefused()
+    {
+        QFETCH(QString, post);
+        QFETCH(bool, refused);
+        const QByteArray scenario = QStringLiteral(R"({"answers":[{"call":"CZelSignalHelper::UpdateGetAISummary",)"
+                                                   R"("post":[{"id":2146,"from":"u2"},%1]}]})")
+                                        .arg(post)
+                                        .toUtf8();
+        QString error;
+        QCOMPARE(ZelSim::loadScenario(scenario, &error), !refused);
+        if (refused) {
+            const int id = QJsonDocument::fromJson(post.toUtf8()).object().value(QStringLiteral("id")).toInt();
+            QVERIFY2(error.startsWith(QStringLiteral("answers[0].post[1]: message %1 ").arg(id))
+                         && error.contains(QStringLiteral("not \"w\"")),
+                     qPrintable(error));
+        }
+    }
+
+    // The same message handed to the service by a test is not posted: the
+    // client never sees a number as a record.
+    void rawWordOnARecordIsNotBroadcast()
+    {
+        QVERIFY(ZelSim::loadScenario(kScenario));
+        CZelAccountHelper::GetInstance()->ProcessLogin(0);
+        QVERIFY(CZelSignalHelper::GetInstance()->EnterMeetingReg("100", "Amy", "", 0, 0));
+        QVERIFY(ZelSim::settle());
+        MsgRecorder rec;
+        ZelSim::broadcast(plain(WM_OVER_MEETING_BROADCAST, 4096));
+        ZelSim::broadcast(plain(2197, 4096));
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(rec.ids(), QVector<int>{2197});
     }
 
     void loadingAScenarioReplacesTheTable()

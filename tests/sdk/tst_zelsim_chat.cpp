@@ -8,6 +8,10 @@
 #include "ZelAccountHelper.h"
 #include "ZelSimChat.h"
 
+#include <QSemaphore>
+
+#include <atomic>
+
 namespace {
 const char* kChatScenario = R"({
   "accounts": [ { "account": "amy", "userId": "u1", "nickname": "Amy", "customerId": "501" } ],
@@ -172,6 +176,35 @@ private slots:
                                      .arg(QString::fromLatin1(QStringLiteral("各组好").toUtf8().toBase64()));
         QCOMPARE(m_allGroups[0], expected);
         QCOMPARE(ZelSim::liveRecords(), 0);
+    }
+
+    // A member's message to all groups is encoded and handed over with the
+    // service's state let go: the client reads the meeting meanwhile (a long
+    // message held the client's timers for seconds).
+    void allGroupsMessageLeavesTheStateReadable()
+    {
+        MsgRecorder rec;
+        join(rec);
+        QSemaphore posting;
+        QSemaphore read;
+        std::atomic<bool> readWhilePosting{false};
+        QObject witness;
+        connect(
+            CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, &witness,
+            [&](int id, uintptr_t, uintptr_t) {
+                if (id != WM_DISCUSS_ALL_CHAT)
+                    return;
+                posting.release();
+                readWhilePosting = read.tryAcquire(1, 30000);   // only a hang reaches the limit
+            },
+            Qt::DirectConnection);
+        QVERIFY(ZelSim::allGroupsSayFrom("u3", QStringLiteral("各组好")));
+        QVERIFY(posting.tryAcquire(1, 60000));
+        QCOMPARE(ZelSim::meeting().members.size(), size_t(3));
+        read.release();
+        QVERIFY(ZelSim::settle());
+        QVERIFY(readWhilePosting);
+        QCOMPARE(m_allGroups.size(), 1);
     }
 
     void repliesAreSetAndRemoved()

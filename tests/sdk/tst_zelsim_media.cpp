@@ -126,6 +126,17 @@ struct ResetBeforeReceiversGo {
     ~ResetBeforeReceiversGo() { ZelSim::reset(); }
 };
 
+// The audio observer registered, and the witness's camera frames as the
+// clock, with the capture thread and the render thread at these rates.
+void hookAudioWithClock(AudioRecorder& audio, Recorder& witness, int captureRate, int frameRate)
+{
+    ZelSim::setCameraFrames("w", true);
+    rtc()->SetRemoteVideoRenderCallback("w", &witness);
+    rtc()->SetAudioFrameCallback(1, 16000, &audio);
+    ZelSim::setCaptureRate(captureRate);
+    ZelSim::setFrameRate(frameRate);
+}
+
 } // namespace
 
 class TstZelSimMedia : public QObject {
@@ -308,11 +319,7 @@ private slots:
         AudioRecorder audio;
         Recorder witness;
         const ResetBeforeReceiversGo guard;
-        ZelSim::setCameraFrames("w", true);
-        rtc()->SetRemoteVideoRenderCallback("w", &witness);
-        rtc()->SetAudioFrameCallback(1, 16000, &audio);
-        ZelSim::setCaptureRate(500);
-        ZelSim::setFrameRate(-1);
+        hookAudioWithClock(audio, witness, 500, -1);
         QVERIFY(renderThreadWentRound(witness));
         QCOMPARE(audio.frames.load(), 0);   // the microphone is not started
 
@@ -331,6 +338,34 @@ private slots:
         QCOMPARE(audio.late.load(), 0);
         QCOMPARE(ZelSim::deliveredAudioFrames(), handed);
         QVERIFY(!ZelSim::deliverAudioFrame());
+    }
+
+    // The capture thread goes round only while someone listens (the local
+    // audio started, an observer registered); else it sleeps, at any rate,
+    // until that changes. The render thread's frames are the clock.
+    void captureSleepsWhileNobodyListens()
+    {
+        AudioRecorder audio;
+        Recorder witness;
+        const ResetBeforeReceiversGo guard;
+        hookAudioWithClock(audio, witness, 1000, 50);
+        QTRY_VERIFY(ZelSim::captureAsleep());
+        int rounds = ZelSim::captureRounds();
+        QVERIFY(renderThreadWentRound(witness, 5));
+        QCOMPARE(ZelSim::captureRounds(), rounds);
+        QCOMPARE(audio.frames.load(), 0);
+
+        rtc()->StartLocalAudio();
+        QTRY_VERIFY(audio.frames >= 3);
+        QVERIFY(!ZelSim::captureAsleep());
+
+        rtc()->StopLocalAudio();
+        QTRY_VERIFY(ZelSim::captureAsleep());
+        rounds = ZelSim::captureRounds();
+        const int frames = audio.frames;
+        QVERIFY(renderThreadWentRound(witness, 5));
+        QCOMPARE(ZelSim::captureRounds(), rounds);
+        QCOMPARE(audio.frames.load(), frames);
     }
 
     // Frames peak at the scripted levels, each sample high byte first.

@@ -99,6 +99,9 @@ ZelSim::Message parsePost(const Json::Value& v, const std::string& where)
                                    "cannot post it")
                         .arg(QString::fromStdString(where))
                         .arg(m.id)};
+    const QString refused = rawWordRefusal(m);
+    if (!refused.isEmpty())
+        throw Error{QStringLiteral("%1: %2").arg(QString::fromStdString(where), refused)};
     return m;
 }
 

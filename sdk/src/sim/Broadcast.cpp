@@ -225,6 +225,8 @@ void Broadcast::post()
             rec->nick_name = *m_text;
         else if (m_id == kPassword)
             rec->password = *m_text;
+        else if (m_id == kTheme)
+            rec->meeting_topic = *m_text;
         else
             rec->content = *m_text;
     }
@@ -257,8 +259,37 @@ bool carriesOwnPayload(int id)
     return std::find(std::begin(kOwnPayload), std::end(kOwnPayload), id) != std::end(kOwnPayload);
 }
 
+bool carriesRecord(int id)
+{
+    // Sorted: looked up by binary search.
+    static const int kRecordIds[] = {
+        2051, 2060, 2061, 2063, 2064, 2065, 2066, 2067, 2068, 2069, 2070, 2071, 2072, 2073, 2079, 2089,
+        2090, 2091, 2092, 2093, 2094, 2095, 2096, 2097, 2098, 2099, 2100, 2101, 2102, 2106, 2107, 2108,
+        2109, 2117, 2118, 2119, 2120, 2121, 2122, 2123, 2124, 2125, 2126, 2134, 2135, 2136, 2137, 2138,
+        2140, 2141, 2144, 2145, 2146, 2155, 2161, 2162, 2163, 2165, 2166, 2167, 2168, 2173, 2176, 2198,
+        2199, 2200, 2214, 2215, 2216, 2217, 2218, 2219, 2220, 2221, 2222, 2223, 2224, 2225, 2226, 2228,
+        2229, 2230, 2232, 2233,
+    };
+    return std::binary_search(std::begin(kRecordIds), std::end(kRecordIds), id);
+}
+
+QString rawWordRefusal(const ZelSim::Message& m)
+{
+    if (m.w == 0 || !carriesRecord(m.id))
+        return {};
+    return QStringLiteral("message %1 carries its record in the word: give the record's fields "
+                          "(\"from\", \"to\", \"text\", \"flag\"), not \"w\"")
+        .arg(m.id);
+}
+
 void postMessage(SimState& s, const ZelSim::Message& m)
 {
+    // The receiver would read the number as the record's address.
+    const QString refused = rawWordRefusal(m);
+    if (!refused.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("[SDK]not posted: %1").arg(refused);
+        return;
+    }
     Broadcast b(m.id);
     b.wParam(m.w).lParam(m.l);
     if (!m.from.empty())

@@ -6,6 +6,8 @@
 
 #include "SimState.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,7 +21,7 @@ public:
     Broadcast& to(const CCustomerInfo& who);          // second customer: whom it concerns
     Broadcast& member(const FullCustomerInfo& who);   // attendee record (2060)
     Broadcast& flag(bool on);
-    Broadcast& text(const std::string& s);   // nickname (2065), password (2089), else content
+    Broadcast& text(const std::string& s);   // nickname (2065), password (2089), topic (2155), else content
     Broadcast& meetingId(const std::string& id);
     Broadcast& wParam(uintptr_t w) { m_w = w; return *this; }   // only without record fields
     Broadcast& lParam(uintptr_t l) { m_l = l; return *this; }
@@ -55,5 +57,10 @@ void postMessage(SimState& s, const ZelSim::Message& m);
 // text or figures the receiver frees), never the record: a scripted post of
 // one would hand the receiver a record, or a number, as that payload.
 bool carriesOwnPayload(int id);
+// Messages whose word is the record (null or a record, never a number).
+bool carriesRecord(int id);
+// Why the message cannot be posted as given (a number in a record's word),
+// or empty.
+QString rawWordRefusal(const ZelSim::Message& m);
 
 } // namespace ZelSimInternal

@@ -113,6 +113,10 @@ int deliveredFrames(const std::string& userId, int streamType)
 
 int deliveredAudioFrames() { return mediaEngine().delivered("audio"); }
 
+int captureRounds() { return mediaEngine().captureRounds(); }
+
+bool captureAsleep() { return mediaEngine().captureAsleep(); }
+
 bool deliverVideoFrame(const std::string& userId, int streamType) { return deliverVideoFrame(userId, streamType, 2, 2); }
 
 bool deliverVideoFrame(const std::string& userId, int streamType, int width, int height, bool withData)

@@ -221,6 +221,31 @@ private slots:
         QTRY_COMPARE(ZelSim::liveRecords(), 0);
     }
 
+    // The host renames the meeting through the service: the room, the
+    // library and the invitation all take the new topic.
+    void topicChangeReachesTheInvitation()
+    {
+        QVERIFY(joinRoom());
+        const QString topic = QStringLiteral("季度复盘会");
+        QVERIFY(room()->meetingTopic() != topic);
+        ZelSim::Message change;
+        change.id = WM_MODIFY_MEETING_THEME;
+        change.text = topic.toStdString();
+        ZelSim::broadcast(change);
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(room()->meetingTopic(), topic);
+        QCOMPARE(QString::fromStdString(CZelSignalHelper::GetInstance()->GetCurrentMeetingTheme()), topic);
+        QVERIFY(room()->m_qstrLongInviteUrl.endsWith(QStringLiteral("&title=")
+                                                     + MeetingRoomDialog::UrlEncode(topic.toStdString())));
+        MainUIMeetingShareDlg* invitation = room()->GetMeetingShareDlgPtr();
+        QVERIFY(invitation);
+        room()->form()->toolbarWidget->button(QStringLiteral("toolButtonInvite"))->click();
+        QTRY_VERIFY(invitation->isVisible());
+        QVERIFY2(invitation->invitationText().contains(topic), qPrintable(invitation->invitationText()));
+        invitation->hide();
+        QTRY_COMPARE(ZelSim::liveRecords(), 0);
+    }
+
     // ---- invited chat contacts ----
 
     void placeholderPerInvitedContact()
