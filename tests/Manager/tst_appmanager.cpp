@@ -529,7 +529,7 @@ void TestAppManager::spoofedInvitationJoinsNothing()
     }
     IPCThread later;
     QVERIFY(later.isServerRun());
-    later.SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("100000001"), QString()));
+    QVERIFY(later.SendData(SchemeUrl::buildLumoInvite(QStringLiteral("100000001"), QString()).toUtf8()) > 0);
     QTRY_VERIFY_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")) > 0,
                              TestWaits::kHangMs);
     waitForRoom();
