@@ -328,15 +328,9 @@ int IPCThread::sendSocket()
         return m_sendFd;
     // Bound to 127.0.0.1 and connected to the port: the receiver accepts a
     // sender it finds so, and the socket stays until this object goes.
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in from = loopback(0);
-    const sockaddr_in to = loopback(m_udpPort);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof(from)) != 0
-        || ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) != 0) {
-        if (fd >= 0)
-            ::close(fd);
+    const int fd = UdpPeerOwner::openSenderSocket(m_udpPort);
+    if (fd < 0)
         return -1;
-    }
     m_sendFd = fd;
     return fd;
 }

@@ -326,6 +326,26 @@ QString senderRefusal(const QHostAddress& from, quint16 fromPort, quint16 channe
     return {};
 }
 
+int openSenderSocket(quint16 channelPort)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(kLoopback);
+    sockaddr_in to = from;
+    to.sin_port = htons(channelPort);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof(from)) == 0
+        && ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+#else
+    Q_UNUSED(channelPort);
+#endif
+    return -1;
+}
+
 uint ownUid() { return uint(::getuid()); }
 
 void setOwnerLookup(OwnerLookup lookup)

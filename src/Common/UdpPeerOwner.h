@@ -52,6 +52,10 @@ bool receiveQueueEmpty(quint16 port);
 // is open; the tables are read only where the kernel cannot be asked.
 QString senderRefusal(const QHostAddress& from, quint16 fromPort, quint16 channelPort);
 
+// A new socket bound to 127.0.0.1 and connected to the channel on
+// 127.0.0.1:channelPort, as senderRefusal accepts a sender; -1 on failure.
+int openSenderSocket(quint16 channelPort);
+
 // The uid of this process.
 uint ownUid();
 

@@ -83,15 +83,8 @@ int foreignSender(const QByteArray& text)
     }
     const quint16 port = IpcEndpoints::udpPort(false);
     // As a later instance sends: bound to 127.0.0.1, connected to the port.
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    sockaddr_in to = from;
-    to.sin_port = htons(port);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from)) < 0
-        || ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to)) < 0
-        || ::send(fd, text.constData(), size_t(text.size()), 0) < 0) {
+    const int fd = UdpPeerOwner::openSenderSocket(port);
+    if (fd < 0 || ::send(fd, text.constData(), size_t(text.size()), 0) < 0) {
         std::perror("ipc_sender_helper: send");
         endNow(2);
     }

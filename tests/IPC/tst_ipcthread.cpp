@@ -104,22 +104,6 @@ uint owner(const QByteArray& table, quint16 port) { return UdpPeerOwner::ownerIn
 const QByteArray kTableHeader =
     "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer drops\n";
 
-// A socket bound to 127.0.0.1 and connected to the port, as a later
-// instance sends from.
-int connectedSocket(quint16 port)
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    sockaddr_in to = from;
-    to.sin_port = htons(port);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from)) != 0
-        || ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0)
-        return -1;
-    return fd;
-}
-
 quint16 localPort(int fd)
 {
     sockaddr_in at{};
@@ -132,7 +116,7 @@ quint16 localPort(int fd)
 // instance waits for its datagram to be taken.
 int rawSocket()
 {
-    static const int fd = connectedSocket(IpcEndpoints::udpPort(false));
+    static const int fd = UdpPeerOwner::openSenderSocket(IpcEndpoints::udpPort(false));
     return fd;
 }
 
@@ -537,7 +521,7 @@ private slots:
         MessageCapture log;
         StderrCapture out(STDOUT_FILENO);
         QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
-        const int flood = connectedSocket(IpcEndpoints::udpPort(false));
+        const int flood = UdpPeerOwner::openSenderSocket(IpcEndpoints::udpPort(false));
         QVERIFY(flood >= 0);
         const QByteArray table = kTableHeader + senderLine(0, localPort(flood), UdpPeerOwner::ownUid() + 1)
                                  + senderLine(1, localPort(rawSocket()), UdpPeerOwner::ownUid());
