@@ -1,6 +1,7 @@
 #include "IPCThread.h"
 
 #include "Common/IpcEndpoints.h"
+#include "Common/IpcReceiver.h"
 #include "Common/LogMask.h"
 #include "Common/UdpPeerOwner.h"
 #include "Common/utility.h"
@@ -12,17 +13,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QSet>
 #include <QThread>
 #include <QTimer>
-#include <QUdpSocket>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,8 +31,6 @@ namespace {
 constexpr qint64 kMaxDatagram = 16 * 1024;
 // Dropped datagrams after the first are said at most this often.
 constexpr int kDropReportMs = 1000;
-// Datagrams handled in one turn of the event loop.
-constexpr int kDatagramsPerTurn = 32;
 
 QString textUpToNul(const QByteArray& bytes)
 {
@@ -39,27 +38,13 @@ QString textUpToNul(const QByteArray& bytes)
     return QString::fromLocal8Bit(nul < 0 ? bytes : bytes.left(nul));
 }
 
-// The sender's port of the next datagram, leaving it queued: the sender is
-// looked up while its socket still exists (it waits for the queue to empty).
-bool peekSenderPort(qintptr fd, quint16* port)
+sockaddr_in loopback(quint16 port)
 {
-    sockaddr_storage from{};
-    socklen_t len = sizeof(from);
-    char byte = 0;
-    if (::recvfrom(int(fd), &byte, 1, MSG_PEEK | MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len) < 0)
-        return false;
-    const QHostAddress address(reinterpret_cast<const sockaddr*>(&from));
-    bool v4 = false;
-    const quint32 ipv4 = address.toIPv4Address(&v4);
-    if (!(v4 ? QHostAddress(ipv4).isLoopback() : address.isLoopback()))
-        return false;
-    if (from.ss_family == AF_INET)
-        *port = ntohs(reinterpret_cast<const sockaddr_in*>(&from)->sin_port);
-    else if (from.ss_family == AF_INET6)
-        *port = ntohs(reinterpret_cast<const sockaddr_in6*>(&from)->sin6_port);
-    else
-        return false;
-    return true;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
 }
 
 } // namespace
@@ -68,8 +53,6 @@ IPCThread::IPCThread(QObject* parent)
     : QObject(parent)
     , m_udpPort(IpcEndpoints::udpPort(CGlobal::Instance().IsZelChatMeeting()))
     , m_dropReport(new QTimer(this))
-    , m_udpSocket(new QUdpSocket(this))
-    , m_udpSendSocket(new QUdpSocket(this))
 {
     qInfo() << "m_udpPort:" << m_udpPort;
     m_dropReport->setSingleShot(true);
@@ -77,71 +60,76 @@ IPCThread::IPCThread(QObject* parent)
     connect(m_dropReport, &QTimer::timeout, this, &IPCThread::reportDropped);
 }
 
+IPCThread::~IPCThread()
+{
+    // The thread first: it reads the socket and posts to this object.
+    m_receiver.reset();
+    if (m_udpFd >= 0)
+        ::close(m_udpFd);
+    if (m_sendFd >= 0)
+        ::close(m_sendFd);
+}
+
 bool IPCThread::isServerRun()
 {
-    if (!m_bBindPort)
-        m_bBindPort = m_udpSocket->bind(QHostAddress::LocalHost, m_udpPort, QAbstractSocket::DontShareAddress);
+    if (!m_bBindPort) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in at = loopback(m_udpPort);
+        m_bBindPort = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof(at)) == 0;
+        if (m_bBindPort)
+            m_udpFd = fd;
+        else if (fd >= 0)
+            ::close(fd);
+    }
     qInfo().noquote() << "[APP]bBindPort:" << (m_bBindPort ? "true" : "false") << ", port:" << m_udpPort;
     return !m_bBindPort;
 }
 
 bool IPCThread::CreateServer()
 {
-    if (!m_bServerCreated) {
-        connect(m_udpSocket, &QUdpSocket::readyRead, this, &IPCThread::onReadyRead);
+    if (!m_bServerCreated && m_udpFd >= 0) {
+        m_receiver = std::make_unique<IpcReceiver>(m_udpFd, m_udpPort, kMaxDatagram, [this](IpcReceiver::Datagram d) {
+            if (!d.refusal.isEmpty()) {
+                takeRefused(d.refusal, d.fromPort, d.size);
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, d] { HandleDatagram(d.bytes, true, d.size, d.fromPort); }, Qt::QueuedConnection);
+        });
         m_bServerCreated = true;
     }
     qInfo("[APP]CreateServer");
     return true;
 }
 
-bool IPCThread::acceptSender(quint16 senderPort) const
+void IPCThread::takeRefused(const QString& why, quint16 fromPort, qint64 size)
 {
-    const std::optional<uint> owner = UdpPeerOwner::ownerOfLocalPort(senderPort);
-    return owner && *owner == UdpPeerOwner::ownUid();
+    ++m_refusedUncounted;
+    if (m_refusalPosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, why, fromPort, size] {
+            m_refusalPosted = false;
+            const int count = m_refusedUncounted.exchange(0);
+            if (count > 0)
+                countDropped(QStringLiteral("sender refused: ") + why, fromPort, size, count);
+        },
+        Qt::QueuedConnection);
 }
 
-void IPCThread::onReadyRead()
-{
-    // Senders found to be of another user in this turn: a flood from one
-    // socket costs one look at the kernel's tables a turn, not one a datagram.
-    QSet<quint16> foreign;
-    int taken = 0;
-    while (m_udpSocket->hasPendingDatagrams()) {
-        // A turn takes so many; the socket reports the rest again after the
-        // events that waited meanwhile, so that a flood cannot hold the main
-        // thread. (Reading them from a call of its own would stop its reports.)
-        if (++taken > kDatagramsPerTurn)
-            return;
-        quint16 peekedPort = 0;
-        const bool known = peekSenderPort(m_udpSocket->socketDescriptor(), &peekedPort);
-        const bool allowed = known && !foreign.contains(peekedPort) && acceptSender(peekedPort);
-        if (known && !allowed)
-            foreign.insert(peekedPort);
-
-        const qint64 size = m_udpSocket->pendingDatagramSize();
-        QByteArray datagram(int(qBound<qint64>(1, size, kMaxDatagram + 1)), '\0');
-        QHostAddress from;
-        quint16 fromPort = 0;
-        const qint64 read = m_udpSocket->readDatagram(datagram.data(), datagram.size(), &from, &fromPort);
-        if (read < 0) {
-            qWarning().noquote() << "[APP]readDatagram failed:" << m_udpSocket->errorString();
-            break;
-        }
-        datagram.truncate(int(read));
-        HandleDatagram(datagram, allowed && fromPort == peekedPort, size, fromPort);
-    }
-}
-
-void IPCThread::HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort)
+void IPCThread::HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort,
+                               const QString& refusal)
 {
     // The sender first: what another user sends is neither read nor shown.
     if (!fromOwnUser) {
-        countDropped("sender is not of this user", fromPort, size);
+        countDropped(QStringLiteral("sender refused: ")
+                         + (refusal.isEmpty() ? QStringLiteral("not of this user") : refusal),
+                     fromPort, size);
         return;
     }
     if (size > kMaxDatagram) {
-        countDropped("too large", fromPort, size);
+        countDropped(QStringLiteral("too large"), fromPort, size);
         return;
     }
     const QString text = textUpToNul(datagram);
@@ -153,13 +141,14 @@ void IPCThread::HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qin
         ParseMsg(text);
 }
 
-void IPCThread::countDropped(const char* why, quint16 fromPort, qint64 size)
+void IPCThread::countDropped(const QString& why, quint16 fromPort, qint64 size, int count)
 {
     if (m_dropReport->isActive()) {
-        ++m_iDroppedUnsaid;
+        m_iDroppedUnsaid += count;
         return;
     }
     qWarning().noquote() << "[APP]datagram dropped:" << why << ", port:" << fromPort << ", size:" << size;
+    m_iDroppedUnsaid += count - 1;
     m_dropReport->start();
 }
 
@@ -322,13 +311,28 @@ qint64 IPCThread::SendData(const QByteArray& data)
     }
     qint64 ret = -1;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        ret = m_udpSendSocket->writeDatagram(data, QHostAddress(QHostAddress::LocalHost), m_udpPort);
+        const int fd = sendSocket();
+        ret = fd < 0 ? -1 : qint64(::send(fd, data.constData(), size_t(data.size()), MSG_DONTWAIT));
         if (ret >= 1)
             break;
+        qWarning().noquote() << "[APP]send failed:" << QString::fromLocal8Bit(std::strerror(errno));
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }
     return ret;
+}
+
+int IPCThread::sendSocket()
+{
+    if (m_sendFd >= 0)
+        return m_sendFd;
+    // Bound to 127.0.0.1 and connected to the port: the receiver accepts a
+    // sender it finds so, and the socket stays until this object goes.
+    const int fd = UdpPeerOwner::openSenderSocket(m_udpPort);
+    if (fd < 0)
+        return -1;
+    m_sendFd = fd;
+    return fd;
 }
 
 bool IPCThread::WaitSent(int maxMs)

@@ -1,26 +1,32 @@
 #pragma once
 // Single-instance channel: the first instance owns a UDP port on the loopback
 // address; later instances hand it their raise request or invitation URL.
-// URLs the desktop opens with the program come through here as well. A plain
-// object on the main thread (no thread despite its name), one per process,
-// kept by the hub.
+// URLs the desktop opens with the program come through here as well. An
+// object of the main thread, one per process, kept by the hub; datagrams are
+// taken and their senders checked on a thread of its own (IpcReceiver).
 //
 // A datagram is acted on only when it comes from a socket of the own user
-// and is the raise text or a well-formed scheme URL (see SchemeUrl); one of
-// another user is dropped unread and unshown. Likewise a request goes out
-// only to a port the own user holds: a link carries the room's password.
+// bound to exactly 127.0.0.1 and its port and connected to the channel, as a
+// later instance's is, and is the raise text or a well-formed scheme URL (see
+// SchemeUrl); any other is dropped unread and unshown. Likewise a request
+// goes out only to a port the own user holds: a link carries the room's
+// password.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
+class IpcReceiver;
 class QTimer;
-class QUdpSocket;
 
 class IPCThread : public QObject {
     Q_OBJECT
 public:
     explicit IPCThread(QObject* parent = nullptr);
+    ~IPCThread() override;
 
     // Binds the receive socket to 127.0.0.1 and the port, not shared. True
     // when the bind failed: another process owns the port.
@@ -28,10 +34,11 @@ public:
     // From now on arriving datagrams are handled.
     bool CreateServer();
 
-    // One datagram as read (size as the socket announced it): when it came
-    // from the own user and is not too large, shown masked and routed; else
-    // dropped, said once a second at most.
-    void HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort);
+    // One datagram as read (size as the socket announced it): when its
+    // sender was accepted and it is not too large, shown masked and routed;
+    // else dropped with the reason, said once a second at most.
+    void HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort,
+                        const QString& refusal = QString());
     // Routes one text: raise, invitation or partner-platform scheme.
     void ParseMsg(const QString& msg);
     void HandleLumoMeeting(const QString& msg);
@@ -44,7 +51,8 @@ public:
     void SendRaise();
     // One message: parsed here 5 ms later when this process owns the port
     // or runs on its own, else one datagram (three attempts) to the port's
-    // holder when that is the own user. Bytes written, or -1.
+    // holder when that is the own user, from a socket bound to 127.0.0.1 and
+    // connected to the port (the receiver knows it so). Bytes written, or -1.
     qint64 SendData(const QByteArray& data);
 
     // Who holds the port another process bound.
@@ -71,15 +79,14 @@ signals:
     void sigLCStartApp(int iType, QString qstrThirdPlatformID, QString qstrThirdUserID, QString qstrCompanyCode,
                        QString qstrThirdUserName, QString qstrRoomID, QString qstrPwd);
 
-public slots:
-    // Takes the waiting datagrams, a few a turn of the event loop.
-    void onReadyRead();
-
 private:
     void scheduleSchemeSend(const QString& url);
-    bool acceptSender(quint16 senderPort) const;
-    void countDropped(const char* why, quint16 fromPort, qint64 size);
+    // On the receiving thread: a refused datagram is counted, and one
+    // report of them at a time goes to the main thread.
+    void takeRefused(const QString& why, quint16 fromPort, qint64 size);
+    void countDropped(const QString& why, quint16 fromPort, qint64 size, int count = 1);
     void reportDropped();
+    int sendSocket();
 
     quint16 m_udpPort = 0;
     bool m_bBindPort = false;
@@ -90,6 +97,11 @@ private:
     QTimer* m_dropReport = nullptr;
     bool m_bServerCreated = false;
     int m_iPendingSends = 0;
-    QUdpSocket* m_udpSocket = nullptr;
-    QUdpSocket* m_udpSendSocket = nullptr;
+    // Refused datagrams the main thread has not counted yet, and whether a
+    // report of them is on its way: a flood posts one event at a time.
+    std::atomic<int> m_refusedUncounted{0};
+    std::atomic<bool> m_refusalPosted{false};
+    int m_udpFd = -1;
+    int m_sendFd = -1;
+    std::unique_ptr<IpcReceiver> m_receiver;
 };

@@ -3,8 +3,9 @@
 //     A later instance: hands its request to the port's owner, waits with
 //     WaitSent and ends the moment it returns (0 when all was taken, 3 not).
 // ipc_sender_helper foreign TEXT
-//     Sends TEXT as the user "nobody" (needs root), keeps its socket until the
-//     owner has read the datagram and ends (77: cannot switch users here).
+//     Sends TEXT as the user "nobody" (needs root) from a socket bound and
+//     connected as a later instance's, keeps it until the owner has read the
+//     datagram and ends (77: cannot switch users here).
 // ipc_sender_helper hold
 //     Binds the port as the user "nobody" (needs root; 77 as above), says
 //     "ready" on standard output, then writes every datagram it receives as a
@@ -81,13 +82,10 @@ int foreignSender(const QByteArray& text)
         endNow(kCannotSwitchUser);
     }
     const quint16 port = IpcEndpoints::udpPort(false);
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::sendto(fd, text.constData(), size_t(text.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to)) < 0) {
-        std::perror("ipc_sender_helper: sendto");
+    // As a later instance sends: bound to 127.0.0.1, connected to the port.
+    const int fd = UdpPeerOwner::openSenderSocket(port);
+    if (fd < 0 || ::send(fd, text.constData(), size_t(text.size()), 0) < 0) {
+        std::perror("ipc_sender_helper: send");
         endNow(2);
     }
     // The socket stays until the owner has read the datagram, so what it

@@ -23,7 +23,6 @@
 
 #include <QHostAddress>
 #include <QProcess>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUdpSocket>
@@ -32,17 +31,24 @@
 #include <cstring>
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-// A kernel table line for a socket (address words in host byte order).
-QByteArray tableLine(int slot, const QByteArray& addressHex, quint16 port, qint64 rx, uint uid)
+// A kernel table line for a socket (address words in host byte order),
+// connected to remoteHex:remotePort when given.
+QByteArray tableLine(int slot, const QByteArray& addressHex, quint16 port, qint64 rx, uint uid,
+                     const QByteArray& remoteHex = "00000000", quint16 remotePort = 0)
 {
-    return QStringLiteral("  %1: %2:%3 00000000:0000 07 00000000:%4 00:00000000 00000000 %5        0 %6 2 0000000000000000 0\n")
+    return QStringLiteral("  %1: %2:%3 %4:%5 07 00000000:%6 00:00000000 00000000 %7        0 %8 2 0000000000000000 0\n")
         .arg(slot)
         .arg(QString::fromLatin1(addressHex))
         .arg(port, 4, 16, QLatin1Char('0'))
+        .arg(QString::fromLatin1(remoteHex))
+        .arg(remotePort, 4, 16, QLatin1Char('0'))
         .arg(rx, 8, 16, QLatin1Char('0'))
         .arg(uid)
         .arg(1000 + slot)
@@ -98,13 +104,28 @@ uint owner(const QByteArray& table, quint16 port) { return UdpPeerOwner::ownerIn
 const QByteArray kTableHeader =
     "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer drops\n";
 
-// Datagrams from an unbound socket, as a later instance sends them. The
-// socket lives until the process ends: the receiver finds the sender's user
-// by its live socket, so a later instance waits for its datagram to be taken.
-qint64 sendRaw(const QByteArray& bytes)
+quint16 localPort(int fd)
 {
-    static QUdpSocket* s = new QUdpSocket;
-    return s->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), IpcEndpoints::udpPort(false));
+    sockaddr_in at{};
+    socklen_t len = sizeof(at);
+    return ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len) == 0 ? ntohs(at.sin_port) : 0;
+}
+
+// The socket of this process's datagrams. It lives until the process ends:
+// the receiver finds the sender's user by its live socket, so a later
+// instance waits for its datagram to be taken.
+int rawSocket()
+{
+    static const int fd = UdpPeerOwner::openSenderSocket(IpcEndpoints::udpPort(false));
+    return fd;
+}
+
+qint64 sendRaw(const QByteArray& bytes) { return ::send(rawSocket(), bytes.constData(), size_t(bytes.size()), 0); }
+
+// A table line of a sender at 127.0.0.1:port connected to the channel.
+QByteArray senderLine(int slot, quint16 port, uint uid)
+{
+    return tableLine(slot, ipv4Hex(0x7F000001), port, 0, uid, ipv4Hex(0x7F000001), IpcEndpoints::udpPort(false));
 }
 
 } // namespace
@@ -131,6 +152,7 @@ private slots:
     void cleanup()
     {
         UdpPeerOwner::setOwnerLookup({});
+        UdpPeerOwner::setSenderTable({});
         m_first.reset();   // releases the port
         // Report records are written on detached threads that use the library.
         ZelSim::settle();
@@ -252,29 +274,88 @@ private slots:
         QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("31"));
     }
 
-    void senderOfAnotherUserIsDropped_data()
+    // The sender's socket as the kernel's table lists it: only one of this
+    // user, bound to exactly 127.0.0.1 and the sender's port and connected
+    // to the channel, is heard.
+    void senderSocketOfTable_data()
     {
-        QTest::addColumn<bool>("known");
-        QTest::newRow("another user") << true;
-        QTest::newRow("owner unknown") << false;
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("why");
+        const quint16 port = localPort(rawSocket());
+        const uint own = UdpPeerOwner::ownUid();
+        const QByteArray loop4 = ipv4Hex(0x7F000001);
+        const quint16 channel = IpcEndpoints::udpPort(false);
+        const QString none = QStringLiteral("no socket bound to 127.0.0.1:%1 and connected to the channel").arg(port);
+        QTest::newRow("another user") << kTableHeader + senderLine(0, port, own + 1)
+                                      << QStringLiteral("its socket is of another user (uid %1)").arg(own + 1);
+        QTest::newRow("not listed") << kTableHeader + senderLine(0, port + 1, own) << none;
+        QTest::newRow("two owners") << kTableHeader + senderLine(0, port, own) + senderLine(1, port, own + 1)
+                                    << none;
+        QTest::newRow("not connected") << kTableHeader + tableLine(0, loop4, port, 0, own) << none;
+        QTest::newRow("every address") << kTableHeader + tableLine(0, ipv4Hex(0), port, 0, own, loop4, channel)
+                                       << none;
+        QTest::newRow("other loopback address")
+            << kTableHeader + tableLine(0, ipv4Hex(0x7F000002), port, 0, own, loop4, channel) << none;
+        QTest::newRow("connected elsewhere")
+            << kTableHeader + tableLine(0, loop4, port, 0, own, loop4, quint16(channel + 1)) << none;
+        QTest::newRow("this user") << kTableHeader + senderLine(0, port, own) << QString();
     }
-    void senderOfAnotherUserIsDropped()
+    void senderSocketOfTable()
     {
-        QFETCH(bool, known);
+        QFETCH(QByteArray, table);
+        QFETCH(QString, why);
         MessageCapture log;
         QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
-        UdpPeerOwner::setOwnerLookup([known](quint16) -> std::optional<uint> {
-            if (!known)
-                return std::nullopt;
-            return UdpPeerOwner::ownUid() + 1;
-        });
-        QVERIFY(sendRaw("lumoraise") > 0);
-        QTRY_VERIFY(log.contains(QStringLiteral("sender is not of this user")));
-        QCOMPARE(raise.count(), 0);
-
-        UdpPeerOwner::setOwnerLookup({});
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        UdpPeerOwner::setSenderTable([table] { return table; });
+        QVERIFY(sendRaw("lumoqzelmeeting://?roomid=333333333&pwd=x") > 0);
+        if (why.isEmpty()) {
+            QVERIFY(invite.wait());
+            QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("333333333"));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("[APP]datagram dropped: sender refused: ") + why),
+                                 TestWaits::kHangMs);
+        // The kernel's own answer from here: the same socket is heard.
+        UdpPeerOwner::setSenderTable({});
         QVERIFY(sendRaw("lumoraise") > 0);
         QVERIFY(raise.wait());
+        QCOMPARE(invite.count(), 0);
+        QVERIFY(!CGlobal::Instance().m_bIsInvite);
+    }
+
+    // Another local user binds another loopback address, or the channel's
+    // own, on the channel's port, sends and closes at once: refused by the
+    // address, whoever holds the port meanwhile.
+    void spoofedAddressIsRefused_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("channelPort");
+        QTest::newRow("127.0.0.2 on the channel's port") << "127.0.0.2" << true;
+        QTest::newRow("127.0.0.2, any port") << "127.0.0.2" << false;
+        QTest::newRow("127.1.2.3 on the channel's port") << "127.1.2.3" << true;
+    }
+    void spoofedAddressIsRefused()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, channelPort);
+        MessageCapture log;
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        {
+            QUdpSocket spoof;
+            QVERIFY(spoof.bind(QHostAddress(address), channelPort ? m_first->port() : 0));
+            QVERIFY(spoof.writeDatagram("lumoqzelmeeting://?roomid=333333333&pwd=x", QHostAddress(QHostAddress::LocalHost),
+                                        m_first->port())
+                    > 0);
+        }
+        // Datagrams are taken in order: once this one raised, the other was seen.
+        QVERIFY(sendRaw("lumoraise") > 0);
+        QVERIFY(raise.wait());
+        QCOMPARE(invite.count(), 0);
+        QVERIFY(!CGlobal::Instance().m_bIsInvite);
+        QVERIFY(log.contains(QStringLiteral("[APP]datagram dropped: sender refused: its address %1 is not 127.0.0.1")
+                                 .arg(address)));
     }
 
     // A later instance in a process of its own that ends the moment WaitSent
@@ -309,7 +390,7 @@ private slots:
             QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("4455667"));
             QCOMPARE(invite.at(0).at(1).toString(), QStringLiteral("p&w"));
         }
-        QVERIFY(!log.contains(QStringLiteral("sender is not of this user")));
+        QVERIFY(!log.contains(QStringLiteral("sender refused")));
     }
 
     // A real sender of another user, whose socket lives until its datagram
@@ -328,7 +409,7 @@ private slots:
         if (foreign.exitCode() == 77)
             QSKIP("this machine does not let a child process switch to the user nobody");
         QCOMPARE(foreign.exitCode(), 0);
-        QVERIFY(log.contains(QStringLiteral("sender is not of this user")));
+        QVERIFY(log.contains(QStringLiteral("sender refused: its socket is of another user (uid")));
         QCOMPARE(raise.count(), 0);
     }
 
@@ -440,16 +521,14 @@ private slots:
         MessageCapture log;
         StderrCapture out(STDOUT_FILENO);
         QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
-        QUdpSocket flood;
-        QVERIFY(flood.bind(QHostAddress::LocalHost, 0));
-        const quint16 floodPort = flood.localPort();
-        UdpPeerOwner::setOwnerLookup([floodPort](quint16 port) -> std::optional<uint> {
-            return port == floodPort ? UdpPeerOwner::ownUid() + 1 : UdpPeerOwner::ownUid();
-        });
+        const int flood = UdpPeerOwner::openSenderSocket(IpcEndpoints::udpPort(false));
+        QVERIFY(flood >= 0);
+        const QByteArray table = kTableHeader + senderLine(0, localPort(flood), UdpPeerOwner::ownUid() + 1)
+                                 + senderLine(1, localPort(rawSocket()), UdpPeerOwner::ownUid());
+        UdpPeerOwner::setSenderTable([table] { return table; });
         for (int i = 0; i < 50; ++i) {
-            QVERIFY(flood.writeDatagram("lumoqzelmeeting://?roomid=shown-" + QByteArray::number(i),
-                                        QHostAddress(QHostAddress::LocalHost), IpcEndpoints::udpPort(false))
-                    > 0);
+            const QByteArray text = "lumoqzelmeeting://?roomid=shown-" + QByteArray::number(i);
+            QVERIFY(::send(flood, text.constData(), size_t(text.size()), 0) > 0);
         }
         QVERIFY(sendRaw("lumoraise") > 0);
         QVERIFY(raise.wait());
@@ -458,27 +537,7 @@ private slots:
         QCOMPARE(log.lines().filter(QStringLiteral("[APP]datagram dropped:")).size(), 1);
         QVERIFY(!log.lines().join(QString()).contains(QStringLiteral("shown-")));
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("[APP]datagrams dropped since: 49")), TestWaits::kHangMs);
-    }
-
-    // Datagrams are taken a few at a time, with the other events of the
-    // program in between: a flood cannot hold the main thread.
-    void queuedDatagramsLeaveTurnsToOtherEvents()
-    {
-        int turn = 0;
-        QTimer ticks;
-        ticks.setInterval(0);
-        connect(&ticks, &QTimer::timeout, this, [&turn] { ++turn; });
-        QSet<int> turnsSeen;
-        int raised = 0;
-        connect(m_first.get(), &IPCThread::sigRaiseApp, this, [&] {
-            turnsSeen << turn;
-            ++raised;
-        });
-        for (int i = 0; i < 100; ++i)
-            QVERIFY(sendRaw("lumoraise") > 0);
-        ticks.start();
-        QTRY_COMPARE(raised, 100);
-        QVERIFY2(turnsSeen.size() >= 4, qPrintable(QString::number(turnsSeen.size())));
+        ::close(flood);
     }
 
     void ownerParsesItsOwnUrlWithoutDatagram()
@@ -486,12 +545,12 @@ private slots:
         MessageCapture log;
         QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
         // Nobody else may answer: a datagram would also be dropped by the lookup.
-        UdpPeerOwner::setOwnerLookup([](quint16) -> std::optional<uint> { return std::nullopt; });
+        UdpPeerOwner::setSenderTable([] { return kTableHeader; });
         m_first->SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("77"), QStringLiteral("a&b")));
         QVERIFY(invite.wait());
         QCOMPARE(invite.at(0).at(1).toString(), QStringLiteral("a&b"));
         QVERIFY(log.contains(QStringLiteral("strData:")));
-        QVERIFY(!log.contains(QStringLiteral("sender is not of this user")));
+        QVERIFY(!log.contains(QStringLiteral("sender refused")));
     }
 
     void urlWaitsForPrivacyConsent()

@@ -4,6 +4,7 @@
 
 #include "Component/ComboBoxListForMainUi.h"
 #include "Dialog/QDlgMessageBox.h"
+#include "IPCThread.h"
 #include "Login/AppDlgBase.h"
 #include "Login/appenterprisedlg.h"
 #include "Login/appstartupdlg.h"
@@ -15,6 +16,7 @@
 #include "MainUI/MainUiMeetingWgt.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalFunc.h"
+#include "SchemeUrl.h"
 #include "ZelSignalHelper.h"
 
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUdpSocket>
 
 using namespace ControllerTest;
 
@@ -81,6 +84,7 @@ private slots:
     void invitationWaitsForLoginAndUpgradeCheck();
     void invitationDuringMeetingIsRefused();
     void invitationWithoutNumberIsDropped();
+    void spoofedInvitationJoinsNothing();
     void chatStartDataStartsOrJoins_data();
     void chatStartDataStartsOrJoins();
     void chatStartMasksLoginData();
@@ -503,6 +507,36 @@ void TestAppManager::invitationWithoutNumberIsDropped()
     QVERIFY(!CGlobal::Instance().m_bIsInvite);
     QVERIFY(!pollsInvitation());
     ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 0);
+}
+
+// Another local user sends an invitation to the single-instance channel from
+// another loopback address on the channel's own port and closes at once: no
+// meeting is joined. The own user's later instance, after it, is heard.
+void TestAppManager::spoofedInvitationJoinsNothing()
+{
+    logInAndShowMain();
+    NorvaneAppManager::s_bHandleUpgrade = true;
+    IPCThread channel;
+    QVERIFY(!channel.isServerRun());
+    channel.CreateServer();
+    connect(&channel, &IPCThread::sigInvite, m_manager, &NorvaneAppManager::OnInvite);
+    {
+        QUdpSocket spoof;
+        QVERIFY(spoof.bind(QHostAddress(QStringLiteral("127.0.0.2")), channel.port()));
+        QVERIFY(spoof.writeDatagram(SchemeUrl::buildLumoInvite(QStringLiteral("333333333"), QStringLiteral("x")).toUtf8(),
+                                    QHostAddress(QHostAddress::LocalHost), channel.port())
+                > 0);
+    }
+    IPCThread later;
+    QVERIFY(later.isServerRun());
+    QVERIFY(later.SendData(SchemeUrl::buildLumoInvite(QStringLiteral("100000001"), QString()).toUtf8()) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("CZelSignalHelper::EnterMeetingReg")) > 0,
+                             TestWaits::kHangMs);
+    waitForRoom();
+    const QVariantList args = lastArgs(QStringLiteral("CZelSignalHelper::EnterMeetingReg"));
+    QCOMPARE(args.value(0).toString(), QStringLiteral("100000001"));
+    ZEL_COMPARE_CALLS("CZelSignalHelper::EnterMeetingReg", 1);
+    endMeeting(MEETING_END_LEAVE);
 }
 
 void TestAppManager::chatStartDataStartsOrJoins_data()
