@@ -1,0 +1,108 @@
+// A chat flood: 10,000 messages of 2,000 characters arrive from another
+// thread over about 3.7 seconds, queued to the main thread as the library's
+// messages are, while the chat panel is shown. Measured: the longest stretch
+// the event loop could not answer input, how many stretches were over
+// 100 ms, and when the last message was on the list. Every message must be
+// shown, in the order it came.
+// Aim: no stretch over 100 ms.
+// Run by hand in a release build: bench_chat_flood [messages] [seconds]
+
+#include "BenchGaps.h"
+#include "BenchRoom.h"
+
+#include "AppInterfaceSetup.h"
+
+#include "MeetingRoom/Attendees/ChatMessageFormat.h"
+#include "MeetingRoom/Attendees/ChatWidget.h"
+#include "MeetingRoom/Video/CVideoCtrl.h"
+#include "QGlobalData.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+QString numbered(int i)
+{
+    const QString head = QStringLiteral("#%1 ").arg(i, 5, 10, QLatin1Char('0'));
+    const QString piece = QStringLiteral("会议纪要 meeting notes 第一项：预算已确认。\n");
+    QString text = head;
+    while (text.size() + piece.size() <= ChatFormat::kMaxMessageLength)
+        text += piece;
+    return text.leftJustified(ChatFormat::kMaxMessageLength, QChar(0x5B57));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir dir;
+    BenchRoom::prepareProcess(dir);
+    QApplication app(argc, argv);
+    BenchRoom::startServices();
+    setUpInterface();
+    const int count = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
+    const double seconds = argc > 2 ? std::max(0.1, QByteArray(argv[2]).toDouble()) : 3.7;
+
+    auto* sender = new CVideoCtrl;
+    sender->SetUserId("u20001");
+    sender->SetNickName(QStringLiteral("李四"));
+    QGlobalData::Instance().AddVideoCtrl("u20001", sender);
+
+    ChatWidget chat;
+    chat.resize(364, 640);
+    chat.show();
+    QCoreApplication::processEvents();
+
+    std::vector<QString> texts;
+    texts.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        texts.push_back(QString::fromLatin1(
+            ChatFormat::buildJson(1700000000, "u20001", "0", numbered(i), ChatFormat::kTypeEverybody).toBase64()));
+
+    BenchGaps::Probe probe;
+    probe.start();
+    // In steps of 10 ms, as many as keep the pace.
+    std::thread feeder([&] {
+        const auto begin = std::chrono::steady_clock::now();
+        int sent = 0;
+        for (int step = 1; sent < count; ++step) {
+            const int due = std::min(count, int(double(count) * step * 0.01 / seconds));
+            for (; sent < due; ++sent) {
+                const QString* text = &texts[size_t(sent)];
+                QMetaObject::invokeMethod(
+                    &chat, [&chat, text] { chat.SetReceivedMessage(*text, QStringLiteral("u20001"), QStringLiteral("0")); },
+                    Qt::QueuedConnection);
+            }
+            std::this_thread::sleep_until(begin + std::chrono::milliseconds(10 * step));
+        }
+    });
+    QElapsedTimer hang;
+    hang.start();
+    while (chat.bubbles().size() < size_t(count) && hang.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const double lastShownMs = probe.elapsedMs();
+    probe.stop();
+    feeder.join();
+
+    const std::deque<ChatBubble::Row>& rows = chat.bubbles();
+    if (rows.size() != size_t(count)) {
+        std::fprintf(stderr, "expected %d bubbles, got %zu\n", count, rows.size());
+        return 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!rows[size_t(i)].messageText().startsWith(QStringLiteral("#%1 ").arg(i, 5, 10, QLatin1Char('0')))) {
+            std::fprintf(stderr, "message %d out of order\n", i);
+            return 1;
+        }
+    }
+    std::printf("%d messages of %d characters over %.1f s\n", count, int(ChatFormat::kMaxMessageLength), seconds);
+    std::printf("longest main-thread gap  %9.1f ms\n", probe.longestMs());
+    std::printf("gaps over 100 ms         %9d\n", probe.gapsOver100Ms());
+    std::printf("last message shown after %9.1f ms\n", lastShownMs);
+    return 0;
+}
