@@ -34,6 +34,14 @@ QString longMessage()
     return text.leftJustified(ChatFormat::kMaxMessageLength, QChar(0x5B57));
 }
 
+// The panel shows a burst over several turns of the event loop: the
+// bubble of the message just received, when it waits for the next turn.
+void settle(const ChatWidget& chat)
+{
+    while (chat.messagesWaiting() > 0)
+        QCoreApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -70,6 +78,7 @@ int main(int argc, char* argv[])
     const auto receive = [&](const QString& text, bool painted) {
         return BenchRoom::measure(rounds, [&] {
             chat.SetReceivedMessage(text, from, QStringLiteral("0"));
+            settle(chat);
             if (painted)
                 chat.repaint();
         });
@@ -106,6 +115,7 @@ int main(int argc, char* argv[])
         const int tail = std::min(50, size / 2);
         const auto receivePainted = [&] {
             chat.SetReceivedMessage(everybody, from, QStringLiteral("0"));
+            settle(chat);
             chat.repaint();
         };
         QElapsedTimer timer;
