@@ -7,6 +7,7 @@
 // Aim: no stretch over 100 ms.
 // Run by hand in a release build: bench_chat_flood [messages] [seconds]
 
+#include "BenchChat.h"
 #include "BenchGaps.h"
 #include "BenchRoom.h"
 
@@ -14,8 +15,6 @@
 
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
-#include "MeetingRoom/Video/CVideoCtrl.h"
-#include "QGlobalData.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -23,20 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
-
-namespace {
-
-QString numbered(int i)
-{
-    const QString head = QStringLiteral("#%1 ").arg(i, 5, 10, QLatin1Char('0'));
-    const QString piece = QStringLiteral("会议纪要 meeting notes 第一项：预算已确认。\n");
-    QString text = head;
-    while (text.size() + piece.size() <= ChatFormat::kMaxMessageLength)
-        text += piece;
-    return text.leftJustified(ChatFormat::kMaxMessageLength, QChar(0x5B57));
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -48,10 +33,7 @@ int main(int argc, char* argv[])
     const int count = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
     const double seconds = argc > 2 ? std::max(0.1, QByteArray(argv[2]).toDouble()) : 3.7;
 
-    auto* sender = new CVideoCtrl;
-    sender->SetUserId("u20001");
-    sender->SetNickName(QStringLiteral("李四"));
-    QGlobalData::Instance().AddVideoCtrl("u20001", sender);
+    BenchChat::addSender();
 
     ChatWidget chat;
     chat.resize(364, 640);
@@ -60,9 +42,12 @@ int main(int argc, char* argv[])
 
     std::vector<QString> texts;
     texts.reserve(size_t(count));
+    // Numbered, so that the order shown can be checked.
+    const auto head = [](int i) { return QStringLiteral("#%1 ").arg(i, 5, 10, QLatin1Char('0')); };
     for (int i = 0; i < count; ++i)
         texts.push_back(QString::fromLatin1(
-            ChatFormat::buildJson(1700000000, "u20001", "0", numbered(i), ChatFormat::kTypeEverybody).toBase64()));
+            ChatFormat::buildJson(1700000000, "u20001", "0", BenchChat::longMessage(head(i)), ChatFormat::kTypeEverybody)
+                .toBase64()));
 
     BenchGaps::Probe probe;
     probe.start();
@@ -95,7 +80,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     for (int i = 0; i < count; ++i) {
-        if (!rows[size_t(i)].messageText().startsWith(QStringLiteral("#%1 ").arg(i, 5, 10, QLatin1Char('0')))) {
+        if (!rows[size_t(i)].messageText().startsWith(head(i))) {
             std::fprintf(stderr, "message %d out of order\n", i);
             return 1;
         }

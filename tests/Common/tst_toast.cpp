@@ -354,14 +354,15 @@ private slots:
             returned << Toast::showTipMeetingRoom(QStringLiteral("提示 %1").arg(i), nullptr, nullptr, QString(), 60000, false);
         QCOMPARE(g_vecToast.size(), 5);
         QVERIFY(returned.at(5).isNull());
-        QList<QPointer<Toast>> closed;
-        connect(returned.first().data(), &Toast::on_close_event, this, [&closed, &returned] { closed << returned.first(); });
+        Toast* const pOldest = returned.first().data();
+        int closed = 0;
+        connect(pOldest, &Toast::on_close_event, this, [&closed] { ++closed; });
 
         QTRY_COMPARE(m_added.size(), 6);
         QCOMPARE(ToastProbe::textsOf(m_added.last()), QStringList{QStringLiteral("提示 5")});
         QCOMPARE(g_vecToast.size(), 5);
-        QCOMPARE(closed.size(), 1);
-        QCOMPARE(m_deleted, QList<Toast*>{returned.first().data()});
+        QCOMPARE(closed, 1);
+        QCOMPARE(m_deleted, QList<Toast*>{pOldest});
         QTRY_VERIFY(returned.first().isNull());
         for (int i = 0; i < 5; ++i)
             QCOMPARE(g_vecToast.at(i), m_added.at(5 - i).data());
