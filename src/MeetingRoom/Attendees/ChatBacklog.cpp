@@ -3,7 +3,7 @@
 namespace {
 
 // What a turn may spend on bubbles: input waits no longer than this and a paint.
-constexpr qint64 kSliceMs = 25;
+constexpr qint64 kSliceMs = 10;
 
 } // namespace
 
