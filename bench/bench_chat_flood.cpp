@@ -7,6 +7,7 @@
 // Aim: no stretch over 100 ms.
 // Run by hand in a release build: bench_chat_flood [messages] [seconds]
 
+#include "BenchApp.h"
 #include "BenchChat.h"
 #include "BenchGaps.h"
 #include "BenchRoom.h"
@@ -17,7 +18,6 @@
 #include "MeetingRoom/Attendees/ChatWidget.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -25,9 +25,7 @@
 
 int main(int argc, char* argv[])
 {
-    QTemporaryDir dir;
-    BenchRoom::prepareProcess(dir);
-    QApplication app(argc, argv);
+    BenchRoom::BenchApp bench(argc, argv);
     BenchRoom::startServices();
     setUpInterface();
     const int count = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
