@@ -355,7 +355,7 @@ private slots:
         QTRY_VERIFY(!tileOf(m_h, "u0"));
         QTRY_VERIFY(tileOf(m_h, "u6")->isVisible());
         QCOMPARE(visibleTiles(m_h).size(), 6);
-        QCOMPARE(messages(ZELSCREEN_MSG_TILE_SHOWN, rec(6)), 1);
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_TILE_SHOWN, rec(6)), 1);
         QVERIFY(!tileOf(m_h, "u7")->isVisible());
         QDlgScreen* screen = static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr();
         QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("zelScreenNextPage")), Qt::LeftButton);

@@ -698,7 +698,11 @@ void syncView(Module& m)
             pipState = *tiles[size_t(mains.front())];
             hasPipState = true;
         }
-        removed.swap(m.removed);
+        // A handle given a new tile at once (the extended screen's person) keeps its widget.
+        for (void* p : m.removed)
+            if (!m.findTile(p))
+                removed.push_back(p);
+        m.removed.clear();
     }
     ZelScreenViewAccess::setNewSkin(screen, view.newSkin);
     ZelScreenViewAccess::setRelayout(screen, [weak] {
