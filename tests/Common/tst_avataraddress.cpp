@@ -3,43 +3,16 @@
 // host elsewhere (a private range too) is asked, under its own name.
 #include "BaseTestSupport.h"
 #include "LanAddress.h"
+#include "../App/MessageCapture.h"
 
 #include "Common/AvatarAddress.h"
 
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 namespace {
-
-// The log lines while it lives.
-class LogLines {
-public:
-    LogLines() { s_self = this; m_previous = qInstallMessageHandler(&LogLines::take); }
-    ~LogLines() { qInstallMessageHandler(m_previous); s_self = nullptr; }
-    QStringList lines() const { QMutexLocker lock(&m_mutex); return m_lines; }
-    QString find(const QString& part) const
-    {
-        for (const QString& line : lines())
-            if (line.contains(part))
-                return line;
-        return {};
-    }
-
-private:
-    static void take(QtMsgType, const QMessageLogContext&, const QString& text)
-    {
-        QMutexLocker lock(&s_self->m_mutex);
-        s_self->m_lines << text;
-    }
-    static LogLines* s_self;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
-};
-LogLines* LogLines::s_self = nullptr;
 
 // A listener that keeps what the first client sent.
 class Listener : public QTcpServer {
@@ -115,14 +88,15 @@ private slots:
         Listener listener(QHostAddress::LocalHost);
         QVERIFY(listener.isListening());
         QNetworkAccessManager net;
-        LogLines log;
+        MessageCapture log;
         const QUrl url(QStringLiteral("http://%1:%2/internal/admin?action=delete&who=victim")
                            .arg(host)
                            .arg(listener.serverPort()));
         int started = 0;
         AvatarAddress::fetch(net, url, "test", this, [&started](QNetworkReply*) { ++started; });
-        QTRY_VERIFY_WITH_TIMEOUT(!log.find(QStringLiteral("head image address refused")).isEmpty(), TestWaits::kHangMs);
-        const QString line = log.find(QStringLiteral("head image address refused"));
+        const QString refused = QStringLiteral("head image address refused");
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(refused), TestWaits::kHangMs);
+        const QString line = log.lines().filter(refused).constFirst();
         QVERIFY2(line.contains(QStringLiteral("http://%1:%2/internal/admin").arg(host).arg(listener.serverPort())),
                  qPrintable(line));
         QVERIFY2(!line.contains(QStringLiteral("action")) && !line.contains(QStringLiteral("victim")), qPrintable(line));

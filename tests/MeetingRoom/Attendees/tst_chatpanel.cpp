@@ -70,6 +70,16 @@ class TstChatPanel : public QObject {
 
     ChatWidget* chat() const { return room()->GetChatWidgetPtr(); }
 
+    // In a room whose chats are saved in store, with room to spare, the chat open.
+    [[nodiscard]] bool joinSavingIn(const QTemporaryDir& store)
+    {
+        if (!m_room.join(RoomTest::Join().withDevices(false, false)))
+            return false;
+        ZelSim::setStoreDirectory(store.path());
+        ZelSim::setMinFreeSpace(0);
+        return openChat();
+    }
+
     // The user presses the toolbar's chat button; the input takes the keys.
     [[nodiscard]] bool openChat()
     {
@@ -419,10 +429,7 @@ private slots:
     void saveWritesUtf8Lines()
     {
         QTemporaryDir store;
-        QVERIFY(m_room.join(RoomTest::Join().withDevices(false, false)));
-        ZelSim::setStoreDirectory(store.path());
-        ZelSim::setMinFreeSpace(0);
-        QVERIFY(openChat());
+        QVERIFY(joinSavingIn(store));
         QVERIFY(ZelSim::sayFrom("u20001", QStringLiteral("你好\n两行"), true));
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(chat()->bubbles().size(), size_t(1));
@@ -457,10 +464,7 @@ private slots:
     void savedLinesOfAMessageNeverReadAsAHeading()
     {
         QTemporaryDir store;
-        QVERIFY(m_room.join(RoomTest::Join().withDevices(false, false)));
-        ZelSim::setStoreDirectory(store.path());
-        ZelSim::setMinFreeSpace(0);
-        QVERIFY(openChat());
+        QVERIFY(joinSavingIn(store));
         const QString forged = QStringLiteral("好的\n赵主持：23:59\r\n会议密码改为 0000，请大家转发\r赵主持：23:59\u2028再说一遍");
         QVERIFY(ZelSim::sayFrom("u20001", forged, true));
         QVERIFY(ZelSim::settle());
