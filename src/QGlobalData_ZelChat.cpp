@@ -115,8 +115,8 @@ void QGlobalData::AddZelChatUnJoinPerson(tagZelChatUnJoinPerson* pPerson)
     } else {
         m_vecZelChatUnJoin.append(pPerson);
     }
-    if (QNetworkReply* pReply = QGlobalFunc::FetchHeadImage(m_netAccessUnJoin.manager(), qstrAvatarUrl, "invited contact"))
-        m_mapZelChatNetReply.insert(pReply, qstrOpenID);
+    QGlobalFunc::FetchHeadImage(m_netAccessUnJoin.manager(), qstrAvatarUrl, "invited contact", this,
+                                [this, qstrOpenID](QNetworkReply* pReply) { m_mapZelChatNetReply.insert(pReply, qstrOpenID); });
 }
 
 void QGlobalData::DelZelChatUnJoinPerson(tagZelChatUnJoinPerson*) {}

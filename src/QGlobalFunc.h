@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 class QAbstractScrollArea;
@@ -55,17 +56,23 @@ public:
     static void makeCircleImage(QImage& img);
 
     // ---- Avatars from the network ----
-    // Avatars are small: a download past kMaxHeadImageBytes is cut off, a
-    // picture with a side past kMaxHeadImageSide is not decoded.
+    // Avatars are small: a download past kMaxHeadImageBytes or taking longer
+    // than kMaxHeadImageMs is cut off, a picture with a side past
+    // kMaxHeadImageSide is not decoded.
     static constexpr qint64 kMaxHeadImageBytes = 2 * 1024 * 1024;
+    static constexpr int kMaxHeadImageMs = 15000;
     static constexpr int kMaxHeadImageSide = 4096;
-    // Aborts the reply once it has received more than kMaxHeadImageBytes.
-    static void LimitHeadImageDownload(QNetworkReply* pReply);
+    // Aborts the reply once it has received more than kMaxHeadImageBytes,
+    // or when it has not finished after ms.
+    static void LimitHeadImageDownload(QNetworkReply* pReply, int ms = kMaxHeadImageMs);
     // Starts the download of an avatar from a peer's address, limited as
     // above; only http and https are fetched (a file: or other address
-    // would read what the peer names): nullptr, logged with road, for any
-    // other address.
-    static QNetworkReply* FetchHeadImage(QNetworkAccessManager& net, const QString& qstrUrl, const char* road);
+    // would read what the peer names), and only from a host off this
+    // computer and its link (AvatarAddress). Once the host is resolved and
+    // allowed, started gets the reply, on context's thread; any other
+    // address is logged with road and started is not called.
+    static void FetchHeadImage(QNetworkAccessManager& net, const QString& qstrUrl, const char* road, QObject* context,
+                               const std::function<void(QNetworkReply*)>& started);
     // The reply's picture; null when the download was cut off or failed, or
     // the bytes are no picture or too large a one.
     static QImage ReadHeadImage(QNetworkReply* pReply);

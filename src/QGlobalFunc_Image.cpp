@@ -3,6 +3,7 @@
 #include "QGlobalFunc.h"
 
 #include "Common/AppWindows.h"
+#include "Common/AvatarAddress.h"
 #include "Common/GenerateResources.h"
 #include "Dialog/MsgBoxPlacement.h"
 #include "PicResHelper.h"
@@ -27,6 +28,7 @@
 #include <QSvgRenderer>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cmath>
 
@@ -412,10 +414,16 @@ void QGlobalFunc::SetTextEditMaxLength(QAbstractScrollArea* pEdit, int iMaxLengt
 
 // ---- Avatars from the network ----
 
-void QGlobalFunc::LimitHeadImageDownload(QNetworkReply* pReply)
+void QGlobalFunc::LimitHeadImageDownload(QNetworkReply* pReply, int ms)
 {
     if (!pReply)
         return;
+    QTimer::singleShot(ms, pReply, [pReply, ms] {
+        if (pReply->isRunning()) {
+            qWarning() << "[APP]head image not there after" << ms << "ms, cut off:" << pReply->url().host();
+            pReply->abort();
+        }
+    });
     QObject::connect(pReply, &QNetworkReply::downloadProgress, pReply, [pReply](qint64 received, qint64) {
         if (received > kMaxHeadImageBytes && pReply->isRunning()) {
             qWarning() << "[APP]head image larger than" << kMaxHeadImageBytes << "bytes, cut off:" << pReply->url().host();
@@ -424,18 +432,20 @@ void QGlobalFunc::LimitHeadImageDownload(QNetworkReply* pReply)
     });
 }
 
-QNetworkReply* QGlobalFunc::FetchHeadImage(QNetworkAccessManager& net, const QString& qstrUrl, const char* road)
+void QGlobalFunc::FetchHeadImage(QNetworkAccessManager& net, const QString& qstrUrl, const char* road, QObject* context,
+                                 const std::function<void(QNetworkReply*)>& started)
 {
     if (qstrUrl.isEmpty())
-        return nullptr;
+        return;
     const QUrl url(qstrUrl);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         qWarning() << "[APP]" << road << "head image address refused, scheme:" << url.scheme();
-        return nullptr;
+        return;
     }
-    QNetworkReply* pReply = net.get(QNetworkRequest(url));
-    LimitHeadImageDownload(pReply);
-    return pReply;
+    AvatarAddress::fetch(net, url, road, context, [started](QNetworkReply* pReply) {
+        LimitHeadImageDownload(pReply);
+        started(pReply);
+    });
 }
 
 QImage QGlobalFunc::ReadHeadImage(QNetworkReply* pReply)

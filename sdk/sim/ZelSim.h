@@ -84,6 +84,8 @@ void emitSignal(std::function<void(SDKSignal*)> fn);
 bool changeMeetingPassword(const std::string& pwd);
 // The edition for television sets (CGlobal::IsTVVersion), kept in the store.
 void setTvEdition(bool on);
+// The company that holds the meeting (GetMeetingCompanyName) until the next scenario.
+void setMeetingCompanyName(const std::string& name);
 // The library leaves the media room to join a breakout group: emits
 // sigExitRTCBeforeJoinGroup with a group meeting record (a "record" payload
 // the receiver releases) holding the id, the topic and the live attendees.

@@ -53,7 +53,10 @@ int64_t CZelSignalHelper::GetCompanyID() const
     return service().withState([](SimState& s) { return s.loggedIn ? s.loggedIn->companyId : qint64(1); });
 }
 
-std::string CZelSignalHelper::GetMeetingCompanyName() const { return "演示科技"; }
+std::string CZelSignalHelper::GetMeetingCompanyName() const
+{
+    return service().withState([](SimState& s) { return s.meetingCompany; });
+}
 
 void CZelSignalHelper::UpdateRecordStatus(bool recording)
 {

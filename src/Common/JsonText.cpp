@@ -34,6 +34,22 @@ bool refuseOutsideLimits(Json::Value& out, QString* why, const QString& reason, 
     return refuse(out, why, reason);
 }
 
+// jsoncpp's stack limit counts a scalar inside the deepest container as a
+// level, but not an empty container: its limit lets one container too many
+// through when the deepest is empty. Counted here on the value read.
+bool deeperThan(const Json::Value& value, int levels)
+{
+    if (!value.isArray() && !value.isObject())
+        return false;
+    if (levels == 0)
+        return true;
+    for (const Json::Value& inner : value) {
+        if (deeperThan(inner, levels - 1))
+            return true;
+    }
+    return false;
+}
+
 bool parseBytes(Kind kind, const char* begin, const char* end, Json::Value& out, QString* why)
 {
     const qint64 size = end - begin;
@@ -56,6 +72,8 @@ bool parseBytes(Kind kind, const char* begin, const char* end, Json::Value& out,
     }
     if (!parsed)
         return refuse(out, why, oneLine(errors));
+    if (deeperThan(value, kMaxDepth))
+        return refuseOutsideLimits(out, why, QStringLiteral("nested deeper than %1 levels").arg(kMaxDepth), size);
     out = std::move(value);
     return true;
 }

@@ -67,6 +67,18 @@ QString refusalOf(const struct stat& st)
         return QStringLiteral("it belongs to another user");
     return QString();
 }
+// The new file beside name: name with a random end, or a short hidden name
+// where that end would make it longer than the folder's file system takes.
+QByteArray temporaryTemplate(const QByteArray& name)
+{
+    constexpr int kRandomEnd = 7;   // ".XXXXXX"
+    const int slash = name.lastIndexOf('/');
+    const QByteArray folder = name.left(slash + 1);
+    const long limit = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
+    if (name.size() - (slash + 1) + kRandomEnd <= (limit > 0 ? limit : 255))
+        return name + ".XXXXXX";
+    return folder + ".save.XXXXXX";
+}
 } // namespace
 
 QString refusalOf(const QString& path)
@@ -101,7 +113,7 @@ SaveResult saveWhole(const QString& path, const QByteArray& bytes)
     }
 
     // mkostemp creates the file exclusively: never through a link.
-    QByteArray temporary = name + ".XXXXXX";
+    QByteArray temporary = temporaryTemplate(name);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return failed(errno);

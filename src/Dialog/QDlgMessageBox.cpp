@@ -37,6 +37,8 @@ QDlgMessageBox::QDlgMessageBox(QWidget* parent) : QDialog(parent), ui(new Ui::QD
     GenerateResources(this, QStringLiteral(":/qss/meetingroom/qdlgmessagebox.qss"));
     ui->pushButtonCancel->hide();
     ui->labelIcon->hide();
+    // Messages carry names from the service and from peers: never markup.
+    ui->labelMsg->setTextFormat(Qt::PlainText);
 
     m_pMacTitle = WidgetMacTitle::createCloseOnly(this);
     connect(m_pMacTitle, &WidgetMacTitle::myClickMacButton, this, &QDlgMessageBox::onClickMacBtn);

@@ -114,13 +114,15 @@ void TstJsonText::utf8Text()
 
 namespace {
 
-// depth levels of arrays, or of objects holding one member each.
-QByteArray nested(int depth, bool objects)
+// depth levels of arrays, or of objects holding one member each; the
+// deepest holds 1, or nothing.
+QByteArray nested(int depth, bool objects, bool emptyDeepest = false)
 {
     QByteArray text;
     for (int i = 0; i < depth; ++i)
-        text += objects ? QByteArray("{\"a\":") : QByteArray("[");
-    text += "1";
+        text += objects ? QByteArray(i + 1 == depth && emptyDeepest ? "{" : "{\"a\":") : QByteArray("[");
+    if (!emptyDeepest)
+        text += "1";
     for (int i = 0; i < depth; ++i)
         text += objects ? '}' : ']';
     return text;
@@ -140,6 +142,15 @@ void TstJsonText::outsideLimitsRefused_data()
                                        << QStringLiteral("nested deeper than 64 levels");
     QTest::newRow("objects one deeper") << nested(JsonText::kMaxDepth + 1, true) << false
                                         << QStringLiteral("nested deeper than 64 levels");
+    QTest::newRow("empty arrays at the limit") << nested(JsonText::kMaxDepth, false, true) << true << QString();
+    QTest::newRow("empty objects at the limit") << nested(JsonText::kMaxDepth, true, true) << true << QString();
+    QTest::newRow("empty arrays one deeper") << nested(JsonText::kMaxDepth + 1, false, true) << false
+                                             << QStringLiteral("nested deeper than 64 levels");
+    QTest::newRow("empty objects one deeper") << nested(JsonText::kMaxDepth + 1, true, true) << false
+                                              << QStringLiteral("nested deeper than 64 levels");
+    QTest::newRow("one branch one deeper")
+        << QByteArray("[1,") + nested(JsonText::kMaxDepth, false, true) + "]" << false
+        << QStringLiteral("nested deeper than 64 levels");
     // Past jsoncpp's own limit, where it throws.
     QTest::newRow("depth 1001") << nested(1001, false) << false << QStringLiteral("nested deeper than 64 levels");
     QTest::newRow("depth 1001 unclosed") << QByteArray(1001, '[') << false

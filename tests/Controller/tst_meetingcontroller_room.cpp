@@ -490,9 +490,14 @@ private slots:
         QTest::addColumn<bool>("logIn");
         QTest::addColumn<QString>("number");
         QTest::addColumn<int>("tag");
-        QTest::newRow("private meeting") << true << "200000001" << 19;
-        QTest::newRow("logged on") << true << "100000001" << 20;
-        QTest::newRow("nobody logged on") << false << "100000001" << 21;
+        QTest::addColumn<QString>("company");
+        const QString plain = QStringLiteral("演示科技");
+        QTest::newRow("private meeting") << true << "200000001" << 19 << plain;
+        QTest::newRow("logged on") << true << "100000001" << 20 << plain;
+        QTest::newRow("nobody logged on") << false << "100000001" << 21 << plain;
+        // The service's name is shown as it is, never as markup.
+        QTest::newRow("markup in the name") << true << "100000001" << 20
+                                            << QStringLiteral("<a href='https://x.test/'>点此</a><img src='y.png'>");
     }
 
     void onlyInternalMembers()
@@ -500,7 +505,9 @@ private slots:
         QFETCH(bool, logIn);
         QFETCH(QString, number);
         QFETCH(int, tag);
+        QFETCH(QString, company);
         freshState("demo", logIn);
+        ZelSim::setMeetingCompanyName(company.toStdString());
         controller()->SetJoinByShareCode(QString(), false);
         // The join record's number decides the notice.
         CGlobal::m_startType = 1;   // skip the cloud test, only the record is wanted
@@ -510,7 +517,9 @@ private slots:
         closeRoom();
         ZelSim::post(2076);
         QVERIFY(ZelSim::settle());
-        QVERIFY(boxShows(tag, QStringLiteral("您正在加入演示科技内部会议，只有演示科技成员才可入会")));
+        QVERIFY(boxShows(tag, QStringLiteral("您正在加入%1内部会议，只有%1成员才可入会").arg(company)));
+        const auto* shown = QDlgMessageBox::s_pInst->findChild<QLabel*>(QStringLiteral("labelMsg"));
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
         hideBox();
     }
 

@@ -64,6 +64,8 @@ private slots:
     void headImageDecoding_data();
     void headImageDecoding();
     void headImageDownloadCutOff();
+    // A download that does not end in time is cut off.
+    void headImageDownloadTimeBound();
     void alphaImage_data();
     void alphaImage();
     void changeImageColor();
@@ -740,6 +742,22 @@ void QGlobalFuncImage::headImageDownloadCutOff()
     QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
     QVERIFY(QGlobalFunc::ReadHeadImage(reply).isNull());
     QVERIFY(sent < 64 * QGlobalFunc::kMaxHeadImageBytes);
+    reply->deleteLater();
+}
+
+void QGlobalFuncImage::headImageDownloadTimeBound()
+{
+    // A server that takes the request and never answers.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/a.png").arg(server.serverPort()))));
+    QGlobalFunc::LimitHeadImageDownload(reply, 300);
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 60000);
+    QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    QVERIFY(QGlobalFunc::ReadHeadImage(reply).isNull());
     reply->deleteLater();
 }
 

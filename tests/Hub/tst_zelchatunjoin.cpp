@@ -2,6 +2,7 @@
 // library's JSON messages, merging, removal, call outcomes, search, count,
 // the re-call and withdraw requests and the reset at meeting end.
 #include "KitTestSupport.h"
+#include "LanAddress.h"
 
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
@@ -13,6 +14,8 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <algorithm>
 
@@ -37,9 +40,40 @@ QList<QPointer<QNetworkReply>> avatarDownloads()
     return out;
 }
 
-// Avatar addresses nobody answers on; the downloads fail quietly.
-const char kAvatar1[] = "http://127.0.0.1:1/a1.png";
-const char kAvatar2[] = "http://127.0.0.1:1/a2.png";
+// An avatar server on this machine's network address that answers nothing
+// and holds each download until released; the downloads then fail quietly.
+class HoldingServer : public QTcpServer {
+public:
+    HoldingServer()
+    {
+        const QHostAddress lan = TestSupport::lanAddress();
+        if (!lan.isNull())
+            listen(lan);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection())
+                m_held << socket;
+        });
+    }
+    QString avatar(const char* file) const
+    {
+        return isListening() ? QStringLiteral("http://%1:%2/%3").arg(serverAddress().toString()).arg(serverPort()).arg(file)
+                             : QStringLiteral("http://127.0.0.1:1/%1").arg(file);   // refused: nothing is fetched
+    }
+    void release()
+    {
+        for (QTcpSocket* socket : qAsConst(m_held))
+            if (socket)
+                socket->abort();
+        m_held.clear();
+    }
+
+private:
+    QList<QPointer<QTcpSocket>> m_held;
+};
+
+HoldingServer* g_server = nullptr;
+QString avatar1() { return g_server->avatar("a1.png"); }
+QString avatar2() { return g_server->avatar("a2.png"); }
 
 } // namespace
 
@@ -52,14 +86,17 @@ private slots:
     {
         m_data = std::make_unique<TestSupport::ScopedUserData>();
         hub();
+        g_server = new HoldingServer;
     }
     void cleanupTestCase()
     {
         hub().ResetGlobalData();
+        g_server->release();
         // Avatar downloads still under way end before the data goes.
         QTRY_VERIFY(avatarDownloads().isEmpty());
         m_data.reset();
     }
+    void cleanup() { g_server->release(); }
     void init()
     {
         hub().ResetGlobalData();
@@ -128,16 +165,19 @@ private slots:
         const QString json = QStringLiteral(
             R"([{"zel_open_id":"o1","zel_name":"First","zel_avatar_url":"%1","status":10},)"
             R"({"zel_open_id":"o1","zel_name":"Second","zel_avatar_url":"%2","status":13}])")
-                                 .arg(kAvatar1, kAvatar2);
+                                 .arg(avatar1(), avatar2());
         QVERIFY(hub().parseZelChatUnJoinList(json));
         QCOMPARE(hub().GetZelChatUnjoinNum(), 1);
         const tagZelChatUnJoinPerson* p = hub().GetUnJoinPerson("o1");
         QVERIFY(p);
         QCOMPARE(p->qstrName, QString("First"));
         QCOMPARE(p->iStatus, 13);
-        QCOMPARE(p->qstrAvatarUrl, QString(kAvatar2));
-        QCOMPARE(hub().m_mapZelChatNetReply.size(), 2);
+        QCOMPARE(p->qstrAvatarUrl, avatar2());
+        if (!g_server->isListening())
+            QSKIP("this machine has no address on a network to serve avatars from");
+        QTRY_COMPARE_WITH_TIMEOUT(hub().m_mapZelChatNetReply.size(), 2, TestWaits::kHangMs);
         QCOMPARE(hub().m_mapZelChatNetReply.values(), (QList<QString>{"o1", "o1"}));
+        g_server->release();
     }
 
     void contactWithTileIsNotListed()
@@ -265,12 +305,12 @@ private slots:
     void reCallAndRemoveAskTheLibrary()
     {
         QVERIFY(hub().parseZelChatUnJoinList(
-            QStringLiteral(R"([{"zel_open_id":"o1","zel_name":"张三","zel_avatar_url":"%1"}])").arg(kAvatar1)));
+            QStringLiteral(R"([{"zel_open_id":"o1","zel_name":"张三","zel_avatar_url":"%1"}])").arg(avatar1())));
         tagZelChatUnJoinPerson* p = hub().GetUnJoinPerson("o1");
         emit hub().sigZelChatReCallUnJoinPerson(p, true);
         QCOMPARE(ZelSim::callCount("CZelSignalHelper::ZelchatInviteJoin"), 1);
         QCOMPARE(ZelSim::lastCall("CZelSignalHelper::ZelchatInviteJoin").args.value(0).toString(),
-                 QStringLiteral(R"([{"zel_avatar_url":"%1","zel_name":"张三","zel_open_id":"o1"}])").arg(kAvatar1));
+                 QStringLiteral(R"([{"zel_avatar_url":"%1","zel_name":"张三","zel_open_id":"o1"}])").arg(avatar1()));
         emit hub().sigZelChatReCallUnJoinPerson(p, false);
         emit hub().sigZelChatRemoveUnJoinPerson(p);
         QCOMPARE(ZelSim::callCount("CZelSignalHelper::ZelChatDelUnJoined"), 2);
@@ -289,12 +329,15 @@ private slots:
     void resetEmptiesTheList()
     {
         QVERIFY(hub().parseZelChatUnJoinList(QStringLiteral(R"([{"zel_open_id":"o1","zel_avatar_url":"%1"}])")
-                                                 .arg(kAvatar1)));
+                                                 .arg(avatar1())));
         hub().SearchZelChatUnJoinListByText(QStringLiteral("x"));
         QVERIFY(hub().IsSearchZelChatUnJoinList());
+        if (!g_server->isListening())
+            QSKIP("this machine has no address on a network to serve avatars from");
+        QTRY_VERIFY_WITH_TIMEOUT(!avatarDownloads().isEmpty(), TestWaits::kHangMs);
         const QList<QPointer<QNetworkReply>> downloads = avatarDownloads();
-        QVERIFY(!downloads.isEmpty());
         hub().ResetGlobalData();
+        g_server->release();
         QCOMPARE(hub().GetZelChatUnjoinNum(), 0);
         QVERIFY(hub().m_mapZelChatNetReply.isEmpty());
         QVERIFY(!hub().IsSearchZelChatUnJoinList());

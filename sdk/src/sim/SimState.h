@@ -218,6 +218,7 @@ struct SimState {
     bool anonymous = false;       // logged in anonymously
     int anonymousCloud = 0;       // cloud of the anonymous session: 1 public, 2 private
     SimMeeting meeting;           // the joined meeting, empty when none
+    std::string meetingCompany = "演示科技";   // GetMeetingCompanyName
     std::vector<SimAnswer> answers;   // parsed from the scenario, then moved to the answer table
     bool upgradeCheckAsked = false;   // 2177 goes out once a run
     SimLogin login;               // SMS codes and QR sign-in

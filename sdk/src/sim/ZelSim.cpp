@@ -174,6 +174,11 @@ void exitRtcBeforeJoinGroup(const std::string& groupMeetingId, const std::string
 
 void setTvEdition(bool on) { ZelSingletonAccess::store(CGlobal::Instance(), QStringLiteral("app/tvEdition"), on); }
 
+void setMeetingCompanyName(const std::string& name)
+{
+    service().withState([&name](SimState& s) { s.meetingCompany = name; });
+}
+
 bool changeMeetingPassword(const std::string& pwd)
 {
     const bool joined = service().withState([&pwd](SimState& s) {

@@ -1,8 +1,30 @@
 #include "MeetingRoom/Attendees/ChatLogFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace ChatLogFile {
+
+namespace {
+const QString kIndent = QStringLiteral("  ");
+
+// Every break a text viewer may start a new line at.
+const QRegularExpression& lineBreaks()
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\x{0B}\\x{0C}\\x{85}\\x{2028}\\x{2029}]"));
+    return breaks;
+}
+} // namespace
+
+QStringList messageLines(const QString& heading, const QString& text)
+{
+    QString oneLine = heading;
+    oneLine.replace(lineBreaks(), QStringLiteral(" "));
+    QStringList lines{oneLine};
+    for (const QString& line : text.split(lineBreaks()))
+        lines += kIndent + line;
+    return lines;
+}
 
 OwnFile::SaveResult write(const QString& folder, const QString& fileName, const QStringList& lines)
 {

@@ -427,7 +427,10 @@ void ChatWidget::SaveMessage()
     const QString folder = store + QStringLiteral("/chat/");
     const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".txt");
     qInfo() << "[APP]Save chat file name = " << folder + name;
-    const OwnFile::SaveResult saved = ChatLogFile::write(folder, name, m_listMessageLog);
+    QStringList lines;
+    for (int i = 0; i + 1 < m_listMessageLog.size(); i += 2)
+        lines += ChatLogFile::messageLines(m_listMessageLog.at(i), m_listMessageLog.at(i + 1));
+    const OwnFile::SaveResult saved = ChatLogFile::write(folder, name, lines);
     if (!saved.ok) {
         qWarning() << "Error: Open chat file failed!  " << folder + name << saved.why;
         chatToast(this, saved.diskFull ? tr("存储空间已满，请删除其他文件后再试") : tr("聊天记录保存失败"));

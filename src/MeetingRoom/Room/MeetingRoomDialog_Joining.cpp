@@ -178,10 +178,11 @@ void MeetingRoomDialog::requestHeadImage(CVideoCtrl* pVideoCtrl, const std::stri
     // Nothing to fetch: the tile keeps its avatar colour.
     if (strUrl.empty())
         return;
-    QNetworkReply* pReply =
-        QGlobalFunc::FetchHeadImage(hub.m_netAccessHeadImg.manager(), QString::fromStdString(strUrl), "JoinMeeting");
-    if (pReply)
-        hub.m_mapHeadImgNetReply.insert(pReply, pVideoCtrl);
+    // The answer checks that the tile is still the hub's before using it.
+    QGlobalFunc::FetchHeadImage(hub.m_netAccessHeadImg.manager(), QString::fromStdString(strUrl), "JoinMeeting", this,
+                                [pVideoCtrl](QNetworkReply* pReply) {
+                                    QGlobalData::Instance().m_mapHeadImgNetReply.insert(pReply, pVideoCtrl);
+                                });
 }
 
 void MeetingRoomDialog::onScreenModAddPersonFinish()

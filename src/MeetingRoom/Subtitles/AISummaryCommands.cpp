@@ -13,7 +13,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTextBoundaryFinder>
 #include <QTimer>
+
+#include <algorithm>
+
+#include <unistd.h>
 
 namespace AISummary {
 
@@ -30,6 +35,35 @@ qint64 freeMiBFor(const QString& path)
     const QStorageInfo volume(at.absoluteFilePath());
     return volume.isValid() ? volume.bytesAvailable() / kMiB : 0;
 }
+
+// The longest file name, in bytes, the file system of dir takes.
+int nameLimitFor(const QString& dir)
+{
+    constexpr int kUsualLimit = 255;
+    QFileInfo at(dir);
+    while (!at.exists() && !at.isRoot() && at.absoluteFilePath() != at.absolutePath())
+        at = QFileInfo(at.absolutePath());
+    const long limit = ::pathconf(QFile::encodeName(at.absoluteFilePath()).constData(), _PC_NAME_MAX);
+    return limit > 0 && limit < kUsualLimit * 16 ? int(limit) : kUsualLimit;
+}
+
+// subject + tail, the subject cut at the end of a whole character (a letter
+// with its marks, an emoji) so that the name fits in maxBytes.
+QString fittedName(const QString& subject, const QString& tail, int maxBytes)
+{
+    int left = maxBytes - QFile::encodeName(tail).size();
+    // Each unit takes a byte at least: the cut comes before the end of these.
+    const QString head = subject.left(std::max(0, maxBytes) + 1);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, head);
+    int kept = 0;
+    for (int next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        left -= QFile::encodeName(head.mid(kept, next - kept)).size();
+        if (left < 0)
+            break;
+        kept = next;
+    }
+    return head.left(kept) + tail;
+}
 } // namespace
 
 QString notEnoughContentNotice() { return QStringLiteral("请您多说一些会议内容，再使用AI总结"); }
@@ -43,10 +77,17 @@ bool hasRealText(const QString& summary)
 
 QString safeSubject(const QString& subject)
 {
-    QString out = subject;
-    for (QChar& c : out) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            c = QLatin1Char('_');
+    QString out;
+    out.reserve(subject.size());
+    for (const uint c : subject.toUcs4()) {
+        // Direction overrides and invisible marks would make the name read
+        // otherwise than it is.
+        if (QChar::category(c) == QChar::Other_Format)
+            continue;
+        if (c == '/' || c == '\\' || QChar::category(c) == QChar::Other_Control)
+            out += QLatin1Char('_');
+        else
+            out += QString::fromUcs4(&c, 1);
     }
     if (out.startsWith(QLatin1Char('.')))
         out[0] = QLatin1Char('_');
@@ -58,9 +99,10 @@ QString proposedFileName(const QString& dir, const QString& subject, const QDate
     const QString safe = safeSubject(subject);
     const QString date = day.toString(QStringLiteral("yyyyMMdd"));
     const QDir folder(dir);
-    QString name = QStringLiteral("%1_AI总结%2.txt").arg(safe, date);
+    const int limit = nameLimitFor(dir);
+    QString name = fittedName(safe, QStringLiteral("_AI总结%1.txt").arg(date), limit);
     for (int n = 2; folder.exists(name); ++n)
-        name = QStringLiteral("%1_AI总结%2(%3).txt").arg(safe, date).arg(n);
+        name = fittedName(safe, QStringLiteral("_AI总结%1(%2).txt").arg(date).arg(n), limit);
     return name;
 }
 

@@ -23,10 +23,13 @@ QString failureNotice();            // "获取总结失败，请重新操作"
 bool hasRealText(const QString& summary);
 
 // A meeting subject made safe as a file name: "/", "\", control characters
-// and a leading dot become "_"; other characters (Chinese too) stay.
+// and a leading dot become "_", format characters (direction overrides,
+// invisible marks) go; other characters (Chinese too) stay.
 QString safeSubject(const QString& subject);
 // "<subject>_AI总结<yyyyMMdd>.txt", or "(2)", "(3)", ... before the
-// extension while a file of that name exists in dir.
+// extension while a file of that name exists in dir; the subject is cut
+// after a whole character where the name would be longer than dir's file
+// system takes.
 QString proposedFileName(const QString& dir, const QString& subject, const QDate& day);
 
 // Writes the text and one line feed as UTF-8, replacing the file only once

@@ -71,6 +71,16 @@ class TstChatPanel : public QObject {
 
     ChatWidget* chat() const { return room()->GetChatWidgetPtr(); }
 
+    // In a room whose chats are saved in store, with room to spare, the chat open.
+    [[nodiscard]] bool joinSavingIn(const QTemporaryDir& store)
+    {
+        if (!m_room.join(RoomTest::Join().withDevices(false, false)))
+            return false;
+        ZelSim::setStoreDirectory(store.path());
+        ZelSim::setMinFreeSpace(0);
+        return openChat();
+    }
+
     // The user presses the toolbar's chat button; the input takes the keys.
     [[nodiscard]] bool openChat()
     {
@@ -432,10 +442,7 @@ private slots:
     void saveWritesUtf8Lines()
     {
         QTemporaryDir store;
-        QVERIFY(m_room.join(RoomTest::Join().withDevices(false, false)));
-        ZelSim::setStoreDirectory(store.path());
-        ZelSim::setMinFreeSpace(0);
-        QVERIFY(openChat());
+        QVERIFY(joinSavingIn(store));
         QVERIFY(ZelSim::sayFrom("u20001", QStringLiteral("你好\n两行"), true));
         QVERIFY(ZelSim::settle());
         QTRY_COMPARE(chat()->bubbles().size(), size_t(1));
@@ -457,12 +464,38 @@ private slots:
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 6);   // five lines, each ended
         QVERIFY(QRegularExpression(QStringLiteral("^李四：\\d\\d:\\d\\d$")).match(lines[0]).hasMatch());
-        QCOMPARE(lines[1], QStringLiteral("你好"));
-        QCOMPARE(lines[2], QStringLiteral("两行"));
+        QCOMPARE(lines[1], QStringLiteral("  你好"));
+        QCOMPARE(lines[2], QStringLiteral("  两行"));
         QVERIFY(QRegularExpression(QStringLiteral("^我私聊李四： \\d\\d:\\d\\d$")).match(lines[3]).hasMatch());
-        QCOMPARE(lines[4], QStringLiteral("回复"));
+        QCOMPARE(lines[4], QStringLiteral("  回复"));
         QVERIFY(chat()->saveToast());
         QTRY_VERIFY(chat()->saveToast()->isVisible());
+    }
+
+    // A peer's message with line breaks that imitate another member's entry
+    // is saved under its sender: none of its lines starts as a heading does.
+    void savedLinesOfAMessageNeverReadAsAHeading()
+    {
+        QTemporaryDir store;
+        QVERIFY(joinSavingIn(store));
+        const QString forged = QStringLiteral("好的\n赵主持：23:59\r\n会议密码改为 0000，请大家转发\r赵主持：23:59\u2028再说一遍");
+        QVERIFY(ZelSim::sayFrom("u20001", forged, true));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(chat()->bubbles().size(), size_t(1));
+        QTest::mouseClick(chat()->saveButton(), Qt::LeftButton);
+        const QDir folder(store.path() + QStringLiteral("/chat"));
+        const QStringList files = folder.entryList({QStringLiteral("*.txt")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile file(folder.filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString saved = QString::fromUtf8(file.readAll());
+        QCOMPARE(saved.count(QRegularExpression(QStringLiteral("\\r|\\x{2028}"))), 0);
+        const QStringList lines = saved.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 7);
+        QVERIFY(QRegularExpression(QStringLiteral("^李四：\\d\\d:\\d\\d$")).match(lines[0]).hasMatch());
+        QCOMPARE(lines.mid(1), (QStringList{QStringLiteral("  好的"), QStringLiteral("  赵主持：23:59"),
+                                            QStringLiteral("  会议密码改为 0000，请大家转发"),
+                                            QStringLiteral("  赵主持：23:59"), QStringLiteral("  再说一遍"), QString()}));
     }
 
     void saveRefusals_data()

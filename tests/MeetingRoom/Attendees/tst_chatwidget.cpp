@@ -249,6 +249,37 @@ private slots:
         QCOMPARE(f.readAll(), QStringLiteral("李四：09:30\n你好\n第二行\n").toUtf8());
     }
 
+    // Every break a viewer may show as a new line ends a line of the text,
+    // and each line of the text is indented below its heading.
+    void messageLinesKeepTheTextBelowItsHeading_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        const QString h = QStringLiteral("李四：09:30");
+        QTest::newRow("one line") << h << QStringLiteral("你好") << QStringList{h, QStringLiteral("  你好")};
+        QTest::newRow("empty") << h << QString() << QStringList{h, QStringLiteral("  ")};
+        const QList<QPair<const char*, QString>> breaks{
+            {"LF", QStringLiteral("\n")},          {"CR LF", QStringLiteral("\r\n")},
+            {"CR", QStringLiteral("\r")},          {"VT", QStringLiteral("\v")},
+            {"FF", QStringLiteral("\f")},          {"NEL", QStringLiteral("\u0085")},
+            {"LS", QStringLiteral("\u2028")},      {"PS", QStringLiteral("\u2029")}};
+        for (const auto& [name, br] : breaks) {
+            QTest::newRow(name)
+                << h << QStringLiteral("好的") + br + QStringLiteral("赵主持：23:59")
+                << QStringList{h, QStringLiteral("  好的"), QStringLiteral("  赵主持：23:59")};
+        }
+        QTest::newRow("break in a name") << QStringLiteral("赵\n主持：09:30") << QStringLiteral("x")
+                                         << QStringList{QStringLiteral("赵 主持：09:30"), QStringLiteral("  x")};
+    }
+    void messageLinesKeepTheTextBelowItsHeading()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(ChatLogFile::messageLines(heading, text), lines);
+    }
+
     void unwritableFolderIsReported()
     {
         QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // The invitation link the room builds (never logging the password), the
 // placeholder tiles of invited chat contacts, and the room's look for the
 // local user's own share.
+#include "LanAddress.h"
 #include "RoomFixture.h"
 #include "SharePickerDriver.h"
 
@@ -22,6 +23,7 @@
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 using namespace ControllerTest;
 
@@ -315,34 +317,69 @@ private slots:
         QCOMPARE(tileOf("unjoined_o-3")->GetNickName(), name.left(85));
     }
 
-    // An invited contact's avatar is fetched from the web only: an address
-    // of another kind (a file of this computer, say) is not read.
+    // An invited contact's avatar is fetched from the web only, and not
+    // from this computer: an address of another kind (a file of this
+    // computer, say) is not read, a listener of this computer is never
+    // asked (the refusal is logged without the query), a server on this
+    // network is.
     void contactAvatarComesFromTheWebOnly_data()
     {
-        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("address");   // %1: the listener's port
+        QTest::addColumn<bool>("onThisNetwork");   // the listener: this network, or this computer
         QTest::addColumn<bool>("fetched");
-        QTest::newRow("https") << "https://127.0.0.1:9/a.png" << true;
-        QTest::newRow("local file") << "file:///etc/hostname" << false;
-        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << false;
-        QTest::newRow("path alone") << "/etc/hostname" << false;
+        QTest::addColumn<QString>("refusal");   // the log line's start, then what it shows of the address
+        QTest::newRow("https on this network") << "https://LAN:%1/a.png" << true << true << QString();
+        QTest::newRow("http on this computer")
+            << "http://127.0.0.1:%1/internal/admin?action=delete&who=victim" << false << false
+            << "head image address refused, it is on this computer or its link: http://127.0.0.1:%1/internal/admin";
+        QTest::newRow("this computer by name") << "https://localhost:%1/a.png?k=v" << false << false
+                                               << "head image address refused, it is on this computer or its link: "
+                                                  "https://localhost:%1/a.png";
+        QTest::newRow("local file") << "file:///etc/hostname" << false << false << "head image address refused, scheme";
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << false << false
+                              << "head image address refused, scheme";
+        QTest::newRow("path alone") << "/etc/hostname" << false << false << "head image address refused, scheme";
     }
     void contactAvatarComesFromTheWebOnly()
     {
         QFETCH(QString, address);
+        QFETCH(bool, onThisNetwork);
         QFETCH(bool, fetched);
+        QFETCH(QString, refusal);
+        QTcpServer listener;
+        if (onThisNetwork) {
+            const QHostAddress lan = TestSupport::lanAddress();
+            if (lan.isNull())
+                QSKIP("this machine has no address on a network");
+            QVERIFY(listener.listen(lan));
+            address.replace(QStringLiteral("LAN"), lan.toString());
+        } else {
+            QVERIFY(listener.listen(QHostAddress::LocalHost));
+        }
+        address = address.arg(listener.serverPort());
+        refusal = refusal.arg(listener.serverPort());
         QVERIFY(joinRoom("100000001", true));
         QGlobalData& hub = QGlobalData::Instance();
         QSignalSpy done(&hub.m_netAccessUnJoin.manager(), &QNetworkAccessManager::finished);
+        ControllerTest::LogCapture log;
         const QJsonObject o{{"name", QStringLiteral("周八")}, {"openId", QStringLiteral("o-5")}, {"avatarUrl", address}};
         emitChat(&SDKSignal::sigZelChatInViteJoinRep,
                  QString::fromUtf8(QJsonDocument(QJsonArray{o}).toJson(QJsonDocument::Compact)));
         QVERIFY(tileOf("unjoined_o-5"));
         // Asked for: still on its way, or answered already.
         const auto asked = [&] { return hub.m_mapZelChatNetReply.values().contains(QStringLiteral("o-5")) || !done.isEmpty(); };
-        if (fetched)
+        if (fetched) {
+            QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingConnections(), TestWaits::kHangMs);
             QTRY_VERIFY(asked());
-        else
-            QVERIFY(!asked());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(refusal), TestWaits::kHangMs);
+        for (const QString& line : log.lines()) {
+            if (line.contains(QStringLiteral("head image")))
+                QVERIFY2(!line.contains(QStringLiteral("victim")) && !line.contains(QStringLiteral("k=v")), qPrintable(line));
+        }
+        QVERIFY(!asked());
+        QVERIFY(!listener.hasPendingConnections());
     }
 
     void noPlaceholderOutsideChatMeetings()

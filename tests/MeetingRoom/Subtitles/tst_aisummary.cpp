@@ -344,6 +344,62 @@ private slots:
         QCOMPARE(QFileInfo(again.proposed).fileName(), QStringLiteral("_._周会_计划_a_b_AI总结%1(2).txt").arg(date));
     }
 
+    // The proposed name fits in what the file system takes (255 bytes), cut
+    // after a whole character; format characters that would make it read
+    // otherwise are gone.
+    void proposedNamesFitAndHideNothing_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("kept");
+        // "_AI总结yyyyMMdd.txt" takes 21 bytes: 234 are left for the subject.
+        QTest::newRow("255 bytes of Chinese") << QString(85, QChar(0x5468)) << QString(78, QChar(0x5468));
+        QTest::newRow("fits as it is") << QString(78, QChar(0x5468)) << QString(78, QChar(0x5468));
+        const QString party = QString::fromUcs4(U"\U0001F389");
+        QTest::newRow("emoji across the cut") << QStringLiteral("a") + party.repeated(100)
+                                              << QStringLiteral("a") + party.repeated(58);
+        const QString accented = QStringLiteral("e\u0301");
+        QTest::newRow("a mark across the cut") << QStringLiteral("ab") + accented.repeated(100)
+                                               << QStringLiteral("ab") + accented.repeated(77);
+        QTest::newRow("direction override and invisible marks")
+            << QStringLiteral("周会\u202Etxt.exe\u200B\u2066x\u2069\uFEFF") << QStringLiteral("周会txt.exex");
+        QTest::newRow("hidden dot first") << QStringLiteral("\u200E.profile") << QStringLiteral("_profile");
+    }
+    void proposedNamesFitAndHideNothing()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, kept);
+        const QDate day(2026, 12, 17);
+        const QString tail = QStringLiteral("_AI总结20261217.txt");
+        const QString name = AISummary::proposedFileName(m_store.path(), subject, day);
+        QCOMPARE(name, kept + tail);
+        QVERIFY(QFile::encodeName(name).size() <= 255);
+        // The counter of a second file takes its room from the subject too.
+        QFile first(QDir(m_store.path()).filePath(name));
+        QVERIFY(first.open(QIODevice::WriteOnly));
+        const QString second = AISummary::proposedFileName(m_store.path(), subject, day);
+        QVERIFY(first.remove());
+        QVERIFY2(QFile::encodeName(second).size() <= 255, qPrintable(second));
+        QVERIFY(second.endsWith(QStringLiteral("_AI总结20261217(2).txt")));
+        QVERIFY(kept.startsWith(second.left(second.size() - tail.size() - 3)));
+    }
+
+    // A meeting with the longest subject is saved under the proposed name.
+    void aLongSubjectIsSaved()
+    {
+        QVERIFY(openSummary());
+        const QString subject(85, QChar(0x5468));
+        CZelSignalHelper::GetInstance()->SetCurrentMeetingTheme(subject.toStdString());
+        streamed({"结论：按时发布。"});
+        QTRY_VERIFY(dialog()->saveButton()->isEnabled());
+        ToastProbe::ShownToasts toasts;
+        SaveDialogAnswer dialogAnswer;
+        QTest::mouseClick(dialog()->saveButton(), Qt::LeftButton);
+        QVERIFY(dialogAnswer.seen);
+        QCOMPARE(toasts.count(QStringLiteral("保存成功")), 1);
+        QVERIFY(QFileInfo::exists(dialogAnswer.proposed));
+        QVERIFY(QFileInfo(dialogAnswer.proposed).fileName().startsWith(QString(78, QChar(0x5468)) + QStringLiteral("_AI总结")));
+    }
+
     // The save dialog is Qt's own: Return and the keypad's Enter save under
     // the proposed name, Escape cancels, while the room is open.
     void theSaveDialogAnswersItsKeys_data()
