@@ -116,10 +116,8 @@ bool MeetingRoomShareManager::IsLocalShareCanAnnonate() const
 
 void MeetingRoomShareManager::ResetData()
 {
-    // Another member's share ends with the meeting that held it: the next
-    // one's share button must not take it as running.
-    forgetOtherShare();
-    CGlobal::Instance().SetOtherShareBoard(false);
+    m_qstrOtherShareUserID.clear();
+    m_iOtherShareType = ShownNone;
     m_iLocalShareType = 0;
     m_pAnnonateParent = nullptr;
     m_bKickOtherShare = false;
@@ -153,12 +151,6 @@ void MeetingRoomShareManager::clearOtherShare()
 {
     m_qstrOtherShareUserID.clear();
     emit DlgShareTipBar::GetInstance(nullptr)->sigShowShareTipBar(false);
-    forgetOtherShare();
-}
-
-void MeetingRoomShareManager::forgetOtherShare()
-{
-    m_qstrOtherShareUserID.clear();
     m_iOtherShareType = ShownNone;
     CGlobal::Instance().SetOtherShareScreen(false);
     // The library's share state follows what the room shows.

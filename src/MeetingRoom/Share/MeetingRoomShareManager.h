@@ -79,8 +79,6 @@ private:
     void onWBDestroy(QWidget* pWB);
     void retryAfterKitFree();
     void clearOtherShare();
-    // Nobody else's share is known any more (the tip bar left as it is).
-    void forgetOtherShare();
     static void closeBoard(DlgWhiteBoard* wb);
 
     QString m_qstrOtherShareUserID;
