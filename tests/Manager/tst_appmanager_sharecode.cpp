@@ -363,11 +363,12 @@ void TestAppManagerShareCode::terminalLeavingEndsNothing()
 
 // The terminal grants the share but the capture cannot start: the room
 // does not stay minimised as if it shared; the share and the meeting
-// entered for it end, and the user is told why.
+// entered for it end, and the user is told why, once.
 void TestAppManagerShareCode::captureThatCannotStartEndsTheMeeting()
 {
     ZelSim::setResult(QStringLiteral("CZelRTCHelper::StartDisplayShare"), 1);
     QSignalSpy ends(&QGlobalData::Instance(), &QGlobalData::sigShowMainWidget);
+    ToastProbe::ShownToasts shown;
     openSharePage();
     typeAndStart(QStringLiteral("Ab12C3"));
     QTRY_COMPARE_WITH_TIMEOUT(ends.count(), 1, 60000);
@@ -380,6 +381,8 @@ void TestAppManagerShareCode::captureThatCannotStartEndsTheMeeting()
     ZEL_COMPARE_CALLS("CZelSignalHelper::CloseShareScreen", 1);
     QTRY_VERIFY(terminal().showsShareOf.empty());
     QVERIFY(!m_manager->m_bInMeeting);
+    QTRY_VERIFY(shown.count(QStringLiteral("启动共享桌面失败")) > 0);
+    QCOMPARE(shown.count(QStringLiteral("启动共享桌面失败")), 1);
 }
 
 ZEL_PROGRAM_TEST_MAIN(TestAppManagerShareCode)

@@ -972,6 +972,10 @@ private:
     int roleNow() const;
     // A share-code share that cannot start ends the meeting entered for it.
     void endShareCodeMeeting(const QString& qstrWhy);
+    // The local screen (or window) share the meeting granted ends there.
+    void giveBackGrantedShare(bool bScreen);
+    // A granted share whose capture failed: said, given back, the room restored.
+    void grantedShareDidNotStart(bool bScreen);
     void desktopShareRuleChanged(uintptr_t wParam, bool bForbidden);
     void stopOwnShare(int iRole, int iNotRemind, bool bScreen);
     void closeOwnWhiteboardShare();

@@ -57,10 +57,26 @@ bool MeetingRoomDialog::shareCodeDesktopStart()
         qWarning() << "[APP]share_ShareScreenApply: no display to share";
         return false;
     }
-    if (RtcHelper::instance()->StartDisplayShare(0, nullptr))
-        return true;
-    roomToast(tr("启动共享桌面失败"), this);
-    return false;
+    return RtcHelper::instance()->StartDisplayShare(0, nullptr);
+}
+
+void MeetingRoomDialog::giveBackGrantedShare(bool bScreen)
+{
+    // The meeting counts the user as the sharer from the grant on (another
+    // member's share ended for it): it hears of the end from the sharer the
+    // signalling holds, once.
+    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+    if (bScreen && signal->IsTargetCustomer(signal->GetScreenShareInfo()))
+        signal->CloseShareScreen();
+    else if (!bScreen && signal->IsTargetCustomer(signal->GetWindowShareInfo()))
+        signal->CloseShareWindow();
+}
+
+void MeetingRoomDialog::grantedShareDidNotStart(bool bScreen)
+{
+    roomToast(bScreen ? tr("启动共享桌面失败") : tr("启动共享窗口失败"), this);
+    giveBackGrantedShare(bScreen);
+    OnShareUpdateRoomUi(false);
 }
 
 void MeetingRoomDialog::endShareCodeMeeting(const QString& qstrWhy)
@@ -71,9 +87,7 @@ void MeetingRoomDialog::endShareCodeMeeting(const QString& qstrWhy)
     qWarning() << "[APP]EnterWithShareCode the share did not start: the meeting ends";
     QGlobalData::Instance().SetMySelfShare(false);
     OnShareUpdateRoomUi(false);
-    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    if (signal->IsTargetCustomer(signal->GetScreenShareInfo()))
-        signal->CloseShareScreen();
+    giveBackGrantedShare(true);
     m_qstrExitMsg = qstrWhy;
     on_ExitMeeting(MEETING_END_SHARE_CODE);
 }
@@ -86,12 +100,15 @@ bool MeetingRoomDialog::share_ShareScreenApply()
     if (iEnterType == kEnterByShareCode) {
         if (shareCodeDesktopStart())
             return true;
+        // The meeting's end says why; no toast besides.
         endShareCodeMeeting(tr("启动共享桌面失败"));
         return false;
     }
     if (iStatus == kStatusDesktopShare) {
-        if (!shareCodeDesktopStart())
+        if (!shareCodeDesktopStart()) {
+            grantedShareDidNotStart(true);
             return false;
+        }
         on_shareFullScreen();
         return true;
     }
@@ -99,13 +116,13 @@ bool MeetingRoomDialog::share_ShareScreenApply()
     const ShareScreenInfo* display = picker ? picker->GetShareScreenInfoPtr() : nullptr;
     if (!display) {
         qWarning() << "[APP]share_ShareScreenApply: the picker has no display chosen";
+        giveBackGrantedShare(true);
         return false;
     }
     // The picker confirms its choice only for a share that started: a failed
     // start leaves the room as it was.
     if (!RtcHelper::instance()->StartDisplayShare(display->iIndex, nullptr)) {
-        roomToast(tr("启动共享桌面失败"), this);
-        OnShareUpdateRoomUi(false);
+        grantedShareDidNotStart(true);
         return false;
     }
     picker->TestShareType();
@@ -118,12 +135,12 @@ bool MeetingRoomDialog::share_ShareWindowApply()
     const ShareWinInfo* window = picker ? picker->GetShareWinInfoPtr() : nullptr;
     if (!window) {
         qWarning() << "[APP]share_ShareWindowApply: the picker has no window chosen";
+        giveBackGrantedShare(false);
         return false;
     }
     if (!RtcHelper::instance()->StartWindowShare(window->winId, nullptr)) {
         qWarning() << "[APP]share_ShareWindowApply: the window share did not start";
-        roomToast(tr("启动共享窗口失败"), this);
-        OnShareUpdateRoomUi(false);
+        grantedShareDidNotStart(false);
         return false;
     }
     picker->TestShareType();
@@ -297,12 +314,7 @@ void MeetingRoomDialog::stopOwnShare(int iRole, int iNotRemind, bool bScreen)
         share->SetShareStatus(0);
         rtc->StopWindowShare();
     }
-    // The meeting hears of it only from the sharer the signalling holds.
-    CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
-    if (bScreen && signal->IsTargetCustomer(signal->GetScreenShareInfo()))
-        signal->CloseShareScreen();
-    else if (!bScreen && signal->IsTargetCustomer(signal->GetWindowShareInfo()))
-        signal->CloseShareWindow();
+    giveBackGrantedShare(bScreen);
     const QString qstrText = RoomShareTexts::ownShareEnded(iRole, !bScreen);
     if (qstrText.isEmpty())
         qWarning() << "[APP]the local share was ended by an unknown role" << iRole << ": no text";

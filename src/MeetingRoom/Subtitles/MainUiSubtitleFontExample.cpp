@@ -29,6 +29,8 @@ int MainUiSubtitleFontExample::GetFontSize() { return CGlobalSubtitleData::iFont
 
 void MainUiSubtitleFontExample::SetFontType(int iType)
 {
+    // An index is no size: one of no item (a cleared box says -1) would be
+    // drawn and saved as a pixel size nobody chose.
     if (iType < 0 || iType > 2)
         return;
     const int iOld = CGlobalSubtitleData::iFontSizeType;

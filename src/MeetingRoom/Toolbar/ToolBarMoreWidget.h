@@ -107,6 +107,8 @@ private:
     void onTranslateStatus(int iCode);
     void revertV2Subtitle();
     void onAISummaryResult(int iCode);
+    // The summary cannot run: the user is told why and the item offers it again.
+    void refuseAISummary(const QString& qstrWhy);
     // A new check-in is offered only while none runs that the local user started.
     static bool canStartCheckIn();
     int placeRows(const QList<ToolbarMoreButton*>& rows);

@@ -146,6 +146,10 @@ void ToolBarMoreWidget::onAISummaryClicked(bool bChecked)
         emit QGlobalData::Instance().sigClickAISummary(false);
         CGlobalSubtitleData::bOpenAISummary = false;
         setAISummaryText(tr("AI总结"));
+    } else if (!CGlobalSubtitleData::bOpenV2Subtitle) {
+        // The summary is made from the live subtitles: without them the
+        // service would refuse what the user just confirmed.
+        refuseAISummary(tr("请先开启字幕，再使用AI总结"));
     } else {
         // The prompt may outlive the menu (the room closes under it).
         QPointer<ToolBarMoreWidget> self(this);
@@ -178,8 +182,12 @@ void ToolBarMoreWidget::onAISummaryResult(int iCode)
         return;
     }
     qInfo() << "[APP]sigFailToOpenSubtitle in ToolBarMoreWidget" << iCode;
-    const QString text = iCode == kSubtitlesNeeded ? tr("请先开启字幕，再使用AI总结") : tr("获取总结失败，请重新操作");
-    DlgLumoMsgBox::ShowDlgNonblockTip(tr("提示"), text, {}, true, tr("知道了"), QString());
+    refuseAISummary(iCode == kSubtitlesNeeded ? tr("请先开启字幕，再使用AI总结") : tr("获取总结失败，请重新操作"));
+}
+
+void ToolBarMoreWidget::refuseAISummary(const QString& qstrWhy)
+{
+    DlgLumoMsgBox::ShowDlgNonblockTip(tr("提示"), qstrWhy, {}, true, tr("知道了"), QString());
     setAISummaryText(tr("AI总结"));
     CGlobalSubtitleData::bOpenAISummary = false;
 }

@@ -317,44 +317,58 @@ private slots:
         }
     }
 
-    // The user's own share, chosen in the picker, is ended by another
-    // attendee's new screen share; the user leaves and joins the next
-    // meeting as the program does: nothing reset in between, the program's
-    // own delays of the leave and the room's opening, and the share button
-    // pressed as soon as the room shows. It opens the picker.
-    void sharePickerOpensAfterTheOwnShareWasTakenOver_data()
+    // Another member shares (a screen or a window that ends the user's own
+    // share, or a whiteboard) when the user leaves; the user joins the next
+    // meeting, where nobody shares, as the program does: nothing reset in
+    // between, the program's own delays of the leave and the room's opening,
+    // and the share button pressed as soon as the room shows. It opens the
+    // picker: the other share ended with its meeting.
+    void sharePickerOpensAfterAnotherMembersShare_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("display") << int(SharePickerDriver::Kind::Display);
-        QTest::newRow("window") << int(SharePickerDriver::Kind::Window);
-        QTest::newRow("whiteboard") << int(SharePickerDriver::Kind::Whiteboard);
+        QTest::addColumn<int>("own");     // the user's own share first, -1 none
+        QTest::addColumn<int>("other");   // 1 screen (2121), 2 window (2122), 3 whiteboard (2117)
+        const int display = int(SharePickerDriver::Kind::Display);
+        QTest::newRow("own display, other's screen") << display << 1;
+        QTest::newRow("own window, other's screen") << int(SharePickerDriver::Kind::Window) << 1;
+        QTest::newRow("own whiteboard, other's screen") << int(SharePickerDriver::Kind::Whiteboard) << 1;
+        QTest::newRow("own display, other's window") << display << 2;
+        QTest::newRow("other's whiteboard") << -1 << 3;
     }
-    void sharePickerOpensAfterTheOwnShareWasTakenOver()
+    void sharePickerOpensAfterAnotherMembersShare()
     {
-        QFETCH(int, kind);
+        QFETCH(int, own);
+        QFETCH(int, other);
         QScopedValueRollback<int> exitWatchdog(MeetingRoomDialog::s_iRtcExitWatchdogMs, 2000);
         QScopedValueRollback<int> roomInit(MeetingController::s_iRoomInitMs, 2000);
         RoomTest::Join first = RoomTest::Join::asHost();
         first.number = kFirst;
         QVERIFY(m_room.join(first));
         MeetingRoomDialog* r = m_room.room();
-        QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
-        QTRY_VERIFY(r->GetSelectShareSourcePtr()->isVisible());
-        QVERIFY(SharePickerDriver::choose(r->GetSelectShareSourcePtr(), SharePickerDriver::Kind(kind)));
+        if (own >= 0) {
+            QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+            QTRY_VERIFY(r->GetSelectShareSourcePtr()->isVisible());
+            QVERIFY(SharePickerDriver::choose(r->GetSelectShareSourcePtr(), SharePickerDriver::Kind(own)));
+            QVERIFY(ZelSim::settle());
+            QTRY_VERIFY(QGlobalData::Instance().IsSelfShare());
+        }
+        QVERIFY(ZelSim::startAttendeeShare(kSharer, other));
         QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(QGlobalData::Instance().IsSelfShare());
-        QVERIFY(ZelSim::startAttendeeShare(kSharer, 1));
-        QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(!QGlobalData::Instance().IsSelfShare() && ShareManager::GetInstance()->IsOtherShare());
+        if (other == 3)
+            QTRY_VERIFY(CGlobal::Instance().IsOtherShareBoard());
+        else
+            QTRY_VERIFY(!QGlobalData::Instance().IsSelfShare() && CGlobal::Instance().IsOtherShareScreen());
         QVERIFY(leaveAsTheUserDoes(r));
 
         QVERIFY(m_room.joinNext(RoomTest::Join::asHost().settledOnly()));
         r = m_room.room();
+        QVERIFY(!CGlobal::Instance().IsOtherShare());
         QVERIFY(!ShareManager::GetInstance()->IsOtherShare());
         clearToasts();
+        ZelSim::clearJournal();
         QTest::mouseClick(r->form()->toolbarWidget->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
         QTRY_VERIFY(r->GetSelectShareSourcePtr()->isVisible());
         QVERIFY2(toastTexts().isEmpty(), qPrintable(toastTexts().join(QLatin1Char('|'))));
+        ZEL_COMPARE_CALLS("CZelSignalHelper::CloseCurrentRemoteShare", 0);
     }
 
     // The end of the meeting takes the assistant's link down and forgets

@@ -110,6 +110,45 @@ private slots:
             QTRY_VERIFY(!toastTexts().filter(QStringLiteral("启动共享")).isEmpty());
     }
 
+    // The meeting granted the share but the capture did not start: the share
+    // is given back once, so nobody counts the user as sharing any more.
+    void grantedShareThatDidNotStartIsGivenBack_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("startCall");
+        QTest::addColumn<QString>("closeCall");
+        const QString display = QStringLiteral("CZelRTCHelper::StartDisplayShare");
+        const QString window = QStringLiteral("CZelRTCHelper::StartWindowShare");
+        const QString closeScreen = QStringLiteral("CZelSignalHelper::CloseShareScreen");
+        const QString closeWindow = QStringLiteral("CZelSignalHelper::CloseShareWindow");
+        QTest::newRow("screen") << 1 << display << closeScreen;
+        QTest::newRow("window") << 2 << window << closeWindow;
+    }
+    void grantedShareThatDidNotStartIsGivenBack()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, startCall);
+        QFETCH(QString, closeCall);
+        QVERIFY(joinRoom());
+        ZelSim::setResult(startCall, 1);
+        ZelSim::clearJournal();
+        shareFromPicker(room(), type);
+        QCOMPARE(ZelSim::callCount(startCall), 1);
+        QTRY_VERIFY(!toastTexts().filter(QStringLiteral("启动共享")).isEmpty());
+        QVERIFY(ZelSim::settle());
+        QCOMPARE(ZelSim::callCount(closeCall), 1);
+        // The other members see no share: the service holds no sharer.
+        for (const ZelSim::Member& m : ZelSim::meeting().members)
+            QVERIFY2(m.share == 0, m.customer.device_id.c_str());
+        CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+        QVERIFY(!signal->IsTargetCustomer(type == 1 ? signal->GetScreenShareInfo() : signal->GetWindowShareInfo()));
+        QVERIFY(!QGlobalData::Instance().IsSelfShare());
+        QVERIFY(!room()->form()->toolbarWidget->isShareOn());
+        // Given back once: leaving the meeting does not end it again.
+        QVERIFY(m_room.close());
+        QCOMPARE(ZelSim::callCount(closeCall), 1);
+    }
+
     void refusedShareLeavesTheRoomAsItWas()
     {
         QVERIFY(joinRoom());

@@ -612,7 +612,8 @@ private slots:
             {M::RowVideoSet, {"VideoSettingPopWindow", {}}},
             {M::RowAssist, {nullptr, {}}},
             {M::RowSubtitle, {"DlgLumoMsgBox", QStringLiteral("确定开启字幕？")}},
-            {M::RowAISummary, {"DlgLumoMsgBox", QStringLiteral("确定使用AI将会议内容进行总结？")}},
+            // Subtitles are off here: the summary says they are needed first.
+            {M::RowAISummary, {"DlgLumoMsgBox", QStringLiteral("请先开启字幕，再使用AI总结")}},
             {M::RowEndMeeting, {"ConfirmWidget3", {}}},
         };
 

@@ -549,13 +549,17 @@ private slots:
         QVERIFY(!ZelSim::subtitlesOn());
     }
 
+    // Without live subtitles the summary is refused before the question: the
+    // user confirms nothing the service would turn down. With them the
+    // service's answer decides.
     void aiSummaryWithTheServiceAnswer_data()
     {
         QTest::addColumn<bool>("subtitles");
         QTest::addColumn<int>("scripted");
         QTest::addColumn<QString>("notice");
         QTest::newRow("subtitles off") << false << 0 << "请先开启字幕，再使用AI总结";
-        QTest::newRow("failed") << false << 9 << "获取总结失败，请重新操作";
+        QTest::newRow("service finds subtitles off") << true << 100149 << "请先开启字幕，再使用AI总结";
+        QTest::newRow("failed") << true << 9 << "获取总结失败，请重新操作";
         QTest::newRow("runs") << true << 0 << "";
     }
 
@@ -576,9 +580,14 @@ private slots:
         LogCapture log;
         clickRow("toolButton_aiSummary");
         QVERIFY(!menu()->isVisible());
-        QVERIFY(answer(QStringLiteral("确定使用AI将会议内容进行总结？"), true));
-        QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1);
-        QVERIFY(ZelSim::settle());
+        if (subtitles) {
+            QVERIFY(answer(QStringLiteral("确定使用AI将会议内容进行总结？"), true));
+            QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1);
+            QVERIFY(ZelSim::settle());
+        } else {
+            QVERIFY(!lumoBox(QStringLiteral("确定使用AI将会议内容进行总结？")));
+            QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 0);
+        }
         if (notice.isEmpty()) {
             QTRY_COMPARE(clicked.size(), 1);
             QCOMPARE(clicked.at(0).at(0).toBool(), true);
@@ -590,7 +599,7 @@ private slots:
             QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
             QCOMPARE(rowText("toolButton_aiSummary"), QStringLiteral("AI总结"));
         }
-        QCOMPARE(log.contains(QStringLiteral("sigFailToOpenSubtitle")), !notice.isEmpty());
+        QCOMPARE(log.contains(QStringLiteral("sigFailToOpenSubtitle")), subtitles && !notice.isEmpty());
         if (!subtitles)
             keepRoom();
     }
@@ -598,11 +607,13 @@ private slots:
     void cancellingTheSummaryPromptLeavesItOff()
     {
         QVERIFY(joinRoom(true));
+        CGlobalSubtitleData::bOpenV2Subtitle = true;
         clickRow("toolButton_aiSummary");
         QVERIFY(answer(QStringLiteral("确定使用AI将会议内容进行总结？"), false));
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 0);
         QVERIFY(!CGlobalSubtitleData::bOpenAISummary);
         QCOMPARE(rowText("toolButton_aiSummary"), QStringLiteral("AI总结"));
+        CGlobalSubtitleData::bOpenV2Subtitle = false;
         keepRoom();
     }
 
@@ -619,7 +630,7 @@ private slots:
                                       << "subtitles:true";
         QTest::newRow("subtitles off") << QByteArray("toolButton_openV2Subtitle") << true << QString()
                                        << "subtitles:false";
-        QTest::newRow("AI summary") << QByteArray("toolButton_aiSummary") << false << "确定使用AI将会议内容进行总结？"
+        QTest::newRow("AI summary") << QByteArray("toolButton_aiSummary") << true << "确定使用AI将会议内容进行总结？"
                                     << "summary";
         QTest::newRow("control assistant") << QByteArray("toolButtonControlAssistant") << false << QString()
                                            << "assistant";
