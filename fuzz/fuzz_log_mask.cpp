@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QRegularExpression noSeparator(
         QStringLiteral("验证码|密码|口令|授权码|动态码|校验码|bearer |-[a-z0-9_.-]+ |1[3-9][0-9]{9}"),
         QRegularExpression::CaseInsensitiveOption);
+    // Nor markup (<pwd>…</pwd>).
     if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char(':'))
+        && !text.contains(QLatin1Char('>'))
         && !text.contains(QChar(0xFF1A)) && !text.contains(QChar(0xFF1D)) && !encodedEquals.match(text).hasMatch()
         && !noSeparator.match(text).hasMatch())
         FUZZ_CHECK(masked
@@ -66,6 +68,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (!plausibleSecret(secret))
         return 0;
+    // Secrets named by a sentence, whatever the key line says: SMS wordings
+    // and a phone number with a country code or a word before it.
+    // (A JSON text may write them escaped: masking writes it anew, plain.)
+    if (!text.contains(secret) && !masked.contains(secret) && text.size() < LogMask::kMaxText / 2) {
+        const QString sentences[] = {
+            QStringLiteral("您的验证码为：") + secret + QStringLiteral("，5分钟内有效"),
+            QStringLiteral("验证码是：") + secret,
+            QStringLiteral("密码为： ") + secret + QStringLiteral("。"),
+            QStringLiteral("【会议】验证码【") + secret + QStringLiteral("】"),
+            QStringLiteral("SMS code: ") + secret,
+        };
+        for (const QString& sentence : sentences)
+            FUZZ_CHECK(!LogMask::maskText(text + QLatin1Char(' ') + sentence + QLatin1Char('\n') + text).contains(secret));
+        const QString mobile = QStringLiteral("13912345678");
+        for (const QString& prefix : {QStringLiteral("+86"), QStringLiteral("86-"), QStringLiteral("手机")}) {
+            if (!text.contains(mobile) && !masked.contains(mobile))
+                FUZZ_CHECK(!LogMask::maskText(text + QLatin1Char(' ') + prefix + mobile + QLatin1Char(' ') + text).contains(mobile));
+        }
+    }
     // A known secret never shows, whatever surrounds it.
     FUZZ_CHECK(!LogMask::maskText(text, {secret}).contains(secret));
     FUZZ_CHECK(!LogMask::maskText(text + secret + text, {secret}).contains(secret));
@@ -95,12 +116,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QStringLiteral("--") + key + QLatin1Char(' ') + secret,
         QStringLiteral("[\"") + key + QStringLiteral("\",\"") + secret + QStringLiteral("\"]"),
         QStringLiteral("{\"field\":\"") + key + QStringLiteral("\",\"data\":\"") + secret + QStringLiteral("\"}"),
+        // Markup, values two lines down, a line break before a member's
+        // colon, a single quote inside the value, a key letter encoded twice.
+        QLatin1Char('<') + key + QLatin1Char('>') + secret + QStringLiteral("</") + key + QLatin1Char('>'),
+        key + QStringLiteral("=\n\n") + secret,
+        key + QStringLiteral("=\r\n\r\n ") + secret,
+        QStringLiteral("{\"") + key + QStringLiteral("\"\n:\"") + secret + QStringLiteral("\"}"),
+        key + QStringLiteral("='x'") + secret + QLatin1Char('\''),
+        QStringLiteral("%25%1").arg(key.at(0).unicode(), 2, 16, QLatin1Char('0')) + key.mid(1) + QLatin1Char('=') + secret,
     };
     for (const QString& p : pairs) {
         const QString inText = text + QLatin1Char(' ') + p + QLatin1Char(' ') + text;
         if (inText.size() <= LogMask::kMaxText)
             FUZZ_CHECK(!LogMask::maskText(inText).contains(secret));
     }
+    // A key asked for again.
+    const QString again = key + QStringLiteral("Confirm");
+    if (LogMask::isSecretKey(again) && text.size() < LogMask::kMaxText / 2)
+        FUZZ_CHECK(!LogMask::maskText(text + QLatin1Char(' ') + again + QLatin1Char('=') + secret + QLatin1Char(' ') + text)
+                        .contains(secret));
     // The password of an address.
     if (text.size() < LogMask::kMaxText / 2)
         FUZZ_CHECK(!LogMask::maskText(text + QStringLiteral(" http://u:") + secret + QStringLiteral("@h/ ") + text)

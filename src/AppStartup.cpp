@@ -195,6 +195,12 @@ QString leaveForeignUserData()
         return root;
     qputenv("ZELMEETING_USER_DATA_DIR", QFile::encodeName(scratch->path()));
     scratchFolder() = std::move(scratch);
+    // Its destructor would never run: every way out ends in a kill or right
+    // after the last steps. The log writes into it, so logging stops first.
+    ProcessExit::addLastStep([] {
+        ThreadAppLog::UninstallLogHandle();
+        scratchFolder().reset();
+    });
     CGlobal::Instance(true); // what was read from the other user's folder is not kept
     return root;
 }

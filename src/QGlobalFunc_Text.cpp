@@ -3,7 +3,6 @@
 
 #include "QGlobalDataNames.h"
 
-#include <QDebug>
 #include <QFontMetrics>
 #include <QVector>
 
@@ -72,8 +71,8 @@ QString GetDisplayShortStr(const QString& qstrText, int iWidth, const QFont& fon
             continue;
         cleaned.append(ch);
     }
-    qDebug().noquote() << "[APP]GetDisplayShortStr str:" << cleaned << ",width:" << iWidth;
-
+    // Not logged: this runs at every layout of every name, and a name
+    // changed over and over would fill the log.
     const QFontMetrics fm(font);
     if (iWidth < fm.boundingRect(cleaned).width())
         return fm.elidedText(cleaned, Qt::ElideRight, iWidth);

@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 std::atomic<ThreadAppLog*> ThreadAppLog::s_pInst{nullptr};
 
 namespace {
@@ -123,6 +127,7 @@ QStringList takePending(LogQueue& q, qint64* dropped)
 }
 
 QBasicMutex s_creating;
+std::atomic<qint64> s_maxDailyBytes{ThreadAppLog::kMaxDailyBytes};
 std::atomic<QtMessageHandler> s_previousHandler{nullptr};
 
 // Set while this thread writes a batch: a message raised by the writing
@@ -248,6 +253,41 @@ void countLost(LogQueue& q, qint64 lines, const QString& path, const QString& wh
     std::fflush(stderr);
 }
 
+// The last `keep` bytes of what the file holds followed by `bytes`, from
+// the start of a line on: what a day's file keeps once it reaches its cap.
+QByteArray newestLines(const QFile& file, const QString& path, qint64 fileSize, const QByteArray& bytes, qint64 keep)
+{
+    QByteArray tail;
+    const qint64 fromFile = std::max<qint64>(0, keep - bytes.size());
+    if (fromFile > 0 && fileSize > 0) {
+        // Read through a descriptor of its own (ours writes only), and only
+        // when it is the very file being written.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat reading;
+        struct stat writing;
+        if (fd >= 0 && ::fstat(fd, &reading) == 0 && ::fstat(file.handle(), &writing) == 0
+            && reading.st_dev == writing.st_dev && reading.st_ino == writing.st_ino) {
+            const qint64 from = std::max<qint64>(0, fileSize - fromFile);
+            tail.resize(int(fileSize - from));
+            const ssize_t got = ::pread(fd, tail.data(), size_t(tail.size()), off_t(from));
+            tail.resize(got > 0 ? int(got) : 0);
+            if (from > 0) { // the first line is cut: it goes
+                const int lineEnd = tail.indexOf('\n');
+                tail.remove(0, lineEnd < 0 ? tail.size() : lineEnd + 1);
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (tail.size() + bytes.size() <= keep)
+        return tail + bytes;
+    // The batch alone is more than is kept: its newest whole lines.
+    QByteArray newest = bytes.right(int(keep));
+    const int lineEnd = newest.indexOf('\n');
+    newest.remove(0, lineEnd < 0 ? newest.size() : lineEnd + 1);
+    return newest;
+}
+
 void writeLines(LogQueue& q, const QStringList& lines, qint64 dropped)
 {
     const QMessageLogContext context(__FILE__, __LINE__, Q_FUNC_INFO, "default");
@@ -283,8 +323,24 @@ void writeLines(LogQueue& q, const QStringList& lines, qint64 dropped)
         countLost(q, lines.size(), path, refused);
         return;
     }
-    const qint64 before = file.size();
-    const QByteArray bytes = text.toLocal8Bit();
+    qint64 before = file.size();
+    QByteArray bytes = text.toLocal8Bit();
+    const qint64 cap = s_maxDailyBytes.load();
+    if (before + bytes.size() > cap) {
+        // The day's file is full: it keeps its newest half, and says once,
+        // at its head, that older lines went.
+        const QByteArray note = ThreadAppLog::FormatLine(QtWarningMsg, context,
+                                                         QStringLiteral("[APP]today's log reached %1 bytes: its older "
+                                                                        "lines were dropped, the newest kept")
+                                                             .arg(cap))
+                                    .toLocal8Bit();
+        bytes = note + newestLines(file, path, before, bytes, std::max<qint64>(0, cap / 2 - note.size()));
+        if (!file.resize(0)) {
+            countLost(q, lines.size(), path, file.errorString());
+            return;
+        }
+        before = 0;
+    }
     if (file.write(bytes) == bytes.size()) {
         q.lost = 0;
         q.lossSaid = false;
@@ -297,6 +353,11 @@ void writeLines(LogQueue& q, const QStringList& lines, qint64 dropped)
 }
 
 } // namespace
+
+void ThreadAppLog::setMaxDailyBytes(qint64 bytes)
+{
+    s_maxDailyBytes.store(bytes > 0 ? bytes : kMaxDailyBytes);
+}
 
 ThreadAppLog::ThreadAppLog()
     : QThread(nullptr)

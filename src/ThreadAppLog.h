@@ -20,6 +20,12 @@ public:
     static constexpr qint64 kMaxPendingChars = 16 * 1024 * 1024;
     // How long the writer lets lines gather before it writes them.
     static constexpr int kBatchDelayMs = 10;
+    // The most a day's file grows to, in bytes: a peer who makes the program
+    // log again and again cannot fill the disk. Past it the file keeps its
+    // newest half, headed by one line that says older lines were dropped.
+    static constexpr qint64 kMaxDailyBytes = 20 * 1024 * 1024;
+    // Another cap than kMaxDailyBytes (tests); 0 puts that one back.
+    static void setMaxDailyBytes(qint64 bytes);
 
     // The single instance, made on first call: the object lives in its own
     // thread, whose event loop runs the writer.

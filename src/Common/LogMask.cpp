@@ -80,6 +80,40 @@ bool isSecretName(QStringView k)
     return false;
 }
 
+// What a form adds to the name of a secret it asks for again or anew
+// ("passwordConfirm", "pwdAgain", "newPwd_repeat").
+constexpr int kMaxRepeatSuffixes = 3;
+const QStringView kRepeatSuffixes[] = {
+    u"confirmation", u"confirmed", u"confirm", u"again", u"repeated", u"repeat",
+    u"retyped",      u"retype",    u"twice",   u"new",   u"old",      u"check", u"verify",
+};
+
+bool isSecretNameOrPlural(QStringView k)
+{
+    // Plurals hold the same secrets ("passwords", "tokens").
+    return isSecretName(k) || (k.size() > 1 && k.endsWith(QLatin1Char('s')) && isSecretName(k.chopped(1)));
+}
+
+// A secret's name, maybe followed by up to `suffixes` of the words above
+// ("newPwdConfirm2Again").
+bool isSecretStem(QStringView k, int suffixes)
+{
+    if (isSecretNameOrPlural(k))
+        return true;
+    if (suffixes == 0)
+        return false;
+    for (const QStringView suffix : kRepeatSuffixes) {
+        if (k.size() <= suffix.size() || !k.endsWith(suffix))
+            continue;
+        QStringView stem = k.chopped(suffix.size());
+        while (!stem.isEmpty() && stem.back().isDigit()) // "password2Confirm"
+            stem.chop(1);
+        if (!stem.isEmpty() && isSecretStem(stem, suffixes - 1))
+            return true;
+    }
+    return false;
+}
+
 // "code: 404" is how results are logged; as a pair ("code=…") or a JSON
 // member it stays a secret.
 bool isSecretBeforeColon(QStringView key)
@@ -123,7 +157,7 @@ bool isMobileNumber(QStringView digits)
     return true;
 }
 
-QString decodePercent(QStringView text)
+QString decodePercentOnce(QStringView text)
 {
     QString out;
     for (int i = 0; i < text.size(); ++i) {
@@ -171,6 +205,19 @@ QString decodeJsonString(QStringView raw)
         }
         default: out += e; break; // '"', '\\', '/' and anything unknown
         }
+    }
+    return out;
+}
+
+// A key encoded more than once ("p%2577d") comes out whole.
+QString decodePercent(QStringView text)
+{
+    QString out = decodePercentOnce(text);
+    for (int round = 1; round < kMaxDepth && out.contains(QLatin1Char('%')); ++round) {
+        QString again = decodePercentOnce(out);
+        if (again == out)
+            break;
+        out = std::move(again);
     }
     return out;
 }
@@ -236,16 +283,19 @@ public:
                 ++i;
                 continue;
             }
-            if (c == QLatin1Char('%') && i + 2 < n && isHex(s.at(i + 1)) && isHex(s.at(i + 2))
-                && isKeyChar(QChar(QStringView(s).mid(i + 1, 2).toString().toInt(nullptr, 16)))) {
-                if (key < 0) // an encoded letter is part of a key ("p%77d")
+            const int encodedLetter = encodedKeyCharAt(i);
+            if (encodedLetter > 0) {
+                if (key < 0) // an encoded letter is part of a key ("p%77d", "p%2577d")
                     key = i;
-                i += 3;
+                i += encodedLetter;
                 continue;
             }
             const int keyStart = key;
             key = -1;
-            if (keyStart >= 0 && (pairAt(keyStart, i, &next) || wordValueAt(keyStart, i, &next))) {
+            if (keyStart >= 0)
+                mobileNumberAt(keyStart, i);
+            if (keyStart >= 0
+                && (pairAt(keyStart, i, &next) || wordValueAt(keyStart, i, &next) || elementAt(keyStart, i, &next))) {
                 i = next;
                 continue;
             }
@@ -269,6 +319,7 @@ public:
         }
         if (key >= 0) {
             int next = n;
+            mobileNumberAt(key, n);
             wordValueAt(key, n, &next);
         }
         while (!m_frames.empty())
@@ -310,16 +361,16 @@ private:
         return i;
     }
 
-    // Where a value after a separator starts: past blanks and at most one
-    // line break, as a value is often written on the line after its key.
-    int valueStart(int i) const
+    // Where a value after a separator starts: past blanks and line breaks,
+    // as a value is often written a line or two below its key.
+    int valueStart(int i) const { return skipSpace(i); }
+
+    // Past blanks and line breaks.
+    int skipSpace(int i) const
     {
-        i = skipBlanks(i);
-        if (i < n && s.at(i) == QLatin1Char('\r'))
+        while (i < n && (isBlank(s.at(i)) || isLineEnd(s.at(i))))
             ++i;
-        if (i < n && s.at(i) == QLatin1Char('\n'))
-            ++i;
-        return skipBlanks(i);
+        return i;
     }
 
     // Index after the JSON string opened at i, or -1 when it is not closed.
@@ -367,6 +418,22 @@ private:
         if (c == QLatin1Char(':'))
             return i + 1 < n && (s.at(i + 1) == QLatin1Char(':') || s.midRef(i + 1, 2) == QLatin1String("//")) ? 0 : 1;
         return encodedAt(i, QLatin1Char('3'), QLatin1Char('D'));
+    }
+
+    // Length of a key character percent-encoded once or more at i ("%77",
+    // "%2577"); 0 when there is none.
+    int encodedKeyCharAt(int i) const
+    {
+        if (i >= n || s.at(i) != QLatin1Char('%'))
+            return 0;
+        int j = i + 1;
+        while (j + 3 < n && s.at(j) == QLatin1Char('2') && s.at(j + 1) == QLatin1Char('5') && isHex(s.at(j + 2))
+               && isHex(s.at(j + 3)))
+            j += 2;
+        if (j + 1 >= n || !isHex(s.at(j)) || !isHex(s.at(j + 1)))
+            return 0;
+        const int code = QStringView(s).mid(j, 2).toString().toInt(nullptr, 16);
+        return isKeyChar(QChar(code)) ? j + 2 - i : 0;
     }
 
     // Length of "%3D" (or "%26", ...) at i, also "%253D", "%25253D", ...
@@ -548,6 +615,14 @@ private:
         }
         if (c == QLatin1Char('\'')) {
             const int close = s.indexOf(QLatin1Char('\''), v + 1);
+            if (close > 0 && close + 1 < n && terminatorAt(close + 1) == 0 && !isLineEnd(s.at(close + 1))) {
+                // A quote inside the value ('a'b'): the rest of it goes too.
+                const int rest = freeValueEnd(close + 1);
+                const bool closed = rest < n && s.at(rest) == QLatin1Char('\'');
+                hide(v + 1, rest);
+                *quoted = false;
+                return closed ? rest + 1 : rest;
+            }
             hide(v + 1, close < 0 ? n : close);
             return close < 0 ? n : close + 1;
         }
@@ -581,11 +656,11 @@ private:
             return false;
         const QStringView key = QStringView(s).mid(keyStart, keyEnd - keyStart);
         const bool colon = s.at(j) == QLatin1Char(':') || s.at(j) == QChar(0xFF1A);
-        bool secret = colon && !quoted ? isSecretBeforeColon(key) : isSecretKey(key);
-        if (!secret && key.contains(QLatin1Char('%'))) // "p%77d=…"
+        bool secret = colon && !quoted ? isSecretBeforeColon(key) || namedCodeBefore(keyStart, key) : isSecretKey(key);
+        if (!secret && key.contains(QLatin1Char('%'))) // "p%77d=…", "p%2577d=…"
             secret = isSecretKey(decodePercent(key));
         const int value = valueStart(j + separator);
-        if (secret && colon && NormalizedKey(key).view() == QLatin1String("cookie")) {
+        if (secret && NormalizedKey(key).view() == QLatin1String("cookie")) {
             // A request's cookies: every one of them, to the end of the line.
             int e = value;
             while (e < n && !isLineEnd(s.at(e)))
@@ -598,17 +673,42 @@ private:
         return true;
     }
 
+    // "SMS code: 123456": a code the word before it names as a secret one
+    // ("smscode"), where "error code: 500" stays a result.
+    bool namedCodeBefore(int keyStart, QStringView key) const
+    {
+        if (NormalizedKey(key).view() != QLatin1String("code"))
+            return false;
+        int end = keyStart;
+        while (end > 0 && isBlank(s.at(end - 1)))
+            --end;
+        if (end == keyStart)
+            return false;
+        int start = end;
+        while (start > 0 && end - start < kMaxKey && isKeyChar(s.at(start - 1)))
+            --start;
+        return start < end && isSecretKey(QStringView(s).mid(start, end - start).toString() + key.toString());
+    }
+
+    // <password>abc</password>: the element's text, up to the next tag.
+    bool elementAt(int keyStart, int keyEnd, int* next)
+    {
+        if (keyEnd >= n || s.at(keyEnd) != QLatin1Char('>') || keyStart == 0 || s.at(keyStart - 1) != QLatin1Char('<')
+            || !isSecretKey(QStringView(s).mid(keyStart, keyEnd - keyStart)))
+            return false;
+        const int close = s.indexOf(QLatin1Char('<'), keyEnd + 1);
+        const int e = close < 0 ? n : close;
+        hide(keyEnd + 1, e);
+        *next = e;
+        return true;
+    }
+
     // A word that says a value follows it without a separator: "Bearer abc",
-    // "--password abc"; and a mobile number standing alone. False when the
-    // run of key characters [keyStart, keyEnd) is none of these.
+    // "--password abc". False when the run of key characters [keyStart,
+    // keyEnd) is neither.
     bool wordValueAt(int keyStart, int keyEnd, int* next)
     {
         const QStringView word = QStringView(s).mid(keyStart, keyEnd - keyStart);
-        if (isMobileNumber(word) && !(keyStart > 0 && s.at(keyStart - 1).isDigit())) {
-            hide(keyStart + 3, keyEnd - 4, kFourStars);
-            *next = keyEnd;
-            return true;
-        }
         if (keyEnd >= n || s.at(keyEnd) != QLatin1Char(' '))
             return false;
         const bool bearer = word.compare(QLatin1String("bearer"), Qt::CaseInsensitive) == 0;
@@ -626,18 +726,57 @@ private:
         return true;
     }
 
-    // "验证码是123456", "密码为abc": the letters and digits after the word.
+    // A mobile number ending the word [keyStart, keyEnd) keeps only its
+    // first three and last four digits, whatever follows it.
+    void mobileNumberAt(int keyStart, int keyEnd)
+    {
+        if (mobileNumberEndsWord(keyStart, keyEnd))
+            hide(keyEnd - 8, keyEnd - 4, kFourStars);
+    }
+
+    // A mobile number at the end of the word [keyStart, keyEnd): standing
+    // alone, after the country code ("8613812345678", "+86…", "86-…") or
+    // after a word ("手机13812345678").
+    bool mobileNumberEndsWord(int keyStart, int keyEnd) const
+    {
+        int digits = keyEnd;
+        while (digits > keyStart && s.at(digits - 1) >= QLatin1Char('0') && s.at(digits - 1) <= QLatin1Char('9'))
+            --digits;
+        const QStringView run = QStringView(s).mid(digits, keyEnd - digits);
+        if (run.size() == 13 && run.startsWith(QLatin1String("86")))
+            return isMobileNumber(run.mid(2));
+        if (!isMobileNumber(run))
+            return false;
+        return digits > keyStart || !(keyStart > 0 && s.at(keyStart - 1).isDigit());
+    }
+
+    // A character of a value written after a Chinese word: printable ASCII
+    // short of a blank and what ends a value ("，" and "】" end it too).
+    bool isSentenceValueChar(int i) const
+    {
+        const ushort u = s.at(i).unicode();
+        return u > 0x20 && u < 0x7F && terminatorAt(i) == 0;
+    }
+
+    // "验证码是123456", "密码为：abc", "验证码【123456】": what follows the word.
     bool chineseSecretAt(int i, int* next)
     {
         for (const QStringView word : kChineseSecretWords) {
             if (!QStringView(s).mid(i).startsWith(word))
                 continue;
             int v = i + int(word.size());
-            if (v < n && (s.at(v) == QChar(0x662F) || s.at(v) == QChar(0x4E3A))) // 是, 为
+            const bool joined = v < n && (s.at(v) == QChar(0x662F) || s.at(v) == QChar(0x4E3A)); // 是, 为
+            if (joined)
                 ++v;
             v = skipBlanks(v);
+            // "是：" and "为：" take a separator; a key's own separator ("密码：")
+            // is read as a pair, whose value may hold blanks.
+            if (v < n && ((joined && separatorAt(v) == 1) || s.at(v) == QChar(0x3010))) // 【
+                v = skipBlanks(v + 1);
+            else if (separatorAt(v) > 0)
+                return false;
             int e = v;
-            while (e < n && s.at(e).unicode() < 0x80 && isKeyChar(s.at(e)))
+            while (e < n && isSentenceValueChar(e))
                 ++e;
             if (e == v)
                 return false;
@@ -658,8 +797,9 @@ private:
             return false;
         const int after = skipBlanks(end);
         const QChar follower = after < n ? s.at(after) : QChar();
-        if (follower == QLatin1Char(':') && !(after + 1 < n && s.at(after + 1) == QLatin1Char(':'))) {
-            *next = memberAt(i, end, valueStart(after + 1));
+        const int colon = skipSpace(end); // a member's colon may stand on the next line
+        if (colon < n && s.at(colon) == QLatin1Char(':') && !(colon + 1 < n && s.at(colon + 1) == QLatin1Char(':'))) {
+            *next = memberAt(i, end, valueStart(colon + 1));
             return true;
         }
         static const QString kAfterValue = QStringLiteral(",}]);\r\n");
@@ -834,8 +974,7 @@ bool isSecretKey(QStringView key)
     const QStringView k = normalized.view();
     if (k.isEmpty())
         return false;
-    // Plurals hold the same secrets ("passwords", "tokens").
-    return isSecretName(k) || (k.size() > 1 && k.endsWith(QLatin1Char('s')) && isSecretName(k.chopped(1)));
+    return isSecretStem(k, kMaxRepeatSuffixes);
 }
 
 QString cutNote(qsizetype wholeLength) { return QStringLiteral(" [cut, %1 characters in all]").arg(wholeLength); }

@@ -3,7 +3,6 @@
 
 #include "Common/JsonText.h"
 #include "Common/OutsideText.h"
-#include "Common/LogMask.h"
 #include "MeetingRoom/Subtitles/AISummaryStream.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
@@ -24,6 +23,8 @@ namespace {
 
 // Poll of the summary group's joined flag while the AI summary waits for it.
 constexpr int kAISummaryWaitPollMs = 100;
+// A speaker's id as the log shows it, cut there: it comes from a peer.
+constexpr size_t kMaxLoggedIdBytes = 64;
 
 std::string stringOf(const Json::Value& obj, const char* key)
 {
@@ -193,16 +194,20 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
     }
 
     if (strType.find("speech.msg.push") != std::string::npos) {
-        qInfo().noquote() << "speech.msg.push " << LogMask::maskText(QString::fromStdString(strContent));
         Json::Value root;
         if (!JsonText::parseObject(JsonText::Kind::Chat, strContent, root)) {
-            qWarning() << "speech.msg.push: content is not a JSON object, ignored";
+            qWarning() << "speech.msg.push: content is not a JSON object," << strContent.size() << "bytes, ignored";
             return;
         }
         // What a speaker said and their name are a peer's texts.
         const QString text =
             OutsideText::boundMessage(QString::fromStdString(stringOf(root, "msgCtx")).trimmed(), "subtitles");
         const QString name = QString::fromStdString(OutsideText::cutUtf8(stringOf(root, "name"), OutsideText::kMaxNameBytes));
+        // The log goes out with problem reports: who spoke and how much,
+        // never the words.
+        qInfo().noquote() << "speech.msg.push speaker:"
+                          << QString::fromStdString(OutsideText::cutUtf8(stringOf(root, "uuId"), kMaxLoggedIdBytes))
+                          << "length:" << text.size();
         const bool chinese = strGroup.find("zh") != std::string::npos || strGroup.find("en") == std::string::npos;
         emit QGlobalData::Instance().sigShowSubtitleMsg(
             QString::fromStdString(stringOf(root, "wordId")), QString::fromStdString(stringOf(root, "uuId")),
@@ -213,7 +218,7 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
     if (strType.find("summary.msg.push") != std::string::npos) {
         Json::Value root;
         if (!JsonText::parseObject(JsonText::Kind::Chat, strContent, root)) {
-            qWarning() << "summary.msg.push: content is not a JSON object, ignored";
+            qWarning() << "summary.msg.push: content is not a JSON object," << strContent.size() << "bytes, ignored";
             return;
         }
         SummaryMessage msg;
@@ -227,13 +232,11 @@ void MeetingController::OnAssistantMessage(const char* type, const char*, const 
             qWarning() << "summary.msg.push: msgCtx is not a text, ignored";
         if (msg.hasText) {
             msg.text = QString::fromStdString(root["msgCtx"].asString());
-            if (msg.stream) {
-                qInfo().noquote() << "summary.msg.push msgCtx=" << LogMask::maskText(msg.text)
-                                  << ",msgTime=" << msg.msgTime;
+            // The summary is what was said: only its shape is logged.
+            qInfo().noquote() << "summary.msg.push" << (msg.stream ? "piece" : "whole") << "round:" << msg.roundId
+                              << "msgTime:" << msg.msgTime << "end:" << msg.end << "length:" << msg.text.size();
+            if (msg.stream)
                 msg.text.remove(summaryMarkup());
-            } else {
-                qInfo().noquote() << "summary.msg.push " << LogMask::maskText(QString::fromStdString(strContent));
-            }
         }
         // The store's summary fields are read by the summary pages on the
         // main thread: they change there, in the order the pieces came.

@@ -479,6 +479,14 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("root only\n"));
         QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("log")});
         QVERIFY(QFile::exists(ThreadAppLog::LogFolder() + QLatin1Char('/') + ThreadAppLog::LogFileName(QDate::currentDate())));
+
+        // The private folder goes on the way out, with the log it holds.
+        ThreadAppLog::GetInstance();
+        ThreadAppLog::InstallLogHandle();
+        ProcessExit::runLastSteps();
+        qInfo("[APP]logged after the last steps");
+        ThreadAppLog::Flush();
+        QVERIFY2(!QFileInfo::exists(used), qPrintable(used));
     }
 
     // What the client makes while it runs is the user's alone, whatever

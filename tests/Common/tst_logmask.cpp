@@ -52,6 +52,40 @@ private:
         QTest::newRow("meeting number kept") << "roomid=123456789" << "roomid=123456789";
     }
 
+    // The commonest SMS wordings, keys with a suffix, markup, values further
+    // down, quotes and cookies inside a value, phone numbers with a country
+    // code or a word before them.
+    static void addSentenceAndMarkupForms()
+    {
+        QTest::newRow("SMS code, wei and colon") << QStringLiteral("您的验证码为：123456，5分钟内有效")
+                                                 << QStringLiteral("您的验证码为：***，5分钟内有效");
+        QTest::newRow("SMS code, shi and colon") << QStringLiteral("验证码是：123456") << QStringLiteral("验证码是：***");
+        QTest::newRow("password, wei and colon") << QStringLiteral("密码为：abc123") << QStringLiteral("密码为：***");
+        QTest::newRow("password, wei and a symbol") << QStringLiteral("密码为：ab!c#1。") << QStringLiteral("密码为：***。");
+        QTest::newRow("SMS code in brackets") << QStringLiteral("【会议】验证码【123456】，请勿泄露")
+                                              << QStringLiteral("【会议】验证码【***】，请勿泄露");
+        QTest::newRow("password confirmation") << "passwordConfirm=abc&id=1" << "passwordConfirm=***&id=1";
+        QTest::newRow("password again") << "pwdAgain=abc id=1" << "pwdAgain=*** id=1";
+        QTest::newRow("new password repeated") << R"({"newPwd_repeat":"abc"})" << R"({"newPwd_repeat":"***"})";
+        QTest::newRow("double-encoded key letter") << "p%2577d=abc&id=1" << "p%2577d=***&id=1";
+        QTest::newRow("XML element") << "<user><password>abc</password></user>" << "<user><password>***</password></user>";
+        QTest::newRow("XML element, not a secret") << "<topic>abc</topic>" << "<topic>abc</topic>";
+        QTest::newRow("two line breaks after the separator") << "password:\n\nabc" << "password:\n\n***";
+        QTest::newRow("two CR LF after the separator") << "pwd=\r\n\r\n  abc" << "pwd=\r\n\r\n  ***";
+        QTest::newRow("line break before the colon in JSON") << "{\"pwd\"\n:\"abc\"}" << "{\"pwd\"\n:\"***\"}";
+        QTest::newRow("single quote inside a value") << "pwd='a'b'" << "pwd='***'";
+        QTest::newRow("single quote inside a value, then a pair") << "pwd='a'b' id=1" << "pwd='***' id=1";
+        QTest::newRow("cookies after an equals sign") << "cookie=a=1; b=2" << "cookie=***";
+        QTest::newRow("phone with +86") << "call +8613812345678 now" << "call +86138****5678 now";
+        QTest::newRow("phone with 86-") << "call 86-13812345678 now" << "call 86-138****5678 now";
+        QTest::newRow("phone after a word") << QStringLiteral("手机13812345678") << QStringLiteral("手机138****5678");
+        QTest::newRow("SMS code: in English") << "SMS code: 123456" << "SMS code: ***";
+        QTest::newRow("verification code: in English") << "verification code: 654321 sent" << "verification code: ***";
+        QTest::newRow("error code kept") << "error code: 500 at 12:00" << "error code: 500 at 12:00";
+        QTest::newRow("result code still kept") << "{\"code\":0}" << "{\"code\":0}";
+        QTest::newRow("13 digits kept") << "ts=1738123456789" << "ts=1738123456789";
+    }
+
 
 private slots:
     void maskText_data()
@@ -124,6 +158,7 @@ private slots:
             << "Unable to detect a web browser to launch 'https://h/x?accessToken=***&a=1'";
         QTest::newRow("scope is no pair") << "[APP]Token::refresh done" << "[APP]Token::refresh done";
         addNeighbouringForms();
+        addSentenceAndMarkupForms();
     }
 
     void maskFormerLeaks()

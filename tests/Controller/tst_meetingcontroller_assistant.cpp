@@ -336,6 +336,24 @@ private slots:
             QVERIFY2(!line.contains("secret-"), qPrintable(line));
     }
 
+    // The log goes out with problem reports: what was said and summed up is
+    // not in it, only its kind, the speaker's id and its length.
+    void speechAndSummaryWordsStayOutOfTheLog()
+    {
+        LogCapture log;
+        ZelSim::pushSpeechLine("zh", R"({"msgCtx":" 下周预算砍掉一半 ","uuId":"u10077","name":"赵主持","wordId":"w1"})");
+        ZelSim::pushSummaryPiece("s", R"({"stream":1,"roundId":3,"msgCtx":"**要点**：预算砍掉","msgTime":5})");
+        ZelSim::pushSummaryPiece("s", R"({"msgCtx":"全文：预算砍掉一半","end":1})");
+        QCoreApplication::sendPostedEvents(controller(), QEvent::MetaCall);
+        QVERIFY2(log.contains("speech.msg.push speaker: u10077 length: 8"), qPrintable(log.lines().join('\n')));
+        QVERIFY(log.contains("summary.msg.push piece round: 3 msgTime: 5 end: false length: 11"));
+        QVERIFY(log.contains("summary.msg.push whole round: 0 msgTime: 0 end: true length: 9"));
+        for (const QString& line : log.lines()) {
+            for (const QString& words : {QStringLiteral("预算"), QStringLiteral("要点"), QStringLiteral("赵主持")})
+                QVERIFY2(!line.contains(words), qPrintable(line));
+        }
+    }
+
     void aiSummaryWaitAsksAgainOnceJoined()
     {
         CGlobalSubtitleData::qstrAISummary = QStringLiteral("old");

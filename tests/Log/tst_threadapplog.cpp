@@ -180,6 +180,7 @@ private slots:
         // Uninstalling writes what is pending, so nothing reaches the next
         // test's folder or races with the stand-in's reset.
         ThreadAppLog::UninstallLogHandle();
+        ThreadAppLog::setMaxDailyBytes(0);
         m_data.reset();
     }
 
@@ -435,6 +436,36 @@ private slots:
         QVERIFY2(lost >= 0, qPrintable(messages.join(QLatin1Char('\n'))));
         QCOMPARE(messages.value(lost + 1), QStringLiteral("the disk has room again"));
         QVERIFY(messages.filter(QStringLiteral("while full")).isEmpty());
+        for (const QByteArray& rec : logRecords())
+            QVERIFY2(recordShape().match(QString::fromLocal8Bit(rec)).hasMatch(), rec.constData());
+    }
+
+    // A day's file stops growing at its cap: it keeps its newest lines, whole,
+    // under one line that says older ones went.
+    void dailyFileKeepsItsNewestLinesUnderTheCap()
+    {
+        const qint64 cap = 16 * 1024;
+        ThreadAppLog::setMaxDailyBytes(cap);
+        const int kLines = 1000; // about 80 bytes each: the file is cut several times
+        for (int i = 0; i < kLines; ++i) {
+            qDebug("renamed %d ..................................................", i);
+            if (i % 50 == 49)
+                ThreadAppLog::Flush();
+        }
+        ThreadAppLog::Flush();
+        const QString path = ThreadAppLog::LogFolder() + QLatin1Char('/') + ThreadAppLog::LogFileName(QDate::currentDate());
+        QVERIFY2(QFileInfo(path).size() <= cap, qPrintable(QString::number(QFileInfo(path).size())));
+
+        const QStringList messages = logMessages();
+        const QString note = QStringLiteral("[APP]today's log reached %1 bytes: its older lines were dropped, the newest kept").arg(cap);
+        QCOMPARE(messages.value(0), note);
+        QCOMPARE(messages.count(note), 1);
+        const QStringList kept = messages.filter(QStringLiteral("renamed "));
+        QCOMPARE(kept.size(), messages.size() - 1);
+        QVERIFY(kept.size() > 50 && kept.size() < kLines);
+        for (int i = 0; i < kept.size(); ++i) // the newest, in order, none torn
+            QCOMPARE(kept.at(i), QStringLiteral("renamed %1 ..................................................")
+                                     .arg(kLines - kept.size() + i));
         for (const QByteArray& rec : logRecords())
             QVERIFY2(recordShape().match(QString::fromLocal8Bit(rec)).hasMatch(), rec.constData());
     }

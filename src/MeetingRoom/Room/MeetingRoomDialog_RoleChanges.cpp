@@ -250,7 +250,7 @@ void MeetingRoomDialog::OnModifyOtherNickName(const CCustomerInfo& first, CCusto
 {
     m_bModifyingNickName = false;
     qInfo().noquote() << "[APP]MeetingRoomDialog::OnModifyOtherNickName"
-                      << QString::fromStdString(name.substr(0, kMaxNicknameBytes));
+                      << QString::fromStdString(OutsideText::cutUtf8(name, kMaxNicknameBytes));
     if (name.empty() || name.size() > kMaxNicknameBytes) {
         qWarning() << "[APP]OnModifyOtherNickName: nickname empty or too long (" << name.size() << "bytes), ignored";
         return;

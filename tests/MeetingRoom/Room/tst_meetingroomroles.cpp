@@ -246,6 +246,35 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("nickname empty or too long")));
     }
 
+    // An overlong name is logged cut at the start of a character, never
+    // inside one.
+    void overlongNicknameIsLoggedOnACharacterBoundary()
+    {
+        QVERIFY(joinRoom());
+        LogCapture log;
+        const QString name = QStringLiteral("x") + QString(100, QChar(0x540D)); // 301 bytes
+        room()->OnModifyOtherNickName(customer("u10009"), customer("u20001"), name.toStdString(), false);
+        const QStringList lines = log.lines().filter(QStringLiteral("OnModifyOtherNickName"));
+        QVERIFY(!lines.isEmpty());
+        QVERIFY2(lines.first().endsWith(QStringLiteral(" x") + QString(84, QChar(0x540D))), qPrintable(lines.first()));
+        QVERIFY(!lines.first().contains(QChar(0xFFFD)));
+    }
+
+    // A name change is logged once, not again at every layout of the name.
+    void renameIsLoggedOnceWhateverTheLayouts()
+    {
+        QVERIFY(joinRoom());
+        LogCapture log;
+        post(WM_MODIFY_OTHER_NICKNAME, "u10009", "u20001", false, std::string("改名甲"));
+        QTRY_COMPARE(record("u20001")->GetNickName(), QStringLiteral("改名甲"));
+        for (int i = 0; i < 3; ++i) {
+            room()->resize(room()->size() + QSize(40, 30));
+            QCoreApplication::processEvents();
+        }
+        const QStringList named = log.lines().filter(QStringLiteral("改名甲"));
+        QVERIFY2(named.size() == 1, qPrintable(named.join(QLatin1Char('\n'))));
+    }
+
     // Unknown operators and targets only take the fallbacks.
     void unknownUsersChangeNothing()
     {
