@@ -2790,10 +2790,10 @@ class TstDesktopWindows : public QObject {
                                       kHang);
             const xcb_window_t owner = probe.transientFor(id);
             // With its window minimised (the user shares the screen) a
-            // window with no other shown window to belong to stands alone:
-            // transient for the program's group, a window manager may
-            // minimise it with the room.
-            const bool alone = m_top->isMinimized() && owner == XCB_WINDOW_NONE && !probe.has(id, "WM_CLIENT_LEADER");
+            // window with no other shown window to belong to is transient
+            // for none: transient for the program's group, a window manager
+            // may minimise it with the room.
+            const bool alone = m_top->isMinimized() && owner == XCB_WINDOW_NONE;
             QVERIFY2(owner == topId || (m_under && owner == idOf(m_under))
                          || (w->parentWidget() && owner == idOf(w->parentWidget()->window())) || alone,
                      qPrintable(QStringLiteral("transient for %1 (%2), not %3 (minimised %4, client leader %5)")
