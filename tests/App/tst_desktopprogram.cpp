@@ -434,9 +434,25 @@ private slots:
         // Each key in the dialog, as the user answers it once it has the
         // keyboard; true when the summary was saved.
         const auto saveAnswering = [&](uint32_t keysym) {
-            if (!m_program->press(QStringLiteral("保存"), QStringLiteral("push button")))
-                return false;
-            const std::optional<Control> dialog = m_program->waitForWindow(QStringLiteral("保存文件"));
+            // Pressed before the summary came, 保存 says it is empty: the
+            // user presses again once that notice went.
+            const auto has = [&](const QString& name) {
+                return m_program->tree().find(m_program->application(), name).has_value();
+            };
+            const bool asked = X11Test::waitFor(
+                [&] {
+                    if (!m_program->press(QStringLiteral("保存"), QStringLiteral("push button")))
+                        return true;
+                    X11Test::waitFor([&] { return has(QStringLiteral("保存文件")) || has(QStringLiteral("总结内容为空")); },
+                                     TestWaits::kHangMs);
+                    if (has(QStringLiteral("保存文件")))
+                        return true;
+                    qWarning().noquote() << m_program->describeShown();
+                    X11Test::waitFor([&] { return !has(QStringLiteral("总结内容为空")); }, TestWaits::kHangMs);
+                    return false;
+                },
+                TestWaits::kHangMs);
+            const std::optional<Control> dialog = asked ? m_program->waitForWindow(QStringLiteral("保存文件")) : std::nullopt;
             if (!dialog || !X11Test::waitFor([&] {
                     for (const Control& w : m_program->tree().windows(m_program->application()))
                         if (w.name == QStringLiteral("保存文件") && w.is(Control::Active))
