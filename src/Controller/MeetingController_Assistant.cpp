@@ -3,7 +3,6 @@
 
 #include "Common/JsonText.h"
 #include "Common/OutsideText.h"
-#include "MeetingRoom/Subtitles/AISummaryStream.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -259,7 +258,6 @@ void applySummaryMessage(const SummaryMessage& msg)
             return;
         }
         CGlobalSubtitleData::mapAISummaryInfo[msg.msgTime] = msg.text.toStdString();
-        AISummaryStream::pieceStored(msg.msgTime);
     }
     emit QGlobalData::Instance().sigShowAISummary(msg.text, msg.stream, msg.end, msg.result);
 }

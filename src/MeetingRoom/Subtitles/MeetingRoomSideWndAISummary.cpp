@@ -3,7 +3,6 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "HubFont.h"
 #include "MeetingRoom/Subtitles/AISummaryCommands.h"
-#include "MeetingRoom/Subtitles/AISummaryStream.h"
 #include "MeetingRoom/Subtitles/SubtitleResources.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
@@ -90,7 +89,10 @@ void MeetingRoomSideWndAISummary::onShowAISummary(const QString& strMsg, bool is
         update();
         return;
     }
-    CGlobalSubtitleData::qstrAISummary = AISummaryStream::text();
+    QString whole;
+    for (const auto& piece : CGlobalSubtitleData::mapAISummaryInfo)
+        whole += QString::fromStdString(piece.second);
+    CGlobalSubtitleData::qstrAISummary = whole;
     update();
     if (!isEnd)
         return;
