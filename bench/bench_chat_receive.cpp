@@ -6,14 +6,13 @@
 // message beyond its text.
 // Run by hand in a release build: bench_chat_receive [rounds]
 
+#include "BenchChat.h"
 #include "BenchRoom.h"
 
 #include "AppInterfaceSetup.h"
 
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
-#include "MeetingRoom/Video/CVideoCtrl.h"
-#include "QGlobalData.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,14 +23,12 @@
 
 namespace {
 
-// Chinese with some Latin words and line breaks, as people write.
-QString longMessage()
+// The panel shows a burst over several turns of the event loop: the
+// bubble of the message just received, when it waits for the next turn.
+void settle(const ChatWidget& chat)
 {
-    QString text;
-    const QString piece = QStringLiteral("会议纪要 meeting notes 第一项：预算已确认。\n");
-    while (text.size() + piece.size() <= ChatFormat::kMaxMessageLength)
-        text += piece;
-    return text.leftJustified(ChatFormat::kMaxMessageLength, QChar(0x5B57));
+    while (chat.messagesWaiting() > 0)
+        QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -48,17 +45,14 @@ int main(int argc, char* argv[])
     setUpInterface();
     const int rounds = BenchRoom::rounds(argc, argv, 50);
 
-    auto* sender = new CVideoCtrl;
-    sender->SetUserId("u20001");
-    sender->SetNickName(QStringLiteral("李四"));
-    QGlobalData::Instance().AddVideoCtrl("u20001", sender);
+    BenchChat::addSender();
 
     ChatWidget chat;
     chat.resize(364, 640);
     chat.show();
     QCoreApplication::processEvents();
 
-    const QString message = longMessage();
+    const QString message = BenchChat::longMessage();
     const QString everybody = QString::fromLatin1(
         ChatFormat::buildJson(1700000000, "u20001", "0", message, ChatFormat::kTypeEverybody).toBase64());
     const QString privately = QString::fromLatin1(
@@ -70,6 +64,7 @@ int main(int argc, char* argv[])
     const auto receive = [&](const QString& text, bool painted) {
         return BenchRoom::measure(rounds, [&] {
             chat.SetReceivedMessage(text, from, QStringLiteral("0"));
+            settle(chat);
             if (painted)
                 chat.repaint();
         });
@@ -106,6 +101,7 @@ int main(int argc, char* argv[])
         const int tail = std::min(50, size / 2);
         const auto receivePainted = [&] {
             chat.SetReceivedMessage(everybody, from, QStringLiteral("0"));
+            settle(chat);
             chat.repaint();
         };
         QElapsedTimer timer;

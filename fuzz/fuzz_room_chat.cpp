@@ -1,12 +1,14 @@
 // Chat messages as the room receives them from other clients: 2190 from any
 // sender to any recipient with any text (not Base64, no JSON, "message" and
-// "type" of any kind, huge or negative numbers, raw control characters), and
+// "type" of any kind, huge or negative numbers, raw control characters,
+// larger than any client sends), and
 // 2226 to all breakout groups with any content, posted from the library's
 // thread as in the program. Each is read by the format's parser too. The
 // room stays in its meeting, every record is freed, and what is shown is
 // exactly what the parser accepted.
 #include "FuzzRoom.h"
 
+#include "Common/JsonText.h"
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
 #include "MeetingRoom/Attendees/ChatBubble.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
@@ -15,6 +17,10 @@
 #include "ZelSim.h"
 #include "ZelSimChat.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <optional>
 #include <string>
 
 namespace {
@@ -60,8 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0: {
         const std::string to = in.until('\n').toStdString();
         const QByteArray text = in.rest();
-        // The record carries the bytes as Latin-1 characters; the panel reads them back as UTF-8.
-        const ChatFormat::Received r = ChatFormat::parseReceived(QString::fromLatin1(text).toUtf8());
+        // The record carries the bytes as Latin-1 characters; the panel reads
+        // them back as UTF-8, unless there are more than a client sends.
+        const std::optional<QByteArray> bounded = ChatFormat::boundedBase64(
+            QString::fromLatin1(text), JsonText::maxBytes(JsonText::Kind::Chat), "fuzz");
+        const ChatFormat::Received r = ChatFormat::parseReceived(bounded.value_or(QByteArray()));
         expectShown = r.status == ChatFormat::Received::Ok && !r.message.isEmpty();
         FUZZ_CHECK(ZelSim::chatFrom(sender, text, to));
         break;
@@ -78,6 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     FUZZ_CHECK(ZelSim::settle());
+    // A bubble may wait for the next turn of the event loop.
+    QElapsedTimer waited;
+    waited.start();
+    while (chat->messagesWaiting() > 0 && waited.elapsed() < 60000)
+        QCoreApplication::processEvents();
+    FUZZ_CHECK(chat->messagesWaiting() == 0);
     if (kind != 2)
         FUZZ_CHECK(chat->bubbles().size() == before + (expectShown ? 1 : 0));
     // A text longer than a client sends is shown cut, with its mark.

@@ -1,5 +1,5 @@
 // The hub's stack of toasts on screen: at most five, newest first, each one
-// 10 pixels below the one before it.
+// 10 pixels below the one before it; one pushed off the stack ends at once.
 #include "QGlobalData.h"
 
 #include "Common/Toast.h"
@@ -16,9 +16,10 @@ void QGlobalData::onToastAdd(Toast* pToast)
     // A toast put on the stack twice moves to the top instead of doubling.
     g_vecToast.removeAll(pToast);
     if (g_vecToast.size() >= kMaxToasts) {
-        // Hidden only: it is deleted when its own time ends.
-        Toast* pOldest = g_vecToast.takeLast();
+        // Off the stack it would only wait hidden for its time: it ends now.
+        Toast* pOldest = g_vecToast.last();
         pOldest->hide();
+        onToastRemove(pOldest);
     }
     g_vecToast.prepend(pToast);
     for (int i = 1; i < g_vecToast.size(); ++i) {

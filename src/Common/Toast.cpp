@@ -2,6 +2,7 @@
 
 #include "Common/AppWindows.h"
 #include "Common/GenerateResources.h"
+#include "Common/ToastBurst.h"
 #include "Component/WindowKind.h"
 #include "Dialog/LinkOpener.h"
 #include "HubToasts.h"
@@ -115,6 +116,29 @@ Toast* makeCentredToast(const QString& qstrText, const QString& qstrIcon, int iE
     return pToast;
 }
 
+// The middle of the primary screen, or of the first other screen when
+// primary is false and one exists.
+QPoint screenCentre(bool bPrimary)
+{
+    QPoint ptCentre;
+    const QScreen* pPrimary = QGuiApplication::primaryScreen();
+    if (pPrimary) {
+        const QRect rc = pPrimary->geometry();
+        ptCentre = QPoint((rc.left() + rc.right()) / 2, (rc.top() + rc.bottom()) / 2);
+    }
+    if (!bPrimary) {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        for (const QScreen* pScreen : screens) {
+            if (pScreen != pPrimary) {
+                const QRect rc = pScreen->geometry();
+                ptCentre = QPoint((rc.left() + rc.right()) / 2, (rc.top() + rc.bottom()) / 2);
+                break;
+            }
+        }
+    }
+    return ptCentre;
+}
+
 } // namespace
 
 Toast::Toast(QWidget* parent, bool bCenterOnShow, bool bKeepWindowLevel)
@@ -198,12 +222,15 @@ void Toast::showTip(const QString& qstrText, QWidget* pWidget, const QString& qs
 {
     Q_UNUSED(pWidget)
     qDebug() << "[APP]showTip toastText:" << qstrText;
-    const QRect rcRef = referenceRect();
-    Toast* pToast = makeCentredToast(qstrText, qstrIcon, 0);
-    pToast->move(rcRef.x() + (rcRef.width() - pToast->width()) / 2,
-                 rcRef.y() + (rcRef.height() - pToast->height()) / 2);
-    emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
-    pToast->showAnimation(iMs, true);
+    ToastBurst::request([qstrText, qstrIcon, iMs] {
+        const QRect rcRef = referenceRect();
+        Toast* pToast = makeCentredToast(qstrText, qstrIcon, 0);
+        pToast->move(rcRef.x() + (rcRef.width() - pToast->width()) / 2,
+                     rcRef.y() + (rcRef.height() - pToast->height()) / 2);
+        emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
+        pToast->showAnimation(iMs, true);
+        return pToast;
+    });
 }
 
 void Toast::showTipNew(QWidget* pWidget, const QString& qstrText, int iOffsetX, int iOffsetY,
@@ -235,18 +262,23 @@ Toast* Toast::showTipMeetingRoom(const QString& qstrText, QWidget* pWidget, IToa
 {
     Q_UNUSED(pMsg)
     qDebug() << "[APP]showTipMeetingRoom toastText:" << qstrText;
-    const QRect rcRef = pWidget ? screenRect(pWidget) : referenceRect();
-    Toast* pToast = makeCentredToast(qstrText, qstrIcon, 2);
-    if (pWidget) {
-        WindowKind::setOpener(pToast, pWidget);
-        // Shown over the widget it is about, not over the room.
-        pToast->m_pCentreOn = pWidget;
-    }
-    pToast->move(rcRef.x() + (rcRef.width() - pToast->width()) / 2,
-                 rcRef.y() + (rcRef.height() - pToast->height()) / 2);
-    emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
-    pToast->showAnimation(iMs, bFade);
-    return pToast;
+    // A toast that waits for the next turn goes over the room when its widget is gone by then.
+    const QPointer<QWidget> pOver(pWidget);
+    return ToastBurst::request([qstrText, pOver, qstrIcon, iMs, bFade] {
+        QWidget* pWidget = pOver.data();
+        const QRect rcRef = pWidget ? screenRect(pWidget) : referenceRect();
+        Toast* pToast = makeCentredToast(qstrText, qstrIcon, 2);
+        if (pWidget) {
+            WindowKind::setOpener(pToast, pWidget);
+            // Shown over the widget it is about, not over the room.
+            pToast->m_pCentreOn = pWidget;
+        }
+        pToast->move(rcRef.x() + (rcRef.width() - pToast->width()) / 2,
+                     rcRef.y() + (rcRef.height() - pToast->height()) / 2);
+        emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
+        pToast->showAnimation(iMs, bFade);
+        return pToast;
+    });
 }
 
 Toast* Toast::showTipChart(const QString& qstrDir, int iUnused, QWidget* pParent, int iMs)
@@ -286,26 +318,13 @@ Toast* Toast::showTipChart(const QString& qstrDir, int iUnused, QWidget* pParent
 void Toast::showTipScreenCenter(const QString& qstrText, bool bPrimary, const QString& qstrIcon, int iMs)
 {
     qDebug() << "[APP]toastText:" << qstrText;
-    QPoint ptCentre;
-    const QScreen* pPrimary = QGuiApplication::primaryScreen();
-    if (pPrimary) {
-        const QRect rc = pPrimary->geometry();
-        ptCentre = QPoint((rc.left() + rc.right()) / 2, (rc.top() + rc.bottom()) / 2);
-    }
-    if (!bPrimary) {
-        const QList<QScreen*> screens = QGuiApplication::screens();
-        for (const QScreen* pScreen : screens) {
-            if (pScreen != pPrimary) {
-                const QRect rc = pScreen->geometry();
-                ptCentre = QPoint((rc.left() + rc.right()) / 2, (rc.top() + rc.bottom()) / 2);
-                break;
-            }
-        }
-    }
-    Toast* pToast = makeCentredToast(qstrText, qstrIcon, 0);
-    pToast->move(ptCentre.x() - pToast->width() / 2, ptCentre.y() - pToast->height() / 2);
-    emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
-    pToast->showAnimation(iMs, true);
+    ToastBurst::request([qstrText, bPrimary, qstrIcon, iMs] {
+        Toast* pToast = makeCentredToast(qstrText, qstrIcon, 0);
+        pToast->move(screenCentre(bPrimary) - QPoint(pToast->width() / 2, pToast->height() / 2));
+        emit QGlobalDataSignals::Instance().sigToastAdd(pToast);
+        pToast->showAnimation(iMs, true);
+        return pToast;
+    });
 }
 
 void Toast::posToast(Toast* pToast)

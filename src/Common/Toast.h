@@ -2,9 +2,11 @@
 // Short notices that show over the application's windows for a few seconds
 // and then go away by themselves. Main thread only.
 //
-// The entry points create, place and show a toast; the hub keeps the toasts
-// on screen in a stack (sigToastAdd) and deletes each one when its fade or
-// timer ends (sigToastRemove). Nobody else deletes a toast.
+// The entry points create, place and show a toast (in a burst, no more in
+// one turn of the event loop than the stack shows: ToastBurst); the hub keeps
+// the toasts on screen in a stack (sigToastAdd) and deletes each one when its
+// fade or timer ends (sigToastRemove) or it leaves the stack. Nobody else
+// deletes a toast.
 
 #include <QColor>
 #include <QPointer>
@@ -56,7 +58,8 @@ public:
     static void showTipNew(QWidget* pWidget, const QString& qstrText, E_POS ePos, int iOffsetX, int iOffsetY,
                            const QString& qstrIcon = QString(), int iMs = 3000);
     // The usual entry inside a meeting: centred over pWidget when given (a
-    // window or a widget in one), else over the reference window. pMsg is not used.
+    // window or a widget in one), else over the reference window. pMsg is not
+    // used. Null when the toast waits for the next turn of the event loop.
     static Toast* showTipMeetingRoom(const QString& qstrText, QWidget* pWidget = nullptr, IToastMsg* pMsg = nullptr,
                                      const QString& qstrIcon = QString(), int iMs = 3000, bool bFade = true);
     // "Chat saved" bar at the bottom of pParent with a button that opens the

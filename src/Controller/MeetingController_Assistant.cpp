@@ -3,6 +3,7 @@
 
 #include "Common/JsonText.h"
 #include "Common/OutsideText.h"
+#include "MeetingRoom/Subtitles/AISummaryStream.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalFunc.h"
@@ -258,6 +259,7 @@ void applySummaryMessage(const SummaryMessage& msg)
             return;
         }
         CGlobalSubtitleData::mapAISummaryInfo[msg.msgTime] = msg.text.toStdString();
+        AISummaryStream::pieceStored(msg.msgTime);
     }
     emit QGlobalData::Instance().sigShowAISummary(msg.text, msg.stream, msg.end, msg.result);
 }

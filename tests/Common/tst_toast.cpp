@@ -8,6 +8,7 @@
 #include "HubToasts.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
+#include "ToastProbe.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -64,6 +65,8 @@ private slots:
                             [this](Toast* p) { m_deleted << p; });
     }
 
+    // Each test starts in a turn of the event loop of its own: toasts count per turn.
+    void init() { QCoreApplication::processEvents(); }
     void cleanup()
     {
         QVERIFY(drain());
@@ -341,40 +344,68 @@ private slots:
         QCOMPARE(pToast->windowHandle()->transientParent(), dialog.windowHandle());
     }
 
+    // Six toasts in one turn of the event loop: five show at once, the sixth
+    // with the next turn; the oldest then leaves the stack and ends, and the
+    // five newest stay, stacked downward from the newest 10 pixels apart.
     void stackKeepsFiveNewestFirst()
     {
-        QList<QPointer<Toast>> toasts;
+        QList<QPointer<Toast>> returned;
         for (int i = 0; i < 6; ++i)
-            toasts << Toast::showTipMeetingRoom(QStringLiteral("提示 %1").arg(i), nullptr, nullptr, QString(), 60000, false);
-
+            returned << Toast::showTipMeetingRoom(QStringLiteral("提示 %1").arg(i), nullptr, nullptr, QString(), 60000, false);
         QCOMPARE(g_vecToast.size(), 5);
-        // The oldest left the stack hidden, but lives until its own time ends.
-        QVERIFY(toasts.first());
-        QVERIFY(!g_vecToast.contains(toasts.first().data()));
-        QVERIFY(toasts.first()->isHidden());
+        QVERIFY(returned.at(5).isNull());
+        Toast* const pOldest = returned.first().data();
+        int closed = 0;
+        connect(pOldest, &Toast::on_close_event, this, [&closed] { ++closed; });
+
+        QTRY_COMPARE(m_added.size(), 6);
+        QCOMPARE(ToastProbe::textsOf(m_added.last()), QStringList{QStringLiteral("提示 5")});
+        QCOMPARE(g_vecToast.size(), 5);
+        QCOMPARE(closed, 1);
+        QCOMPARE(m_deleted, QList<Toast*>{pOldest});
+        QTRY_VERIFY(returned.first().isNull());
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(g_vecToast.at(i), toasts.at(5 - i).data());
+            QCOMPARE(g_vecToast.at(i), m_added.at(5 - i).data());
         for (int i = 1; i < 5; ++i) {
             const Toast* pAbove = g_vecToast.at(i - 1);
             const Toast* pToast = g_vecToast.at(i);
             QCOMPARE(pToast->y(), pAbove->y() + pAbove->height() + 10);
             QCOMPARE(pToast->x(), m_addedPos.at(5 - i).x());
         }
-
-        QList<QPointer<Toast>> closed;
-        for (const QPointer<Toast>& p : toasts)
-            connect(p.data(), &Toast::on_close_event, this, [&closed, p] { closed << p; });
         QVERIFY(drain());
-        QCOMPARE(closed.size(), 6);
-        QCOMPARE(m_deleted.size(), 5);   // the hidden one was no longer listed
+        QCOMPARE(m_deleted.size(), 6);
+    }
+
+    // A burst of toasts builds no more than the stack shows: each turn of the
+    // event loop five at most, the newest waiting ones kept; what would have
+    // left the stack unseen is never built, what leaves it ends at once, and
+    // the five newest texts are what stays on screen.
+    void aBurstBuildsOnlyWhatShows()
+    {
+        for (int i = 0; i < 50; ++i)
+            Toast::showTipMeetingRoom(QStringLiteral("提示 %1").arg(i), nullptr, nullptr, QString(), 60000, true);
+        QTRY_COMPARE(m_added.isEmpty() ? QStringList() : ToastProbe::textsOf(m_added.last()),
+                     QStringList{QStringLiteral("提示 49")});
+        QStringList stacked;
+        for (const Toast* pToast : qAsConst(g_vecToast))
+            stacked << ToastProbe::textsOf(pToast);
+        QCOMPARE(stacked, (QStringList{"提示 49", "提示 48", "提示 47", "提示 46", "提示 45"}));
+        QVERIFY(m_added.size() <= 10);
+        for (const QPointer<Toast>& p : qAsConst(m_added)) {
+            if (!g_vecToast.contains(p.data()))
+                QTRY_VERIFY(p.isNull());
+        }
+        QCOMPARE(m_deleted.size(), m_added.size() - 5);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<Toast*>(w) || g_vecToast.contains(static_cast<Toast*>(w)));
     }
 
     void eachToastEndsWithItsOwnTime()
     {
-        QList<QPointer<Toast>> toasts;
         for (int i = 0; i < 7; ++i)
-            toasts << Toast::showTipMeetingRoom(QStringLiteral("提示"), nullptr, nullptr, QString(), 30 + 10 * i, i % 2);
-        for (const QPointer<Toast>& p : toasts)
+            Toast::showTipMeetingRoom(QStringLiteral("提示"), nullptr, nullptr, QString(), 30 + 10 * i, i % 2);
+        QTRY_COMPARE(m_added.size(), 7);
+        for (const QPointer<Toast>& p : qAsConst(m_added))
             QTRY_VERIFY(p.isNull());
         QVERIFY(g_vecToast.isEmpty());
     }

@@ -3,9 +3,11 @@
 #include "Common/JsonText.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace ChatFormat {
@@ -100,6 +102,19 @@ std::optional<QByteArray> decodeBase64(const QByteArray& text)
     if (!decoded)
         return std::nullopt;
     return decoded.decoded;
+}
+
+std::optional<QByteArray> boundedBase64(const QString& text, qint64 maxBytes, const char* road)
+{
+    const qint64 maxChars = (maxBytes + 2) / 3 * 4;
+    const QStringRef head = text.leftRef(int(std::min<qint64>(maxChars + 1, text.size())));
+    const int nul = head.indexOf(QChar(0));
+    if (nul < 0 && text.size() > maxChars) {
+        qWarning().noquote() << "[APP]a Base64 text of" << text.size() << "characters by" << road
+                             << "is larger than any a client sends, refused unread";
+        return std::nullopt;
+    }
+    return (nul < 0 ? head : head.left(nul)).toUtf8();
 }
 
 Received parseReceived(const QByteArray& base64Text)

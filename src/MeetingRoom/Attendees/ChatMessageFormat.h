@@ -37,6 +37,10 @@ QByteArray buildJson(qint64 timestamp, const std::string& from, const std::strin
 // The bytes of a received Base64 text, read up to a NUL and without
 // surrounding white space; nothing when it is empty or not Base64.
 std::optional<QByteArray> decodeBase64(const QByteArray& text);
+// A received Base64 text as bytes for decodeBase64, up to a NUL, when it is
+// no longer than the Base64 of maxBytes; a longer one is refused before
+// anything of it is converted (said in the log with its length and road).
+std::optional<QByteArray> boundedBase64(const QString& text, qint64 maxBytes, const char* road);
 
 struct Received {
     enum Status {

@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Common/JsonText.h"
 #include "Common/OutsideText.h"
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
@@ -62,7 +63,8 @@ void chatToast(const QWidget* chat, const QString& text)
 
 } // namespace
 
-ChatWidget::ChatWidget(QWidget* parent) : QWidget(parent)
+ChatWidget::ChatWidget(QWidget* parent)
+    : QWidget(parent), m_backlog([this](const ChatBacklog::Message& message) { showBubble(message); })
 {
     setObjectName(QStringLiteral("ChatWidget"));
     setWindowFlags(Qt::FramelessWindowHint);
@@ -270,7 +272,10 @@ void ChatWidget::GetAndSendMsg()
 
 bool ChatWidget::SetReceivedMessage(const QString& msg, const QString& from, const QString& to, bool)
 {
-    const std::optional<QByteArray> decoded = ChatFormat::decodeBase64(msg.toUtf8());
+    // A text no client sends is not converted, decoded or handed on.
+    const std::optional<QByteArray> bounded =
+        ChatFormat::boundedBase64(msg, JsonText::maxBytes(JsonText::Kind::Chat), "chat");
+    const std::optional<QByteArray> decoded = bounded ? ChatFormat::decodeBase64(*bounded) : std::nullopt;
     ChatFormat::Received r;
     if (decoded) {
         // The library's logging aid sees the text first; what it leaves is read.
@@ -303,7 +308,9 @@ bool ChatWidget::SetReceivedMessage(const QString& msg, const QString& from, con
 bool ChatWidget::SetDiscussAllMessage(const QString& msg, const QString& from, const QString& to, int kind,
                                       bool bOwn)
 {
-    const std::optional<QByteArray> bytes = ChatFormat::decodeBase64(msg.toUtf8());
+    const std::optional<QByteArray> bounded =
+        ChatFormat::boundedBase64(msg, JsonText::maxBytes(JsonText::Kind::Chat), "all-groups chat");
+    const std::optional<QByteArray> bytes = bounded ? ChatFormat::decodeBase64(*bounded) : std::nullopt;
     const QString text = OutsideText::boundMessage(bytes ? QString::fromUtf8(*bytes) : QString(), "all-groups chat");
     qInfo() << "[APP]SetDiscussAllMessage from:" << from << ",to:" << to << ",length:" << text.size()
             << ",base64:" << bool(bytes) << ",chatWidge isVisable:" << isVisible();
@@ -331,11 +338,20 @@ void ChatWidget::OutputMsg(const QString& from, const QString& to, const QString
 
 void ChatWidget::addMessage(const QString& from, const QString& to, int kind, const QString& msg, bool own, bool self)
 {
-    std::unique_ptr<QTextDocument> laid;
-    ChatBubble::Row row = ChatBubble::makeRow(own ? from : ChatFormat::shortName(from),
-                                              own ? ChatFormat::shortName(to) : to, kind, msg, own, self, &laid);
-    m_listMessageLog.append(ChatFormat::savedHeading(from, to, kind, row.time));
+    // Kept for a save at once; the bubble may wait behind a flood.
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    m_listMessageLog.append(ChatFormat::savedHeading(from, to, kind, time));
     m_listMessageLog.append(msg);
+    m_backlog.add({from, to, msg, time, kind, own, self});
+}
+
+void ChatWidget::showBubble(const ChatBacklog::Message& m)
+{
+    std::unique_ptr<QTextDocument> laid;
+    ChatBubble::Row row = ChatBubble::makeRow(m.own ? m.from : ChatFormat::shortName(m.from),
+                                              m.own ? ChatFormat::shortName(m.to) : m.to, m.kind, m.text, m.own,
+                                              m.self, &laid);
+    row.time = m.time;
     m_pWidgetMsgList->append(std::move(row), std::move(laid));
 }
 
@@ -344,6 +360,7 @@ void ChatWidget::clearMessage()
     qInfo() << "[APP]ChatWidget::clearMessage, bubbles:" << bubbles().size();
     m_pWidgetMsgList->clear();
     m_listMessageLog.clear();
+    m_backlog.clear();
 }
 
 void ChatWidget::toPopup(bool bPopup)

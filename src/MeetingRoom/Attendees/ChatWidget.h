@@ -5,6 +5,7 @@
 // and tells the share tip bar about messages that arrive while it is hidden.
 // Docked in the room's side panel or shown in its pop-up. Main thread only.
 
+#include "MeetingRoom/Attendees/ChatBacklog.h"
 #include "MeetingRoom/Attendees/ChatBubble.h"
 
 #include <QPointer>
@@ -40,7 +41,8 @@ public:
     // as unread. False when nothing was shown.
     bool SetDiscussAllMessage(const QString& msg, const QString& from, const QString& to, int kind,
                               bool bOwn = false);
-    // Removes every bubble and log line (moving between the meeting and a breakout group).
+    // Removes every bubble, log line and message not yet shown (moving
+    // between the meeting and a breakout group).
     void clearMessage();
     // Docked (false) or pop-up (true) style.
     void toPopup(bool bPopup);
@@ -57,6 +59,8 @@ public:
     // What the user sees and works with.
     QString selectedUserId() const { return m_strSelectedUserID; }
     const std::deque<ChatBubble::Row>& bubbles() const;
+    // Messages kept (in the log) whose bubbles are still to come, in order.
+    size_t messagesWaiting() const { return m_backlog.waiting(); }
     QStringList messageLog() const { return m_listMessageLog; }
     ComboBoxForChatUserList* picker() const { return m_pComboBoxName; }
     QPlainTextEdit* input() const { return m_pPlainTextEdit; }
@@ -88,6 +92,7 @@ private:
     void GetAndSendMsg();
     void OutputMsg(const QString& from, const QString& to, const QString& msg, int kind, int direction, bool self);
     void addMessage(const QString& from, const QString& to, int kind, const QString& msg, bool own, bool self);
+    void showBubble(const ChatBacklog::Message& message);
     QString GetNickNameByMeetingUserID(const QString& id) const;
     void SaveMessage();
     void ReposWgt();
@@ -103,7 +108,8 @@ private:
     QPushButton* m_pPushButtonSave = nullptr;
     QPushButton* m_pPushButtonSend = nullptr;
 
-    QStringList m_listMessageLog;   // two entries per shown message: heading line, then the text
+    QStringList m_listMessageLog;   // two entries per message: heading line, then the text
+    ChatBacklog m_backlog;          // messages in the log whose bubbles are still to come
     QString m_strSelectedUserID;
     bool m_bPopup = false;
     QPointer<Toast> m_pSaveToast;

@@ -3,6 +3,7 @@
 #include "Dialog/DlgLumoMsgBox.h"
 #include "HubFont.h"
 #include "MeetingRoom/Subtitles/AISummaryCommands.h"
+#include "MeetingRoom/Subtitles/AISummaryStream.h"
 #include "MeetingRoom/Subtitles/SubtitleResources.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalData.h"
@@ -89,10 +90,7 @@ void MeetingRoomSideWndAISummary::onShowAISummary(const QString& strMsg, bool is
         update();
         return;
     }
-    QString whole;
-    for (const auto& piece : CGlobalSubtitleData::mapAISummaryInfo)
-        whole += QString::fromStdString(piece.second);
-    CGlobalSubtitleData::qstrAISummary = whole;
+    CGlobalSubtitleData::qstrAISummary = AISummaryStream::text();
     update();
     if (!isEnd)
         return;

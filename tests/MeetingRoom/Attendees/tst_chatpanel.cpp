@@ -380,7 +380,7 @@ private slots:
         QVERIFY(m_room.toolbar()->isChatDotShown());
         QVERIFY(openChat());
         QCOMPARE(tipBar()->msgCount(), 0);
-        QCOMPARE(chat()->bubbles().size(), size_t(3));
+        QTRY_COMPARE(chat()->bubbles().size(), size_t(3));
         QVERIFY(lastBubble()->headingText().contains(QStringLiteral("全体讨论组")));
         QCOMPARE(lastBubble()->messageText(), QStringLiteral("三"));
     }

@@ -66,11 +66,12 @@ void type(QWidget* w, const QString& text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
 }
 
-// A received text as the room passes it on.
+// A message to everybody from 李四, shown once its bubble is on the list.
 bool receive(ChatWidget* chat, const QString& text)
 {
     const QByteArray json = buildJson(1700000000, "u20001", "0", text, kTypeEverybody).toBase64();
-    return chat->SetReceivedMessage(QString::fromLatin1(json), QStringLiteral("u20001"), QStringLiteral("0"));
+    return chat->SetReceivedMessage(QString::fromLatin1(json), QStringLiteral("u20001"), QStringLiteral("0"))
+           && QTest::qWaitFor([chat] { return chat->messagesWaiting() == 0; }, TestWaits::kHangMs);
 }
 
 // Pixels in the rectangle of the picture that differ from the colour.
@@ -520,6 +521,109 @@ private slots:
             QCOMPARE(list->offset(), offset);
             QVERIFY(!list->rect().contains(list->rowRect(last)));
         }
+    }
+
+    // A text larger than any a client sends is refused before anything of it
+    // is converted or decoded, by either road: nothing shown or kept, and the
+    // library's logging aid never sees it. A text up to a NUL is read as before.
+    void oversizedTextIsRefusedUnread_data()
+    {
+        QTest::addColumn<bool>("allGroups");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("shown");   // empty: refused
+        const qint64 bound = JsonText::maxBytes(JsonText::Kind::Chat);
+        const QString mark = QStringLiteral("……（消息超过2000字，其余部分未显示）");
+        const QByteArray junk(1 << 20, 'A');
+        const QByteArray chatJson = buildJson(1700000000, "u20001", "0", QStringLiteral("好的"), kTypeEverybody);
+        // Just over: one Base64 group longer than the bound's (white space after the object).
+        const QByteArray overJson = chatJson + QByteArray(int(bound) + 3 - chatJson.size(), ' ');
+        QTest::newRow("chat, just over") << false << overJson.toBase64() << QString();
+        QTest::newRow("chat, a megabyte") << false << junk << QString();
+        QTest::newRow("chat, text before a NUL") << false << chatJson.toBase64() + '\0' + junk << "好的";
+        QTest::newRow("all groups, at the bound")
+            << true << QByteArray(int(bound), 'x').toBase64() << QString(2000, QLatin1Char('x')) + mark;
+        QTest::newRow("all groups, just over") << true << QByteArray(int(bound) + 3, 'x').toBase64() << QString();
+        QTest::newRow("all groups, a megabyte") << true << junk << QString();
+        QTest::newRow("all groups, text before a NUL") << true << QByteArray("好的").toBase64() + '\0' + junk << "好的";
+    }
+    void oversizedTextIsRefusedUnread()
+    {
+        QFETCH(bool, allGroups);
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, shown);
+        ChatWidget* chat = makePanel();
+        const QString text = QString::fromLatin1(sent);
+        const bool taken = allGroups ? chat->SetDiscussAllMessage(text, QStringLiteral("李四"), QStringLiteral("全体讨论组"), 2)
+                                     : chat->SetReceivedMessage(text, QStringLiteral("u20001"), QStringLiteral("0"));
+        QCOMPARE(taken, !shown.isEmpty());
+        QTRY_COMPARE(chat->messagesWaiting(), size_t(0));
+        if (shown.isEmpty()) {
+            QVERIFY(chat->bubbles().empty());
+            QVERIFY(chat->messageLog().isEmpty());
+            ZEL_COMPARE_CALLS("CZelAccountHelper::DumpJson", 0);
+            if (!allGroups)
+                QCOMPARE(ZelSim::lastCall(QStringLiteral("CZelRTCHelper::WriteLog")).args.value(0).toString(),
+                         QStringLiteral("LPF_RECEIVED_MSG: 消息格式错误！"));
+            return;
+        }
+        QCOMPARE(chat->bubbles().size(), size_t(1));
+        QCOMPARE(chat->bubbles().back().messageText(), shown);
+    }
+
+    // A flood of long messages delivered in one turn of the event loop is
+    // shown over several turns, so the window answers input in between: what
+    // the user sends meanwhile comes after every message that came before it,
+    // and each message keeps its place, in the list and in what a save writes.
+    void aFloodIsShownInTurnsInOrder()
+    {
+        ChatWidget* chat = makePanel();
+        QVERIFY(QTest::qWaitForWindowExposed(chat, TestWaits::kHangMs));
+        constexpr int kFlood = 150;
+        const auto numbered = [](int i) {
+            return QStringLiteral("#%1 ").arg(i, 3, 10, QLatin1Char('0'))
+                   + QString(1990, QChar(0x5B57)).replace(37, 1, QLatin1Char('\n'));
+        };
+        for (int i = 0; i < kFlood; ++i) {
+            const QByteArray json = buildJson(1700000000, "u20001", "0", numbered(i), kTypeEverybody).toBase64();
+            QVERIFY(chat->SetReceivedMessage(QString::fromLatin1(json), QStringLiteral("u20001"), QStringLiteral("0")));
+        }
+        // Kept at once, shown in part: no turn lays them all out.
+        QCOMPARE(chat->messageLog().size(), 2 * kFlood);
+        QVERIFY(!chat->bubbles().empty());
+        QVERIFY(chat->messagesWaiting() > 0);
+        QCOMPARE(chat->bubbles().size() + chat->messagesWaiting(), size_t(kFlood));
+        QTRY_VERIFY(chat->input()->hasFocus());
+        type(chat->input(), QStringLiteral("我的"));
+        QTest::keyClick(chat->input(), Qt::Key_Return);
+        ZEL_COMPARE_CALLS("CZelRTCHelper::SendMessage", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(chat->messagesWaiting(), size_t(0), TestWaits::kHangMs);
+        const std::deque<ChatBubble::Row>& rows = chat->bubbles();
+        QCOMPARE(rows.size(), size_t(kFlood + 1));
+        for (int i = 0; i < kFlood; ++i) {
+            QCOMPARE(rows[size_t(i)].messageText(), numbered(i));
+            QCOMPARE(chat->messageLog().at(2 * i + 1), numbered(i));
+        }
+        QVERIFY(rows.back().isOwn());
+        QCOMPARE(rows.back().messageText(), QStringLiteral("我的"));
+        QCOMPARE(chat->messageLog().last(), QStringLiteral("我的"));
+    }
+
+    // Moving between the meeting and a breakout group forgets what still waits.
+    void clearingForgetsWhatWaits()
+    {
+        ChatWidget* chat = makePanel();
+        for (int i = 0; i < 100; ++i) {
+            const QByteArray json =
+                buildJson(1700000000, "u20001", "0", QString(2000, QChar(0x5B57)), kTypeEverybody).toBase64();
+            QVERIFY(chat->SetReceivedMessage(QString::fromLatin1(json), QStringLiteral("u20001"), QStringLiteral("0")));
+        }
+        QVERIFY(chat->messagesWaiting() > 0);
+        chat->clearMessage();
+        QCOMPARE(chat->messagesWaiting(), size_t(0));
+        QVERIFY(receive(chat, QStringLiteral("分组里的第一条")));
+        QCOMPARE(chat->bubbles().size(), size_t(1));
+        QCOMPARE(chat->bubbles().back().messageText(), QStringLiteral("分组里的第一条"));
+        QCOMPARE(chat->messageLog().size(), 2);
     }
 
     // ---- the picker -------------------------------------------------------------------

@@ -237,6 +237,38 @@ private slots:
         QVERIFY(dialog()->againButton()->isEnabled());
     }
 
+    // The streamed summary grows by the piece that comes after the others:
+    // the pieces already shown are not read from the store again. A piece
+    // that belongs between others, or one sent again, puts the whole in
+    // order anew.
+    void piecesAreAppendedInOrder()
+    {
+        QVERIFY(openSummary());
+        const qint64 round = ZelSim::startSummaryRound();
+        const auto piece = [round](qint64 time, const QString& text) {
+            ZelSim::pushSummaryPiece("summary-group",
+                                     QStringLiteral(R"({"stream":1,"roundId":%1,"msgTime":%2,"msgCtx":"%3"})")
+                                         .arg(round)
+                                         .arg(time)
+                                         .arg(text)
+                                         .toStdString());
+        };
+        piece(10, QStringLiteral("一"));
+        piece(20, QStringLiteral("二"));
+        QTRY_COMPARE(summary(), QStringLiteral("一二"));
+        CGlobalSubtitleData::mapAISummaryInfo[10] = "改";
+        piece(30, QStringLiteral("三"));
+        QTRY_COMPARE(summary(), QStringLiteral("一二三"));
+        CGlobalSubtitleData::mapAISummaryInfo[10] = "一";
+        piece(25, QStringLiteral("插"));
+        QTRY_COMPARE(summary(), QStringLiteral("一二插三"));
+        piece(30, QStringLiteral("叁"));
+        QTRY_COMPARE(summary(), QStringLiteral("一二插叁"));
+        piece(40, QStringLiteral("四"));
+        QTRY_COMPARE(summary(), QStringLiteral("一二插叁四"));
+        QCOMPARE(dialog()->page()->isVisible(), true);
+    }
+
     // The window manager names the popped-out window as its heading and the
     // menus name it.
     void theWindowIsNamedAsItsHeading()
