@@ -2,9 +2,14 @@
 
 #include "Common/LoopTurn.h"
 
-#include <QDebug>
+#include "Common/Toast.h"
 
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 namespace ToastBurst {
 
@@ -20,10 +25,8 @@ public:
     Toast* request(Build build)
     {
         m_turn.join();
-        if (m_waiting.empty() && m_turn.pieces() < kPerTurn) {
-            m_turn.countPiece();
-            return build();
-        }
+        if (m_waiting.empty() && hasRoom())
+            return built(build());
         m_waiting.push_back(std::move(build));
         if (int(m_waiting.size()) > kPerTurn) {
             m_waiting.pop_front();
@@ -43,17 +46,34 @@ private:
             m_dropped = 0;
         }
         // Oldest first: the newest ends on top of the stack.
-        while (!m_waiting.empty() && m_turn.pieces() < kPerTurn) {
+        while (!m_waiting.empty() && hasRoom()) {
             const Build build = std::move(m_waiting.front());
             m_waiting.pop_front();
-            m_turn.countPiece();
-            build();
+            built(build());
         }
         if (!m_waiting.empty())
             m_turn.resumeNextTurn();
     }
 
+    // The turn's share is the toasts built in it that are still there: one
+    // closed at once (or a stack cleared) leaves room for the next.
+    bool hasRoom()
+    {
+        if (m_turn.pieces() == 0)
+            m_built.clear();
+        m_built.erase(std::remove_if(m_built.begin(), m_built.end(), [](const QPointer<Toast>& t) { return !t; }),
+                      m_built.end());
+        return int(m_built.size()) < kPerTurn;
+    }
+    Toast* built(Toast* toast)
+    {
+        m_turn.countPiece();
+        m_built.emplace_back(toast);
+        return toast;
+    }
+
     LoopTurn m_turn;
+    std::vector<QPointer<Toast>> m_built;
     std::deque<Build> m_waiting;
     int m_dropped = 0;
 };

@@ -2796,10 +2796,12 @@ class TstDesktopWindows : public QObject {
             const bool alone = m_top->isMinimized() && owner == XCB_WINDOW_NONE;
             QVERIFY2(owner == topId || (m_under && owner == idOf(m_under))
                          || (w->parentWidget() && owner == idOf(w->parentWidget()->window())) || alone,
-                     qPrintable(QStringLiteral("transient for %1 (%2), not %3")
+                     qPrintable(QStringLiteral("transient for %1 (%2), not %3 (minimised %4, client leader %5)")
                                     .arg(owner, 0, 16)
                                     .arg(probe.text(owner, "_NET_WM_NAME"))
-                                    .arg(topId, 0, 16)));
+                                    .arg(topId, 0, 16)
+                                    .arg(m_top->isMinimized())
+                                    .arg(probe.has(id, "WM_CLIENT_LEADER"))));
         }
 
         // A window that takes no focus is never offered it (ICCCM's "no

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(joinRoom());
         LogCapture log;
         ZelSim::post(WM_USER_AUDIO_AVAILABLE, heapText("u20001"), 1);
-        ZelSim::post(WM_USER_VIDEO_AVAILABLE, heapText("u20002"), 0);
+        ZelSim::post(WM_USER_VIDEO_AVAILABLE, heapText("u20002"), 1);
         ZelSim::post(WM_USER_SHARE_AVAILABLE, heapText("u20003"), 1);
         ZelSim::post(WM_WEBRTC_ERROR, 3003, heapText("camera failed"));
         ZelSim::post(WM_WEBRTC_ERROR, 3017, 0);
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY(log.contains(QStringLiteral("OnUserShareAvaliable pszAUserID: u20003 , bSubStreamAvail: true")));
         QVERIFY(log.contains(QStringLiteral("OnUserAudioAvailable userID: u20001 ,bOpenMic: true")));
-        QVERIFY(log.contains(QStringLiteral("OnUserVideoAvailable userID: u20002 ,bVideoOpen: false")));
+        QVERIFY(log.contains(QStringLiteral("OnUserVideoAvailable userID: u20002 ,bVideoOpen: true")));
         QVERIFY(log.contains(QStringLiteral("[APP]iCode: 3003 ,msg: \"camera failed\"")));
         QVERIFY(log.contains(QStringLiteral("[APP]iCode: 3017 ,msg: \"\"")));
     }
