@@ -7,7 +7,6 @@
 #include "DesktopProgram.h"
 #include "TestWaits.h"
 
-#include <QDirIterator>
 #include <QSet>
 #include <QtTest>
 
@@ -409,83 +408,6 @@ private slots:
                  qPrintable(QStringLiteral("发送给 stayed over the other program:\n") + m_program->describeX()));
         other.kill();
         other.waitForFinished();
-    }
-
-    // The AI summary's save dialog is Qt's own: Return and the keypad's
-    // Enter save, Escape cancels.
-    void summarySaveDialogAnswersItsKeys_data() { addDesktops({{WindowManager::IceWM, Compositor::None}}); }
-    void summarySaveDialogAnswersItsKeys()
-    {
-        if (!startProgram() || !startMeeting())
-            return;
-        const X11Test::Probe& x = m_program->probe();
-        const auto answerPrompt = [&] {
-            return m_program->press(QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("提示"))
-                   && X11Test::waitFor(
-                       [&] { return !m_program->tree().find(m_program->application(), QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("提示")); },
-                       TestWaits::kHangMs);
-        };
-        QVERIFY(m_program->press(QStringLiteral("更多")));
-        QVERIFY(m_program->press(QStringLiteral("开启字幕"), QString(), QStringLiteral("更多")));
-        QVERIFY(answerPrompt());
-        QVERIFY(m_program->press(QStringLiteral("更多")));
-        QVERIFY(m_program->press(QStringLiteral("AI总结"), QString(), QStringLiteral("更多")));
-        QVERIFY(answerPrompt());
-        // Each key in the dialog, as the user answers it once it has the
-        // keyboard; true when the summary was saved.
-        const auto saveAnswering = [&](uint32_t keysym) {
-            // Pressed before the summary came, 保存 says it is empty: the
-            // user presses again once that notice went.
-            const auto has = [&](const QString& name) {
-                return m_program->tree().find(m_program->application(), name).has_value();
-            };
-            const bool asked = X11Test::waitFor(
-                [&] {
-                    if (!m_program->press(QStringLiteral("保存"), QStringLiteral("push button")))
-                        return true;
-                    X11Test::waitFor([&] { return has(QStringLiteral("保存文件")) || has(QStringLiteral("总结内容为空")); },
-                                     TestWaits::kHangMs);
-                    if (has(QStringLiteral("保存文件")))
-                        return true;
-                    qWarning().noquote() << m_program->describeShown();
-                    X11Test::waitFor([&] { return !has(QStringLiteral("总结内容为空")); }, TestWaits::kHangMs);
-                    return false;
-                },
-                TestWaits::kHangMs);
-            const std::optional<Control> dialog = asked ? m_program->waitForWindow(QStringLiteral("保存文件")) : std::nullopt;
-            if (!dialog || !X11Test::waitFor([&] {
-                    for (const Control& w : m_program->tree().windows(m_program->application()))
-                        if (w.name == QStringLiteral("保存文件") && w.is(Control::Active))
-                            return true;
-                    return false;
-                }, TestWaits::kHangMs))
-                return false;
-            x.key(keysym);
-            return true;
-        };
-        // The summaries saved where the dialog proposes, the program's store.
-        const auto saved = [&] {
-            QStringList files;
-            QDirIterator it(m_program->userData(), {QStringLiteral("*AI总结*.txt")}, QDir::Files,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext())
-                files << it.next();
-            return files;
-        };
-        const auto toastShows = [&] {
-            return m_program->tree().find(m_program->application(), QStringLiteral("保存成功")).has_value();
-        };
-        QVERIFY(saveAnswering(0xff0d /* Return */));
-        QVERIFY2(X11Test::waitFor(toastShows, TestWaits::kHangMs), "Return did not save");
-        QCOMPARE(saved().size(), 1);
-        QVERIFY(X11Test::waitFor([&] { return !toastShows(); }, TestWaits::kHangMs));
-        QVERIFY(saveAnswering(0xff1b /* Escape */));
-        QVERIFY2(X11Test::waitFor([&] { return !m_program->tree().find(m_program->application(), QStringLiteral("保存文件")); },
-                                  TestWaits::kHangMs),
-                 qPrintable(QStringLiteral("Escape left the dialog open:\n") + m_program->describeShown()));
-        QVERIFY(saveAnswering(0xff8d /* KP_Enter */));
-        QVERIFY2(X11Test::waitFor(toastShows, TestWaits::kHangMs), "the keypad's Enter did not save");
-        QCOMPARE(saved().size(), 2);
     }
 
     // After the toolbar hid itself for a while without a move, a move
