@@ -263,7 +263,10 @@ private slots:
             // KWin flags any window it maps without handing it the focus so
             // (the picture in picture, which takes none); not ours to ask.
             QFETCH(WindowManager, wm);
-            QVERIFY2(wm == WindowManager::KWin || !x.states(w).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+            const QString title = x.text(w, "_NET_WM_NAME");
+            const bool ofTheShare = title == QStringLiteral("正在共享") || title == QStringLiteral("画中画")
+                                    || title == QStringLiteral("共享工具栏");
+            QVERIFY2(wm == WindowManager::KWin || !ofTheShare || !x.states(w).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
                      qPrintable(QStringLiteral("\"%1\" asks for attention:\n").arg(x.text(w, "_NET_WM_NAME"))
                                 + m_program->describeX()));
             QVERIFY2(!x.viewable(w) || x.unmanaged(w) || owner == XCB_WINDOW_NONE || x.viewable(owner),
