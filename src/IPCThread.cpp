@@ -118,14 +118,11 @@ void IPCThread::takeRefused(const QString& why, quint16 fromPort, qint64 size)
         Qt::QueuedConnection);
 }
 
-void IPCThread::HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort,
-                               const QString& refusal)
+void IPCThread::HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort)
 {
     // The sender first: what another user sends is neither read nor shown.
     if (!fromOwnUser) {
-        countDropped(QStringLiteral("sender refused: ")
-                         + (refusal.isEmpty() ? QStringLiteral("not of this user") : refusal),
-                     fromPort, size);
+        countDropped(QStringLiteral("sender refused: not of this user"), fromPort, size);
         return;
     }
     if (size > kMaxDatagram) {

@@ -37,8 +37,7 @@ public:
     // One datagram as read (size as the socket announced it): when its
     // sender was accepted and it is not too large, shown masked and routed;
     // else dropped with the reason, said once a second at most.
-    void HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort,
-                        const QString& refusal = QString());
+    void HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort);
     // Routes one text: raise, invitation or partner-platform scheme.
     void ParseMsg(const QString& msg);
     void HandleLumoMeeting(const QString& msg);

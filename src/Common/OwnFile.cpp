@@ -1,6 +1,7 @@
 #include "Common/OwnFile.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -74,12 +75,21 @@ QByteArray temporaryTemplate(const QByteArray& name)
     constexpr int kRandomEnd = 7;   // ".XXXXXX"
     const int slash = name.lastIndexOf('/');
     const QByteArray folder = name.left(slash + 1);
-    const long limit = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
-    if (name.size() - (slash + 1) + kRandomEnd <= (limit > 0 ? limit : 255))
+    if (name.size() - (slash + 1) + kRandomEnd <= nameLimitIn(QFile::decodeName(folder.isEmpty() ? "." : folder)))
         return name + ".XXXXXX";
     return folder + ".save.XXXXXX";
 }
 } // namespace
+
+int nameLimitIn(const QString& folder)
+{
+    constexpr int kUsualLimit = 255;
+    QFileInfo at(folder);
+    while (!at.exists() && !at.isRoot() && at.absoluteFilePath() != at.absolutePath())
+        at = QFileInfo(at.absolutePath());
+    const long limit = ::pathconf(QFile::encodeName(at.absoluteFilePath()).constData(), _PC_NAME_MAX);
+    return limit > 0 && limit < kUsualLimit * 16 ? int(limit) : kUsualLimit;
+}
 
 QString refusalOf(const QString& path)
 {

@@ -38,6 +38,11 @@ struct SaveResult {
 // user at path are refused; a replaced file keeps its permissions.
 SaveResult saveWhole(const QString& path, const QByteArray& bytes);
 
+// The longest file name, in bytes, that folder's file system takes (that of
+// its nearest existing ancestor while it does not exist yet); 255 when it
+// cannot be told.
+int nameLimitIn(const QString& folder);
+
 // The call saveWhole writes with (::write unless replaced); returns the one
 // it replaces. Lets a test make a write fail as a full volume does.
 using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);

@@ -488,9 +488,9 @@ private:
             return;
         QWidget* owner = m_standAlone ? nullptr : ownerOf();
         // With no shown window of ours to belong to (the room minimised for
-        // the share it shows), it stands alone: transient for the program's
-        // group (Qt's leader), a window manager may minimise it with the room
-        // (ICCCM).
+        // the share it shows), it stands alone: were it transient for the
+        // program's group (Qt's leader, what Qt writes otherwise), a window
+        // manager could minimise it with the room (ICCCM).
         const bool alone = m_standAlone || !owner;
         handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
         m_window->setProperty(kStandsAloneProperty, alone);

@@ -18,8 +18,6 @@
 
 #include <algorithm>
 
-#include <unistd.h>
-
 namespace AISummary {
 
 namespace {
@@ -34,17 +32,6 @@ qint64 freeMiBFor(const QString& path)
         at = QFileInfo(at.absolutePath());
     const QStorageInfo volume(at.absoluteFilePath());
     return volume.isValid() ? volume.bytesAvailable() / kMiB : 0;
-}
-
-// The longest file name, in bytes, the file system of dir takes.
-int nameLimitFor(const QString& dir)
-{
-    constexpr int kUsualLimit = 255;
-    QFileInfo at(dir);
-    while (!at.exists() && !at.isRoot() && at.absoluteFilePath() != at.absolutePath())
-        at = QFileInfo(at.absolutePath());
-    const long limit = ::pathconf(QFile::encodeName(at.absoluteFilePath()).constData(), _PC_NAME_MAX);
-    return limit > 0 && limit < kUsualLimit * 16 ? int(limit) : kUsualLimit;
 }
 
 // subject + tail, the subject cut at the end of a whole character (a letter
@@ -99,7 +86,7 @@ QString proposedFileName(const QString& dir, const QString& subject, const QDate
     const QString safe = safeSubject(subject);
     const QString date = day.toString(QStringLiteral("yyyyMMdd"));
     const QDir folder(dir);
-    const int limit = nameLimitFor(dir);
+    const int limit = OwnFile::nameLimitIn(dir);
     QString name = fittedName(safe, QStringLiteral("_AI总结%1.txt").arg(date), limit);
     for (int n = 2; folder.exists(name); ++n)
         name = fittedName(safe, QStringLiteral("_AI总结%1(%2).txt").arg(date).arg(n), limit);
