@@ -214,8 +214,6 @@ public:
     bool running() const { return m_process.state() == QProcess::Running; }
     QString output() const { return m_logs.tail("program"); }
 
-    // The program's user-data folder (its settings, logs and stored files).
-    QString userData() const { return m_userData.path(); }
     const AccessibleTree& tree() const { return m_tree; }
     const X11Test::Probe& probe() const { return m_probe; }
     AccessibleRef application() const { return m_app; }
