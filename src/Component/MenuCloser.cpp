@@ -72,7 +72,7 @@ void MenuCloser::watch(QWidget* menu, bool on)
                   m_menus.end());
     Watched* entry = entryOf(menu);
     if (on && !entry)
-        m_menus.push_back({menu, nullptr});
+        m_menus.push_back({menu, nullptr, QRect()});
     else if (!on && entry)
         m_menus.erase(m_menus.begin() + (entry - m_menus.data()));
 }
@@ -90,6 +90,12 @@ bool MenuCloser::onToggle(const QWidget* target, const QPoint& globalPos, const 
     if (!entry.toggle || !within(target, entry.toggle))
         return false;
     return entry.zone.isNull() || entry.zone.contains(entry.toggle->mapFromGlobal(globalPos));
+}
+
+bool MenuCloser::focusWasTaken()
+{
+    const QWindow* now = QGuiApplication::focusWindow();
+    return !(now && now->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
 }
 
 MenuCloser::Watched* MenuCloser::entryOf(const QWidget* menu)

@@ -33,6 +33,11 @@ public:
     // toggle: none.
     void setToggle(QWidget* menu, QWidget* toggle, const QRect& zone = QRect());
 
+    // Whether a menu that just lost the focus was left for another window:
+    // not when the focus went to one that takes none (a notice), which some
+    // platforms activate all the same.
+    static bool focusWasTaken();
+
 signals:
     // menu was hidden here: by a press outside it, by another menu, or as
     // the program stopped being the active one.

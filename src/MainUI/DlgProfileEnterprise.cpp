@@ -2,6 +2,7 @@
 
 #include "CGlobal.h"
 #include "Common/GenerateResources.h"
+#include "Component/MenuCloser.h"
 #include "Component/QMyLable.h"
 #include "Component/WindowKind.h"
 #include "MainUI/ProfileResources.h"
@@ -123,7 +124,8 @@ void DlgProfileEnterprise::on_logoutButton_clicked()
 
 void DlgProfileEnterprise::focusOutEvent(QFocusEvent* event)
 {
-    emit sigFocusOutHide();
+    if (MenuCloser::focusWasTaken())
+        emit sigFocusOutHide();
     QWidget::focusOutEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "MeetingRoom/Settings/PopMenuDeviceList.h"
 
+#include "Component/MenuCloser.h"
 #include "Component/WindowKind.h"
 #include "QGlobalFunc.h"
 #include "ZelMeetingDLL.h"
@@ -105,7 +106,8 @@ void PopMenuDeviceList::mousePressEvent(QMouseEvent* event)
 void PopMenuDeviceList::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
-    hide();
+    if (MenuCloser::focusWasTaken())
+        hide();
 }
 
 void PopMenuDeviceList::hideEvent(QHideEvent* event)

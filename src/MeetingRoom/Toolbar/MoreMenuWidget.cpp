@@ -2,6 +2,7 @@
 
 #include "Common/GenerateResources.h"
 #include "Common/SkinImages.h"
+#include "Component/MenuCloser.h"
 #include "Component/WindowKind.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "MeetingRoom/Toolbar/MoreMenuItem.h"
@@ -256,7 +257,8 @@ void MoreMenuWidget::on_toolButtonExitMeeting_clicked()
 void MoreMenuWidget::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
-    hide();
+    if (MenuCloser::focusWasTaken())
+        hide();
 }
 
 void MoreMenuWidget::hideEvent(QHideEvent* event)

@@ -7,6 +7,7 @@
 #include "ZelMeetingMsg.h"
 
 #include "Common/ModalRunner.h"
+#include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Attendees/MeetingModifyNameDlg.h"
@@ -17,9 +18,11 @@
 #include "MeetingRoom/Toolbar/MoreMenuItem.h"
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace ControllerTest;
 
@@ -182,6 +185,25 @@ private slots:
             QTRY_COMPARE(record("u20005")->GetIdentity(), 1);
         else if (row == QStringLiteral("全员看TA"))
             QTRY_VERIFY(record("u20001")->m_bAllLook);
+    }
+
+    // Some platforms activate every window that shows, a notice that takes
+    // no focus as well: a toast coming while the menu is open leaves it open.
+    void aNoticeLeavesTheMenuOpen()
+    {
+        QVERIFY(joinAsHost());
+        MoreMenuWidget* menu = openMenu("u20001");
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isActiveWindow());
+        Toast* toast = roomToast(QStringLiteral("主持人已开启全员静音"));
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible());
+        QVERIFY(toast->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        // The offscreen platform hands the notice the activation.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), toast->windowHandle());
+        QVERIFY(menu->isVisible());
+        QVERIFY(press(menu, QStringLiteral("发消息")));
+        QTRY_COMPARE(room()->GetChatWidgetPtr()->selectedUserId(), QStringLiteral("u20001"));
     }
 
     void sendMessageChoosesThePrivateRecipient()

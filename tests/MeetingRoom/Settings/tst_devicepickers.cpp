@@ -402,6 +402,25 @@ private slots:
         QVERIFY(m_room.toolbar()->button(QLatin1String(arrowOf(second)))->isArrowUp());
     }
 
+    // Some platforms activate every window that shows, a notice that takes
+    // no focus as well: a toast coming while the picker is open leaves the
+    // picker under the user's hand.
+    void aNoticeLeavesTheOpenPickerOpen()
+    {
+        QVERIFY(joinRoom());
+        PopMenuDeviceList* pop = openPicker(QStringLiteral("speaker"));
+        QVERIFY(pop);
+        QTRY_VERIFY(pop->isActiveWindow());
+        Toast* toast = roomToast(QStringLiteral("主持人已开启全员静音"));
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible());
+        QVERIFY(toast->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        // The offscreen platform hands the notice the activation.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), toast->windowHandle());
+        QVERIFY(pop->isVisible());
+        QVERIFY(m_room.toolbar()->isSpeakArrowUp());
+    }
+
     // On a desktop whose window manager gives a new utility window no focus
     // the pickers never have it: a click on the video still closes the open
     // one, a second picker takes its place, and a click on another
