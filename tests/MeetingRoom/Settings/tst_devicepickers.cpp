@@ -213,14 +213,54 @@ class TstDevicePickers : public QObject {
         return pop->isVisible() ? pop : nullptr;
     }
 
-    // The user's click on the arrow, made by the X server.
+    // Whether the X server shows w's window mapped where Qt places it: a
+    // click aimed by Qt's idea of the place lands there.
+    static bool placedAsQtSays(const X11Test::Probe& x, const QWidget* w)
+    {
+        const QWidget* window = w->window();
+        const xcb_window_t id = xcb_window_t(window->winId());
+        return x.viewable(id) && x.onScreen(id) == QRect(window->mapToGlobal(QPoint()), window->size());
+    }
+
+    // The user's click on the arrow, made by the X server once the window
+    // manager has put the arrow's window where the program sees it.
     PopMenuDeviceList* openByClick(const X11Test::Probe& x, const QString& kind)
     {
         ToolbarButton* button = m_room.toolbar()->button(QLatin1String(arrowOf(kind)));
-        if (!button || !x.click(button->mapToGlobal(QPoint(67, button->height() / 2))))
+        if (!button)
+            return nullptr;
+        const bool placed = QTest::qWaitFor(
+            [&] {
+                return placedAsQtSays(x, button) && x.windowManagerCaughtUp(TestWaits::kHangMs)
+                    && placedAsQtSays(x, button);
+            },
+            TestWaits::kHangMs);
+        if (!placed) {
+            qWarning() << "the arrow's window is not where the program places it";
+            return nullptr;
+        }
+        // What the click reached, told when the picker does not open.
+        struct PressWitness : QObject {
+            QStringList reached;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease
+                    || e->type() == QEvent::MouseButtonDblClick)
+                    reached << QStringLiteral("%1 on %2").arg(int(e->type())).arg(o->objectName());
+                return false;
+            }
+        } witness;
+        qApp->installEventFilter(&witness);
+        const QPoint at = button->mapToGlobal(QPoint(67, button->height() / 2));
+        if (!x.click(at))
             return nullptr;
         PopMenuDeviceList* pop = picker(kind);
-        return QTest::qWaitFor([pop] { return pop->isVisible(); }, TestWaits::kHangMs) ? pop : nullptr;
+        if (!QTest::qWaitFor([pop] { return pop->isVisible(); }, TestWaits::kHangMs)) {
+            qWarning() << "the picker did not open; the click at" << at << "reached" << witness.reached
+                       << "; under it:" << QApplication::widgetAt(at) << "; toolbar shown:" << m_room.toolbar()->isVisible();
+            return nullptr;
+        }
+        return pop;
     }
 
     // The checks, in the child on the display of a window manager that
