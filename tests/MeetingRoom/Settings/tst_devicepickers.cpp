@@ -222,6 +222,9 @@ class TstDevicePickers : public QObject {
         return x.viewable(id) && x.onScreen(id) == QRect(window->mapToGlobal(QPoint()), window->size());
     }
 
+    // Why the last click on an arrow opened nothing.
+    QString m_clickMissed;
+
     // The user's click on the arrow, made by the X server once the window
     // manager has put the arrow's window where the program sees it.
     PopMenuDeviceList* openByClick(const X11Test::Probe& x, const QString& kind)
@@ -236,7 +239,7 @@ class TstDevicePickers : public QObject {
             },
             TestWaits::kHangMs);
         if (!placed) {
-            qWarning() << "the arrow's window is not where the program places it";
+            m_clickMissed = QStringLiteral("the arrow's window is not where the program places it");
             return nullptr;
         }
         // What the click reached, told when the picker does not open.
@@ -252,12 +255,20 @@ class TstDevicePickers : public QObject {
         } witness;
         qApp->installEventFilter(&witness);
         const QPoint at = button->mapToGlobal(QPoint(67, button->height() / 2));
-        if (!x.click(at))
+        if (!x.click(at)) {
+            m_clickMissed = QStringLiteral("the X server made no click");
             return nullptr;
+        }
         PopMenuDeviceList* pop = picker(kind);
         if (!QTest::qWaitFor([pop] { return pop->isVisible(); }, TestWaits::kHangMs)) {
-            qWarning() << "the picker did not open; the click at" << at << "reached" << witness.reached
-                       << "; under it:" << QApplication::widgetAt(at) << "; toolbar shown:" << m_room.toolbar()->isVisible();
+            QString under;
+            QDebug(&under) << QApplication::widgetAt(at);
+            m_clickMissed = QStringLiteral("the picker did not open; the click at %1,%2 reached [%3], under it: %4, "
+                                           "toolbar shown: %5")
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(witness.reached.join(QStringLiteral(", ")), under)
+                                .arg(m_room.toolbar()->isVisible());
             return nullptr;
         }
         return pop;
@@ -284,18 +295,24 @@ class TstDevicePickers : public QObject {
                               Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus, 8);
 
         PopMenuDeviceList* mic = openByClick(x, QStringLiteral("mic"));
-        QVERIFY(mic);
+        QVERIFY2(mic, qPrintable(m_clickMissed));
         QVERIFY(QTest::qWaitForWindowExposed(mic, TestWaits::kHangMs));
         QVERIFY(x.windowManagerCaughtUp(TestWaits::kHangMs));
         QVERIFY2(!mic->isActiveWindow() && r->isActiveWindow(), "the window manager gave the picker the focus");
         QVERIFY(x.click(onVideo));
         QTRY_VERIFY(!mic->isVisible());
         QTRY_VERIFY(!m_room.toolbar()->isMicArrowUp());
+        // A press on the video area that no tile takes also hides the
+        // toolbar, as the room does; the user's next press brings it back.
+        if (!m_room.toolbar()->isVisible()) {
+            QVERIFY(x.click(onVideo));
+            QTRY_VERIFY(m_room.toolbar()->isVisible());
+        }
 
         mic = openByClick(x, QStringLiteral("mic"));
-        QVERIFY(mic);
+        QVERIFY2(mic, qPrintable(m_clickMissed));
         PopMenuDeviceList* speaker = openByClick(x, QStringLiteral("speaker"));
-        QVERIFY(speaker);
+        QVERIFY2(speaker, qPrintable(m_clickMissed));
         QTRY_VERIFY(!mic->isVisible());
         QVERIFY(speaker->isVisible());
 
