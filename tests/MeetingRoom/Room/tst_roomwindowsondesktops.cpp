@@ -315,6 +315,10 @@ private slots:
         // The room brought back and minimised again: they stay.
         r->showNormal();
         QTRY_VERIFY(probe.values(idOf(r), "WM_STATE").value(0) == 1);
+        // Minimised again, as by the user, once it is back in front: asked
+        // while the window manager's hand-over of the focus to the restored
+        // room is still under way, the room comes straight back.
+        QTRY_VERIFY(r->isActiveWindow() && probe.active() == idOf(r));
         r->showMinimized();
         QTRY_VERIFY(probe.values(idOf(r), "WM_STATE").value(0) == 3);
         QTRY_VERIFY2(notStandingAlone(probe, tip).isEmpty(), qPrintable(notStandingAlone(probe, tip)));
