@@ -191,6 +191,14 @@ int main(int argc, char* argv[])
         const qint64 longestGap = gaps.stop();
         const double fillCpuMs = threadCpuMs() - cpuBefore;
         QObject::disconnect(onFilled);
+        // Shown at once: the joins and leaves below take a while of wall time
+        // (each waits for the stand-in's report round due), not of the fill.
+        std::printf("attendees %d\n", size);
+        std::printf("  click to painted room      %8lld ms\n", static_cast<long long>(paintMs));
+        std::printf("  click to the fill's end    %8lld ms (main thread CPU %.0f ms)\n",
+                    static_cast<long long>(fillMs), fillCpuMs);
+        std::printf("  longest main-thread gap    %8lld ms (during the fill)\n", static_cast<long long>(longestGap));
+        std::fflush(stdout);
         ZelSim::settle(150000);
         QCoreApplication::processEvents();
         const size_t listed = QGlobalData::Instance().GetUserVideoMap().size();
@@ -211,11 +219,7 @@ int main(int argc, char* argv[])
         waitUntil([&idle] { return idle.elapsed() >= 2000; }, 3000);
         const double idleShare = (threadCpuMs() - idleBefore) / double(idle.elapsed());
 
-        std::printf("attendees %d (listed %zu)\n", size, listed);
-        std::printf("  click to painted room      %8lld ms\n", static_cast<long long>(paintMs));
-        std::printf("  click to the fill's end    %8lld ms (main thread CPU %.0f ms)\n",
-                    static_cast<long long>(fillMs), fillCpuMs);
-        std::printf("  longest main-thread gap    %8lld ms (during the fill)\n", static_cast<long long>(longestGap));
+        std::printf("  attendees listed           %8zu\n", listed);
         std::printf("  one join, main thread CPU  median %.3f ms, mean %.3f ms, worst %.3f ms\n", joins.median,
                     joins.mean, joins.worst);
         std::printf("  one leave, main thread CPU median %.3f ms, mean %.3f ms, worst %.3f ms\n", leaves.median,
