@@ -86,14 +86,18 @@ private:
     qint64 m_longest = 0;
 };
 
+// Sleeps in the event loop between looks, so the wait itself costs the
+// main thread next to nothing.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake;
+    wake.start(5);
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -139,6 +143,7 @@ int main(int argc, char* argv[])
                                 ? qEnvironmentVariableIntValue("BENCH_CROWD_FILL_LIMIT_S") * 1000
                                 : 900000;
     constexpr int kComings = 20;
+    constexpr int kNetReportMs = 2000;   // the stand-in's pace of network figures
 
     QGlobalDataSignals::Instance();
     ThreadAppLog::GetInstance();
@@ -208,10 +213,15 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "no room\n");
             return 1;
         }
+        // The stand-in's network figures paused meanwhile: settle() would
+        // otherwise poll for the report round due, and count that as the join's.
+        ZelSim::setNetworkReportInterval(0);
+        ZelSim::settle(10000);
         const Spread joins = perCall(*room, kComings, [](int i) {
             ZelSim::joinAttendee("bench-late-" + std::to_string(i), "后来者" + std::to_string(i));
         });
         const Spread leaves = perCall(*room, kComings, [](int i) { ZelSim::leaveAttendee("bench-late-" + std::to_string(i)); });
+        ZelSim::setNetworkReportInterval(kNetReportMs);
         // The room left alone for two seconds: its timers' share of the main thread.
         const double idleBefore = threadCpuMs();
         QElapsedTimer idle;
