@@ -8,6 +8,7 @@
 //   --toggle-collect='*joinToFirstPaint*' bench_room_join 20
 
 #include "BenchApp.h"
+#include "BenchCrowd.h"
 #include "CGlobal.h"
 #include "Component/ComboBoxListForMainUi.h"
 #include "Controller/MeetingController.h"
@@ -36,53 +37,9 @@
 
 namespace {
 
-QByteArray scenario(int attendees)
-{
-    // The host is listed; the crowd makes up the rest.
-    return QStringLiteral(R"({
-  "accounts": [ { "account": "demo", "password": "p1", "userId": "u10001", "nickname": "演示用户",
-                  "customerId": "90001" } ],
-  "savedAccount": "demo",
-  "rooms": [ { "number": "100000001", "topic": "全员大会", "owner": "u10009", "started": true,
-               "attendees": [ { "userId": "u10009", "nickname": "赵主持", "role": 1 } ],
-               "crowd": %1 } ]
-})")
-        .arg(attendees - 1)
-        .toUtf8();
-}
-
-// Notes when any widget of a meeting room first paints.
-class FirstRoomPaint : public QObject {
-public:
-    explicit FirstRoomPaint(QEventLoop& loop) : m_loop(loop) { qApp->installEventFilter(this); }
-    ~FirstRoomPaint() override { qApp->removeEventFilter(this); }
-    void start()
-    {
-        m_painted = -1;
-        m_timer.start();
-    }
-    qint64 paintedAtMs() const { return m_painted; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (m_painted < 0 && event->type() == QEvent::Paint && watched->isWidgetType()
-            && qobject_cast<MeetingRoomDialog*>(static_cast<QWidget*>(watched)->window())) {
-            m_painted = m_timer.elapsed();
-            m_loop.exit(0);
-        }
-        return false;
-    }
-
-private:
-    QEventLoop& m_loop;
-    QElapsedTimer m_timer;
-    qint64 m_painted = -1;
-};
-
 // The join itself, from the click to the room's first paint. Not inlined:
 // callgrind's --toggle-collect='*joinToFirstPaint*' counts exactly this stretch.
-Q_NEVER_INLINE int joinToFirstPaint(QPushButton* join, QEventLoop& loop, const FirstRoomPaint& painted)
+Q_NEVER_INLINE int joinToFirstPaint(QPushButton* join, QEventLoop& loop, const BenchCrowd::FirstRoomPaint& painted)
 {
     join->click();
     if (painted.paintedAtMs() >= 0)
@@ -125,7 +82,7 @@ int main(int argc, char* argv[])
     std::printf("%10s %18s %20s\n", "attendees", "click to paint ms", "room members listed");
     for (const int size : sizes) {
         QString error;
-        if (!ZelSim::loadScenario(scenario(size), &error)) {
+        if (!ZelSim::loadScenario(BenchCrowd::scenario(size), &error)) {
             std::fprintf(stderr, "scenario: %s\n", qPrintable(error));
             return 1;
         }
@@ -140,7 +97,7 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
 
         QEventLoop loop;
-        FirstRoomPaint painted(loop);
+        BenchCrowd::FirstRoomPaint painted(loop);
         QTimer::singleShot(150000, &loop, [&loop] { loop.exit(1); });
         painted.start();
         if (joinToFirstPaint(page.joinButton(), loop, painted) != 0) {

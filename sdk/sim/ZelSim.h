@@ -936,9 +936,10 @@ int resetHookCount();
 // answers submitted, the messages, toasts and signals posted (delivered on
 // the calling, main, thread) and whatever they caused in turn, in the
 // stand-in or in a receiver that called back into it. Work that began
-// meanwhile on its own (a client's timer, a periodic simulation's next
-// round) is followed for three rounds at most, so work that keeps coming
-// does not hold it. Returns as soon as that is so; false only after
+// meanwhile on its own (a client's timer) is followed for three rounds at
+// most, so work that keeps coming does not hold it; a periodic simulation's
+// round due at the call is waited for, the rounds it schedules are not.
+// Returns as soon as that is so; false only after
 // timeoutMs, a limit only a hang reaches.
 bool settle(int timeoutMs = 60000);
 

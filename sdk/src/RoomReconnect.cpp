@@ -84,7 +84,7 @@ bool applyChange(const SimState& s, SimMeeting& m, const ZelSim::ReconnectChange
         member->customer.mic_open = a.mic ? 1 : 0;
         member->customer.camera_open = a.camera ? 1 : 0;
     }
-    const CustomerIds ids(s);
+    const CustomerIds& ids = customerIds(s);
     for (const ZelSim::ReconnectMember& a : change.arrived) {
         if (a.userId.empty() || m.findByUserId(a.userId)) {
             qWarning() << "[SDK]reconnect: arriving member" << a.userId.c_str() << "is already there";

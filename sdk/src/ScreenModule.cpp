@@ -77,7 +77,9 @@ template <typename F> void withTile(void* h, void* p, const char* call, F&& chan
             qWarning().noquote() << QStringLiteral("[SDK]%1: unknown play handle, ignored").arg(QLatin1String(call));
             return;
         }
+        const ZelScreen::OrderKey before = ZelScreen::orderKeyOf(*tile);
         change(*tile, module->view);
+        module->touch(*tile, before);
     }
     module->scheduleSync();
 }
@@ -272,11 +274,6 @@ void* ZELScreen_AddPerson(void* h, const char* userIdUtf8, const char* openIdUtf
     void* p = nextPlayHandle();
     {
         std::lock_guard<std::mutex> lock(module->mutex);
-        if (module->findUser(userId)) {
-            qWarning().noquote() << QStringLiteral("[SDK]ZELScreen_AddPerson: %1 has a tile already, refused")
-                                        .arg(QString::fromStdString(userId));
-            return nullptr;
-        }
         TileState tile;
         tile.handle = p;
         tile.record = record;
@@ -287,7 +284,11 @@ void* ZELScreen_AddPerson(void* h, const char* userIdUtf8, const char* openIdUtf
         tile.faceColor = faceColor;
         tile.status = flag;
         tile.added = ++s_added;
-        module->tiles.emplace(p, std::move(tile));
+        if (!module->addTile(std::move(tile))) {
+            qWarning().noquote() << QStringLiteral("[SDK]ZELScreen_AddPerson: %1 has a tile already, refused")
+                                        .arg(QString::fromStdString(userId));
+            return nullptr;
+        }
     }
     module->scheduleSync();
     return p;
@@ -297,7 +298,7 @@ void ZELScreen_DelPerson(void* h, void* p)
 {
     journalOnly(QStringLiteral("ZELScreen_DelPerson"), {h != nullptr, p != nullptr});
     withView(h, "ZELScreen_DelPerson", [p](Module& m) {
-        if (!m.tiles.erase(p))
+        if (!m.eraseTile(p))
             qWarning() << "[SDK]ZELScreen_DelPerson: unknown play handle, ignored";
         if (m.view.manualFocus == p)
             m.view.manualFocus = nullptr;
@@ -407,8 +408,13 @@ void ZELScreen_LockLook(void* h, void* p, bool lock)
     journalOnly(QStringLiteral("ZELScreen_LockLook"), {h != nullptr, p != nullptr, lock});
     withView(h, "ZELScreen_LockLook", [p, lock](Module& m) {
         // One locked tile at a time.
-        for (auto& entry : m.tiles)
-            entry.second.lockLook = lock && entry.first == p;
+        for (auto& entry : m.tiles) {
+            const bool locked = lock && entry.first == p;
+            if (entry.second.lockLook != locked) {
+                entry.second.lockLook = locked;
+                m.touch(entry.second);
+            }
+        }
         if (lock && !m.findTile(p))
             qWarning() << "[SDK]ZELScreen_LockLook: unknown play handle, ignored";
     });
@@ -419,8 +425,10 @@ void ZELScreen_AllLook(void* h, void* p, bool on)
     journalOnly(QStringLiteral("ZELScreen_AllLook"), {h != nullptr, p != nullptr, on});
     withView(h, "ZELScreen_AllLook", [p, on](Module& m) {
         for (auto& entry : m.tiles)
-            if (on || entry.first == p)
+            if ((on || entry.first == p) && entry.second.allLook != (on && entry.first == p)) {
                 entry.second.allLook = on && entry.first == p;
+                m.touch(entry.second);
+            }
         if (!m.findTile(p))
             qWarning() << "[SDK]ZELScreen_AllLook: unknown play handle, ignored";
     });
@@ -433,6 +441,7 @@ void ZELScreen_UpdateNetWeak(void* h, const char* userIdUtf8, bool weak, int lev
         if (TileState* t = m.findUser(str(userIdUtf8))) {
             t->netWeak = weak;
             t->netLevel = (level >= 1 && level <= 5) || level == 6 ? level : 0;
+            m.touch(*t);
         }
     });
 }
@@ -694,7 +703,9 @@ template <typename F> void withPerson(void* x, const char* call, F&& change)
         TileState* tile = module->findTile(personKey(*module));
         if (!tile)
             return;
+        const ZelScreen::OrderKey before = ZelScreen::orderKeyOf(*tile);
         change(*tile);
+        module->touch(*tile, before);
     }
     module->scheduleSync();
 }
@@ -754,19 +765,25 @@ void ZELScreenExt_SetPersonInfo(void* x, void* record, const char* userIdUtf8, b
     {
         std::lock_guard<std::mutex> lock(module->mutex);
         void* key = personKey(*module);
-        TileState& tile = module->tiles[key];
+        TileState* tile = module->findTile(key);
         const std::string userId = str(userIdUtf8);
         // Another person: nothing of the last one stays (marks, frame).
-        if (tile.handle != key || tile.userId != userId || tile.record != record) {
-            tile = TileState();
-            tile.handle = key;
-            tile.record = record;
-            tile.userId = userId;
+        if (!tile || tile->userId != userId || tile->record != record) {
+            module->eraseTile(key);
+            TileState fresh;
+            fresh.handle = key;
+            fresh.record = record;
+            fresh.userId = userId;
+            tile = module->addTile(std::move(fresh));
+            if (!tile)
+                return;
         }
-        tile.self = self;
-        tile.role = role;
-        tile.name = text(nameUtf8);
-        tile.faceColor = std::clamp(faceColor, 0, 3);
+        const ZelScreen::OrderKey before = ZelScreen::orderKeyOf(*tile);
+        tile->self = self;
+        tile->role = role;
+        tile->name = text(nameUtf8);
+        tile->faceColor = std::clamp(faceColor, 0, 3);
+        module->touch(*tile, before);
     }
     module->scheduleSync();
 }

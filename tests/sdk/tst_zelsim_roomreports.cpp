@@ -320,6 +320,49 @@ private slots:
         QCOMPARE(ZelSim::pendingPayloads(), 0);
     }
 
+    // A simulation that reports every two seconds, as the live meeting's
+    // network figures do: settle() waits for the round due when it is called,
+    // and no round scheduled while it waits holds it, however many come.
+    void settleFollowsNoRoundScheduledWhileItWaits_data()
+    {
+        QTest::addColumn<bool>("speaking");
+        QTest::addColumn<int>("message");
+        QTest::newRow("speaking") << true << int(WM_USERS_AUDIO_VOLUME);
+        QTest::newRow("network figures") << false << int(WM_RTC_NET_STATS);
+    }
+    void settleFollowsNoRoundScheduledWhileItWaits()
+    {
+        QFETCH(bool, speaking);
+        QFETCH(int, message);
+        join("100");
+        MsgRecorder rec;
+        rec.onEach = [](const MsgRecorder::Msg& m) {
+            if (m.id == WM_USER_AUDIO_AVAILABLE || m.id == WM_USER_VIDEO_AVAILABLE)
+                delete[] reinterpret_cast<char*>(m.w);
+            else if (m.id == WM_USERS_AUDIO_VOLUME)
+                ZelReleaseUsersVolume(reinterpret_cast<ZelUsersVolumeInfo*>(m.w));
+            else if (m.id == WM_RTC_NET_STATS)
+                delete reinterpret_cast<stNetStats*>(m.w);
+        };
+        CZelRTCHelper* rtc = CZelRTCHelper::s_pRtcHelper ? CZelRTCHelper::s_pRtcHelper : new CZelRTCHelper;
+        if (speaking) {
+            ZelSim::startSpeaking("u2", 2000);
+        } else {
+            rtc->EnterMeeting(1, "100", "u1", "Amy", 0);
+            QVERIFY(ZelSim::settle());
+            ZelSim::setNetworkReportInterval(2000);
+        }
+        QVERIFY(ZelSim::settle());
+        const int rounds = rec.ids().count(unsigned(message));
+        // The first round, and the second if it was already scheduled.
+        QVERIFY2(rounds >= 1 && rounds <= 2, qPrintable(QStringLiteral("%1 rounds").arg(rounds)));
+        ZelSim::stopSpeaking();
+        ZelSim::setNetworkReportInterval(0);
+        if (!speaking)
+            rtc->ExitMeeting();
+        QVERIFY(ZelSim::settle());
+    }
+
     void accountMailAndPhoneAreTheLoggedInOnes()
     {
         CZelAccountHelper* account = CZelAccountHelper::GetInstance();

@@ -337,6 +337,33 @@ private slots:
         QTRY_COMPARE(messages(ZELSCREEN_MSG_TILE_HIDDEN), 2 + 6);
     }
 
+    // Tiles off the page shown keep following their state, and a removal
+    // moves the next one onto the page.
+    void tilesOffThePageFollowTheirState()
+    {
+        std::vector<void*> handles;
+        for (int i = 0; i < 8; ++i)
+            handles.push_back(add(i, QByteArray("u" + QByteArray::number(i)).constData(), "某人", i));
+        QTRY_COMPARE(tiles(m_h).size(), 8);
+        QVERIFY(ZELScreen_SetCurMode(m_h, 2));
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_TILE_HIDDEN), 2);
+        QVERIFY(!tileOf(m_h, "u7")->isVisible());
+        ZELScreen_SetPersonInfo(m_h, handles[7], false, 3, "王小明");
+        QTRY_COMPARE(tileOf(m_h, "u7")->property("shortName").toString(), QStringLiteral("小明"));
+
+        ZELScreen_DelPerson(m_h, handles[0]);
+        QTRY_VERIFY(!tileOf(m_h, "u0"));
+        QTRY_VERIFY(tileOf(m_h, "u6")->isVisible());
+        QCOMPARE(visibleTiles(m_h).size(), 6);
+        QTRY_COMPARE(messages(ZELSCREEN_MSG_TILE_SHOWN, rec(6)), 1);
+        QVERIFY(!tileOf(m_h, "u7")->isVisible());
+        QDlgScreen* screen = static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr();
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("zelScreenNextPage")), Qt::LeftButton);
+        QTRY_VERIFY(tileOf(m_h, "u7")->isVisible());
+        QCOMPARE(visibleTiles(m_h).size(), 1);
+        QCOMPARE(tileOf(m_h, "u7")->property("shortName").toString(), QStringLiteral("小明"));
+    }
+
     void refusalsSayWhy_data()
     {
         QTest::addColumn<int>("kind");

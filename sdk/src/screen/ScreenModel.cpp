@@ -65,10 +65,50 @@ TileState* Module::findTile(void* p)
 
 TileState* Module::findUser(const std::string& userId)
 {
-    for (auto& entry : tiles)
-        if (entry.second.userId == userId)
-            return &entry.second;
-    return nullptr;
+    const auto it = byUser.find(userId);
+    return it == byUser.end() ? nullptr : findTile(it->second);
+}
+
+OrderKey orderKeyOf(const TileState& t)
+{
+    const int rank = t.isShare() ? 0 : t.self ? 1 : t.isUnjoined() ? 3 : 2;
+    return {rank, t.joinTime, t.added, t.handle};
+}
+
+TileState* Module::addTile(TileState tile)
+{
+    if (byUser.count(tile.userId) || tiles.count(tile.handle))
+        return nullptr;
+    void* p = tile.handle;
+    TileState& added = tiles.emplace(p, std::move(tile)).first->second;
+    added.shown = TileState::Shown();
+    byUser.emplace(added.userId, p);
+    order.emplace(orderKeyOf(added), &added);
+    return &added;
+}
+
+bool Module::eraseTile(void* p)
+{
+    const auto it = tiles.find(p);
+    if (it == tiles.end())
+        return false;
+    order.erase(orderKeyOf(it->second));
+    const auto user = byUser.find(it->second.userId);
+    if (user != byUser.end() && user->second == p)
+        byUser.erase(user);
+    tiles.erase(it);
+    removed.push_back(p);
+    return true;
+}
+
+void Module::touch(TileState& tile, const OrderKey& before)
+{
+    tile.shown.stale = true;
+    const OrderKey now = orderKeyOf(tile);
+    if (now != before) {
+        order.erase(before);
+        order.emplace(now, &tile);
+    }
 }
 
 void Module::scheduleSync()

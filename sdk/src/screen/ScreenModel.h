@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -16,6 +17,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace ZelScreen {
@@ -53,9 +56,39 @@ struct TileState {
     QImage head;
     std::shared_ptr<const Frame> frame;
 
+    // What the view last made of this tile (GUI thread, mutex held): only
+    // tiles changed since, or placed differently, are handed to their widgets.
+    struct Shown {
+        bool stale = true;     // changed since the view last took it
+        bool placed = false;   // had a place on the page shown
+        QRect rect;
+        bool big = false;
+        bool main = false;
+        bool voice = false;
+    } shown;
+
     bool isShare() const { return userId.rfind("sharescreen_", 0) == 0; }
     bool isUnjoined() const { return userId.rfind("unjoined_", 0) == 0; }
 };
+
+// Where a tile stands in the view: shares, the local user, the others by
+// join time, absent contacts last; then in the order they were added.
+struct OrderKey {
+    int rank = 2;
+    long long joinTime = 0;
+    uint64_t added = 0;
+    void* handle = nullptr;
+
+    bool operator<(const OrderKey& o) const
+    {
+        return std::tie(rank, joinTime, added, handle) < std::tie(o.rank, o.joinTime, o.added, o.handle);
+    }
+    bool operator!=(const OrderKey& o) const { return o < *this || *this < o; }
+};
+OrderKey orderKeyOf(const TileState& tile);
+
+// The widgets of a module's view (ScreenView.cpp; GUI thread only).
+struct ViewCache;
 
 // Module-wide view state.
 struct ViewState {
@@ -96,13 +129,26 @@ public:
     ZELScreenHandle handle{this, nullptr};
     ZELScreenMsgCallback callback = nullptr;
 
-    std::mutex mutex;   // guards tiles and view
+    std::mutex mutex;   // guards tiles, their indexes and view
+    // Changed through addTile and eraseTile, which keep the indexes below.
     std::map<void*, TileState> tiles;
     ViewState view;
+    std::map<OrderKey, TileState*> order;             // the tiles in view order
+    std::unordered_map<std::string, void*> byUser;    // user id to play handle
+    std::vector<void*> removed;                       // erased since the view last followed
+
+    // Mutex held. A tile whose user has one already is not added (null).
+    TileState* addTile(TileState tile);
+    bool eraseTile(void* p);
+    // A tile changed: the view takes it at its next sync. before: its order
+    // key ahead of the change, which may have moved it.
+    void touch(TileState& tile, const OrderKey& before);
+    void touch(TileState& tile) { touch(tile, orderKeyOf(tile)); }
 
     // GUI thread only.
     QPointer<QDlgMain> dlg;
     QPointer<QWidget> pip;
+    std::shared_ptr<ViewCache> viewCache;
     // The GUI thread's object queued work goes through (guiPoster()).
     QObject* poster = nullptr;
 

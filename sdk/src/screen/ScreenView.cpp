@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct ZelScreenViewAccess {
@@ -406,8 +408,10 @@ void TileWidget::mousePressEvent(QMouseEvent* event)
     } else if (hasMore() && moreRect().contains(at)) {
         {
             std::lock_guard<std::mutex> lock(module->mutex);
-            if (TileState* t = module->findTile(m_handle))
+            if (TileState* t = module->findTile(m_handle)) {
                 t->morePressed = true;
+                module->touch(*t);
+            }
         }
         m_state.morePressed = true;
         update();
@@ -452,26 +456,8 @@ void TileWidget::mouseDoubleClickEvent(QMouseEvent* event)
     module->scheduleSync();
 }
 
-// Tiles in the order the view shows them: shares, the local user, the others
-// by join time, absent contacts last.
-std::vector<TileState> ordered(const std::map<void*, TileState>& tiles)
-{
-    std::vector<TileState> out;
-    for (const auto& entry : tiles)
-        out.push_back(entry.second);
-    const auto rank = [](const TileState& t) { return t.isShare() ? 0 : t.self ? 1 : t.isUnjoined() ? 3 : 2; };
-    std::stable_sort(out.begin(), out.end(), [&rank](const TileState& a, const TileState& b) {
-        if (rank(a) != rank(b))
-            return rank(a) < rank(b);
-        if (a.joinTime != b.joinTime)
-            return a.joinTime < b.joinTime;
-        return a.added < b.added;
-    });
-    return out;
-}
-
 // Which tiles are shown large, most important first.
-std::vector<int> mainsOf(const std::vector<TileState>& tiles, const ViewState& view)
+std::vector<int> mainsOf(const std::vector<const TileState*>& tiles, const ViewState& view)
 {
     std::vector<int> mains;
     const auto add = [&mains](int i) {
@@ -480,7 +466,7 @@ std::vector<int> mainsOf(const std::vector<TileState>& tiles, const ViewState& v
     };
     const auto find = [&tiles](auto pred) {
         for (size_t i = 0; i < tiles.size(); ++i)
-            if (pred(tiles[i]))
+            if (pred(*tiles[i]))
                 return int(i);
         return -1;
     };
@@ -499,10 +485,21 @@ std::vector<int> mainsOf(const std::vector<TileState>& tiles, const ViewState& v
     return mains;
 }
 
-template <typename T> T* child(QWidget* parent, const QString& name)
-{
-    return parent->findChild<T*>(name, Qt::FindDirectChildrenOnly);
-}
+// The parts of the view state a tile draws: when they change, every tile
+// takes the new state.
+struct TileLook {
+    int mode = 0;
+    bool newSkin = false;
+    bool sharePaused = false;
+    QString watermark;
+
+    explicit TileLook(const ViewState& v) : mode(v.mode), newSkin(v.newSkin), sharePaused(v.sharePaused), watermark(v.watermark) {}
+    TileLook() = default;
+    bool operator==(const TileLook& o) const
+    {
+        return mode == o.mode && newSkin == o.newSkin && sharePaused == o.sharePaused && watermark == o.watermark;
+    }
+};
 
 } // namespace
 
@@ -602,58 +599,142 @@ void placePicInPicWindow(Module& m)
 }
 } // namespace
 
+// What the view made of its module (GUI thread only): the tile widgets by
+// play handle, the tiles with a place on the page, the overlays.
+struct ViewCache {
+    std::unordered_map<void*, QPointer<TileWidget>> widgets;
+    std::vector<void*> placed;
+    TileLook look;
+    bool lookKnown = false;
+    QPointer<QToolButton> prev;
+    QPointer<QToolButton> next;
+    QPointer<QLabel> speakers;
+    QPointer<QLabel> sentence;
+    QPointer<QLabel> notice;
+    QString sentenceStyle;
+};
+
+namespace {
+
+// One tile the view hands to its widget at a sync.
+struct TileUpdate {
+    TileState state;
+    QRect rect;
+    bool big = false;
+    bool main = false;
+    bool voice = false;
+};
+
+QLabel* overlayLabel(QPointer<QLabel>& label, QWidget* screen, const QString& name)
+{
+    if (!label) {
+        label = new QLabel(screen);
+        label->setObjectName(name);
+    }
+    return label;
+}
+
+} // namespace
+
+// The view follows the state. Its cost grows with the tiles changed and
+// those on the page shown, not with the whole meeting: the widgets keep what
+// they were given, and only tiles changed, moved or newly placed are handed
+// their state again.
 void syncView(Module& m)
 {
     m.syncQueued = false;
     if (m.released || !m.dlg)
         return;
     QDlgScreen* screen = m.dlg->GetDlgScreenPtr();
-    std::vector<TileState> tiles;
+    if (!m.viewCache)
+        m.viewCache = std::make_shared<ViewCache>();
+    ViewCache& cache = *m.viewCache;
+    std::weak_ptr<Module> weak = m.shared_from_this();
+
     ViewState view;
+    QRect area = screen->rect();
+    std::vector<int> mains;
+    Placement placement;
+    std::vector<TileUpdate> updates;
+    std::vector<void*> removed;
+    std::vector<std::pair<void*, bool>> placedNow;   // handle, shown large
+    TileState pipState;
+    bool hasPipState = false;
     {
         std::lock_guard<std::mutex> lock(m.mutex);
-        tiles = ordered(m.tiles);
         view = m.view;
+        if (view.subtitle)
+            area.setBottom(area.bottom() - kSubtitleHeight);
+        std::vector<const TileState*> tiles;
+        tiles.reserve(m.order.size());
+        for (const auto& entry : m.order)
+            tiles.push_back(entry.second);
+        mains = mainsOf(tiles, view);
+        const int mainCount = view.mode == 8 ? 2 : (view.mode >= 4 ? 1 : 0);
+        const auto mainsEnd = mains.begin() + std::min<long>(mainCount, long(mains.size()));
+        placement = layoutTiles(view.mode, area.size(), int(tiles.size()), mains, view.page);
+        if (placement.page != view.page)
+            m.view.page = placement.page;
+        const TileLook look(view);
+        const bool all = !cache.lookKnown || !(look == cache.look);
+        cache.look = look;
+        cache.lookKnown = true;
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            auto* t = const_cast<TileState*>(tiles[i]);
+            const bool placed = !placement.rects[i].isNull();
+            const bool big = placement.big[i];
+            const bool main = std::find(mains.begin(), mainsEnd, int(i)) != mainsEnd || view.mode < 4;
+            const bool voice = !view.voiceUser.empty() && t->userId == view.voiceUser;
+            TileState::Shown& shown = t->shown;
+            if (placed)
+                placedNow.emplace_back(t->handle, big);
+            if (!all && !shown.stale && placed == shown.placed && placement.rects[i] == shown.rect
+                && big == shown.big && main == shown.main && voice == shown.voice)
+                continue;
+            shown = {false, placed, placement.rects[i], big, main, voice};
+            updates.push_back({*t, placement.rects[i], big, main, voice});
+        }
+        if (!mains.empty() && m.pip) {
+            pipState = *tiles[size_t(mains.front())];
+            hasPipState = true;
+        }
+        // A handle given a new tile at once (the extended screen's person) keeps its widget.
+        for (void* p : m.removed)
+            if (!m.findTile(p))
+                removed.push_back(p);
+        m.removed.clear();
     }
     ZelScreenViewAccess::setNewSkin(screen, view.newSkin);
-    std::weak_ptr<Module> weak = m.shared_from_this();
     ZelScreenViewAccess::setRelayout(screen, [weak] {
         if (const std::shared_ptr<Module> module = weak.lock())
             syncView(*module);
     });
 
-    QRect area = screen->rect();
-    if (view.subtitle)
-        area.setBottom(area.bottom() - kSubtitleHeight);
-    const std::vector<int> mains = mainsOf(tiles, view);
-    const int mainCount = view.mode == 8 ? 2 : (view.mode >= 4 ? 1 : 0);
-    const Placement placement = layoutTiles(view.mode, area.size(), int(tiles.size()), mains, view.page);
-    if (placement.page != view.page) {
-        std::lock_guard<std::mutex> lock(m.mutex);
-        m.view.page = placement.page;
+    for (void* p : removed) {
+        const auto it = cache.widgets.find(p);
+        if (it != cache.widgets.end()) {
+            delete it->second.data();
+            cache.widgets.erase(it);
+        }
     }
-
-    // Widgets follow the tiles: new ones made, removed ones deleted.
-    std::map<void*, TileWidget*> widgets;
-    for (TileWidget* w : screen->findChildren<TileWidget*>(QStringLiteral("zelScreenTile"), Qt::FindDirectChildrenOnly))
-        widgets[w->handle()] = w;
-    bool shareShown = false;
-    for (size_t i = 0; i < tiles.size(); ++i) {
-        const TileState& t = tiles[i];
-        TileWidget*& w = widgets[t.handle];
+    // A widget raised, or shown anew, covers the overlays: they come up again.
+    bool restacked = false;
+    for (const TileUpdate& u : updates) {
+        const TileState& t = u.state;
+        QPointer<TileWidget>& w = cache.widgets[t.handle];
         if (!w)
             w = new TileWidget(screen, weak, t.handle, QStringLiteral("zelScreenTile"));
-        const bool isMain = std::find(mains.begin(), mains.begin() + std::min<long>(mainCount, long(mains.size())), int(i))
-                            != mains.begin() + std::min<long>(mainCount, long(mains.size()));
-        w->setState(t, placement.big[i], isMain || view.mode < 4, !view.voiceUser.empty() && t.userId == view.voiceUser,
-                    view);
-        const QRect r = placement.rects[i];
-        const bool visible = !r.isNull();
+        w->setState(t, u.big, u.main, u.voice, view);
+        const bool visible = !u.rect.isNull();
         if (visible) {
-            w->setGeometry(r.translated(area.topLeft()));
-            w->show();
-            w->raise();
-        } else {
+            const QRect r = u.rect.translated(area.topLeft());
+            if (w->isHidden() || w->geometry() != r) {
+                w->setGeometry(r);
+                w->show();
+                w->raise();
+                restacked = true;
+            }
+        } else if (!w->isHidden()) {
             w->hide();
         }
         if (visible != w->reportedVisible) {
@@ -661,47 +742,52 @@ void syncView(Module& m)
             m.post(visible ? ZELSCREEN_MSG_TILE_SHOWN : ZELSCREEN_MSG_TILE_HIDDEN, 0, t.record);
         }
         if (visible && !t.self && !t.isUnjoined() && !t.isShare()) {
-            const int quality = placement.big[i] ? ZELSCREEN_MSG_QUALITY_HIGH
-                                : r.width() >= 160 ? ZELSCREEN_MSG_QUALITY_LOW
-                                                   : ZELSCREEN_MSG_QUALITY_LOWEST;
+            const int quality = u.big ? ZELSCREEN_MSG_QUALITY_HIGH
+                                : u.rect.width() >= 160 ? ZELSCREEN_MSG_QUALITY_LOW
+                                                        : ZELSCREEN_MSG_QUALITY_LOWEST;
             if (quality != w->reportedQuality) {
                 w->reportedQuality = quality;
                 m.post(unsigned(quality), 0, t.record);
             }
         }
-        if (t.isShare() && visible) {
-            shareShown = true;
-            QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
-            if (global != w->reportedShareRect) {
-                w->reportedShareRect = global;
-                emit screen->sigShareWgtGeometry(global);
-                m.post(ZELSCREEN_MSG_SHARE_MOVED, 1, t.record);
-            }
+    }
+    // The share's place on the screen, as the tiles now lie.
+    bool shareShown = false;
+    for (const auto& placed : placedNow) {
+        TileWidget* w = cache.widgets[placed.first];
+        if (!w || !w->state().isShare())
+            continue;
+        shareShown = true;
+        QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (global != w->reportedShareRect) {
+            w->reportedShareRect = global;
+            emit screen->sigShareWgtGeometry(global);
+            m.post(ZELSCREEN_MSG_SHARE_MOVED, 1, w->state().record);
         }
     }
     // The small tile of picture in picture lies over the large one.
     if (view.mode == 4)
-        for (size_t i = 0; i < tiles.size(); ++i)
-            if (!placement.big[i] && !placement.rects[i].isNull())
-                widgets[tiles[i].handle]->raise();
-    for (auto& entry : widgets) {
-        const bool alive = std::any_of(tiles.begin(), tiles.end(), [&entry](const TileState& t) { return t.handle == entry.first; });
-        if (!alive && entry.second)
-            delete entry.second;
-    }
+        for (const auto& placed : placedNow)
+            if (!placed.second)
+                if (TileWidget* w = cache.widgets[placed.first]) {
+                    w->raise();
+                    restacked = true;
+                }
+    cache.placed.clear();
+    for (const auto& placed : placedNow)
+        cache.placed.push_back(placed.first);
     const bool hadShare = screen->property("shareShown").toBool();
     if (hadShare && !shareShown)
         m.post(ZELSCREEN_MSG_SHARE_MOVED, 0, nullptr);
     screen->setProperty("shareShown", shareShown);
 
     // Pages, speakers, the local share and the whiteboard notice.
-    auto* prev = child<QToolButton>(screen, QStringLiteral("zelScreenPrevPage"));
-    auto* next = child<QToolButton>(screen, QStringLiteral("zelScreenNextPage"));
-    if (!prev) {
-        prev = new QToolButton(screen);
+    if (!cache.prev) {
+        delete cache.next.data();
+        auto* prev = new QToolButton(screen);
         prev->setObjectName(QStringLiteral("zelScreenPrevPage"));
         prev->setText(QStringLiteral("‹"));
-        next = new QToolButton(screen);
+        auto* next = new QToolButton(screen);
         next->setObjectName(QStringLiteral("zelScreenNextPage"));
         next->setText(QStringLiteral("›"));
         const auto turn = [weak](int delta) {
@@ -715,77 +801,89 @@ void syncView(Module& m)
         };
         QObject::connect(prev, &QToolButton::clicked, screen, [turn] { turn(-1); });
         QObject::connect(next, &QToolButton::clicked, screen, [turn] { turn(1); });
+        cache.prev = prev;
+        cache.next = next;
+        restacked = true;
     }
-    prev->setGeometry(area.left() + 4, area.center().y() - 20, 24, 40);
-    next->setGeometry(area.right() - 28, area.center().y() - 20, 24, 40);
-    prev->setVisible(placement.page > 0);
-    next->setVisible(placement.page + 1 < placement.pages);
-    prev->raise();
-    next->raise();
+    cache.prev->setGeometry(area.left() + 4, area.center().y() - 20, 24, 40);
+    cache.next->setGeometry(area.right() - 28, area.center().y() - 20, 24, 40);
+    cache.prev->setVisible(placement.page > 0);
+    cache.next->setVisible(placement.page + 1 < placement.pages);
 
-    auto* speakers = child<QLabel>(screen, QStringLiteral("zelScreenSpeakers"));
-    if (!speakers) {
-        speakers = new QLabel(screen);
-        speakers->setObjectName(QStringLiteral("zelScreenSpeakers"));
-        speakers->setStyleSheet(QStringLiteral("color: white; background: rgba(0,0,0,110); padding: 2px 6px;"));
+    if (!cache.speakers) {
+        overlayLabel(cache.speakers, screen, QStringLiteral("zelScreenSpeakers"))
+            ->setStyleSheet(QStringLiteral("color: white; background: rgba(0,0,0,110); padding: 2px 6px;"));
+        restacked = true;
     }
-    speakers->setText(view.speakers.isEmpty() ? QString() : QStringLiteral("正在讲话：") + view.speakers);
-    speakers->adjustSize();
+    QLabel* speakers = cache.speakers;
+    const QString speakersText = view.speakers.isEmpty() ? QString() : QStringLiteral("正在讲话：") + view.speakers;
+    if (speakers->text() != speakersText) {
+        speakers->setText(speakersText);
+        speakers->adjustSize();
+    }
     if (view.subtitle)
         speakers->setGeometry(0, area.bottom() + 1, screen->width(), kSubtitleHeight);
     else
         speakers->move(8, 8);
     speakers->setVisible(!view.speakers.isEmpty() || view.subtitle);
-    speakers->raise();
 
     // The local speaker's sentence along the bottom of the tiles, as plain
     // text on the speaker's avatar colour.
-    auto* sentence = child<QLabel>(screen, QStringLiteral("zelScreenSentence"));
-    if (!sentence) {
-        sentence = new QLabel(screen);
-        sentence->setObjectName(QStringLiteral("zelScreenSentence"));
-        sentence->setTextFormat(Qt::PlainText);
-        sentence->setWordWrap(true);
+    if (!cache.sentence) {
+        QLabel* label = overlayLabel(cache.sentence, screen, QStringLiteral("zelScreenSentence"));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        cache.sentenceStyle.clear();
+        restacked = true;
     }
+    QLabel* sentence = cache.sentence;
     static const char* const kSentenceColors[] = {"#5B8FF9", "#5AD8A6", "#F6BD16", "#E8684A"};
-    sentence->setStyleSheet(QStringLiteral("color: white; background: %1; padding: 2px 8px;")
-                                .arg(QLatin1String(kSentenceColors[view.sentenceColor])));
+    const QString sentenceStyle = QStringLiteral("color: white; background: %1; padding: 2px 8px;")
+                                      .arg(QLatin1String(kSentenceColors[view.sentenceColor]));
+    if (sentenceStyle != cache.sentenceStyle) {
+        sentence->setStyleSheet(sentenceStyle);
+        cache.sentenceStyle = sentenceStyle;
+    }
     sentence->setText(view.sentenceText.isEmpty() ? QString()
                                                   : view.sentenceName + QStringLiteral("：") + view.sentenceText);
     sentence->setGeometry(0, std::max(0, area.bottom() - kSubtitleHeight + 1), screen->width(), kSubtitleHeight);
     sentence->setVisible(!view.sentenceText.isEmpty());
-    sentence->raise();
 
-    auto* notice = child<QLabel>(screen, QStringLiteral("zelScreenShareNotice"));
-    if (!notice) {
-        notice = new QLabel(screen);
-        notice->setObjectName(QStringLiteral("zelScreenShareNotice"));
-        notice->setStyleSheet(QStringLiteral("color: white; background: rgba(47,107,255,200); padding: 2px 8px;"));
+    if (!cache.notice) {
+        overlayLabel(cache.notice, screen, QStringLiteral("zelScreenShareNotice"))
+            ->setStyleSheet(QStringLiteral("color: white; background: rgba(47,107,255,200); padding: 2px 8px;"));
+        restacked = true;
     }
+    QLabel* notice = cache.notice;
     const QString noticeText = shareNoticeText(view);
-    notice->setText(noticeText);
-    notice->adjustSize();
+    if (notice->text() != noticeText) {
+        notice->setText(noticeText);
+        notice->adjustSize();
+    }
     notice->move(std::max(0, (screen->width() - notice->width()) / 2), 8);
     notice->setVisible(!noticeText.isEmpty());
-    notice->raise();
+    if (restacked)
+        for (QWidget* overlay : {static_cast<QWidget*>(cache.prev), static_cast<QWidget*>(cache.next),
+                                 static_cast<QWidget*>(speakers), static_cast<QWidget*>(sentence),
+                                 static_cast<QWidget*>(notice)})
+            overlay->raise();
 
     // Picture in picture: the large tile in a small window of its own.
     if (m.pip) {
         auto* pipTile = m.pip->findChild<TileWidget*>(QStringLiteral("zelScreenPicInPicTile"));
-        const int main = mains.empty() ? -1 : mains.front();
-        if (main >= 0 && main < int(tiles.size())) {
-            if (!pipTile || pipTile->handle() != tiles[size_t(main)].handle) {
+        if (hasPipState) {
+            if (!pipTile || pipTile->handle() != pipState.handle) {
                 delete pipTile;
-                pipTile = new TileWidget(m.pip, std::weak_ptr<Module>(), tiles[size_t(main)].handle,
+                pipTile = new TileWidget(m.pip, std::weak_ptr<Module>(), pipState.handle,
                                          QStringLiteral("zelScreenPicInPicTile"));
             }
-            pipTile->setState(tiles[size_t(main)], true, true, false, view);
+            pipTile->setState(pipState, true, true, false, view);
             pipTile->setGeometry(m.pip->rect());
             pipTile->show();
         } else {
             delete pipTile;
         }
-        const bool bShow = showsPicInPicWindow(view) && main >= 0;
+        const bool bShow = showsPicInPicWindow(view) && hasPipState;
         if (bShow && !m.pip->isVisible())
             placePicInPicWindow(m);
         m.pip->setVisible(bShow);
@@ -796,10 +894,16 @@ void syncView(Module& m)
 void repaintFrames(Module& m)
 {
     m.repaintQueued = false;
-    if (m.released || !m.dlg)
+    if (m.released || !m.dlg || !m.viewCache)
         return;
-    QList<TileWidget*> widgets =
-        m.dlg->GetDlgScreenPtr()->findChildren<TileWidget*>(QStringLiteral("zelScreenTile"), Qt::FindDirectChildrenOnly);
+    // Only tiles with a place show their frames; the others take theirs
+    // with their state once placed.
+    QList<TileWidget*> widgets;
+    for (void* p : m.viewCache->placed) {
+        const auto it = m.viewCache->widgets.find(p);
+        if (it != m.viewCache->widgets.end() && it->second)
+            widgets.push_back(it->second);
+    }
     if (m.pip)
         if (auto* pipTile = m.pip->findChild<TileWidget*>(QStringLiteral("zelScreenPicInPicTile")))
             widgets.push_back(pipTile);

@@ -66,7 +66,7 @@ std::vector<FullCustomerInfo> fillMeeting(SimState& s, SimRoom& room, const std:
     self.local = true;
     m.members.push_back(self);
     std::vector<FullCustomerInfo> later;
-    const CustomerIds ids(s);
+    const CustomerIds& ids = customerIds(s);
     m.members.reserve(room.attendees.size() + 1);
     for (size_t i = 0; i < room.attendees.size(); ++i) {
         const SimAttendee& a = room.attendees[i];
@@ -169,14 +169,21 @@ int CustomerIds::of(const std::string& userId) const
     return it == m_ids.end() ? 0 : it->second;
 }
 
+const CustomerIds& customerIds(const SimState& s)
+{
+    if (!s.customerIdTable)
+        s.customerIdTable = std::make_shared<const CustomerIds>(s);
+    return *s.customerIdTable;
+}
+
 int stableCustomerId(const SimState& s, const std::string& userId)
 {
-    return CustomerIds(s).of(userId);
+    return customerIds(s).of(userId);
 }
 
 FullCustomerInfo toCustomer(const SimState& s, const SimAttendee& a, int index)
 {
-    return toCustomer(CustomerIds(s), a, index);
+    return toCustomer(customerIds(s), a, index);
 }
 
 FullCustomerInfo toCustomer(const CustomerIds& ids, const SimAttendee& a, int index)
@@ -317,6 +324,7 @@ void flowSponsorMeeting(SimState& s, const std::string& name, const std::string&
         fresh.owner = owner;
         fresh.plannedOnly = number != personal;
         s.rooms.push_back(fresh);
+        s.rosterChanged();
         room = &s.rooms.back();
         if (title.empty())
             title = name + "的快速会议";

@@ -30,6 +30,8 @@ private:
     std::unordered_map<std::string, int> m_ids;
 };
 FullCustomerInfo toCustomer(const CustomerIds& ids, const SimAttendee& a, int index);
+// The state's table, made once until its roster changes.
+const CustomerIds& customerIds(const SimState& s);
 FullCustomerInfo selfCustomer(const SimState& s, const std::string& nickname, bool owner);
 
 // Join by number: password request, refusals, or the joined record

@@ -97,6 +97,7 @@ void flowPhoneLogin(SimState& s, const std::string& phone, const std::string& co
         fresh.nickname = phone;
         fresh.customerId = "8" + phone.substr(phone.size() - 6);
         s.accounts.push_back(fresh);
+        s.rosterChanged();
         account = &s.accounts.back();
     }
     flowAccountLogin(s, *account, purpose == 1 ? WM_LOGIN_SUCCESS_FORJOIN : WM_LOGIN_SUCCESS);

@@ -137,6 +137,7 @@ void flowDeleteAccount(SimState& s, const std::string& confirmCode)
     s.accounts.erase(std::remove_if(s.accounts.begin(), s.accounts.end(),
                                     [&](const SimAccount& a) { return a.account == name; }),
                      s.accounts.end());
+    s.rosterChanged();
     s.profile.deleteCode.clear();
     s.profile.deleteAccount.clear();
     s.login.wrongPasswords.erase(name);

@@ -38,8 +38,11 @@ quint64 SettleBarrier::open()
     QMutexLocker lock(&m_mutex);
     quint64 ticket = currentCause();
     // A cause from before a reset is gone: its follow-ups are work of their own.
-    if (ticket == 0 || m_open.find(ticket) == m_open.end())
+    if (ticket == 0 || m_open.find(ticket) == m_open.end()) {
         ticket = ++m_newest;
+        if (t_scoped && t_scopeCause == 0)
+            m_ownRounds.insert(ticket);
+    }
     ++m_open[ticket];
     return ticket;
 }
@@ -48,8 +51,10 @@ void SettleBarrier::close(quint64 ticket)
 {
     QMutexLocker lock(&m_mutex);
     auto it = m_open.find(ticket);
-    if (it != m_open.end() && --it->second == 0)
+    if (it != m_open.end() && --it->second == 0) {
         m_open.erase(it);
+        m_ownRounds.erase(ticket);
+    }
 }
 
 quint64 SettleBarrier::newest() const
@@ -58,16 +63,20 @@ quint64 SettleBarrier::newest() const
     return m_newest;
 }
 
-bool SettleBarrier::doneUpTo(quint64 ticket) const
+bool SettleBarrier::doneUpTo(quint64 ticket, quint64 roundsAfter) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_open.empty() || m_open.begin()->first > ticket;
+    for (auto it = m_open.begin(); it != m_open.end() && it->first <= ticket; ++it)
+        if (it->first <= roundsAfter || !m_ownRounds.count(it->first))
+            return false;
+    return true;
 }
 
 void SettleBarrier::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_open.clear();
+    m_ownRounds.clear();
     ++m_generation;
 }
 

@@ -7,6 +7,8 @@
 // fresh one. settle() waits for the tickets handed out before it was called,
 // so it follows a cascade to its end without waiting for work that began
 // on its own later (a periodic simulation, a timer of the client).
+// A periodic simulation's next round is opened as a round of its own: one
+// scheduled while settle() waits never holds it.
 
 #include <QMutex>
 #include <QtGlobal>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <vector>
 #include <map>
+#include <set>
 
 class QObject;
 
@@ -26,8 +29,9 @@ public:
     void close(quint64 ticket);
     // The newest ticket handed out: settle() waits for every ticket up to it.
     quint64 newest() const;
-    // No unit with a ticket up to `ticket` is open.
-    bool doneUpTo(quint64 ticket) const;
+    // No unit with a ticket up to `ticket` is open, leaving aside rounds of
+    // their own with a ticket after `roundsAfter`.
+    bool doneUpTo(quint64 ticket, quint64 roundsAfter) const;
     // Forgets every open unit (a reset); tickets go on counting.
     void clear();
     quint64 generation() const;
@@ -35,6 +39,7 @@ public:
 private:
     mutable QMutex m_mutex;
     std::map<quint64, int> m_open;   // ticket -> open units
+    std::set<quint64> m_ownRounds;   // open tickets opened under CauseScope(0)
     quint64 m_newest = 0;
     quint64 m_generation = 0;
 };

@@ -21,8 +21,27 @@ SimMember* SimMeeting::local()
     return it == members.end() ? nullptr : &*it;
 }
 
+SimMeeting::UserIndex& SimMeeting::userIndex()
+{
+    if (m_index.size != members.size()) {
+        m_index.at.clear();
+        m_index.withoutUserId = false;
+        for (size_t i = 0; i < members.size(); ++i) {
+            const std::string& id = members[i].customer.device_id;
+            if (id.empty())
+                m_index.withoutUserId = true;
+            else
+                m_index.at.emplace(id, i);   // the first of a user id, as a walk finds it
+        }
+        m_index.size = members.size();
+    }
+    return m_index;
+}
+
 SimMember* SimMeeting::find(const CCustomerInfo& who)
 {
+    if (!who.device_id.empty() && !userIndex().withoutUserId)
+        return findByUserId(who.device_id);
     auto it = std::find_if(members.begin(), members.end(),
                            [&who](const SimMember& m) { return sameCustomer(m.customer, who); });
     return it == members.end() ? nullptr : &*it;
@@ -30,6 +49,11 @@ SimMember* SimMeeting::find(const CCustomerInfo& who)
 
 SimMember* SimMeeting::findByUserId(const std::string& userId)
 {
+    if (!userId.empty()) {
+        const UserIndex& index = userIndex();
+        const auto it = index.at.find(userId);
+        return it == index.at.end() ? nullptr : &members[it->second];
+    }
     auto it = std::find_if(members.begin(), members.end(),
                            [&userId](const SimMember& m) { return m.customer.device_id == userId; });
     return it == members.end() ? nullptr : &*it;
@@ -54,20 +78,49 @@ const SimMember* SimMeeting::screenSharer() const
 SimMember& SimMeeting::upsert(const FullCustomerInfo& customer)
 {
     if (SimMember* m = find(customer)) {
+        if (m->customer.device_id != customer.device_id)
+            m_index.size = size_t(-1);
         m->customer = customer;
         return *m;
     }
+    UserIndex& index = userIndex();
     members.push_back(SimMember{customer});
+    if (customer.device_id.empty())
+        index.withoutUserId = true;
+    else
+        index.at.emplace(customer.device_id, members.size() - 1);
+    index.size = members.size();
     return members.back();
 }
 
 bool SimMeeting::remove(const CCustomerInfo& who)
 {
-    auto it = std::find_if(members.begin(), members.end(),
-                           [&who](const SimMember& m) { return !m.local && sameCustomer(m.customer, who); });
+    auto it = members.end();
+    SimMember* indexed = !who.device_id.empty() && !userIndex().withoutUserId ? findByUserId(who.device_id) : nullptr;
+    if (indexed && !indexed->local)
+        it = members.begin() + (indexed - members.data());
+    else if (!indexed || indexed->local)
+        // The local member is never removed; another with its id may be.
+        it = std::find_if(members.begin(), members.end(),
+                          [&who](const SimMember& m) { return !m.local && sameCustomer(m.customer, who); });
     if (it == members.end())
         return false;
+    const size_t gone = size_t(it - members.begin());
     members.erase(it);
+    UserIndex& index = m_index;
+    if (index.size == members.size() + 1) {
+        // The members after it moved up one place.
+        for (auto entry = index.at.begin(); entry != index.at.end();) {
+            if (entry->second == gone)
+                entry = index.at.erase(entry);
+            else {
+                if (entry->second > gone)
+                    --entry->second;
+                ++entry;
+            }
+        }
+        index.size = members.size();
+    }
     return true;
 }
 

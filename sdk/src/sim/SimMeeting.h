@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,18 @@ struct SimMeeting {
     SimMember& upsert(const FullCustomerInfo& customer);
     bool remove(const CCustomerInfo& who);
     void clear() { *this = SimMeeting{}; }
+
+private:
+    // Where each member's user id stands in members, so a look-up does not
+    // walk the meeting. Made again when the list changed other than through
+    // upsert and remove (its size tells).
+    struct UserIndex {
+        std::unordered_map<std::string, size_t> at;
+        size_t size = size_t(-1);
+        bool withoutUserId = false;   // a member found by customer id only
+    };
+    UserIndex& userIndex();
+    UserIndex m_index;
 };
 
 bool sameCustomer(const CCustomerInfo& a, const CCustomerInfo& b);

@@ -17,11 +17,14 @@
 #include <QRect>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ZelSimInternal {
+
+class CustomerIds;
 
 struct SimAttendee {
     std::string userId;
@@ -205,6 +208,11 @@ struct SimSysConfig {
 struct SimState {
     std::vector<SimAccount> accounts;
     std::vector<SimRoom> rooms;
+    // The accounts' and rooms' customer ids (customerIds() in Flows.h), made
+    // at first use; whoever adds or removes an account or a room calls
+    // rosterChanged().
+    mutable std::shared_ptr<const CustomerIds> customerIdTable;
+    void rosterChanged() { customerIdTable.reset(); }
     std::string savedAccount;     // account the library logs in with automatically
     std::optional<SimAccount> loggedIn;
     bool anonymous = false;       // logged in anonymously

@@ -268,9 +268,13 @@ bool settle(int timeoutMs)
     for (int turn = 0; turn < 2; ++turn)
         QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    quint64 upTo = barrier.newest();
+    const quint64 called = barrier.newest();
+    quint64 upTo = called;
     for (int round = 0;; ++round) {
-        while (!barrier.doneUpTo(upTo)) {
+        // A periodic simulation's round scheduled meanwhile is left out: each
+        // round schedules the next, and following them made every settle()
+        // in a live meeting wait out four rounds of its reports.
+        while (!barrier.doneUpTo(upTo, called)) {
             if (deadline.hasExpired())
                 return false;
             QThread::msleep(1);

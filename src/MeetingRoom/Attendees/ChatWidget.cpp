@@ -154,43 +154,75 @@ void ChatWidget::setBottomStyle(bool bPopup)
 
 // ---- recipients -------------------------------------------------------------------
 
-void ChatWidget::UpdateCustomersList(const std::map<std::string, CVideoCtrl*>& mapUsers)
+void ChatWidget::UpdateCustomersList()
 {
-    qInfo() << "[APP]ChatWidget::UpdateCustomersList userCount:" << mapUsers.size() + 1;
-    m_mapIndexToUserID.clear();
     const QSignalBlocker blocker(m_pComboBoxName);
-    m_pComboBoxName->clear();
-    m_pComboBoxName->addItem(tr("所有人"), QStringLiteral("all"));
     const QString selected = m_strSelectedUserID;
-    int remembered = -1;
     const int textWidth = m_pComboBoxName->width() - 42;
     const QFont font = m_pComboBoxName->font();
+    if (textWidth != m_iListedTextWidth || font != m_listedFont) {
+        // The shortened names follow the picker's width and font.
+        while (m_pComboBoxName->count() > 1)
+            m_pComboBoxName->removeItem(m_pComboBoxName->count() - 1);
+        m_vecListed.clear();
+        m_iListedTextWidth = textWidth;
+        m_listedFont = font;
+    }
+    // Entries follow the hub's map, which is in user-id order as they are:
+    // one walk of both, the picker touched only where they differ.
     QGlobalData& hub = QGlobalData::Instance();
+    size_t pos = 0;
+    int changed = 0;
+    const auto row = [&pos] { return int(pos) + 1; };   // row 0 is "所有人"
     {
         // The hub's own map: the local user's tile is kept apart and never offered.
         const QGlobalData::TileMapView tiles = hub.GetUserVideoMapPtr();
         for (const auto& entry : *tiles) {
             CVideoCtrl* tile = entry.second;
-            if (!tile || hub.IsVirtualShareUser(tile)
-                || entry.first.find("unjoined_") != std::string::npos)
+            if (!tile || hub.IsVirtualShareUser(tile) || entry.first.find("unjoined_") != std::string::npos)
                 continue;
-            const int index = m_pComboBoxName->count();
-            m_mapIndexToUserID[index] = entry.first;
-            const QString userId = QString::fromStdString(entry.first);
-            m_pComboBoxName->addItem(GetDisplayShortStr(tile->GetNickName(), textWidth, font), userId);
-            if (userId == selected)
-                remembered = index;
+            while (pos < m_vecListed.size() && m_vecListed[pos].userId < entry.first) {
+                m_pComboBoxName->removeItem(row());
+                m_vecListed.erase(m_vecListed.begin() + long(pos));
+                ++changed;
+            }
+            const QString name = tile->GetNickName();
+            if (pos < m_vecListed.size() && m_vecListed[pos].userId == entry.first) {
+                if (m_vecListed[pos].name != name) {
+                    m_pComboBoxName->setItemText(row(), GetDisplayShortStr(name, textWidth, font));
+                    m_vecListed[pos].name = name;
+                    ++changed;
+                }
+            } else {
+                m_pComboBoxName->insertItem(row(), GetDisplayShortStr(name, textWidth, font),
+                                            QString::fromStdString(entry.first));
+                m_vecListed.insert(m_vecListed.begin() + long(pos), Listed{entry.first, name});
+                ++changed;
+            }
+            ++pos;
         }
     }
-    m_pComboBoxName->setCurrentIndex(remembered >= 0 ? remembered : 0);
+    while (pos < m_vecListed.size()) {
+        m_pComboBoxName->removeItem(row());
+        m_vecListed.pop_back();
+        ++changed;
+    }
+    if (changed)
+        qInfo() << "[APP]ChatWidget::UpdateCustomersList userCount:" << m_vecListed.size() + 1 << ", changed:" << changed;
+    // The chosen recipient stays chosen while listed; else everybody.
+    if (m_pComboBoxName->currentData().toString() != selected) {
+        const int index = m_pComboBoxName->findData(selected, Qt::UserRole, Qt::MatchExactly);
+        m_pComboBoxName->setCurrentIndex(index >= 0 ? index : 0);
+    }
     m_strSelectedUserID = m_pComboBoxName->currentData().toString();
-    m_pComboBoxName->update();
+    if (changed)
+        m_pComboBoxName->update();
 }
 
 void ChatWidget::setPrivatePerson(CVideoCtrl* pVideoCtrl)
 {
     // An attendee who joined since the last rebuild has no entry yet.
-    UpdateCustomersList(QGlobalData::Instance().GetUserVideoMap());
+    UpdateCustomersList();
     const QString userId = pVideoCtrl ? QString::fromStdString(pVideoCtrl->GetUserID()) : QString();
     const int index = userId.isEmpty() ? -1 : m_pComboBoxName->findData(userId, Qt::UserRole, Qt::MatchExactly);
     m_pComboBoxName->setCurrentIndex(index);
@@ -248,12 +280,12 @@ void ChatWidget::GetAndSendMsg()
     const bool toAll = index == 0;
     std::string to = ChatFormat::kEverybodyId;
     if (!toAll) {
-        const auto it = m_mapIndexToUserID.find(index);
-        if (it == m_mapIndexToUserID.end()) {
+        const QString userId = index > 0 ? m_pComboBoxName->itemData(index).toString() : QString();
+        if (userId.isEmpty()) {
             chatToast(this, tr("发送内容不能为空"));
             return;
         }
-        to = it->second;
+        to = userId.toStdString();
     }
     m_pPlainTextEdit->clear();
     OutputMsg(tr("我"), name, text, toAll ? ChatFormat::KindEverybody : ChatFormat::KindPrivate, kDirectionSent,

@@ -8,6 +8,7 @@
 #include "MeetingRoom/Attendees/ChatBacklog.h"
 #include "MeetingRoom/Attendees/ChatBubble.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CVideoCtrl;
 class ChatMessageList;
@@ -48,9 +50,10 @@ public:
     void toPopup(bool bPopup);
     bool isPopup() const { return m_bPopup; }
 
-    // Recipient picker: "所有人" first, then every other attendee by user id;
-    // the selection follows the user id through rebuilds.
-    void UpdateCustomersList(const std::map<std::string, CVideoCtrl*>& mapUsers);
+    // Recipient picker: "所有人" first, then every other attendee of the hub
+    // by user id; only entries that changed are touched, and the selection
+    // follows the user id.
+    void UpdateCustomersList();
     // Rebuilds the entries and selects the attendee as private recipient;
     // without an entry for it nothing is selected and nothing can be sent.
     void setPrivatePerson(CVideoCtrl* pVideoCtrl);
@@ -113,5 +116,12 @@ private:
     QString m_strSelectedUserID;
     bool m_bPopup = false;
     QPointer<Toast> m_pSaveToast;
-    std::map<int, std::string> m_mapIndexToUserID;   // picker index to user id; none for 0 ("所有人")
+    // The picker's entries after "所有人", in user-id order: the name each shows.
+    struct Listed {
+        std::string userId;
+        QString name;
+    };
+    std::vector<Listed> m_vecListed;
+    int m_iListedTextWidth = -1;
+    QFont m_listedFont;
 };

@@ -57,6 +57,7 @@
 //   Session/LocalMedia     microphone, camera, speaker, own share; who may open them
 //   Session/RoomLeaving    the leave: end code, watchdog, group move, quit after it
 //   Session/RoomTiles      attendee names, stream reports waiting for their tiles
+//   Session/MediaReportLog which media reports get a log line
 //   Session/RoomShares     another's share shown, share kinds, the rejoin's share step
 //   Session/RoomRoleState  join role, breakout rights, recording grant
 
@@ -65,6 +66,7 @@
 #include "MeetingRoom/Session/RoomLeaving.h"
 #include "MeetingRoom/Session/RoomRoleState.h"
 #include "MeetingRoom/Session/RoomShares.h"
+#include "MeetingRoom/Session/MediaReportLog.h"
 #include "MeetingRoom/Session/RoomTiles.h"
 #include "ZelMeetingState.h"
 #include "ZelMeetingTypes.h"
@@ -1059,6 +1061,7 @@ private:
     const std::unique_ptr<RoomLeaving> m_leaving = std::make_unique<RoomLeaving>();
     // The attendees' names and stream reports waiting for their tiles.
     const std::unique_ptr<RoomTiles> m_tiles = std::make_unique<RoomTiles>();
+    const std::unique_ptr<MediaReportLog> m_mediaLog = std::make_unique<MediaReportLog>();
     // The local user's join role, breakout rights and recording grant.
     const std::unique_ptr<RoomRoleState> m_roles = std::make_unique<RoomRoleState>();
     // Another's share shown, the rejoin's share decisions, the share-code share.

@@ -115,6 +115,7 @@ void MeetingRoomDialog::OnLeftMTGBroadcast(CCustomerInfo second)
     QtVideoHelper::DelOnePerson(strUserID);
     hub.DeleteVideoCtrlByUserID(strUserID);
     m_tiles->attendeeLeft(qstrName);
+    m_mediaLog->forget(strUserID);
     updateLabels();
     const std::string strShare = ShareTileId::of(strUserID);
     if (hub.GetVideoCtrPtrByUserID(strShare)) {

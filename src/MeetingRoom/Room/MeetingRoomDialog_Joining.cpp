@@ -103,7 +103,7 @@ void MeetingRoomDialog::JoinMeeting(stMsgContent* pRecord)
     setPushButtonNotMuteText();
     GetShortInviteUrl();
     if (m_pChatWidget)
-        m_pChatWidget->UpdateCustomersList(hub.GetUserVideoMap());
+        m_pChatWidget->UpdateCustomersList();
     // The number joined heads the local history of meetings.
     DataManager::GetInstance()->InsertMeetingHistoryRecord(m_qstrNumber.toStdString(), account->GetCustomerId());
     emit hub.sigAddMeetingIdToHistory(m_qstrNumber);

@@ -470,7 +470,7 @@ void MeetingRoomDialog::showChatStylePopup(int)
     ui->showTitlewidget->setFixedHeight(kPopupTitleHeight);
     ui->pushButtonCloseAttendeeAndChat->move(484, 18);
     if (m_pChatWidget)
-        m_pChatWidget->UpdateCustomersList(QGlobalData::Instance().GetUserVideoMap());
+        m_pChatWidget->UpdateCustomersList();
     ui->stackedWidgetAttendeeAndChat->setCurrentIndex(1);
     ui->showTitlewidget->show();
     container->showNormal();

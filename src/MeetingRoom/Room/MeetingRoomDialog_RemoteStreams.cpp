@@ -68,27 +68,29 @@ void MeetingRoomDialog::OnUserStreamAvailable(const std::string& strUserID, bool
 
 void MeetingRoomDialog::OnUserVideoAvailable(const std::string& strUserID, bool bVideoOpen)
 {
-    qInfo() << "[APP]OnUserVideoAvailable userID:" << strUserID.c_str() << ",bVideoOpen:" << trueFalse(bVideoOpen);
     if (strUserID.empty()) {
         qWarning() << "[APP]OnUserVideoAvailable without a user id, ignored";
         return;
     }
+    const bool bLog = m_mediaLog->changed(strUserID, MediaReportLog::Stream::Video, bVideoOpen);
     bool bKnown = false;
     CVideoCtrl* pVideoCtrl = lookUp(strUserID, &bKnown);
     const RoomTiles::Tile tile =
         pVideoCtrl ? RoomTiles::Tile::Shown : bKnown ? RoomTiles::Tile::Placeholder : RoomTiles::Tile::None;
     const bool bReceive =
         m_tiles->videoReported(strUserID, tile, bVideoOpen, pVideoCtrl ? pVideoCtrl->GetIdentity() : 0);
-    if (tile == RoomTiles::Tile::None) {
-        qInfo() << "[APP] failed userID:" << strUserID.c_str();
-    } else if (tile == RoomTiles::Tile::Placeholder) {
-        qInfo() << "[APP] nullptr==vcp";
-        return;
+    if (tile != RoomTiles::Tile::Shown) {
+        if (bLog)
+            qInfo() << "[APP]OnUserVideoAvailable userID:" << strUserID.c_str() << ",bVideoOpen:" << trueFalse(bVideoOpen)
+                    << (tile == RoomTiles::Tile::None ? ", no entry yet" : ", no record yet");
+        if (tile == RoomTiles::Tile::Placeholder)
+            return;
     } else {
         pVideoCtrl->SetOpenCamera(bVideoOpen);
         UpdateUIPart(UIPart_AttendeeList, pVideoCtrl);
-        qInfo() << "[APP]OnUserVideoAvailable userid:" << strUserID.c_str()
-                << ",nIdentfy:" << pVideoCtrl->GetIdentity() << ",userName:" << pVideoCtrl->GetNickName();
+        if (bLog)
+            qInfo() << "[APP]OnUserVideoAvailable userID:" << strUserID.c_str() << ",bVideoOpen:" << trueFalse(bVideoOpen)
+                    << ",nIdentfy:" << pVideoCtrl->GetIdentity() << ",userName:" << pVideoCtrl->GetNickName();
         CZelRTCHelper* rtc = RtcHelper::instance();
         if (bReceive) {
             if (EnterMeetingManager::GetInstance()->GetEnterMeetingType() == 3)
@@ -108,11 +110,12 @@ void MeetingRoomDialog::OnUserVideoAvailable(const std::string& strUserID, bool 
 
 void MeetingRoomDialog::OnUserAudioAvailable(const std::string& strUserID, bool bOpenMic)
 {
-    qInfo() << "[APP]OnUserAudioAvailable userID:" << strUserID.c_str() << ",bOpenMic:" << trueFalse(bOpenMic);
     if (strUserID.empty()) {
         qWarning() << "[APP]OnUserAudioAvailable without a user id, ignored";
         return;
     }
+    if (m_mediaLog->changed(strUserID, MediaReportLog::Stream::Audio, bOpenMic))
+        qInfo() << "[APP]OnUserAudioAvailable userID:" << strUserID.c_str() << ",bOpenMic:" << trueFalse(bOpenMic);
     QGlobalData& hub = QGlobalData::Instance();
     CVideoCtrl* local = hub.GetLocalVideoCtrlPtr();
     if (local && strUserID == CZelAccountHelper::GetInstance()->GetMeetingUserId()) {
@@ -134,10 +137,8 @@ void MeetingRoomDialog::OnUserAudioAvailable(const std::string& strUserID, bool 
         pVideoCtrl ? RoomTiles::Tile::Shown : bKnown ? RoomTiles::Tile::Placeholder : RoomTiles::Tile::None;
     const bool bReceive =
         m_tiles->audioReported(strUserID, tile, bOpenMic, pVideoCtrl ? pVideoCtrl->GetIdentity() : 0);
-    if (tile == RoomTiles::Tile::Placeholder) {
-        qInfo() << "[APP] nullptr==vcp";
+    if (tile == RoomTiles::Tile::Placeholder)
         return;
-    }
     if (pVideoCtrl) {
         UpdateUIPart(UIPart_AttendeeList, pVideoCtrl);
         UpdateUIPart(UIPart_TileMute, pVideoCtrl);

@@ -270,7 +270,7 @@ void MeetingRoomDialog::OnModifyOtherNickName(const CCustomerInfo& first, CCusto
             local->SetNickName(qstrName);
             RtcHelper::instance()->SetLogReportItem(6, 0, name);
             if (m_pChatWidget)
-                m_pChatWidget->UpdateCustomersList(hub.GetUserVideoMap());
+                m_pChatWidget->UpdateCustomersList();
             UpdateUIPart(UIPart_AttendeeTitle, local);
             UpdateUIPart(UIPart_PersonInfo, local);
         }
@@ -286,5 +286,5 @@ void MeetingRoomDialog::OnModifyOtherNickName(const CCustomerInfo& first, CCusto
         qInfo() << "[APP]OnModifyOtherNickName for a user the room does not show:" << userOf(target).c_str();
     }
     if (m_pChatWidget)
-        m_pChatWidget->UpdateCustomersList(hub.GetUserVideoMap());
+        m_pChatWidget->UpdateCustomersList();
 }

@@ -72,7 +72,7 @@ void MeetingRoomDialog::slot_FreshAttendeeTimer()
     ui->widgetAttendee->setTitle(all);
     ui->pushButtonAllAttendee->setText(all);
     if (m_pChatWidget)
-        m_pChatWidget->UpdateCustomersList(hub.GetUserVideoMap());
+        m_pChatWidget->UpdateCustomersList();
     setPushButtonNotMuteText();
     ui->toolbarWidget->showPersonNum();
     // The lock icon follows the title's new text.

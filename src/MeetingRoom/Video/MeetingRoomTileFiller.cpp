@@ -7,6 +7,7 @@
 #include "ZELScreenMod2.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <utility>
@@ -47,7 +48,15 @@ void MeetingRoomTileFiller::onStep()
         return;
     }
     QGlobalData& hub = QGlobalData::Instance();
+    QElapsedTimer step;
+    step.start();
     while (m_iNext < m_vecGuests.size()) {
+        // A step adds tiles for a few milliseconds, then the event loop runs
+        // (input, the module drawing what came) during the pause.
+        if (step.elapsed() >= kStepBudgetMs) {
+            m_timer.start(kStepDelayMs);
+            return;
+        }
         const std::string& strUserID = m_vecGuests[m_iNext++];
         // Looked up again: the attendee may have left since the ids were taken
         // (records are deleted on this thread only).
@@ -55,8 +64,6 @@ void MeetingRoomTileFiller::onStep()
         if (!p || p->GetIdentity() != 1)
             continue;
         addTile(p);
-        m_timer.start(kStepDelayMs);
-        return;
     }
     finish();
 }

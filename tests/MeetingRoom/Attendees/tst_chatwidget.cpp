@@ -637,8 +637,35 @@ private slots:
         QVERIFY(addTile("unjoined_x", QStringLiteral("未入会")));
         QVERIFY(addTile("u1", QStringLiteral("张三")));
         ChatWidget* chat = makePanel();
-        chat->UpdateCustomersList(hub().GetUserVideoMap());
+        chat->UpdateCustomersList();
         QCOMPARE(pickerTexts(chat), (QStringList{"所有人", "张三", "李四"}));
+        QCOMPARE(chat->selectedUserId(), QStringLiteral("all"));
+    }
+
+    // Refreshes follow joins, leaves and new names; the chosen recipient stays
+    // chosen while listed, and everybody is chosen once it left.
+    void pickerFollowsTheAttendees()
+    {
+        QVERIFY(addTile("u1", QStringLiteral("张三")));
+        CVideoCtrl* chosen = addTile("u2", QStringLiteral("李四"));
+        QVERIFY(addTile("u3", QStringLiteral("王五")));
+        ChatWidget* chat = makePanel();
+        chat->setPrivatePerson(chosen);
+        QCOMPARE(chat->selectedUserId(), QStringLiteral("u2"));
+
+        hub().DeleteVideoCtrlByUserID("u1");
+        QVERIFY(addTile("u0", QStringLiteral("赵六")));
+        QVERIFY(addTile("u4", QStringLiteral("孙七")));
+        chosen->SetNickName(QStringLiteral("李四四"));
+        chat->UpdateCustomersList();
+        QCOMPARE(pickerTexts(chat), (QStringList{"所有人", "赵六", "李四四", "王五", "孙七"}));
+        QCOMPARE(chat->selectedUserId(), QStringLiteral("u2"));
+        QCOMPARE(chat->picker()->currentText(), QStringLiteral("李四四"));
+
+        hub().DeleteVideoCtrlByUserID("u2");
+        hub().DeleteVideoCtrlByUserID("u4");
+        chat->UpdateCustomersList();
+        QCOMPARE(pickerTexts(chat), (QStringList{"所有人", "赵六", "王五"}));
         QCOMPARE(chat->selectedUserId(), QStringLiteral("all"));
     }
 
@@ -648,7 +675,7 @@ private slots:
     {
         QVERIFY(addTile("u1", QStringLiteral("张三")));
         ChatWidget* chat = makePanel();
-        chat->UpdateCustomersList(hub().GetUserVideoMap());
+        chat->UpdateCustomersList();
         QTest::mouseClick(chat->picker(), Qt::LeftButton);
         QWidget* list = chat->picker()->popupWidget();
         QTRY_VERIFY(list->isVisible());
@@ -663,7 +690,7 @@ private slots:
     void preselectingAnAttendeeNotYetListed()
     {
         ChatWidget* chat = makePanel();
-        chat->UpdateCustomersList(hub().GetUserVideoMap());
+        chat->UpdateCustomersList();
         CVideoCtrl* newcomer = addTile("u9", QStringLiteral("新来的"));
         chat->setPrivatePerson(newcomer);
         QCOMPARE(chat->picker()->currentText(), QStringLiteral("新来的"));

@@ -235,6 +235,45 @@ private slots:
         QCOMPARE(QGlobalData::Instance().GetVideoCtrPtrByUserID("comb1")->IsOpenCamera(), video);
     }
 
+    // The library repeats a member's stream reports; the log keeps one line
+    // per change of state, while every report is still acted on.
+    void streamReportsAreLoggedOncePerChange_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<bool>>("reports");
+        QTest::addColumn<QStringList>("logged");
+        // The scenario's 李四 (u20001) joins with the camera on and the microphone off.
+        QTest::newRow("video") << true << "OnUserVideoAvailable userID: u20001 ,bVideoOpen:"
+                               << QList<bool>{false, false, false, true, true, false}
+                               << QStringList{"false", "true", "false"};
+        QTest::newRow("audio") << false << "OnUserAudioAvailable userID: u20001 ,bOpenMic:"
+                               << QList<bool>{true, true, false, false, false, true}
+                               << QStringList{"true", "false", "true"};
+    }
+    void streamReportsAreLoggedOncePerChange()
+    {
+        QFETCH(bool, video);
+        QFETCH(QString, line);
+        QFETCH(QList<bool>, reports);
+        QFETCH(QStringList, logged);
+        MeetingRoomDialog* r = joinRoom();
+        QVERIFY(r);
+        ZelSim::clearJournal();
+        LogCapture log;
+        for (bool available : reports)
+            ZelSim::postUserAvailability(video, "u20001", available);
+        QVERIFY(ZelSim::settle());
+        QStringList states;
+        for (const QString& l : log.lines())
+            if (l.contains(line))
+                states << l.section(QLatin1Char(':'), 2, 2).section(QLatin1Char(','), 0, 0).trimmed();
+        QCOMPARE(states, logged);
+        const QString mute = video ? QStringLiteral("CZelRTCHelper::MuteRemoteVideoStream")
+                                   : QStringLiteral("CZelRTCHelper::MuteRemoteAudio");
+        QCOMPARE(ZelSim::callCount(mute), int(reports.size()));
+    }
+
     // Bad reports: no user id, no text at all, an id nobody has.
     void badAvailabilityReportsAreLoggedAndDropped_data()
     {
