@@ -5,12 +5,17 @@
 #include "Common/Toast.h"
 #include "HubToasts.h"
 #include "QGlobalDataSignals.h"
+#include "TestWaits.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QVector>
+#include <QWindow>
 
 namespace ToastProbe {
 
@@ -75,6 +80,19 @@ inline bool joinDeviceToastsCameAndWent(const ShownToasts& shown, int timeoutMs)
                 && shown.count(QStringLiteral("正在使用内置扬声器作为扬声器")) > 0 && g_vecToast.isEmpty();
         },
         timeoutMs);
+}
+
+// A room toast with text, shown and handed the activation, as the offscreen
+// platform does with every window it shows, a notice taking no focus too;
+// false when it is not shown, takes the focus, or is never activated.
+inline bool noticeShownAndActivated(const QString& text)
+{
+    const QPointer<Toast> toast = roomToast(text);
+    return toast && QTest::qWaitFor([&toast] { return !toast || toast->isVisible(); }, TestWaits::kHangMs)
+        && toast && toast->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus)
+        && QTest::qWaitFor([&toast] { return !toast || QGuiApplication::focusWindow() == toast->windowHandle(); },
+                           TestWaits::kHangMs)
+        && toast;
 }
 
 } // namespace ToastProbe

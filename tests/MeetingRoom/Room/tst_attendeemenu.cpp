@@ -3,11 +3,11 @@
 // presses a row, and the room asks the meeting (the stand-in), whose answer
 // changes what everybody sees.
 #include "RoomFixture.h"
+#include "ToastProbe.h"
 
 #include "ZelMeetingMsg.h"
 
 #include "Common/ModalRunner.h"
-#include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Attendees/ChatWidget.h"
 #include "MeetingRoom/Attendees/MeetingModifyNameDlg.h"
@@ -18,11 +18,9 @@
 #include "MeetingRoom/Toolbar/MoreMenuItem.h"
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QWindow>
 
 using namespace ControllerTest;
 
@@ -195,12 +193,7 @@ private slots:
         MoreMenuWidget* menu = openMenu("u20001");
         QVERIFY(menu);
         QTRY_VERIFY(menu->isActiveWindow());
-        Toast* toast = roomToast(QStringLiteral("主持人已开启全员静音"));
-        QVERIFY(toast);
-        QTRY_VERIFY(toast->isVisible());
-        QVERIFY(toast->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
-        // The offscreen platform hands the notice the activation.
-        QTRY_COMPARE(QGuiApplication::focusWindow(), toast->windowHandle());
+        QVERIFY(ToastProbe::noticeShownAndActivated(QStringLiteral("主持人已开启全员静音")));
         QVERIFY(menu->isVisible());
         QVERIFY(press(menu, QStringLiteral("发消息")));
         QTRY_COMPARE(room()->GetChatWidgetPtr()->selectedUserId(), QStringLiteral("u20001"));

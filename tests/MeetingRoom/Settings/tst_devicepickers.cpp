@@ -468,12 +468,7 @@ private slots:
         PopMenuDeviceList* pop = openPicker(QStringLiteral("speaker"));
         QVERIFY(pop);
         QTRY_VERIFY(pop->isActiveWindow());
-        Toast* toast = roomToast(QStringLiteral("主持人已开启全员静音"));
-        QVERIFY(toast);
-        QTRY_VERIFY(toast->isVisible());
-        QVERIFY(toast->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
-        // The offscreen platform hands the notice the activation.
-        QTRY_COMPARE(QGuiApplication::focusWindow(), toast->windowHandle());
+        QVERIFY(ToastProbe::noticeShownAndActivated(QStringLiteral("主持人已开启全员静音")));
         QVERIFY(pop->isVisible());
         QVERIFY(m_room.toolbar()->isSpeakArrowUp());
     }
