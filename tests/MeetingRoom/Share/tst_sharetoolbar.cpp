@@ -3,6 +3,7 @@
 // user presses reaches the room and the library.
 #include "RoomFixture.h"
 #include "SharePickerDriver.h"
+#include "ToastProbe.h"
 #include "WindowChecks.h"
 #include "GlobalSubtitleData.h"
 #include "ZelSimChat.h"
@@ -276,15 +277,20 @@ private slots:
         QVERIFY(showToolbar());
         ZelSim::clearJournal();
         QGlobalData::Instance().m_bClickAnnonate = false;
+        // Recorded as it shows: the hub takes every toast away when an
+        // earlier one (the join's, the share's) ends.
+        const ToastProbe::ShownToasts shown;
         clickButton(DlgShareToolBar::BtnAnnotate);
         ZEL_COMPARE_CALLS("CZelSignalHelper::RequestpermissionComments", screen ? 1 : 0);
         QCOMPARE(QGlobalData::Instance().m_bClickAnnonate, screen);
         if (!screen)
-            QTRY_VERIFY(toastTexts().contains(QStringLiteral("共享屏幕后才能打开批注")));
+            QTRY_VERIFY(shown.count(QStringLiteral("共享屏幕后才能打开批注")) > 0);
         // The rights arrow is there only for a screen share.
         QCOMPARE(bar()->buttonRect(DlgShareToolBar::BtnAnnotateArrow).isNull(), !screen);
         QTest::mouseClick(bar(), Qt::LeftButton, {}, QPoint(467, 38));
         QCOMPARE(bar()->annotateMenu()->isVisible(), screen);
+        if (screen)
+            QCOMPARE(shown.count(QStringLiteral("共享屏幕后才能打开批注")), 0);
     }
 
     // A request to annotate goes with the share it was made for: after the
