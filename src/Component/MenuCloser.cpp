@@ -20,6 +20,13 @@ bool within(const QWidget* w, const QWidget* ancestor)
     return false;
 }
 
+// A window that takes no focus (a notice) may be activated by a platform
+// all the same: the focus going there is no leaving.
+bool takesNoFocus(const QWindow* window)
+{
+    return window && window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
 } // namespace
 
 MenuCloser* MenuCloser::instance()
@@ -45,7 +52,7 @@ MenuCloser::MenuCloser(QObject* parent) : QObject(parent)
     // losing a focus a platform gave it anyway is no leaving.
     connect(gui, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (window)
-            m_focusWasRefused = window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+            m_focusWasRefused = takesNoFocus(window);
     });
     // The focus may pass from one of our windows to another by way of none
     // (a focus-out reported before the focus-in, an activation reported for
@@ -92,11 +99,7 @@ bool MenuCloser::onToggle(const QWidget* target, const QPoint& globalPos, const 
     return entry.zone.isNull() || entry.zone.contains(entry.toggle->mapFromGlobal(globalPos));
 }
 
-bool MenuCloser::focusWasTaken()
-{
-    const QWindow* now = QGuiApplication::focusWindow();
-    return !(now && now->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
-}
+bool MenuCloser::focusWasTaken() { return !takesNoFocus(QGuiApplication::focusWindow()); }
 
 MenuCloser::Watched* MenuCloser::entryOf(const QWidget* menu)
 {
