@@ -262,6 +262,18 @@ bool clickWidget(QWidget* w)
 
 QWidget* shownOrNull(QWidget* w) { return w && QTest::qWaitFor([w] { return w->isVisible(); }, kHang) ? w : nullptr; }
 
+// w once the window manager has taken it in and made it active; null
+// when either does not come.
+template <class Window>
+Window* activeOnTheDesktop(Window* w)
+{
+    X11Test::Probe probe;
+    if (!QTest::qWaitFor([&] { return probe.managed(idOf(w)); }, kHang))
+        return nullptr;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, kHang) ? w : nullptr;
+}
+
 // The device buttons' pickers, each opened and closed by the arrow right of
 // its button.
 struct Picker {
@@ -2491,11 +2503,7 @@ class TstDesktopWindows : public QObject {
         MainUiDlg* main = m_manager->m_pMainUiDlg;
         if (!shownOrNull(main))
             return nullptr;
-        X11Test::Probe probe;
-        if (!QTest::qWaitFor([&] { return probe.managed(idOf(main)); }, kHang))
-            return nullptr;
-        main->activateWindow();
-        return QTest::qWaitForWindowActive(main, kHang) ? main : nullptr;
+        return activeOnTheDesktop(main);
     }
 
     // The main window's pop-up of the row, opened over it.
@@ -2529,11 +2537,7 @@ class TstDesktopWindows : public QObject {
         AppDlgBase* host = m_manager->m_pAppDlgBase;
         if (!shownOrNull(host) || !QTest::qWaitFor([host] { return shownPage(host) != nullptr; }, kHang))
             return nullptr;
-        X11Test::Probe probe;
-        if (!QTest::qWaitFor([&] { return probe.managed(idOf(host)); }, kHang))
-            return nullptr;
-        host->activateWindow();
-        return QTest::qWaitForWindowActive(host, kHang) ? host : nullptr;
+        return activeOnTheDesktop(host);
     }
 
     // The log-in stage's pop-up of the row, opened over its window.
