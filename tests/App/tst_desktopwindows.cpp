@@ -16,7 +16,7 @@
 #include "FocusJournal.h"
 #include "ToastProbe.h"
 #include "WindowChecks.h"
-#include "X11Session.h"
+#include "OnEachDesktop.h"
 #include "../Manager/ManagerTestSupport.h"
 
 #include "CGlobal.h"
@@ -146,7 +146,6 @@
 
 using namespace ControllerTest;
 
-Q_DECLARE_METATYPE(X11Test::Compositor)
 Q_DECLARE_METATYPE(WindowKind::Kind)
 
 namespace {
@@ -262,6 +261,18 @@ bool clickWidget(QWidget* w)
 }
 
 QWidget* shownOrNull(QWidget* w) { return w && QTest::qWaitFor([w] { return w->isVisible(); }, kHang) ? w : nullptr; }
+
+// w once the window manager has taken it in and made it active; null
+// when either does not come.
+template <class Window>
+Window* activeOnTheDesktop(Window* w)
+{
+    X11Test::Probe probe;
+    if (!QTest::qWaitFor([&] { return probe.managed(idOf(w)); }, kHang))
+        return nullptr;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, kHang) ? w : nullptr;
+}
 
 // The device buttons' pickers, each opened and closed by the arrow right of
 // its button.
@@ -2492,11 +2503,7 @@ class TstDesktopWindows : public QObject {
         MainUiDlg* main = m_manager->m_pMainUiDlg;
         if (!shownOrNull(main))
             return nullptr;
-        X11Test::Probe probe;
-        if (!QTest::qWaitFor([&] { return probe.managed(idOf(main)); }, kHang))
-            return nullptr;
-        main->activateWindow();
-        return QTest::qWaitForWindowActive(main, kHang) ? main : nullptr;
+        return activeOnTheDesktop(main);
     }
 
     // The main window's pop-up of the row, opened over it.
@@ -2530,11 +2537,7 @@ class TstDesktopWindows : public QObject {
         AppDlgBase* host = m_manager->m_pAppDlgBase;
         if (!shownOrNull(host) || !QTest::qWaitFor([host] { return shownPage(host) != nullptr; }, kHang))
             return nullptr;
-        X11Test::Probe probe;
-        if (!QTest::qWaitFor([&] { return probe.managed(idOf(host)); }, kHang))
-            return nullptr;
-        host->activateWindow();
-        return QTest::qWaitForWindowActive(host, kHang) ? host : nullptr;
+        return activeOnTheDesktop(host);
     }
 
     // The log-in stage's pop-up of the row, opened over its window.
@@ -2866,11 +2869,7 @@ private slots:
             QVERIFY(roomUp(RoomTest::Join::asHost(), true));
             return;
         }
-        QString why;
-        if (!m_session.start(&why) && !m_session.hasServer())
-            QSKIP(qPrintable(QStringLiteral("no X server for the desktop checks: ") + why));
-        // A window manager that does not come up is a failure.
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        X11Test::startOrSkip(m_session);
     }
     void cleanupTestCase()
     {
@@ -2885,9 +2884,8 @@ private slots:
     }
     void init()
     {
-        const bool driver = qstrcmp(QTest::currentTestFunction(), "onEachDesktop") == 0;
-        if (driver == insideSession())
-            QSKIP(driver ? "the desktop's own run" : "runs inside the X session (onEachDesktop)");
+        if (X11Test::skipInTheOtherRun())
+            return;
         // A toast lives three seconds, less than a loaded machine takes to
         // look at it: held as the user sees it first, until the row ends.
         m_holdToasts = connect(
@@ -2909,36 +2907,24 @@ private slots:
     }
 
     // Outside: the checks below, run inside the session on each desktop.
-    void onEachDesktop_data()
-    {
-        QTest::addColumn<Compositor>("compositor");
-        QTest::newRow("no compositing manager") << Compositor::None;
-        QTest::newRow("xcompmgr") << Compositor::Xcompmgr;
-        QTest::newRow("picom") << Compositor::Picom;
-    }
+    void onEachDesktop_data() { X11Test::compositorRows(); }
     void onEachDesktop()
     {
         QFETCH(Compositor, compositor);
-        QString why;
-        QVERIFY2(m_session.useCompositor(compositor, &why), qPrintable(why));
-        QByteArray output;
-        const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
-                                            QStringLiteral("roomStaysManagedAfterWhiteboardShares"),
-                                            QStringLiteral("screenShareBarsStayOutOfTheTaskBar"),
-                                            QStringLiteral("shareToolbarPopUps"),
-                                            QStringLiteral("pictureInPictureLeavesTheFocus"),
-                                            QStringLiteral("memberBreakoutPopUps"),
-                                            QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
-                                            QStringLiteral("windowsShownAndHiddenOnABusyDesktop"),
-                                            QStringLiteral("windowTakenInWithoutItsStatesGetsThem"),
-                                            QStringLiteral("mainWindowPopUpsShow"),
-                                            QStringLiteral("mainWindowPopUpsBelongToIt"),
-                                            QStringLiteral("loginWindowPopUpsShow"),
-                                            QStringLiteral("loginWindowPopUpsBelongToIt")},
-                                           &output);
-        if (rc != 0)
-            qWarning().noquote() << output;
-        QVERIFY2(rc == 0, qPrintable(TestSupport::failuresIn(output)));
+        X11Test::checkInside(m_session, compositor,
+                             {QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
+                              QStringLiteral("roomStaysManagedAfterWhiteboardShares"),
+                              QStringLiteral("screenShareBarsStayOutOfTheTaskBar"),
+                              QStringLiteral("shareToolbarPopUps"),
+                              QStringLiteral("pictureInPictureLeavesTheFocus"),
+                              QStringLiteral("memberBreakoutPopUps"),
+                              QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
+                              QStringLiteral("windowsShownAndHiddenOnABusyDesktop"),
+                              QStringLiteral("windowTakenInWithoutItsStatesGetsThem"),
+                              QStringLiteral("mainWindowPopUpsShow"),
+                              QStringLiteral("mainWindowPopUpsBelongToIt"),
+                              QStringLiteral("loginWindowPopUpsShow"),
+                              QStringLiteral("loginWindowPopUpsBelongToIt")});
     }
 
     // Inside: what the screen shows of each pop-up lying over each window
