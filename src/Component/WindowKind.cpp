@@ -604,11 +604,14 @@ struct NativeWindow : QWidget {
     }
     // New flags on a window Qt made natively already make it a new native
     // window at its next showing, after the show event that gives a window
-    // its task-bar state, while the widget keeps the old window's id.
-    // Dropped here, it is made anew as at a first showing.
+    // its task-bar state and its place outside the group: the new one
+    // would be mapped in the program's group. The widget forgets the id
+    // with the new flags while its QWindow keeps the native window, which
+    // is dropped here, to be made anew as at a first showing.
     static void drop(QWidget* window)
     {
-        if (window->internalWinId())
+        const QWindow* handle = window->windowHandle();
+        if (window->internalWinId() || (handle && handle->handle()))
             (window->*&NativeWindow::destroy)(true, true);
     }
 };

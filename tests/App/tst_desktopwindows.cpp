@@ -1217,11 +1217,14 @@ bool clickShareMoreRow(DlgShareToolBar* bar, DlgShareToolMoreMenu::Row row)
 }
 
 // A secondary window the user opens from the share toolbar while sharing,
-// and the bar's button that closes it again (none: it closes otherwise).
+// the bar's button that closes it again (none: it closes otherwise), and
+// the window of kUnders it is when the user had it open over the room
+// before the share (its native window made then).
 struct SharePopUp {
     const char* name;
     QWidget* (*open)(MeetingRoomDialog* room, DlgShareToolBar* bar);
     DlgShareToolBar::Button toggle = DlgShareToolBar::BtnNone;
+    const char* openedBefore = nullptr;
 };
 
 const SharePopUp kSharePopUps[] = {
@@ -1280,19 +1283,25 @@ const SharePopUp kSharePopUps[] = {
      [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
          return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowInvite) ? shownOrNull(room->GetMeetingShareDlgPtr())
                                                                         : nullptr;
-     }},
+     },
+     DlgShareToolBar::BtnNone,
+     "会议分享"},
     {"会议设置",
      [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
          return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowMeetingSet)
              ? shownOrNull(room->GetBasicSettingDlgPtr())
              : nullptr;
-     }},
+     },
+     DlgShareToolBar::BtnNone,
+     "会议设置"},
     {"音频设置",
      [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
          return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowAudioSet)
              ? shownOrNull(room->GetAudioSettingDlgPtr())
              : nullptr;
-     }},
+     },
+     DlgShareToolBar::BtnNone,
+     "音频设置"},
     {"leave prompt",
      [](MeetingRoomDialog*, DlgShareToolBar* bar) -> QWidget* {
          return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowEndMeeting) ? shownOrNull(g_pDlgEndMeeting) : nullptr;
@@ -2443,6 +2452,21 @@ class TstDesktopWindows : public QObject {
         return m_under;
     }
 
+    // The window of kUnders named so opened over the room as the user opens
+    // it, then closed as closeAll closes it; false when it did not show.
+    static bool openedAndClosedOver(MeetingRoomDialog* room, const char* name)
+    {
+        const Under* u = underNamed(name);
+        room->activateWindow();
+        if (!u || !QTest::qWaitForWindowActive(room, kHang))
+            return false;
+        const QPointer<QWidget> w = u->open(room);
+        if (!w || !ZelSim::settle())
+            return false;
+        w->hide();
+        return QTest::qWaitFor([&] { return !w || !w->isVisible(); }, kHang);
+    }
+
     // The pop-up of the row opened as the user opens it over its window,
     // lying wholly over it, alone (other toasts gone) and checked by check;
     // a question is checked while it waits for its answer.
@@ -2793,10 +2817,11 @@ class TstDesktopWindows : public QObject {
                                       kHang);
             const xcb_window_t owner = probe.transientFor(id);
             // With its window minimised (the user shares the screen) a
-            // window with no other shown window to belong to is transient
-            // for none: transient for the program's group, a window manager
-            // may minimise it with the room.
-            const bool alone = m_top->isMinimized() && owner == XCB_WINDOW_NONE;
+            // window with no other shown window to belong to stands alone:
+            // transient for none and out of the program's group, as a
+            // window manager may minimise the group's windows with the room.
+            const bool alone =
+                m_top->isMinimized() && owner == XCB_WINDOW_NONE && !probe.has(id, "WM_CLIENT_LEADER");
             QVERIFY2(owner == topId || (m_under && owner == idOf(m_under))
                          || (w->parentWidget() && owner == idOf(w->parentWidget()->window())) || alone,
                      qPrintable(QStringLiteral("transient for %1 (%2), not %3 (minimised %4, client leader %5)")
@@ -3328,9 +3353,14 @@ private slots:
         const SharePopUp& row = kSharePopUps[index];
         MeetingRoomDialog* room = m_room.room();
         QVERIFY(room);
-        // What the user shares, over the whole screen.
-        if (!m_sharedScreen)
+        // What the user shares, over the whole screen; before it, the
+        // windows he opens again while sharing were open over the room.
+        if (!m_sharedScreen) {
+            for (const SharePopUp& p : kSharePopUps)
+                if (p.openedBefore)
+                    QVERIFY2(openedAndClosedOver(room, p.openedBefore), p.openedBefore);
             m_sharedScreen = sharedScreenOver(QGuiApplication::primaryScreen()->geometry());
+        }
         QVERIFY(m_sharedScreen);
         QString why;
         DlgShareToolBar* bar = heldShareBar(room, &why);
