@@ -256,6 +256,9 @@ private slots:
                          TestWaits::kHangMs),
                      qPrintable(QStringLiteral("the share toolbar's %1 opened nothing that shows:\n").arg(button)
                                 + m_program->describeX()));
+            if (button == QStringLiteral("参会者"))
+                QVERIFY2(X11Test::waitFor([&] { return x.active() == opened; }, TestWaits::kHangMs),
+                         qPrintable(QStringLiteral("the attendee list did not take the focus:\n") + m_program->describeX()));
         }
         for (xcb_window_t w : x.windowsOf(m_program->pid())) {
             const xcb_window_t owner = x.transientFor(w);
