@@ -437,9 +437,9 @@ private slots:
     // that refuse it to a window whose user time is older than the focused
     // one's; none of the room's windows but the room is listed in the task
     // bar, and none asks for attention the user did not cause.
-    // Not under openbox: there the more menu, pressed open on a busy
-    // machine, is at times gone before its items show (its closing when the
-    // program seems left, while the focus passes to it, is not mended yet).
+    // Not under openbox yet: there, on a busy machine, the room's toolbar at
+    // times hides itself while the press on 更多 waits for its place to
+    // settle, and nothing brings it back.
     void openedWindowsTakeTheFocus_data()
     {
         addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::Metacity, Compositor::None}});

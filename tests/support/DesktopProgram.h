@@ -235,19 +235,29 @@ public:
     // The same, for a control the user means to press: while it does not
     // show, his hand moves over the program's largest window now and then,
     // which brings back what hid itself for want of a move (the room's
-    // toolbar, after a few seconds of a busy machine).
+    // toolbar, after a few seconds of a busy machine). Not while the window
+    // it is looked for in shows: he waits with his hand where it is, as a
+    // move off the room's toolbar closes the more menu opened from it.
     std::optional<Control> waitToPress(const QString& name, const QString& role = {}, const QString& window = {}) const
     {
         std::optional<Control> found;
         QElapsedTimer sinceMove;
         sinceMove.start();
         int moves = 0;
+        const auto windowShows = [&] {
+            if (window.isEmpty())
+                return false;
+            for (xcb_window_t w : xWindows(window))
+                if (m_probe.viewable(w))
+                    return true;
+            return false;
+        };
         X11Test::waitFor(
             [&] {
                 found = m_tree.find(m_app, name, role, window);
                 if (found.has_value() || !running())
                     return true;
-                if (sinceMove.elapsed() >= 1000) {
+                if (sinceMove.elapsed() >= 1000 && !windowShows()) {
                     moveOverLargestWindow(++moves % 2 ? 0 : 24);
                     sinceMove.restart();
                 }
