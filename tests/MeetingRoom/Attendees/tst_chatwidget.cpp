@@ -698,7 +698,7 @@ private slots:
         }
         CVideoCtrl* renamed = hub().GetVideoCtrPtrByUserID("u5");
         FullCustomerInfo record = *renamed->GetFullCustomerInfo();
-        record.nick_name = "整条记录换的名字";
+        record.nick_name = "换名五";
         renamed->SetFullCustomerInfo(record);
         chat->UpdateCustomersList();
         ChatWidget truth;
@@ -706,7 +706,7 @@ private slots:
         truth.show();
         truth.UpdateCustomersList();
         QCOMPARE(pickerTexts(chat), pickerTexts(&truth));
-        QVERIFY(pickerTexts(chat).contains(QStringLiteral("整条记录换的名字")));
+        QVERIFY(pickerTexts(chat).contains(QStringLiteral("换名五")));
         for (int i = 0; i < chat->picker()->count(); ++i)
             QCOMPARE(chat->picker()->itemData(i), truth.picker()->itemData(i));
     }
