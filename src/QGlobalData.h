@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CVideoCtrl;
@@ -187,6 +188,10 @@ public:
     // ---- Tiles and the SDK worker ----
     // Owns the tiles; guarded by m_mutexData. Tiles leave only through DestroyTiles.
     std::map<std::string, CVideoCtrl*> m_UserVideoMap;
+    // The map's tiles by address, kept with it by AddVideoCtrl and
+    // DestroyTiles: the screen module names tiles by address, a message per
+    // tile, and a walk of the map for each was quadratic in a large meeting.
+    std::unordered_map<const CVideoCtrl*, int> m_mapLiveTiles;
     CVideoCtrl* m_pLocalVideoCtrl = nullptr;
     ThreadCallSignalSDK* m_pThreadCallSignalSDK = nullptr;
 

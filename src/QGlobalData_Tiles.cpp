@@ -76,6 +76,8 @@ bool QGlobalData::AddVideoCtrl(const std::string& strUserID, CVideoCtrl* pVideoC
     if (containsBytes(strUserID, kUnjoinedMark) && !CGlobal::Instance().IsZelChatMeeting())
         return false;
     const bool bInserted = m_UserVideoMap.emplace(strUserID, pVideoCtrl).second;
+    if (bInserted)
+        ++m_mapLiveTiles[pVideoCtrl];
     // A new tile may live at the address of one deleted earlier.
     m_mapDeletedVideoCtrl.erase(pVideoCtrl);
     return bInserted;
@@ -121,6 +123,9 @@ void QGlobalData::DestroyTiles(const std::vector<std::string>& vecKeys)
             // The attendee vectors and other holders may still point at it.
             if (it->second)
                 m_mapDeletedVideoCtrl[it->second] = true;
+            const auto live = m_mapLiveTiles.find(it->second);
+            if (live != m_mapLiveTiles.end() && --live->second <= 0)
+                m_mapLiveTiles.erase(live);
             vecDoomed.emplace_back(it->second);
             m_UserVideoMap.erase(it);
         }
@@ -237,8 +242,7 @@ bool QGlobalData::IsLiveVideoCtrl(const CVideoCtrl* pVideoCtrl)
     QMutexLocker lock(&m_mutexData);
     if (pVideoCtrl == m_pLocalVideoCtrl)
         return true;
-    return std::any_of(m_UserVideoMap.begin(), m_UserVideoMap.end(),
-                       [pVideoCtrl](const auto& entry) { return entry.second == pVideoCtrl; });
+    return m_mapLiveTiles.count(pVideoCtrl) > 0;
 }
 
 bool QGlobalData::InitLocalVideoCtrl()
