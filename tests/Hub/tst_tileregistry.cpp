@@ -17,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <thread>
 
 namespace {
@@ -98,6 +99,8 @@ private slots:
     void lookups();
     void emptyIdNamesNobody();
     void cleanAllMarksTilesDeleted();
+    void liveTiles_data();
+    void liveTiles();
 
     void attendeeOrder_data();
     void attendeeOrder();
@@ -315,6 +318,49 @@ void TestTileRegistry::cleanAllMarksTilesDeleted()
     QVERIFY(hub().IsVideoCtrlHadDelete(b));
     hub().SearchAttendeeListByText(QStringLiteral("a"));   // must not touch the freed tiles
     QVERIFY(hub().GetAttendeeSnapshot().vecSearchAttendee.empty());
+}
+
+void TestTileRegistry::liveTiles_data()
+{
+    // Steps: "+K N" adds tile N under key K, "-K" deletes key K's tile,
+    // "clean" ends the meeting. live: the tiles the hub holds after.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("live");
+
+    QTest::newRow("added") << QStringList{"+a 0", "+b 1"} << QList<int>{0, 1};
+    QTest::newRow("deleted") << QStringList{"+a 0", "+b 1", "-a"} << QList<int>{1};
+    QTest::newRow("refused for a taken key") << QStringList{"+a 0", "+a 1"} << QList<int>{0};
+    QTest::newRow("meeting end") << QStringList{"+a 0", "+b 1", "clean"} << QList<int>{};
+    QTest::newRow("a new meeting after the end") << QStringList{"+a 0", "clean", "+a 2"} << QList<int>{2};
+}
+
+void TestTileRegistry::liveTiles()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, live);
+
+    CVideoCtrl* tiles[3] = {makeTile("t0"), makeTile("t1"), makeTile("t2")};
+    std::set<CVideoCtrl*> held;   // the hub's to delete; the others stay the test's
+    for (const QString& step : steps) {
+        const std::string key = step.mid(1, 1).toStdString();
+        if (step == QLatin1String("clean")) {
+            hub().CleanAllUserVideoMap();
+        } else if (step.startsWith(QLatin1Char('+'))) {
+            CVideoCtrl* tile = tiles[step.back().digitValue()];
+            if (hub().AddVideoCtrl(key, tile))
+                held.insert(tile);
+        } else {
+            hub().DeleteVideoCtrlByUserID(key);
+        }
+    }
+    // Addresses of deleted tiles are compared only, never read.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(hub().IsLiveVideoCtrl(tiles[i]) == live.contains(i), qPrintable(QStringLiteral("t%1").arg(i)));
+    QVERIFY(hub().IsLiveVideoCtrl(hub().GetLocalVideoCtrlPtr()));
+    QVERIFY(!hub().IsLiveVideoCtrl(nullptr));
+    for (CVideoCtrl* tile : tiles)
+        if (!held.count(tile))
+            delete tile;
 }
 
 // Each tile: "id role identity mic camera joinTime"; sharer: the id whose
