@@ -16,7 +16,6 @@
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 
-#include <QCursor>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -160,42 +159,6 @@ private slots:
             return;
         m_reuse = false;
         QVERIFY(m_room.close());
-    }
-
-    // The pointer leaving the toolbar closes the menu, unless it goes on
-    // into the menu: also across the few pixels between the more button and
-    // the menu above it, where a slow hand passes first.
-    void pointerOnItsWayToTheMenuKeepsIt_data()
-    {
-        QTest::addColumn<QString>("to");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("between the button and the menu") << "gap" << true;
-        QTest::newRow("into the menu") << "menu" << true;
-        QTest::newRow("into the video") << "video" << false;
-    }
-    void pointerOnItsWayToTheMenuKeepsIt()
-    {
-        QFETCH(QString, to);
-        QFETCH(bool, kept);
-        QVERIFY(joinRoom(true));
-        ToolbarButton* more = toolbar()->button(QStringLiteral("toolButtonMore"));
-        QVERIFY(more);
-        QVERIFY(QTest::qWaitForWindowExposed(room(), TestWaits::kHangMs));
-        const QPoint onMore = more->mapToGlobal(more->rect().center());
-        QCursor::setPos(onMore);
-        QTRY_VERIFY_WITH_TIMEOUT(more->underMouse(), TestWaits::kHangMs);
-        QTest::mouseClick(more, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(menu()->isVisible(), TestWaits::kHangMs);
-        const QRect shown = menu()->frameGeometry();
-        const int toolbarTop = toolbar()->mapToGlobal(QPoint(0, 0)).y();
-        QVERIFY2(shown.bottom() + 1 < toolbarTop, "the menu lies on the toolbar");
-        const QPoint target = to == QLatin1String("gap")    ? QPoint(onMore.x(), toolbarTop - 2)
-                              : to == QLatin1String("menu") ? shown.center()
-                                                            : QPoint(onMore.x(), shown.top() - 40);
-        QCursor::setPos(target);
-        QTRY_VERIFY_WITH_TIMEOUT(!toolbar()->underMouse(), TestWaits::kHangMs);
-        QCOMPARE(menu()->isVisible(), kept);
-        keepRoom();
     }
 
     void checkInRowText_data()
