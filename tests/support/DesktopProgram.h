@@ -351,11 +351,13 @@ public:
             if (!placedOnScreen(*c)) {
                 // The control's window hid itself all the same (the wait
                 // began just before the toolbar's time was up): a move over
-                // the room brings it back, as in waitToPress.
+                // the room brings it back, as in waitToPress. Not while the
+                // reader still finds it: a menu not yet mapped would close
+                // as the hand leaves the toolbar.
                 bool windowShows = false;
                 for (xcb_window_t w : xWindows(c->window))
                     windowShows = windowShows || m_probe.viewable(w);
-                if (!c->window.isEmpty() && !windowShows)
+                if (!c->window.isEmpty() && !windowShows && !m_tree.find(m_app, name, role, window))
                     moveOverLargestWindow(++stirs % 2 ? 0 : 24);
                 return;
             }
