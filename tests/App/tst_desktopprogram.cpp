@@ -437,12 +437,11 @@ private slots:
     // that refuse it to a window whose user time is older than the focused
     // one's; none of the room's windows but the room is listed in the task
     // bar, and none asks for attention the user did not cause.
-    // Not under openbox yet: there, on a busy machine, the room's toolbar at
-    // times hides itself while the press on 更多 waits for its place to
-    // settle, and nothing brings it back.
     void openedWindowsTakeTheFocus_data()
     {
-        addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::Metacity, Compositor::None}});
+        addDesktops({{WindowManager::IceWM, Compositor::None},
+                     {WindowManager::Metacity, Compositor::None},
+                     {WindowManager::Openbox, Compositor::None}});
     }
     void openedWindowsTakeTheFocus()
     {

@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -336,8 +337,36 @@ public:
         // window after showing it): the click goes where the control stands
         // once the reader's window and X's agree, and the place holds.
         QString unsettled;
+        // Meanwhile his hand rests on the control and stirs now and then, as
+        // a waiting hand does: the room's toolbar hides itself after a few
+        // seconds without a move, which a busy machine's wait outlasts. The
+        // hand stays on the control's own place, so it never leaves the
+        // toolbar or an open menu, which would close the menu.
+        QElapsedTimer sinceStir;
+        int stirs = 0;
+        const auto stir = [&] {
+            if (sinceStir.isValid() && sinceStir.elapsed() < 1000)
+                return;
+            sinceStir.start();
+            if (!placedOnScreen(*c)) {
+                // The control's window hid itself all the same (the wait
+                // began just before the toolbar's time was up): a move over
+                // the room brings it back, as in waitToPress. Not while the
+                // reader still finds it: a menu not yet mapped would close
+                // as the hand leaves the toolbar.
+                bool windowShows = false;
+                for (xcb_window_t w : xWindows(c->window))
+                    windowShows = windowShows || m_probe.viewable(w);
+                if (!c->window.isEmpty() && !windowShows && !m_tree.find(m_app, name, role, window))
+                    moveOverLargestWindow(++stirs % 2 ? 0 : 24);
+                return;
+            }
+            const int dx = std::min(6, std::max(0, c->extents.width() / 2 - 1));
+            m_probe.move(c->centre() + QPoint(++stirs % 2 ? 0 : dx, 0));
+        };
         const bool settled = X11Test::waitFor(
             [&] {
+                stir();
                 if (!placedOnScreen(*c)) {
                     unsettled = QStringLiteral("its window is not shown where the reader places it");
                     return !running();
@@ -349,6 +378,7 @@ public:
                     unsettled = QStringLiteral("the window manager answers no frame-extent request");
                     return false;
                 }
+                stir();
                 const std::optional<Control> again = m_tree.find(m_app, name, role, window);
                 if (again && again->extents == c->extents && placedOnScreen(*again))
                     return true;
@@ -363,6 +393,7 @@ public:
         const xcb_atom_t notification = m_probe.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION");
         const bool uncovered = X11Test::waitFor(
             [&] {
+                stir();
                 for (xcb_window_t w : m_probe.windowsOf(pid()))
                     if (m_probe.viewable(w) && m_probe.values(w, "_NET_WM_WINDOW_TYPE").contains(notification)
                         && m_probe.onScreen(w).contains(c->centre()))
