@@ -5,8 +5,28 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QThread>
+// Qt's own queue of posted events: ending a pass over it early is not public.
+// Built and run against the same Qt release, whose private layout it reads.
+#include <QtCore/private/qobject_p.h>
+#include <QtCore/private/qthread_p.h>
 
 #include <algorithm>
+
+namespace {
+
+// Ends the running pass over the thread's posted events after the event being
+// delivered: the rest stays queued, in order, for the next pass, and the event
+// loop runs its timers and input first instead of sleeping.
+void endPostedEventPass(QObject* onThread)
+{
+    QThreadData* data = QObjectPrivate::get(onThread)->threadData.loadRelaxed();
+    QMutexLocker lock(&data->postEventList.mutex);
+    // The pass stops once it reaches the insertion offset; startOffset is the next event's index.
+    data->postEventList.insertionOffset = data->postEventList.startOffset;
+    data->canWait = false;
+}
+
+} // namespace
 
 // A message from one of the library's threads, on its way to the main thread.
 class LibraryMessages::Posted : public QEvent {
@@ -29,6 +49,7 @@ public:
 LibraryMessages::LibraryMessages()
 {
     Posted::type();   // registered before any library thread posts
+    m_clock.start();
 }
 
 LibraryMessages* LibraryMessages::instance()
@@ -99,10 +120,25 @@ void LibraryMessages::customEvent(QEvent* event)
     // Its message went with an old listener.
     if (p->generation != m_generation.load(std::memory_order_acquire))
         return;
+    const qint64 now = m_clock.nsecsElapsed();
+    if (m_runStart < 0 || now - m_runLast > kPauseNs)
+        m_runStart = now;
     m_pending.push_back({std::make_shared<const LibraryMessage>(p->msg, p->wParam, p->lParam), 0, kNotStarted});
     // Also when nested in a slot's event loop: the subscribers after it get
     // the earlier message first, then everyone gets this one.
     drain();
+    yieldAfterLongRun();
+}
+
+void LibraryMessages::yieldAfterLongRun()
+{
+    m_runLast = m_clock.nsecsElapsed();
+    if (m_runLast - m_runStart < kSliceNs)
+        return;
+    // Qt would deliver the whole burst in one pass, input and timers waiting
+    // behind it. Only the rest of the pass waits: what came before is done.
+    m_runStart = -1;
+    endPostedEventPass(this);
 }
 
 void LibraryMessages::drain()

@@ -12,11 +12,18 @@
 // event loop in its slot does not hold later messages back, nor the message
 // from the subscribers after it.
 //
+// A long run of messages (thousands at once when a crowded room's media
+// starts) is delivered in slices of a few milliseconds: after each the event
+// loop has its turn (input, timers) before the rest, which stays queued in
+// place, so nothing the library queued later overtakes it and settle()-like
+// waits for the work behind it still see it pending.
+//
 // The relay owns what a message carries (LibraryMessage): it is released
 // once, when the last subscriber has seen the message and every slot that
 // got it has returned, also when nobody handles it and when the listener
 // goes mid-delivery. Subscribers only borrow it.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -66,6 +73,10 @@ private:
     };
     class Posted;
     static constexpr size_t kNotStarted = size_t(-1);
+    // How long a run of messages holds the main thread before the event loop
+    // gets its turn; a pause as long as a quarter of it starts a new run.
+    static constexpr qint64 kSliceNs = 4'000'000;
+    static constexpr qint64 kPauseNs = kSliceNs / 4;
     struct Pending {
         // Shared with the slots running it: released once the last of them returned.
         std::shared_ptr<const LibraryMessage> message;
@@ -82,12 +93,16 @@ private:
     void drain();
     void dropAll();
     void compact();
+    void yieldAfterLongRun();
 
     QPointer<CZelSignalListener> m_listener;
     // A deque: a subscriber added from a slot leaves the running one in place.
     std::deque<Subscriber> m_subscribers;
     std::deque<Pending> m_pending;
     int m_depth = 0;
+    QElapsedTimer m_clock;
+    qint64 m_runStart = -1;   // on m_clock, -1 when no run is on
+    qint64 m_runLast = 0;     // when the run's last message was done
 
     // One more at each drop: messages posted before it went with the old listener.
     std::atomic<quint64> m_generation{0};

@@ -5,7 +5,9 @@
 // message carries is released once, after the last subscriber and the last
 // slot still holding it: records are counted by the stand-in, the heap
 // payloads by the address sanitizer (read after free, second free) and the
-// leak sanitizer (never freed) at exit.
+// leak sanitizer (never freed) at exit. A long burst is delivered in slices
+// with the event loop's turn between them, in the same order, and a reset
+// between two slices still lets through everything posted before it.
 #include "KitTestSupport.h"
 
 #include "Common/LibraryMessages.h"
@@ -13,7 +15,9 @@
 #include "ZelRTCReports.h"
 #include "ZelSignalListener.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 #include <QPointer>
 #include <QSemaphore>
 #include <QThread>
@@ -158,6 +162,36 @@ QStringList seenAll(const QStringList& names, const QList<int>& msgs)
     return out;
 }
 
+// Holds the main thread as a slow slot does.
+void busyFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!clock.hasExpired(ms)) {
+    }
+}
+
+// Runs post() and waits until the library has queued all it posts to the
+// main thread, which takes none of it meanwhile: one burst.
+bool queuedAtOnce(const std::function<void()>& post)
+{
+    QSemaphore done;
+    post();
+    ZelSim::onService([&done] { done.release(); });
+    return done.tryAcquire(1, 60000);
+}
+
+// A burst of 40 messages of a millisecond each: many slices.
+const int kBurst = 40;
+
+QList<int> burstIds()
+{
+    QList<int> msgs;
+    for (int i = 0; i < kBurst; ++i)
+        msgs << (i % 2 ? kSecond : kFirst);
+    return msgs;
+}
+
 } // namespace
 
 class TstLibraryMessages : public QObject {
@@ -176,6 +210,11 @@ private slots:
     void payloadIsReleasedOnceAfterTheLastSubscriber_data();
     void payloadIsReleasedOnceAfterTheLastSubscriber();
     void idsOutsideTheTableCarryNothingReleased();
+    void longBurstLetsTheEventLoopIn();
+    void goneBetweenSlicesGetsNoMore_data();
+    void goneBetweenSlicesGetsNoMore();
+    void resetBetweenSlicesDeliversWhatWasPosted_data();
+    void resetBetweenSlicesDeliversWhatWasPosted();
 
 private:
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
@@ -403,6 +442,131 @@ void TstLibraryMessages::idsOutsideTheTableCarryNothingReleased()
     QCOMPARE(releasesOf(record), 0);
     ZelReleaseMsgContent(record);
     QTRY_COMPARE(ZelSim::liveRecords(), 0);
+}
+
+void TstLibraryMessages::longBurstLetsTheEventLoopIn()
+{
+    Probe a(QStringLiteral("A")), b(QStringLiteral("B"));
+    QObject mainThreadObject;
+    // A timer due from the first message on: it runs between two slices.
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&mainThreadObject] {
+        g_seen << QStringLiteral("tick");
+        // What the library queues now waits for the rest of the burst.
+        ZelSim::onService([&mainThreadObject] {
+            QMetaObject::invokeMethod(&mainThreadObject, [] { g_seen << QStringLiteral("state"); }, Qt::QueuedConnection);
+        });
+        ZelSim::post(kThird);
+    });
+    a.hook = [&tick](int) {
+        if (g_seen.size() == 1)
+            tick.start();
+        busyFor(1);
+    };
+    const QList<int> burst = burstIds();
+    QVERIFY(queuedAtOnce([&burst] {
+        for (int msg : burst)
+            ZelSim::post(msg);
+    }));
+    QVERIFY(ZelSim::settle());
+    const int at = g_seen.indexOf(QStringLiteral("tick"));
+    QVERIFY2(at > 0, qPrintable(g_seen.join(u' ')));
+    QVERIFY2(at < 2 * kBurst, "the timer waited for the whole burst");
+    g_seen.removeAt(at);
+    QCOMPARE(g_seen, seenAll({"A", "B"}, burst) << QStringLiteral("state") << seenAll({"A", "B"}, {kThird}));
+}
+
+void TstLibraryMessages::goneBetweenSlicesGetsNoMore_data()
+{
+    QTest::addColumn<bool>("deleteIt");
+    QTest::newRow("unsubscribed") << false;
+    QTest::newRow("deleted") << true;
+}
+
+void TstLibraryMessages::goneBetweenSlicesGetsNoMore()
+{
+    QFETCH(bool, deleteIt);
+    Probe a(QStringLiteral("A"));
+    QPointer<Probe> b = new Probe(QStringLiteral("B"));
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        g_seen << QStringLiteral("gone");
+        if (deleteIt)
+            delete b.data();
+        else
+            LibraryMessages::unsubscribe(b);
+    });
+    a.hook = [&tick](int) {
+        if (g_seen.size() == 1)
+            tick.start();
+        busyFor(1);
+    };
+    const QList<int> burst = burstIds();
+    QVERIFY(queuedAtOnce([&burst] {
+        for (int msg : burst)
+            ZelSim::post(msg);
+    }));
+    QVERIFY(ZelSim::settle());
+    const int at = g_seen.indexOf(QStringLiteral("gone"));
+    // Between two messages, before the burst's end: B saw the first ones only.
+    QVERIFY2(at > 0 && at % 2 == 0 && at < 2 * kBurst, qPrintable(g_seen.join(u' ')));
+    const int before = at / 2;
+    QCOMPARE(g_seen, seenAll({"A", "B"}, burst.mid(0, before)) << QStringLiteral("gone")
+                                                                 << seenAll({"A"}, burst.mid(before)));
+    QCOMPARE(b.isNull(), deleteIt);
+    delete b.data();
+    QCOMPARE(LibraryMessages::subscriberCount(), 1);
+}
+
+void TstLibraryMessages::resetBetweenSlicesDeliversWhatWasPosted_data()
+{
+    QTest::addColumn<int>("msg");
+    QTest::newRow("records") << int(WM_LEFT_MEETING_BROADCAST);
+    QTest::newRow("user id texts") << int(WM_USER_VIDEO_AVAILABLE);
+}
+
+void TstLibraryMessages::resetBetweenSlicesDeliversWhatWasPosted()
+{
+    QFETCH(int, msg);
+    Reader reader;
+    QStringList read;
+    int readAtReset = -1;
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        readAtReset = read.size();
+        // Lets every message posted so far arrive, then makes the listener anew.
+        ZelSim::reset();
+    });
+    reader.hook = [&](const LibraryMessage& m) {
+        if (m.id() != msg)
+            return;
+        if (read.isEmpty())
+            tick.start();
+        read << textOf(m);   // a payload freed already fails here
+        busyFor(1);
+    };
+    QVERIFY(queuedAtOnce([msg] {
+        for (int i = 0; i < kBurst; ++i) {
+            if (msg == WM_USER_VIDEO_AVAILABLE)
+                ZelSim::postUserAvailability(true, "x1", true);
+            else
+                ZelSim::postRecord(msg, ZelSim::makeRecord("x1"));
+        }
+    }));
+    QTRY_VERIFY(readAtReset >= 0);
+    QVERIFY2(readAtReset > 0 && readAtReset < kBurst, qPrintable(QString::number(readAtReset)));
+    QCOMPARE(read, QStringList(QVector<QString>(kBurst, QStringLiteral("x1")).toList()));
+    QCOMPARE(LibraryMessages::subscriberCount(), 0);
+    // Each payload freed once: by its receiver or the library, never both (the
+    // address sanitizer), and none left over (the counts, the leak sanitizer).
+    QTRY_COMPARE(ZelSim::liveRecords(), 0);
+    QCOMPARE(ZelSim::livePayloads(QStringLiteral("userIdText")), 0);
 }
 
 ZEL_KIT_TEST_MAIN(TstLibraryMessages)

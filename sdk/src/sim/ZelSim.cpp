@@ -234,10 +234,16 @@ void reset()
     }
     old.reset();
     // Each message's delivery mark is queued behind it when it is posted, so
-    // with the service stopped one pass marks every message posted: none of
-    // their payloads is freed below after a receiver took it.
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-        QCoreApplication::sendPostedEvents();
+    // with the service stopped, once a call queued now has run every message
+    // posted is marked: none of their payloads is freed below after a
+    // receiver took it. A receiver may deliver a long burst over several
+    // passes, each ending early.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        bool behind = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&behind] { behind = true; }, Qt::QueuedConnection);
+        while (!behind)
+            QCoreApplication::sendPostedEvents();
+    }
     std::vector<std::function<void()>> hooks;
     {
         QMutexLocker lock(&singletonMutex());

@@ -20,12 +20,14 @@
 namespace {
 
 // Sets the microphone flag under the hub's lock: the hub counts the
-// microphones of its map as they change.
-void storeMic(std::atomic<bool>& bFlag, const CVideoCtrl* pTile, bool bOn)
+// microphones of its map as they change. True when it changed.
+bool storeMic(std::atomic<bool>& bFlag, const CVideoCtrl* pTile, bool bOn)
 {
     QMutexLocker lock(QGlobalData::s_pInstance ? &QGlobalData::s_pInstance->m_mutexData : nullptr);
-    if (bFlag.exchange(bOn) != bOn && QGlobalData::s_pInstance)
+    const bool bChanged = bFlag.exchange(bOn) != bOn;
+    if (bChanged && QGlobalData::s_pInstance)
         HubTileChanges::micChanged(pTile, bOn);
+    return bChanged;
 }
 
 // The hub's worker reads what the attendee order and the search need under
@@ -212,8 +214,9 @@ void CVideoCtrl::SetIdentity(int iIdentity)
 
 void CVideoCtrl::SetOpenMic(bool bOpen)
 {
-    qDebug() << "[APP]SetOpenMic, bOpenMic:" << yesNo(bOpen) << ",m_bIsMicOn:" << yesNo(m_bIsMicOn);
-    storeMic(m_bIsMicOn, this, bOpen);
+    // Reported for every attendee as a crowded room's media starts: logged when it changes.
+    if (storeMic(m_bIsMicOn, this, bOpen))
+        qDebug() << "[APP]SetOpenMic, bOpenMic:" << yesNo(bOpen);
     if (m_bIsSelf) {
         CZelRTCHelper* rtc = RtcHelper::instance();
         if (!rtc->HasMic()) {

@@ -174,8 +174,11 @@ void QtVideoHelper::SetHasMic(const std::string& strUserID, bool bHas)
 void QtVideoHelper::SetHasVideoFrame(const std::string& strUserID, bool bHas)
 {
     QMutexLocker lock(&s_mutexPlay);
-    if (void* p = playOf(strUserID, "SetHasVideoFrame"))
-        ZELScreen_Preview(CGlobal::Instance().m_hScreenModule, p, bHas);
+    // No tile is no news here: a crowded room reports every camera before the
+    // tiles exist, and AddOnePerson applies the camera then.
+    const auto it = s_mapPlay.find(strUserID);
+    if (it != s_mapPlay.end())
+        ZELScreen_Preview(CGlobal::Instance().m_hScreenModule, it->second, bHas);
 }
 
 void QtVideoHelper::UpdateNetWeak(const std::string& strUserID, bool bWeak, int iLevel)
