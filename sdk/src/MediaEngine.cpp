@@ -217,7 +217,8 @@ int MediaEngine::captureRounds() const
 bool MediaEngine::captureAsleep() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_captureAsleep;
+    // A wake it has not taken yet is one more round to come.
+    return m_captureAsleep && !m_captureWoken;
 }
 
 // Hands the frame over unless the sink went or was replaced since it was chosen.

@@ -62,7 +62,7 @@ public:
     // from then on.
     void waitCaptureRound();
     // Rounds of the capture thread so far, and whether it sleeps now because
-    // nobody listens.
+    // nobody listens, with no wake pending.
     int captureRounds() const;
     bool captureAsleep() const;
 
