@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <map>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -95,6 +97,48 @@ unsigned long lastKind(unsigned id)
 
 int record(int i) { return 0x100 + i; }
 void* rec(int i) { return reinterpret_cast<void*>(quintptr(record(i))); }
+
+// The view follows what the calls of the GUI thread queued, and its messages
+// arrive (queued in turn by the view's sync).
+void followView()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
+// What the user sees of a view: the tiles shown, where, large or not, with
+// their names, and the page buttons.
+QStringList shownView(void* h)
+{
+    QStringList out;
+    for (QWidget* w : visibleTiles(h)) {
+        const QRect g = w->geometry();
+        out << QStringLiteral("%1 %2,%3 %4x%5 %6 %7")
+                   .arg(w->property("userId").toString())
+                   .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                   .arg(w->property("big").toBool() ? QStringLiteral("big") : QStringLiteral("small"))
+                   .arg(w->property("shortName").toString());
+    }
+    out.sort();
+    QDlgScreen* screen = static_cast<ZELScreenHandle*>(h)->pDlgMain->GetDlgScreenPtr();
+    for (const char* button : {"zelScreenPrevPage", "zelScreenNextPage"})
+        out << QStringLiteral("%1 %2").arg(QLatin1String(button)).arg(screen->findChild<QWidget*>(QLatin1String(button))->isVisible());
+    return out;
+}
+
+// The records whose tiles the module last reported hidden (a tile is shown
+// until reported otherwise).
+QSet<unsigned long> reportedHidden()
+{
+    QSet<unsigned long> hidden;
+    for (const Message& m : s_messages) {
+        if (m.id == ZELSCREEN_MSG_TILE_HIDDEN)
+            hidden.insert(m.record);
+        else if (m.id == ZELSCREEN_MSG_TILE_SHOWN)
+            hidden.remove(m.record);
+    }
+    return hidden;
+}
 
 } // namespace
 
@@ -362,6 +406,127 @@ private slots:
         QTRY_VERIFY(tileOf(m_h, "u7")->isVisible());
         QCOMPARE(visibleTiles(m_h).size(), 1);
         QCOMPARE(tileOf(m_h, "u7")->property("shortName").toString(), QStringLiteral("小明"));
+    }
+
+    // Joins and leaves on the page shown and on pages not shown: the view
+    // shows what a view built afresh from the same tiles shows, and reports
+    // the same tiles hidden.
+    void changesShowAsAFreshView_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("six tiles") << 2;
+        QTest::newRow("equal split") << 1;
+        QTest::newRow("speaker left") << 5;
+        QTest::newRow("speaker top") << 6;
+        QTest::newRow("two speakers") << 8;
+    }
+
+    void changesShowAsAFreshView()
+    {
+        QFETCH(int, mode);
+        struct Person {
+            int i;
+            QByteArray userId;
+            QByteArray name;
+            long long joinTime;
+        };
+        std::map<int, Person> people;   // by record number
+        std::map<int, void*> handles;
+        const auto join = [&](int i, long long joinTime) {
+            Person person{i, "u" + QByteArray::number(i), "某人" + QByteArray::number(i), joinTime};
+            handles[i] = add(i, person.userId.constData(), person.name.constData(), joinTime);
+            QVERIFY(handles[i]);
+            people[i] = person;
+        };
+        const auto leave = [&](int i) {
+            ZELScreen_DelPerson(m_h, handles[i]);
+            handles.erase(i);
+            people.erase(i);
+        };
+        for (int i = 0; i < 80; ++i)
+            join(i, 1000 + 10 * i);
+        QVERIFY(ZELScreen_SetCurMode(m_h, mode));
+        followView();
+        QDlgScreen* screen = static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr();
+        auto* next = screen->findChild<QWidget*>(QStringLiteral("zelScreenNextPage"));
+        for (int turn = 0; turn < 2; ++turn)
+            QTest::mouseClick(next, Qt::LeftButton);
+        followView();
+        const QStringList before = shownView(m_h);
+
+        join(100, 5000);        // last, on a page not shown
+        followView();
+        leave(79);              // off the page shown
+        followView();
+        leave(3);               // ahead of the page shown: it moves up by one
+        followView();
+        const QStringList shownNow = shownView(m_h);
+        leave(QString(shownNow.first()).split(QLatin1Char(' ')).first().mid(1).toInt());   // one on the page
+        followView();
+        join(101, 1005);        // early: everything after it moves down by one
+        followView();
+        ZELScreen_SetPersonInfo(m_h, handles[60], false, 3, "王小明");   // off the page, renamed
+        people[60].name = "王小明";
+        followView();
+        join(102, 1015);
+        leave(1);               // two changes in one sync
+        followView();
+        QVERIFY(shownView(m_h) != before);
+        const QStringList changed = shownView(m_h);
+        // Of those still there.
+        QSet<unsigned long> present;
+        for (const auto& entry : people)
+            present.insert(reinterpret_cast<unsigned long>(rec(entry.first)));
+        const QSet<unsigned long> hidden = reportedHidden() & present;
+
+        // The same tiles given to a view made afresh, on the same page.
+        ZELScreen_Release(m_h);
+        m_h = ZELScreen_Init(m_host.get(), "/tmp", onMessage);
+        QVERIFY(m_h);
+        s_messages.clear();
+        for (const auto& entry : people)
+            QVERIFY(add(entry.second.i, entry.second.userId.constData(), entry.second.name.constData(),
+                        entry.second.joinTime));
+        QVERIFY(ZELScreen_SetCurMode(m_h, mode));
+        followView();
+        screen = static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr();
+        next = screen->findChild<QWidget*>(QStringLiteral("zelScreenNextPage"));
+        for (int turn = 0; turn < 2; ++turn)
+            QTest::mouseClick(next, Qt::LeftButton);
+        followView();
+        QCOMPARE(changed, shownView(m_h));
+        QCOMPARE(hidden.size(), int(people.size()) - (changed.size() - 2));
+        QCOMPARE(hidden, reportedHidden());
+    }
+
+    // A join or a leave on a page not shown makes no widget and leaves the
+    // page shown as it was; the newcomer is reported hidden.
+    void changesOffThePageMakeNoWidget_data()
+    {
+        QTest::addColumn<bool>("joining");
+        QTest::newRow("join") << true;
+        QTest::newRow("leave") << false;
+    }
+
+    void changesOffThePageMakeNoWidget()
+    {
+        QFETCH(bool, joining);
+        std::vector<void*> handles;
+        for (int i = 0; i < 60; ++i)
+            handles.push_back(add(i, QByteArray("u" + QByteArray::number(i)).constData(), "某人", i));
+        followView();
+        QCOMPARE(tiles(m_h).size(), 25);   // the first page of the equal split
+        const QStringList before = shownView(m_h);
+        s_messages.clear();
+        if (joining)
+            QVERIFY(add(60, "u60", "后来者", 60));
+        else
+            ZELScreen_DelPerson(m_h, handles[40]);
+        followView();
+        QCOMPARE(tiles(m_h).size(), 25);
+        QCOMPARE(shownView(m_h), before);
+        QCOMPARE(messages(ZELSCREEN_MSG_TILE_HIDDEN, rec(60)), joining ? 1 : 0);
+        QCOMPARE(messages(ZELSCREEN_MSG_TILE_SHOWN), 0);
     }
 
     void refusalsSayWhy_data()

@@ -9,11 +9,17 @@
 
 namespace ZelScreen {
 
+// Only the tiles of the page shown are placed: a meeting of thousands costs
+// the layout what one page holds.
+struct Place {
+    int index = 0;   // the tile's place in order
+    QRect rect;
+    bool big = false;   // shown large
+};
 struct Placement {
-    std::vector<QRect> rects;   // per tile in order; a null rect: not on this page
-    std::vector<bool> big;      // per tile: shown large
+    std::vector<Place> placed;   // in order of the tiles; the others are not on this page
     int pages = 1;
-    int page = 0;               // the page shown (clamped)
+    int page = 0;                // the page shown (clamped)
 };
 
 // Tiles per page of the grid modes and thumbnails per page otherwise.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+
 namespace ZelScreen {
 
 namespace {
@@ -75,6 +77,30 @@ OrderKey orderKeyOf(const TileState& t)
     return {rank, t.joinTime, t.added, t.handle};
 }
 
+namespace {
+using OrderEntry = std::pair<OrderKey, TileState*>;
+bool keyBefore(const OrderEntry& e, const OrderKey& k) { return e.first < k; }
+
+void orderInsert(std::vector<OrderEntry>& order, const OrderKey& key, TileState* tile)
+{
+    order.insert(std::lower_bound(order.begin(), order.end(), key, keyBefore), {key, tile});
+}
+
+void orderErase(std::vector<OrderEntry>& order, const OrderKey& key)
+{
+    const auto it = std::lower_bound(order.begin(), order.end(), key, keyBefore);
+    if (it != order.end() && !(key < it->first))
+        order.erase(it);
+}
+} // namespace
+
+int Module::indexOf(const TileState& tile) const
+{
+    const OrderKey key = orderKeyOf(tile);
+    const auto it = std::lower_bound(order.begin(), order.end(), key, keyBefore);
+    return it != order.end() && it->second == &tile ? int(it - order.begin()) : -1;
+}
+
 TileState* Module::addTile(TileState tile)
 {
     if (byUser.count(tile.userId) || tiles.count(tile.handle))
@@ -83,7 +109,10 @@ TileState* Module::addTile(TileState tile)
     TileState& added = tiles.emplace(p, std::move(tile)).first->second;
     added.shown = TileState::Shown();
     byUser.emplace(added.userId, p);
-    order.emplace(orderKeyOf(added), &added);
+    orderInsert(order, orderKeyOf(added), &added);
+    changed.push_back(p);
+    if (added.allLook || added.lockLook)
+        looked.insert(p);
     return &added;
 }
 
@@ -92,7 +121,8 @@ bool Module::eraseTile(void* p)
     const auto it = tiles.find(p);
     if (it == tiles.end())
         return false;
-    order.erase(orderKeyOf(it->second));
+    orderErase(order, orderKeyOf(it->second));
+    looked.erase(p);
     const auto user = byUser.find(it->second.userId);
     if (user != byUser.end() && user->second == p)
         byUser.erase(user);
@@ -103,11 +133,17 @@ bool Module::eraseTile(void* p)
 
 void Module::touch(TileState& tile, const OrderKey& before)
 {
+    if (!tile.shown.stale)
+        changed.push_back(tile.handle);
     tile.shown.stale = true;
+    if (tile.allLook || tile.lockLook)
+        looked.insert(tile.handle);
+    else
+        looked.erase(tile.handle);
     const OrderKey now = orderKeyOf(tile);
     if (now != before) {
-        order.erase(before);
-        order.emplace(now, &tile);
+        orderErase(order, before);
+        orderInsert(order, now, &tile);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -65,6 +66,9 @@ struct TileState {
         bool big = false;
         bool main = false;
         bool voice = false;
+        // What the module last reported of it (17/18, 2/3/4).
+        bool reportedVisible = true;
+        int reportedQuality = -1;
     } shown;
 
     bool isShare() const { return userId.rfind("sharescreen_", 0) == 0; }
@@ -133,9 +137,16 @@ public:
     // Changed through addTile and eraseTile, which keep the indexes below.
     std::map<void*, TileState> tiles;
     ViewState view;
-    std::map<OrderKey, TileState*> order;             // the tiles in view order
+    // The tiles in view order, sorted by key: a tile's place is found by
+    // search, the n-th tile at once, so the view lays out only its page.
+    std::vector<std::pair<OrderKey, TileState*>> order;
     std::unordered_map<std::string, void*> byUser;    // user id to play handle
     std::vector<void*> removed;                       // erased since the view last followed
+    std::vector<void*> changed;                       // made stale since the view last followed
+    std::set<void*> looked;                           // tiles with allLook or lockLook
+
+    // Mutex held: the place of a tile in order, or -1.
+    int indexOf(const TileState& tile) const;
 
     // Mutex held. A tile whose user has one already is not added (null).
     TileState* addTile(TileState tile);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -150,9 +151,7 @@ public:
     void* handle() const { return m_handle; }
     const TileState& state() const { return m_state; }
 
-    // What the module last reported of this tile (17/18, 2/3/4).
-    bool reportedVisible = true;
-    int reportedQuality = -1;
+    // The share's place the module last reported.
     QRect reportedShareRect;
 
 protected:
@@ -456,32 +455,57 @@ void TileWidget::mouseDoubleClickEvent(QMouseEvent* event)
     module->scheduleSync();
 }
 
-// Which tiles are shown large, most important first.
-std::vector<int> mainsOf(const std::vector<const TileState*>& tiles, const ViewState& view)
+// Which tiles are shown large, most important first, as places in order:
+// each found by its handle, user id or mark, never by walking every tile.
+std::vector<int> mainsOf(const Module& m, const ViewState& view)
 {
     std::vector<int> mains;
     const auto add = [&mains](int i) {
         if (i >= 0 && std::find(mains.begin(), mains.end(), i) == mains.end())
             mains.push_back(i);
     };
-    const auto find = [&tiles](auto pred) {
-        for (size_t i = 0; i < tiles.size(); ++i)
-            if (pred(*tiles[i]))
-                return int(i);
-        return -1;
+    const auto ofTile = [&m](const TileState* t) { return t ? m.indexOf(*t) : -1; };
+    const auto ofHandle = [&m, &ofTile](void* p) {
+        const auto it = m.tiles.find(p);
+        return ofTile(it == m.tiles.end() ? nullptr : &it->second);
+    };
+    const auto ofUser = [&m, &ofHandle](const std::string& userId) {
+        const auto it = m.byUser.find(userId);
+        return it == m.byUser.end() ? -1 : ofHandle(it->second);
+    };
+    // The first marked tile in order.
+    const auto firstMarked = [&m, &ofHandle](bool TileState::*mark) {
+        int first = -1;
+        for (void* p : m.looked) {
+            const auto it = m.tiles.find(p);
+            if (it != m.tiles.end() && it->second.*mark) {
+                const int i = ofHandle(p);
+                if (i >= 0 && (first < 0 || i < first))
+                    first = i;
+            }
+        }
+        return first;
     };
     if (view.mode == 9)
-        add(find([&view](const TileState& t) { return t.handle == view.fullScreenTile; }));
-    add(find([](const TileState& t) { return t.allLook; }));
-    add(find([](const TileState& t) { return t.lockLook; }));
+        add(ofHandle(view.fullScreenTile));
+    add(firstMarked(&TileState::allLook));
+    add(firstMarked(&TileState::lockLook));
     if (!view.focusUser.empty())
-        add(find([&view](const TileState& t) { return t.userId == view.focusUser; }));
-    add(find([&view](const TileState& t) { return t.handle == view.manualFocus; }));
+        add(ofUser(view.focusUser));
+    if (view.manualFocus)
+        add(ofHandle(view.manualFocus));
     if (!view.voiceUser.empty())
-        add(find([&view](const TileState& t) { return t.userId == view.voiceUser; }));
-    add(find([](const TileState& t) { return t.isShare(); }));
-    add(find([](const TileState& t) { return !t.self; }));
-    add(find([](const TileState&) { return true; }));
+        add(ofUser(view.voiceUser));
+    // Shares come first in order, the local user's tile next.
+    if (!m.order.empty() && m.order.front().second->isShare())
+        add(0);
+    for (size_t i = 0; i < m.order.size(); ++i)
+        if (!m.order[i].second->self) {
+            add(int(i));
+            break;
+        }
+    if (!m.order.empty())
+        add(0);
     return mains;
 }
 
@@ -604,6 +628,8 @@ void placePicInPicWindow(Module& m)
 struct ViewCache {
     std::unordered_map<void*, QPointer<TileWidget>> widgets;
     std::vector<void*> placed;
+    std::vector<void*> mains;   // the tiles shown as main at the last sync
+    std::string voiceUser;      // the voice-activated user of the last sync
     TileLook look;
     bool lookKnown = false;
     QPointer<QToolButton> prev;
@@ -658,6 +684,7 @@ void syncView(Module& m)
     std::vector<TileUpdate> updates;
     std::vector<void*> removed;
     std::vector<std::pair<void*, bool>> placedNow;   // handle, shown large
+    std::vector<void*> mainHandles;
     TileState pipState;
     bool hasPipState = false;
     {
@@ -665,37 +692,72 @@ void syncView(Module& m)
         view = m.view;
         if (view.subtitle)
             area.setBottom(area.bottom() - kSubtitleHeight);
-        std::vector<const TileState*> tiles;
-        tiles.reserve(m.order.size());
-        for (const auto& entry : m.order)
-            tiles.push_back(entry.second);
-        mains = mainsOf(tiles, view);
+        mains = mainsOf(m, view);
         const int mainCount = view.mode == 8 ? 2 : (view.mode >= 4 ? 1 : 0);
-        const auto mainsEnd = mains.begin() + std::min<long>(mainCount, long(mains.size()));
-        placement = layoutTiles(view.mode, area.size(), int(tiles.size()), mains, view.page);
+        for (int i = 0; i < std::min<int>(mainCount, int(mains.size())); ++i)
+            mainHandles.push_back(m.order[size_t(mains[size_t(i)])].second->handle);
+        placement = layoutTiles(view.mode, area.size(), int(m.order.size()), mains, view.page);
         if (placement.page != view.page)
             m.view.page = placement.page;
         const TileLook look(view);
         const bool all = !cache.lookKnown || !(look == cache.look);
         cache.look = look;
         cache.lookKnown = true;
-        for (size_t i = 0; i < tiles.size(); ++i) {
-            auto* t = const_cast<TileState*>(tiles[i]);
-            const bool placed = !placement.rects[i].isNull();
-            const bool big = placement.big[i];
-            const bool main = std::find(mains.begin(), mainsEnd, int(i)) != mainsEnd || view.mode < 4;
+
+        // Only tiles that may have changed are looked at: those changed, those
+        // placed now or at the last sync, the main and voice tiles of both,
+        // and, when the look changed, those with a widget.
+        std::vector<void*> candidates;
+        candidates.reserve(m.changed.size() + cache.placed.size() + placement.placed.size() + 8);
+        candidates.insert(candidates.end(), m.changed.begin(), m.changed.end());
+        m.changed.clear();
+        candidates.insert(candidates.end(), cache.placed.begin(), cache.placed.end());
+        candidates.insert(candidates.end(), cache.mains.begin(), cache.mains.end());
+        candidates.insert(candidates.end(), mainHandles.begin(), mainHandles.end());
+        for (const std::string* user : {&cache.voiceUser, &view.voiceUser})
+            if (!user->empty())
+                if (const auto it = m.byUser.find(*user); it != m.byUser.end())
+                    candidates.push_back(it->second);
+        std::unordered_map<void*, const Place*> placeOf;
+        for (const Place& place : placement.placed) {
+            void* p = m.order[size_t(place.index)].second->handle;
+            placeOf.emplace(p, &place);
+            candidates.push_back(p);
+            placedNow.emplace_back(p, place.big);
+        }
+        if (all)
+            for (const auto& entry : cache.widgets)
+                candidates.push_back(entry.first);
+        cache.mains = mainHandles;
+        cache.voiceUser = view.voiceUser;
+
+        std::unordered_set<void*> seen;
+        for (void* p : candidates) {
+            if (!seen.insert(p).second)
+                continue;
+            TileState* t = m.findTile(p);
+            if (!t)
+                continue;
+            const auto at = placeOf.find(p);
+            const bool placed = at != placeOf.end();
+            const QRect rect = placed ? at->second->rect : QRect();
+            const bool big = placed && at->second->big;
+            const bool main = view.mode < 4 || std::find(mainHandles.begin(), mainHandles.end(), p) != mainHandles.end();
             const bool voice = !view.voiceUser.empty() && t->userId == view.voiceUser;
             TileState::Shown& shown = t->shown;
-            if (placed)
-                placedNow.emplace_back(t->handle, big);
-            if (!all && !shown.stale && placed == shown.placed && placement.rects[i] == shown.rect
-                && big == shown.big && main == shown.main && voice == shown.voice)
+            if (!all && !shown.stale && placed == shown.placed && rect == shown.rect && big == shown.big
+                && main == shown.main && voice == shown.voice)
                 continue;
-            shown = {false, placed, placement.rects[i], big, main, voice};
-            updates.push_back({*t, placement.rects[i], big, main, voice});
+            shown.stale = false;
+            shown.placed = placed;
+            shown.rect = rect;
+            shown.big = big;
+            shown.main = main;
+            shown.voice = voice;
+            updates.push_back({*t, rect, big, main, voice});
         }
         if (!mains.empty() && m.pip) {
-            pipState = *tiles[size_t(mains.front())];
+            pipState = *m.order[size_t(mains.front())].second;
             hasPipState = true;
         }
         // A handle given a new tile at once (the extended screen's person) keeps its widget.
@@ -719,37 +781,56 @@ void syncView(Module& m)
     }
     // A widget raised, or shown anew, covers the overlays: they come up again.
     bool restacked = false;
+    std::vector<std::pair<void*, TileState::Shown>> reports;   // what was reported, back into the tiles
     for (const TileUpdate& u : updates) {
         const TileState& t = u.state;
-        QPointer<TileWidget>& w = cache.widgets[t.handle];
-        if (!w)
-            w = new TileWidget(screen, weak, t.handle, QStringLiteral("zelScreenTile"));
-        w->setState(t, u.big, u.main, u.voice, view);
         const bool visible = !u.rect.isNull();
-        if (visible) {
-            const QRect r = u.rect.translated(area.topLeft());
-            if (w->isHidden() || w->geometry() != r) {
-                w->setGeometry(r);
-                w->show();
-                w->raise();
-                restacked = true;
-            }
-        } else if (!w->isHidden()) {
-            w->hide();
+        // A widget is made for a tile once it has a place on the page shown;
+        // one off the page keeps following its state.
+        const auto found = cache.widgets.find(t.handle);
+        TileWidget* w = found != cache.widgets.end() ? found->second.data() : nullptr;
+        if (!w && visible) {
+            w = new TileWidget(screen, weak, t.handle, QStringLiteral("zelScreenTile"));
+            cache.widgets[t.handle] = w;
         }
-        if (visible != w->reportedVisible) {
-            w->reportedVisible = visible;
+        if (w) {
+            w->setState(t, u.big, u.main, u.voice, view);
+            if (visible) {
+                const QRect r = u.rect.translated(area.topLeft());
+                if (w->isHidden() || w->geometry() != r) {
+                    w->setGeometry(r);
+                    w->show();
+                    w->raise();
+                    restacked = true;
+                }
+            } else if (!w->isHidden()) {
+                w->hide();
+            }
+        }
+        TileState::Shown reported = t.shown;
+        if (visible != reported.reportedVisible) {
+            reported.reportedVisible = visible;
             m.post(visible ? ZELSCREEN_MSG_TILE_SHOWN : ZELSCREEN_MSG_TILE_HIDDEN, 0, t.record);
         }
         if (visible && !t.self && !t.isUnjoined() && !t.isShare()) {
             const int quality = u.big ? ZELSCREEN_MSG_QUALITY_HIGH
                                 : u.rect.width() >= 160 ? ZELSCREEN_MSG_QUALITY_LOW
                                                         : ZELSCREEN_MSG_QUALITY_LOWEST;
-            if (quality != w->reportedQuality) {
-                w->reportedQuality = quality;
+            if (quality != reported.reportedQuality) {
+                reported.reportedQuality = quality;
                 m.post(unsigned(quality), 0, t.record);
             }
         }
+        if (reported.reportedVisible != t.shown.reportedVisible || reported.reportedQuality != t.shown.reportedQuality)
+            reports.emplace_back(t.handle, reported);
+    }
+    if (!reports.empty()) {
+        std::lock_guard<std::mutex> lock(m.mutex);
+        for (const auto& r : reports)
+            if (TileState* t = m.findTile(r.first)) {
+                t->shown.reportedVisible = r.second.reportedVisible;
+                t->shown.reportedQuality = r.second.reportedQuality;
+            }
     }
     // The share's place on the screen, as the tiles now lie.
     bool shareShown = false;
