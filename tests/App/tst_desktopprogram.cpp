@@ -280,8 +280,8 @@ private slots:
         // What the menu's rows open while the room is minimised has no shown
         // window of ours to belong to: it stands alone (transient for none,
         // out of the program's group), shows on the screen, keeps out of the
-        // task bar and asks for no attention. The user closes it by its
-        // title strip's close dot, at its top left, before the next.
+        // task bar and asks for no attention. The user closes it before
+        // the next.
         const QRect screen = x.onScreen(x.root());
         const QPair<QString, QString> rows[] = {{QStringLiteral("邀请"), QStringLiteral("会议分享")},
                                                 {QStringLiteral("会议设置"), QStringLiteral("会议设置")},
@@ -317,14 +317,15 @@ private slots:
                      qPrintable(title + QStringLiteral(" is listed in the task bar:\n") + state));
             QVERIFY2(!x.states(w).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
                      qPrintable(title + QStringLiteral(" asks for attention:\n") + state));
-            const std::optional<Control> window = m_program->waitForWindow(title);
-            QVERIFY(window);
-            const QVector<Control> dots = m_program->tree().shown(m_program->application(), [&](const Control& c) {
-                return c.role == QStringLiteral("push button") && c.window == title
-                       && QRect(window->extents.topLeft(), QSize(30, 30)).contains(c.extents);
-            });
-            QVERIFY2(dots.size() == 1, qPrintable(title + QStringLiteral(" has no close dot:\n") + m_program->describeShown()));
-            QVERIFY(x.click(dots.first().centre()));
+            // It takes the focus, and the user closes it by the close dot
+            // of its title strip, 8 pixels in from its top left corner
+            // where X shows it (the reader's place for it may lag).
+            QVERIFY2(X11Test::waitFor([&] { return x.active() == w; }, TestWaits::kHangMs),
+                     qPrintable(title + QStringLiteral(" did not take the focus:\n") + m_program->describeX()));
+            const QPoint dot = x.onScreen(w).topLeft() + QPoint(14, 14);
+            QVERIFY(x.move(dot));
+            QVERIFY(!x.supports("_NET_REQUEST_FRAME_EXTENTS") || x.windowManagerCaughtUp(TestWaits::kHangMs));
+            QVERIFY(x.click(dot));
             QVERIFY2(X11Test::waitFor([&] { return !x.viewable(w); }, TestWaits::kHangMs),
                      qPrintable(title + QStringLiteral(" stayed after its close dot:\n") + m_program->describeX()));
         }
