@@ -277,6 +277,58 @@ private slots:
                                     .arg(x.onScreen(w).width())
                                     .arg(x.onScreen(w).height())));
         }
+        // What the menu's rows open while the room is minimised has no shown
+        // window of ours to belong to: it stands alone (transient for none,
+        // out of the program's group), shows on the screen, keeps out of the
+        // task bar and asks for no attention. The user closes it before
+        // the next.
+        const QRect screen = x.onScreen(x.root());
+        const QPair<QString, QString> rows[] = {{QStringLiteral("邀请"), QStringLiteral("会议分享")},
+                                                {QStringLiteral("会议设置"), QStringLiteral("会议设置")},
+                                                {QStringLiteral("音频设置"), QStringLiteral("音频设置")}};
+        for (const auto& entry : rows) {
+            const QString row = entry.first;
+            const QString title = entry.second;
+            // The toolbar hides itself once the user works elsewhere.
+            QVERIFY(showShareToolbar());
+            QVERIFY(m_program->press(QStringLiteral("更多"), QString(), annotate->window));
+            QVERIFY2(m_program->press(row, QStringLiteral("menu item"), QStringLiteral("更多")),
+                     qPrintable(row + QStringLiteral(" is not in the share toolbar's 更多")));
+            const xcb_window_t w = m_program->waitForXWindow(title);
+            QVERIFY2(w != XCB_WINDOW_NONE, qPrintable(title + QStringLiteral(" never showed:\n") + m_program->describeX()));
+            const auto roomMinimised = [&] {
+                for (xcb_window_t room : m_program->xWindows(QStringLiteral("Kestrove会议")))
+                    if (x.wmState(room) == 3)
+                        return true;
+                return false;
+            };
+            QVERIFY2(X11Test::waitFor([&] { return x.wmState(w) == 1 && screen.contains(x.onScreen(w)); },
+                                      TestWaits::kHangMs),
+                     qPrintable(title + QStringLiteral(" is not shown on the screen:\n") + m_program->describeX()));
+            const QString state = m_program->describeX();
+            QVERIFY2(roomMinimised(), qPrintable(QStringLiteral("the room is not minimised:\n") + state));
+            QVERIFY2(x.transientFor(w) == XCB_WINDOW_NONE && !x.has(w, "WM_CLIENT_LEADER"),
+                     qPrintable(QStringLiteral("%1 belongs to 0x%2 (client leader %3), not alone:\n")
+                                    .arg(title)
+                                    .arg(x.transientFor(w), 0, 16)
+                                    .arg(x.has(w, "WM_CLIENT_LEADER"))
+                                + state));
+            QVERIFY2(x.states(w).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
+                     qPrintable(title + QStringLiteral(" is listed in the task bar:\n") + state));
+            QVERIFY2(!x.states(w).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                     qPrintable(title + QStringLiteral(" asks for attention:\n") + state));
+            // It takes the focus, and the user closes it by the close dot
+            // of its title strip, 8 pixels in from its top left corner
+            // where X shows it (the reader's place for it may lag).
+            QVERIFY2(X11Test::waitFor([&] { return x.active() == w; }, TestWaits::kHangMs),
+                     qPrintable(title + QStringLiteral(" did not take the focus:\n") + m_program->describeX()));
+            const QPoint dot = x.onScreen(w).topLeft() + QPoint(14, 14);
+            QVERIFY(x.move(dot));
+            QVERIFY(!x.supports("_NET_REQUEST_FRAME_EXTENTS") || x.windowManagerCaughtUp(TestWaits::kHangMs));
+            QVERIFY(x.click(dot));
+            QVERIFY2(X11Test::waitFor([&] { return !x.viewable(w); }, TestWaits::kHangMs),
+                     qPrintable(title + QStringLiteral(" stayed after its close dot:\n") + m_program->describeX()));
+        }
     }
 
     // A device picker shown without the focus (a window manager need not

@@ -319,8 +319,7 @@ void MeetingRoomDialog::showSettingsWindow(QWidget* pWindow)
     if (!pWindow)
         return;
     TestRaiseTop(pWindow);
-    pWindow->showNormal();
-    pWindow->raise();
+    WindowKind::openForUser(pWindow);
     QGlobalFunc::MakeWidgetToCenter(pWindow);
 }
 

@@ -8,6 +8,7 @@
 #include "Common/LogMask.h"
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
+#include "Component/WindowKind.h"
 #include "Dialog/QDlgMessageBox.h"
 #include "GlobalSubtitleData.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -55,9 +56,8 @@ void MeetingRoomDialog::onMoreBasicMeetingSetting()
     const CVideoCtrl* local = QGlobalData::Instance().GetLocalVideoCtrlPtr();
     settings->setRole(local ? local->GetRole() : 0);
     TestRaiseTop(settings);
-    settings->showNormal();
     settings->setConfigInfo();
-    settings->raise();
+    WindowKind::openForUser(settings);
     QGlobalFunc::MakeWidgetToCenter(settings);
 }
 

@@ -193,8 +193,7 @@ void MeetingRoomDialog::slotToolbarInviteClicked(bool bSelectPerson)
     fillInvitation(invitation);
     TestRaiseTop(invitation);
     invitation->InitDlg();
-    invitation->showNormal();
-    invitation->raise();
+    WindowKind::openForUser(invitation);
     ui->toolbarWidget->UncheckInvite();
 }
 

@@ -9,6 +9,7 @@
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/ShareToolBarAccessible.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
@@ -59,6 +60,7 @@ DlgShareToolMoreMenu* DlgShareToolMoreMenu::GetInstance(QWidget* parent)
 DlgShareToolMoreMenu::DlgShareToolMoreMenu(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DlgShareToolMoreMenu"));
+    ShareToolBarAccessible::install();
     setMouseTracking(true);
     WindowKind::setUp(this, WindowKind::Kind::Menu, QStringLiteral("更多"), Qt::WindowStaysOnTopHint, 4);
     setGeometry(0, 0, kWidth, 300);
@@ -225,10 +227,19 @@ void DlgShareToolMoreMenu::mouseReleaseEvent(QMouseEvent* event)
     layoutRows(Rows(CurrentState()));
     const int id = hitTest(event->pos());
     if (id != RowNone) {
-        setHighlight(id);
-        emitRow(id);
+        pressRow(Row(id));
+        return;
     }
     // Any release inside the menu closes it.
+    closeMenu();
+}
+
+void DlgShareToolMoreMenu::pressRow(Row id)
+{
+    if (rowRect(id).isNull())
+        return;
+    setHighlight(id);
+    emitRow(id);
     closeMenu();
 }
 

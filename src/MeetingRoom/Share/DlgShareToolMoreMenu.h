@@ -66,6 +66,9 @@ public:
 
     // The row's rectangle as last painted (null when not painted).
     QRect rowRect(Row id) const;
+    // What a click on the row does: its signal, and the menu closes. A row
+    // not shown does nothing.
+    void pressRow(Row id);
     int highlightedRow() const { return m_iHighlight; }
 
 signals:

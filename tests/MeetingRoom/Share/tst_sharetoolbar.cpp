@@ -25,6 +25,7 @@
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -675,6 +676,98 @@ private slots:
         // The host sees at least invite, chat, layout, settings, check-in,
         // audio, video and the end.
         QVERIFY(pressed >= 8);
+    }
+
+    // A screen reader finds the painted rows of the more menu: each a menu
+    // item named by the text painted on it, where it is painted (the pointer
+    // there lights that row), and its press action opens what a click on
+    // the row opens, closing the menu.
+    void moreMenuRowsReachTheReader_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QByteArray>("windowClass");
+        QTest::newRow("邀请") << int(DlgShareToolMoreMenu::RowInvite) << QByteArray("MainUIMeetingShareDlg");
+        QTest::newRow("会议设置") << int(DlgShareToolMoreMenu::RowMeetingSet)
+                              << QByteArray("MeetingMoreSettingsBasicSettingDlg");
+        QTest::newRow("音频设置") << int(DlgShareToolMoreMenu::RowAudioSet)
+                              << QByteArray("MeetingMoreSettingsAudioSettingDlg");
+    }
+    void moreMenuRowsReachTheReader()
+    {
+        QFETCH(int, row);
+        QFETCH(QByteArray, windowClass);
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        clickButton(DlgShareToolBar::BtnMore);
+        QVERIFY(moreMenu()->isVisible());
+        const QImage painted = moreMenu()->grab().toImage();
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(moreMenu());
+        QVERIFY(menu);
+        QCOMPARE(menu->text(QAccessible::Name), QStringLiteral("更多"));
+        const QVector<DlgShareToolMoreMenu::Item> rows = DlgShareToolMoreMenu::Rows(moreMenu()->CurrentState());
+        QCOMPARE(menu->childCount(), rows.size());
+        QAccessibleInterface* chosen = nullptr;
+        for (int i = 0; i < rows.size(); ++i) {
+            QAccessibleInterface* item = menu->child(i);
+            QVERIFY(item && item->isValid());
+            QCOMPARE(item->text(QAccessible::Name), rows[i].text);
+            QCOMPARE(item->role(), QAccessible::MenuItem);
+            QVERIFY(!item->state().invisible);
+            QCOMPARE(item->parent(), menu);
+            QCOMPARE(menu->indexOfChild(item), i);
+            const QRect global = item->rect();
+            QCOMPARE(menu->childAt(global.center().x(), global.center().y()), item);
+            // The row's text is painted within it (the icon left of it).
+            const QRect local(moreMenu()->mapFromGlobal(global.topLeft()), global.size());
+            const WindowChecks::Ink ink = WindowChecks::inkIn(painted, local.adjusted(40, 0, 0, 0), 120);
+            QVERIFY2(ink.pixels > 20 && local.contains(ink.bounds),
+                     qPrintable(QStringLiteral("%1: %2 pixels of text, within %3,%4 %5x%6")
+                                    .arg(rows[i].text)
+                                    .arg(ink.pixels)
+                                    .arg(ink.bounds.x())
+                                    .arg(ink.bounds.y())
+                                    .arg(ink.bounds.width())
+                                    .arg(ink.bounds.height())));
+            sendMouse(moreMenu(), QEvent::MouseMove, global.center(), Qt::NoButton, Qt::NoButton);
+            QCOMPARE(moreMenu()->highlightedRow(), int(rows[i].id));
+            if (rows[i].id == row)
+                chosen = item;
+        }
+        QVERIFY(chosen);
+
+        // The window of the class that comes up after act, hidden again.
+        const auto opens = [&windowClass](const std::function<void()>& act) -> QWidget* {
+            const QSet<QWidget*> before = visibleWindows();
+            act();
+            QWidget* opened = nullptr;
+            QTest::qWaitFor(
+                [&] {
+                    for (QWidget* w : visibleWindows() - before)
+                        if (w->metaObject()->className() == windowClass)
+                            opened = w;
+                    return opened != nullptr;
+                },
+                60000);
+            if (opened)
+                opened->hide();
+            return opened;
+        };
+        QAccessibleActionInterface* action = chosen->actionInterface();
+        QVERIFY(action);
+        QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QWidget* byReader = opens([action] { action->doAction(QAccessibleActionInterface::pressAction()); });
+        QVERIFY2(byReader, windowClass.constData());
+        QVERIFY(!moreMenu()->isVisible());
+        QVERIFY(!bar()->isMoreMenuWanted());
+        QVERIFY(chosen->state().invisible);
+
+        QTRY_VERIFY(bar()->isVisible() || showToolbar());
+        clickButton(DlgShareToolBar::BtnMore);
+        QVERIFY(moreMenu()->isVisible());
+        const QRect rc = moreMenu()->rowRect(DlgShareToolMoreMenu::Row(row));
+        QWidget* byClick = opens([&rc] { QTest::mouseClick(moreMenu(), Qt::LeftButton, {}, rc.center()); });
+        QCOMPARE(byReader, byClick);
     }
 
     void endOfTheShareClosesWhatHangsFromTheToolbar()
