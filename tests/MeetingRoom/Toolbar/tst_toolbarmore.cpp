@@ -16,6 +16,7 @@
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 
+#include <QAbstractAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -78,6 +79,38 @@ void clickRow(const char* name)
     openMenu();
     QVERIFY(!row(name)->isHidden());
     row(name)->click();
+}
+
+// Every place the menu is moved to while it is shown.
+class ShownPlaces : public QObject {
+public:
+    explicit ShownPlaces(QWidget* watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~ShownPlaces() override
+    {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+    }
+    QVector<QPoint> places;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_watched && event->type() == QEvent::Move && m_watched->isVisible())
+            places << m_watched->pos();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_watched;
+};
+
+// No slide of the menu is under way.
+bool atRest()
+{
+    for (QAbstractAnimation* slide : menu()->findChildren<QAbstractAnimation*>())
+        if (slide->state() != QAbstractAnimation::Stopped)
+            return false;
+    return true;
 }
 
 void post(int id, const std::string& from, const std::string& to)
@@ -272,6 +305,54 @@ private slots:
         const QPoint tb = room()->mapToGlobal(toolbar()->pos());
         QCOMPARE(target, QPoint(tb.x() + toolbar()->GetMoreMenuPos() - menu()->width() / 2,
                                 tb.y() - menu()->height() - 4));
+    }
+
+    // The user opens the menu just as the host makes them an administrator:
+    // it opens above the more button and stays there, wherever it was while
+    // closed (never shown yet, or shown before the user moved the room).
+    void opensAndStaysAboveTheButtonAsTheRoleChanges_data()
+    {
+        QTest::addColumn<bool>("roomMoved");
+        QTest::newRow("a fresh room") << false;
+        QTest::newRow("the room moved since the menu showed") << true;
+    }
+    void opensAndStaysAboveTheButtonAsTheRoleChanges()
+    {
+        QFETCH(bool, roomMoved);
+        m_reuse = roomMoved && m_reuse;
+        QVERIFY(joinRoom(false));
+        QVERIFY(QTest::qWaitForWindowExposed(room(), TestWaits::kHangMs));
+        ToolbarButton* more = toolbar()->button(QStringLiteral("toolButtonMore"));
+        QVERIFY(more);
+        if (roomMoved) {
+            QTest::mouseClick(more, Qt::LeftButton);
+            QTRY_VERIFY(menu()->isVisible() && atRest());
+            menu()->hide();
+            room()->move(room()->pos() + QPoint(40, 30));
+        }
+        ShownPlaces shown(menu());
+        QPoint placed;
+        const QMetaObject::Connection opening =
+            connect(&QGlobalData::Instance(), &QGlobalData::sigLocalRoleChange, this, [&] {
+                QTest::mouseClick(more, Qt::LeftButton);
+                placed = menu()->pos();
+                shown.places.clear();   // from where the opening put it on
+            });
+        QVERIFY(ZelSim::hostActsOnLocal(2068));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(local()->GetRole(), 2);
+        disconnect(opening);
+        QVERIFY(menu()->isVisible());
+        QTRY_VERIFY(atRest());
+        QVERIFY(menu()->isVisible());
+        const QRect at = menu()->frameGeometry();
+        const int toolbarTop = toolbar()->mapToGlobal(QPoint(0, 0)).y();
+        QVERIFY2(qAbs(at.center().x() - more->mapToGlobal(more->rect().center()).x()) <= 1,
+                 "the menu is not over the more button");
+        QVERIFY2(at.bottom() < toolbarTop && toolbarTop - at.bottom() <= 8, "the menu is not just above the toolbar");
+        for (const QPoint& p : shown.places)
+            QCOMPARE(p, placed);
+        QCOMPARE(menu()->pos(), placed);
     }
 
     void plainRowsReachTheRoom_data()
