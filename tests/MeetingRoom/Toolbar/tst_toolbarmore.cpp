@@ -17,6 +17,7 @@
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 
 #include <QAbstractAnimation>
+#include <QCursor>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -192,6 +193,48 @@ private slots:
             return;
         m_reuse = false;
         QVERIFY(m_room.close());
+    }
+
+    // The pointer leaving the toolbar closes the menu, unless it goes on
+    // into the menu: also across the few pixels between the toolbar and the
+    // menu above it, which a slow hand crosses on its way up from 更多.
+    void pointerOnItsWayToTheMenuKeepsIt_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("up through the gap, by the toolbar") << QStringList{"gap by the toolbar", "menu"} << true;
+        QTest::newRow("up through the gap, by the menu") << QStringList{"gap by the menu", "menu"} << true;
+        QTest::newRow("straight into the menu") << QStringList{"menu"} << true;
+        QTest::newRow("into the video beside the menu") << QStringList{"video"} << false;
+    }
+    void pointerOnItsWayToTheMenuKeepsIt()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(bool, kept);
+        QVERIFY(joinRoom(true));
+        QVERIFY(QTest::qWaitForWindowExposed(room(), TestWaits::kHangMs));
+        ToolbarButton* more = toolbar()->button(QStringLiteral("toolButtonMore"));
+        QVERIFY(more);
+        QCursor::setPos(more->mapToGlobal(more->rect().center()));
+        QTRY_VERIFY(more->underMouse());
+        QTest::mouseClick(more, Qt::LeftButton);
+        QTRY_VERIFY(menu()->isVisible());
+        const QRect shown = menu()->frameGeometry();
+        const int toolbarTop = toolbar()->mapToGlobal(QPoint(0, 0)).y();
+        const int x = more->mapToGlobal(more->rect().center()).x();
+        QVERIFY2(shown.left() < x && x < shown.right(), "the menu is not over the more button");
+        QVERIFY2(shown.bottom() + 1 < toolbarTop, "no gap between the menu and the toolbar");
+        for (const QString& to : path) {
+            const QPoint target = to == QLatin1String("gap by the toolbar") ? QPoint(x, toolbarTop - 1)
+                                  : to == QLatin1String("gap by the menu")  ? QPoint(x, shown.bottom() + 1)
+                                  : to == QLatin1String("menu")             ? QPoint(x, shown.bottom() - 10)
+                                                                            : QPoint(shown.left() - 20, toolbarTop - 2);
+            QCursor::setPos(target);
+            QTRY_VERIFY(!toolbar()->underMouse());
+            QVERIFY2(menu()->isVisible() == kept, qPrintable(to));
+            QCOMPARE(menu()->frameGeometry(), shown);
+        }
+        keepRoom();
     }
 
     void checkInRowText_data()
