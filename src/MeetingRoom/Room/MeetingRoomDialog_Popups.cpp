@@ -112,6 +112,14 @@ void MeetingRoomDialog::hideToolTip()
     };
     if (under(ui->toolbarWidget) || under(m_pToolBarMore))
         return;
+    // Nor when it crosses the few pixels between the toolbar and the menu
+    // above it, on its way up from the more button.
+    if (m_pToolBarMore && m_pToolBarMore->isVisible()) {
+        const QRect menu = m_pToolBarMore->frameGeometry();
+        const int toolbarTop = ui->toolbarWidget->mapToGlobal(QPoint(0, 0)).y();
+        if (QRect(QPoint(menu.left(), menu.bottom()), QPoint(menu.right(), toolbarTop)).contains(pos))
+            return;
+    }
     devicePopupSweep();
 }
 

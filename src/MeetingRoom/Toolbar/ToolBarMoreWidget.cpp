@@ -277,6 +277,11 @@ bool ToolBarMoreWidget::anchorTarget(QPoint& target) const
 
 void ToolBarMoreWidget::reanchor()
 {
+    // A closed menu is placed as it opens: a slide begun while it is closed
+    // (the join sets the role before the room has its place) would carry the
+    // menu off the more button once the user opens it.
+    if (!isVisible())
+        return;
     QPoint target;
     if (!anchorTarget(target))
         return;

@@ -16,6 +16,8 @@
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
 #include "MeetingRoom/Settings/VideoSettingPopWindow.h"
 
+#include <QAbstractAnimation>
+#include <QCursor>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -78,6 +80,38 @@ void clickRow(const char* name)
     openMenu();
     QVERIFY(!row(name)->isHidden());
     row(name)->click();
+}
+
+// Every place the menu is moved to while it is shown.
+class ShownPlaces : public QObject {
+public:
+    explicit ShownPlaces(QWidget* watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~ShownPlaces() override
+    {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+    }
+    QVector<QPoint> places;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_watched && event->type() == QEvent::Move && m_watched->isVisible())
+            places << m_watched->pos();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_watched;
+};
+
+// No slide of the menu is under way.
+bool atRest()
+{
+    for (QAbstractAnimation* slide : menu()->findChildren<QAbstractAnimation*>())
+        if (slide->state() != QAbstractAnimation::Stopped)
+            return false;
+    return true;
 }
 
 void post(int id, const std::string& from, const std::string& to)
@@ -159,6 +193,48 @@ private slots:
             return;
         m_reuse = false;
         QVERIFY(m_room.close());
+    }
+
+    // The pointer leaving the toolbar closes the menu, unless it goes on
+    // into the menu: also across the few pixels between the toolbar and the
+    // menu above it, which a slow hand crosses on its way up from 更多.
+    void pointerOnItsWayToTheMenuKeepsIt_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("up through the gap, by the toolbar") << QStringList{"gap by the toolbar", "menu"} << true;
+        QTest::newRow("up through the gap, by the menu") << QStringList{"gap by the menu", "menu"} << true;
+        QTest::newRow("straight into the menu") << QStringList{"menu"} << true;
+        QTest::newRow("into the video beside the menu") << QStringList{"video"} << false;
+    }
+    void pointerOnItsWayToTheMenuKeepsIt()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(bool, kept);
+        QVERIFY(joinRoom(true));
+        QVERIFY(QTest::qWaitForWindowExposed(room(), TestWaits::kHangMs));
+        ToolbarButton* more = toolbar()->button(QStringLiteral("toolButtonMore"));
+        QVERIFY(more);
+        QCursor::setPos(more->mapToGlobal(more->rect().center()));
+        QTRY_VERIFY(more->underMouse());
+        QTest::mouseClick(more, Qt::LeftButton);
+        QTRY_VERIFY(menu()->isVisible());
+        const QRect shown = menu()->frameGeometry();
+        const int toolbarTop = toolbar()->mapToGlobal(QPoint(0, 0)).y();
+        const int x = more->mapToGlobal(more->rect().center()).x();
+        QVERIFY2(shown.left() < x && x < shown.right(), "the menu is not over the more button");
+        QVERIFY2(shown.bottom() + 1 < toolbarTop, "no gap between the menu and the toolbar");
+        for (const QString& to : path) {
+            const QPoint target = to == QLatin1String("gap by the toolbar") ? QPoint(x, toolbarTop - 1)
+                                  : to == QLatin1String("gap by the menu")  ? QPoint(x, shown.bottom() + 1)
+                                  : to == QLatin1String("menu")             ? QPoint(x, shown.bottom() - 10)
+                                                                            : QPoint(shown.left() - 20, toolbarTop - 2);
+            QCursor::setPos(target);
+            QTRY_VERIFY(!toolbar()->underMouse());
+            QVERIFY2(menu()->isVisible() == kept, qPrintable(to));
+            QCOMPARE(menu()->frameGeometry(), shown);
+        }
+        keepRoom();
     }
 
     void checkInRowText_data()
@@ -272,6 +348,54 @@ private slots:
         const QPoint tb = room()->mapToGlobal(toolbar()->pos());
         QCOMPARE(target, QPoint(tb.x() + toolbar()->GetMoreMenuPos() - menu()->width() / 2,
                                 tb.y() - menu()->height() - 4));
+    }
+
+    // The user opens the menu just as the host makes them an administrator:
+    // it opens above the more button and stays there, wherever it was while
+    // closed (never shown yet, or shown before the user moved the room).
+    void opensAndStaysAboveTheButtonAsTheRoleChanges_data()
+    {
+        QTest::addColumn<bool>("roomMoved");
+        QTest::newRow("a fresh room") << false;
+        QTest::newRow("the room moved since the menu showed") << true;
+    }
+    void opensAndStaysAboveTheButtonAsTheRoleChanges()
+    {
+        QFETCH(bool, roomMoved);
+        m_reuse = roomMoved && m_reuse;
+        QVERIFY(joinRoom(false));
+        QVERIFY(QTest::qWaitForWindowExposed(room(), TestWaits::kHangMs));
+        ToolbarButton* more = toolbar()->button(QStringLiteral("toolButtonMore"));
+        QVERIFY(more);
+        if (roomMoved) {
+            QTest::mouseClick(more, Qt::LeftButton);
+            QTRY_VERIFY(menu()->isVisible() && atRest());
+            menu()->hide();
+            room()->move(room()->pos() + QPoint(40, 30));
+        }
+        ShownPlaces shown(menu());
+        QPoint placed;
+        const QMetaObject::Connection opening =
+            connect(&QGlobalData::Instance(), &QGlobalData::sigLocalRoleChange, this, [&] {
+                QTest::mouseClick(more, Qt::LeftButton);
+                placed = menu()->pos();
+                shown.places.clear();   // from where the opening put it on
+            });
+        QVERIFY(ZelSim::hostActsOnLocal(2068));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(local()->GetRole(), 2);
+        disconnect(opening);
+        QVERIFY(menu()->isVisible());
+        QTRY_VERIFY(atRest());
+        QVERIFY(menu()->isVisible());
+        const QRect at = menu()->frameGeometry();
+        const int toolbarTop = toolbar()->mapToGlobal(QPoint(0, 0)).y();
+        QVERIFY2(qAbs(at.center().x() - more->mapToGlobal(more->rect().center()).x()) <= 1,
+                 "the menu is not over the more button");
+        QVERIFY2(at.bottom() < toolbarTop && toolbarTop - at.bottom() <= 8, "the menu is not just above the toolbar");
+        for (const QPoint& p : shown.places)
+            QCOMPARE(p, placed);
+        QCOMPARE(menu()->pos(), placed);
     }
 
     void plainRowsReachTheRoom_data()
