@@ -6,11 +6,14 @@
 //   - click to the room's first paint, and to the end of the tile fill;
 //   - the main thread's CPU time during the fill, and its longest gap (the
 //     longest the event loop did not get to a 2 ms timer: how long input
-//     would wait);
+//     would wait), with the longest CPU time the thread spent between two
+//     ticks (the gap's own work, which a busy machine does not stretch);
 //   - the main thread's CPU time of one join and of one leave of another
 //     attendee (median and mean of 20 each, the
-//     room's attendee refresh that follows included), and what the idle room costs
-//     the main thread afterwards.
+//     room's attendee refresh that follows included), and the same less the
+//     CPU of an idle wait as long, right after (each call waits about half a
+//     second for that refresh, and the idle room's timers run meanwhile), and
+//     what the idle room costs the main thread afterwards.
 // Aims in a release build: the fill of 10,000 within 10 s, no gap over 50 ms,
 // a join or a leave within 1 ms at every size.
 // Run by hand: bench_crowd [attendees ...]   (default 1000 5000 10000)
@@ -66,14 +69,20 @@ public:
         m_timer.setInterval(2);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             m_longest = std::max(m_longest, m_clock.restart());
+            const double cpu = threadCpuMs();
+            m_longestWork = std::max(m_longestWork, cpu - m_lastCpu);
+            m_lastCpu = cpu;
         });
     }
     void start()
     {
         m_longest = 0;
+        m_longestWork = 0;
+        m_lastCpu = threadCpuMs();
         m_clock.start();
         m_timer.start();
     }
+    double longestWork() const { return m_longestWork; }
     qint64 stop()
     {
         m_timer.stop();
@@ -84,6 +93,8 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    double m_longestWork = 0;
+    double m_lastCpu = 0;
 };
 
 // Sleeps in the event loop between looks, so the wait itself costs the
@@ -108,6 +119,11 @@ struct Spread {
     double worst = 0;
 };
 
+struct Costs {
+    Spread all;
+    Spread beyondIdle;   // less an idle wait as long
+};
+
 Spread spread(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -116,17 +132,37 @@ Spread spread(std::vector<double> v)
 
 // Main-thread CPU of each call of op, until the stand-in has settled and the
 // room's attendee refresh that follows a change has run.
-template <typename Op> Spread perCall(const MeetingRoomDialog& room, int count, Op op)
+// Each call is followed by as long a wait with nothing happening, whose CPU
+// time is what the idle room cost the call.
+template <typename Op> Costs perCall(const MeetingRoomDialog& room, int count, Op op)
 {
-    std::vector<double> ms;
+    std::vector<double> ms, beyond;
     for (int i = 0; i < count; ++i) {
+        QElapsedTimer wall;
+        wall.start();
         const double before = threadCpuMs();
         op(i);
         ZelSim::settle(60000);
         waitUntil([&room] { return !room.isFreshAttendeeTimerActive(); }, 60000);
-        ms.push_back(threadCpuMs() - before);
+        const double after = threadCpuMs();
+        ms.push_back(after - before);
+        const qint64 took = wall.elapsed();
+        QElapsedTimer idle;
+        idle.start();
+        waitUntil([&idle, took] { return idle.elapsed() >= took; }, took + 1000);
+        beyond.push_back(ms.back() - (threadCpuMs() - after));
     }
-    return spread(ms);
+    return {spread(ms), spread(beyond)};
+}
+
+// The main thread's share of the room left alone for two seconds.
+double idleShareOverTwoSeconds()
+{
+    const double before = threadCpuMs();
+    QElapsedTimer idle;
+    idle.start();
+    waitUntil([&idle] { return idle.elapsed() >= 2000; }, 3000);
+    return (threadCpuMs() - before) / double(idle.elapsed());
 }
 
 } // namespace
@@ -202,7 +238,8 @@ int main(int argc, char* argv[])
         std::printf("  click to painted room      %8lld ms\n", static_cast<long long>(paintMs));
         std::printf("  click to the fill's end    %8lld ms (main thread CPU %.0f ms)\n",
                     static_cast<long long>(fillMs), fillCpuMs);
-        std::printf("  longest main-thread gap    %8lld ms (during the fill)\n", static_cast<long long>(longestGap));
+        std::printf("  longest main-thread gap    %8lld ms (during the fill; longest work between two ticks %.0f ms)\n",
+                    static_cast<long long>(longestGap), gaps.longestWork());
         std::fflush(stdout);
         ZelSim::settle(150000);
         QCoreApplication::processEvents();
@@ -217,23 +254,21 @@ int main(int argc, char* argv[])
         // otherwise poll for the report round due, and count that as the join's.
         ZelSim::setNetworkReportInterval(0);
         ZelSim::settle(10000);
-        const Spread joins = perCall(*room, kComings, [](int i) {
+        const Costs joins = perCall(*room, kComings, [](int i) {
             ZelSim::joinAttendee("bench-late-" + std::to_string(i), "后来者" + std::to_string(i));
         });
-        const Spread leaves = perCall(*room, kComings, [](int i) { ZelSim::leaveAttendee("bench-late-" + std::to_string(i)); });
+        const Costs leaves = perCall(*room, kComings, [](int i) { ZelSim::leaveAttendee("bench-late-" + std::to_string(i)); });
         ZelSim::setNetworkReportInterval(kNetReportMs);
         // The room left alone for two seconds: its timers' share of the main thread.
-        const double idleBefore = threadCpuMs();
-        QElapsedTimer idle;
-        idle.start();
-        waitUntil([&idle] { return idle.elapsed() >= 2000; }, 3000);
-        const double idleShare = (threadCpuMs() - idleBefore) / double(idle.elapsed());
+        const double idleShare = idleShareOverTwoSeconds();
 
         std::printf("  attendees listed           %8zu\n", listed);
-        std::printf("  one join, main thread CPU  median %.3f ms, mean %.3f ms, worst %.3f ms\n", joins.median,
-                    joins.mean, joins.worst);
-        std::printf("  one leave, main thread CPU median %.3f ms, mean %.3f ms, worst %.3f ms\n", leaves.median,
-                    leaves.mean, leaves.worst);
+        for (const auto& [what, costs] : {std::pair<const char*, const Costs&>("join", joins), {"leave", leaves}}) {
+            std::printf("  one %-5s main thread CPU  median %.3f ms, mean %.3f ms, worst %.3f ms\n", what,
+                        costs.all.median, costs.all.mean, costs.all.worst);
+            std::printf("    less an idle wait as long         median %.3f ms, mean %.3f ms, worst %.3f ms\n",
+                        costs.beyondIdle.median, costs.beyondIdle.mean, costs.beyondIdle.worst);
+        }
         std::printf("  idle room, main thread CPU %.1f %%\n", idleShare * 100);
         std::fflush(stdout);
 

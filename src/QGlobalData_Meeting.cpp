@@ -232,14 +232,8 @@ void QGlobalData::onHeadImgReplyFinished(QNetworkReply* pReply)
 
     // The attendee may have left, or the meeting ended, while the picture
     // was on its way: only a tile the hub still holds is touched.
-    {
-        QMutexLocker lock(&m_mutexData);
-        bool bAlive = pTile == m_pLocalVideoCtrl;
-        for (auto it = m_UserVideoMap.cbegin(); !bAlive && it != m_UserVideoMap.cend(); ++it)
-            bAlive = it->second == pTile;
-        if (!bAlive)
-            return;
-    }
+    if (!IsLiveVideoCtrl(pTile))
+        return;
 
     const QImage picture = QGlobalFunc::ReadHeadImage(pReply);
     QImage imgSmall = picture;

@@ -1,6 +1,7 @@
 // Video tiles of the hub: the registry by user id, the addresses of deleted
 // tiles, the attendee order the panel shows and the searches over it.
 #include "QGlobalData.h"
+#include "HubTileChanges.h"
 
 #include "Common/RtcHelper.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -16,7 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -66,6 +69,77 @@ std::atomic<bool> s_bFirstSpeechAsked{false};
 
 } // namespace
 
+namespace {
+
+// Kept with the hub's tile map, under its lock (the hub is one for the
+// process): each tile's key by address, the map's tiles with the microphone
+// on and its invited placeholders, and the latest changed keys.
+struct TileBook {
+    std::unordered_map<const CVideoCtrl*, std::string> live;
+    int iMicOn = 0;
+    int iUnjoined = 0;
+    std::deque<std::string> changes;
+    uint64_t iSerial = 0;
+
+    void note(const std::string& strKey)
+    {
+        // A reader further behind than this reads the whole map once.
+        constexpr size_t kKeptChanges = 4096;
+        changes.push_back(strKey);
+        if (changes.size() > kKeptChanges)
+            changes.pop_front();
+        ++iSerial;
+    }
+};
+
+TileBook& tileBook()
+{
+    static TileBook s_book;
+    return s_book;
+}
+
+QRecursiveMutex& hubMutex() { return QGlobalData::Instance().m_mutexData; }
+
+} // namespace
+
+namespace HubTileChanges {
+
+uint64_t serial()
+{
+    QMutexLocker lock(&hubMutex());
+    return tileBook().iSerial;
+}
+
+bool since(uint64_t iSerial, std::vector<std::string>& vecKeys, uint64_t& iSerialNow)
+{
+    QMutexLocker lock(&hubMutex());
+    const TileBook& book = tileBook();
+    iSerialNow = book.iSerial;
+    if (iSerial > book.iSerial || book.iSerial - iSerial > book.changes.size())
+        return false;
+    vecKeys.assign(book.changes.end() - long(book.iSerial - iSerial), book.changes.end());
+    return true;
+}
+
+void renamed(const CVideoCtrl* pTile)
+{
+    QMutexLocker lock(&hubMutex());
+    TileBook& book = tileBook();
+    const auto it = book.live.find(pTile);
+    if (it != book.live.end())
+        book.note(it->second);
+}
+
+void micChanged(const CVideoCtrl* pTile, bool bOn)
+{
+    QMutexLocker lock(&hubMutex());
+    TileBook& book = tileBook();
+    if (book.live.count(pTile))
+        book.iMicOn += bOn ? 1 : -1;
+}
+
+} // namespace HubTileChanges
+
 bool QGlobalData::AddVideoCtrl(const std::string& strUserID, CVideoCtrl* pVideoCtrl)
 {
     QMutexLocker lock(&m_mutexData);
@@ -78,6 +152,15 @@ bool QGlobalData::AddVideoCtrl(const std::string& strUserID, CVideoCtrl* pVideoC
     const bool bInserted = m_UserVideoMap.emplace(strUserID, pVideoCtrl).second;
     // A new tile may live at the address of one deleted earlier.
     m_mapDeletedVideoCtrl.erase(pVideoCtrl);
+    if (bInserted) {
+        TileBook& book = tileBook();
+        book.live.emplace(pVideoCtrl, strUserID);
+        if (pVideoCtrl->IsOpenMic())
+            ++book.iMicOn;
+        if (containsUnjoinedNoCase(strUserID))
+            ++book.iUnjoined;
+        book.note(strUserID);
+    }
     return bInserted;
 }
 
@@ -119,8 +202,16 @@ void QGlobalData::DestroyTiles(const std::vector<std::string>& vecKeys)
             if (it == m_UserVideoMap.end())
                 continue;
             // The attendee vectors and other holders may still point at it.
-            if (it->second)
+            TileBook& book = tileBook();
+            if (it->second) {
                 m_mapDeletedVideoCtrl[it->second] = true;
+                book.live.erase(it->second);
+                if (it->second->IsOpenMic())
+                    --book.iMicOn;
+            }
+            if (containsUnjoinedNoCase(it->first))
+                --book.iUnjoined;
+            book.note(it->first);
             vecDoomed.emplace_back(it->second);
             m_UserVideoMap.erase(it);
         }
@@ -235,10 +326,7 @@ bool QGlobalData::IsLiveVideoCtrl(const CVideoCtrl* pVideoCtrl)
     if (!pVideoCtrl)
         return false;
     QMutexLocker lock(&m_mutexData);
-    if (pVideoCtrl == m_pLocalVideoCtrl)
-        return true;
-    return std::any_of(m_UserVideoMap.begin(), m_UserVideoMap.end(),
-                       [pVideoCtrl](const auto& entry) { return entry.second == pVideoCtrl; });
+    return pVideoCtrl == m_pLocalVideoCtrl || tileBook().live.count(pVideoCtrl) != 0;
 }
 
 bool QGlobalData::InitLocalVideoCtrl()
@@ -414,12 +502,8 @@ int QGlobalData::GetAttendeeNum()
     QMutexLocker lock(&m_mutexData);
     // Another user's share tile takes the local user's place in the count.
     int iNum = int(m_UserVideoMap.size()) + (bOtherShares ? 0 : 1);
-    if (bChatMeeting) {
-        for (const auto& entry : m_UserVideoMap) {
-            if (containsUnjoinedNoCase(entry.first))
-                --iNum;
-        }
-    }
+    if (bChatMeeting)
+        iNum -= tileBook().iUnjoined;
     return iNum;
 }
 
@@ -431,10 +515,7 @@ int QGlobalData::GetUserNotMuteCount()
         qDebug() << "[APP]local micOn";
         ++iCount;
     }
-    for (const auto& entry : m_UserVideoMap) {
-        if (entry.second && entry.second->IsOpenMic())
-            ++iCount;
-    }
+    iCount += tileBook().iMicOn;
     qDebug() << "[APP]micOn Num:" << iCount;
     return iCount;
 }

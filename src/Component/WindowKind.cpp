@@ -409,6 +409,21 @@ struct UserTime {
             if (auto set = reinterpret_cast<SetTime>(native->nativeResourceFunctionForScreen(name)))
                 set(screen, now);
     }
+
+    // A window that never takes the focus is mapped with the time of now,
+    // not the 0 Qt gives a window shown without activating: its input hint
+    // (off) already keeps every window manager from focusing it, while 0
+    // asks the window manager to refuse it the focus, and one that prevents
+    // focus stealing (KWin) flags a refused window as asking for attention.
+    // Qt reads the choice from its window at each mapping.
+    static void mapUnrefused(QWidget* window)
+    {
+        QWindow* handle = window->windowHandle();
+        if (!xcbConnection() || !handle || window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+            return;
+        stampNow();
+        handle->setProperty("_q_showWithoutActivating", false);
+    }
 };
 
 bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
@@ -465,8 +480,10 @@ public:
             // Sent before the native window is mapped.
             belongToOwner();
             writeOwnStates(m_window);
-            if (m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            if (m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
                 neverOfferedTheFocus(m_window);
+                UserTime::mapUnrefused(m_window);
+            }
             break;
         case QEvent::Resize:
             if (m_cornerRadius > 0)
@@ -604,11 +621,14 @@ struct NativeWindow : QWidget {
     }
     // New flags on a window Qt made natively already make it a new native
     // window at its next showing, after the show event that gives a window
-    // its task-bar state, while the widget keeps the old window's id.
-    // Dropped here, it is made anew as at a first showing.
+    // its task-bar state and its place outside the group: the new one
+    // would be mapped in the program's group. The widget forgets the id
+    // with the new flags while its QWindow keeps the native window, which
+    // is dropped here, to be made anew as at a first showing.
     static void drop(QWidget* window)
     {
-        if (window->internalWinId())
+        const QWindow* handle = window->windowHandle();
+        if (window->internalWinId() || (handle && handle->handle()))
             (window->*&NativeWindow::destroy)(true, true);
     }
 };

@@ -256,17 +256,15 @@ private slots:
                          TestWaits::kHangMs),
                      qPrintable(QStringLiteral("the share toolbar's %1 opened nothing that shows:\n").arg(button)
                                 + m_program->describeX()));
+            if (button == QStringLiteral("参会者"))
+                QVERIFY2(X11Test::waitFor([&] { return x.active() == opened; }, TestWaits::kHangMs),
+                         qPrintable(QStringLiteral("the attendee list did not take the focus:\n") + m_program->describeX()));
         }
         for (xcb_window_t w : x.windowsOf(m_program->pid())) {
             const xcb_window_t owner = x.transientFor(w);
-            // Nothing of the share asks for attention: the user started it.
-            // KWin flags any window it maps without handing it the focus so
-            // (the picture in picture, which takes none); not ours to ask.
-            QFETCH(WindowManager, wm);
-            const QString title = x.text(w, "_NET_WM_NAME");
-            const bool ofTheShare = title == QStringLiteral("正在共享") || title == QStringLiteral("画中画")
-                                    || title == QStringLiteral("共享工具栏");
-            QVERIFY2(wm == WindowManager::KWin || !ofTheShare || !x.states(w).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+            // Nothing asks for attention: the user started the share and
+            // opened what shows.
+            QVERIFY2(!x.states(w).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
                      qPrintable(QStringLiteral("\"%1\" asks for attention:\n").arg(x.text(w, "_NET_WM_NAME"))
                                 + m_program->describeX()));
             QVERIFY2(!x.viewable(w) || x.unmanaged(w) || owner == XCB_WINDOW_NONE || x.viewable(owner),

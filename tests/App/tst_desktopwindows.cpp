@@ -16,7 +16,7 @@
 #include "FocusJournal.h"
 #include "ToastProbe.h"
 #include "WindowChecks.h"
-#include "X11Session.h"
+#include "OnEachDesktop.h"
 #include "../Manager/ManagerTestSupport.h"
 
 #include "CGlobal.h"
@@ -146,7 +146,6 @@
 
 using namespace ControllerTest;
 
-Q_DECLARE_METATYPE(X11Test::Compositor)
 Q_DECLARE_METATYPE(WindowKind::Kind)
 
 namespace {
@@ -262,6 +261,18 @@ bool clickWidget(QWidget* w)
 }
 
 QWidget* shownOrNull(QWidget* w) { return w && QTest::qWaitFor([w] { return w->isVisible(); }, kHang) ? w : nullptr; }
+
+// w once the window manager has taken it in and made it active; null
+// when either does not come.
+template <class Window>
+Window* activeOnTheDesktop(Window* w)
+{
+    X11Test::Probe probe;
+    if (!QTest::qWaitFor([&] { return probe.managed(idOf(w)); }, kHang))
+        return nullptr;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, kHang) ? w : nullptr;
+}
 
 // The device buttons' pickers, each opened and closed by the arrow right of
 // its button.
@@ -1206,11 +1217,14 @@ bool clickShareMoreRow(DlgShareToolBar* bar, DlgShareToolMoreMenu::Row row)
 }
 
 // A secondary window the user opens from the share toolbar while sharing,
-// and the bar's button that closes it again (none: it closes otherwise).
+// the bar's button that closes it again (none: it closes otherwise), and
+// the window of kUnders it is when the user had it open over the room
+// before the share (its native window made then).
 struct SharePopUp {
     const char* name;
     QWidget* (*open)(MeetingRoomDialog* room, DlgShareToolBar* bar);
     DlgShareToolBar::Button toggle = DlgShareToolBar::BtnNone;
+    const char* openedBefore = nullptr;
 };
 
 const SharePopUp kSharePopUps[] = {
@@ -1269,19 +1283,25 @@ const SharePopUp kSharePopUps[] = {
      [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
          return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowInvite) ? shownOrNull(room->GetMeetingShareDlgPtr())
                                                                         : nullptr;
-     }},
+     },
+     DlgShareToolBar::BtnNone,
+     "会议分享"},
     {"会议设置",
      [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
          return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowMeetingSet)
              ? shownOrNull(room->GetBasicSettingDlgPtr())
              : nullptr;
-     }},
+     },
+     DlgShareToolBar::BtnNone,
+     "会议设置"},
     {"音频设置",
      [](MeetingRoomDialog* room, DlgShareToolBar* bar) -> QWidget* {
          return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowAudioSet)
              ? shownOrNull(room->GetAudioSettingDlgPtr())
              : nullptr;
-     }},
+     },
+     DlgShareToolBar::BtnNone,
+     "音频设置"},
     {"leave prompt",
      [](MeetingRoomDialog*, DlgShareToolBar* bar) -> QWidget* {
          return clickShareMoreRow(bar, DlgShareToolMoreMenu::RowEndMeeting) ? shownOrNull(g_pDlgEndMeeting) : nullptr;
@@ -2432,6 +2452,21 @@ class TstDesktopWindows : public QObject {
         return m_under;
     }
 
+    // The window of kUnders named so opened over the room as the user opens
+    // it, then closed as closeAll closes it; false when it did not show.
+    static bool openedAndClosedOver(MeetingRoomDialog* room, const char* name)
+    {
+        const Under* u = underNamed(name);
+        room->activateWindow();
+        if (!u || !QTest::qWaitForWindowActive(room, kHang))
+            return false;
+        const QPointer<QWidget> w = u->open(room);
+        if (!w || !ZelSim::settle())
+            return false;
+        w->hide();
+        return QTest::qWaitFor([&] { return !w || !w->isVisible(); }, kHang);
+    }
+
     // The pop-up of the row opened as the user opens it over its window,
     // lying wholly over it, alone (other toasts gone) and checked by check;
     // a question is checked while it waits for its answer.
@@ -2492,11 +2527,7 @@ class TstDesktopWindows : public QObject {
         MainUiDlg* main = m_manager->m_pMainUiDlg;
         if (!shownOrNull(main))
             return nullptr;
-        X11Test::Probe probe;
-        if (!QTest::qWaitFor([&] { return probe.managed(idOf(main)); }, kHang))
-            return nullptr;
-        main->activateWindow();
-        return QTest::qWaitForWindowActive(main, kHang) ? main : nullptr;
+        return activeOnTheDesktop(main);
     }
 
     // The main window's pop-up of the row, opened over it.
@@ -2530,11 +2561,7 @@ class TstDesktopWindows : public QObject {
         AppDlgBase* host = m_manager->m_pAppDlgBase;
         if (!shownOrNull(host) || !QTest::qWaitFor([host] { return shownPage(host) != nullptr; }, kHang))
             return nullptr;
-        X11Test::Probe probe;
-        if (!QTest::qWaitFor([&] { return probe.managed(idOf(host)); }, kHang))
-            return nullptr;
-        host->activateWindow();
-        return QTest::qWaitForWindowActive(host, kHang) ? host : nullptr;
+        return activeOnTheDesktop(host);
     }
 
     // The log-in stage's pop-up of the row, opened over its window.
@@ -2790,10 +2817,11 @@ class TstDesktopWindows : public QObject {
                                       kHang);
             const xcb_window_t owner = probe.transientFor(id);
             // With its window minimised (the user shares the screen) a
-            // window with no other shown window to belong to is transient
-            // for none: transient for the program's group, a window manager
-            // may minimise it with the room.
-            const bool alone = m_top->isMinimized() && owner == XCB_WINDOW_NONE;
+            // window with no other shown window to belong to stands alone:
+            // transient for none and out of the program's group, as a
+            // window manager may minimise the group's windows with the room.
+            const bool alone =
+                m_top->isMinimized() && owner == XCB_WINDOW_NONE && !probe.has(id, "WM_CLIENT_LEADER");
             QVERIFY2(owner == topId || (m_under && owner == idOf(m_under))
                          || (w->parentWidget() && owner == idOf(w->parentWidget()->window())) || alone,
                      qPrintable(QStringLiteral("transient for %1 (%2), not %3 (minimised %4, client leader %5)")
@@ -2866,11 +2894,7 @@ private slots:
             QVERIFY(roomUp(RoomTest::Join::asHost(), true));
             return;
         }
-        QString why;
-        if (!m_session.start(&why) && !m_session.hasServer())
-            QSKIP(qPrintable(QStringLiteral("no X server for the desktop checks: ") + why));
-        // A window manager that does not come up is a failure.
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        X11Test::startOrSkip(m_session);
     }
     void cleanupTestCase()
     {
@@ -2885,9 +2909,8 @@ private slots:
     }
     void init()
     {
-        const bool driver = qstrcmp(QTest::currentTestFunction(), "onEachDesktop") == 0;
-        if (driver == insideSession())
-            QSKIP(driver ? "the desktop's own run" : "runs inside the X session (onEachDesktop)");
+        if (X11Test::skipInTheOtherRun())
+            return;
         // A toast lives three seconds, less than a loaded machine takes to
         // look at it: held as the user sees it first, until the row ends.
         m_holdToasts = connect(
@@ -2909,36 +2932,24 @@ private slots:
     }
 
     // Outside: the checks below, run inside the session on each desktop.
-    void onEachDesktop_data()
-    {
-        QTest::addColumn<Compositor>("compositor");
-        QTest::newRow("no compositing manager") << Compositor::None;
-        QTest::newRow("xcompmgr") << Compositor::Xcompmgr;
-        QTest::newRow("picom") << Compositor::Picom;
-    }
+    void onEachDesktop_data() { X11Test::compositorRows(); }
     void onEachDesktop()
     {
         QFETCH(Compositor, compositor);
-        QString why;
-        QVERIFY2(m_session.useCompositor(compositor, &why), qPrintable(why));
-        QByteArray output;
-        const int rc = m_session.runInside({QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
-                                            QStringLiteral("roomStaysManagedAfterWhiteboardShares"),
-                                            QStringLiteral("screenShareBarsStayOutOfTheTaskBar"),
-                                            QStringLiteral("shareToolbarPopUps"),
-                                            QStringLiteral("pictureInPictureLeavesTheFocus"),
-                                            QStringLiteral("memberBreakoutPopUps"),
-                                            QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
-                                            QStringLiteral("windowsShownAndHiddenOnABusyDesktop"),
-                                            QStringLiteral("windowTakenInWithoutItsStatesGetsThem"),
-                                            QStringLiteral("mainWindowPopUpsShow"),
-                                            QStringLiteral("mainWindowPopUpsBelongToIt"),
-                                            QStringLiteral("loginWindowPopUpsShow"),
-                                            QStringLiteral("loginWindowPopUpsBelongToIt")},
-                                           &output);
-        if (rc != 0)
-            qWarning().noquote() << output;
-        QVERIFY2(rc == 0, qPrintable(TestSupport::failuresIn(output)));
+        X11Test::checkInside(m_session, compositor,
+                             {QStringLiteral("popUpsShow"), QStringLiteral("popUpsBelongToTheirWindow"),
+                              QStringLiteral("roomStaysManagedAfterWhiteboardShares"),
+                              QStringLiteral("screenShareBarsStayOutOfTheTaskBar"),
+                              QStringLiteral("shareToolbarPopUps"),
+                              QStringLiteral("pictureInPictureLeavesTheFocus"),
+                              QStringLiteral("memberBreakoutPopUps"),
+                              QStringLiteral("joinHistoryFollowsTypingOnABusyDesktop"),
+                              QStringLiteral("windowsShownAndHiddenOnABusyDesktop"),
+                              QStringLiteral("windowTakenInWithoutItsStatesGetsThem"),
+                              QStringLiteral("mainWindowPopUpsShow"),
+                              QStringLiteral("mainWindowPopUpsBelongToIt"),
+                              QStringLiteral("loginWindowPopUpsShow"),
+                              QStringLiteral("loginWindowPopUpsBelongToIt")});
     }
 
     // Inside: what the screen shows of each pop-up lying over each window
@@ -3342,9 +3353,14 @@ private slots:
         const SharePopUp& row = kSharePopUps[index];
         MeetingRoomDialog* room = m_room.room();
         QVERIFY(room);
-        // What the user shares, over the whole screen.
-        if (!m_sharedScreen)
+        // What the user shares, over the whole screen; before it, the
+        // windows he opens again while sharing were open over the room.
+        if (!m_sharedScreen) {
+            for (const SharePopUp& p : kSharePopUps)
+                if (p.openedBefore)
+                    QVERIFY2(openedAndClosedOver(room, p.openedBefore), p.openedBefore);
             m_sharedScreen = sharedScreenOver(QGuiApplication::primaryScreen()->geometry());
+        }
         QVERIFY(m_sharedScreen);
         QString why;
         DlgShareToolBar* bar = heldShareBar(room, &why);

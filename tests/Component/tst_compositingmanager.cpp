@@ -2,8 +2,8 @@
 // under icewm with no compositing manager, under xcompmgr and under picom;
 // one that starts and stops while the program runs is followed.
 #include "KitTestSupport.h"
+#include "OnEachDesktop.h"
 #include "TestWaits.h"
-#include "X11Session.h"
 
 #include "Component/CompositingManager.h"
 
@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 
 using X11Test::Compositor;
-Q_DECLARE_METATYPE(X11Test::Compositor)
 
 class TstCompositingManager : public QObject {
     Q_OBJECT
@@ -20,42 +19,20 @@ class TstCompositingManager : public QObject {
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<Compositor>();
-        if (X11Test::inside())
-            return;
-        QString why;
-        if (!m_session.start(&why) && !m_session.hasServer())
-            QSKIP(qPrintable(QStringLiteral("no X server for the desktop checks: ") + why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        if (!X11Test::inside())
+            X11Test::startOrSkip(m_session);
     }
-    void init()
-    {
-        const bool driver = qstrcmp(QTest::currentTestFunction(), "onEachDesktop") == 0;
-        if (driver == X11Test::inside())
-            QSKIP(driver ? "the desktop's own run" : "runs inside the X session (onEachDesktop)");
-    }
+    void init() { X11Test::skipInTheOtherRun(); }
 
     // Outside: the checks below, run inside the session on each desktop.
-    void onEachDesktop_data()
-    {
-        QTest::addColumn<Compositor>("compositor");
-        QTest::newRow("no compositing manager") << Compositor::None;
-        QTest::newRow("xcompmgr") << Compositor::Xcompmgr;
-        QTest::newRow("picom") << Compositor::Picom;
-    }
+    void onEachDesktop_data() { X11Test::compositorRows(); }
     void onEachDesktop()
     {
         QFETCH(Compositor, compositor);
-        QString why;
-        QVERIFY2(m_session.useCompositor(compositor, &why), qPrintable(why));
         QStringList checks{QStringLiteral("knowsTheOneRunning")};
         if (compositor == Compositor::None)
             checks << QStringLiteral("followsOneThatStartsAndStops");
-        QByteArray output;
-        const int rc = m_session.runInside(checks, &output);
-        if (rc != 0)
-            qWarning().noquote() << output;
-        QVERIFY2(rc == 0, qPrintable(TestSupport::failuresIn(output)));
+        X11Test::checkInside(m_session, compositor, checks);
     }
 
     // Inside: the desktop's compositing manager, or none, as the program starts.

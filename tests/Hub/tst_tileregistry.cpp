@@ -5,6 +5,7 @@
 
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
+#include "HubTileChanges.h"
 
 #include "CGlobal.h"
 #include "ZelRTCHelper.h"
@@ -14,6 +15,9 @@
 #include <QSignalSpy>
 
 #include <atomic>
+#include <memory>
+#include <numeric>
+#include <set>
 #include <thread>
 
 namespace {
@@ -95,6 +99,8 @@ private slots:
     void lookups();
     void emptyIdNamesNobody();
     void cleanAllMarksTilesDeleted();
+    void liveTiles_data();
+    void liveTiles();
 
     void attendeeOrder_data();
     void attendeeOrder();
@@ -112,6 +118,9 @@ private slots:
     void attendeeNum_data();
     void attendeeNum();
     void notMuteCount();
+    void countsFollowTheMap_data();
+    void countsFollowTheMap();
+    void changesNameTheKeys();
     void layoutAndFocus();
     void virtualShareUser();
     void localStartSignIn();
@@ -309,6 +318,49 @@ void TestTileRegistry::cleanAllMarksTilesDeleted()
     QVERIFY(hub().IsVideoCtrlHadDelete(b));
     hub().SearchAttendeeListByText(QStringLiteral("a"));   // must not touch the freed tiles
     QVERIFY(hub().GetAttendeeSnapshot().vecSearchAttendee.empty());
+}
+
+void TestTileRegistry::liveTiles_data()
+{
+    // Steps: "+K N" adds tile N under key K, "-K" deletes key K's tile,
+    // "clean" ends the meeting. live: the tiles the hub holds after.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("live");
+
+    QTest::newRow("added") << QStringList{"+a 0", "+b 1"} << QList<int>{0, 1};
+    QTest::newRow("deleted") << QStringList{"+a 0", "+b 1", "-a"} << QList<int>{1};
+    QTest::newRow("refused for a taken key") << QStringList{"+a 0", "+a 1"} << QList<int>{0};
+    QTest::newRow("meeting end") << QStringList{"+a 0", "+b 1", "clean"} << QList<int>{};
+    QTest::newRow("a new meeting after the end") << QStringList{"+a 0", "clean", "+a 2"} << QList<int>{2};
+}
+
+void TestTileRegistry::liveTiles()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, live);
+
+    CVideoCtrl* tiles[3] = {makeTile("t0"), makeTile("t1"), makeTile("t2")};
+    std::set<CVideoCtrl*> held;   // the hub's to delete; the others stay the test's
+    for (const QString& step : steps) {
+        const std::string key = step.mid(1, 1).toStdString();
+        if (step == QLatin1String("clean")) {
+            hub().CleanAllUserVideoMap();
+        } else if (step.startsWith(QLatin1Char('+'))) {
+            CVideoCtrl* tile = tiles[step.back().digitValue()];
+            if (hub().AddVideoCtrl(key, tile))
+                held.insert(tile);
+        } else {
+            hub().DeleteVideoCtrlByUserID(key);
+        }
+    }
+    // Addresses of deleted tiles are compared only, never read.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(hub().IsLiveVideoCtrl(tiles[i]) == live.contains(i), qPrintable(QStringLiteral("t%1").arg(i)));
+    QVERIFY(hub().IsLiveVideoCtrl(hub().GetLocalVideoCtrlPtr()));
+    QVERIFY(!hub().IsLiveVideoCtrl(nullptr));
+    for (CVideoCtrl* tile : tiles)
+        if (!held.count(tile))
+            delete tile;
 }
 
 // Each tile: "id role identity mic camera joinTime"; sharer: the id whose
@@ -579,6 +631,131 @@ void TestTileRegistry::notMuteCount()
     hub().GetLocalVideoCtrlPtr()->SetOpenMic(true);
     QCOMPARE(hub().GetUserNotMuteCount(), 3);
     QVERIFY(s_logLines.contains(QStringLiteral("[APP]local micOn")));
+}
+
+namespace {
+
+// What the kept counts stand for, read by walking the map.
+int walkedMicOn()
+{
+    int n = hub().GetLocalVideoCtrlPtr()->IsOpenMic() ? 1 : 0;
+    for (const auto& entry : hub().GetUserVideoMap())
+        n += entry.second->IsOpenMic() ? 1 : 0;
+    return n;
+}
+
+int walkedAttendeeNum()
+{
+    const auto tiles = hub().GetUserVideoMap();
+    int n = int(tiles.size()) + (CGlobal::Instance().IsOtherShareScreen() ? 0 : 1);
+    if (CGlobal::Instance().IsZelChatMeeting())
+        for (const auto& entry : tiles)
+            n -= QString::fromStdString(entry.first).contains(QLatin1String("unjoined_"), Qt::CaseInsensitive) ? 1 : 0;
+    return n;
+}
+
+bool walkedLive(const CVideoCtrl* tile)
+{
+    if (tile == hub().GetLocalVideoCtrlPtr())
+        return true;
+    for (const auto& entry : hub().GetUserVideoMap())
+        if (entry.second == tile)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The microphone count, the attendee count and the live tiles are kept as
+// tiles come, go and change; after every step they are what a walk of the
+// map finds.
+void TestTileRegistry::countsFollowTheMap_data()
+{
+    QTest::addColumn<bool>("chatMeeting");
+    QTest::addColumn<QStringList>("steps");
+    // "+id" adds a tile with the microphone off, "+id*" with it on, "-id"
+    // deletes it, "on id" / "off id" switch its microphone, "me on" / "me off"
+    // the local one's, "reset id" resets it as the local record is reset.
+    QTest::newRow("joins, leaves and microphones")
+        << false << QStringList{"+a*", "+b", "+c*", "on b", "off a", "-c", "+c", "on c", "-b", "off c", "-a",
+                                "me on", "+d*", "me off", "-d"};
+    QTest::newRow("a microphone switched twice, or to what it was")
+        << false << QStringList{"+a", "on a", "on a", "off a", "off a", "on a", "-a"};
+    QTest::newRow("placeholders of a chat meeting")
+        << true << QStringList{"+unjoined_o1", "+Unjoined_O2*", "+u1", "-unjoined_o1", "+sharescreen_u1*",
+                               "-Unjoined_O2", "+unjoined_o3", "-u1"};
+    QTest::newRow("a tile reset while listed") << false << QStringList{"+a*", "reset a", "on a", "-a"};
+}
+
+void TestTileRegistry::countsFollowTheMap()
+{
+    QFETCH(bool, chatMeeting);
+    QFETCH(QStringList, steps);
+    CGlobal::Instance().m_bIsZelChatMeeting = chatMeeting;
+    s_quiet = true;
+    std::vector<CVideoCtrl*> seen;
+    for (const QString& step : steps) {
+        const QStringList parts = step.split(QLatin1Char(' '));
+        if (step.startsWith(QLatin1Char('+'))) {
+            QString id = step.mid(1);
+            const bool mic = id.endsWith(QLatin1Char('*'));
+            id.remove(QLatin1Char('*'));
+            CVideoCtrl* tile = makeTile(id.toStdString(), 3, 1, mic);
+            QVERIFY2(hub().AddVideoCtrl(id.toStdString(), tile), qPrintable(step));
+            seen.push_back(tile);
+        } else if (step.startsWith(QLatin1Char('-'))) {
+            hub().DeleteVideoCtrlByUserID(step.mid(1).toStdString());
+        } else if (parts.value(0) == QLatin1String("me")) {
+            hub().GetLocalVideoCtrlPtr()->SetOpenMic(parts.value(1) == QLatin1String("on"));
+        } else {
+            CVideoCtrl* tile = hub().GetVideoCtrPtrByUserID(parts.value(1).toStdString());
+            QVERIFY2(tile, qPrintable(step));
+            if (parts.value(0) == QLatin1String("reset"))
+                tile->ResetForSelf();
+            else
+                tile->SetOpenMic(parts.value(0) == QLatin1String("on"));
+        }
+        QVERIFY2(hub().GetUserNotMuteCount() == walkedMicOn(), qPrintable(step));
+        QVERIFY2(hub().GetAttendeeNum() == walkedAttendeeNum(), qPrintable(step));
+        for (const CVideoCtrl* tile : seen)
+            QVERIFY2(hub().IsLiveVideoCtrl(tile) == walkedLive(tile), qPrintable(step));
+    }
+    QVERIFY(hub().IsLiveVideoCtrl(hub().GetLocalVideoCtrlPtr()));
+    QVERIFY(!hub().IsLiveVideoCtrl(nullptr));
+}
+
+// The keys that came, went or were renamed, in order; a reader further
+// behind than the changes kept is told to read the whole map.
+void TestTileRegistry::changesNameTheKeys()
+{
+    const uint64_t start = HubTileChanges::serial();
+    CVideoCtrl* a = makeTile("a");
+    QVERIFY(hub().AddVideoCtrl("a", a));
+    QVERIFY(hub().AddVideoCtrl("b", makeTile("b")));
+    a->SetNickName(QStringLiteral("甲"));
+    a->SetNickName(QStringLiteral("甲"));   // the same name: no change
+    a->SetOpenMic(true);                    // not a name
+    hub().DeleteVideoCtrlByUserID("b");
+    std::unique_ptr<CVideoCtrl> outside(makeTile("c"));
+    outside->SetNickName(QStringLiteral("丙"));   // not in the map
+    std::vector<std::string> keys;
+    uint64_t now = 0;
+    QVERIFY(HubTileChanges::since(start, keys, now));
+    QCOMPARE(QString::fromStdString(std::accumulate(keys.begin(), keys.end(), std::string())), QStringLiteral("abab"));
+    QCOMPARE(now, start + 4);
+    QVERIFY(HubTileChanges::since(now, keys, now));
+    QVERIFY(keys.empty());
+
+    s_quiet = true;
+    for (int i = 0; i < 3000; ++i) {
+        QVERIFY(hub().AddVideoCtrl("x", makeTile("x")));
+        hub().DeleteVideoCtrlByUserID("x");
+    }
+    uint64_t later = 0;
+    QVERIFY(!HubTileChanges::since(start, keys, later));
+    QCOMPARE(later, now + 6000);
+    QVERIFY(HubTileChanges::since(later - 10, keys, later));
+    QCOMPARE(keys.size(), size_t(10));
 }
 
 void TestTileRegistry::layoutAndFocus()

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -112,10 +113,16 @@ private slots:
         MainUIUpgradeDownloadingDlg dlg;
         QSignalSpy finished(&dlg, &QDialog::finished);
         auto* bar = dlg.findChild<QSlider*>(QStringLiteral("hsProgress"));
+        // Every step the bar shows, kept as it shows: on a busy machine a
+        // look at the bar may come only after the last step.
+        QList<int> shown;
+        connect(bar, &QSlider::valueChanged, &dlg, [&shown](int value) { shown << value; });
         dlg.startDownload("9.1.0");
         dlg.open();
-        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 80 && bar->value() < 100, TestWaits::kHangMs);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, TestWaits::kHangMs);
+        QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), [](int v) { return v > 80 && v < 100; }),
+                 qPrintable(QStringLiteral("steps shown: %1").arg(QVariant::fromValue(shown).toStringList().join(u' '))));
+        QVERIFY2(std::is_sorted(shown.cbegin(), shown.cend()), "the bar went back");
         QCOMPARE(finished.first().value(0).toInt(), 1);
         QCOMPARE(bar->value(), 100);
         QCOMPARE(reports().count(QStringLiteral("16/2")), 1);

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -24,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 namespace WindowManagerDisplay {
@@ -192,5 +194,21 @@ private:
     QString m_display;
     QString m_why;
 };
+
+// The current test function's row run in a child on desktop, where the
+// row must pass. The child's whole output goes to the log when it fails,
+// its failures to the message, which is cut short.
+inline void runRowInChild(const Session& desktop, const char* testClass)
+{
+    const QString function = QString::fromLatin1(QTest::currentTestFunction());
+    const QString row = QString::fromUtf8(QTest::currentDataTag());
+    QString output;
+    const int code = desktop.runChild(row.isEmpty() ? function : function + QLatin1Char(':') + row, &output);
+    if (code != 0)
+        qWarning().noquote() << output;
+    QVERIFY2(code == 0, qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : %1::%2(%3)").arg(QLatin1String(testClass), function, row)),
+             qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
+}
 
 } // namespace WindowManagerDisplay

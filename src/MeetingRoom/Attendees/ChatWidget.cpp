@@ -14,6 +14,7 @@
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
+#include "HubTileChanges.h"
 #include "QGlobalFunc.h"
 #include "ZelAccountHelper.h"
 #include "ZelRTCHelper.h"
@@ -35,6 +36,8 @@
 #include <QTextDocument>
 #include <QTime>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -154,6 +157,53 @@ void ChatWidget::setBottomStyle(bool bPopup)
 
 // ---- recipients -------------------------------------------------------------------
 
+namespace {
+
+// The hub's entries the picker offers: the local user's tile is kept apart
+// and never offered, nor shares or invited placeholders.
+bool offered(const QGlobalData& hub, const std::string& key, const CVideoCtrl* tile)
+{
+    return tile && !hub.IsVirtualShareUser(tile) && key.find("unjoined_") == std::string::npos;
+}
+
+} // namespace
+
+int ChatWidget::relistOne(const std::string& key, int textWidth, const QFont& font)
+{
+    QGlobalData& hub = QGlobalData::Instance();
+    QString name;
+    bool bOffered = false;
+    {
+        const QGlobalData::TileMapView tiles = hub.GetUserVideoMapPtr();
+        const auto it = tiles->find(key);
+        if (it != tiles->end() && offered(hub, key, it->second)) {
+            bOffered = true;
+            name = it->second->GetNickName();
+        }
+    }
+    const auto pos = std::lower_bound(m_vecListed.begin(), m_vecListed.end(), key,
+                                      [](const Listed& listed, const std::string& k) { return listed.userId < k; });
+    const int row = int(pos - m_vecListed.begin()) + 1;   // row 0 is "所有人"
+    const bool bListed = pos != m_vecListed.end() && pos->userId == key;
+    if (!bOffered) {
+        if (!bListed)
+            return 0;
+        m_pComboBoxName->removeItem(row);
+        m_vecListed.erase(pos);
+        return 1;
+    }
+    if (bListed) {
+        if (pos->name == name)
+            return 0;
+        m_pComboBoxName->setItemText(row, GetDisplayShortStr(name, textWidth, font));
+        pos->name = name;
+        return 1;
+    }
+    m_pComboBoxName->insertItem(row, GetDisplayShortStr(name, textWidth, font), QString::fromStdString(key));
+    m_vecListed.insert(pos, Listed{key, name});
+    return 1;
+}
+
 void ChatWidget::UpdateCustomersList()
 {
     const QSignalBlocker blocker(m_pComboBoxName);
@@ -167,19 +217,29 @@ void ChatWidget::UpdateCustomersList()
         m_vecListed.clear();
         m_iListedTextWidth = textWidth;
         m_listedFont = font;
+        m_bListedKnown = false;
     }
-    // Entries follow the hub's map, which is in user-id order as they are:
-    // one walk of both, the picker touched only where they differ.
     QGlobalData& hub = QGlobalData::Instance();
-    size_t pos = 0;
     int changed = 0;
-    const auto row = [&pos] { return int(pos) + 1; };   // row 0 is "所有人"
-    {
-        // The hub's own map: the local user's tile is kept apart and never offered.
+    // In a large meeting a join or a leave touches one entry: only the keys
+    // the hub changed since the last reading are looked at.
+    std::vector<std::string> keys;
+    uint64_t serialNow = 0;
+    if (m_bListedKnown && HubTileChanges::since(m_iListedSerial, keys, serialNow)) {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (const std::string& key : keys)
+            changed += relistOne(key, textWidth, font);
+    } else {
+        // Entries follow the hub's map, which is in user-id order as they
+        // are: one walk of both, the picker touched only where they differ.
+        size_t pos = 0;
+        const auto row = [&pos] { return int(pos) + 1; };   // row 0 is "所有人"
         const QGlobalData::TileMapView tiles = hub.GetUserVideoMapPtr();
+        serialNow = HubTileChanges::serial();
         for (const auto& entry : *tiles) {
             CVideoCtrl* tile = entry.second;
-            if (!tile || hub.IsVirtualShareUser(tile) || entry.first.find("unjoined_") != std::string::npos)
+            if (!offered(hub, entry.first, tile))
                 continue;
             while (pos < m_vecListed.size() && m_vecListed[pos].userId < entry.first) {
                 m_pComboBoxName->removeItem(row());
@@ -201,12 +261,14 @@ void ChatWidget::UpdateCustomersList()
             }
             ++pos;
         }
+        while (pos < m_vecListed.size()) {
+            m_pComboBoxName->removeItem(row());
+            m_vecListed.pop_back();
+            ++changed;
+        }
     }
-    while (pos < m_vecListed.size()) {
-        m_pComboBoxName->removeItem(row());
-        m_vecListed.pop_back();
-        ++changed;
-    }
+    m_iListedSerial = serialNow;
+    m_bListedKnown = true;
     if (changed)
         qInfo() << "[APP]ChatWidget::UpdateCustomersList userCount:" << m_vecListed.size() + 1 << ", changed:" << changed;
     // The chosen recipient stays chosen while listed; else everybody.

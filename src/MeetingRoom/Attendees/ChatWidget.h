@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -124,4 +125,11 @@ private:
     std::vector<Listed> m_vecListed;
     int m_iListedTextWidth = -1;
     QFont m_listedFont;
+    // The hub's tile changes the entries follow up to; none before the
+    // first whole reading.
+    bool m_bListedKnown = false;
+    uint64_t m_iListedSerial = 0;
+    // The entry of one key brought in line with the hub's map: 1 when the
+    // picker changed, else 0.
+    int relistOne(const std::string& key, int textWidth, const QFont& font);
 };

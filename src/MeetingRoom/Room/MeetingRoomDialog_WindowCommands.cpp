@@ -109,8 +109,7 @@ void MeetingRoomDialog::toggleSidePanel(bool bAttendee, bool isChecked)
         RaiseAttendeeAndChatToTop(ui->WidgetAttendeeAndChat);
         if (m_pChatWidget)
             m_pChatWidget->ComboboxRaiseToTop(ui->WidgetAttendeeAndChat);
-        ui->WidgetAttendeeAndChat->showNormal();
-        WindowKind::raise(ui->WidgetAttendeeAndChat);
+        WindowKind::openForUser(ui->WidgetAttendeeAndChat);
         return;
     }
 
@@ -160,6 +159,11 @@ void MeetingRoomDialog::finishSidePanel(bool bAttendee)
     }
     ui->toolbarWidget->showInvateTip(false);
     alignDropButtonWith(bAttendee ? ui->pushButtonAttendee : ui->pushButtonChat);
+    // Popped out, the panel is a window the user opened: window managers
+    // focus no utility window on map, it asks for the focus itself.
+    QWidget* panel = ui->WidgetAttendeeAndChat;
+    if (panel->isWindow() && panel->isVisible())
+        WindowKind::openForUser(panel);
 }
 void MeetingRoomDialog::checkPanelButtons()
 {

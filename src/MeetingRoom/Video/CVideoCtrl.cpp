@@ -9,6 +9,7 @@
 #include "MeetingRoom/Video/ShareTileId.h"
 #include "MeetingRoom/Video/VideoFrameCheck.h"
 #include "QGlobalData.h"
+#include "HubTileChanges.h"
 #include "ZelRTCHelper.h"
 
 #include <QDebug>
@@ -17,6 +18,15 @@
 #include <atomic>
 
 namespace {
+
+// Sets the microphone flag under the hub's lock: the hub counts the
+// microphones of its map as they change.
+void storeMic(std::atomic<bool>& bFlag, const CVideoCtrl* pTile, bool bOn)
+{
+    QMutexLocker lock(QGlobalData::s_pInstance ? &QGlobalData::s_pInstance->m_mutexData : nullptr);
+    if (bFlag.exchange(bOn) != bOn && QGlobalData::s_pInstance)
+        HubTileChanges::micChanged(pTile, bOn);
+}
 
 // The hub's worker reads what the attendee order and the search need under
 // the hub's lock, so those fields change under it too. Without a hub there is
@@ -87,6 +97,8 @@ void CVideoCtrl::SetFullCustomerInfo(const FullCustomerInfo& info)
     m_stCustomerInfo.nick_name = OutsideText::cutUtf8(info.nick_name, OutsideText::kMaxNameBytes);
     m_stCustomerInfo.user_name = OutsideText::cutUtf8(info.user_name, OutsideText::kMaxNameBytes);
     ++s_namesVersion;
+    if (QGlobalData::s_pInstance)
+        HubTileChanges::renamed(this);
 }
 
 void CVideoCtrl::SetNickName(const QString& name)
@@ -110,6 +122,8 @@ void CVideoCtrl::SetNickName(const QString& name)
         m_qstrSearchNick.swap(qstrSearchNick);
         m_strSearchNickOf.swap(strSearchNickOf);
         ++s_namesVersion;
+        if (bChanged && QGlobalData::s_pInstance)
+            HubTileChanges::renamed(this);
     }
     if (!bChanged)
         return;
@@ -199,11 +213,11 @@ void CVideoCtrl::SetIdentity(int iIdentity)
 void CVideoCtrl::SetOpenMic(bool bOpen)
 {
     qDebug() << "[APP]SetOpenMic, bOpenMic:" << yesNo(bOpen) << ",m_bIsMicOn:" << yesNo(m_bIsMicOn);
-    m_bIsMicOn = bOpen;
+    storeMic(m_bIsMicOn, this, bOpen);
     if (m_bIsSelf) {
         CZelRTCHelper* rtc = RtcHelper::instance();
         if (!rtc->HasMic()) {
-            m_bIsMicOn = false;
+            storeMic(m_bIsMicOn, this, false);
             qDebug() << "[APP]RTC HasMic()==false";
         }
         if (m_bIsMicOn)
@@ -284,7 +298,7 @@ void CVideoCtrl::ResetForSelf()
     m_bAudioSubscribed = false;
     m_bHasVideoFrame2 = false;
     m_bIsCameraOn = false;
-    m_bIsMicOn = false;
+    storeMic(m_bIsMicOn, this, false);
     m_bNetWeak = false;
     m_iVolume = 0;
     m_iFrameCount = 0;

@@ -669,6 +669,48 @@ private slots:
         QCOMPARE(chat->selectedUserId(), QStringLiteral("all"));
     }
 
+    // A refresh touches only what changed since the last one; the entries
+    // stay those a panel reading the whole map anew shows, also after more
+    // changes than the hub keeps.
+    void pickerMatchesAFreshReading_data()
+    {
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("a few joins, leaves and names") << 3;
+        QTest::newRow("more changes than kept") << 800;
+    }
+    void pickerMatchesAFreshReading()
+    {
+        QFETCH(int, rounds);
+        const QScopedValueRollback<bool> chatEdition(CGlobal::Instance().m_bIsZelChatMeeting, true);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(addTile("u" + std::to_string(i), QStringLiteral("来宾%1").arg(i)));
+        ChatWidget* chat = makePanel();
+        chat->UpdateCustomersList();
+        for (int round = 0; round < rounds; ++round) {
+            const std::string fresh = "n" + std::to_string(round);
+            QVERIFY(addTile(fresh, QStringLiteral("新人%1").arg(round)));
+            QVERIFY(addTile("sharescreen_" + fresh, QStringLiteral("共享%1").arg(round)));
+            QVERIFY(addTile("unjoined_" + fresh, QStringLiteral("未入会%1").arg(round)));
+            hub().GetVideoCtrPtrByUserID("u" + std::to_string(round % 6))->SetNickName(QStringLiteral("改名%1").arg(round));
+            if (round % 2)
+                hub().DeleteVideoCtrlByUserID("n" + std::to_string(round - 1));
+            hub().DeleteVideoCtrlByUserID("sharescreen_" + fresh);
+        }
+        CVideoCtrl* renamed = hub().GetVideoCtrPtrByUserID("u5");
+        FullCustomerInfo record = *renamed->GetFullCustomerInfo();
+        record.nick_name = "换名五";
+        renamed->SetFullCustomerInfo(record);
+        chat->UpdateCustomersList();
+        ChatWidget truth;
+        truth.resize(364, 515);
+        truth.show();
+        truth.UpdateCustomersList();
+        QCOMPARE(pickerTexts(chat), pickerTexts(&truth));
+        QVERIFY(pickerTexts(chat).contains(QStringLiteral("换名五")));
+        for (int i = 0; i < chat->picker()->count(); ++i)
+            QCOMPARE(chat->picker()->itemData(i), truth.picker()->itemData(i));
+    }
+
     // The open recipient list is a pop-up: Escape closes it and leaves the
     // choice as it was.
     void escapeClosesTheRecipientList()

@@ -437,17 +437,7 @@ private slots:
         if (!desktop.startServer())
             QSKIP(qPrintable(QStringLiteral("no X server for the window manager: ") + desktop.why()));
         QVERIFY2(desktop.startWindowManager(), qPrintable(desktop.why()));
-        QString output;
-        const QString row = QString::fromUtf8(QTest::currentDataTag());
-        const int code = desktop.runChild(QStringLiteral("fullScreenCoversTheDesktopsPanel:") + row, &output);
-        // The child's whole output, while the log takes more messages; its
-        // failures in the message, which is cut short.
-        if (code != 0)
-            qWarning().noquote() << output;
-        QVERIFY2(code == 0, qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
-        QVERIFY2(output.contains(QStringLiteral("PASS   : TstMeetingRoomWindowStates::fullScreenCoversTheDesktopsPanel(%1)")
-                                     .arg(row)),
-                 qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
+        WindowManagerDisplay::runRowInChild(desktop, "TstMeetingRoomWindowStates");
     }
 
 private:

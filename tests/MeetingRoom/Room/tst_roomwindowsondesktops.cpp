@@ -236,14 +236,7 @@ class TstRoomWindowsOnDesktops : public QObject {
         WindowManager wm;
         QString why;
         QVERIFY2(wm.start(manager, desktop.display(), &why), qPrintable(why));
-        QString output;
-        const QString function = QString::fromLatin1(QTest::currentTestFunction());
-        const int code = desktop.runChild(function + QLatin1Char(':') + manager, &output);
-        if (code != 0)
-            qWarning().noquote() << output;
-        QVERIFY2(code == 0, qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
-        QVERIFY2(output.contains(QStringLiteral("PASS   : TstRoomWindowsOnDesktops::%1(%2)").arg(function, manager)),
-                 qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
+        WindowManagerDisplay::runRowInChild(desktop, "TstRoomWindowsOnDesktops");
     }
 
     static void desktops(std::initializer_list<const char*> managers)

@@ -489,13 +489,7 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("no X server for the window manager: ") + desktop.why()));
         NoFocusOnMapWindowManager wm;
         QVERIFY2(wm.start(desktop.display()), qPrintable(wm.why()));
-        QString output;
-        const int code = desktop.runChild(QStringLiteral("pickersCloseWithoutEverHavingTheFocus"), &output);
-        if (code != 0)
-            qWarning().noquote() << output;
-        QVERIFY2(code == 0, qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
-        QVERIFY2(output.contains(QStringLiteral("PASS   : TstDevicePickers::pickersCloseWithoutEverHavingTheFocus()")),
-                 qPrintable(TestSupport::failuresIn(output.toLocal8Bit())));
+        WindowManagerDisplay::runRowInChild(desktop, "TstDevicePickers");
     }
 
     // The room docks the toolbar again (after the join, when the display

@@ -4,11 +4,11 @@
 // band above the tools; the box shows its new words alone, nothing of the
 // band shows while it has no box, and the band takes the focus from no one.
 // What the screen shows is read from the X server's root window.
+#include "OnEachDesktop.h"
 #include "RoomFixture.h"
 #include "ShareOnScreen.h"
 #include "SharePickerDriver.h"
 #include "../Whiteboard/WhiteboardTestSupport.h"
-#include "X11Session.h"
 
 #include "../../Manager/ManagerTestSupport.h"
 
@@ -31,7 +31,6 @@
 using ShareOnScreen::near;
 using ShareOnScreen::OtherProgram;
 using X11Test::Compositor;
-Q_DECLARE_METATYPE(X11Test::Compositor)
 
 namespace {
 
@@ -115,7 +114,6 @@ class TstSubtitleBandOnScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<Compositor>();
         if (X11Test::inside()) {
             m_run.begin();
             // The program's manager: lines are taken while it is in a meeting.
@@ -123,10 +121,7 @@ private slots:
             QGlobalDataProcess::Instance().m_pAppManager = m_manager;
             return;
         }
-        QString why;
-        if (!m_session.start(&why) && !m_session.hasServer())
-            QSKIP(qPrintable(QStringLiteral("no X server for the desktop checks: ") + why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        X11Test::startOrSkip(m_session);
     }
     void cleanupTestCase()
     {
@@ -138,9 +133,8 @@ private slots:
     }
     void init()
     {
-        const bool driver = qstrcmp(QTest::currentTestFunction(), "onEachDesktop") == 0;
-        if (driver == X11Test::inside())
-            QSKIP(driver ? "the desktop's own run" : "runs inside the X session (onEachDesktop)");
+        if (X11Test::skipInTheOtherRun())
+            return;
         if (X11Test::inside()) {
             CGlobalSubtitleData::Reset();
             DlgV2Subtitle::CleanSubtitleList();
@@ -158,26 +152,15 @@ private slots:
     }
 
     // Outside: the checks below, run inside the session on each desktop.
-    void onEachDesktop_data()
-    {
-        QTest::addColumn<Compositor>("compositor");
-        QTest::newRow("no compositing manager") << Compositor::None;
-        QTest::newRow("xcompmgr") << Compositor::Xcompmgr;
-    }
+    void onEachDesktop_data() { X11Test::compositorRows({Compositor::None, Compositor::Xcompmgr}); }
     void onEachDesktop()
     {
         QFETCH(Compositor, compositor);
-        QString why;
-        QVERIFY2(m_session.useCompositor(compositor, &why), qPrintable(why));
-        QByteArray output;
-        const int rc = m_session.runInside({QStringLiteral("bandAndToolsStandInTheWorkArea"),
-                                            QStringLiteral("theBoxShowsItsNewWordsAlone"),
-                                            QStringLiteral("nothingOfTheBandShowsWithoutABox"),
-                                            QStringLiteral("theBandTakesTheFocusFromNoOne")},
-                                           &output);
-        if (rc != 0)
-            qWarning().noquote() << output;
-        QVERIFY2(rc == 0, qPrintable(TestSupport::failuresIn(output)));
+        X11Test::checkInside(m_session, compositor,
+                             {QStringLiteral("bandAndToolsStandInTheWorkArea"),
+                              QStringLiteral("theBoxShowsItsNewWordsAlone"),
+                              QStringLiteral("nothingOfTheBandShowsWithoutABox"),
+                              QStringLiteral("theBandTakesTheFocusFromNoOne")});
     }
 
     // Inside: the band along the bottom of the work area, clear of the task

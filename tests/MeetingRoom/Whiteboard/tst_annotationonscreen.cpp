@@ -5,11 +5,11 @@
 // and 互动批注 pressed again takes his strokes away. Without a compositing
 // manager the layer follows one that starts and stops while he annotates.
 // What the screen shows is read from the X server's root window.
+#include "OnEachDesktop.h"
 #include "RoomFixture.h"
 #include "ShareOnScreen.h"
 #include "SharePickerDriver.h"
 #include "WhiteboardTestSupport.h"
-#include "X11Session.h"
 
 #include "Component/CompositingManager.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
@@ -22,7 +22,6 @@
 using ShareOnScreen::near;
 using ShareOnScreen::OtherProgram;
 using X11Test::Compositor;
-Q_DECLARE_METATYPE(X11Test::Compositor)
 
 namespace {
 
@@ -158,15 +157,11 @@ class TstAnnotationOnScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<Compositor>();
         if (X11Test::inside()) {
             m_run.begin();
             return;
         }
-        QString why;
-        if (!m_session.start(&why) && !m_session.hasServer())
-            QSKIP(qPrintable(QStringLiteral("no X server for the desktop checks: ") + why));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        X11Test::startOrSkip(m_session);
     }
     void cleanupTestCase()
     {
@@ -176,12 +171,7 @@ private slots:
         X11Test::keepGlDriversLoaded();
         m_run.end();
     }
-    void init()
-    {
-        const bool driver = qstrcmp(QTest::currentTestFunction(), "onEachDesktop") == 0;
-        if (driver == X11Test::inside())
-            QSKIP(driver ? "the desktop's own run" : "runs inside the X session (onEachDesktop)");
-    }
+    void init() { X11Test::skipInTheOtherRun(); }
     void cleanup()
     {
         if (X11Test::inside())
@@ -189,26 +179,14 @@ private slots:
     }
 
     // Outside: the checks below, run inside the session on each desktop.
-    void onEachDesktop_data()
-    {
-        QTest::addColumn<Compositor>("compositor");
-        QTest::newRow("no compositing manager") << Compositor::None;
-        QTest::newRow("xcompmgr") << Compositor::Xcompmgr;
-        QTest::newRow("picom") << Compositor::Picom;
-    }
+    void onEachDesktop_data() { X11Test::compositorRows(); }
     void onEachDesktop()
     {
         QFETCH(Compositor, compositor);
-        QString why;
-        QVERIFY2(m_session.useCompositor(compositor, &why), qPrintable(why));
         QStringList checks{QStringLiteral("strokesAloneHideTheScreen")};
         if (compositor == Compositor::None)
             checks << QStringLiteral("followsACompositingManagerThatComesAndGoes");
-        QByteArray output;
-        const int rc = m_session.runInside(checks, &output);
-        if (rc != 0)
-            qWarning().noquote() << output;
-        QVERIFY2(rc == 0, qPrintable(TestSupport::failuresIn(output)));
+        X11Test::checkInside(m_session, compositor, checks);
     }
 
     // Inside: annotating his share, the user sees what he shares wherever
