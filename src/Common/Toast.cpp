@@ -154,9 +154,12 @@ Toast::Toast(QWidget* parent, bool bCenterOnShow, bool bKeepWindowLevel)
     // every window: it belongs to the window active when it shows, and a
     // dialog activated or raised after that (or one kept on top) would
     // cover it for its whole life. It has nothing to press: a press on it
-    // goes to what lies beneath, which the user sees through it.
+    // goes to what lies beneath, which the user sees through it. Out of the
+    // window manager's hands, as a tool tip is: the frame a reparenting
+    // window manager puts round a managed window would take the press.
     WindowKind::setUp(this, WindowKind::Kind::Notice, QStringLiteral("提示"),
-                      Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput, 6);
+                      Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint,
+                      6);
 
     GenerateResources(this, QStringLiteral(":/qss/Common/toast.qss"));
     m_pImageLabel->hide();
