@@ -153,8 +153,13 @@ Toast::Toast(QWidget* parent, bool bCenterOnShow, bool bKeepWindowLevel)
     // A notice of a few seconds: no focus, no entry in the task bar. Above
     // every window: it belongs to the window active when it shows, and a
     // dialog activated or raised after that (or one kept on top) would
-    // cover it for its whole life.
-    WindowKind::setUp(this, WindowKind::Kind::Notice, QStringLiteral("提示"), Qt::WindowStaysOnTopHint, 6);
+    // cover it for its whole life. It has nothing to press: a press on it
+    // goes to what lies beneath, which the user sees through it. Out of the
+    // window manager's hands, as a tool tip is: the frame a reparenting
+    // window manager puts round a managed window would take the press.
+    WindowKind::setUp(this, WindowKind::Kind::Notice, QStringLiteral("提示"),
+                      Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint,
+                      6);
 
     GenerateResources(this, QStringLiteral(":/qss/Common/toast.qss"));
     m_pImageLabel->hide();
@@ -290,10 +295,13 @@ Toast* Toast::showTipChart(const QString& qstrDir, int iUnused, QWidget* pParent
         pToast->setFixedSize(pParent->width(), 32);
     else
         pToast->setFixedSize(1, 1);
-    // Inside its parent; without one a notice window, as the other toasts.
+    // Inside its parent; without one a notice window, as the other toasts,
+    // that takes the presses meant for its button.
     if (pParent) {
         pToast->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
         pToast->setAttribute(Qt::WA_TranslucentBackground);
+    } else {
+        pToast->setWindowFlag(Qt::WindowTransparentForInput, false);
     }
     pToast->m_eStyle = ToastStyle_Chart;
     pToast->setChartToast();

@@ -2806,7 +2806,8 @@ class TstDesktopWindows : public QObject {
         const xcb_window_t id = idOf(w);
         const xcb_window_t topId = idOf(m_top);
         if (w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint)) {
-            // A drop-down list, which the window manager leaves alone.
+            // A drop-down list or a toast, which the window manager leaves
+            // alone: it belongs to no window of the window manager's.
             QVERIFY2(probe.windowManagerCaughtUp(kHang), "the window manager never answered");
             QVERIFY2(!probe.managed(id) && !probe.clientList().contains(id), "the window manager took it in");
         } else {
