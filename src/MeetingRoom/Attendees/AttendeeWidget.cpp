@@ -14,6 +14,8 @@
 
 #include <QDebug>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -293,8 +295,16 @@ void AttendeeWidget::on_pushButtonMore_clicked()
                                  && local->GetRole() != 1;
     m_pMoreMenu->setFixedHeight(bCreatorNotHost ? 145 : 100);
     const QPoint ptButton = m_pBtnMore->mapToGlobal(QPoint(0, 0));
-    m_pMoreMenu->move(ptButton.x() + (m_pBtnMore->width() - m_pMoreMenu->width()) / 2,
-                      ptButton.y() - m_pMoreMenu->height() - 10);
+    QRect rcMenu(QPoint(ptButton.x() + (m_pBtnMore->width() - m_pMoreMenu->width()) / 2,
+                        ptButton.y() - m_pMoreMenu->height() - 10),
+                 m_pMoreMenu->size());
+    // Centred over the button, but whole on the screen: the panel docks at
+    // the room's right, which may be the screen's edge.
+    if (const QScreen* screen = QGuiApplication::screenAt(m_pBtnMore->mapToGlobal(m_pBtnMore->rect().center()))) {
+        const QRect rcAvail = screen->availableGeometry();
+        rcMenu.moveLeft(qBound(rcAvail.left(), rcMenu.left(), rcAvail.right() + 1 - rcMenu.width()));
+    }
+    m_pMoreMenu->move(rcMenu.topLeft());
     m_pMoreMenu->showNormal();
     m_pMoreMenu->raise();
 }

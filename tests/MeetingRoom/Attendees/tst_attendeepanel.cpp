@@ -16,6 +16,8 @@
 #include "CGlobal.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -314,6 +316,41 @@ private slots:
                 if (member.customer.device_id == "u20001")
                     QCOMPARE(member.customer.camera_open, 0);
         }
+    }
+
+    // With the panel's more button at the screen's edge (the room moved
+    // there, as a maximised room puts it), the menu stays whole on the
+    // screen, above the button.
+    void moreMenuStaysOnTheScreen_data()
+    {
+        QTest::addColumn<int>("edge");
+        QTest::newRow("right edge") << 1;
+        QTest::newRow("left edge") << -1;
+    }
+    void moreMenuStaysOnTheScreen()
+    {
+        QFETCH(int, edge);
+        QVERIFY(joinAsHost());
+        AttendeeWidget* panel = openPanel();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->moreButton()->isVisible());
+        QWidget* button = panel->moreButton();
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        const int centre = button->mapToGlobal(button->rect().center()).x();
+        const int target = edge > 0 ? avail.right() - 10 : avail.left() + 10;
+        QWidget* top = button->window();
+        top->move(top->pos() + QPoint(target - centre, 0));
+        QTRY_COMPARE(button->mapToGlobal(button->rect().center()).x(), target);
+        QTest::mouseClick(button, Qt::LeftButton);
+        MoreMenuAttendee* menu = panel->moreMenu();
+        QVERIFY(menu->isVisible());
+        QVERIFY2(avail.contains(menu->frameGeometry()),
+                 qPrintable(QStringLiteral("the menu at %1,%2 %3x%4 leaves the screen %5x%6")
+                                .arg(menu->x()).arg(menu->y()).arg(menu->width()).arg(menu->height())
+                                .arg(avail.width()).arg(avail.height())));
+        QCOMPARE(menu->geometry().bottom() + 1 + 10, button->mapToGlobal(QPoint(0, 0)).y());
+        QTest::mouseClick(menu->allCloseCameraButton(), Qt::LeftButton);
+        QVERIFY(!menu->isVisible());
     }
 
     // ---- the creator takes the host role back ---------------------------------------------
