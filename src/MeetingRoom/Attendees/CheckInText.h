@@ -21,6 +21,9 @@ struct tagCheckInItem {
     int iDeviceType = 5;   // chooses the row's icon; a computer unless told otherwise
     int iType = 0;         // 1: shown with the screen icon whatever the device
     QRect rectItem;        // where the row was last painted (hover tests)
+    QRect rectIcon;        // where its icon, name and time were last painted
+    QRect rectName;
+    QRect rectTime;
 };
 
 namespace CheckInText {

@@ -188,6 +188,9 @@ void MeetingRoomCheckInList::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     m_vecShowItems.clear();
+    // The rows are laid out by the columns of this width, not of the width
+    // the list had when last painted (or built: the first paint may hold rows).
+    computeColumns(0, 0);
     const int iFirst = m_iCurStartPosY / kRowHeight;
     int iTop = kRowHeight * iFirst - m_iCurStartPosY;
     for (int i = iFirst; i < m_vecCheckInItems.size(); ++i) {
@@ -207,14 +210,14 @@ void MeetingRoomCheckInList::paintEvent(QPaintEvent*)
 void MeetingRoomCheckInList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    computeColumns(0, 0);
     slotUpdateCheckInList();
 }
 
 void MeetingRoomCheckInList::drawTitle(QPainter& painter, const QRect& rc)
 {
-    // A band of no height: it only fixes where the name and time columns lie.
+    // A band of no height over the name and time columns.
     painter.fillRect(rc, QColor(GenerateResources::GetWidgetBkColor()));
-    computeColumns(rc.top(), rc.height());
     painter.setFont(MakeDefaultFont(14));
     painter.setPen(QColor(GenerateResources::GetFontColorLight()));
     painter.drawText(m_rectTitleName, Qt::AlignCenter, tr("入会名称"));
@@ -233,7 +236,7 @@ void MeetingRoomCheckInList::computeColumns(int iTop, int iHeight)
     m_rectTitleTime = QRect(iLeft, iTop, iWidth, iHeight);
 }
 
-void MeetingRoomCheckInList::drawItem(QPainter& painter, const QRect& rc, const tagCheckInItem* pItem)
+void MeetingRoomCheckInList::drawItem(QPainter& painter, const QRect& rc, tagCheckInItem* pItem)
 {
     if (pItem == m_pHoverItem)
         painter.fillRect(rc, QColor(255, 255, 255, 26));
@@ -241,6 +244,7 @@ void MeetingRoomCheckInList::drawItem(QPainter& painter, const QRect& rc, const 
     const QImage& icon = iconOf(*pItem);
     if (!icon.isNull())
         painter.drawImage(rcIcon, icon);
+    pItem->rectIcon = rcIcon;
 
     const QFont nameFont = MakeDefaultFont(14);
     const QFontMetrics nameFm(nameFont);
@@ -249,7 +253,8 @@ void MeetingRoomCheckInList::drawItem(QPainter& painter, const QRect& rc, const 
     painter.setFont(nameFont);
     painter.setPen(QColor(GenerateResources::GetFontColor(false)));
     if (pItem->qstrContact.isEmpty()) {
-        painter.drawText(QRect(kTextLeft, rc.top(), iNameW, kRowHeight), Qt::AlignCenter, qstrName);
+        pItem->rectName = QRect(kTextLeft, rc.top() + (kRowHeight - nameFm.height()) / 2, iNameW, nameFm.height());
+        painter.drawText(pItem->rectName, Qt::AlignCenter, qstrName);
     } else {
         const QFont contactFont = MakeDefaultFont(12);
         const QFontMetrics contactFm(contactFont);
@@ -257,6 +262,7 @@ void MeetingRoomCheckInList::drawItem(QPainter& painter, const QRect& rc, const 
         const int iContactH = contactFm.height();
         const QRect rcName(kTextLeft, rc.top() + (kRowHeight - iNameH - iContactH) / 2, iNameW, iNameH);
         painter.drawText(rcName, Qt::AlignCenter, qstrName);
+        pItem->rectName = rcName;
         painter.setFont(contactFont);
         painter.setPen(QColor(GenerateResources::GetFontColorLight()));
         painter.drawText(QRect(kTextLeft, rcName.bottom() + 1, contactFm.horizontalAdvance(pItem->qstrContact), iContactH),
@@ -266,8 +272,9 @@ void MeetingRoomCheckInList::drawItem(QPainter& painter, const QRect& rc, const 
     painter.setFont(nameFont);
     painter.setPen(QGlobalFunc::m_bIsNewSkin ? QColor(QStringLiteral("#595959"))
                                              : QColor(GenerateResources::GetFontColor(false)));
-    painter.drawText(QRect(m_rectTitleTime.left(), rc.top(), m_rectTitleTime.width(), kRowHeight), Qt::AlignCenter,
-                     pItem->qstrTime);
+    pItem->rectTime = QRect(m_rectTitleTime.left(), rc.top() + (kRowHeight - nameFm.height()) / 2,
+                            m_rectTitleTime.width(), nameFm.height());
+    painter.drawText(pItem->rectTime, Qt::AlignCenter, pItem->qstrTime);
 }
 
 void MeetingRoomCheckInList::drawScrollbar(QPainter& painter)

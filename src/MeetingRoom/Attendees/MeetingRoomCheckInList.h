@@ -68,10 +68,10 @@ private:
     bool append(std::unique_ptr<tagCheckInItem> item);
     void deleteAll();
     void clampStartPosY();
-    // The name and time columns, as the caption band (of no height) fixes them.
+    // The name and time columns at the list's width.
     void computeColumns(int iTop, int iHeight);
     void drawTitle(QPainter& painter, const QRect& rc);
-    void drawItem(QPainter& painter, const QRect& rc, const tagCheckInItem* pItem);
+    void drawItem(QPainter& painter, const QRect& rc, tagCheckInItem* pItem);
     void drawScrollbar(QPainter& painter);
     const QImage& iconOf(const tagCheckInItem& item) const;
 

@@ -320,7 +320,10 @@ void MeetingRoomDialog::showAttendeeStyleDockRightFull(int)
 
     QFont font = ui->pushButtonAllAttendee->font();
     font.setPixelSize(12);
-    const QList<QPoint> places{{11, 10}, {118, 10}, {224, 10}};
+    // The last tab's text is right-aligned: the tab ends inside the row, as
+    // "取消" does, or the row's edge cuts the text's end.
+    const int applyX = qMin(224, cancelX + 40 - ui->pushButtonApply->width());
+    const QList<QPoint> places{{11, 10}, {118, 10}, {applyX, 10}};
     const QList<QPushButton*> buttons{ui->pushButtonAllAttendee, ui->pushButtonNotMute, ui->pushButtonApply};
     for (int i = 0; i < buttons.size(); ++i) {
         buttons.at(i)->move(places.at(i));

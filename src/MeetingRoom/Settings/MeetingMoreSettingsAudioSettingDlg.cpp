@@ -180,7 +180,7 @@ void MeetingMoreSettingsAudioSettingDlg::buildForm()
     label("lblAudioOutput2", tr("音频输入"), QRect(20, 181, 56, 20));
     m_pCbxInput = combo("cbxAudioInput", QRect(84, 174, 300, 34));
     m_pBtnCheckMic = button("pbCheckMicrophone", tr("检测麦克风"), QRect(400, 220, 100, 34));
-    label("lblOutputLevel2", tr("输出级别"), QRect(20, 227, 56, 20));
+    label("lblOutputLevel2", tr("输入级别"), QRect(20, 227, 56, 20));
     for (int meter = 0; meter < 2; ++meter)
         for (int i = 0; i < kAudioMeterSegments; ++i) {
             const QByteArray name = "label_grade_" + QByteArray::number(meter) + QByteArray::number(i);

@@ -20,6 +20,7 @@
 #include "WindowChecks.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
@@ -29,6 +30,10 @@ using namespace ControllerTest;
 using ToastProbe::toastShows;
 
 namespace {
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 const char kOwnRoom[] = "400000001";     // the "owner" account hosts
 const char kOtherRoom[] = "100000001";   // 赵主持 (u10009) hosts, the local user attends
 
@@ -105,6 +110,40 @@ int lastLineLength(const QLabel* label)
     layout.endLayout();
     return last;
 }
+
+// Where each painted row put its parts, taken after every paint of the list:
+// a later paint must not hide what an earlier one showed.
+class PaintedRows : public QObject {
+public:
+    struct Row {
+        QRect row, icon, name, time;
+        QString shownName, timeText;
+    };
+    explicit PaintedRows(MeetingRoomCheckInList* list) : m_list(list) { list->installEventFilter(this); }
+    QList<QList<Row>> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list && event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(this, [this] { take(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void take()
+    {
+        QList<Row> rows;
+        for (int i = 0; m_list && i < m_list->count(); ++i) {
+            const tagCheckInItem* item = m_list->itemAt(i);
+            if (!item->rectItem.isEmpty())
+                rows << Row{item->rectItem, item->rectIcon, item->rectName, item->rectTime,
+                            m_list->displayName(item->qstrNick), item->qstrTime};
+        }
+        paints << rows;
+    }
+    QPointer<MeetingRoomCheckInList> m_list;
+};
 } // namespace
 
 class TstCheckIn : public QObject {
@@ -238,6 +277,49 @@ private slots:
                                 .arg(list()->itemAt(0)->qstrTime)
                                 .arg(width - 1 - right)
                                 .arg(left)));
+    }
+
+    // Opened by the host with rows listed while it was hidden (its first
+    // paint holds them): each row's icon, name and time lie side by side
+    // inside the row and the window, each text as wide as its place.
+    void rowPartsLieSideBySide()
+    {
+        QVERIFY(join(true));
+        const QString local = QString::fromStdString(m_room.local()->GetUserID());
+        emitText(&SDKSignal::sigSignInListBroadcast,
+                 QStringLiteral(R"({"creator_uuid":"%1","sign_list":[)"
+                                R"({"uuid":"%1","nick":"主持人","device_type":5,"time":1765700000000},)"
+                                R"({"uuid":"u20001","nick":"李四","contact":"13800138000","device_type":2,"time":1765700060000},)"
+                                R"({"uuid":"u20003","nick":"王五","device_type":1,"time":1765700120000}]})")
+                     .arg(local));
+        QCOMPARE(list()->count(), 3);
+        QVERIFY(!dialog()->isVisible());
+        PaintedRows painted(list());
+        pressCheckInRow();
+        QTRY_VERIFY(dialog()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog(), TestWaits::kHangMs));
+        QTRY_VERIFY(!painted.paints.isEmpty() && painted.paints.last().size() == 3);
+        const QFontMetrics fm(MakeDefaultFont(14));
+        const QRect window = dialog()->rect();
+        const int kMargin = 8;
+        for (const QList<PaintedRows::Row>& paint : qAsConst(painted.paints)) {
+            for (const PaintedRows::Row& r : paint) {
+                const QString what = QStringLiteral("row %1: icon %2, name %3, time %4 (%5)")
+                                         .arg(r.shownName)
+                                         .arg(rectText(r.icon), rectText(r.name), rectText(r.time))
+                                         .arg(r.timeText);
+                const QRect parts[] = {r.icon, r.name, r.time};
+                for (const QRect& part : parts) {
+                    QVERIFY2(!part.isEmpty(), qPrintable(what));
+                    QVERIFY2(r.row.adjusted(kMargin, 0, -kMargin, 0).contains(part), qPrintable(what));
+                    const QRect shown(list()->mapTo(dialog(), part.topLeft()), part.size());
+                    QVERIFY2(window.adjusted(kMargin, 0, -kMargin, 0).contains(shown), qPrintable(what));
+                }
+                QVERIFY2(r.icon.right() < r.name.left() && r.name.right() < r.time.left(), qPrintable(what));
+                QVERIFY2(fm.horizontalAdvance(r.shownName) <= r.name.width(), qPrintable(what));
+                QVERIFY2(fm.horizontalAdvance(r.timeText) <= r.time.width(), qPrintable(what));
+            }
+        }
     }
 
     // The dialog shows its close dot, as the other dialogs of its kind do,

@@ -170,6 +170,47 @@ private slots:
         QCOMPARE(dlg->litSegments(0), 0);
     }
 
+    // The row of the meter a device's test lights says which level it shows:
+    // what comes in from the microphone, what goes out to the speaker.
+    void eachMeterIsLabelledByItsDirection_data()
+    {
+        QTest::addColumn<bool>("microphone");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("microphone") << true << QStringLiteral("输入级别");
+        QTest::newRow("speaker") << false << QStringLiteral("输出级别");
+    }
+    void eachMeterIsLabelledByItsDirection()
+    {
+        QFETCH(bool, microphone);
+        QFETCH(QString, label);
+        MeetingMoreSettingsAudioSettingDlg* dlg = shown();
+        QVERIFY(dlg);
+        ZelSim::setTestLevels(microphone ? 0 : 1, {80}, 10, false);
+        QTest::mouseClick(microphone ? dlg->micTestButton() : dlg->speakerTestButton(), Qt::LeftButton);
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(dlg->litSegments(microphone ? 1 : 0), 9);
+        const auto placeOf = [dlg](const QWidget* w) { return QRect(w->mapTo(dlg, QPoint(0, 0)), w->size()); };
+        QRect meter;
+        for (const QLabel* l : dlg->findChildren<QLabel*>())
+            if (l->isVisible() && l->property("css").toString() == QLatin1String("blue"))
+                meter |= placeOf(l);
+        QVERIFY(!meter.isEmpty());
+        // The nearest text on the meter's left, in its row.
+        const QLabel* beside = nullptr;
+        for (const QLabel* l : dlg->findChildren<QLabel*>()) {
+            const QRect at = placeOf(l);
+            if (!l->isVisible() || l->text().isEmpty() || at.right() >= meter.left() || at.top() > meter.center().y()
+                || at.bottom() < meter.center().y())
+                continue;
+            if (!beside || at.right() > placeOf(beside).right())
+                beside = l;
+        }
+        QVERIFY(beside);
+        QCOMPARE(beside->text(), label);
+        QVERIFY2(QFontMetrics(beside->font()).horizontalAdvance(beside->text()) <= beside->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 px in %2 px").arg(QFontMetrics(beside->font()).horizontalAdvance(beside->text())).arg(beside->contentsRect().width())));
+    }
+
     void speakerLevelsLightTheMeter_data()
     {
         QTest::addColumn<int>("level");

@@ -60,6 +60,13 @@
 
 using namespace ControllerTest;
 
+namespace {
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+} // namespace
+
 class TstRoomWindowsLook : public QObject {
     Q_OBJECT
     ControllerTestRun m_run;
@@ -255,6 +262,32 @@ private slots:
         QCOMPARE(cancel->visibleRegion().boundingRect(), cancel->rect());
         QCOMPARE(f->searchLineEdit->visibleRegion().boundingRect(), f->searchLineEdit->rect());
         ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedTexts(f->searchWidget));
+    }
+
+    // The host's docked attendee panel: each page tab ("全部", "未静音",
+    // "申请") shows its whole text inside the panel.
+    void dockedPageTabsFitThePanel()
+    {
+        MeetingRoomDialog* r = joinRoom(true);
+        QVERIFY(r);
+        QTest::mouseClick(r->GetRoomToolbarPtr()->button(QStringLiteral("toolButtonAttendee")), Qt::LeftButton);
+        Ui::MeetingRoomDialog* f = r->form();
+        QTRY_VERIFY(f->frameAttendeeAndChat->isVisible());
+        QCOMPARE(r->m_emAttendeeStyle, int(ResizeableWindowStyle_Full));
+        QTRY_VERIFY(f->pushButtonApply->isVisible());
+        WindowChecks::settle();
+        QStringList problems;
+        for (QPushButton* tab : {f->pushButtonAllAttendee, f->pushButtonNotMute, f->pushButtonApply}) {
+            const int text = QFontMetrics(tab->font()).horizontalAdvance(tab->text());
+            const QRect shown = tab->visibleRegion().boundingRect();
+            if (text > tab->contentsRect().width() || shown != tab->rect())
+                problems << QStringLiteral("%1: text %2 px, tab %3, shown %4 in the panel")
+                                .arg(tab->text())
+                                .arg(text)
+                                .arg(rectText(tab->rect()), rectText(shown));
+        }
+        ZEL_VERIFY_NO_PROBLEMS(problems);
+        ZEL_VERIFY_NO_PROBLEMS(WindowChecks::clippedTexts(f->attendeeSelectWidget));
     }
 
     // A prompt over the room does not blend into it: its edge stands out
