@@ -331,6 +331,36 @@ private slots:
         }
     }
 
+    // The share toolbar's 结束共享 asks first: the prompt the user opened
+    // takes the focus and asks for no attention.
+    void endSharePromptTakesTheFocus_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::Metacity, Compositor::None}});
+    }
+    void endSharePromptTakesTheFocus()
+    {
+        if (!startProgram() || !startMeeting() || !shareTheScreen() || !showShareToolbar())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        const std::optional<Control> annotate = m_program->waitFor(QStringLiteral("互动批注"));
+        QVERIFY(annotate);
+        QVERIFY(m_program->press(QStringLiteral("结束共享"), QString(), annotate->window));
+        // The prompt may be shown again as a new X window when it is kept
+        // on top: whichever of its windows shows.
+        xcb_window_t prompt = XCB_WINDOW_NONE;
+        QVERIFY2(X11Test::waitFor(
+                     [&] {
+                         for (xcb_window_t w : m_program->xWindows(QStringLiteral("提示")))
+                             if (x.viewable(w) && x.active() == w)
+                                 prompt = w;
+                         return prompt != XCB_WINDOW_NONE;
+                     },
+                     TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("the prompt did not take the focus:\n") + m_program->describeX()));
+        QVERIFY2(!x.states(prompt).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                 qPrintable(QStringLiteral("the prompt asks for attention:\n") + m_program->describeX()));
+    }
+
     // A device picker shown without the focus (a window manager need not
     // give it) still closes when the user clicks elsewhere in the room.
     void pickerClosesOnAClickOutside_data()

@@ -275,7 +275,10 @@ void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDir
         closeShareFromPrompt();
         return;
     }
-    DlgLumoMsgBox::ShowDlgNonblockTip(tr("提示"), tr("确认结束共享？"), answerEndShare(), true, tr("确定"), tr("取消"));
+    // The user pressed for it: it takes the focus from the share toolbar, not
+    // only a place on top (a window manager refusing it flags it instead).
+    WindowKind::openForUser(
+        DlgLumoMsgBox::ShowDlgNonblockTip(tr("提示"), tr("确认结束共享？"), answerEndShare(), true, tr("确定"), tr("取消")));
 }
 
 void MeetingRoomDialog::share_slotSelectShareSourceConfirm(int iShareType, int iSelIdx)
