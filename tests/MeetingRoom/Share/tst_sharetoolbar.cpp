@@ -3,6 +3,7 @@
 // user presses reaches the room and the library.
 #include "RoomFixture.h"
 #include "SharePickerDriver.h"
+#include "TestWaits.h"
 #include "ToastProbe.h"
 #include "WindowChecks.h"
 #include "GlobalSubtitleData.h"
@@ -214,12 +215,12 @@ private slots:
         QVERIFY(m_room.join(RoomTest::Join()));   // the media room entered, the camera open
         QVERIFY(share(DlgSelectShareSource::TypeScreen));
         QVERIFY(showToolbar());
-        QTRY_COMPARE(bar()->cameraState(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bar()->cameraState(), 1, TestWaits::kHangMs);
         ZelSim::clearJournal();
         clickButton(DlgShareToolBar::BtnCamera);
         QVERIFY(ZelSim::settle());
         ZEL_COMPARE_CALLS("CZelRTCHelper::StopLocalPreviewEx", 1);
-        QTRY_COMPARE(bar()->cameraState(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bar()->cameraState(), 0, TestWaits::kHangMs);
     }
 
     void attendeeButtonOpensTheAttendeePanel()
@@ -228,7 +229,7 @@ private slots:
         QVERIFY(share(DlgSelectShareSource::TypeScreen));
         QVERIFY(showToolbar());
         clickButton(DlgShareToolBar::BtnAttendee);
-        QTRY_VERIFY(room()->form()->pushButtonAttendee->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(room()->form()->pushButtonAttendee->isChecked(), TestWaits::kHangMs);
     }
 
     void deviceArrowsOpenTheirPickers_data()
@@ -285,7 +286,7 @@ private slots:
         ZEL_COMPARE_CALLS("CZelSignalHelper::RequestpermissionComments", screen ? 1 : 0);
         QCOMPARE(QGlobalData::Instance().m_bClickAnnonate, screen);
         if (!screen)
-            QTRY_VERIFY(shown.count(QStringLiteral("共享屏幕后才能打开批注")) > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(shown.count(QStringLiteral("共享屏幕后才能打开批注")) > 0, TestWaits::kHangMs);
         // The rights arrow is there only for a screen share.
         QCOMPARE(bar()->buttonRect(DlgShareToolBar::BtnAnnotateArrow).isNull(), !screen);
         QTest::mouseClick(bar(), Qt::LeftButton, {}, QPoint(467, 38));
@@ -309,7 +310,7 @@ private slots:
         DlgLumoMsgBox* ask = DlgLumoMsgBox::NonblockTip();
         QVERIFY(ask);
         QTest::mouseClick(ask->okButton(), Qt::LeftButton);
-        QTRY_VERIFY(!QGlobalData::Instance().IsSelfShare());
+        QTRY_VERIFY_WITH_TIMEOUT(!QGlobalData::Instance().IsSelfShare(), TestWaits::kHangMs);
         QVERIFY(!tip()->isVisible());
         QVERIFY(!QGlobalData::Instance().m_bClickAnnonate);
         QVERIFY(!QGlobalData::Instance().m_bClickAnnonate1);
@@ -486,13 +487,13 @@ private slots:
         QVERIFY(!rc.isNull());
         QTest::mouseClick(moreMenu(), Qt::LeftButton, {}, rc.center());
         DlgLumoMsgBox* box = DlgLumoMsgBox::NonblockTip();
-        QTRY_VERIFY(box && box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(box && box->isVisible(), TestWaits::kHangMs);
         QCOMPARE(box->messageText(), QStringLiteral("确定使用AI将会议内容进行总结？"));
         QTest::mouseClick(box->okButton(), Qt::LeftButton);
         QCOMPARE(ZelSim::callCount(QStringLiteral("CZelSignalHelper::UpdateGetAISummary")), 1);
         QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(CGlobalSubtitleData::bOpenAISummary);
-        QTRY_VERIFY(bar()->isVisible() || showToolbar());
+        QTRY_VERIFY_WITH_TIMEOUT(CGlobalSubtitleData::bOpenAISummary, TestWaits::kHangMs);
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->isVisible() || showToolbar(), TestWaits::kHangMs);
         if (!moreMenu()->isVisible())
             clickButton(DlgShareToolBar::BtnMore);
         QVERIFY(moreMenu()->isVisible());
@@ -575,18 +576,18 @@ private slots:
         QVERIFY(!bar()->isMoreMenuWanted());
         switch (row) {
         case DlgShareToolMoreMenu::RowInvite:
-            QTRY_VERIFY(room()->GetMeetingShareDlgPtr()->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(room()->GetMeetingShareDlgPtr()->isVisible(), TestWaits::kHangMs);
             room()->GetMeetingShareDlgPtr()->hide();
             break;
         case DlgShareToolMoreMenu::RowChat:
-            QTRY_VERIFY(room()->form()->pushButtonChat->isChecked());
+            QTRY_VERIFY_WITH_TIMEOUT(room()->form()->pushButtonChat->isChecked(), TestWaits::kHangMs);
             break;
         case DlgShareToolMoreMenu::RowLayout:
-            QTRY_VERIFY(room()->GetLayoutSelectionPtr() && room()->GetLayoutSelectionPtr()->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(room()->GetLayoutSelectionPtr() && room()->GetLayoutSelectionPtr()->isVisible(), TestWaits::kHangMs);
             room()->GetLayoutSelectionPtr()->hide();
             break;
         default:
-            QTRY_VERIFY(boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting));
+            QTRY_VERIFY_WITH_TIMEOUT(boxShows(MsgDlgBox_MeetingRoomDlg_EndMeeting), TestWaits::kHangMs);
             break;
         }
     }
@@ -660,9 +661,9 @@ private slots:
                 return false;
             };
             if (effect.windowClass)
-                QTRY_VERIFY2(shownNow(), entry.second.constData());
+                QTRY_VERIFY2_WITH_TIMEOUT(shownNow(), entry.second.constData(), TestWaits::kHangMs);
             else
-                QTRY_COMPARE(ZelSim::callCount(QStringLiteral("PlatformOperateMac::OpenURL")), pagesBefore + 1);
+                QTRY_COMPARE_WITH_TIMEOUT(ZelSim::callCount(QStringLiteral("PlatformOperateMac::OpenURL")), pagesBefore + 1, TestWaits::kHangMs);
             if (entry.first == M::RowChat)
                 QVERIFY(room()->form()->pushButtonChat->isChecked() != chatBefore);
             for (QWidget* w : visibleWindows() - shownBefore)
@@ -671,7 +672,7 @@ private slots:
             if (DlgLumoMsgBox::NonblockTip())
                 DlgLumoMsgBox::EdnDlgCheckInTip();
             room()->GetMeetingShareDlgPtr()->hide();
-            QTRY_VERIFY(bar()->isVisible() || showToolbar());
+            QTRY_VERIFY_WITH_TIMEOUT(bar()->isVisible() || showToolbar(), TestWaits::kHangMs);
         }
         // The host sees at least invite, chat, layout, settings, check-in,
         // audio, video and the end.
@@ -762,7 +763,7 @@ private slots:
         QVERIFY(!bar()->isMoreMenuWanted());
         QVERIFY(chosen->state().invisible);
 
-        QTRY_VERIFY(bar()->isVisible() || showToolbar());
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->isVisible() || showToolbar(), TestWaits::kHangMs);
         clickButton(DlgShareToolBar::BtnMore);
         QVERIFY(moreMenu()->isVisible());
         const QRect rc = moreMenu()->rowRect(DlgShareToolMoreMenu::Row(row));
@@ -780,7 +781,7 @@ private slots:
         // The host ends the user's share while the menu is open.
         QVERIFY(ZelSim::adminCloseLocalShare("u10009"));
         QVERIFY(ZelSim::settle());
-        QTRY_VERIFY(!QGlobalData::Instance().IsSelfShare());
+        QTRY_VERIFY_WITH_TIMEOUT(!QGlobalData::Instance().IsSelfShare(), TestWaits::kHangMs);
         QVERIFY(!bar()->isVisible());
         QVERIFY(!moreMenu()->isVisible());
         QVERIFY(!bar()->isMoreMenuWanted());
@@ -912,7 +913,7 @@ private slots:
         QCOMPARE(apply.count(), 1);
         // One on the message section opens the chat, which reads them all.
         QTest::mouseClick(tip(), Qt::LeftButton, {}, tip()->msgHitRect().center());
-        QTRY_VERIFY(room()->form()->pushButtonChat->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(room()->form()->pushButtonChat->isChecked(), TestWaits::kHangMs);
         QCOMPARE(tip()->msgCount(), 0);
         QCOMPARE(tip()->width(), tip()->shareSectionWidth() + tip()->applySectionWidth());
         // Bad counts: never below zero.
