@@ -549,6 +549,39 @@ private slots:
         }
     }
 
+    // The share picker, reused once a share started and ended, takes the
+    // focus again when the user opens it, without asking for attention.
+    void pickerTakesTheFocusAgain_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::Metacity, Compositor::None}});
+    }
+    void pickerTakesTheFocusAgain()
+    {
+        if (!startProgram() || !startMeeting() || !shareTheScreen() || !showShareToolbar())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        const std::optional<Control> annotate = m_program->waitFor(QStringLiteral("互动批注"));
+        QVERIFY(annotate);
+        QVERIFY(m_program->press(QStringLiteral("结束共享"), QString(), annotate->window));
+        QVERIFY(m_program->press(QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("提示")));
+        QVERIFY2(X11Test::waitFor(
+                     [&] {
+                         for (xcb_window_t w : m_program->xWindows(QStringLiteral("正在共享")))
+                             if (x.viewable(w))
+                                 return false;
+                         return true;
+                     },
+                     TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("the share did not end:\n") + m_program->describeX()));
+        QVERIFY(m_program->press(QStringLiteral("共享屏幕")));
+        const xcb_window_t picker = m_program->waitForXWindow(QStringLiteral("选择共享内容"));
+        QVERIFY2(picker != XCB_WINDOW_NONE, qPrintable(QStringLiteral("the picker never showed again:\n") + m_program->describeX()));
+        QVERIFY2(X11Test::waitFor([&] { return x.active() == picker; }, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("the picker did not take the focus:\n") + m_program->describeX()));
+        QVERIFY2(!x.states(picker).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                 qPrintable(QStringLiteral("the picker asks for attention:\n") + m_program->describeX()));
+    }
+
     // 互动批注 on the user's own screen share: on a desktop without a
     // compositing manager the layer hides nothing but the strokes (the
     // desktop beneath stays on the screen); its toolbar lies within the work

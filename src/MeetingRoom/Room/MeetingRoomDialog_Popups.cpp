@@ -258,11 +258,11 @@ void MeetingRoomDialog::share_slotToolbarClickShareScreen(bool bShare, bool bDir
         const QPoint centre(x() + (width() - picker->width()) / 2, y() + (height() - picker->height()) / 2);
         picker->move(centre);
         QPointer<DlgSelectShareSource> guard(picker);
+        // Opened by the user's click, also when reused after a share: with
+        // the time of now, or a window manager keeps the focus where it was.
         QTimer::singleShot(kPickerShowMs, this, [guard] {
-            if (guard) {
-                guard->show();
-                guard->raise();
-            }
+            if (guard)
+                WindowKind::openForUser(guard);
         });
         QTimer::singleShot(kPickerReplaceMs, this, [guard, centre] {
             if (guard)
