@@ -42,6 +42,17 @@ QPen strokePen(const Stroke& s)
 
 QRectF grown(const QRectF& r, qreal by) { return r.adjusted(-by, -by, by, by); }
 
+// The drawer's name beside a stroke's end. Its own font, not the painter's,
+// so that the area it is measured by is the area it covers.
+const QPointF kLabelOffset(6, -6);
+
+QFont labelFont()
+{
+    QFont font;
+    font.setPixelSize(11);
+    return font;
+}
+
 } // namespace
 
 // ---- drawing view ------------------------------------------------------------
@@ -253,7 +264,7 @@ void Canvas::addStroke(StrokeP stroke)
         renderStroke(p, *stroke);
     }
     if (m_view)
-        m_view->update(grown(stroke->bounds, 2).toAlignedRect());
+        m_view->update(dirtyRect(*stroke));
     endChange();
 }
 
@@ -341,11 +352,12 @@ void Canvas::move(const QPointF& pt)
         return;
     Stroke& s = *m_live;
     if (s.tool == kToolShape) {
-        const QRectF before = s.bounds;
+        // The name follows the end: where it stood is repainted too.
+        const QRect before = dirtyRect(s);
         s.points[1] = pt;
         s.bounds = grown(QRectF(s.points[0], pt).normalized(), s.width + 12);
         if (m_view)
-            m_view->update(before.united(s.bounds).toAlignedRect());
+            m_view->update(before.united(dirtyRect(s)));
         return;
     }
     const QPointF from = s.points.last();
@@ -396,12 +408,13 @@ void Canvas::release(const QPointF& pt)
         QPainter p(&m_cache);
         p.setRenderHint(QPainter::Antialiasing);
         renderStroke(p, *done);
-    } else if (showNames && !m_cache.isNull()) {
+    } else if (!m_cache.isNull()) {
+        // The pen's line is in the picture already: only its name is added.
         QPainter p(&m_cache);
-        renderStroke(p, *done);
+        renderLabel(p, *done);
     }
     if (m_view)
-        m_view->update(grown(done->bounds, 40).toAlignedRect());
+        m_view->update(dirtyRect(*done));
     endChange();
 }
 
@@ -535,13 +548,32 @@ void Canvas::renderStroke(QPainter& p, const Stroke& s) const
         break;
     }
     }
-    if (showNames && !s.authorName.isEmpty() && !s.points.isEmpty()) {
-        QFont font = p.font();
-        font.setPixelSize(11);
-        p.setFont(font);
-        p.setPen(QColor("#54565A"));
-        p.drawText(s.points.last() + QPointF(6, -6), s.authorName);
-    }
+    renderLabel(p, s);
+}
+
+bool Canvas::hasLabel(const Stroke& s) const { return showNames && !s.authorName.isEmpty() && !s.points.isEmpty(); }
+
+void Canvas::renderLabel(QPainter& p, const Stroke& s) const
+{
+    if (!hasLabel(s))
+        return;
+    p.setFont(labelFont());
+    p.setPen(QColor("#54565A"));
+    p.drawText(s.points.last() + kLabelOffset, s.authorName);
+}
+
+QRectF Canvas::labelRect(const Stroke& s) const
+{
+    if (!hasLabel(s))
+        return QRectF();
+    // Around the glyphs' box: antialiasing reaches a pixel beyond it.
+    const QRectF glyphs = QFontMetricsF(labelFont()).boundingRect(s.authorName);
+    return grown(glyphs.translated(s.points.last() + kLabelOffset), 2);
+}
+
+QRect Canvas::dirtyRect(const Stroke& s) const
+{
+    return grown(s.bounds, 2).united(labelRect(s)).toAlignedRect();
 }
 
 void Canvas::rerender()

@@ -143,6 +143,12 @@ private:
     void endChange();
     bool mayDelete(const Stroke& s) const;
     void renderStroke(QPainter& p, const Stroke& s) const;
+    // The drawer's name, when names are shown, and what it covers.
+    bool hasLabel(const Stroke& s) const;
+    void renderLabel(QPainter& p, const Stroke& s) const;
+    QRectF labelRect(const Stroke& s) const;
+    // What a stroke covers on the view, its name included.
+    QRect dirtyRect(const Stroke& s) const;
     void eraseAt(const QPointF& pt);
     void openTextEdit(const QPointF& pt);
     void commitText();

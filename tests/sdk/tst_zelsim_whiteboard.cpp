@@ -9,8 +9,11 @@
 #include "ZelSimWhiteboard.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -54,6 +57,49 @@ void stroke(QWidget* view, const QPoint& from, const QPoint& to)
 }
 
 QColor pixel(QWidget* w, const QPoint& pt) { return w->grab().toImage().pixelColor(pt); }
+
+// What the host's window shows: the pixels its repaints left, not a fresh render.
+QImage shown(QWidget* window) { return window->screen()->grabWindow(window->winId()).toImage(); }
+
+// The drawer's name as the kit writes it beside a stroke ending at end,
+// alone on a clear picture of that size.
+QImage nameAlone(const QSize& size, const QPointF& end, const QString& name)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    QFont font;
+    font.setPixelSize(11);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(end + QPointF(6, -6), name);
+    return image;
+}
+
+// The pixels where the name alone has ink (its glyphs' cores).
+QVector<QPoint> ink(const QImage& alone)
+{
+    QVector<QPoint> points;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (qAlpha(alone.pixel(x, y)) > 160)
+                points << QPoint(x, y);
+    return points;
+}
+
+bool inked(const QImage& seen, const QPoint& at)
+{
+    const QColor c = seen.pixelColor(at);
+    return qMin(c.red(), qMin(c.green(), c.blue())) < 200;   // anything but the white board
+}
+
+// How many of the name's ink pixels at end the window shows inked.
+int inkShown(const QImage& seen, const QPointF& end, const QString& name, int* of)
+{
+    const QVector<QPoint> points = ink(nameAlone(seen.size(), end, name));
+    *of = points.size();
+    return int(std::count_if(points.begin(), points.end(), [&seen](const QPoint& at) { return inked(seen, at); }));
+}
 
 } // namespace
 
@@ -176,6 +222,64 @@ private slots:
         LumoWB::shared()->setDiagramTypeWithKind(kind);
         stroke(ZelSim::whiteboardView(), QPoint(50, 50), QPoint(250, 200));
         QCOMPARE(ZelSim::whiteboard().strokes, strokes);
+    }
+
+    // With names shown, the drawer's name stands whole beside the end of a
+    // stroke, once: not cut where the repaint stopped, nor left behind where
+    // a shape's end was while it was dragged. A click of the pen keeps a dot
+    // and so its name.
+    void drawerNameIsWholeAndOnce_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QVector<QPoint>>("path");
+        QTest::newRow("pen line") << 1 << QVector<QPoint>{{40, 150}, {90, 150}, {140, 150}, {190, 150}};
+        QTest::newRow("pen click") << 1 << QVector<QPoint>{{120, 150}};
+        // Dragged out, back, then down: the end left earlier is far from the last.
+        QTest::newRow("line shape") << 12 << QVector<QPoint>{{50, 150}, {300, 150}, {150, 150}, {150, 250}};
+    }
+    void drawerNameIsWholeAndOnce()
+    {
+        QFETCH(int, tool);
+        QFETCH(QVector<QPoint>, path);
+        const QString name = QStringLiteral("演示用户");
+        QVERIFY(start());
+        LumoWB* kit = LumoWB::shared();
+        kit->updateMyselfNicknameWithNickName(name);
+        kit->updateForIsShowDrawerNicknameWithIsShow(true);
+        kit->changeToolWithTool(tool, QStringLiteral("0"));
+        kit->setDiagramTypeWithKind(4);
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QWidget* view = ZelSim::whiteboardView();
+        QTRY_VERIFY(!inked(shown(m_host.get()), path.last()));
+        auto send = [view](QEvent::Type type, const QPoint& pt, Qt::MouseButtons held) {
+            QMouseEvent event(type, pt, view->mapToGlobal(pt), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        // Each event shown in turn, as a hand's come with repaints between.
+        QCoreApplication::sendPostedEvents();
+        send(QEvent::MouseButtonPress, path.first(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+        for (int i = 1; i < path.size(); ++i) {
+            send(QEvent::MouseMove, path[i], Qt::LeftButton);
+            QCoreApplication::sendPostedEvents();
+        }
+        send(QEvent::MouseButtonRelease, path.last(), Qt::NoButton);
+        QCOMPARE(ZelSim::whiteboard().strokes, 1);
+
+        // Whole: every ink pixel of the name shows once the repaint is done.
+        int of = 0;
+        QTRY_VERIFY2(inkShown(shown(m_host.get()), path.last(), name, &of) == of && of > 0,
+                     qPrintable(QStringLiteral("%1 of the name's %2 ink pixels shown")
+                                    .arg(inkShown(shown(m_host.get()), path.last(), name, &of))
+                                    .arg(of)));
+        // Once: where an earlier end's name stood (clear of the last), nothing.
+        const QImage seen = shown(m_host.get());
+        const QRect last = QRect(path.last() + QPoint(0, -24), QSize(70, 30));
+        for (int i = 1; i + 1 < path.size(); ++i) {
+            if (QRect(path[i] + QPoint(0, -24), QSize(70, 30)).intersects(last))
+                continue;
+            QCOMPARE(inkShown(seen, path[i], name, &of), 0);
+        }
     }
 
     // While held, a highlighter line is even: its segments overlap without darkening.
