@@ -157,6 +157,14 @@ void MeetingRoomDialog::orderFloatWindow(int orderMode, int switchMode, int requ
             qWarning() << "[APP]orderFloatWindow unknown requestWindows:" << requestWindows;
             break;
         }
+        // A panel docked before a share and opened popped out during it: the
+        // width the room took for it goes back, or an empty band stays.
+        const bool bDocked =
+            m_emAttendeeStyle == ResizeableWindowStyle_Full || m_iChatWidgetStyle == ResizeableWindowStyle_Full;
+        if ((requestWindows == 1 || requestWindows == 2) && !bDocked && m_bExtendWidgetForAttendeeOrChat) {
+            TestResizeRoomForShowAttendeeAndChat(false, nullptr, false, true);
+            checkPanelButtons();
+        }
         return;
     }
     if (bShare)

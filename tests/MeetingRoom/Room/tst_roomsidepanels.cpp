@@ -7,6 +7,8 @@
 // own and runs itself once more there, in a child under the xcb platform
 // and the program's application object, where the checks run.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
+#include "ZelSimChat.h"
 
 #include "WindowChecks.h"
 #include "WindowManagerDisplay.h"
@@ -20,6 +22,10 @@
 #include "MeetingRoom/Shell/WidgetForAttendeeBtnDrop.h"
 #include "MeetingRoom/Shell/WidgetFullScreenButton.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 
 #include <QPlainTextEdit>
@@ -259,6 +265,55 @@ private slots:
         QTRY_VERIFY(!panel()->isVisible());
         QTRY_COMPARE(room()->geometry(), normal);
         QVERIFY(!room()->form()->frameAttendeeAndChat->isVisible());
+    }
+
+    // 聊天 from the share toolbar pops the chat out, also when it was docked
+    // before the share; the share over, the room is back at its own width,
+    // the video reaching its right edge, and closing the chat leaves the
+    // room as it is.
+    void chatFromTheShareToolbarLeavesTheRoomItsWidth_data()
+    {
+        QTest::addColumn<bool>("dockedBefore");
+        QTest::newRow("nothing docked before") << false;
+        QTest::newRow("chat docked before") << true;
+    }
+    void chatFromTheShareToolbarLeavesTheRoomItsWidth()
+    {
+        if (!WindowManagerDisplay::isChild()) {
+            onTheDesktop();
+            return;
+        }
+        QVERIFY(joinOnTheDesktop({}));
+        QFETCH(bool, dockedBefore);
+        const int before = room()->width();
+        if (dockedBefore) {
+            QVERIFY(press("toolButtonChat"));
+            QTRY_COMPARE(room()->width(), before + kPanelWidth);
+        }
+        QVERIFY(SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display));
+        QVERIFY(ZelSim::settle());
+        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        QTRY_VERIFY(tip->isVisible());
+        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(bar->isVisible());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnMore).center());
+        DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
+        QTRY_VERIFY(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rowRect(DlgShareToolMoreMenu::RowChat).center());
+        QTRY_VERIFY(panel()->isWindow() && panel()->isVisible());
+
+        QVERIFY(ZelSim::adminCloseLocalShare("u10009"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!QGlobalData::Instance().IsSelfShare() && !room()->isMinimized());
+        QVERIFY(QTest::qWaitForWindowExposed(room(), TestWaits::kHangMs));
+        QTRY_COMPARE(room()->width(), before);
+        QVERIFY(panel()->isWindow() && panel()->isVisible());
+        const QWidget* video = room()->form()->MeetingRoomDialogFrame;
+        QTRY_COMPARE(video->mapTo(room(), QPoint(video->width(), 0)).x(), room()->width());
+
+        QVERIFY(closePopped());
+        QCOMPARE(room()->width(), before);
     }
 };
 
