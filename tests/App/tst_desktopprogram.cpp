@@ -332,12 +332,13 @@ private slots:
     }
 
     // The share toolbar's 结束共享 asks first: the prompt the user opened
-    // takes the focus and asks for no attention.
-    void endSharePromptTakesTheFocus_data()
+    // takes the focus and asks for no attention, and so does the share
+    // picker he opens again once the share ended.
+    void endShareThenShareAgainTakeTheFocus_data()
     {
         addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::Metacity, Compositor::None}});
     }
-    void endSharePromptTakesTheFocus()
+    void endShareThenShareAgainTakeTheFocus()
     {
         if (!startProgram() || !startMeeting() || !shareTheScreen() || !showShareToolbar())
             return;
@@ -359,6 +360,25 @@ private slots:
                  qPrintable(QStringLiteral("the prompt did not take the focus:\n") + m_program->describeX()));
         QVERIFY2(!x.states(prompt).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
                  qPrintable(QStringLiteral("the prompt asks for attention:\n") + m_program->describeX()));
+        // The share picker, reused once a share started and ended, takes the
+        // focus again when the user opens it.
+        QVERIFY(m_program->press(QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("提示")));
+        QVERIFY2(X11Test::waitFor(
+                     [&] {
+                         for (xcb_window_t w : m_program->xWindows(QStringLiteral("正在共享")))
+                             if (x.viewable(w))
+                                 return false;
+                         return true;
+                     },
+                     TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("the share did not end:\n") + m_program->describeX()));
+        QVERIFY(m_program->press(QStringLiteral("共享屏幕")));
+        const xcb_window_t picker = m_program->waitForXWindow(QStringLiteral("选择共享内容"));
+        QVERIFY2(picker != XCB_WINDOW_NONE, qPrintable(QStringLiteral("the picker never showed again:\n") + m_program->describeX()));
+        QVERIFY2(X11Test::waitFor([&] { return x.active() == picker; }, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("the picker did not take the focus:\n") + m_program->describeX()));
+        QVERIFY2(!x.states(picker).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                 qPrintable(QStringLiteral("the picker asks for attention:\n") + m_program->describeX()));
     }
 
     // A device picker shown without the focus (a window manager need not
@@ -547,39 +567,6 @@ private slots:
             QVERIFY2(!states.contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
                      qPrintable(item + QStringLiteral(" asks for attention:\n") + m_program->describeX()));
         }
-    }
-
-    // The share picker, reused once a share started and ended, takes the
-    // focus again when the user opens it, without asking for attention.
-    void pickerTakesTheFocusAgain_data()
-    {
-        addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::Metacity, Compositor::None}});
-    }
-    void pickerTakesTheFocusAgain()
-    {
-        if (!startProgram() || !startMeeting() || !shareTheScreen() || !showShareToolbar())
-            return;
-        const X11Test::Probe& x = m_program->probe();
-        const std::optional<Control> annotate = m_program->waitFor(QStringLiteral("互动批注"));
-        QVERIFY(annotate);
-        QVERIFY(m_program->press(QStringLiteral("结束共享"), QString(), annotate->window));
-        QVERIFY(m_program->press(QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("提示")));
-        QVERIFY2(X11Test::waitFor(
-                     [&] {
-                         for (xcb_window_t w : m_program->xWindows(QStringLiteral("正在共享")))
-                             if (x.viewable(w))
-                                 return false;
-                         return true;
-                     },
-                     TestWaits::kHangMs),
-                 qPrintable(QStringLiteral("the share did not end:\n") + m_program->describeX()));
-        QVERIFY(m_program->press(QStringLiteral("共享屏幕")));
-        const xcb_window_t picker = m_program->waitForXWindow(QStringLiteral("选择共享内容"));
-        QVERIFY2(picker != XCB_WINDOW_NONE, qPrintable(QStringLiteral("the picker never showed again:\n") + m_program->describeX()));
-        QVERIFY2(X11Test::waitFor([&] { return x.active() == picker; }, TestWaits::kHangMs),
-                 qPrintable(QStringLiteral("the picker did not take the focus:\n") + m_program->describeX()));
-        QVERIFY2(!x.states(picker).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
-                 qPrintable(QStringLiteral("the picker asks for attention:\n") + m_program->describeX()));
     }
 
     // 互动批注 on the user's own screen share: on a desktop without a
