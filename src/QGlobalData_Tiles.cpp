@@ -7,6 +7,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/RTCRenderCallback.h"
 #include "MeetingRoom/Video/ShareTileId.h"
+#include "MeetingRoom/Video/UnjoinedTileId.h"
 
 #include "CGlobal.h"
 #include "ZelRTCHelper.h"
@@ -23,18 +24,11 @@
 
 namespace {
 
-const char kUnjoinedMark[] = "unjoined_";
-
-bool containsBytes(const std::string& strText, const char* mark)
-{
-    return strText.find(mark) != std::string::npos;
-}
-
 // Placeholder keys are matched without regard to case wherever the order and
 // the counts look at them.
-bool containsUnjoinedNoCase(const std::string& strKey)
+bool isUnjoinedAnyCase(const std::string& strKey)
 {
-    return QString::fromStdString(strKey).contains(QLatin1String(kUnjoinedMark), Qt::CaseInsensitive);
+    return UnjoinedTileId::is(strKey, true);
 }
 
 // What the order needs of one tile, read once under the lock, so that the
@@ -147,7 +141,7 @@ bool QGlobalData::AddVideoCtrl(const std::string& strUserID, CVideoCtrl* pVideoC
         qWarning() << "[APP]AddVideoCtrl without a tile, userID:" << strUserID.c_str();
         return false;
     }
-    if (containsBytes(strUserID, kUnjoinedMark) && !CGlobal::Instance().IsZelChatMeeting())
+    if (UnjoinedTileId::is(strUserID) && !CGlobal::Instance().IsZelChatMeeting())
         return false;
     const bool bInserted = m_UserVideoMap.emplace(strUserID, pVideoCtrl).second;
     // A new tile may live at the address of one deleted earlier.
@@ -157,7 +151,7 @@ bool QGlobalData::AddVideoCtrl(const std::string& strUserID, CVideoCtrl* pVideoC
         book.live.emplace(pVideoCtrl, strUserID);
         if (pVideoCtrl->IsOpenMic())
             ++book.iMicOn;
-        if (containsUnjoinedNoCase(strUserID))
+        if (isUnjoinedAnyCase(strUserID))
             ++book.iUnjoined;
         book.note(strUserID);
     }
@@ -209,7 +203,7 @@ void QGlobalData::DestroyTiles(const std::vector<std::string>& vecKeys)
                 if (it->second->IsOpenMic())
                     --book.iMicOn;
             }
-            if (containsUnjoinedNoCase(it->first))
+            if (isUnjoinedAnyCase(it->first))
                 --book.iUnjoined;
             book.note(it->first);
             vecDoomed.emplace_back(it->second);
@@ -350,7 +344,7 @@ void QGlobalData::UpdateUserVectorSort()
     std::vector<OrderRow> vecGroup[5];
     for (const auto& entry : m_UserVideoMap) {
         CVideoCtrl* pVideoCtrl = entry.second;
-        if (!pVideoCtrl || containsUnjoinedNoCase(entry.first))
+        if (!pVideoCtrl || isUnjoinedAnyCase(entry.first))
             continue;
         if (ShareTileId::is(pVideoCtrl->GetUserID()))
             continue;

@@ -192,6 +192,29 @@ QList<int> burstIds()
     return msgs;
 }
 
+// The library posts the burst while `slow` takes a millisecond a message;
+// `meanwhile` runs once from a timer due from the first message on. True
+// once all of it, and what `meanwhile` posted, has arrived.
+[[nodiscard]] bool burstWithTimer(Probe& slow, const std::function<void()>& meanwhile)
+{
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, meanwhile);
+    slow.hook = [&tick](int) {
+        if (g_seen.size() == 1)
+            tick.start();
+        busyFor(1);
+    };
+    const QList<int> burst = burstIds();
+    const bool arrived = queuedAtOnce([&burst] {
+        for (int msg : burst)
+            ZelSim::post(msg);
+    }) && ZelSim::settle();
+    slow.hook = nullptr;
+    return arrived;
+}
+
 } // namespace
 
 class TstLibraryMessages : public QObject {
@@ -448,29 +471,16 @@ void TstLibraryMessages::longBurstLetsTheEventLoopIn()
 {
     Probe a(QStringLiteral("A")), b(QStringLiteral("B"));
     QObject mainThreadObject;
-    // A timer due from the first message on: it runs between two slices.
-    QTimer tick;
-    tick.setSingleShot(true);
-    tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, [&mainThreadObject] {
+    // The timer runs between two slices.
+    QVERIFY(burstWithTimer(a, [&mainThreadObject] {
         g_seen << QStringLiteral("tick");
         // What the library queues now waits for the rest of the burst.
         ZelSim::onService([&mainThreadObject] {
             QMetaObject::invokeMethod(&mainThreadObject, [] { g_seen << QStringLiteral("state"); }, Qt::QueuedConnection);
         });
         ZelSim::post(kThird);
-    });
-    a.hook = [&tick](int) {
-        if (g_seen.size() == 1)
-            tick.start();
-        busyFor(1);
-    };
-    const QList<int> burst = burstIds();
-    QVERIFY(queuedAtOnce([&burst] {
-        for (int msg : burst)
-            ZelSim::post(msg);
     }));
-    QVERIFY(ZelSim::settle());
+    const QList<int> burst = burstIds();
     const int at = g_seen.indexOf(QStringLiteral("tick"));
     QVERIFY2(at > 0, qPrintable(g_seen.join(u' ')));
     QVERIFY2(at < 2 * kBurst, "the timer waited for the whole burst");
@@ -490,27 +500,14 @@ void TstLibraryMessages::goneBetweenSlicesGetsNoMore()
     QFETCH(bool, deleteIt);
     Probe a(QStringLiteral("A"));
     QPointer<Probe> b = new Probe(QStringLiteral("B"));
-    QTimer tick;
-    tick.setSingleShot(true);
-    tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    QVERIFY(burstWithTimer(a, [&] {
         g_seen << QStringLiteral("gone");
         if (deleteIt)
             delete b.data();
         else
             LibraryMessages::unsubscribe(b);
-    });
-    a.hook = [&tick](int) {
-        if (g_seen.size() == 1)
-            tick.start();
-        busyFor(1);
-    };
-    const QList<int> burst = burstIds();
-    QVERIFY(queuedAtOnce([&burst] {
-        for (int msg : burst)
-            ZelSim::post(msg);
     }));
-    QVERIFY(ZelSim::settle());
+    const QList<int> burst = burstIds();
     const int at = g_seen.indexOf(QStringLiteral("gone"));
     // Between two messages, before the burst's end: B saw the first ones only.
     QVERIFY2(at > 0 && at % 2 == 0 && at < 2 * kBurst, qPrintable(g_seen.join(u' ')));

@@ -230,6 +230,7 @@ void TestTileRegistry::unjoinedPlaceholders_data()
     // The admission test is case-sensitive.
     QTest::newRow("capital marker outside a chat meeting") << "UNJOINED_ab12" << false << true;
     QTest::newRow("ordinary id") << "u9" << false << true;
+    QTest::newRow("member id holding the mark") << "pc-unjoined_7" << false << true;
 }
 
 void TestTileRegistry::unjoinedPlaceholders()
@@ -650,7 +651,7 @@ int walkedAttendeeNum()
     int n = int(tiles.size()) + (CGlobal::Instance().IsOtherShareScreen() ? 0 : 1);
     if (CGlobal::Instance().IsZelChatMeeting())
         for (const auto& entry : tiles)
-            n -= QString::fromStdString(entry.first).contains(QLatin1String("unjoined_"), Qt::CaseInsensitive) ? 1 : 0;
+            n -= QString::fromStdString(entry.first).startsWith(QLatin1String("unjoined_"), Qt::CaseInsensitive) ? 1 : 0;
     return n;
 }
 

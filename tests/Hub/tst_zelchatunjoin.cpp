@@ -5,6 +5,7 @@
 #include "LanAddress.h"
 
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/UnjoinedTileId.h"
 #include "QGlobalData.h"
 #include "ZelChatUnJoinPerson.h"
 
@@ -103,6 +104,42 @@ private slots:
         hub().SearchZelChatUnJoinListByText(QString());
         CGlobal::Instance().m_strZelChatOpenID = "self-open";
         ZelSim::clearJournal();
+    }
+
+    // A placeholder's id is the mark and then the open id; the mark counts
+    // only at the start.
+    void placeholderIds_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("placeholder");
+        QTest::addColumn<bool>("anyCase");
+        QTest::addColumn<QString>("openId");
+
+        QTest::newRow("placeholder") << "unjoined_o1" << true << true << "o1";
+        QTest::newRow("mark alone") << "unjoined_" << true << true << "";
+        QTest::newRow("mark inside a member's id") << "pc-unjoined_7" << false << false << "pc-unjoined_7";
+        QTest::newRow("mark at the end") << "u1unjoined_" << false << false << "u1unjoined_";
+        QTest::newRow("share of a placeholder") << "sharescreen_unjoined_o1" << false << false
+                                                << "sharescreen_unjoined_o1";
+        QTest::newRow("mark in capitals") << "UNJOINED_o2" << false << true << "UNJOINED_o2";
+        QTest::newRow("mark in mixed case") << "Unjoined_O2" << false << true << "Unjoined_O2";
+        QTest::newRow("mark cut short") << "unjoined" << false << false << "unjoined";
+        QTest::newRow("other underscore") << "unjoined-o1" << false << false << "unjoined-o1";
+        QTest::newRow("empty") << "" << false << false << "";
+        QTest::newRow("ordinary id") << "u9" << false << false << "u9";
+    }
+    void placeholderIds()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, placeholder);
+        QFETCH(bool, anyCase);
+        QFETCH(QString, openId);
+        const std::string strId = id.toStdString();
+        QCOMPARE(UnjoinedTileId::is(strId), placeholder);
+        QCOMPARE(UnjoinedTileId::is(strId, true), anyCase);
+        QCOMPARE(QString::fromStdString(UnjoinedTileId::openIdOf(strId)), openId);
+        if (placeholder)
+            QCOMPARE(UnjoinedTileId::of(UnjoinedTileId::openIdOf(strId)), strId);
     }
 
     void arraysFillTheList_data()

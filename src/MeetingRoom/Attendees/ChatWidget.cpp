@@ -13,6 +13,7 @@
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/UnjoinedTileId.h"
 #include "QGlobalData.h"
 #include "HubTileChanges.h"
 #include "QGlobalFunc.h"
@@ -163,7 +164,7 @@ namespace {
 // and never offered, nor shares or invited placeholders.
 bool offered(const QGlobalData& hub, const std::string& key, const CVideoCtrl* tile)
 {
-    return tile && !hub.IsVirtualShareUser(tile) && key.find("unjoined_") == std::string::npos;
+    return tile && !hub.IsVirtualShareUser(tile) && !UnjoinedTileId::is(key);
 }
 
 } // namespace

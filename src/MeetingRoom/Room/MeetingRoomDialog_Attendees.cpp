@@ -4,6 +4,7 @@
 // count on the list's "all" page.
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Video/ShareTileId.h"
+#include "MeetingRoom/Video/UnjoinedTileId.h"
 
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
@@ -20,8 +21,6 @@
 #include <QUrl>
 
 namespace {
-
-const char kUnjoinedPrefix[] = "unjoined_";
 
 // The local tile's role; the join record's until the tile has one.
 int recordRole()
@@ -87,7 +86,7 @@ void MeetingRoomDialog::OnJoinedMeetingBroadcast(FullCustomerInfo info)
         RtcHelper::instance()->WriteLog(strLine);
         qInfo() << strLine.c_str();
     }
-    const std::string strPlaceholder = kUnjoinedPrefix + info.open_id;
+    const std::string strPlaceholder = UnjoinedTileId::of(info.open_id);
     if (!info.open_id.empty() && hub.GetVideoCtrPtrByUserID(strPlaceholder)) {
         QtVideoHelper::DelOnePerson(strPlaceholder);
         hub.DeleteVideoCtrlByUserID(strPlaceholder);

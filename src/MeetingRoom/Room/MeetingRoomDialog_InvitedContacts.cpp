@@ -6,6 +6,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Video/QtVideoHelper.h"
+#include "MeetingRoom/Video/UnjoinedTileId.h"
 #include "MeetingRoom/Shell/ResizeableWindowWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "QGlobalData.h"
@@ -18,7 +19,6 @@
 #include <memory>
 
 namespace {
-constexpr char kUnjoinedPrefix[] = "unjoined_";
 constexpr int kRoleAttendee = 3;
 constexpr int kIdentity = 1;
 constexpr qint64 kPlaceholderJoinTime = -1;
@@ -58,7 +58,7 @@ void MeetingRoomDialog::HandleZelChatUnJoinPeson()
         qInfo() << "[APP]HandleZelChatUnJoinPeson strOpenID:" << person->qstrOpenID
                 << ",userName:" << person->qstrName << ",iStatus:" << person->iStatus;
         const std::string strOpenId = person->qstrOpenID.toStdString();
-        const std::string strUserId = kUnjoinedPrefix + strOpenId;
+        const std::string strUserId = UnjoinedTileId::of(strOpenId);
         const std::map<std::string, CVideoCtrl*> tiles = hub.GetUserVideoMap();
         const auto found = tiles.find(strUserId);
         if (found != tiles.end() && found->second) {

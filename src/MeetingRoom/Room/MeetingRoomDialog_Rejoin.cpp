@@ -5,6 +5,7 @@
 // the main meeting and a breakout group).
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Video/ShareTileId.h"
+#include "MeetingRoom/Video/UnjoinedTileId.h"
 
 #include "CGlobal.h"
 #include "Common/OutsideText.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-const char kUnjoinedPrefix[] = "unjoined_";
 // The 2 ms single shots put the toast work on the next turn of the event loop.
 constexpr int kToastDeferMs = 2;
 constexpr int kConnectedToastMs = 3000;
@@ -45,8 +45,6 @@ static_assert(int(RoomShares::KindScreen) == MeetingRoomShareManager::ShownScree
               && int(RoomShares::KindBoard) == MeetingRoomShareManager::ShownBoard);
 
 bool hasHolder(const CCustomerInfo& c) { return c.customer_id != 0; }
-
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 } // namespace
 
@@ -308,7 +306,7 @@ void MeetingRoomDialog::rejoinResync(const std::set<std::string>& seen)
     for (const std::string& strUserID : gone) {
         qInfo() << "delete userID:" << strUserID.c_str();
         // As when an attendee leaves: the remote views stop before the tile goes.
-        if (!startsWith(strUserID, kUnjoinedPrefix))
+        if (!UnjoinedTileId::is(strUserID))
             rtc->StopRemoteViewEx(strUserID);
         QtVideoHelper::DelOnePerson(strUserID);
         hub.DeleteVideoCtrlByUserID(strUserID);

@@ -11,49 +11,62 @@
 
 namespace {
 
-using Button = DlgShareToolBar::Button;
-
-// One painted button of the bar.
-class ButtonItem : public QAccessibleInterface {
+// Something painted on a widget, with no object of its own: a leaf of the
+// widget, in its window, and gone with it.
+template <class Owner>
+class PaintedLeaf : public QAccessibleInterface {
 public:
-    ButtonItem(DlgShareToolBar* bar, Button id)
-        : m_bar(bar)
-        , m_id(id)
+    explicit PaintedLeaf(Owner* owner)
+        : m_owner(owner)
     {
     }
-    bool isValid() const override { return m_bar; }
+    bool isValid() const override { return m_owner; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_bar ? m_bar->windowHandle() : nullptr; }
+    QWindow* window() const override { return m_owner ? m_owner->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override
     {
-        return m_bar ? QAccessible::queryAccessibleInterface(m_bar.data()) : nullptr;
+        return m_owner ? QAccessible::queryAccessibleInterface(m_owner.data()) : nullptr;
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<Owner> m_owner;
+};
+
+using Button = DlgShareToolBar::Button;
+
+// One painted button of the bar.
+class ButtonItem : public PaintedLeaf<DlgShareToolBar> {
+public:
+    ButtonItem(DlgShareToolBar* bar, Button id)
+        : PaintedLeaf(bar)
+        , m_id(id)
+    {
+    }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && m_bar ? m_bar->buttonText(m_id) : QString();
+        return t == QAccessible::Name && m_owner ? m_owner->buttonText(m_id) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
-        if (!m_bar)
+        if (!m_owner)
             return {};
-        const QRect r = m_bar->buttonRect(m_id);
-        return QRect(m_bar->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = m_owner->buttonRect(m_id);
+        return QRect(m_owner->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        s.invisible = !m_bar || !m_bar->isVisible() || m_bar->buttonRect(m_id).isNull();
+        s.invisible = !m_owner || !m_owner->isVisible() || m_owner->buttonRect(m_id).isNull();
         return s;
     }
 
 private:
-    QPointer<DlgShareToolBar> m_bar;
     Button m_id;
 };
 
@@ -116,48 +129,36 @@ QVector<Row> shownRows(const DlgShareToolMoreMenu* menu)
 }
 
 // One painted row of the more menu.
-class RowItem : public QAccessibleInterface, public QAccessibleActionInterface {
+class RowItem : public PaintedLeaf<DlgShareToolMoreMenu>, public QAccessibleActionInterface {
 public:
     RowItem(DlgShareToolMoreMenu* menu, Row id)
-        : m_menu(menu)
+        : PaintedLeaf(menu)
         , m_id(id)
     {
     }
-    bool isValid() const override { return m_menu; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_menu ? QAccessible::queryAccessibleInterface(m_menu.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !m_menu)
+        if (t != QAccessible::Name || !m_owner)
             return {};
         // The text painted on it, which may change while the menu is open
         // (开启字幕 / 关闭字幕).
-        for (const DlgShareToolMoreMenu::Item& item : DlgShareToolMoreMenu::Rows(m_menu->CurrentState()))
+        for (const DlgShareToolMoreMenu::Item& item : DlgShareToolMoreMenu::Rows(m_owner->CurrentState()))
             if (item.id == m_id)
                 return item.text;
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
-        if (!m_menu)
+        if (!m_owner)
             return {};
-        const QRect r = m_menu->rowRect(m_id);
-        return r.isNull() ? QRect() : QRect(m_menu->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = m_owner->rowRect(m_id);
+        return r.isNull() ? QRect() : QRect(m_owner->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::MenuItem; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        s.invisible = !m_menu || !m_menu->isVisible() || m_menu->rowRect(m_id).isNull();
+        s.invisible = !m_owner || !m_owner->isVisible() || m_owner->rowRect(m_id).isNull();
         s.focusable = !s.invisible;
         return s;
     }
@@ -169,12 +170,11 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& name) override
     {
-        if (name == pressAction() && m_menu && m_menu->isVisible())
-            m_menu->pressRow(m_id);
+        if (name == pressAction() && m_owner && m_owner->isVisible())
+            m_owner->pressRow(m_id);
     }
 
 private:
-    QPointer<DlgShareToolMoreMenu> m_menu;
     Row m_id;
 };
 

@@ -4,6 +4,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Video/ExtendScreenSources.h"
 #include "MeetingRoom/Video/ShareTileId.h"
+#include "MeetingRoom/Video/UnjoinedTileId.h"
 #include "QGlobalData.h"
 #include "ZELScreenMod2.h"
 #include "ZelSignalHelper.h"
@@ -47,7 +48,7 @@ bool QtVideoHelper::AddOnePerson(const std::string& strUserID, const std::string
         return false;
     }
     // Placeholders of invited chat contacts exist only in the chat application's meetings.
-    if (CGlobal::m_startType == 0 && strUserID.rfind("unjoined_", 0) == 0) {
+    if (CGlobal::m_startType == 0 && UnjoinedTileId::is(strUserID)) {
         qInfo() << "[APP]QtVideoHelper::AddOnePerson placeholder refused outside a chat meeting";
         return false;
     }

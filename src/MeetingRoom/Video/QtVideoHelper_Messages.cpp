@@ -6,6 +6,7 @@
 #include "Common/RtcHelper.h"
 #include "Common/Toast.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/UnjoinedTileId.h"
 #include "QGlobalData.h"
 #include "ZelChatUnJoinPerson.h"
 #include "ZelMeetingDLL.h"
@@ -15,8 +16,6 @@
 #include <QDebug>
 
 namespace {
-
-const char kUnjoinedPrefix[] = "unjoined_";
 
 // The record the module names, null for none or one the hub no longer
 // holds: the module's messages are queued, and the tile may be gone by then.
@@ -94,9 +93,7 @@ bool QtVideoHelper::ZELScreenMsg_Callback(unsigned int uMsg, unsigned long ulKin
         break;
     case ZELSCREEN_MSG_INVITE_AGAIN:
         if (CVideoCtrl* record = validRecord(ulRecord)) {
-            std::string strOpenID = record->GetUserID();
-            if (strOpenID.rfind(kUnjoinedPrefix, 0) == 0)
-                strOpenID.erase(0, sizeof(kUnjoinedPrefix) - 1);
+            const std::string strOpenID = UnjoinedTileId::openIdOf(record->GetUserID());
             tagZelChatUnJoinPerson* person = hub.GetUnJoinPerson(QString::fromStdString(strOpenID));
             if (!person) {
                 qInfo() << "[APP]invite again: the contact is no longer listed";

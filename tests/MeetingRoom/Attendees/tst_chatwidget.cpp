@@ -642,6 +642,43 @@ private slots:
         QCOMPARE(chat->selectedUserId(), QStringLiteral("all"));
     }
 
+    // Only a leading mark makes an invited placeholder: a member whose user id
+    // holds the mark further on is a row of the open recipient list, and
+    // choosing it addresses that member.
+    void recipientListShowsMembersWithTheMarkInside_data()
+    {
+        QTest::addColumn<bool>("chatMeeting");
+        QTest::newRow("meeting") << false;
+        QTest::newRow("chat application's meeting") << true;
+    }
+    void recipientListShowsMembersWithTheMarkInside()
+    {
+        QFETCH(bool, chatMeeting);
+        const QScopedValueRollback<bool> chatEdition(CGlobal::Instance().m_bIsZelChatMeeting, chatMeeting);
+        QVERIFY(addTile("u1", QStringLiteral("张三")));
+        QVERIFY(addTile("pc-unjoined_7", QStringLiteral("王五")));
+        if (chatMeeting)
+            QVERIFY(addTile("unjoined_o1", QStringLiteral("未入会")));
+        ChatWidget* chat = makePanel();
+        chat->UpdateCustomersList();
+
+        ComboBoxForChatUserList* picker = chat->picker();
+        QTest::mouseClick(picker, Qt::LeftButton);
+        ComboBoxForChatUserItemList* rows = picker->popupWidget()->itemList();
+        QTRY_VERIFY(rows->isVisible() && !rows->shownRows().isEmpty());
+        QStringList shown;
+        QRect memberRow;
+        for (const auto& row : rows->shownRows()) {
+            shown << picker->itemText(row.second);
+            if (shown.last() == QStringLiteral("王五"))
+                memberRow = row.first;
+        }
+        QCOMPARE(shown, (QStringList{"所有人", "王五", "张三"}));
+        QTest::mouseClick(rows, Qt::LeftButton, {}, memberRow.center());
+        QCOMPARE(picker->currentText(), QStringLiteral("王五"));
+        QCOMPARE(chat->selectedUserId(), QStringLiteral("pc-unjoined_7"));
+    }
+
     // Refreshes follow joins, leaves and new names; the chosen recipient stays
     // chosen while listed, and everybody is chosen once it left.
     void pickerFollowsTheAttendees()
