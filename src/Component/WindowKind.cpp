@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
-#include <QTimer>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -511,23 +510,6 @@ private:
         // manager could minimise it with the room (ICCCM).
         const bool alone = m_standAlone || !owner;
         handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
-        // An owner shown in this same turn (its bars shown from its show
-        // event, as the whiteboard's are) is mapped first: a window manager
-        // that does not have the owner yet drops WM_TRANSIENT_FOR, stacks the
-        // window under the focused one and flags it as asking for attention
-        // (metacity), where it would keep a transient above its owner (EWMH).
-        // Once: the owner's other windows shown in the same turn find it mapped.
-        static const char kMappedEarly[] = "zelMappedBeforeItsWindows";
-        if (QWindow* ownerHandle = owner ? owner->windowHandle() : nullptr;
-            ownerHandle && !ownerHandle->isVisible() && ownerHandle->handle()
-            && !ownerHandle->property(kMappedEarly).toBool()) {
-            ownerHandle->setProperty(kMappedEarly, true);
-            QTimer::singleShot(0, ownerHandle, [ownerHandle] { ownerHandle->setProperty(kMappedEarly, QVariant()); });
-            ownerHandle->handle()->setVisible(true);
-            // Not older than the owner it follows, which the window manager
-            // may focus meanwhile (IceWM flags an older one).
-            UserTime::stampNow();
-        }
         m_window->setProperty(kStandsAloneProperty, alone);
         mapAs(handle, alone);
         inGroup(!alone);

@@ -336,7 +336,9 @@ private slots:
     // clicks reach them, and none asks for attention he did not cause.
     void whiteboardBarsStayAboveTheBoard_data()
     {
-        addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::Metacity, Compositor::None}});
+        addDesktops({{WindowManager::IceWM, Compositor::None},
+                     {WindowManager::Metacity, Compositor::None},
+                     {WindowManager::Openbox, Compositor::None}});
     }
     void whiteboardBarsStayAboveTheBoard()
     {
