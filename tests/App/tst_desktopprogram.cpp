@@ -331,6 +331,42 @@ private slots:
         }
     }
 
+    // A whiteboard the user shares from the room's share choices: its
+    // toolbar, page indicator and share tip stay above the board, where his
+    // clicks reach them, and none asks for attention he did not cause.
+    void whiteboardBarsStayAboveTheBoard_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None},
+                     {WindowManager::Metacity, Compositor::None},
+                     {WindowManager::Openbox, Compositor::None}});
+    }
+    void whiteboardBarsStayAboveTheBoard()
+    {
+        if (!startProgram() || !startMeeting())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        QVERIFY(m_program->press(QStringLiteral("共享屏幕")));
+        QVERIFY(m_program->press(QStringLiteral("白板")));
+        QVERIFY(m_program->press(QStringLiteral("确定"), QStringLiteral("push button"), QStringLiteral("选择共享内容")));
+        const xcb_window_t board = m_program->waitForXWindow(QStringLiteral("白板"));
+        QVERIFY2(board != XCB_WINDOW_NONE, qPrintable(QStringLiteral("no board:\n") + m_program->describeX()));
+        for (const QString& title : {QStringLiteral("白板工具栏"), QStringLiteral("白板页码"), QStringLiteral("白板共享")}) {
+            const xcb_window_t w = m_program->waitForXWindow(title);
+            QVERIFY2(w != XCB_WINDOW_NONE, qPrintable(title + QStringLiteral(" never showed:\n") + m_program->describeX()));
+            // Above the board in the server's stacking order (bottom first).
+            const auto above = [&] {
+                const QVector<xcb_window_t> order = x.windowsOf(m_program->pid());
+                return order.indexOf(w) > order.indexOf(board) && x.viewable(w) && x.viewable(board);
+            };
+            QVERIFY2(X11Test::waitFor(above, TestWaits::kHangMs) && x.windowManagerCaughtUp(TestWaits::kHangMs) && above(),
+                     qPrintable(title + QStringLiteral(" lies under the board:\n") + m_program->describeX()));
+        }
+        for (xcb_window_t w : x.windowsOf(m_program->pid()))
+            QVERIFY2(!x.states(w).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                     qPrintable(QStringLiteral("\"%1\" asks for attention:\n").arg(x.text(w, "_NET_WM_NAME"))
+                                + m_program->describeX()));
+    }
+
     // The share toolbar's 结束共享 asks first: the prompt the user opened
     // takes the focus and asks for no attention, and so does the share
     // picker he opens again once the share ended.

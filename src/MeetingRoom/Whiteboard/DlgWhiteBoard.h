@@ -33,6 +33,8 @@ public:
     // its kind.
     DlgWhiteBoard(QWidget* parent, bool bCommentType, bool bSponsor);
     ~DlgWhiteBoard() override;
+    // Shown, its bars follow once its own window is mapped.
+    void setVisible(bool visible) override;
 
     // The instances, created on first call; the Ptr forms never create one.
     static DlgWhiteBoard* GetInstance();
@@ -135,6 +137,7 @@ private:
     void appearanceStep();
     void followUpStep();
     void giveBackUnstartedPermit();
+    void showOwnBars();
 
     // Hub reactions (kit events).
     void onInitCompleted(bool bSuccess, QWidget* pWB);
@@ -197,6 +200,8 @@ private:
     bool m_bWBConnected = true;
     bool m_bPlaceHideBtn = true;
     bool m_bPlaceToolbar = true;
+    // Shown, its window not yet mapped: its bars wait for it.
+    bool m_bBarsAwaitMap = false;
     QPointer<QWidget> m_pDlgOverWB;
 
     // ---- annotation rights (DlgWhiteBoard_AnnotationRights.cpp) ----

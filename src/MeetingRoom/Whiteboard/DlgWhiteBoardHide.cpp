@@ -25,7 +25,10 @@ QPoint DlgWhiteBoardHide::s_ptDragAnchor;
 DlgWhiteBoardHide::DlgWhiteBoardHide(QWidget* parent) : QWidget(parent), m_pHoverTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("DlgWhiteBoardHide"));
-    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板工具栏"), Qt::WindowStaysOnTopHint);
+    // Shown with the board, clicked, never typed into: the focus stays
+    // with the board (a window manager refusing it flags it, IceWM).
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板工具栏"),
+                      Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setGeometry(0, 0, kHideBtnSize, kHideBtnSize);
     setMouseTracking(true);
     QGlobalFunc::GetSvgImage(QStringLiteral(":/Image/WhiteBoard/wb_hide_normal.svg"), kHideBtnIcon, kHideBtnIcon,

@@ -24,7 +24,10 @@ DlgWhiteBoardPagePanel2::DlgWhiteBoardPagePanel2(QWidget* parent)
       m_imgPreOn(QStringLiteral(":/Image/WhiteBoard/wb_page_pre_on.png"))
 {
     setObjectName(QStringLiteral("DlgWhiteBoardPagePanel2"));
-    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板页码"), Qt::WindowStaysOnTopHint);
+    // Shown with the board, clicked, never typed into: the focus stays
+    // with the board (a window manager refusing it flags it, IceWM).
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板页码"),
+                      Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setGeometry(0, 0, kPagePanelWidth, kPagePanelHeight);
     WhiteboardPageSave::keepOutOfPictures(this);
 }

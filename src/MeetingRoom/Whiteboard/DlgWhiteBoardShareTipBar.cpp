@@ -30,7 +30,10 @@ DlgWhiteBoardShareTipBar::DlgWhiteBoardShareTipBar(QWidget* parent)
     : QWidget(parent), m_imgCollapse(QStringLiteral(":/Image/WhiteBoard/wb_sharetip_cllopse.png"))
 {
     setObjectName(QStringLiteral("DlgWhiteBoardShareTipBar"));
-    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板共享"), Qt::WindowStaysOnTopHint);
+    // Shown with the board, clicked, never typed into: the focus stays
+    // with the board (a window manager refusing it flags it, IceWM).
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板共享"),
+                      Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setGeometry(0, 0, kTipBarCollapsed, kTipBarHeight);
     QWidget::hide();
     WhiteboardPageSave::keepOutOfPictures(this);

@@ -87,7 +87,10 @@ DlgWhiteBoardToolbar::DlgWhiteBoardToolbar(QWidget* owner) : QDialog(owner), m_p
     m_bEnabled.fill(true);
     setGeometry(0, 0, kWBBarWidth, kWBBarHeight);
     setMouseTracking(true);
-    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板工具栏"), Qt::WindowStaysOnTopHint);
+    // Shown with the board, clicked, never typed into: the focus stays
+    // with the board (a window manager refusing it flags it, IceWM).
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("白板工具栏"),
+                      Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     resetSizes();
     LoadBtnSvg(true);
     LoadShapeSvg(true);

@@ -29,6 +29,8 @@ public:
     // Destroys the window (only a log line when there is none).
     static void Release();
     ~DlgWhiteBoardV1() override;
+    // Shown, its bars follow once its own window is mapped.
+    void setVisible(bool visible) override;
 
     // Starts the kit in the window (sized and shown by the caller): 100 ms
     // later for the sharer, s_iViewerStartMs for a viewer. Always true.
@@ -87,6 +89,7 @@ protected:
 
 private:
     DlgWhiteBoardV1();
+    void showOwnBars();
     void startKit(const LumoWBInfoModelv1& model);
     void appearanceStep();
     void followUpStep();
@@ -122,5 +125,7 @@ private:
     QWidget* m_pToolbar = nullptr;
     int m_iWBStatus = 0;
     bool m_bWBConnected = true;
+    // Shown, its window not yet mapped: its bars wait for it.
+    bool m_bBarsAwaitMap = false;
     QString m_qstrLastSavedPage;
 };

@@ -13,6 +13,7 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 
 #include <QDebug>
+#include <QWindow>
 
 namespace {
 
@@ -135,6 +136,26 @@ void DlgWhiteBoardV1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     qInfo() << "[APP]DlgWhiteBoardV1::showEvent";
+    // Its bars name it as their owner (WM_TRANSIENT_FOR): they are mapped
+    // once Qt has mapped it, after this event, so that a window manager
+    // has the owner they name and keeps them above it.
+    const QWindow* handle = isWindow() ? windowHandle() : nullptr;
+    m_bBarsAwaitMap = handle && !handle->isVisible();
+    if (!m_bBarsAwaitMap)
+        showOwnBars();
+}
+
+void DlgWhiteBoardV1::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible && m_bBarsAwaitMap && isVisible()) {
+        m_bBarsAwaitMap = false;
+        showOwnBars();
+    }
+}
+
+void DlgWhiteBoardV1::showOwnBars()
+{
     m_pWBToolbar->showNormal();
     WindowKind::raise(m_pWBToolbar);
     m_pDlgWBPagePanel->showNormal();
@@ -152,6 +173,7 @@ void DlgWhiteBoardV1::showEvent(QShowEvent* event)
 void DlgWhiteBoardV1::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    m_bBarsAwaitMap = false;
     m_pWBToolbar->hide();
     m_pDlgWBShareTipBar->hide();
     m_pDlgWBHide->hide();

@@ -30,6 +30,7 @@
 #include <QDebug>
 #include <QRegion>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -343,6 +344,27 @@ void DlgWhiteBoard::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     qInfo() << "[APP]DlgWhiteBoard::showEvent";
+    // Qt maps a window after its show event. The bars name the board as
+    // their owner (WM_TRANSIENT_FOR): mapped before it, a window manager
+    // that does not have the board yet drops the tie and may stack them
+    // under it (metacity).
+    const QWindow* handle = isWindow() ? windowHandle() : nullptr;
+    m_bBarsAwaitMap = handle && !handle->isVisible();
+    if (!m_bBarsAwaitMap)
+        showOwnBars();
+}
+
+void DlgWhiteBoard::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible && m_bBarsAwaitMap && isVisible()) {
+        m_bBarsAwaitMap = false;
+        showOwnBars();
+    }
+}
+
+void DlgWhiteBoard::showOwnBars()
+{
     m_pWBToolbar->showNormal();
     WindowKind::raise(m_pWBToolbar);
     if (m_bCommentType)
@@ -360,6 +382,7 @@ void DlgWhiteBoard::showEvent(QShowEvent* event)
 void DlgWhiteBoard::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
+    m_bBarsAwaitMap = false;
     m_pWBToolbar->hide();
     m_pDlgWBShareTipBar->hide();
     m_pDlgWBHide->hide();

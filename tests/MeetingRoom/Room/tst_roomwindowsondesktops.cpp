@@ -2,6 +2,7 @@
 // KWin, Openbox or IceWM), read from the X server as xprop reads them:
 // while the user shares, the share bars and the picture in picture stay on
 // the screen with the room minimised, in no group and transient for none;
+// the whiteboard's bars stay above the board and ask for no attention;
 // a window the user opens from the room takes the focus; the room's
 // dialogs and notices belong to a shown window and stay out of the task
 // bar. Each check runs in a child of this test on the desktop's display.
@@ -16,7 +17,11 @@
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardShareTipBar.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoardV1.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "SharePickerDriver.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
@@ -343,6 +348,41 @@ private slots:
                                              .arg(r->isMinimized() ? "" : "not ")
                                              .arg(notStandingAlone(probe, board))
                                              .arg(probe.states(idOf(board)).join(QLatin1Char(' ')))));
+    }
+
+    // The first kit's board the user shares: its toolbar, page numbers and
+    // share tip stay above it (Openbox stacked bars mapped before the board
+    // they name under it) and none asks for attention (IceWM flagged the
+    // bars refused the focus the first one took from the board).
+    void firstKitBoardKeepsItsBarsAbove_data() { desktops({"openbox", "icewm"}); }
+    void firstKitBoardKeepsItsBarsAbove()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        MeetingRoomDialog* r = activeRoom();
+        QVERIFY(r);
+        QVERIFY(ZelSim::setBoardKit(true, false));
+        QVERIFY(startShare(r, SharePickerDriver::Kind::Whiteboard));
+        QTRY_VERIFY(DlgWhiteBoardV1::GetWBInstPtr() && DlgWhiteBoardV1::GetWBInstPtr()->isVisible());
+        DlgWhiteBoardV1* board = DlgWhiteBoardV1::GetWBInstPtr();
+        X11Test::Probe probe;
+        const qint64 pid = QCoreApplication::applicationPid();
+        const QVector<QWidget*> bars{board->toolbar(), board->pagePanel(), board->shareTipBar()};
+        for (QWidget* bar : bars) {
+            const auto above = [&] {
+                const QVector<xcb_window_t> order = probe.windowsOf(pid);
+                return bar->isVisible() && probe.viewable(idOf(bar)) && probe.viewable(idOf(board))
+                    && order.indexOf(idOf(bar)) > order.indexOf(idOf(board));
+            };
+            QVERIFY2(QTest::qWaitFor(above, TestWaits::kHangMs) && probe.windowManagerCaughtUp(TestWaits::kHangMs)
+                         && above(),
+                     qPrintable(bar->windowTitle() + QStringLiteral(" lies under the board")));
+        }
+        for (QWidget* bar : bars)
+            QVERIFY2(!probe.states(idOf(bar)).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
+                     qPrintable(bar->windowTitle() + QStringLiteral(" asks for attention")));
+        MeetingRoomShareManager::GetInstance()->HideLumoWBAndAnnonate();
+        QVERIFY(ZelSim::settle());
     }
 
     // A window manager may give a window that maps no focus by itself
