@@ -472,15 +472,18 @@ void MediaEngine::round(uint64_t tick)
         int streamType;
         uint64_t generation;
         bool audio;
+        bool muted;
     };
     std::vector<Chosen> chosen;
-    std::set<std::string> muted;
     {
+        // The muted set names every attendee off the page in a large
+        // meeting: looked up here, not copied each round (its nodes, freed
+        // in bulk, cost the thread that frees a frame next).
         std::lock_guard<std::mutex> lock(m_mutex);
+        chosen.reserve(m_sinks.size());
         for (const auto& entry : m_sinks)
             chosen.push_back({entry.first, entry.second.userId, entry.second.streamType, entry.second.generation,
-                              entry.second.audio != nullptr});
-        muted = m_mutedVideo;
+                              entry.second.audio != nullptr, m_mutedVideo.count(entry.second.userId) != 0});
     }
     if (chosen.empty())
         return;
@@ -517,7 +520,7 @@ void MediaEngine::round(uint64_t tick)
         else if (c.streamType == 1)
             produces = p.shares[c.userId];
         else
-            produces = p.cameras[c.userId] && !muted.count(c.userId);
+            produces = p.cameras[c.userId] && !c.muted;
         if (!produces)
             continue;
         const bool ownSize = c.userId.empty() && p.localWidth > 0 && p.localHeight > 0;

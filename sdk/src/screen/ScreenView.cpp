@@ -25,6 +25,7 @@
 struct ZelScreenViewAccess {
     static void setRelayout(QDlgScreen* screen, std::function<void()> fn) { screen->m_relayout = std::move(fn); }
     static void setNewSkin(QDlgScreen* screen, bool on) { screen->m_newSkin = on; }
+    static bool newSkin(const QDlgScreen* screen) { return screen->m_newSkin; }
 };
 
 QDlgMain::QDlgMain(QWidget* host) : QWidget(host)
@@ -44,6 +45,8 @@ QDlgScreen::QDlgScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("zelScreenView"));
     setMouseTracking(true);
+    // Its background covers it whole: what lies below is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void QDlgScreen::paintEvent(QPaintEvent*)
@@ -766,6 +769,9 @@ void syncView(Module& m)
                 removed.push_back(p);
         m.removed.clear();
     }
+    // The view paints only its background: its tiles and overlays repaint
+    // themselves, and what they uncover is repainted anyway.
+    const bool bSkinChanged = ZelScreenViewAccess::newSkin(screen) != view.newSkin;
     ZelScreenViewAccess::setNewSkin(screen, view.newSkin);
     ZelScreenViewAccess::setRelayout(screen, [weak] {
         if (const std::shared_ptr<Module> module = weak.lock())
@@ -969,7 +975,8 @@ void syncView(Module& m)
             placePicInPicWindow(m);
         m.pip->setVisible(bShow);
     }
-    screen->update();
+    if (bSkinChanged)
+        screen->update();
 }
 
 void repaintFrames(Module& m)

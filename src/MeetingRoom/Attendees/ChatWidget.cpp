@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -167,6 +168,12 @@ bool offered(const QGlobalData& hub, const std::string& key, const CVideoCtrl* t
     return tile && !hub.IsVirtualShareUser(tile) && !UnjoinedTileId::is(key);
 }
 
+// The entries' user ids against the hub's keys, in the order of the hub's map.
+std::string_view idOf(const ChatListedEntry& listed)
+{
+    return std::string_view(listed.userId.constData(), size_t(listed.userId.size()));
+}
+
 } // namespace
 
 int ChatWidget::relistOne(const std::string& key, int textWidth, const QFont& font)
@@ -182,26 +189,27 @@ int ChatWidget::relistOne(const std::string& key, int textWidth, const QFont& fo
             name = it->second->GetNickName();
         }
     }
-    const auto pos = std::lower_bound(m_vecListed.begin(), m_vecListed.end(), key,
-                                      [](const Listed& listed, const std::string& k) { return listed.userId < k; });
-    const int row = int(pos - m_vecListed.begin()) + 1;   // row 0 is "所有人"
-    const bool bListed = pos != m_vecListed.end() && pos->userId == key;
+    const auto pos = std::lower_bound(m_vecListed.cbegin(), m_vecListed.cend(), key,
+                                      [](const Listed& listed, const std::string& k) { return idOf(listed) < k; });
+    const int index = int(pos - m_vecListed.cbegin());
+    const int row = index + 1;   // row 0 is "所有人"
+    const bool bListed = pos != m_vecListed.cend() && idOf(*pos) == key;
     if (!bOffered) {
         if (!bListed)
             return 0;
         m_pComboBoxName->removeItem(row);
-        m_vecListed.erase(pos);
+        m_vecListed.remove(index);
         return 1;
     }
     if (bListed) {
         if (pos->name == name)
             return 0;
         m_pComboBoxName->setItemText(row, GetDisplayShortStr(name, textWidth, font));
-        pos->name = name;
+        m_vecListed[index].name = name;
         return 1;
     }
     m_pComboBoxName->insertItem(row, GetDisplayShortStr(name, textWidth, font), QString::fromStdString(key));
-    m_vecListed.insert(pos, Listed{key, name});
+    m_vecListed.insert(index, Listed{QByteArray::fromStdString(key), name});
     return 1;
 }
 
@@ -234,22 +242,22 @@ void ChatWidget::UpdateCustomersList()
     } else {
         // Entries follow the hub's map, which is in user-id order as they
         // are: one walk of both, the picker touched only where they differ.
-        size_t pos = 0;
-        const auto row = [&pos] { return int(pos) + 1; };   // row 0 is "所有人"
+        int pos = 0;
+        const auto row = [&pos] { return pos + 1; };   // row 0 is "所有人"
         const QGlobalData::TileMapView tiles = hub.GetUserVideoMapPtr();
         serialNow = HubTileChanges::serial();
         for (const auto& entry : *tiles) {
             CVideoCtrl* tile = entry.second;
             if (!offered(hub, entry.first, tile))
                 continue;
-            while (pos < m_vecListed.size() && m_vecListed[pos].userId < entry.first) {
+            while (pos < m_vecListed.size() && idOf(m_vecListed.at(pos)) < entry.first) {
                 m_pComboBoxName->removeItem(row());
-                m_vecListed.erase(m_vecListed.begin() + long(pos));
+                m_vecListed.remove(pos);
                 ++changed;
             }
             const QString name = tile->GetNickName();
-            if (pos < m_vecListed.size() && m_vecListed[pos].userId == entry.first) {
-                if (m_vecListed[pos].name != name) {
+            if (pos < m_vecListed.size() && idOf(m_vecListed.at(pos)) == entry.first) {
+                if (m_vecListed.at(pos).name != name) {
                     m_pComboBoxName->setItemText(row(), GetDisplayShortStr(name, textWidth, font));
                     m_vecListed[pos].name = name;
                     ++changed;
@@ -257,14 +265,14 @@ void ChatWidget::UpdateCustomersList()
             } else {
                 m_pComboBoxName->insertItem(row(), GetDisplayShortStr(name, textWidth, font),
                                             QString::fromStdString(entry.first));
-                m_vecListed.insert(m_vecListed.begin() + long(pos), Listed{entry.first, name});
+                m_vecListed.insert(pos, Listed{QByteArray::fromStdString(entry.first), name});
                 ++changed;
             }
             ++pos;
         }
         while (pos < m_vecListed.size()) {
             m_pComboBoxName->removeItem(row());
-            m_vecListed.pop_back();
+            m_vecListed.removeLast();
             ++changed;
         }
     }

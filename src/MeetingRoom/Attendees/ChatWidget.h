@@ -8,10 +8,12 @@
 #include "MeetingRoom/Attendees/ChatBacklog.h"
 #include "MeetingRoom/Attendees/ChatBubble.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 #include <cstdint>
@@ -20,6 +22,15 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// One entry of the chat recipient picker after "所有人": the user id it
+// stands for and the name it shows. Movable as bytes, so that a join or a
+// leave in a large meeting shifts the entries after it with one memmove.
+struct ChatListedEntry {
+    QByteArray userId;
+    QString name;
+};
+Q_DECLARE_TYPEINFO(ChatListedEntry, Q_MOVABLE_TYPE);
 
 class CVideoCtrl;
 class ChatMessageList;
@@ -118,11 +129,8 @@ private:
     bool m_bPopup = false;
     QPointer<Toast> m_pSaveToast;
     // The picker's entries after "所有人", in user-id order: the name each shows.
-    struct Listed {
-        std::string userId;
-        QString name;
-    };
-    std::vector<Listed> m_vecListed;
+    using Listed = ChatListedEntry;
+    QVector<Listed> m_vecListed;
     int m_iListedTextWidth = -1;
     QFont m_listedFont;
     // The hub's tile changes the entries follow up to; none before the

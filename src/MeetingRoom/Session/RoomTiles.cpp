@@ -66,4 +66,38 @@ void RoomTiles::forgetPending()
     m_audio.clear();
 }
 
-int RoomTiles::shownAttendeeCount() const { return qMax(1, m_names.size()); }
+void RoomTiles::setAttendeeNames(const QStringList& names)
+{
+    m_names.clear();
+    m_arrivals.clear();
+    for (const QString& name : names)
+        attendeeJoined(name);
+}
+
+void RoomTiles::attendeeJoined(const QString& qstrName)
+{
+    const quint64 arrival = m_iNextArrival++;
+    m_names.emplace_hint(m_names.end(), arrival, qstrName);
+    // Equal names keep their arrival order: a multimap adds at the end of its range.
+    m_arrivals.emplace(qstrName, arrival);
+}
+
+void RoomTiles::attendeeLeft(const QString& qstrName)
+{
+    const auto it = m_arrivals.lower_bound(qstrName);
+    if (it == m_arrivals.end() || it->first != qstrName)
+        return;
+    m_names.erase(it->second);
+    m_arrivals.erase(it);
+}
+
+QStringList RoomTiles::attendeeNames() const
+{
+    QStringList names;
+    names.reserve(int(m_names.size()));
+    for (const auto& entry : m_names)
+        names << entry.second;
+    return names;
+}
+
+int RoomTiles::shownAttendeeCount() const { return qMax(1, int(m_names.size())); }

@@ -44,11 +44,12 @@ public:
     const std::map<std::string, bool>& pendingAudio() const { return m_audio; }
     const std::map<std::string, int>& pendingStreams() const { return m_streams; }
 
-    // The attendees' names as the room lists them.
-    void setAttendeeNames(QStringList names) { m_names = std::move(names); }
-    void attendeeJoined(const QString& qstrName) { m_names << qstrName; }
-    void attendeeLeft(const QString& qstrName) { m_names.removeOne(qstrName); }
-    const QStringList& attendeeNames() const { return m_names; }
+    // The attendees' names as the room lists them, in the order they came;
+    // a leave takes the earliest of a name.
+    void setAttendeeNames(const QStringList& names);
+    void attendeeJoined(const QString& qstrName);
+    void attendeeLeft(const QString& qstrName);
+    QStringList attendeeNames() const;
     // The count the "all" page shows: the local user at least.
     int shownAttendeeCount() const;
 
@@ -56,5 +57,9 @@ private:
     std::map<std::string, bool> m_video;
     std::map<std::string, bool> m_audio;
     std::map<std::string, int> m_streams;
-    QStringList m_names;
+    // The names by arrival, and each name's arrivals: a leave in a meeting
+    // of thousands finds its name without walking them all.
+    std::map<quint64, QString> m_names;
+    std::multimap<QString, quint64> m_arrivals;
+    quint64 m_iNextArrival = 0;
 };

@@ -104,6 +104,49 @@ private slots:
         tiles.attendeeLeft(QStringLiteral("丙"));
         QCOMPARE(tiles.shownAttendeeCount(), 2);
     }
+
+    // Joins and leaves (+name, -name) after a first list: the names shown
+    // are the list's in arrival order, each leave taking the earliest of
+    // its name, as a plain list of names would have them.
+    void attendeeNamesFollowJoinsAndLeaves_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("join then leave") << QStringList{"甲"} << QStringList{"+乙", "-甲"};
+        QTest::newRow("same name twice, earliest goes")
+            << QStringList{"乙", "甲"} << QStringList{"+乙", "-乙", "+丙"};
+        QTest::newRow("leave of an unknown name") << QStringList{"甲", "乙"} << QStringList{"-丙", "+丙", "-丁"};
+        QTest::newRow("everyone leaves, then comes back")
+            << QStringList{"甲", "乙", "甲"} << QStringList{"-甲", "-乙", "-甲", "-甲", "+乙", "+甲", "+乙"};
+        QTest::newRow("names left and joined between equal ones")
+            << QStringList{"甲", "乙", "甲", "丙", "甲"} << QStringList{"-甲", "+甲", "-丙", "-甲", "+丙", "-甲"};
+        QTest::newRow("a new first list replaces the old")
+            << QStringList{"甲", "乙"} << QStringList{"=乙,丙,乙", "-乙", "+甲"};
+        QTest::newRow("empty names") << QStringList{"", "甲"} << QStringList{"+", "-", "-", "-"};
+    }
+    void attendeeNamesFollowJoinsAndLeaves()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, steps);
+        RoomTiles tiles;
+        tiles.setAttendeeNames(first);
+        QStringList expected = first;
+        for (const QString& step : steps) {
+            const QString name = step.mid(1);
+            if (step.startsWith(QLatin1Char('+'))) {
+                tiles.attendeeJoined(name);
+                expected << name;
+            } else if (step.startsWith(QLatin1Char('-'))) {
+                tiles.attendeeLeft(name);
+                expected.removeOne(name);
+            } else {
+                expected = name.split(QLatin1Char(','));
+                tiles.setAttendeeNames(expected);
+            }
+            QCOMPARE(tiles.attendeeNames(), expected);
+            QCOMPARE(tiles.shownAttendeeCount(), qMax(1, expected.size()));
+        }
+    }
 };
 
 ZEL_TEST_MAIN(TstRoomTiles)
