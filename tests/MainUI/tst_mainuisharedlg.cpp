@@ -6,9 +6,11 @@
 #include "../App/MessageCapture.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/WidgetMacTitle.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "QGlobalDataSignals.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
@@ -200,6 +202,32 @@ private slots:
         QVERIFY(plain.contains(QStringLiteral("会议主题：【a<b>&c】\n")));
         QVERIFY(plain.contains(QStringLiteral("https://m.example/j?meetingId=1&pwd=x")));
         QVERIFY(!plain.contains(QStringLiteral("<p")));
+    }
+
+    // Its only dot is read by name, in both forms: a screen reader tells it
+    // from the other windows' dots and says what it does.
+    void closeDotIsReadByName_data()
+    {
+        QTest::addColumn<bool>("inMeeting");
+        QTest::newRow("main window") << false;
+        QTest::newRow("meeting") << true;
+    }
+    void closeDotIsReadByName()
+    {
+        QFETCH(bool, inMeeting);
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        if (inMeeting)
+            dlg.SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg-meeting.qss"), true);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
+        QStringList names;
+        QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(dlg.findChild<WidgetMacTitle*>());
+        QVERIFY(strip);
+        for (int i = 0; i < strip->childCount(); ++i)
+            if (!strip->child(i)->state().invisible)
+                names << strip->child(i)->text(QAccessible::Name);
+        QCOMPARE(names, QStringList{QStringLiteral("关闭")});
     }
 
     void closeButtonHides()
