@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 void fill(MainUIMeetingShareDlg& dlg)
@@ -228,6 +229,41 @@ private slots:
             if (!strip->child(i)->state().invisible)
                 names << strip->child(i)->text(QAccessible::Name);
         QCOMPARE(names, QStringList{QStringLiteral("关闭")});
+    }
+
+    // Placed before its window is made, at every showing: the native
+    // window starts where the dialog shows and is not moved while the
+    // window manager takes it in (which openbox answered with the wrong
+    // place for the whole showing).
+    void placedBeforeItsWindowIsMade()
+    {
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        dlg.InitDlg();
+        struct AtShow : QObject {
+            QPoint widget{-1, -1};
+            QPoint window{-1, -1};
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show) {
+                    auto* w = static_cast<QWidget*>(o);
+                    widget = w->pos();
+                    window = w->windowHandle() ? w->windowHandle()->geometry().topLeft() : QPoint(-1, -1);
+                }
+                return false;
+            }
+        } atShow;
+        dlg.installEventFilter(&atShow);
+        for (int showing = 0; showing < 2; ++showing) {
+            // Elsewhere before, as a dragged dialog is.
+            dlg.move(3, 3);
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
+            QVERIFY(dlg.pos() != QPoint(3, 3));
+            QCOMPARE(atShow.widget, dlg.pos());
+            QCOMPARE(atShow.window, dlg.pos());
+            dlg.hide();
+        }
     }
 
     void closeButtonHides()
