@@ -3,6 +3,7 @@
 #include "AppStartup.h"
 #include "CGlobal.h"
 #include "Common/LogMask.h"
+#include "Component/WindowKind.h"
 #include "Controller/MeetingController.h"
 #include "IPCThread.h"
 #include "QGlobalDataProcess.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDir>
 #include <QErrorMessage>
 #include <QFileDialog>
@@ -92,6 +94,17 @@ bool keepsStandardKeys(const QObject* receiver)
         || qobject_cast<const QWizard*>(window);
 }
 
+// A dialog of ours (a prompt or form set up as a dialog) judges Escape
+// itself, as Qt's own do: by default it closes without an answer. What it
+// leaves unanswered is announced as any other Escape.
+bool dialogJudgesEscape(const QObject* receiver)
+{
+    if (!receiver || !receiver->isWidgetType())
+        return false;
+    const QWidget* window = static_cast<const QWidget*>(receiver)->window();
+    return qobject_cast<const QDialog*>(window) && WindowKind::kindOf(window) == WindowKind::Kind::Dialog;
+}
+
 } // namespace
 
 QString GetRoomId(const QString& text) { return inviteField(text, QStringLiteral("id")); }
@@ -146,6 +159,11 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
                 if (MeetingController::Instance()->GetActiveMeetingDialog())
                     return true;
             } else if (key == Qt::Key_Escape) {
+                if (dialogJudgesEscape(receiver)) {
+                    const bool handled = QApplication::notify(receiver, event);
+                    if (event->isAccepted())
+                        return handled;
+                }
                 emit QGlobalDataSignals::Instance().sigPressKeyEsc();
                 return true;
             }

@@ -50,10 +50,12 @@ private:
     QPixmap m_pixHover;
 };
 
-QPushButton* makeDot(QWidget* parent, const char* objectName, int x, const QString& qstrColour)
+QPushButton* makeDot(QWidget* parent, const char* objectName, int x, const QString& qstrColour, const QString& qstrName)
 {
     auto* pBtn = new MacDot(parent, qstrColour);
     pBtn->setObjectName(QLatin1String(objectName));
+    // Painted without text: a screen reader tells the dots apart by these.
+    pBtn->setAccessibleName(qstrName);
     pBtn->setGeometry(x, 8, 12, 12);
     pBtn->setFocusPolicy(Qt::NoFocus);
     return pBtn;
@@ -71,9 +73,10 @@ WidgetMacTitle::WidgetMacTitle(QWidget* parent)
     resize(66, 28);
     setFixedSize(66, 28);
 
-    m_pBtnClose = makeDot(this, "pushButton_close", 8, QStringLiteral("Red"));
-    m_pBtnMin = makeDot(this, "pushButton_min", 28, QStringLiteral("Yellow"));
-    m_pBtnMax = makeDot(this, "pushButton_max", 48, QStringLiteral("Green"));
+    m_pBtnClose = makeDot(this, "pushButton_close", 8, QStringLiteral("Red"), tr("关闭"));
+    m_pBtnMin = makeDot(this, "pushButton_min", 28, QStringLiteral("Yellow"), tr("最小化"));
+    m_pBtnMax = makeDot(this, "pushButton_max", 48, QStringLiteral("Green"), QString());
+    setMaximised(false);
 
     connect(m_pBtnClose, &QPushButton::clicked, this, &WidgetMacTitle::on_pushButton_close_clicked);
     connect(m_pBtnMin, &QPushButton::clicked, this, &WidgetMacTitle::on_pushButton_min_clicked);
@@ -92,6 +95,11 @@ void WidgetMacTitle::enableMax(bool bEnable)
 {
     m_pBtnMax->setEnabled(bEnable);
     m_pBtnMax->setVisible(bEnable);
+}
+
+void WidgetMacTitle::setMaximised(bool bMaximised)
+{
+    m_pBtnMax->setAccessibleName(bMaximised ? tr("还原") : tr("最大化"));
 }
 
 void WidgetMacTitle::enableMin(bool bEnable)

@@ -22,8 +22,12 @@ public:
     // false also hides the dot; the others keep their places.
     void enableMax(bool bEnable);
     void enableMin(bool bEnable);
+    // The maximise dot is read as what it does now: "还原" while the host
+    // counts itself maximised, "最大化" otherwise (the default).
+    void setMaximised(bool bMaximised);
     QPushButton* closeButton() const { return m_pBtnClose; }
     QPushButton* minButton() const { return m_pBtnMin; }
+    QPushButton* maxButton() const { return m_pBtnMax; }
 
 signals:
     // iBtnType: 0 close, 1 minimise, 2 maximise; pBtn is the pressed dot.

@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -125,6 +126,15 @@ void mainui_ForocedUpgradeDlg::on_clickUpdate()
 void mainui_ForocedUpgradeDlg::on_closeButton_clicked() { done(0); }
 
 void mainui_ForocedUpgradeDlg::on_closeButton_mac_clicked() { done(0); }
+
+void mainui_ForocedUpgradeDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void mainui_ForocedUpgradeDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {

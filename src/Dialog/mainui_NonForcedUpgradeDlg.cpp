@@ -11,6 +11,7 @@
 #include "ZelAccountHelper.h"
 #include "ZelSignalHelper.h"
 
+#include <QKeyEvent>
 #include <QDebug>
 #include <QFrame>
 #include <QIcon>
@@ -197,12 +198,21 @@ void mainui_NonForcedUpgradeDlg::on_closeButton_clicked()
 
 void mainui_NonForcedUpgradeDlg::on_closeButton_mac_clicked() { done(Closed); }
 
-// Escape and the window system's close answer as the title strip's close:
-// the install-later date is kept.
+// The window system's close answers as the title strip's close: the
+// install-later date is kept.
 void mainui_NonForcedUpgradeDlg::reject()
 {
     QGlobalFunc::SaveIgnoreInstalTime();
     done(Closed);
+}
+
+void mainui_NonForcedUpgradeDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void mainui_NonForcedUpgradeDlg::onClickMacBtn(int iBtnType, QPushButton*)

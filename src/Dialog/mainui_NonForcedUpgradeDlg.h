@@ -36,7 +36,7 @@ public:
     static QString GetSkipVersion();
 
 public slots:
-    // Escape and the window system's close.
+    // The window system's close.
     void reject() override;
     void on_clickRemindLater();
     void on_clickUpdate();
@@ -47,6 +47,8 @@ public slots:
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
 
 protected:
+    // Escape answers nothing: the offer waits for a button.
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -40,6 +40,9 @@ public:
     // made clickable; anything else is shown as plain text.
     static bool isOpenableLink(const QString& qstrLink);
 
+    // Centred before it shows.
+    void setVisible(bool visible) override;
+
 signals:
     void inviteMessageCopied();
 

@@ -9,6 +9,7 @@
 #include "NorvaneAppManager.h"
 #include "ZelMeetingDLL.h"
 
+#include <QKeyEvent>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -243,9 +244,18 @@ void MainUIUpgradeDownloadingDlg::on_pbCancelDownload_clicked()
 
 void MainUIUpgradeDownloadingDlg::on_pbClose_clicked() { cancelDownload(); }
 
-// Escape and the window system's close end the dialog as its close button
-// does: the download is cancelled and reported, never left running.
+// The window system's close ends the dialog as its close button does: the
+// download is cancelled and reported, never left running.
 void MainUIUpgradeDownloadingDlg::reject() { cancelDownload(); }
+
+void MainUIUpgradeDownloadingDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void MainUIUpgradeDownloadingDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {

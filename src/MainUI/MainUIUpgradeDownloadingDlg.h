@@ -45,7 +45,7 @@ signals:
     void signalMainWindowMove();
 
 public slots:
-    // Escape and the window system's close.
+    // The window system's close.
     void reject() override;
     void on_pbCancelDownload_clicked();
     void on_pbClose_clicked();
@@ -53,6 +53,8 @@ public slots:
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
 
 protected:
+    // Escape cancels nothing: a download is ended by its buttons only.
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

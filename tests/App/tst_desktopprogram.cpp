@@ -322,6 +322,24 @@ private slots:
             // where X shows it (the reader's place for it may lag).
             QVERIFY2(X11Test::waitFor([&] { return x.active() == w; }, TestWaits::kHangMs),
                      qPrintable(title + QStringLiteral(" did not take the focus:\n") + m_program->describeX()));
+            // The program knows where the window manager put 会议分享, first
+            // shown here: a screen reader finds its close dot where it shows
+            // (openbox once left the program with its frame's first corner).
+            if (title == QStringLiteral("会议分享")) {
+                std::optional<Control> closeDot;
+                const QPoint shownAt = x.onScreen(w).topLeft() + QPoint(8, 8);
+                QVERIFY2(X11Test::waitFor(
+                             [&] {
+                                 closeDot = m_program->tree().find(m_program->application(), QStringLiteral("关闭"),
+                                                                   QStringLiteral("push button"), title);
+                                 return closeDot && closeDot->extents.topLeft() == shownAt;
+                             },
+                             TestWaits::kHangMs),
+                         qPrintable(QStringLiteral("the reader finds the close dot at %1, X shows it at %2,%3")
+                                        .arg(closeDot ? closeDot->describe() : QStringLiteral("nowhere"))
+                                        .arg(shownAt.x())
+                                        .arg(shownAt.y())));
+            }
             const QPoint dot = x.onScreen(w).topLeft() + QPoint(14, 14);
             QVERIFY(x.move(dot));
             QVERIFY(!x.supports("_NET_REQUEST_FRAME_EXTENTS") || x.windowManagerCaughtUp(TestWaits::kHangMs));

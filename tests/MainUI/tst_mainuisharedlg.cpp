@@ -6,9 +6,11 @@
 #include "../App/MessageCapture.h"
 
 #include "Common/GenerateResources.h"
+#include "Component/WidgetMacTitle.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "QGlobalDataSignals.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 void fill(MainUIMeetingShareDlg& dlg)
@@ -200,6 +203,67 @@ private slots:
         QVERIFY(plain.contains(QStringLiteral("会议主题：【a<b>&c】\n")));
         QVERIFY(plain.contains(QStringLiteral("https://m.example/j?meetingId=1&pwd=x")));
         QVERIFY(!plain.contains(QStringLiteral("<p")));
+    }
+
+    // Its only dot is read by name, in both forms: a screen reader tells it
+    // from the other windows' dots and says what it does.
+    void closeDotIsReadByName_data()
+    {
+        QTest::addColumn<bool>("inMeeting");
+        QTest::newRow("main window") << false;
+        QTest::newRow("meeting") << true;
+    }
+    void closeDotIsReadByName()
+    {
+        QFETCH(bool, inMeeting);
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        if (inMeeting)
+            dlg.SetStyleSheetFile(QStringLiteral(":/qss/mainuimeetingsharedlg-meeting.qss"), true);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
+        QStringList names;
+        QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(dlg.findChild<WidgetMacTitle*>());
+        QVERIFY(strip);
+        for (int i = 0; i < strip->childCount(); ++i)
+            if (!strip->child(i)->state().invisible)
+                names << strip->child(i)->text(QAccessible::Name);
+        QCOMPARE(names, QStringList{QStringLiteral("关闭")});
+    }
+
+    // Placed before its window is made, at every showing: the native
+    // window starts where the dialog shows and is not moved while the
+    // window manager takes it in (which openbox answered with the wrong
+    // place for the whole showing).
+    void placedBeforeItsWindowIsMade()
+    {
+        MainUIMeetingShareDlg dlg;
+        fill(dlg);
+        dlg.InitDlg();
+        struct AtShow : QObject {
+            QPoint widget{-1, -1};
+            QPoint window{-1, -1};
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show) {
+                    auto* w = static_cast<QWidget*>(o);
+                    widget = w->pos();
+                    window = w->windowHandle() ? w->windowHandle()->geometry().topLeft() : QPoint(-1, -1);
+                }
+                return false;
+            }
+        } atShow;
+        dlg.installEventFilter(&atShow);
+        for (int showing = 0; showing < 2; ++showing) {
+            // Elsewhere before, as a dragged dialog is.
+            dlg.move(3, 3);
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
+            QVERIFY(dlg.pos() != QPoint(3, 3));
+            QCOMPARE(atShow.widget, dlg.pos());
+            QCOMPARE(atShow.window, dlg.pos());
+            dlg.hide();
+        }
     }
 
     void closeButtonHides()

@@ -109,11 +109,6 @@ MeetingModifyNameDlg::MeetingModifyNameDlg(QWidget* parent, Callback fnCallback,
             handleCallback(0);
     });
     m_pCloseButton->hide();
-    // The application takes Escape from every widget and only announces it.
-    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigPressKeyEsc, this, [this] {
-        if (isActiveWindow())
-            reject();
-    });
     WindowDragFilter::install(this);
     placeChildren();
 }

@@ -209,6 +209,8 @@ void WindowTitleWidget::setNormalScreenStyle()
     m_pFrame->setStyleSheet(styleSheet() + QLatin1Char('\n') + kTopCornerRule);
     m_bFullScreenStyle = false;
     m_bMaximized = false;
+    if (m_pMacTitle)
+        m_pMacTitle->setMaximised(false);
 }
 
 void WindowTitleWidget::setMaximumStyle()
@@ -217,6 +219,8 @@ void WindowTitleWidget::setMaximumStyle()
     m_pFrame->setStyleSheet(QString(styleSheet()).remove(kTopCornerRule));
     m_bFullScreenStyle = false;
     m_bMaximized = true;
+    if (m_pMacTitle)
+        m_pMacTitle->setMaximised(true);
 }
 
 void WindowTitleWidget::setFullScreenStyle()

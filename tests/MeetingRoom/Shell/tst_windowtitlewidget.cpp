@@ -3,10 +3,12 @@
 #include "RoomFixture.h"
 
 #include "Component/LoadingWgt.h"
+#include "Component/WidgetMacTitle.h"
 #include "MeetingRoom/Settings/PopNetInfoDlg.h"
 #include "MeetingRoom/Session/MeetingTitleSource.h"
 #include "MeetingRoom/Shell/WindowTitleWidget.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +27,19 @@ public:
 private:
     bool m_bGroup;
 };
+
+// The dots a screen reader finds shown in the strip, by the names it reads.
+QStringList shownDotNames(QWidget* strip)
+{
+    QStringList names;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(strip);
+    for (int i = 0; iface && i < iface->childCount(); ++i) {
+        QAccessibleInterface* dot = iface->child(i);
+        if (dot->role() == QAccessible::Button && !dot->state().invisible)
+            names << dot->text(QAccessible::Name);
+    }
+    return names;
+}
 } // namespace
 
 class TstWindowTitleWidget : public QObject {
@@ -278,6 +293,26 @@ private slots:
         QTest::mouseDClick(title.frame(), Qt::LeftButton);
         QCOMPARE(maximise.count(), 1);
         QCOMPARE(normal.count(), 1);
+    }
+
+    // The painted dots are read by name, the maximise dot as what a press
+    // on it does now.
+    void dotsReadAsWhatTheyDo()
+    {
+        freshState("demo", false);
+        WindowTitleWidget title;
+        title.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&title, TestWaits::kHangMs));
+        WidgetMacTitle* dots = title.macTitle();
+        const QStringList normal{QStringLiteral("关闭"), QStringLiteral("最小化"), QStringLiteral("最大化")};
+        QCOMPARE(shownDotNames(dots), normal);
+        QTest::mouseClick(dots->maxButton(), Qt::LeftButton);
+        QVERIFY(title.m_bMaximized);
+        QCOMPARE(shownDotNames(dots),
+                 (QStringList{QStringLiteral("关闭"), QStringLiteral("最小化"), QStringLiteral("还原")}));
+        QTest::mouseClick(dots->maxButton(), Qt::LeftButton);
+        QVERIFY(!title.m_bMaximized);
+        QCOMPARE(shownDotNames(dots), normal);
     }
 
     void buttonsAndRelays()
