@@ -85,6 +85,8 @@ public:
     // Every object shown on the screen in the program's windows that keep
     // matches (only in the windows named window when given); objects hidden
     // (not showing) are passed over with what they hold. In the tree's order.
+    // keep sees each object's name, description, role, states and window;
+    // the place on the screen is read for those it keeps.
     QVector<Control> shown(const AccessibleRef& application, const std::function<bool(const Control&)>& keep,
                            const QString& window = {}) const
     {
@@ -103,7 +105,7 @@ public:
         for (int depth = 0; !level.isEmpty(); ++depth) {
             QVector<QVector<AccessibleRef>> below;
             // Deep enough for any of our windows; a loop in a broken tree ends.
-            const QVector<Control> read = readAll(level, depth <= kDeepest ? &below : nullptr);
+            const QVector<Control> read = readAll(level, depth <= kDeepest ? &below : nullptr, false);
             QVector<AccessibleRef> next;
             QVector<int> nextParents;
             for (int i = 0; i < read.size(); ++i) {
@@ -138,6 +140,12 @@ public:
         };
         for (int top : tops)
             visit(top);
+        QVector<QDBusPendingCall> boxes;
+        for (const Control& c : found)
+            boxes << send(c.ref, QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GetExtents"),
+                          {uint(0) /* screen coordinates */});
+        for (int i = 0; i < found.size(); ++i)
+            found[i].extents = extentsIn(replyOf(boxes[i]));
         return found;
     }
 
@@ -162,7 +170,7 @@ public:
     QVector<Control> windows(const AccessibleRef& application) const
     {
         QVector<Control> out;
-        for (Control c : readAll(children(application), nullptr)) {
+        for (Control c : readAll(children(application), nullptr, true)) {
             c.window = c.name;
             if (c.is(Control::Showing))
                 out << c;
@@ -188,21 +196,24 @@ private:
     static constexpr int kDeepest = 40;
 
     // What refs are, read with every call sent before any answer is
-    // awaited; with the objects' children when below is given.
-    QVector<Control> readAll(const QVector<AccessibleRef>& refs, QVector<QVector<AccessibleRef>>* below) const
+    // awaited; with the objects' children when below is given, with their
+    // places on the screen when withExtents.
+    QVector<Control> readAll(const QVector<AccessibleRef>& refs, QVector<QVector<AccessibleRef>>* below,
+                             bool withExtents) const
     {
         const QString accessible = QStringLiteral("org.a11y.atspi.Accessible");
         const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
-        const int perObject = below ? 6 : 5;
+        const int perObject = 4 + (below ? 1 : 0) + (withExtents ? 1 : 0);
         QVector<QDBusPendingCall> calls;
         calls.reserve(refs.size() * perObject);
         for (const AccessibleRef& ref : refs) {
             calls << send(ref, properties, QStringLiteral("Get"), {accessible, QStringLiteral("Name")})
                   << send(ref, properties, QStringLiteral("Get"), {accessible, QStringLiteral("Description")})
                   << send(ref, accessible, QStringLiteral("GetRoleName"))
-                  << send(ref, accessible, QStringLiteral("GetState"))
-                  << send(ref, QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GetExtents"),
-                          {uint(0) /* screen coordinates */});
+                  << send(ref, accessible, QStringLiteral("GetState"));
+            if (withExtents)
+                calls << send(ref, QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GetExtents"),
+                              {uint(0) /* screen coordinates */});
             if (below)
                 calls << send(ref, accessible, QStringLiteral("GetChildren"));
         }
@@ -227,17 +238,10 @@ private:
                 for (int w = 0; w < words.size() && w < 2; ++w)
                     c.states |= quint64(words.at(w)) << (32 * w);
             }
-            const QDBusMessage box = answer(4);
-            if (!box.arguments().isEmpty()) {
-                const QDBusArgument arg = box.arguments().first().value<QDBusArgument>();
-                int x = 0, y = 0, w = 0, h = 0;
-                arg.beginStructure();
-                arg >> x >> y >> w >> h;
-                arg.endStructure();
-                c.extents = QRect(x, y, w, h);
-            }
+            if (withExtents)
+                c.extents = extentsIn(answer(4));
             if (below)
-                (*below)[i] = refsIn(answer(5));
+                (*below)[i] = refsIn(answer(perObject - 1));
             out << c;
         }
         return out;
@@ -267,6 +271,19 @@ private:
         }
         arg.endArray();
         return out;
+    }
+
+    // The place on the screen a GetExtents answer gives.
+    static QRect extentsIn(const QDBusMessage& box)
+    {
+        if (box.arguments().isEmpty())
+            return {};
+        const QDBusArgument arg = box.arguments().first().value<QDBusArgument>();
+        int x = 0, y = 0, w = 0, h = 0;
+        arg.beginStructure();
+        arg >> x >> y >> w >> h;
+        arg.endStructure();
+        return QRect(x, y, w, h);
     }
 
     static QVariant variantOf(const QDBusMessage& r)
