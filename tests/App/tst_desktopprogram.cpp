@@ -84,6 +84,8 @@ class tst_DesktopProgram : public QObject {
     // The desktop and the program of the current row, started.
     std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<Program> m_program;
+    // The last row's, ending meanwhile.
+    Retired m_retired;
 
     // Starts the desktop of the row and the program on it, and waits for
     // its main window to be shown and active, as a user waits to see it
@@ -199,10 +201,10 @@ private slots:
     void cleanup()
     {
         const QString found = m_program ? m_program->findings() : QString();
-        m_program.reset();
-        m_desktop.reset();
+        m_retired.put(std::move(m_program), std::move(m_desktop));
         QVERIFY2(found.isEmpty(), qPrintable(found));
     }
+    void cleanupTestCase() { m_retired.finish(); }
 
     // While the user shares, the room is minimised: the tip bar (and its
     // toolbar behind it) and the picture in picture are all he has to end

@@ -8,6 +8,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QRect>
 #include <QString>
@@ -82,17 +83,69 @@ public:
     }
 
     // Every object shown on the screen in the program's windows that keep
-    // matches; objects hidden (not showing) are passed over with what they hold.
-    QVector<Control> shown(const AccessibleRef& application, const std::function<bool(const Control&)>& keep) const
+    // matches (only in the windows named window when given); objects hidden
+    // (not showing) are passed over with what they hold. In the tree's order.
+    // keep sees each object's name, description, role, states and window;
+    // the place on the screen is read for those it keeps.
+    QVector<Control> shown(const AccessibleRef& application, const std::function<bool(const Control&)>& keep,
+                           const QString& window = {}) const
     {
-        QVector<Control> found;
-        for (const AccessibleRef& window : children(application)) {
-            Control top = read(window);
-            if (!top.is(Control::Showing))
-                continue;
-            top.window = top.name;
-            walk(top, keep, found, 0);
+        // Read a level of the tree at a time, every object of it at once:
+        // a round trip per level rather than several per object, as the
+        // program answers each from its event loop, slow to come round
+        // under the sanitizers on a busy machine.
+        struct Node {
+            Control control;
+            QVector<int> children;
+        };
+        QVector<Node> nodes;
+        QVector<int> tops;
+        QVector<AccessibleRef> level = children(application);
+        QVector<int> parents(level.size(), -1);
+        for (int depth = 0; !level.isEmpty(); ++depth) {
+            QVector<QVector<AccessibleRef>> below;
+            // Deep enough for any of our windows; a loop in a broken tree ends.
+            const QVector<Control> read = readAll(level, depth <= kDeepest ? &below : nullptr, false);
+            QVector<AccessibleRef> next;
+            QVector<int> nextParents;
+            for (int i = 0; i < read.size(); ++i) {
+                Control c = read.at(i);
+                if (!c.is(Control::Showing))
+                    continue;
+                const int parent = parents.at(i);
+                c.window = parent < 0 ? c.name : nodes.at(parent).control.window;
+                if (parent < 0 && !window.isEmpty() && c.window != window)
+                    continue;
+                const int n = nodes.size();
+                nodes.append({c, {}});
+                if (parent < 0)
+                    tops << n;
+                else
+                    nodes[parent].children << n;
+                if (i < below.size())
+                    for (const AccessibleRef& child : below.at(i)) {
+                        next << child;
+                        nextParents << n;
+                    }
+            }
+            level = next;
+            parents = nextParents;
         }
+        QVector<Control> found;
+        const std::function<void(int)> visit = [&](int n) {
+            if (keep(nodes.at(n).control))
+                found << nodes.at(n).control;
+            for (int child : nodes.at(n).children)
+                visit(child);
+        };
+        for (int top : tops)
+            visit(top);
+        QVector<QDBusPendingCall> boxes;
+        for (const Control& c : found)
+            boxes << send(c.ref, QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GetExtents"),
+                          {uint(0) /* screen coordinates */});
+        for (int i = 0; i < found.size(); ++i)
+            found[i].extents = extentsIn(replyOf(boxes[i]));
         return found;
     }
 
@@ -101,10 +154,13 @@ public:
     std::optional<Control> find(const AccessibleRef& application, const QString& name, const QString& role = {},
                                 const QString& window = {}) const
     {
-        const QVector<Control> all = shown(application, [&](const Control& c) {
-            return (c.name == name || (c.name.isEmpty() && c.description == name)) && (role.isEmpty() || c.role == role)
-                   && (window.isEmpty() || c.window == window);
-        });
+        const QVector<Control> all = shown(
+            application,
+            [&](const Control& c) {
+                return (c.name == name || (c.name.isEmpty() && c.description == name))
+                       && (role.isEmpty() || c.role == role);
+            },
+            window);
         if (all.isEmpty())
             return std::nullopt;
         return all.first();
@@ -114,8 +170,7 @@ public:
     QVector<Control> windows(const AccessibleRef& application) const
     {
         QVector<Control> out;
-        for (const AccessibleRef& window : children(application)) {
-            Control c = read(window);
+        for (Control c : readAll(children(application), nullptr, true)) {
             c.window = c.name;
             if (c.is(Control::Showing))
                 out << c;
@@ -138,57 +193,69 @@ private:
         return ++n;
     }
 
-    void walk(const Control& node, const std::function<bool(const Control&)>& keep, QVector<Control>& found,
-              int depth) const
-    {
-        if (keep(node))
-            found << node;
-        // Deep enough for any of our windows; a loop in a broken tree ends.
-        if (depth > 40)
-            return;
-        for (const AccessibleRef& child : children(node.ref)) {
-            Control c = read(child);
-            if (!c.is(Control::Showing))
-                continue;
-            c.window = node.window;
-            walk(c, keep, found, depth + 1);
-        }
-    }
+    static constexpr int kDeepest = 40;
 
-    Control read(const AccessibleRef& ref) const
+    // What refs are, read with every call sent before any answer is
+    // awaited; with the objects' children when below is given, with their
+    // places on the screen when withExtents.
+    QVector<Control> readAll(const QVector<AccessibleRef>& refs, QVector<QVector<AccessibleRef>>* below,
+                             bool withExtents) const
     {
-        Control c;
-        c.ref = ref;
-        c.name = property(ref, QStringLiteral("Name")).toString();
-        c.description = property(ref, QStringLiteral("Description")).toString();
-        const QDBusMessage role = call(ref, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRoleName"));
-        if (!role.arguments().isEmpty())
-            c.role = role.arguments().first().toString();
-        const QDBusMessage state = call(ref, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetState"));
-        if (!state.arguments().isEmpty()) {
-            const QDBusArgument arg = state.arguments().first().value<QDBusArgument>();
-            QList<uint> words;
-            arg >> words;
-            for (int i = 0; i < words.size() && i < 2; ++i)
-                c.states |= quint64(words.at(i)) << (32 * i);
+        const QString accessible = QStringLiteral("org.a11y.atspi.Accessible");
+        const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+        const int perObject = 4 + (below ? 1 : 0) + (withExtents ? 1 : 0);
+        QVector<QDBusPendingCall> calls;
+        calls.reserve(refs.size() * perObject);
+        for (const AccessibleRef& ref : refs) {
+            calls << send(ref, properties, QStringLiteral("Get"), {accessible, QStringLiteral("Name")})
+                  << send(ref, properties, QStringLiteral("Get"), {accessible, QStringLiteral("Description")})
+                  << send(ref, accessible, QStringLiteral("GetRoleName"))
+                  << send(ref, accessible, QStringLiteral("GetState"));
+            if (withExtents)
+                calls << send(ref, QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GetExtents"),
+                              {uint(0) /* screen coordinates */});
+            if (below)
+                calls << send(ref, accessible, QStringLiteral("GetChildren"));
         }
-        const QDBusMessage box = call(ref, QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GetExtents"),
-                                      {uint(0) /* screen coordinates */});
-        if (!box.arguments().isEmpty()) {
-            const QDBusArgument arg = box.arguments().first().value<QDBusArgument>();
-            int x = 0, y = 0, w = 0, h = 0;
-            arg.beginStructure();
-            arg >> x >> y >> w >> h;
-            arg.endStructure();
-            c.extents = QRect(x, y, w, h);
+        QVector<Control> out;
+        out.reserve(refs.size());
+        if (below)
+            below->resize(refs.size());
+        for (int i = 0; i < refs.size(); ++i) {
+            const auto answer = [&](int k) { return replyOf(calls[i * perObject + k]); };
+            Control c;
+            c.ref = refs.at(i);
+            c.name = variantOf(answer(0)).toString();
+            c.description = variantOf(answer(1)).toString();
+            const QDBusMessage role = answer(2);
+            if (!role.arguments().isEmpty())
+                c.role = role.arguments().first().toString();
+            const QDBusMessage state = answer(3);
+            if (!state.arguments().isEmpty()) {
+                const QDBusArgument arg = state.arguments().first().value<QDBusArgument>();
+                QList<uint> words;
+                arg >> words;
+                for (int w = 0; w < words.size() && w < 2; ++w)
+                    c.states |= quint64(words.at(w)) << (32 * w);
+            }
+            if (withExtents)
+                c.extents = extentsIn(answer(4));
+            if (below)
+                (*below)[i] = refsIn(answer(perObject - 1));
+            out << c;
         }
-        return c;
+        return out;
     }
 
     QVector<AccessibleRef> children(const AccessibleRef& ref) const
     {
+        return refsIn(call(ref, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetChildren")));
+    }
+
+    // The objects a GetChildren answer names.
+    static QVector<AccessibleRef> refsIn(const QDBusMessage& r)
+    {
         QVector<AccessibleRef> out;
-        const QDBusMessage r = call(ref, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetChildren"));
         if (r.arguments().isEmpty())
             return out;
         const QDBusArgument arg = r.arguments().first().value<QDBusArgument>();
@@ -206,11 +273,41 @@ private:
         return out;
     }
 
-    QVariant property(const AccessibleRef& ref, const QString& name) const
+    // The place on the screen a GetExtents answer gives.
+    static QRect extentsIn(const QDBusMessage& box)
     {
-        const QDBusMessage r = call(ref, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                                    {QStringLiteral("org.a11y.atspi.Accessible"), name});
+        if (box.arguments().isEmpty())
+            return {};
+        const QDBusArgument arg = box.arguments().first().value<QDBusArgument>();
+        int x = 0, y = 0, w = 0, h = 0;
+        arg.beginStructure();
+        arg >> x >> y >> w >> h;
+        arg.endStructure();
+        return QRect(x, y, w, h);
+    }
+
+    static QVariant variantOf(const QDBusMessage& r)
+    {
         return r.arguments().isEmpty() ? QVariant() : r.arguments().first().value<QDBusVariant>().variant();
+    }
+
+    // The program answers from its event loop: slow under a sanitizer on
+    // a busy machine, never this slow unless it hangs.
+    static constexpr int kAnswerMs = 60000;
+
+    QDBusPendingCall send(const AccessibleRef& ref, const QString& interface, const QString& method,
+                          const QVariantList& args = {}) const
+    {
+        QDBusMessage m = QDBusMessage::createMethodCall(ref.service, ref.path, interface, method);
+        m.setArguments(args);
+        return m_bus.asyncCall(m, kAnswerMs);
+    }
+
+    static QDBusMessage replyOf(QDBusPendingCall& pending)
+    {
+        pending.waitForFinished();
+        const QDBusMessage r = pending.reply();
+        return r.type() == QDBusMessage::ReplyMessage ? r : QDBusMessage();
     }
 
     QDBusMessage call(const AccessibleRef& ref, const QString& interface, const QString& method,
@@ -218,9 +315,7 @@ private:
     {
         QDBusMessage m = QDBusMessage::createMethodCall(ref.service, ref.path, interface, method);
         m.setArguments(args);
-        // The program answers from its event loop: slow under a sanitizer on
-        // a busy machine, never this slow unless it hangs.
-        const QDBusMessage r = m_bus.call(m, QDBus::Block, 60000);
+        const QDBusMessage r = m_bus.call(m, QDBus::Block, kAnswerMs);
         return r.type() == QDBusMessage::ReplyMessage ? r : QDBusMessage();
     }
 

@@ -39,7 +39,7 @@ public:
     ~Desktop()
     {
         if (!m_sessionBus.isEmpty())
-            QDBusConnection::disconnectFromBus(QStringLiteral("desktop-session"));
+            QDBusConnection::disconnectFromBus(m_sessionName);
         for (QProcess* p : {&m_launcher, &m_dbus}) {
             if (p->state() == QProcess::NotRunning)
                 continue;
@@ -87,7 +87,10 @@ public:
         m_launcher.setProcessEnvironment(m_env);
         m_logs.logTo(m_launcher, "at-spi-bus-launcher");
         m_launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
-        QDBusConnection session = QDBusConnection::connectToBus(m_sessionBus, QStringLiteral("desktop-session"));
+        // A name of its own: the last row's desktop may still be going.
+        static int desktops = 0;
+        m_sessionName = QStringLiteral("desktop-session-%1").arg(++desktops);
+        QDBusConnection session = QDBusConnection::connectToBus(m_sessionBus, m_sessionName);
         if (!session.isConnected())
             return failed(why, QStringLiteral("no connection to the session bus"));
         QDBusMessage answer;
@@ -138,6 +141,7 @@ private:
     TestSupport::HelperLogs m_logs;
     QProcessEnvironment m_env;
     QString m_sessionBus;
+    QString m_sessionName;
     QString m_a11yBus;
 };
 
@@ -170,9 +174,14 @@ public:
             probe.bind(QHostAddress::LocalHost, 0);
             env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(probe.localPort()));
         }
-        env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"), QStringLiteral("_desktop_%1").arg(QCoreApplication::applicationPid()));
+        // The last row's program may still be ending (Retired): the two
+        // take turns with two sets of channels.
+        static int starts = 0;
+        const int turn = starts++ % 2;
+        env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"),
+                   QStringLiteral("_desktop_%1_%2").arg(QCoreApplication::applicationPid()).arg(turn));
         env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"),
-                   QString::number(0x5C000000 + (QCoreApplication::applicationPid() % 0xFFFFF) * 2));
+                   QString::number(0x5C000000 + turn * 0x200000 + (QCoreApplication::applicationPid() % 0xFFFFF) * 2));
         for (const QString& key : extra.keys())
             env.insert(key, extra.value(key));
         m_process.setProcessEnvironment(env);
@@ -196,11 +205,20 @@ public:
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
-        m_process.terminate();
+        askToStop();
         if (!m_process.waitForFinished(TestWaits::kHangMs)) {
             m_process.kill();
             m_process.waitForFinished(10000);
         }
+    }
+
+    // Asks the program to end as at log-out, without waiting for it. Once:
+    // a second signal would end it at once.
+    void askToStop()
+    {
+        if (m_process.state() != QProcess::NotRunning && !m_stopAsked)
+            m_process.terminate();
+        m_stopAsked = true;
     }
 
     // What the sanitizers found in the program so far, empty when nothing.
@@ -497,6 +515,34 @@ private:
     QTemporaryDir m_userData;
     TestSupport::HelperLogs m_logs;
     AccessibleRef m_app;
+    bool m_stopAsked = false;
+};
+
+// The program and the desktop of a row once its checks are done. The
+// program leaves its meeting before it ends, seconds mostly spent waiting:
+// it does so while the next row's desktop and program come up, and its
+// desktop goes once it has ended. One row's at a time.
+class Retired {
+public:
+    ~Retired() { finish(); }
+    void put(std::unique_ptr<Program> program, std::unique_ptr<Desktop> desktop)
+    {
+        finish();
+        if (program)
+            program->askToStop();
+        m_program = std::move(program);
+        m_desktop = std::move(desktop);
+    }
+    // Waits for the program put away to end, and takes its desktop down.
+    void finish()
+    {
+        m_program.reset();
+        m_desktop.reset();
+    }
+
+private:
+    std::unique_ptr<Program> m_program;
+    std::unique_ptr<Desktop> m_desktop;
 };
 
 } // namespace DesktopTest
