@@ -201,10 +201,17 @@ private slots:
     void cleanup()
     {
         const QString found = m_program ? m_program->findings() : QString();
-        m_retired.put(std::move(m_program), std::move(m_desktop));
+        // The row before's program ends while this one runs: its end is
+        // judged here.
+        const QString atItsEnd = m_retired.put(std::move(m_program), std::move(m_desktop));
         QVERIFY2(found.isEmpty(), qPrintable(found));
+        QVERIFY2(atItsEnd.isEmpty(), qPrintable(QStringLiteral("the row before's program, at its end:\n") + atItsEnd));
     }
-    void cleanupTestCase() { m_retired.finish(); }
+    void cleanupTestCase()
+    {
+        const QString atItsEnd = m_retired.finish();
+        QVERIFY2(atItsEnd.isEmpty(), qPrintable(QStringLiteral("the last program, at its end:\n") + atItsEnd));
+    }
 
     // While the user shares, the room is minimised: the tip bar (and its
     // toolbar behind it) and the picture in picture are all he has to end

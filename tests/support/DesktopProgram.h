@@ -200,16 +200,19 @@ public:
         return true;
     }
 
-    // Ends the program as the desktop does at log-out.
-    void stop()
+    // Ends the program as the desktop does at log-out; false when it hung
+    // and had to be killed.
+    bool stop()
     {
         if (m_process.state() == QProcess::NotRunning)
-            return;
+            return true;
         askToStop();
         if (!m_process.waitForFinished(TestWaits::kHangMs)) {
             m_process.kill();
             m_process.waitForFinished(10000);
+            return false;
         }
+        return true;
     }
 
     // Asks the program to end as at log-out, without waiting for it. Once:
@@ -524,20 +527,30 @@ private:
 // desktop goes once it has ended. One row's at a time.
 class Retired {
 public:
-    ~Retired() { finish(); }
-    void put(std::unique_ptr<Program> program, std::unique_ptr<Desktop> desktop)
+    ~Retired() { (void)finish(); }
+    // Returns what finish() found of the program put away before.
+    [[nodiscard]] QString put(std::unique_ptr<Program> program, std::unique_ptr<Desktop> desktop)
     {
-        finish();
+        const QString found = finish();
         if (program)
             program->askToStop();
         m_program = std::move(program);
         m_desktop = std::move(desktop);
+        return found;
     }
-    // Waits for the program put away to end, and takes its desktop down.
-    void finish()
+    // Waits for the program put away to end, and takes its desktop down;
+    // what the sanitizers found up to its end, or that it hung, else empty.
+    [[nodiscard]] QString finish()
     {
+        QString found;
+        if (m_program) {
+            if (!m_program->stop())
+                found = QStringLiteral("the program did not end when asked\n");
+            found += m_program->findings();
+        }
         m_program.reset();
         m_desktop.reset();
+        return found;
     }
 
 private:
