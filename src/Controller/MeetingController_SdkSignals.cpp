@@ -17,8 +17,10 @@
 #include "ZelMeetingDLL.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -74,15 +76,29 @@ void MeetingController::InitSDKSlotMap()
                    QString());
     });
 
-    connect(sdkSignal(), &SDKSignal::sigCommentsCreateRoom, this, [this](const QString& json) {
+    // Starts and ends of the local share, for the answers acted on later.
+    const auto shareTurns = std::make_shared<uint64_t>(0);
+    connect(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigLocalShareStatusChange, this,
+            [shareTurns] { ++*shareTurns; });
+    connect(sdkSignal(), &SDKSignal::sigCommentsCreateRoom, this, [this, shareTurns](const QString& json) {
         qInfo() << "[APP]sigCommentsCreateRoom qstrJson:" << LogMask::maskText(json);
-        QTimer::singleShot(s_iCommentsRoomDelayMs, this, [this] {
+        // The layer opens on the share the answer came for: one ended (or
+        // another begun, or the room left) before the delay passed gets none.
+        const QPointer<MeetingRoomDialog> roomThen(m_pMeetingRoomDialog);
+        const uint64_t turnsThen = *shareTurns;
+        const auto sharerThen = CZelSignalHelper::GetInstance()->GetCurrentShareSource().customer_id;
+        QTimer::singleShot(s_iCommentsRoomDelayMs, this, [this, roomThen, turnsThen, sharerThen, shareTurns] {
             const bool localShare = QGlobalData::Instance().IsSelfShare();
             MeetingRoomDialog* room = m_pMeetingRoomDialog;
             if (!room)
                 return;
-            const std::string userId = CZelAccountHelper::GetInstance()->GetMeetingUserId(
-                CZelSignalHelper::GetInstance()->GetCurrentShareSource());
+            const CCustomerInfo sharer = CZelSignalHelper::GetInstance()->GetCurrentShareSource();
+            const bool sharerGone = !localShare && sharerThen != 0 && sharer.customer_id != sharerThen;
+            if (room != roomThen || *shareTurns != turnsThen || sharerGone) {
+                qInfo() << "[APP]sigCommentsCreateRoom: the share it came for ended, no layer";
+                return;
+            }
+            const std::string userId = CZelAccountHelper::GetInstance()->GetMeetingUserId(sharer);
             const QString qstrUserID = QString::fromStdString(userId);
             const QString userName = nickNameOf(userId);
             MeetingRoomShareManager* share = MeetingRoomShareManager::GetInstance();

@@ -24,6 +24,7 @@
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
+#include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 
 #include <QAccessible>
@@ -34,8 +35,10 @@
 #include <QCursor>
 #include <QMetaMethod>
 #include <QMap>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -55,6 +58,18 @@ void clickButton(DlgShareToolBar::Button id)
 }
 
 QPoint centreOf(const QRect& rc) { return rc.center(); }
+
+// Counts the annotation and board layers shown while the user shares nothing.
+struct LayerShows : QObject {
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<DlgWhiteBoard*>(watched)
+            && !QGlobalData::Instance().IsSelfShare())
+            ++count;
+        return false;
+    }
+};
 
 // The signal each row of the more menu sends.
 const QList<QPair<DlgShareToolMoreMenu::Row, QByteArray>>& rowSignals()
@@ -314,6 +329,34 @@ private slots:
         QVERIFY(!tip()->isVisible());
         QVERIFY(!QGlobalData::Instance().m_bClickAnnonate);
         QVERIFY(!QGlobalData::Instance().m_bClickAnnonate1);
+    }
+
+    // The answer to a request is acted on a moment later: a share ended in
+    // between gets no annotation layer.
+    void annotateAnswerAfterTheEndOpensNoLayer()
+    {
+        const QScopedValueRollback<int> noDelay(MeetingController::s_iCommentsRoomDelayMs, 0);
+        QVERIFY(join());
+        QVERIFY(share(DlgSelectShareSource::TypeScreen));
+        QVERIFY(showToolbar());
+        // Every layer shown once the user shares no more.
+        LayerShows shows;
+        qApp->installEventFilter(&shows);
+        bool acted = false;
+        // Connected after the controller, whose step for the answer is then due.
+        const QMetaObject::Connection endOnAnswer =
+            connect(SDKSignal::Get(), &SDKSignal::sigCommentsCreateRoom, this, [this, &acted] {
+                QTest::mouseClick(m_room.toolbar()->button(QStringLiteral("toolButtonShareScreen")), Qt::LeftButton);
+                if (DlgLumoMsgBox* ask = DlgLumoMsgBox::NonblockTip())
+                    QTest::mouseClick(ask->okButton(), Qt::LeftButton);
+                QTimer::singleShot(0, this, [&acted] { acted = true; });
+            });
+        clickButton(DlgShareToolBar::BtnAnnotate);
+        QVERIFY(QGlobalData::Instance().m_bClickAnnonate);
+        QTRY_VERIFY_WITH_TIMEOUT(acted, TestWaits::kHangMs);
+        disconnect(endOnAnswer);
+        QVERIFY(!QGlobalData::Instance().IsSelfShare());
+        QCOMPARE(shows.count, 0);
     }
 
     void libraryStartsTheLayerUnlessAnotherUserShares()
