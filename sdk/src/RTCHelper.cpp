@@ -195,7 +195,8 @@ void CZelRTCHelper::EnterMeeting(int setting, const std::string& a, const std::s
                    service().post(WM_RTC_ENTER_ROOM, 0, 0);
                    // The remote members' streams become receivable.
                    postAllAvailability(s);
-                   startNetworkReports(s);
+                   // The first figures follow those, which go once the job is over.
+                   service().submit(Switch(), [](SimState& st) { startNetworkReports(st); });
                });
 }
 

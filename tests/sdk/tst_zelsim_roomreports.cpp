@@ -8,6 +8,10 @@
 
 #include "ZelRTCReports.h"
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 const char* kScenario = R"({
   "accounts": [ { "account": "amy", "userId": "u1", "nickname": "Amy", "customerId": "501",
@@ -129,6 +133,68 @@ private slots:
         QTest::qWait(300);
         QVERIFY(rec.ids().count(WM_RTC_NET_STATS) <= afterExit + 1);
         ZelSim::setNetworkReportInterval(0);
+    }
+
+    // The remote members' streams, reported once the media room is entered,
+    // go out with the state free: a reader of the state on another thread
+    // gets its answer while they are being posted. They keep their order:
+    // the entry, each member's video and audio, then the first figures.
+    void streamsAtTheMediaEntryLeaveTheStateFree()
+    {
+        join("100");
+        MsgRecorder rec;
+        rec.onEach = [](const MsgRecorder::Msg& m) {
+            if (m.id == WM_USER_AUDIO_AVAILABLE || m.id == WM_USER_VIDEO_AVAILABLE)
+                delete[] reinterpret_cast<char*>(m.w);
+            else if (m.id == WM_RTC_NET_STATS)
+                delete reinterpret_cast<stNetStats*>(m.w);
+        };
+        CZelSignalHelper* signal = CZelSignalHelper::GetInstance();
+        std::promise<bool> answered;
+        std::future<bool> answer = answered.get_future();
+        bool answeredMeanwhile = false;
+        std::thread reader;
+        QMetaObject::Connection direct;
+        // Also when a check fails: nothing outlives the test.
+        struct Done {
+            std::thread& reader;
+            QMetaObject::Connection& direct;
+            ~Done()
+            {
+                QObject::disconnect(direct);
+                if (reader.joinable())
+                    reader.join();
+            }
+        } done{reader, direct};
+        // On the service thread, as the first stream is posted.
+        direct = connect(
+            CZelSignalListener::GetInstance(), &CZelSignalListener::PostMsg, this,
+            [&](int id, uintptr_t, uintptr_t) {
+                if (id != WM_USER_VIDEO_AVAILABLE || reader.joinable())
+                    return;
+                reader = std::thread([signal, &answered] {
+                    signal->IsInGroupDiscussion();
+                    answered.set_value(true);
+                });
+                // A limit only a hang reaches: the reader waits for nothing else.
+                answeredMeanwhile = answer.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+            },
+            Qt::DirectConnection);
+        ZelSim::setNetworkReportInterval(50);
+        CZelRTCHelper* rtc = CZelRTCHelper::s_pRtcHelper ? CZelRTCHelper::s_pRtcHelper : new CZelRTCHelper;
+        rtc->EnterMeeting(1, "100", "u1", "Amy", 0);
+        QVERIFY(ZelSim::settle());
+        QVERIFY(reader.joinable());
+        QVERIFY2(answeredMeanwhile, "the reader of the state waited until the streams were posted");
+        QVector<int> streams;
+        for (const MsgRecorder::Msg& m : rec.msgs)
+            if (m.id != WM_RTC_NET_STATS || streams.isEmpty() || streams.last() != WM_RTC_NET_STATS)
+                streams.append(m.id);
+        QCOMPARE(streams, (QVector<int>{WM_RTC_ENTER_ROOM, WM_USER_VIDEO_AVAILABLE, WM_USER_AUDIO_AVAILABLE,
+                                        WM_USER_VIDEO_AVAILABLE, WM_USER_AUDIO_AVAILABLE, WM_RTC_NET_STATS}));
+        rtc->ExitMeeting();
+        ZelSim::setNetworkReportInterval(0);
+        QVERIFY(ZelSim::settle());
     }
 
     // The number joined or started goes into the local history: 2211 after

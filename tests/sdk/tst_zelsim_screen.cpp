@@ -15,7 +15,9 @@
 
 #include <map>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -497,6 +499,89 @@ private slots:
         QCOMPARE(changed, shownView(m_h));
         QCOMPARE(hidden.size(), int(people.size()) - (changed.size() - 2));
         QCOMPARE(hidden, reportedHidden());
+    }
+
+    // Thousands of tiles come at once: the view takes them a slice at a
+    // time, the event loop running between slices, and ends as a view given
+    // the same tiles a few at a time shows them, each tile off the page
+    // reported hidden once.
+    void aCrowdIsFollowedInSlices_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("changesMeanwhile");
+        QTest::newRow("equal split") << 1 << false;
+        QTest::newRow("speaker left") << 5 << false;
+        QTest::newRow("joins, leaves and a rename meanwhile") << 1 << true;
+    }
+
+    void aCrowdIsFollowedInSlices()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, changesMeanwhile);
+        constexpr int kCrowd = 3000;
+        std::map<int, std::pair<QByteArray, long long>> people;   // name and join time by record number
+        std::map<int, void*> handles;
+        const auto join = [&](int i, long long joinTime) {
+            const QByteArray name = "某人" + QByteArray::number(i);
+            handles[i] = add(i, QByteArray("u" + QByteArray::number(i)).constData(), name.constData(), joinTime);
+            QVERIFY(handles[i]);
+            people[i] = {name, joinTime};
+        };
+        QVERIFY(ZELScreen_SetCurMode(m_h, mode));
+        for (int i = 0; i < kCrowd; ++i)
+            join(i, 1000 + 10 * i);
+        // Turns of the event loop while the view catches up: each sees how
+        // many tiles were reported hidden so far.
+        std::vector<int> seen;
+        std::function<void()> turn = [&] {
+            seen.push_back(reportedHidden().size());
+            if (seen.size() == 3 && changesMeanwhile) {
+                ZELScreen_DelPerson(m_h, handles[0]);   // on the page
+                ZELScreen_DelPerson(m_h, handles[kCrowd - 1]);   // not reported yet
+                handles.erase(0);
+                handles.erase(kCrowd - 1);
+                people.erase(0);
+                people.erase(kCrowd - 1);
+                join(kCrowd, 1005);   // early: on the page
+                join(kCrowd + 1, 999999);   // last
+                ZELScreen_SetPersonInfo(m_h, handles[kCrowd - 2], false, 3, "王小明");
+                people[kCrowd - 2].first = "王小明";
+            }
+            if (seen.size() < 1000)
+                QMetaObject::invokeMethod(qApp, turn, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(qApp, turn, Qt::QueuedConnection);
+        const int shownCount = mode == 1 ? 25 : 0;
+        QTRY_VERIFY(!visibleTiles(m_h).isEmpty());
+        const int expectedHidden = int(people.size()) - (shownCount ? shownCount : visibleTiles(m_h).size());
+        QTRY_COMPARE(reportedHidden().size(), expectedHidden);
+        QVERIFY2(std::any_of(seen.begin(), seen.end(), [&](int n) { return n > 0 && n < expectedHidden; }),
+                 "the event loop got no turn while the tiles were being reported");
+        for (const auto& entry : people)
+            QVERIFY(messages(ZELSCREEN_MSG_TILE_HIDDEN, rec(entry.first)) <= 1);
+        followView();
+        const QStringList shown = shownView(m_h);
+        QSet<unsigned long> present;
+        for (const auto& entry : people)
+            present.insert(reinterpret_cast<unsigned long>(rec(entry.first)));
+        const QSet<unsigned long> hidden = reportedHidden() & present;
+
+        // The same tiles given to a view made afresh, a few at a time.
+        ZELScreen_Release(m_h);
+        m_h = ZELScreen_Init(m_host.get(), "/tmp", onMessage);
+        QVERIFY(m_h);
+        s_messages.clear();
+        QVERIFY(ZELScreen_SetCurMode(m_h, mode));
+        int added = 0;
+        for (const auto& entry : people) {
+            QVERIFY(add(entry.first, QByteArray("u" + QByteArray::number(entry.first)).constData(),
+                        entry.second.first.constData(), entry.second.second));
+            if (++added % 100 == 0)
+                followView();
+        }
+        followView();
+        QCOMPARE(shownView(m_h), shown);
+        QCOMPARE(reportedHidden(), hidden);
     }
 
     // A join or a leave on a page not shown makes no widget and leaves the

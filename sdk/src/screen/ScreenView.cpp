@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -645,14 +646,25 @@ struct ViewCache {
 
 namespace {
 
-// One tile the view hands to its widget at a sync.
+// One tile the view looks at in a sync: what its reports need, and its
+// state only when it has a widget to hand it to (a meeting's tiles are
+// mostly off the page and widgetless).
 struct TileUpdate {
-    TileState state;
+    void* handle = nullptr;
+    void* record = nullptr;
+    bool reportsQuality = false;   // a remote camera tile
+    TileState::Shown shown;
+    std::optional<TileState> state;
     QRect rect;
     bool big = false;
     bool main = false;
     bool voice = false;
 };
+
+// Tiles changed off the page taken in one sync: the rest follow in the next
+// ones, so a fill of thousands does not hold the event loop in one piece
+// (each tile taken also queues a report the client handles).
+constexpr size_t kChangedPerSync = 512;
 
 QLabel* overlayLabel(QPointer<QLabel>& label, QWidget* screen, const QString& name)
 {
@@ -690,6 +702,7 @@ void syncView(Module& m)
     std::vector<void*> mainHandles;
     TileState pipState;
     bool hasPipState = false;
+    bool more = false;   // changed tiles left for the next sync
     {
         std::lock_guard<std::mutex> lock(m.mutex);
         view = m.view;
@@ -711,9 +724,11 @@ void syncView(Module& m)
         // placed now or at the last sync, the main and voice tiles of both,
         // and, when the look changed, those with a widget.
         std::vector<void*> candidates;
-        candidates.reserve(m.changed.size() + cache.placed.size() + placement.placed.size() + 8);
-        candidates.insert(candidates.end(), m.changed.begin(), m.changed.end());
-        m.changed.clear();
+        const size_t taken = std::min(m.changed.size(), kChangedPerSync);
+        candidates.reserve(taken + cache.placed.size() + placement.placed.size() + 8);
+        candidates.insert(candidates.end(), m.changed.begin(), m.changed.begin() + std::ptrdiff_t(taken));
+        m.changed.erase(m.changed.begin(), m.changed.begin() + std::ptrdiff_t(taken));
+        more = !m.changed.empty();
         candidates.insert(candidates.end(), cache.placed.begin(), cache.placed.end());
         candidates.insert(candidates.end(), cache.mains.begin(), cache.mains.end());
         candidates.insert(candidates.end(), mainHandles.begin(), mainHandles.end());
@@ -757,7 +772,18 @@ void syncView(Module& m)
             shown.big = big;
             shown.main = main;
             shown.voice = voice;
-            updates.push_back({*t, rect, big, main, voice});
+            TileUpdate u;
+            u.handle = p;
+            u.record = t->record;
+            u.reportsQuality = !t->self && !t->isUnjoined() && !t->isShare();
+            u.shown = shown;
+            if (placed || cache.widgets.count(p))
+                u.state = *t;
+            u.rect = rect;
+            u.big = big;
+            u.main = main;
+            u.voice = voice;
+            updates.push_back(std::move(u));
         }
         if (!mains.empty() && m.pip) {
             pipState = *m.order[size_t(mains.front())].second;
@@ -789,18 +815,20 @@ void syncView(Module& m)
     bool restacked = false;
     std::vector<std::pair<void*, TileState::Shown>> reports;   // what was reported, back into the tiles
     for (const TileUpdate& u : updates) {
-        const TileState& t = u.state;
         const bool visible = !u.rect.isNull();
         // A widget is made for a tile once it has a place on the page shown;
         // one off the page keeps following its state.
-        const auto found = cache.widgets.find(t.handle);
-        TileWidget* w = found != cache.widgets.end() ? found->second.data() : nullptr;
-        if (!w && visible) {
-            w = new TileWidget(screen, weak, t.handle, QStringLiteral("zelScreenTile"));
-            cache.widgets[t.handle] = w;
+        TileWidget* w = nullptr;
+        if (u.state) {
+            const auto found = cache.widgets.find(u.handle);
+            w = found != cache.widgets.end() ? found->second.data() : nullptr;
+            if (!w && visible) {
+                w = new TileWidget(screen, weak, u.handle, QStringLiteral("zelScreenTile"));
+                cache.widgets[u.handle] = w;
+            }
         }
         if (w) {
-            w->setState(t, u.big, u.main, u.voice, view);
+            w->setState(*u.state, u.big, u.main, u.voice, view);
             if (visible) {
                 const QRect r = u.rect.translated(area.topLeft());
                 if (w->isHidden() || w->geometry() != r) {
@@ -813,22 +841,22 @@ void syncView(Module& m)
                 w->hide();
             }
         }
-        TileState::Shown reported = t.shown;
+        TileState::Shown reported = u.shown;
         if (visible != reported.reportedVisible) {
             reported.reportedVisible = visible;
-            m.post(visible ? ZELSCREEN_MSG_TILE_SHOWN : ZELSCREEN_MSG_TILE_HIDDEN, 0, t.record);
+            m.post(visible ? ZELSCREEN_MSG_TILE_SHOWN : ZELSCREEN_MSG_TILE_HIDDEN, 0, u.record);
         }
-        if (visible && !t.self && !t.isUnjoined() && !t.isShare()) {
+        if (visible && u.reportsQuality) {
             const int quality = u.big ? ZELSCREEN_MSG_QUALITY_HIGH
                                 : u.rect.width() >= 160 ? ZELSCREEN_MSG_QUALITY_LOW
                                                         : ZELSCREEN_MSG_QUALITY_LOWEST;
             if (quality != reported.reportedQuality) {
                 reported.reportedQuality = quality;
-                m.post(unsigned(quality), 0, t.record);
+                m.post(unsigned(quality), 0, u.record);
             }
         }
-        if (reported.reportedVisible != t.shown.reportedVisible || reported.reportedQuality != t.shown.reportedQuality)
-            reports.emplace_back(t.handle, reported);
+        if (reported.reportedVisible != u.shown.reportedVisible || reported.reportedQuality != u.shown.reportedQuality)
+            reports.emplace_back(u.handle, reported);
     }
     if (!reports.empty()) {
         std::lock_guard<std::mutex> lock(m.mutex);
@@ -977,6 +1005,8 @@ void syncView(Module& m)
     }
     if (bSkinChanged)
         screen->update();
+    if (more)
+        m.scheduleSync();
 }
 
 void repaintFrames(Module& m)

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ZelSimInternal {
 
@@ -49,13 +51,29 @@ void postAllAvailability(SimState& s)
     if (!s.meeting.active())
         return;
     s.meeting.mediaEntered = true;
-    for (const SimMember& m : s.meeting.members) {
+    struct Streams {
+        std::string userId;
+        bool camera;
+        bool mic;
+        bool share;   // a screen or window shared before the media room was entered
+    };
+    std::vector<Streams> remote;
+    remote.reserve(s.meeting.members.size());
+    for (const SimMember& m : s.meeting.members)
         if (!m.local)
-            postAvailability(m.customer);
-        // A screen or window shared before the media room was entered.
-        if (!m.local && (m.share == 1 || m.share == 2))
-            service().postOwned(WM_USER_SHARE_AVAILABLE, kUserIdText, newText(memberUserId(m.customer)), 1);
-    }
+            remote.push_back({memberUserId(m.customer), m.customer.camera_open != 0, m.customer.mic_open != 0,
+                              m.share == 1 || m.share == 2});
+    // Posted once the job has let go of the state: the messages of a meeting
+    // of thousands would hold every reader of the state (the client's timers)
+    // that long.
+    service().callClient([remote = std::move(remote)] {
+        for (const Streams& m : remote) {
+            postUserAvailability(true, m.userId, m.camera);
+            postUserAvailability(false, m.userId, m.mic);
+            if (m.share)
+                service().postOwned(WM_USER_SHARE_AVAILABLE, kUserIdText, newText(m.userId), 1);
+        }
+    });
 }
 
 std::optional<FullCustomerInfo> availabilityAfter(SimState& s, int id, const CCustomerInfo* who)

@@ -14,7 +14,8 @@ namespace ZelSimInternal {
 std::string memberUserId(const CCustomerInfo& who);
 // Posts the member's two reports (video first).
 void postAvailability(const FullCustomerInfo& member);
-// The media room was entered: every remote member's reports follow.
+// The media room was entered: every remote member's reports follow, posted
+// once the running job has let go of the state.
 void postAllAvailability(SimState& s);
 // The member whose reports follow broadcast id (a joiner, a camera or
 // microphone change), once the media room is entered; state locked.
