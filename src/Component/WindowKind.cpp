@@ -62,7 +62,10 @@ bool standsAlone(const QWidget* window) { return window && window->property(kSta
 
 // The states a window asks for itself: out of the task bar and the pager
 // by its kind, above the others when it stands alone (no owner keeps it
-// there) or is kept on top.
+// there) or is kept on top. A layer standing alone (the user's own board,
+// the room minimised) is what the share's bars float over: kept above with
+// them, the window manager would stack it over them whenever it is raised
+// or focused, as windows of one layer go (EWMH).
 QVector<xcb_atom_t> ownStates(xcb_connection_t* c, const QWidget* window)
 {
     static const xcb_atom_t skipTaskBar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
@@ -71,7 +74,8 @@ QVector<xcb_atom_t> ownStates(xcb_connection_t* c, const QWidget* window)
     QVector<xcb_atom_t> wanted;
     if (skipsTaskBar(window))
         wanted << skipTaskBar << skipPager;
-    if (standsAlone(window) || (window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
+    const bool floatsAlone = standsAlone(window) && kindOf(window) != Kind::Layer;
+    if (floatsAlone || (window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
         wanted << above;
     if (wanted.contains(XCB_ATOM_NONE))
         return {};

@@ -134,7 +134,7 @@ xcb_window_t idOf(const QWidget* w)
 }
 
 // What keeps w from standing alone on the screen; empty when nothing does.
-QString notStandingAlone(const X11Test::Probe& probe, const QWidget* w)
+QString notStandingAlone(const X11Test::Probe& probe, const QWidget* w, bool keptAbove = true)
 {
     const xcb_window_t id = idOf(w);
     QStringList wrong;
@@ -150,9 +150,10 @@ QString notStandingAlone(const X11Test::Probe& probe, const QWidget* w)
     if (probe.has(id, "WM_CLIENT_LEADER"))
         wrong << QStringLiteral("a client leader's");
     const QStringList states = probe.states(id);
-    for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE"})
-        if (!states.contains(QLatin1String(state)))
-            wrong << QStringLiteral("no %1").arg(QLatin1String(state));
+    if (!states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")))
+        wrong << QStringLiteral("no _NET_WM_STATE_SKIP_TASKBAR");
+    if (states.contains(QStringLiteral("_NET_WM_STATE_ABOVE")) != keptAbove)
+        wrong << (keptAbove ? QStringLiteral("no _NET_WM_STATE_ABOVE") : QStringLiteral("kept above"));
     return wrong.isEmpty() ? QString()
                            : QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(w->metaObject()->className()),
                                                                  w->windowTitle(), wrong.join(QStringLiteral(", ")));
@@ -324,7 +325,8 @@ private slots:
 
     // The user's own whiteboard share: the board on the screen, transient
     // for the room while the room shows, standing alone while it is
-    // minimised; out of the task bar either way.
+    // minimised, though not kept above: the share's bars float over it;
+    // out of the task bar either way.
     void whiteboardShareShowsTheBoard_data() { desktops({"kwin", "icewm"}); }
     void whiteboardShareShowsTheBoard()
     {
@@ -338,7 +340,7 @@ private slots:
         X11Test::Probe probe;
         const auto shown = [&] {
             const xcb_window_t id = idOf(board);
-            const QString alone = notStandingAlone(probe, board);
+            const QString alone = notStandingAlone(probe, board, false);
             const bool belongs = r->isMinimized() ? alone.isEmpty()
                                                   : probe.transientFor(id) == idOf(r)
                     && probe.states(id).contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
@@ -346,7 +348,7 @@ private slots:
         };
         QTRY_VERIFY2(shown(), qPrintable(QStringLiteral("room %1minimised, %2; states [%3]")
                                              .arg(r->isMinimized() ? "" : "not ")
-                                             .arg(notStandingAlone(probe, board))
+                                             .arg(notStandingAlone(probe, board, false))
                                              .arg(probe.states(idOf(board)).join(QLatin1Char(' ')))));
     }
 
