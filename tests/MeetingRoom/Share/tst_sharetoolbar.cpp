@@ -785,14 +785,15 @@ private slots:
             const QSet<QWidget*> before = visibleWindows();
             act();
             QWidget* opened = nullptr;
-            QTest::qWaitFor(
+            // None opened is the caller's failure.
+            (void)QTest::qWaitFor(
                 [&] {
                     for (QWidget* w : visibleWindows() - before)
                         if (w->metaObject()->className() == windowClass)
                             opened = w;
                     return opened != nullptr;
                 },
-                60000);
+                TestWaits::kHangMs);
             if (opened)
                 opened->hide();
             return opened;
