@@ -780,4 +780,19 @@ QWidget* ownerNow()
     return nullptr;
 }
 
+bool OwnedAfterMap::showNow(const QWidget* owner)
+{
+    const QWindow* handle = owner->isWindow() ? owner->windowHandle() : nullptr;
+    m_awaitMap = handle && !handle->isVisible();
+    return !m_awaitMap;
+}
+
+bool OwnedAfterMap::mappedNow(const QWidget* owner, bool visible)
+{
+    if (!visible || !m_awaitMap || !owner->isVisible())
+        return false;
+    m_awaitMap = false;
+    return true;
+}
+
 } // namespace WindowKind

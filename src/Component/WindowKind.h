@@ -105,4 +105,22 @@ std::optional<Kind> kindOf(const QWidget* window);
 // shown; null when none is.
 QWidget* ownerNow();
 
+// Windows that name a window as their owner (WM_TRANSIENT_FOR) shown once
+// Qt has mapped it, which it does after the show event: mapped before, a
+// window manager that does not have the owner yet drops the tie and may
+// stack them under it (metacity).
+class OwnedAfterMap {
+public:
+    // From the owner's show event: true when they may show now.
+    bool showNow(const QWidget* owner);
+    // From the owner's setVisible, after the base class: true once, when the
+    // mapping they waited for is done.
+    bool mappedNow(const QWidget* owner, bool visible);
+    // From the owner's hide event: nothing waits any more.
+    void hidden() { m_awaitMap = false; }
+
+private:
+    bool m_awaitMap = false;
+};
+
 } // namespace WindowKind

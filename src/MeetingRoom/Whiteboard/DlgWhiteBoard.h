@@ -6,6 +6,8 @@
 // and the kit's destruction report gives it back. Every hub signal that
 // names a window is acted on only by that window.
 
+#include "Component/WindowKind.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -200,8 +202,8 @@ private:
     bool m_bWBConnected = true;
     bool m_bPlaceHideBtn = true;
     bool m_bPlaceToolbar = true;
-    // Shown, its window not yet mapped: its bars wait for it.
-    bool m_bBarsAwaitMap = false;
+    // Its bars show once its window is mapped.
+    WindowKind::OwnedAfterMap m_ownBars;
     QPointer<QWidget> m_pDlgOverWB;
 
     // ---- annotation rights (DlgWhiteBoard_AnnotationRights.cpp) ----

@@ -5,6 +5,8 @@
 // pickers, hide button, tip bar, page panel, rights dialog, spinner) and
 // acts on a hub signal only when the signal names it.
 
+#include "Component/WindowKind.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -125,7 +127,7 @@ private:
     QWidget* m_pToolbar = nullptr;
     int m_iWBStatus = 0;
     bool m_bWBConnected = true;
-    // Shown, its window not yet mapped: its bars wait for it.
-    bool m_bBarsAwaitMap = false;
+    // Its bars show once its window is mapped.
+    WindowKind::OwnedAfterMap m_ownBars;
     QString m_qstrLastSavedPage;
 };

@@ -136,22 +136,15 @@ void DlgWhiteBoardV1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     qInfo() << "[APP]DlgWhiteBoardV1::showEvent";
-    // Its bars name it as their owner (WM_TRANSIENT_FOR): they are mapped
-    // once Qt has mapped it, after this event, so that a window manager
-    // has the owner they name and keeps them above it.
-    const QWindow* handle = isWindow() ? windowHandle() : nullptr;
-    m_bBarsAwaitMap = handle && !handle->isVisible();
-    if (!m_bBarsAwaitMap)
+    if (m_ownBars.showNow(this))
         showOwnBars();
 }
 
 void DlgWhiteBoardV1::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
-    if (visible && m_bBarsAwaitMap && isVisible()) {
-        m_bBarsAwaitMap = false;
+    if (m_ownBars.mappedNow(this, visible))
         showOwnBars();
-    }
 }
 
 void DlgWhiteBoardV1::showOwnBars()
@@ -173,7 +166,7 @@ void DlgWhiteBoardV1::showOwnBars()
 void DlgWhiteBoardV1::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_bBarsAwaitMap = false;
+    m_ownBars.hidden();
     m_pWBToolbar->hide();
     m_pDlgWBShareTipBar->hide();
     m_pDlgWBHide->hide();

@@ -344,23 +344,15 @@ void DlgWhiteBoard::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     qInfo() << "[APP]DlgWhiteBoard::showEvent";
-    // Qt maps a window after its show event. The bars name the board as
-    // their owner (WM_TRANSIENT_FOR): mapped before it, a window manager
-    // that does not have the board yet drops the tie and may stack them
-    // under it (metacity).
-    const QWindow* handle = isWindow() ? windowHandle() : nullptr;
-    m_bBarsAwaitMap = handle && !handle->isVisible();
-    if (!m_bBarsAwaitMap)
+    if (m_ownBars.showNow(this))
         showOwnBars();
 }
 
 void DlgWhiteBoard::setVisible(bool visible)
 {
     QDialog::setVisible(visible);
-    if (visible && m_bBarsAwaitMap && isVisible()) {
-        m_bBarsAwaitMap = false;
+    if (m_ownBars.mappedNow(this, visible))
         showOwnBars();
-    }
 }
 
 void DlgWhiteBoard::showOwnBars()
@@ -382,7 +374,7 @@ void DlgWhiteBoard::showOwnBars()
 void DlgWhiteBoard::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    m_bBarsAwaitMap = false;
+    m_ownBars.hidden();
     m_pWBToolbar->hide();
     m_pDlgWBShareTipBar->hide();
     m_pDlgWBHide->hide();
