@@ -24,13 +24,6 @@
 
 namespace {
 
-// Placeholder keys are matched without regard to case wherever the order and
-// the counts look at them.
-bool isUnjoinedAnyCase(const std::string& strKey)
-{
-    return UnjoinedTileId::is(strKey, true);
-}
-
 // What the order needs of one tile, read once under the lock, so that the
 // sort compares values and a tile's group and microphone entry agree.
 struct OrderRow {
@@ -151,7 +144,7 @@ bool QGlobalData::AddVideoCtrl(const std::string& strUserID, CVideoCtrl* pVideoC
         book.live.emplace(pVideoCtrl, strUserID);
         if (pVideoCtrl->IsOpenMic())
             ++book.iMicOn;
-        if (isUnjoinedAnyCase(strUserID))
+        if (UnjoinedTileId::is(strUserID, true))
             ++book.iUnjoined;
         book.note(strUserID);
     }
@@ -203,7 +196,7 @@ void QGlobalData::DestroyTiles(const std::vector<std::string>& vecKeys)
                 if (it->second->IsOpenMic())
                     --book.iMicOn;
             }
-            if (isUnjoinedAnyCase(it->first))
+            if (UnjoinedTileId::is(it->first, true))
                 --book.iUnjoined;
             book.note(it->first);
             vecDoomed.emplace_back(it->second);
@@ -344,7 +337,7 @@ void QGlobalData::UpdateUserVectorSort()
     std::vector<OrderRow> vecGroup[5];
     for (const auto& entry : m_UserVideoMap) {
         CVideoCtrl* pVideoCtrl = entry.second;
-        if (!pVideoCtrl || isUnjoinedAnyCase(entry.first))
+        if (!pVideoCtrl || UnjoinedTileId::is(entry.first, true))
             continue;
         if (ShareTileId::is(pVideoCtrl->GetUserID()))
             continue;

@@ -102,7 +102,8 @@ bool dialogJudgesEscape(const QObject* receiver)
     if (!receiver || !receiver->isWidgetType())
         return false;
     const QWidget* window = static_cast<const QWidget*>(receiver)->window();
-    return qobject_cast<const QDialog*>(window) && WindowKind::kindOf(window) == WindowKind::Kind::Dialog;
+    return qobject_cast<const QDialog*>(window) && WindowKind::kindOf(window) == WindowKind::Kind::Dialog
+        && !WindowKind::keepsEscape(window);
 }
 
 } // namespace

@@ -49,6 +49,7 @@ QVector<xcb_atom_t> atomsIn(xcb_connection_t* c, xcb_window_t id, xcb_atom_t pro
 }
 
 const char kStandsAloneProperty[] = "zelStandsAlone";
+const char kKeepsEscapeProperty[] = "zelKeepsEscape";
 
 // A window of a kind kept out of the task bar.
 bool skipsTaskBar(const QWidget* window)
@@ -779,6 +780,10 @@ QWidget* ownerNow()
             return w;
     return nullptr;
 }
+
+void setKeepsEscape(QWidget* window) { window->setProperty(kKeepsEscapeProperty, true); }
+
+bool keepsEscape(const QWidget* window) { return window && window->property(kKeepsEscapeProperty).toBool(); }
 
 bool OwnedAfterMap::showNow(const QWidget* owner)
 {

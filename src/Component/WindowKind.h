@@ -100,6 +100,12 @@ void setOnTop(QWidget* window, bool on);
 // The kind window was set up as, if it was.
 std::optional<Kind> kindOf(const QWidget* window);
 
+// A dialog that Escape must not end (an offer or a download that only its
+// buttons answer): the application announces that Escape as it does any
+// other, instead of handing it to the dialog.
+void setKeepsEscape(QWidget* window);
+bool keepsEscape(const QWidget* window);
+
 // The window a parentless secondary window belongs to now: the room shown
 // and not minimised, else the main window shown, else the log-in window
 // shown; null when none is.

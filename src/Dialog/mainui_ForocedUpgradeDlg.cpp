@@ -13,7 +13,6 @@
 #include <QDebug>
 #include <QFrame>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -29,6 +28,9 @@ mainui_ForocedUpgradeDlg::mainui_ForocedUpgradeDlg(QWidget* parent) : QDialog(pa
     initUpgradeResources();
     // The kind first: window flags changed after the style sheet restyle the whole dialog.
     WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("版本更新"), {}, 8);
+    // Escape answers nothing: closing ends the program, which only the
+    // close dot does.
+    WindowKind::setKeepsEscape(this);
     buildForm();
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainui_forocedupgradedlg_mac.qss"));
@@ -126,15 +128,6 @@ void mainui_ForocedUpgradeDlg::on_clickUpdate()
 void mainui_ForocedUpgradeDlg::on_closeButton_clicked() { done(0); }
 
 void mainui_ForocedUpgradeDlg::on_closeButton_mac_clicked() { done(0); }
-
-void mainui_ForocedUpgradeDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void mainui_ForocedUpgradeDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {

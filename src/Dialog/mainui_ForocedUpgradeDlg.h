@@ -25,11 +25,6 @@ public slots:
     void on_closeButton_mac_clicked();
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
 
-protected:
-    // Escape answers nothing: closing ends the program, which only the
-    // close dot does.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void buildForm();
 

@@ -11,7 +11,6 @@
 #include "ZelAccountHelper.h"
 #include "ZelSignalHelper.h"
 
-#include <QKeyEvent>
 #include <QDebug>
 #include <QFrame>
 #include <QIcon>
@@ -31,6 +30,8 @@ mainui_NonForcedUpgradeDlg::mainui_NonForcedUpgradeDlg(QWidget* parent, bool bLa
     initUpgradeResources();
     // The kind first: window flags changed after the style sheet restyle the whole dialog.
     WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("版本更新"), {}, 8);
+    // Escape answers nothing: the offer waits for a button.
+    WindowKind::setKeepsEscape(this);
     buildForm();
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainui_nonforcedupgradedlg_mac.qss"));
@@ -204,15 +205,6 @@ void mainui_NonForcedUpgradeDlg::reject()
 {
     QGlobalFunc::SaveIgnoreInstalTime();
     done(Closed);
-}
-
-void mainui_NonForcedUpgradeDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void mainui_NonForcedUpgradeDlg::onClickMacBtn(int iBtnType, QPushButton*)

@@ -47,8 +47,6 @@ public slots:
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
 
 protected:
-    // Escape answers nothing: the offer waits for a button.
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

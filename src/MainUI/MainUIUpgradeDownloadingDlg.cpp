@@ -9,7 +9,6 @@
 #include "NorvaneAppManager.h"
 #include "ZelMeetingDLL.h"
 
-#include <QKeyEvent>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -41,6 +40,8 @@ MainUIUpgradeDownloadingDlg::MainUIUpgradeDownloadingDlg(QWidget* parent) : QDia
     initUpgradeResources();
     buildForm();
     WindowKind::setUp(this, WindowKind::Kind::Dialog, tr("下载更新"), {}, 8);
+    // Escape cancels nothing: a download is ended by its buttons only.
+    WindowKind::setKeepsEscape(this);
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));
     GenerateResources(this, QStringLiteral(":/qss/mainuiupgradedownloadingdlg.qss"));
     connect(m_pCancel, &QPushButton::clicked, this, &MainUIUpgradeDownloadingDlg::on_pbCancelDownload_clicked);
@@ -247,15 +248,6 @@ void MainUIUpgradeDownloadingDlg::on_pbClose_clicked() { cancelDownload(); }
 // The window system's close ends the dialog as its close button does: the
 // download is cancelled and reported, never left running.
 void MainUIUpgradeDownloadingDlg::reject() { cancelDownload(); }
-
-void MainUIUpgradeDownloadingDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void MainUIUpgradeDownloadingDlg::onClickMacBtn(int iBtnType, QPushButton*)
 {

@@ -53,8 +53,6 @@ public slots:
     void onClickMacBtn(int iBtnType, QPushButton* pMacBtn);
 
 protected:
-    // Escape cancels nothing: a download is ended by its buttons only.
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
