@@ -2899,9 +2899,6 @@ private slots:
     }
     void cleanupTestCase()
     {
-        // 视频设置's camera preview brought the GL driver in.
-        if (insideSession())
-            X11Test::keepGlDriversLoaded();
         delete m_loginWindow.data();
         if (m_manager)
             ManagerTest::destroyManager(m_manager);

@@ -4,6 +4,8 @@
 #include "Common/IpcEndpoints.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,8 @@
 
 #include <cstdio>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -27,6 +31,26 @@ QTemporaryDir* processDir()
 }
 
 void (*g_userDataReleaseHook)() = nullptr;
+
+// Mesa unloads its DRI driver when the X connection closes, with blocks
+// that only the driver's own globals hold: the leak check at exit then
+// reports them as leaks of an unknown module. Kept loaded, the driver's
+// globals are read like any other. Any window on a real X server may have
+// brought a driver in (a GL window, a translucent one's visual).
+void keepGlDriversLoaded()
+{
+    QByteArrayList drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const QByteArray path(info->dlpi_name);
+            if (path.contains("/dri/") && path.endsWith("_dri.so"))
+                static_cast<QByteArrayList*>(out)->append(path);
+            return 0;
+        },
+        &drivers);
+    for (const QByteArray& path : drivers)
+        dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 QtMessageHandler g_testLogger = nullptr;
 
@@ -84,7 +108,12 @@ void prepareKitProcess(const char* testName)
     IpcEndpoints::overrideSegmentSuffix(QStringLiteral("_test_%1_%2").arg(QLatin1String(testName)).arg(pid));
 }
 
-void finishKitProcess() { ZelSim::reset(); }
+void finishKitProcess()
+{
+    // Before the application object closes the X connection.
+    keepGlDriversLoaded();
+    ZelSim::reset();
+}
 
 void setUserDataReleaseHook(void (*hook)()) { g_userDataReleaseHook = hook; }
 

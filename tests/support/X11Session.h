@@ -35,9 +35,6 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -87,25 +84,6 @@ inline bool inside(QString* compositor = nullptr)
     if (compositor)
         *compositor = QString::fromLatin1(value);
     return !value.isEmpty();
-}
-
-// Mesa unloads its DRI driver when the X connection closes, with blocks
-// that only the driver's own globals hold: the leak check at exit then
-// reports them as leaks of an unknown module. Kept loaded, the driver's
-// globals are read like any other. Call once a GL window has shown.
-inline void keepGlDriversLoaded()
-{
-    QByteArrayList drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            const QByteArray path(info->dlpi_name);
-            if (path.contains("/dri/") && path.endsWith("_dri.so"))
-                static_cast<QByteArrayList*>(out)->append(path);
-            return 0;
-        },
-        &drivers);
-    for (const QByteArray& path : drivers)
-        dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 template <typename T>

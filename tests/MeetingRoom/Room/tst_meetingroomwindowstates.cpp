@@ -500,9 +500,6 @@ private:
         QVERIFY(!r->isFullScreenOn());
         QTRY_VERIFY(!(r->windowHandle()->windowStates() & Qt::WindowFullScreen));
         QTRY_COMPARE(r->geometry(), normal);
-        // The screen's pictures brought Mesa's driver in; it goes with the
-        // X connection, leaving blocks only its globals held.
-        X11Test::keepGlDriversLoaded();
     }
 };
 

@@ -161,9 +161,6 @@ private slots:
         if (!WindowManagerDisplay::isChild())
             return;
         m_run.end();
-        // The screen's pictures brought Mesa's driver in; it goes with the
-        // X connection, leaving blocks only its globals held.
-        X11Test::keepGlDriversLoaded();
     }
     void cleanup()
     {

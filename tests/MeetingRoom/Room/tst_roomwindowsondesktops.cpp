@@ -262,8 +262,6 @@ private slots:
     {
         if (!WindowManagerDisplay::isChild())
             return;
-        // The room's camera preview brought the GL driver in.
-        X11Test::keepGlDriversLoaded();
         m_run.end();
     }
     void cleanup()

@@ -284,7 +284,6 @@ class TstDevicePickers : public QObject {
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         QVERIFY(QTest::qWaitForWindowExposed(r, TestWaits::kHangMs));
-        X11Test::keepGlDriversLoaded();
         // The toolbar stays while the test looks (the clock stands still).
         m_room.toolbar()->setClock([] { return qint64(0); });
         const QPoint onVideo = r->mapToGlobal(QPoint(r->width() / 2, r->height() / 3));

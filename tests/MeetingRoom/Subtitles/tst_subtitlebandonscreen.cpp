@@ -127,7 +127,6 @@ private slots:
     {
         if (!X11Test::inside())
             return;
-        X11Test::keepGlDriversLoaded();
         ManagerTest::destroyManager(m_manager);
         m_run.end();
     }

@@ -167,8 +167,6 @@ private slots:
     {
         if (!X11Test::inside())
             return;
-        // The layer's painting brought the GL driver in.
-        X11Test::keepGlDriversLoaded();
         m_run.end();
     }
     void init() { X11Test::skipInTheOtherRun(); }
