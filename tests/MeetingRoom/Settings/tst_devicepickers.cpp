@@ -463,7 +463,14 @@ private slots:
     // picker under the user's hand.
     void aNoticeLeavesTheOpenPickerOpen()
     {
+        // The join names the devices in use, not the stored ones, in two
+        // notices a moment later: the user opens the picker once they came
+        // and went, so that it holds the activation when the notice below
+        // comes, and their end (the hub then takes every toast away) leaves
+        // that one be.
+        const ToastProbe::ShownToasts shown;
         QVERIFY(joinRoom());
+        QVERIFY(ToastProbe::joinDeviceToastsCameAndWent(shown, TestWaits::kHangMs));
         PopMenuDeviceList* pop = openPicker(QStringLiteral("speaker"));
         QVERIFY(pop);
         QTRY_VERIFY(pop->isActiveWindow());
