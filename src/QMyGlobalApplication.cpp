@@ -95,15 +95,18 @@ bool keepsStandardKeys(const QObject* receiver)
 }
 
 // A dialog of ours (a prompt or form set up as a dialog) judges Escape
-// itself, as Qt's own do: by default it closes without an answer. What it
-// leaves unanswered is announced as any other Escape.
-bool dialogJudgesEscape(const QObject* receiver)
+// itself, as Qt's own do: by default it closes without an answer. One built
+// on a plain widget has no such default and is closed as a QDialog would
+// be, hidden. What a QDialog leaves unanswered is announced as any other
+// Escape. Null when the receiver is in no such dialog.
+QWidget* dialogJudgingEscape(QObject* receiver)
 {
     if (!receiver || !receiver->isWidgetType())
-        return false;
-    const QWidget* window = static_cast<const QWidget*>(receiver)->window();
-    return qobject_cast<const QDialog*>(window) && WindowKind::kindOf(window) == WindowKind::Kind::Dialog
-        && !WindowKind::keepsEscape(window);
+        return nullptr;
+    QWidget* window = static_cast<QWidget*>(receiver)->window();
+    if (WindowKind::kindOf(window) != WindowKind::Kind::Dialog || WindowKind::keepsEscape(window))
+        return nullptr;
+    return window;
 }
 
 } // namespace
@@ -160,10 +163,14 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
                 if (MeetingController::Instance()->GetActiveMeetingDialog())
                     return true;
             } else if (key == Qt::Key_Escape) {
-                if (dialogJudgesEscape(receiver)) {
+                if (QWidget* dialog = dialogJudgingEscape(receiver)) {
                     const bool handled = QApplication::notify(receiver, event);
                     if (event->isAccepted())
                         return handled;
+                    if (!qobject_cast<QDialog*>(dialog)) {
+                        dialog->hide();
+                        return true;
+                    }
                 }
                 emit QGlobalDataSignals::Instance().sigPressKeyEsc();
                 return true;

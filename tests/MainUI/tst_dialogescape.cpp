@@ -16,6 +16,7 @@
 #include "MainUI/MainUiProfileModifyNicknameDlg.h"
 #include "MainUI/MeetingInviteInfo.h"
 #include "MeetingRoom/Attendees/MeetingModifyNameDlg.h"
+#include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "QGlobalDataSignals.h"
 #include "QMyGlobalApplication.h"
 
@@ -67,6 +68,17 @@ void shareInTheMeeting()
     WindowKind::openForUser(dlg.get());
 }
 
+// The meeting's 签到, opened as the room opens it from 更多; the user's
+// focus lands on 结束签到. A plain widget, not a QDialog.
+void checkInInTheMeeting()
+{
+    static std::unique_ptr<MeetingRoomCheckInDialog> dlg;
+    dlg = std::make_unique<MeetingRoomCheckInDialog>(nullptr);
+    dlg->hide();
+    WindowKind::openForUser(dlg.get());
+    dlg->endButton()->setFocus();
+}
+
 const Row kRows[] = {
     {"会议分享 from the main window", "MainUIMeetingShareDlg", shareFromTheMainWindow},
     {"会议分享 in a meeting", "MainUIMeetingShareDlg", shareInTheMeeting},
@@ -103,6 +115,7 @@ const Row kRows[] = {
          MainUiProfileModifyNicknameDlg dlg;
          ModalRunner::exec(&dlg);
      }},
+    {"签到 in a meeting", "MeetingRoomCheckInDialog", checkInInTheMeeting},
     {"rename in a meeting", "MeetingModifyNameDlg",
      [] {
          auto* dlg = new MeetingModifyNameDlg(nullptr, [](int, QString&) {}, QStringLiteral("王五"), 16);
