@@ -553,7 +553,13 @@ private:
             types |= QXcbWindowFunctions::DropDownMenu;
         Qt::WindowFlags mapped = flags;
         if (alone) {
-            types |= typesOf(m_window->windowType());
+            // A layer standing alone (the user's own board) is a window of
+            // its own, typed normal. Typed a dialog with no WM_TRANSIENT_FOR
+            // it is taken for a transient of its whole group, which metacity
+            // lifts into the layer of the group's highest window (its own
+            // bars kept above, a notice over it): over the share's bars.
+            if (m_kind != Kind::Layer)
+                types |= typesOf(m_window->windowType());
             // Without the buttons Qt gives a plain window.
             mapped = (flags & ~Qt::WindowType_Mask) | Qt::Window | Qt::CustomizeWindowHint;
         }

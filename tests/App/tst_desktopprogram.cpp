@@ -380,13 +380,8 @@ private slots:
         const xcb_window_t board = m_program->waitForXWindow(QStringLiteral("白板"));
         QVERIFY2(board != XCB_WINDOW_NONE, qPrintable(QStringLiteral("no board:\n") + m_program->describeX()));
         QVector<QPair<QString, xcb_window_t>> over;
-        QStringList titles{QStringLiteral("白板工具栏"), QStringLiteral("白板页码"), QStringLiteral("白板共享")};
-        // Metacity still stacks the focused board, the size of the screen,
-        // over the share's own bars, though it is not kept above: not mended.
-        QFETCH(WindowManager, wm);
-        if (wm != WindowManager::Metacity)
-            titles << QStringLiteral("正在共享") << QStringLiteral("画中画");
-        for (const QString& title : titles) {
+        for (const QString& title : {QStringLiteral("白板工具栏"), QStringLiteral("白板页码"), QStringLiteral("白板共享"),
+                                     QStringLiteral("正在共享"), QStringLiteral("画中画")}) {
             const xcb_window_t w = m_program->waitForXWindow(title);
             QVERIFY2(w != XCB_WINDOW_NONE, qPrintable(title + QStringLiteral(" never showed:\n") + m_program->describeX()));
             over << qMakePair(title, w);

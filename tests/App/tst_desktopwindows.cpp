@@ -3216,7 +3216,7 @@ private slots:
         QVERIFY2(askingForAttention(probe).isEmpty(), qPrintable(settled()));
         QVERIFY2(untitled(probe).isEmpty(), qPrintable(untitled(probe).join(", ")));
         QTRY_COMPARE_WITH_TIMEOUT(taskBarEntries(probe), QVector<uint32_t>{idOf(room)}, kHang);
-        // The room's "正在共享" tag, its own window now, on the screen
+        // The room's check-in tag, its own window now, on the screen
         // although the room is minimised.
         for (QWidget* w : managedKinds())
             if (qobject_cast<MeetingRoomScreenTag*>(w))

@@ -668,7 +668,7 @@ void MeetingRoomDialog::ShowScreenTagForLocalShare()
         qInfo() << "[APP]ShowScreenTagForLocalShare IsSelfShare==true, DoubleScreenMode:" << yesNo(bDual);
         for (QWidget* tag : tags) {
             if (!tag->isWindow()) {
-                WindowKind::setUp(tag, WindowKind::Kind::Notice, tag == m_pScreenTag ? tr("正在共享") : tr("会议时长"),
+                WindowKind::setUp(tag, WindowKind::Kind::Notice, tag == m_pScreenTag ? tr("签到进行中") : tr("会议时长"),
                                   Qt::WindowStaysOnTopHint);
                 bChangeStyle = true;
             }

@@ -4,6 +4,7 @@
 // check-in after a confirmation, the end is announced by role. Bad texts of
 // the library are logged and change nothing.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
 
 #include "Common/ModalRunner.h"
 #include "Dialog/DlgLumoMsgBox.h"
@@ -12,6 +13,7 @@
 #include "MeetingRoom/Attendees/MeetingRoomCheckInList.h"
 #include "Component/WidgetMacTitle.h"
 #include "MeetingRoom/Shell/MeetingRoomScreenTag.h"
+#include "MeetingRoom/Shell/MeetingRoomScreenTimeTag.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
@@ -239,6 +241,32 @@ private slots:
         tag()->repaint();
         QTRY_COMPARE(tag()->width(), MeetingRoomScreenTag::kWidthSignedIn);
         QVERIFY(!promptWith(QString::fromUtf8(kReminder)));
+    }
+
+    // While the user shares his screen the room's tags float over it as
+    // windows of their own, each listed by the window manager under a
+    // title that says what it shows.
+    void tagsOverTheSharedScreenAreTitledByWhatTheyShow_data()
+    {
+        QTest::addColumn<bool>("checkInTag");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("check-in tag") << true << QStringLiteral("签到进行中");
+        QTest::newRow("time tag") << false << QStringLiteral("会议时长");
+    }
+    void tagsOverTheSharedScreenAreTitledByWhatTheyShow()
+    {
+        QFETCH(bool, checkInTag);
+        QFETCH(QString, title);
+        QVERIFY(join(true));
+        launchAsHost();
+        QTRY_VERIFY(tag()->isVisible());
+        QWidget* shown = checkInTag ? static_cast<QWidget*>(tag()) : room()->GetScreenTimeTagPtr();
+        QVERIFY(SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(shown->isWindow());
+        QCOMPARE(shown->windowTitle(), title);
+        room()->share_slotToolbarClickShareScreen(false, true);
+        QVERIFY(ZelSim::settle());
     }
 
     // A row's time keeps off the window's right edge as far as its icon
