@@ -3187,17 +3187,15 @@ private slots:
     // Inside: while the user shares the screen, its tip and the share
     // toolbar are taken in by the window manager, titled and kept out of
     // the task bar, where only the room (minimised) stays; the subtitle
-    // band over the bottom of the screen leaves what it shares in sight
-    // beside its box.
+    // band over the screen leaves what it shares in sight beside its box.
     void screenShareBarsStayOutOfTheTaskBar()
     {
         MeetingRoomDialog* room = m_room.room();
         QVERIFY(room);
         X11Test::Probe probe;
-        // What the user shares, over the bottom of the screen.
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const std::unique_ptr<QWidget> sharedScreen =
-            sharedScreenOver(QRect(screen.left(), screen.bottom() - 399, screen.width(), 400));
+        // What the user shares, over the whole screen: the band stands as
+        // low as it can clear of the picture in picture, wherever that is.
+        const std::unique_ptr<QWidget> sharedScreen = sharedScreenOver(QGuiApplication::primaryScreen()->geometry());
         QVERIFY(sharedScreen);
 
         room->activateWindow();
