@@ -2390,6 +2390,8 @@ class TstDesktopWindows : public QObject {
     QPointer<AppDlgBase> m_loginWindow;
     bool m_mainWindowUp = false;
     bool m_loginWindowUp = false;
+    // The row hands its share on to the next row of its function.
+    bool m_shareRunsOn = false;
     QMetaObject::Connection m_holdToasts;
 
     // Toasts other than the one looked at removed: they are held (see
@@ -2681,6 +2683,32 @@ class TstDesktopWindows : public QObject {
         m_sharedScreen.reset();
     }
 
+    // A share the row left running (the last row of its function, or one
+    // that failed) ended as the user ends it, and the room back from its
+    // minimised state: the next function starts from the room, not from a
+    // share it never started. Ended by the room itself when the user's way
+    // failed, which the row's failure tells.
+    void endShareLeftRunning()
+    {
+        MeetingRoomDialog* room = m_room.room();
+        if (!room || !DlgShareTipBar::GetInstance(nullptr)->isVisible())
+            return;
+        QString why;
+        DlgShareToolBar* bar = heldShareBar(room, &why);
+        if (bar)
+            endTheShare(bar);
+        else
+            QTest::qFail(qPrintable(QStringLiteral("the share toolbar did not come to end the share: ") + why),
+                         __FILE__, __LINE__);
+        if (DlgShareTipBar::GetInstance(nullptr)->isVisible())
+            room->share_slotCloseShare(false);
+        m_sharedScreen.reset();
+        if (!QTest::qWaitFor([room] { return room->isVisible() && !room->isMinimized(); }, kHang)) {
+            QTest::qFail("the room stayed minimised after the share", __FILE__, __LINE__);
+            room->showNormal();
+        }
+    }
+
     void closeAll()
     {
         if (m_manager && m_manager->m_pAppDlgBase && m_top == m_manager->m_pAppDlgBase)
@@ -2927,8 +2955,12 @@ private slots:
     {
         disconnect(m_holdToasts);
         m_behind.clear();
-        if (insideSession())
+        if (insideSession()) {
             closeAll();
+            if (!m_shareRunsOn)
+                endShareLeftRunning();
+        }
+        m_shareRunsOn = false;
         g_heldMove.reset();
     }
 
@@ -3382,11 +3414,8 @@ private slots:
         // The window manager hands the focus on as the window closes: never
         // to the picture in picture, which has nothing to type into.
         QVERIFY2(!activeForTheWindowManager(QtVideoHelper::GetPicInPicWidgetPtr()), qPrintable(whoHasTheFocus(bar)));
-        if (index + 1 == int(std::size(kSharePopUps)) || QTest::currentTestFailed()) {
-            closeAll();
-            QVERIFY(heldShareBar(room) == bar);
-            endTheShare(bar);
-        }
+        // After the last row, or a failed one, the cleanup ends the share.
+        m_shareRunsOn = index + 1 < int(std::size(kSharePopUps)) && !QTest::currentTestFailed();
     }
 
     // Inside: the picture in picture the screen module shows by itself
