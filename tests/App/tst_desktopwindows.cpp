@@ -412,13 +412,11 @@ QWidget* openBreakout(MeetingRoomDialog* room)
     QWidget* setUp = room->GetGroupDiscussionPtr();
     QWidget* groups = room->GetGroupDiscussionInPtr();
     QWidget* shown = nullptr;
-    QTest::qWaitFor(
-        [&] {
-            shown = setUp && setUp->isVisible() ? setUp : groups && groups->isVisible() ? groups : nullptr;
-            return shown != nullptr;
-        },
-        kHang);
-    return shown;
+    const auto found = [&] {
+        shown = setUp && setUp->isVisible() ? setUp : groups && groups->isVisible() ? groups : nullptr;
+        return shown != nullptr;
+    };
+    return QTest::qWaitFor(found, kHang) ? shown : nullptr;
 }
 
 // The host's running groups, started as the host starts them: 创建 in the
@@ -762,8 +760,8 @@ const PopUp kPopUps[] = {
              || !clickWidget(title->netInfoDlg()->netDetectButton()))
              return nullptr;
          DlgNetCheck* check = nullptr;
-         QTest::qWaitFor([&] { return (check = AppDlgBase::netCheckDialog(true)) && check->isVisible(); }, kHang);
-         return check;
+         const auto shown = [&] { return (check = AppDlgBase::netCheckDialog(true)) && check->isVisible(); };
+         return QTest::qWaitFor(shown, kHang) ? check : nullptr;
      },
      {"the room"}},
     {"popped-out attendee list",
@@ -915,8 +913,8 @@ const PopUp kPopUps[] = {
              clickMoreRow(room, "toolButton_openV2Subtitle");
          ZelSim::settle();
          // The side window goes with them; the rows after have the room as before.
-         if (side)
-             QTest::qWaitFor([side] { return !side->isVisible(); }, kHang);
+         if (side && !QTest::qWaitFor([side] { return !side->isVisible(); }, kHang))
+             QTest::qFail("the side window stayed with subtitles and the summary off", __FILE__, __LINE__);
          return nullptr;
      },
      {"the room"}, true},
@@ -1621,8 +1619,9 @@ QWidget* checkForUpdates(MainUiDlg* main, bool downloadSilent = false, int downl
     ZelSim::setSilent(QLatin1String(kDownload), downloadSilent);
     ZelSim::setResult(QLatin1String(kDownload), downloadError);
     QWidget* about = settingsPage(main, MainUISettingWgt::NavAbout);
-    if (about && clickWidget(about->findChild<QPushButton*>(QStringLiteral("pbUpgrade"))) && ZelSim::settle())
-        QTest::qWaitFor([] { return !NorvaneAppManager::s_bClickCheckUpdate; }, kHang);
+    if (about && clickWidget(about->findChild<QPushButton*>(QStringLiteral("pbUpgrade"))) && ZelSim::settle()
+        && !QTest::qWaitFor([] { return !NorvaneAppManager::s_bClickCheckUpdate; }, kHang))
+        QTest::qFail("the service's answer to 升级 was never handled", __FILE__, __LINE__);
     return nullptr;
 }
 
@@ -2649,13 +2648,13 @@ class TstDesktopWindows : public QObject {
                                 above += QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ');
                         return at >= 0 && above.isEmpty();
                     };
+                    bool cameInFront = false;
                     if (QTest::qWaitForWindowExposed(box, kHang)) {
                         box->activateWindow();
-                        if (QTest::qWaitForWindowActive(box, kHang))
-                            QTest::qWaitFor(inFront, kHang);
+                        cameInFront = QTest::qWaitForWindowActive(box, kHang) && QTest::qWaitFor(inFront, kHang);
                     }
                     // (Not returning here: the question is answered below.)
-                    if (inFront())
+                    if (cameInFront || inFront())
                         lookAt(inside(box), box);
                     else
                         QTest::qFail(qPrintable(QStringLiteral("the question never came in front, under: ") + above),
