@@ -739,6 +739,11 @@ private slots:
                  qPrintable(QStringLiteral("the band leaves the work area:\n") + m_program->describeX()));
         QVERIFY2(x.active() != band && x.focus() != band,
                  qPrintable(QStringLiteral("the band took the focus:\n") + m_program->describeX()));
+        // Both kept on top: the band stands above the picture in picture.
+        const xcb_window_t pip = m_program->waitForXWindow(QStringLiteral("画中画"));
+        QVERIFY(pip != XCB_WINDOW_NONE);
+        QTRY_VERIFY2(x.onScreen(band).bottom() < x.onScreen(pip).top(),
+                     qPrintable(QStringLiteral("the band covers the picture in picture:\n") + m_program->describeX()));
         if (!showShareToolbar())
             return;
         QVERIFY(m_program->press(QStringLiteral("互动批注")));

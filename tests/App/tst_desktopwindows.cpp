@@ -412,13 +412,11 @@ QWidget* openBreakout(MeetingRoomDialog* room)
     QWidget* setUp = room->GetGroupDiscussionPtr();
     QWidget* groups = room->GetGroupDiscussionInPtr();
     QWidget* shown = nullptr;
-    QTest::qWaitFor(
-        [&] {
-            shown = setUp && setUp->isVisible() ? setUp : groups && groups->isVisible() ? groups : nullptr;
-            return shown != nullptr;
-        },
-        kHang);
-    return shown;
+    const auto found = [&] {
+        shown = setUp && setUp->isVisible() ? setUp : groups && groups->isVisible() ? groups : nullptr;
+        return shown != nullptr;
+    };
+    return QTest::qWaitFor(found, kHang) ? shown : nullptr;
 }
 
 // The host's running groups, started as the host starts them: 创建 in the
@@ -762,8 +760,8 @@ const PopUp kPopUps[] = {
              || !clickWidget(title->netInfoDlg()->netDetectButton()))
              return nullptr;
          DlgNetCheck* check = nullptr;
-         QTest::qWaitFor([&] { return (check = AppDlgBase::netCheckDialog(true)) && check->isVisible(); }, kHang);
-         return check;
+         const auto shown = [&] { return (check = AppDlgBase::netCheckDialog(true)) && check->isVisible(); };
+         return QTest::qWaitFor(shown, kHang) ? check : nullptr;
      },
      {"the room"}},
     {"popped-out attendee list",
@@ -915,8 +913,8 @@ const PopUp kPopUps[] = {
              clickMoreRow(room, "toolButton_openV2Subtitle");
          ZelSim::settle();
          // The side window goes with them; the rows after have the room as before.
-         if (side)
-             QTest::qWaitFor([side] { return !side->isVisible(); }, kHang);
+         if (side && !QTest::qWaitFor([side] { return !side->isVisible(); }, kHang))
+             QTest::qFail("the side window stayed with subtitles and the summary off", __FILE__, __LINE__);
          return nullptr;
      },
      {"the room"}, true},
@@ -1621,8 +1619,9 @@ QWidget* checkForUpdates(MainUiDlg* main, bool downloadSilent = false, int downl
     ZelSim::setSilent(QLatin1String(kDownload), downloadSilent);
     ZelSim::setResult(QLatin1String(kDownload), downloadError);
     QWidget* about = settingsPage(main, MainUISettingWgt::NavAbout);
-    if (about && clickWidget(about->findChild<QPushButton*>(QStringLiteral("pbUpgrade"))) && ZelSim::settle())
-        QTest::qWaitFor([] { return !NorvaneAppManager::s_bClickCheckUpdate; }, kHang);
+    if (about && clickWidget(about->findChild<QPushButton*>(QStringLiteral("pbUpgrade"))) && ZelSim::settle()
+        && !QTest::qWaitFor([] { return !NorvaneAppManager::s_bClickCheckUpdate; }, kHang))
+        QTest::qFail("the service's answer to 升级 was never handled", __FILE__, __LINE__);
     return nullptr;
 }
 
@@ -2390,6 +2389,8 @@ class TstDesktopWindows : public QObject {
     QPointer<AppDlgBase> m_loginWindow;
     bool m_mainWindowUp = false;
     bool m_loginWindowUp = false;
+    // The row hands its share on to the next row of its function.
+    bool m_shareRunsOn = false;
     QMetaObject::Connection m_holdToasts;
 
     // Toasts other than the one looked at removed: they are held (see
@@ -2647,13 +2648,13 @@ class TstDesktopWindows : public QObject {
                                 above += QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ');
                         return at >= 0 && above.isEmpty();
                     };
+                    bool cameInFront = false;
                     if (QTest::qWaitForWindowExposed(box, kHang)) {
                         box->activateWindow();
-                        if (QTest::qWaitForWindowActive(box, kHang))
-                            QTest::qWaitFor(inFront, kHang);
+                        cameInFront = QTest::qWaitForWindowActive(box, kHang) && QTest::qWaitFor(inFront, kHang);
                     }
                     // (Not returning here: the question is answered below.)
-                    if (inFront())
+                    if (cameInFront || inFront())
                         lookAt(inside(box), box);
                     else
                         QTest::qFail(qPrintable(QStringLiteral("the question never came in front, under: ") + above),
@@ -2679,6 +2680,32 @@ class TstDesktopWindows : public QObject {
         QVERIFY(ZelSim::settle());
         QTRY_VERIFY_WITH_TIMEOUT(!DlgShareTipBar::GetInstance(nullptr)->isVisible(), kHang);
         m_sharedScreen.reset();
+    }
+
+    // A share the row left running (the last row of its function, or one
+    // that failed) ended as the user ends it, and the room back from its
+    // minimised state: the next function starts from the room, not from a
+    // share it never started. Ended by the room itself when the user's way
+    // failed, which the row's failure tells.
+    void endShareLeftRunning()
+    {
+        MeetingRoomDialog* room = m_room.room();
+        if (!room || !DlgShareTipBar::GetInstance(nullptr)->isVisible())
+            return;
+        QString why;
+        DlgShareToolBar* bar = heldShareBar(room, &why);
+        if (bar)
+            endTheShare(bar);
+        else
+            QTest::qFail(qPrintable(QStringLiteral("the share toolbar did not come to end the share: ") + why),
+                         __FILE__, __LINE__);
+        if (DlgShareTipBar::GetInstance(nullptr)->isVisible())
+            room->share_slotCloseShare(false);
+        m_sharedScreen.reset();
+        if (!QTest::qWaitFor([room] { return room->isVisible() && !room->isMinimized(); }, kHang)) {
+            QTest::qFail("the room stayed minimised after the share", __FILE__, __LINE__);
+            room->showNormal();
+        }
     }
 
     void closeAll()
@@ -2924,8 +2951,12 @@ private slots:
     {
         disconnect(m_holdToasts);
         m_behind.clear();
-        if (insideSession())
+        if (insideSession()) {
             closeAll();
+            if (!m_shareRunsOn)
+                endShareLeftRunning();
+        }
+        m_shareRunsOn = false;
         g_heldMove.reset();
     }
 
@@ -3184,17 +3215,15 @@ private slots:
     // Inside: while the user shares the screen, its tip and the share
     // toolbar are taken in by the window manager, titled and kept out of
     // the task bar, where only the room (minimised) stays; the subtitle
-    // band over the bottom of the screen leaves what it shares in sight
-    // beside its box.
+    // band over the screen leaves what it shares in sight beside its box.
     void screenShareBarsStayOutOfTheTaskBar()
     {
         MeetingRoomDialog* room = m_room.room();
         QVERIFY(room);
         X11Test::Probe probe;
-        // What the user shares, over the bottom of the screen.
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const std::unique_ptr<QWidget> sharedScreen =
-            sharedScreenOver(QRect(screen.left(), screen.bottom() - 399, screen.width(), 400));
+        // What the user shares, over the whole screen: the band stands as
+        // low as it can clear of the picture in picture, wherever that is.
+        const std::unique_ptr<QWidget> sharedScreen = sharedScreenOver(QGuiApplication::primaryScreen()->geometry());
         QVERIFY(sharedScreen);
 
         room->activateWindow();
@@ -3381,11 +3410,8 @@ private slots:
         // The window manager hands the focus on as the window closes: never
         // to the picture in picture, which has nothing to type into.
         QVERIFY2(!activeForTheWindowManager(QtVideoHelper::GetPicInPicWidgetPtr()), qPrintable(whoHasTheFocus(bar)));
-        if (index + 1 == int(std::size(kSharePopUps)) || QTest::currentTestFailed()) {
-            closeAll();
-            QVERIFY(heldShareBar(room) == bar);
-            endTheShare(bar);
-        }
+        // After the last row, or a failed one, the cleanup ends the share.
+        m_shareRunsOn = index + 1 < int(std::size(kSharePopUps)) && !QTest::currentTestFailed();
     }
 
     // Inside: the picture in picture the screen module shows by itself

@@ -73,9 +73,12 @@ void MeetingRoomDialog::slotToolBarMoreClicked()
     ToolBarWidget* toolbar = ui->toolbarWidget;
     const int x = toolbar->GetMoreMenuPos();
     const QPoint tb = toolbarGlobalPos(toolbar);
+    // Its rows give its height: laid out and placed before it shows, it
+    // never shows where the system would have put it.
+    m_pToolBarMore->reposBtn();
+    m_pToolBarMore->move(x + tb.x() - m_pToolBarMore->width() / 2, tb.y() - m_pToolBarMore->height() - 4);
     m_pToolBarMore->showNormal();
     m_pToolBarMore->raise();
-    m_pToolBarMore->move(x + tb.x() - m_pToolBarMore->width() / 2, tb.y() - m_pToolBarMore->height() - 4);
 }
 
 void MeetingRoomDialog::slotHideAllPopMenus()

@@ -6,6 +6,7 @@
 #include "MeetingRoom/Share/ExtendScreenManager.h"
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "QGlobalData.h"
 #include "QGlobalDataSignals.h"
 #include "QGlobalFunc.h"
@@ -23,6 +24,8 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -554,6 +557,8 @@ void DlgShareTipBar::TestShowSubtitle(bool bShow)
     }
     if (bShow && !m_pSubtitleArea && CGlobalSubtitleData::bOpenV2Subtitle)
         m_pSubtitleArea = new DlgV2SubtitleArea(nullptr, true);
+    if (bShow && m_pSubtitleArea)
+        WatchPicInPic();
     if (m_pSubtitleArea) {
         if (!bShow || !CGlobalSubtitleData::bOpenV2Subtitle) {
             m_pSubtitleArea->hide();
@@ -571,13 +576,43 @@ QRect DlgShareTipBar::SubtitleRect() const
 {
     // Inside the work area: the task bar would hide the bottom of the box.
     const QRect avail = QGlobalData::GetCurAvailableRect(const_cast<DlgShareTipBar*>(this));
-    QRect strip(avail.left(), avail.bottom() + 1 - kSubtitleHeight, avail.width(), kSubtitleHeight);
-    if (m_pSubtitleKeepsAbove && m_pSubtitleKeepsAbove->isVisible()) {
-        const QRect below = m_pSubtitleKeepsAbove->frameGeometry();
-        if (below.intersects(strip))
-            strip.moveBottom(below.top() - 1);
+    // Both windows stay on top as the band does: whichever the window
+    // manager put above, the box and the window would hide each other.
+    QVector<QRect> keepClear;
+    for (const QPointer<QWidget>& w : {m_pSubtitleKeepsAbove, m_pSubtitlePicInPic})
+        if (w && w->isVisible())
+            keepClear.append(w->frameGeometry());
+    return SubtitleStripRect(avail, kSubtitleHeight, keepClear);
+}
+
+QRect DlgShareTipBar::SubtitleStripRect(const QRect& avail, int height, const QVector<QRect>& keepClear)
+{
+    const auto at = [&](int bottom) { return QRect(avail.left(), bottom - height + 1, avail.width(), height); };
+    QVector<int> bottoms{avail.bottom()};
+    for (const QRect& r : keepClear)
+        bottoms.append(r.top() - 1);
+    std::sort(bottoms.begin(), bottoms.end(), std::greater<int>());
+    for (int bottom : bottoms) {
+        const QRect strip = at(bottom);
+        if (!avail.contains(strip))
+            continue;
+        if (std::none_of(keepClear.begin(), keepClear.end(), [&](const QRect& r) { return r.intersects(strip); }))
+            return strip;
     }
-    return strip & avail;
+    return at(avail.bottom()) & avail;
+}
+
+// The screen module makes its small window once per view: the one of now.
+void DlgShareTipBar::WatchPicInPic()
+{
+    QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr();
+    if (pip == m_pSubtitlePicInPic)
+        return;
+    if (m_pSubtitlePicInPic)
+        m_pSubtitlePicInPic->removeEventFilter(this);
+    m_pSubtitlePicInPic = pip;
+    if (pip)
+        pip->installEventFilter(this);
 }
 
 void DlgShareTipBar::KeepSubtitleAbove(QWidget* window)
@@ -593,7 +628,7 @@ void DlgShareTipBar::KeepSubtitleAbove(QWidget* window)
 
 bool DlgShareTipBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pSubtitleKeepsAbove && m_pSubtitleArea) {
+    if (m_pSubtitleArea && watched && (watched == m_pSubtitleKeepsAbove || watched == m_pSubtitlePicInPic)) {
         switch (event->type()) {
         case QEvent::Show:
         case QEvent::Hide:

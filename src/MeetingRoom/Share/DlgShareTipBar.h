@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 #include <QPointer>
@@ -53,8 +54,13 @@ public:
     // moves; null: no window to keep above.
     void KeepSubtitleAbove(QWidget* window);
     // Where the subtitle strip goes: along the bottom of the work area of the
-    // bar's screen, above the window it keeps above.
+    // bar's screen, above the window it keeps above and the picture in
+    // picture.
     QRect SubtitleRect() const;
+    // The strip of that height in the work area avail, as low as it goes
+    // clear of every window of keepClear: along the bottom, else just above
+    // one of them. Where none leaves it room, along the bottom.
+    static QRect SubtitleStripRect(const QRect& avail, int height, const QVector<QRect>& keepClear);
 
     // One tick of the hover timer (every 200 ms while shown): the pointer
     // over the bar or the toolbar keeps the toolbar; 5 s away from both
@@ -103,6 +109,7 @@ private:
     void onPointerOverBar();
     void showToolBarIfHidden();
     void TestShowSubtitle(bool bShow);
+    void WatchPicInPic();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void placeAt(int x, int y);
     qint64 now() const;
@@ -133,4 +140,5 @@ private:
     // The live subtitle strip floating over the shared screen while subtitles are on.
     DlgV2SubtitleArea* m_pSubtitleArea = nullptr;   // no parent: deleted here when it goes
     QPointer<QWidget> m_pSubtitleKeepsAbove;
+    QPointer<QWidget> m_pSubtitlePicInPic;   // the screen module's small window, watched as it moves
 };

@@ -180,6 +180,9 @@ void ToolBarMoreWidget::showEvent(QShowEvent* event)
 
 void ToolBarMoreWidget::hideEvent(QHideEvent* event)
 {
+    // A slide left running would drag the menu reopened at its place.
+    if (m_pAnimation)
+        m_pAnimation->stop();
     QDialog::hideEvent(event);
     emit sigHideToolbarMoreMenu();
 }

@@ -1015,6 +1015,48 @@ private slots:
         QCOMPARE(tip()->x(), rcRoom.left() + (rcRoom.width() - tip()->width()) / 2);
     }
 
+    // ---- the subtitle strip over the share ----
+
+    // The strip (250 high) lies as low in the work area as it can, clear of
+    // the picture in picture and the annotation tools, whose boxes it would
+    // otherwise cover or be covered by; with no room above them, along the
+    // bottom.
+    void subtitleStripKeepsClearOfTheSmallWindows_data()
+    {
+        QTest::addColumn<QRect>("avail");
+        QTest::addColumn<QVector<QRect>>("keepClear");
+        QTest::addColumn<QRect>("strip");
+        const QRect avail(0, 0, 1920, 1040);
+        const QRect pip(1580, 840, 320, 180);   // 20 px in from the lower right
+        const QRect tools(600, 990, 700, 44);
+        QTest::newRow("nothing beside it") << avail << QVector<QRect>{} << QRect(0, 790, 1920, 250);
+        QTest::newRow("picture in picture at the lower right")
+            << avail << QVector<QRect>{pip} << QRect(0, 590, 1920, 250);
+        QTest::newRow("tools along the bottom") << avail << QVector<QRect>{tools} << QRect(0, 740, 1920, 250);
+        QTest::newRow("tools and picture in picture") << avail << QVector<QRect>{tools, pip} << QRect(0, 590, 1920, 250);
+        QTest::newRow("picture in picture dragged high")
+            << avail << QVector<QRect>{QRect(100, 100, 320, 180)} << QRect(0, 790, 1920, 250);
+        QTest::newRow("picture in picture dragged to the middle, tools low")
+            << avail << QVector<QRect>{QRect(800, 500, 320, 180), tools} << QRect(0, 740, 1920, 250);
+        QTest::newRow("picture in picture touching the band's top")
+            << avail << QVector<QRect>{QRect(0, 611, 320, 180)} << QRect(0, 361, 1920, 250);
+        QTest::newRow("picture in picture just above the band")
+            << avail << QVector<QRect>{QRect(0, 610, 320, 180)} << QRect(0, 790, 1920, 250);
+        QTest::newRow("a low screen, no room above it")
+            << QRect(0, 0, 1024, 400) << QVector<QRect>{QRect(684, 200, 320, 180)} << QRect(0, 150, 1024, 250);
+        QTest::newRow("second screen under a top panel")
+            << QRect(1920, 30, 1280, 994) << QVector<QRect>{QRect(2860, 824, 320, 180)} << QRect(1920, 574, 1280, 250);
+        QTest::newRow("picture in picture on the other screen")
+            << QRect(1920, 0, 1280, 1024) << QVector<QRect>{pip} << QRect(1920, 774, 1280, 250);
+    }
+    void subtitleStripKeepsClearOfTheSmallWindows()
+    {
+        QFETCH(QRect, avail);
+        QFETCH(QVector<QRect>, keepClear);
+        QFETCH(QRect, strip);
+        QCOMPARE(DlgShareTipBar::SubtitleStripRect(avail, 250, keepClear), strip);
+    }
+
     // ---- the bar's life ----
 
     // Released, the bar goes with its counts; the next room's share gets a

@@ -1,7 +1,7 @@
 // The subtitle band over the user's own screen share on a real desktop:
 // Xvfb under icewm with its task bar, with no compositing manager and under
 // xcompmgr. The band and the annotation tools stand in the work area, the
-// band above the tools; the box shows its new words alone, nothing of the
+// band above the tools and the picture in picture; the box shows its new words alone, nothing of the
 // band shows while it has no box, and the band takes the focus from no one.
 // What the screen shows is read from the X server's root window.
 #include "OnEachDesktop.h"
@@ -16,6 +16,7 @@
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 #include "MeetingRoom/Subtitles/DlgV2Subtitle.h"
+#include "MeetingRoom/Video/QtVideoHelper.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "NorvaneAppManager.h"
@@ -163,8 +164,9 @@ private slots:
     }
 
     // Inside: the band along the bottom of the work area, clear of the task
-    // bar; with the annotation's tools shown, the tools too, and the band
-    // above them.
+    // bar, above the picture in picture, which comes with the share; with
+    // the annotation's tools shown, the tools too, and the band above them.
+    // The user moves the picture in picture: the band follows.
     void bandAndToolsStandInTheWorkArea_data()
     {
         QTest::addColumn<bool>("annotating");
@@ -176,6 +178,10 @@ private slots:
         QFETCH(bool, annotating);
         QVERIFY(sharing());
         QVERIFY(turnSubtitlesOnWhileSharing());
+        QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr();
+        QVERIFY(pip);
+        QTRY_VERIFY(pip->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(pip, kHang));
         DlgWhiteBoardToolbar* tools = nullptr;
         if (annotating) {
             QVERIFY(ShareOnScreen::pressShareBar(DlgShareToolBar::BtnAnnotate));
@@ -190,26 +196,42 @@ private slots:
         X11Test::Probe probe;
         const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(workArea.height() < QGuiApplication::primaryScreen()->geometry().height(), "no task bar");
-        const auto placed = [&] {
+        const auto text = [](const char* what, const QRect& r) {
+            return QStringLiteral("%1 at %2, %3 %4 x %5").arg(QLatin1String(what)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        // Empty when the band, the tools and the small window stand as they
+        // should, the band and its box as low as they can.
+        const auto placed = [&](bool bLowest) {
             const QRect strip = probe.onScreen(idOf(band));
-            QString where = QStringLiteral("the band at %1, %2 %3 x %4 in the work area %5, %6 %7 x %8")
-                                .arg(strip.x()).arg(strip.y()).arg(strip.width()).arg(strip.height())
-                                .arg(workArea.x()).arg(workArea.y()).arg(workArea.width()).arg(workArea.height());
-            bool ok = workArea.contains(strip);
+            const QRect small = probe.onScreen(idOf(pip));
+            const QRect box = band->subtitleWindow()->boxRect().isNull() ? QRect() : boxOnScreen(band);
+            QString where = text("the band", strip) + QLatin1String(", ") + text("its box", box) + QLatin1String(", ")
+                          + text("the picture in picture", small) + QLatin1String(" in ") + text("the work area", workArea);
+            bool ok = workArea.contains(strip) && !small.intersects(strip) && !small.intersects(box);
+            ok = ok && (bLowest ? strip.bottom() == workArea.bottom() : strip.bottom() < small.top());
             if (tools) {
                 const QRect bar = probe.onScreen(idOf(tools));
-                where += QStringLiteral(", the tools at %1, %2 %3 x %4")
-                             .arg(bar.x()).arg(bar.y()).arg(bar.width()).arg(bar.height());
+                where += QLatin1String(", ") + text("the tools", bar);
                 ok = ok && workArea.contains(bar) && !bar.intersects(strip) && strip.bottom() < bar.top();
             }
             return ok ? QString() : where;
         };
-        QTRY_VERIFY2(placed().isEmpty(), qPrintable(placed()));
-        // A line long enough for two: the whole box lies in sight, above the task bar.
+        QTRY_VERIFY2(placed(false).isEmpty(), qPrintable(placed(false)));
+        // A line long enough for two: the whole box lies in sight, above the
+        // task bar and the picture in picture.
         ZelSim::speak(line("w1", "今天我们先回顾上周的进度，然后讨论下一阶段的安排，最后请各位提出问题，我们一起看看怎么解决"));
         QTRY_VERIFY(!band->subtitleWindow()->boxRect().isEmpty());
         QVERIFY(band->subtitleWindow()->paintedText().contains(QLatin1Char('\n')));
         QTRY_VERIFY(workArea.contains(boxOnScreen(band)));
+        QTRY_VERIFY2(placed(false).isEmpty(), qPrintable(placed(false)));
+        if (annotating)
+            return;
+        // The small window moved up out of the band's way, and back down.
+        const QPoint low = pip->pos();
+        pip->move(workArea.left() + 20, workArea.top() + 20);
+        QTRY_VERIFY2(placed(true).isEmpty(), qPrintable(placed(true)));
+        pip->move(low);
+        QTRY_VERIFY2(placed(false).isEmpty(), qPrintable(placed(false)));
     }
 
     // Inside: the opening tip, a line long enough for two, a short one, and

@@ -82,7 +82,7 @@ void clickRow(const char* name)
     row(name)->click();
 }
 
-// Every place the menu is moved to while it is shown.
+// Every place the menu shows at or is moved to while it is shown.
 class ShownPlaces : public QObject {
 public:
     explicit ShownPlaces(QWidget* watched) : m_watched(watched) { watched->installEventFilter(this); }
@@ -96,7 +96,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_watched && event->type() == QEvent::Move && m_watched->isVisible())
+        if (watched == m_watched
+            && (event->type() == QEvent::Show || (event->type() == QEvent::Move && m_watched->isVisible())))
             places << m_watched->pos();
         return false;
     }
@@ -396,6 +397,60 @@ private slots:
         for (const QPoint& p : shown.places)
             QCOMPARE(p, placed);
         QCOMPARE(menu()->pos(), placed);
+    }
+
+    // The menu of a fresh room opened for the first time shows above the
+    // more button from its first frame, at no place of the system's first.
+    void opensInItsPlaceTheFirstTime()
+    {
+        m_reuse = false;
+        QVERIFY(joinRoom(false));
+        QVERIFY(QTest::qWaitForWindowExposed(room(), TestWaits::kHangMs));
+        ShownPlaces shown(menu());
+        QTest::mouseClick(toolbar()->button(QStringLiteral("toolButtonMore")), Qt::LeftButton);
+        QTRY_VERIFY(menu()->isVisible() && atRest());
+        QPoint target;
+        QVERIFY(menu()->anchorTarget(target));
+        QVERIFY(!shown.places.isEmpty());
+        for (const QPoint& p : shown.places)
+            QCOMPARE(p, target);
+        keepRoom();
+    }
+
+    // A click on the room closes the menu while it slides to its place (the
+    // role changed) and the user opens it again at once: it opens above the
+    // more button and stays there, dragged by no slide of the closed menu.
+    void reopenedDuringASlideStaysInPlace()
+    {
+        QVERIFY(joinRoom(false));
+        openMenu();
+        menu()->move(0, 0);   // far from its place: the role change slides it back
+        ToolbarButton* more = toolbar()->button(QStringLiteral("toolButtonMore"));
+        ShownPlaces shown(menu());
+        QPoint placed;
+        bool sliding = false;
+        // After the menu's own reaction (connected first): the slide has begun.
+        const QMetaObject::Connection reopening =
+            connect(&QGlobalData::Instance(), &QGlobalData::sigLocalRoleChange, this, [&] {
+                sliding = !atRest();
+                emit QGlobalData::Instance().sigMainWndClicked();
+                QTest::mouseClick(more, Qt::LeftButton);
+                placed = menu()->pos();
+                shown.places.clear();
+            });
+        QVERIFY(ZelSim::hostActsOnLocal(2068));
+        QVERIFY(ZelSim::settle());
+        QTRY_COMPARE(local()->GetRole(), 2);
+        disconnect(reopening);
+        QVERIFY(sliding);
+        QVERIFY(menu()->isVisible());
+        QTRY_VERIFY(atRest());
+        QPoint target;
+        QVERIFY(menu()->anchorTarget(target));
+        QCOMPARE(placed, target);
+        for (const QPoint& p : shown.places)
+            QCOMPARE(p, target);
+        QCOMPARE(menu()->pos(), target);
     }
 
     void plainRowsReachTheRoom_data()
