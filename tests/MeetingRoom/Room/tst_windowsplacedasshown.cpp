@@ -3,11 +3,12 @@
 // mapped: at their show event the widget and its platform window are
 // already where the window shows, so nothing moves it between the making
 // of its window and the map, while the window manager takes it in.
+// 会议分享 is checked so in its own test.
+#include "PlacedWhenShown.h"
 #include "TestSupport.h"
 
 #include "Common/Toast.h"
 #include "Dialog/DlgLumoMsgBox.h"
-#include "MainUI/MainUIMeetingShareDlg.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
 #include "MeetingRoom/Settings/DlgNetCheck.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsAudioSettingDlg.h"
@@ -16,32 +17,10 @@
 #include "MeetingRoom/Share/MultiDisplayConfigDlg.h"
 #include "MeetingRoom/Video/DlgLayoutSelection.h"
 
-#include <QWindow>
-
 #include <functional>
 #include <memory>
 
-namespace {
-
 using Make = std::function<QWidget*()>;
-
-// Where the widget and its platform window were as the widget heard of its showing.
-struct AtShow : QObject {
-    QPoint widget{-1, -1};
-    QPoint window{-1, -1};
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show) {
-            auto* w = static_cast<QWidget*>(o);
-            widget = w->pos();
-            window = w->windowHandle() ? w->windowHandle()->geometry().topLeft() : QPoint(-1, -1);
-        }
-        return false;
-    }
-};
-
-} // namespace
-
 Q_DECLARE_METATYPE(Make)
 
 class TstWindowsPlacedAsShown : public QObject {
@@ -64,24 +43,12 @@ private slots:
         QTest::newRow("audio settings") << Make([] { return new MeetingMoreSettingsAudioSettingDlg; });
         QTest::newRow("meeting settings") << Make([] { return new MeetingMoreSettingsBasicSettingDlg(1); });
         QTest::newRow("centred toast") << Make([] { return new Toast(nullptr, true); });
-        QTest::newRow("meeting share") << Make([] { return new MainUIMeetingShareDlg; });
     }
     void placedBeforeItsWindowIsMade()
     {
         QFETCH(Make, make);
         const std::unique_ptr<QWidget> w(make());
-        AtShow atShow;
-        w->installEventFilter(&atShow);
-        for (int showing = 0; showing < 2; ++showing) {
-            // Elsewhere before, as a dragged window is.
-            w->move(3, 3);
-            w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w.get(), TestWaits::kHangMs));
-            QVERIFY(w->pos() != QPoint(3, 3));
-            QCOMPARE(atShow.widget, w->pos());
-            QCOMPARE(atShow.window, w->pos());
-            w->hide();
-        }
+        PlacedWhenShown::check(w.get());
     }
 };
 
