@@ -142,7 +142,7 @@ QPoint screenCentre(bool bPrimary)
 } // namespace
 
 Toast::Toast(QWidget* parent, bool bCenterOnShow, bool bKeepWindowLevel)
-    : QWidget(parent)
+    : PlacedAsShown(parent)
     , m_bCenterOnShow(bCenterOnShow)
 {
     setupForm();
@@ -461,9 +461,8 @@ void Toast::paintEvent(QPaintEvent* event)
         painter.drawRect(rc);
 }
 
-void Toast::showEvent(QShowEvent* event)
+void Toast::placeAsShown()
 {
-    QWidget::showEvent(event);
     if (m_bCenterOnShow)
         centreOnReferenceWindow(this, m_pCentreOn);
 }

@@ -8,6 +8,8 @@
 // fade or timer ends (sigToastRemove) or it leaves the stack. Nobody else
 // deletes a toast.
 
+#include "Component/PlacedAsShown.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -24,7 +26,7 @@ enum QZelMeetingToastStyle {
     ToastStyle_Chart = 3,         // OK-button colour of the palette, square
 };
 
-class Toast : public QWidget {
+class Toast : public PlacedAsShown<QWidget> {
     Q_OBJECT
 public:
     // Placement inside a widget's geometry (adjustPos).
@@ -95,7 +97,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void placeAsShown() override;
 
 private:
     void setupForm();

@@ -31,7 +31,7 @@ DlgLumoMsgBox* DlgLumoMsgBox::s_pDlgNoneblockTip = nullptr;
 std::map<int, DlgLumoMsgBox*> DlgLumoMsgBox::s_mapSinglePopup;
 
 DlgLumoMsgBox::DlgLumoMsgBox(QWidget* parent, bool)
-    : QDialog(parent), ui(new Ui::DlgLumoMsgBox)
+    : PlacedAsShown(parent), ui(new Ui::DlgLumoMsgBox)
 {
     initDialogResources();
     // The kind first: window flags changed after the style sheet restyle the whole box.
@@ -419,7 +419,6 @@ void DlgLumoMsgBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     emit QGlobalDataSignals::Instance().sigWBDialogShow(this, true);
-    QGlobalFunc::MakeWidgetToCenter(this);
     TestRaiseTop();
 }
 

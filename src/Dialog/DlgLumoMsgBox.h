@@ -4,6 +4,8 @@
 // the static entry points and learn the answer through a callback (1 for OK,
 // 0 for Cancel or an event-driven close).
 
+#include "Component/PlacedAsShown.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -38,7 +40,7 @@ enum SinglePopupId {
 // Answer callback: the result (1 OK, 0 otherwise) and the box's user data.
 typedef std::function<void(int, void*)> DlgLumoMsgBoxCallback;
 
-class DlgLumoMsgBox : public QDialog {
+class DlgLumoMsgBox : public PlacedAsShown<QDialog> {
     Q_OBJECT
 public:
     // The bool has no effect.

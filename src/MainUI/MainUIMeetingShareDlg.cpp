@@ -32,7 +32,7 @@ constexpr int kLineHeight = 22;
 QString esc(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;")); }
 } // namespace
 
-MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : QDialog(parent)
+MainUIMeetingShareDlg::MainUIMeetingShareDlg(QWidget* parent) : PlacedAsShown(parent)
 {
     MainUiResources::init();
     WindowDragFilter::install(this);
@@ -250,23 +250,10 @@ void MainUIMeetingShareDlg::onClickMacBtn(int iBtnType, QPushButton*)
         hide();
 }
 
-void MainUIMeetingShareDlg::setVisible(bool visible)
-{
-    // Placed before its native window is made: moved only at its show
-    // event, the window not yet mapped is configured while the window
-    // manager takes it in, and Qt may read its place from the window
-    // manager's frame before that frame is placed (openbox), then keep
-    // the frame's first corner for the whole showing.
-    if (visible && !isVisible())
-        QGlobalFunc::MakeWidgetToCenter(this);
-    QDialog::setVisible(visible);
-}
-
 void MainUIMeetingShareDlg::showEvent(QShowEvent* event)
 {
     qInfo() << "[APP]MainUIMeetingShareDlg::showEvent";
     setShareContent();
-    QGlobalFunc::MakeWidgetToCenter(this);
     QDialog::showEvent(event);
 }
 

@@ -4,6 +4,8 @@
 // clipboard as plain text. The main window opens it for a scheduled meeting,
 // the meeting room keeps one for the running meeting.
 
+#include "Component/PlacedAsShown.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QString>
@@ -13,7 +15,7 @@ class QLabel;
 class QPushButton;
 class WidgetMacTitle;
 
-class MainUIMeetingShareDlg : public QDialog {
+class MainUIMeetingShareDlg : public PlacedAsShown<QDialog> {
     Q_OBJECT
 public:
     explicit MainUIMeetingShareDlg(QWidget* parent = nullptr);
@@ -39,9 +41,6 @@ public:
     // The link as it may appear in the text: only http and https links are
     // made clickable; anything else is shown as plain text.
     static bool isOpenableLink(const QString& qstrLink);
-
-    // Centred before it shows.
-    void setVisible(bool visible) override;
 
 signals:
     void inviteMessageCopied();

@@ -1,6 +1,7 @@
 // The invitation dialog: the two forms of the text, texts from outside
 // escaped, only http and https links made targets, the password masked in
 // the log, the one-time sizing and the plain-text copy.
+#include "PlacedWhenShown.h"
 #include "TestSupport.h"
 
 #include "../App/MessageCapture.h"
@@ -240,30 +241,7 @@ private slots:
         MainUIMeetingShareDlg dlg;
         fill(dlg);
         dlg.InitDlg();
-        struct AtShow : QObject {
-            QPoint widget{-1, -1};
-            QPoint window{-1, -1};
-            bool eventFilter(QObject* o, QEvent* e) override
-            {
-                if (e->type() == QEvent::Show) {
-                    auto* w = static_cast<QWidget*>(o);
-                    widget = w->pos();
-                    window = w->windowHandle() ? w->windowHandle()->geometry().topLeft() : QPoint(-1, -1);
-                }
-                return false;
-            }
-        } atShow;
-        dlg.installEventFilter(&atShow);
-        for (int showing = 0; showing < 2; ++showing) {
-            // Elsewhere before, as a dragged dialog is.
-            dlg.move(3, 3);
-            dlg.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dlg, TestWaits::kHangMs));
-            QVERIFY(dlg.pos() != QPoint(3, 3));
-            QCOMPARE(atShow.widget, dlg.pos());
-            QCOMPARE(atShow.window, dlg.pos());
-            dlg.hide();
-        }
+        PlacedWhenShown::check(&dlg);
     }
 
     void closeButtonHides()

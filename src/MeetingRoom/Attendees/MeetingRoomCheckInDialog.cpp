@@ -62,7 +62,7 @@ std::string localUserId()
 }
 } // namespace
 
-MeetingRoomCheckInDialog::MeetingRoomCheckInDialog(QWidget* parent) : QWidget(parent)
+MeetingRoomCheckInDialog::MeetingRoomCheckInDialog(QWidget* parent) : PlacedAsShown(parent)
 {
     CheckInResources::init();
     buildForm();
@@ -296,7 +296,6 @@ void MeetingRoomCheckInDialog::TestRaiseTop()
 void MeetingRoomCheckInDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    QGlobalFunc::MakeWidgetToCenter(this);
     qInfo() << "[APP]MeetingRoomCheckInDialog::showEvent pushButtonEndCheckIn:" << m_pEndButton->geometry();
     m_pEndButton->show();
     TestRaiseTop();

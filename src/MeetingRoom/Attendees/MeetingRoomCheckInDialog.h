@@ -6,6 +6,8 @@
 // the meeting room at its teardown; it follows the check-in signals all
 // that time, hidden or not, so the list is current whenever it opens.
 
+#include "Component/PlacedAsShown.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -16,7 +18,7 @@ class QPushButton;
 class WidgetMacTitle;
 struct CCustomerInfo;
 
-class MeetingRoomCheckInDialog : public QWidget {
+class MeetingRoomCheckInDialog : public PlacedAsShown<QWidget> {
     Q_OBJECT
 public:
     explicit MeetingRoomCheckInDialog(QWidget* parent = nullptr);

@@ -78,7 +78,7 @@ void DlgNetCheck::setTiming(const Timing& timing) { s_netCheckTiming = timing; }
 
 DlgNetCheck::Timing DlgNetCheck::timing() { return s_netCheckTiming; }
 
-DlgNetCheck::DlgNetCheck(bool bRoomStyle, QWidget* parent) : QDialog(parent), m_bRoomStyle(bRoomStyle)
+DlgNetCheck::DlgNetCheck(bool bRoomStyle, QWidget* parent) : PlacedAsShown(parent), m_bRoomStyle(bRoomStyle)
 {
     QualityResources::init();
     // The flags before any style sheet: set after one, they make Qt style
@@ -347,7 +347,6 @@ void DlgNetCheck::showEvent(QShowEvent*)
         return;
     alignResults();
     StartDetect();
-    QGlobalFunc::MakeWidgetToCenter(this);
     TestRaiseTop();
 }
 

@@ -5,6 +5,7 @@
 // a running check, asks the log-in window host (through the hub) to replace
 // it by a fresh hidden one.
 
+#include "Component/PlacedAsShown.h"
 #include "MeetingRoom/Settings/NetCheckRun.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-class DlgNetCheck : public QDialog {
+class DlgNetCheck : public PlacedAsShown<QDialog> {
     Q_OBJECT
 public:
     DlgNetCheck(bool bRoomStyle, QWidget* parent = nullptr);

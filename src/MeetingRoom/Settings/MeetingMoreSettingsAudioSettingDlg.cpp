@@ -80,7 +80,7 @@ bool audioKeepMuted()
 
 } // namespace
 
-MeetingMoreSettingsAudioSettingDlg::MeetingMoreSettingsAudioSettingDlg(QWidget* parent) : QDialog(parent)
+MeetingMoreSettingsAudioSettingDlg::MeetingMoreSettingsAudioSettingDlg(QWidget* parent) : PlacedAsShown(parent)
 {
     buildForm();
     WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 4);
@@ -223,7 +223,6 @@ void MeetingMoreSettingsAudioSettingDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     RefreshSpeakerDevicesInfo();
     RefreshMicDevicesInfo();
-    QGlobalFunc::MakeWidgetToCenter(this);
     m_pCbxOutput->setEnabled(true);
     m_pCbxInput->setEnabled(true);
     {

@@ -7,6 +7,8 @@
 // stored choice (falling back to the system default when the device is
 // gone), visible or not.
 
+#include "Component/PlacedAsShown.h"
+
 #include <QDialog>
 #include <QPoint>
 
@@ -20,7 +22,7 @@ class QMouseEvent;
 class QPushButton;
 class WidgetMacTitle;
 
-class MeetingMoreSettingsAudioSettingDlg : public QDialog {
+class MeetingMoreSettingsAudioSettingDlg : public PlacedAsShown<QDialog> {
     Q_OBJECT
 public:
     explicit MeetingMoreSettingsAudioSettingDlg(QWidget* parent = nullptr);

@@ -39,7 +39,7 @@ constexpr int kGeneralToastMs = 3000;
 } // namespace
 
 MeetingMoreSettingsBasicSettingDlg::MeetingMoreSettingsBasicSettingDlg(int iRole, QWidget* parent)
-    : QDialog(parent), m_iRole(iRole)
+    : PlacedAsShown(parent), m_iRole(iRole)
 {
     MeetingSettingsResources::init();
     // The kind first: window flags changed after the style sheet restyle the whole dialog.
@@ -240,7 +240,6 @@ void MeetingMoreSettingsBasicSettingDlg::testMove(QMouseEvent* event)
 void MeetingMoreSettingsBasicSettingDlg::showEvent(QShowEvent* event)
 {
     refreshHostPageOnShow();
-    QGlobalFunc::MakeWidgetToCenter(this);
     m_form.pushButtonV2Subtitle->setVisible(CZelSignalHelper::GetInstance()->IsMeetingTranslationRight());
     InitV2SubtitleUI();
     QDialog::showEvent(event);

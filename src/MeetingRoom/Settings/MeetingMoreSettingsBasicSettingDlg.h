@@ -6,6 +6,8 @@
 // hidden, shows it from the more menu and hands it role changes and the
 // meeting's broadcasts through the refresh operations.
 
+#include "Component/PlacedAsShown.h"
+
 #include <QDialog>
 #include <QPoint>
 
@@ -25,7 +27,7 @@ class MeetingRoomCombox;
 class MessageTip;
 class WidgetMacTitle;
 
-class MeetingMoreSettingsBasicSettingDlg : public QDialog {
+class MeetingMoreSettingsBasicSettingDlg : public PlacedAsShown<QDialog> {
     Q_OBJECT
 public:
     enum Tab { TabGeneral = 0, TabHost = 1, TabSubtitle = 2 };

@@ -20,7 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-MeetingMoreSettingsSubtitleSettingDlg::MeetingMoreSettingsSubtitleSettingDlg(QWidget* parent) : QDialog(parent)
+MeetingMoreSettingsSubtitleSettingDlg::MeetingMoreSettingsSubtitleSettingDlg(QWidget* parent) : PlacedAsShown(parent)
 {
     buildForm();
     WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(), {}, 4);
@@ -195,7 +195,6 @@ void MeetingMoreSettingsSubtitleSettingDlg::mouseReleaseEvent(QMouseEvent* event
 void MeetingMoreSettingsSubtitleSettingDlg::showEvent(QShowEvent* event)
 {
     emit QGlobalDataSignals::Instance().sigWBDialogShow(this, true);
-    QGlobalFunc::MakeWidgetToCenter(this);
     QDialog::showEvent(event);
 }
 

@@ -3,6 +3,8 @@
 // spoken and shown. It announces the user's choices as hub signals; the
 // worker's subtitle handlers act on them.
 
+#include "Component/PlacedAsShown.h"
+
 #include <QDialog>
 #include <QPoint>
 
@@ -14,7 +16,7 @@ class QPushButton;
 class MeetingRoomCombox;
 class WidgetMacTitle;
 
-class MeetingMoreSettingsSubtitleSettingDlg : public QDialog {
+class MeetingMoreSettingsSubtitleSettingDlg : public PlacedAsShown<QDialog> {
     Q_OBJECT
 public:
     // Language codes of the combos and the signals.

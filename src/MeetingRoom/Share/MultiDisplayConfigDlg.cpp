@@ -30,7 +30,7 @@ bool isKnownMode(int iMode)
 
 } // namespace
 
-MultiDisplayConfigDlg::MultiDisplayConfigDlg(QWidget* parent) : QDialog(parent)
+MultiDisplayConfigDlg::MultiDisplayConfigDlg(QWidget* parent) : PlacedAsShown(parent)
 {
     buildForm();
     WindowKind::setUp(this, WindowKind::Kind::Dialog, QStringLiteral("双屏设置"), {}, 4);
@@ -115,7 +115,6 @@ void MultiDisplayConfigDlg::showEvent(QShowEvent* event)
     m_pRadioClone->setChecked(bClone);
     m_pRadioExtend->setChecked(!bClone);
     m_pBtnSwitch->setEnabled(!bClone);
-    QGlobalFunc::MakeWidgetToCenter(this);
 }
 
 void MultiDisplayConfigDlg::on_radioButton_clicked()

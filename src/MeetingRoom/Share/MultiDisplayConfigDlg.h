@@ -5,6 +5,8 @@
 // After every action it shows the loading image and stays disabled a while,
 // the time the displays take to settle.
 
+#include "Component/PlacedAsShown.h"
+
 #include <QDialog>
 #include <QPoint>
 
@@ -15,7 +17,7 @@ class QPushButton;
 class QRadioButton;
 class WidgetMacTitle;
 
-class MultiDisplayConfigDlg : public QDialog {
+class MultiDisplayConfigDlg : public PlacedAsShown<QDialog> {
     Q_OBJECT
 public:
     explicit MultiDisplayConfigDlg(QWidget* parent = nullptr);

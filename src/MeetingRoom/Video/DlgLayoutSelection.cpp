@@ -14,7 +14,7 @@
 
 QPoint DlgLayoutSelection::s_ptLast;
 
-DlgLayoutSelection::DlgLayoutSelection(QWidget* parent) : QDialog(parent)
+DlgLayoutSelection::DlgLayoutSelection(QWidget* parent) : PlacedAsShown(parent)
 {
     setObjectName(QStringLiteral("DlgLayoutSelection"));
     setWindowTitle(tr("窗口布局"));
@@ -104,12 +104,6 @@ void DlgLayoutSelection::testMove(QMouseEvent* event)
         move(pos() + event->globalPos() - s_ptLast);
         s_ptLast = event->globalPos();
     }
-}
-
-void DlgLayoutSelection::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    QGlobalFunc::MakeWidgetToCenter(this);
 }
 
 void DlgLayoutSelection::hideEvent(QHideEvent* event)

@@ -2,6 +2,8 @@
 // The window-layout dialog: eight layouts in two rows, the one the screen
 // module draws marked; "确定" switches the module to the chosen one.
 
+#include "Component/PlacedAsShown.h"
+
 #include <QDialog>
 
 class DlgLayoutSelectionItemList;
@@ -10,7 +12,7 @@ class QMouseEvent;
 class QPushButton;
 class WidgetMacTitle;
 
-class DlgLayoutSelection : public QDialog {
+class DlgLayoutSelection : public PlacedAsShown<QDialog> {
     Q_OBJECT
 public:
     explicit DlgLayoutSelection(QWidget* parent = nullptr);
@@ -31,7 +33,6 @@ public slots:
     void on_pushButton_switch_clicked();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
