@@ -135,10 +135,14 @@ class tst_DesktopProgram : public QObject {
                                [](const Control& c) { return c.name.startsWith(QStringLiteral("会议号：")); })
                         .isEmpty();
         };
-        // A press in the first moments after the log-in can meet the list
-        // of meetings being laid out anew: the user presses again when the
-        // button still shows a while later. The room shows its number; its
-        // toolbar may have hidden itself already on a busy machine.
+        // The program takes no start click in its first 3 s (one click in
+        // 3 s, its clock started with the program): the user's press that
+        // would come earlier does nothing, and he would press again. His
+        // press comes once the program takes it. Should it still do nothing,
+        // he presses again when the button still shows a while later. The
+        // room shows its number; its toolbar may have hidden itself already
+        // on a busy machine.
+        X11Test::waitFor([&] { return m_program->servingMs() >= 3000; }, TestWaits::kHangMs);
         const bool pressed = m_program->press(QStringLiteral("开始"), QStringLiteral("push button"));
         QElapsedTimer sincePress;
         sincePress.start();

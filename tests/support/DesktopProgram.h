@@ -197,6 +197,7 @@ public:
             TestWaits::kHangMs);
         if (!registered || m_app.service.isEmpty())
             return failed(why, QStringLiteral("the program served no controls: ") + m_logs.tail("program"));
+        m_serving.start();
         return true;
     }
 
@@ -234,6 +235,9 @@ public:
         return lines.join(QLatin1Char('\n'));
     }
     bool running() const { return m_process.state() == QProcess::Running; }
+    // How long the program has served its controls: at least as long as
+    // its own clocks, started before, have run.
+    qint64 servingMs() const { return m_serving.isValid() ? m_serving.elapsed() : 0; }
     QString output() const { return m_logs.tail("program"); }
 
     const AccessibleTree& tree() const { return m_tree; }
@@ -518,6 +522,7 @@ private:
     QTemporaryDir m_userData;
     TestSupport::HelperLogs m_logs;
     AccessibleRef m_app;
+    QElapsedTimer m_serving;
     bool m_stopAsked = false;
 };
 
