@@ -3,7 +3,8 @@
 // driven by X input at the controls a screen reader finds, judged by the
 // windows' states the X server holds and by the screen itself (one GetImage
 // of the root window). Each row starts the program afresh on a desktop of
-// its own: the built-in demo logs its account in and opens the main window.
+// the row's kind, started for it or left as new by an earlier row: the
+// built-in demo logs its account in and opens the main window.
 #include "DesktopProgram.h"
 #include "TestWaits.h"
 
@@ -81,10 +82,12 @@ constexpr uint32_t kGround = 0x3cb371;
 class tst_DesktopProgram : public QObject {
     Q_OBJECT
 
+    // The desktops of the rows so far.
+    Desktops m_desktops;
     // The desktop and the program of the current row, started.
-    std::unique_ptr<Desktop> m_desktop;
+    Desktop* m_desktop = nullptr;
     std::unique_ptr<Program> m_program;
-    // The last row's, ending meanwhile.
+    // The last row's program, ending meanwhile.
     Retired m_retired;
 
     // Starts the desktop of the row and the program on it, and waits for
@@ -94,10 +97,11 @@ class tst_DesktopProgram : public QObject {
     {
         QFETCH(WindowManager, wm);
         QFETCH(Compositor, compositor);
-        m_desktop = std::make_unique<Desktop>();
         QString why;
-        if (!m_desktop->start(wm, compositor, &why)) {
-            if (!m_desktop->hasServer())
+        bool hasServer = false;
+        m_desktop = m_desktops.take(wm, compositor, m_retired.desktop(), &why, &hasServer);
+        if (!m_desktop) {
+            if (!hasServer)
                 QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
             else
                 QTest::qFail(qPrintable(why), __FILE__, __LINE__);
@@ -135,10 +139,14 @@ class tst_DesktopProgram : public QObject {
                                [](const Control& c) { return c.name.startsWith(QStringLiteral("会议号：")); })
                         .isEmpty();
         };
-        // A press in the first moments after the log-in can meet the list
-        // of meetings being laid out anew: the user presses again when the
-        // button still shows a while later. The room shows its number; its
-        // toolbar may have hidden itself already on a busy machine.
+        // The program takes no start click in its first 3 s (one click in
+        // 3 s, its clock started with the program): the user's press that
+        // would come earlier does nothing, and he would press again. His
+        // press comes once the program takes it. Should it still do nothing,
+        // he presses again when the button still shows a while later. The
+        // room shows its number; its toolbar may have hidden itself already
+        // on a busy machine.
+        X11Test::waitFor([&] { return m_program->servingMs() >= 3000; }, TestWaits::kHangMs);
         const bool pressed = m_program->press(QStringLiteral("开始"), QStringLiteral("push button"));
         QElapsedTimer sincePress;
         sincePress.start();
@@ -203,13 +211,15 @@ private slots:
         const QString found = m_program ? m_program->findings() : QString();
         // The row before's program ends while this one runs: its end is
         // judged here.
-        const QString atItsEnd = m_retired.put(std::move(m_program), std::move(m_desktop));
+        const QString atItsEnd = m_retired.put(std::move(m_program));
+        m_desktop = nullptr;
         QVERIFY2(found.isEmpty(), qPrintable(found));
         QVERIFY2(atItsEnd.isEmpty(), qPrintable(QStringLiteral("the row before's program, at its end:\n") + atItsEnd));
     }
     void cleanupTestCase()
     {
         const QString atItsEnd = m_retired.finish();
+        m_desktops.clear();
         QVERIFY2(atItsEnd.isEmpty(), qPrintable(QStringLiteral("the last program, at its end:\n") + atItsEnd));
     }
 

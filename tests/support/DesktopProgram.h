@@ -116,11 +116,15 @@ public:
                              QVariant::fromValue(QDBusVariant(true))});
         if (session.call(enable).type() != QDBusMessage::ReplyMessage)
             return failed(why, QStringLiteral("the accessibility bus could not be turned on"));
+        m_pointerAtStart = X11Test::Probe(m_x.display()).pointer();
         return true;
     }
 
     bool hasServer() const { return m_x.hasServer(); }
     X11Test::Session& x() { return m_x; }
+    // The pointer back where the new server put it, for the next program
+    // on this desktop.
+    void pointerAsStarted() const { X11Test::Probe(m_x.display()).move(m_pointerAtStart); }
     QString accessibilityBus() const { return m_a11yBus; }
     // A program's environment on this desktop.
     QProcessEnvironment environment() const { return m_env; }
@@ -143,6 +147,46 @@ private:
     QString m_sessionBus;
     QString m_sessionName;
     QString m_a11yBus;
+    QPoint m_pointerAtStart;
+};
+
+// The desktops of a test: one of a kind started when a row first asks for
+// it, kept for the later rows of that kind. A row's program takes its
+// windows with it as it ends, and its folders are its own: the next
+// program finds the desktop as a new one, the pointer put back. The
+// program of the row before may still be ending on one (Retired): the row
+// gets another of the kind.
+class Desktops {
+public:
+    // A desktop of the kind other than busy, started when there is none;
+    // null with the reason when it does not come up (*hasServer tells
+    // whether the X server did).
+    Desktop* take(X11Test::WindowManager wm, X11Test::Compositor compositor, const Desktop* busy, QString* why,
+                  bool* hasServer)
+    {
+        for (const Kept& k : m_kept)
+            if (k.wm == wm && k.compositor == compositor && k.desktop.get() != busy) {
+                k.desktop->pointerAsStarted();
+                return k.desktop.get();
+            }
+        auto desktop = std::make_unique<Desktop>();
+        if (!desktop->start(wm, compositor, why)) {
+            *hasServer = desktop->hasServer();
+            return nullptr;
+        }
+        m_kept.push_back({wm, compositor, std::move(desktop)});
+        return m_kept.back().desktop.get();
+    }
+    // Every desktop taken down; no program may run on one.
+    void clear() { m_kept.clear(); }
+
+private:
+    struct Kept {
+        X11Test::WindowManager wm;
+        X11Test::Compositor compositor;
+        std::unique_ptr<Desktop> desktop;
+    };
+    std::vector<Kept> m_kept;
 };
 
 // One run of the program on a desktop, with a user-data folder of its own.
@@ -164,6 +208,8 @@ public:
                const QProcessEnvironment& extra = QProcessEnvironment())
     {
         QProcessEnvironment env = m_desktop.environment();
+        // A home of its own: the desktop outlives it.
+        env.insert(QStringLiteral("HOME"), m_home.path());
         env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), m_userData.path());
         // Nobody reads the privacy texts in a test: the setting answers the consent.
         env.insert(QStringLiteral("ZELMEETING_ACCEPT_PRIVACY"), QStringLiteral("1"));
@@ -197,6 +243,7 @@ public:
             TestWaits::kHangMs);
         if (!registered || m_app.service.isEmpty())
             return failed(why, QStringLiteral("the program served no controls: ") + m_logs.tail("program"));
+        m_serving.start();
         return true;
     }
 
@@ -234,6 +281,9 @@ public:
         return lines.join(QLatin1Char('\n'));
     }
     bool running() const { return m_process.state() == QProcess::Running; }
+    // How long the program has served its controls: at least as long as
+    // its own clocks, started before, have run.
+    qint64 servingMs() const { return m_serving.isValid() ? m_serving.elapsed() : 0; }
     QString output() const { return m_logs.tail("program"); }
 
     const AccessibleTree& tree() const { return m_tree; }
@@ -446,6 +496,7 @@ public:
     }
 
     qint64 pid() const { return m_process.processId(); }
+    const Desktop& desktop() const { return m_desktop; }
 
     // The program's top-level X windows titled title (_NET_WM_NAME), in
     // stacking order; mapped or not.
@@ -515,31 +566,34 @@ private:
     AccessibleTree m_tree;
     X11Test::Probe m_probe;
     QProcess m_process;
+    QTemporaryDir m_home;
     QTemporaryDir m_userData;
     TestSupport::HelperLogs m_logs;
     AccessibleRef m_app;
+    QElapsedTimer m_serving;
     bool m_stopAsked = false;
 };
 
-// The program and the desktop of a row once its checks are done. The
-// program leaves its meeting before it ends, seconds mostly spent waiting:
-// it does so while the next row's desktop and program come up, and its
-// desktop goes once it has ended. One row's at a time.
+// The program of a row once its checks are done. It leaves its meeting
+// before it ends, seconds mostly spent waiting: it does so while the next
+// row's program comes up (on another desktop, Desktops). One row's at a
+// time.
 class Retired {
 public:
     ~Retired() { (void)finish(); }
     // Returns what finish() found of the program put away before.
-    [[nodiscard]] QString put(std::unique_ptr<Program> program, std::unique_ptr<Desktop> desktop)
+    [[nodiscard]] QString put(std::unique_ptr<Program> program)
     {
         const QString found = finish();
         if (program)
             program->askToStop();
         m_program = std::move(program);
-        m_desktop = std::move(desktop);
         return found;
     }
-    // Waits for the program put away to end, and takes its desktop down;
-    // what the sanitizers found up to its end, or that it hung, else empty.
+    // The desktop the program put away is on, while it is ending.
+    const Desktop* desktop() const { return m_program ? &m_program->desktop() : nullptr; }
+    // Waits for the program put away to end; what the sanitizers found up
+    // to its end, or that it hung, else empty.
     [[nodiscard]] QString finish()
     {
         QString found;
@@ -549,13 +603,11 @@ public:
             found += m_program->findings();
         }
         m_program.reset();
-        m_desktop.reset();
         return found;
     }
 
 private:
     std::unique_ptr<Program> m_program;
-    std::unique_ptr<Desktop> m_desktop;
 };
 
 } // namespace DesktopTest

@@ -358,6 +358,13 @@ public:
         return out;
     }
 
+    // Where the pointer is on the screen.
+    QPoint pointer() const
+    {
+        auto r = reply(xcb_query_pointer_reply(m_c, xcb_query_pointer(m_c, m_root), nullptr));
+        return r ? QPoint(r->root_x, r->root_y) : QPoint();
+    }
+
     // The window holding the input focus, and the one the window manager
     // calls active.
     xcb_window_t focus() const
