@@ -2,7 +2,9 @@
 // How long the main thread keeps the event loop away from input: a 1 ms
 // precise timer ticks while the loop runs, and the longest stretch between
 // two ticks is the longest the window could not have answered a key or a
-// click. Also the process's peak resident memory, reset before a run.
+// click; beside it the longest CPU time the thread spent between two ticks
+// (the gap's own work, which a busy machine does not stretch). Also the
+// process's peak resident memory, reset before a run.
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,8 +12,17 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 namespace BenchGaps {
+
+// CPU time of the calling thread, in milliseconds.
+inline double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 class Probe : public QObject {
 public:
@@ -24,7 +35,9 @@ public:
     void start()
     {
         m_longestMs = 0;
+        m_longestWorkMs = 0;
         m_over100 = 0;
+        m_lastCpuMs = threadCpuMs();
         m_clock.start();
         m_last = 0;
         m_timer.start();
@@ -42,8 +55,12 @@ public:
         m_longestMs = std::max(m_longestMs, gap);
         m_over100 += gap > 100.0;
         m_last = now;
+        const double cpu = threadCpuMs();
+        m_longestWorkMs = std::max(m_longestWorkMs, cpu - m_lastCpuMs);
+        m_lastCpuMs = cpu;
     }
     double longestMs() const { return m_longestMs; }
+    double longestWorkMs() const { return m_longestWorkMs; }
     int gapsOver100Ms() const { return m_over100; }
     double elapsedMs() const { return double(m_clock.nsecsElapsed()) / 1e6; }
 
@@ -52,6 +69,8 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     double m_longestMs = 0;
+    double m_longestWorkMs = 0;
+    double m_lastCpuMs = 0;
     int m_over100 = 0;
 };
 

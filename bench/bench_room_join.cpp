@@ -24,7 +24,6 @@
 #include "ZelSim.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,14 +31,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
 // The join itself, from the click to the room's first paint. Not inlined:
 // callgrind's --toggle-collect='*joinToFirstPaint*' counts exactly this stretch.
-Q_NEVER_INLINE int joinToFirstPaint(QPushButton* join, QEventLoop& loop, const BenchCrowd::FirstRoomPaint& painted)
+Q_NEVER_INLINE int joinToFirstPaint(QPushButton* join, QEventLoop& loop, const BenchCrowd::RoomPaints& painted)
 {
     join->click();
     if (painted.paintedAtMs() >= 0)
@@ -47,17 +45,6 @@ Q_NEVER_INLINE int joinToFirstPaint(QPushButton* join, QEventLoop& loop, const B
     return loop.exec();
 }
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -97,7 +84,7 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
 
         QEventLoop loop;
-        BenchCrowd::FirstRoomPaint painted(loop);
+        BenchCrowd::RoomPaints painted(loop);
         QTimer::singleShot(150000, &loop, [&loop] { loop.exit(1); });
         painted.start();
         if (joinToFirstPaint(page.joinButton(), loop, painted) != 0) {
@@ -115,7 +102,7 @@ int main(int argc, char* argv[])
         QGlobalData::Instance().m_bExitAPP = false;
         controller->slotCloseMeetingRoom(MEETING_END_LEAVE);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!waitUntil([&] { return controller->GetMeetingRoomDialogPtr() == nullptr; }, 60000)) {
+        if (!BenchCrowd::waitUntil([&] { return controller->GetMeetingRoomDialogPtr() == nullptr; }, 60000)) {
             std::fprintf(stderr, "the room did not close\n");
             return 1;
         }

@@ -1,6 +1,7 @@
 #include "CGlobal.h"
 
 #include "Singleton.h"
+#include "StoreChanged.h"
 #include "SubtitleConfig.h"
 #include "sim/JsonRead.h"
 
@@ -79,7 +80,7 @@ void CGlobal::saveValue(const QString& key, const QVariant& value)
 {
     QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
     QSettings s(settingsFile(), QSettings::IniFormat);
-    s.setValue(key, value);
+    storeChanged(s, key, value);
 }
 
 void CGlobal::SetDeviceType(int type)

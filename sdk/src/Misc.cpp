@@ -7,6 +7,7 @@
 #include "SDKSignal.h"
 #include "ShareManager.h"
 #include "Singleton.h"
+#include "StoreChanged.h"
 #include "ZelLogReportHelper.h"
 #include "ZelMeetingApi.h"
 
@@ -112,7 +113,7 @@ void DataManager::SetConfig(const QString& key, const QString& value)
     enter(QStringLiteral("DataManager::SetConfig"), {key, value});
     QDir().mkpath(QFileInfo(file()).absolutePath());
     QSettings s(file(), QSettings::IniFormat);
-    s.setValue(QStringLiteral("config/") + key, value);
+    storeChanged(s, QStringLiteral("config/") + key, value);
 }
 
 std::wstring DataManager::GetConfig(const QString& key) const
@@ -132,7 +133,7 @@ void DataManager::InsertMeetingHistoryRecord(const std::string& number, const st
     QStringList list = s.value(key).toStringList();
     list.removeAll(qs(number));
     list.prepend(qs(number));
-    s.setValue(key, list);
+    storeChanged(s, key, list);
 }
 
 std::vector<std::string> DataManager::GetMeetingHistory(const std::string& customerId) const

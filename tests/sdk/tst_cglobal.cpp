@@ -4,6 +4,27 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace {
+// Stores the first (true) or the second (false) of two values of a setting.
+using Store = std::function<void(bool)>;
+// Whether the library reads the first value back.
+using ReadsFirst = std::function<bool()>;
+
+// The file's inode: a write replaces the file with a new one.
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Store)
+Q_DECLARE_METATYPE(ReadsFirst)
+
 class TstCGlobal : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
@@ -88,6 +109,59 @@ private slots:
         qputenv("ZELMEETING_USER_DATA_DIR", m_data->path().toLocal8Bit());
         QCOMPARE(DataManager::GetInstance()->GetMeetingHistory("9"), (std::vector<std::string>{"111", "222"}));
         QCOMPARE(DataManager::GetInstance()->GetMeetingHistory("8"), std::vector<std::string>{"333"});
+    }
+
+    void aValueStoredAgainLeavesTheFileAlone_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Store>("store");
+        QTest::addColumn<ReadsFirst>("readsFirst");
+        const QString sdk = QStringLiteral("/zelsdk/zelsdk.ini");
+        const QString data = QStringLiteral("/zelsdk/data.ini");
+        QTest::newRow("keep mute") << sdk << Store([](bool first) { CGlobal::Instance().SetKeepMute(first); })
+                                   << ReadsFirst([] { return CGlobal::Instance().IsKeepMute(); });
+        QTest::newRow("smooth first") << sdk << Store([](bool first) { CGlobal::Instance().SetSmoothFirst(first); })
+                                      << ReadsFirst([] { return CGlobal::Instance().IsSmoothFirst(); });
+        QTest::newRow("real input id")
+            << sdk << Store([](bool first) { CGlobal::Instance().SetAudioRealInputID(first ? "mic-1" : "mic-2"); })
+            << ReadsFirst([] { return CGlobal::Instance().GetAudioRealInputID() == "mic-1"; });
+        QTest::newRow("data config")
+            << data
+            << Store([](bool first) {
+                   DataManager::GetInstance()->SetConfig(QStringLiteral("feedback_issues"),
+                                                         first ? QStringLiteral("[1]") : QStringLiteral("[2]"));
+               })
+            << ReadsFirst([] {
+                   return DataManager::GetInstance()->GetConfig(QStringLiteral("feedback_issues")) == L"[1]";
+               });
+        QTest::newRow("meeting history")
+            << data
+            << Store([](bool first) {
+                   DataManager::GetInstance()->InsertMeetingHistoryRecord(first ? "111" : "222", "9");
+               })
+            << ReadsFirst([] { return DataManager::GetInstance()->GetMeetingHistory("9").front() == "111"; });
+    }
+
+    // Every write replaces the file and syncs it to the disk; the program
+    // stores most of these at every join, mostly unchanged.
+    void aValueStoredAgainLeavesTheFileAlone()
+    {
+        QFETCH(QString, file);
+        QFETCH(Store, store);
+        QFETCH(ReadsFirst, readsFirst);
+        const QString path = m_data->path() + file;
+        store(true);
+        const ino_t written = inodeOf(path);
+        QVERIFY(written != 0);
+        store(true);
+        QCOMPARE(inodeOf(path), written);
+        QVERIFY(readsFirst());
+
+        store(false);
+        QVERIFY(inodeOf(path) != written);
+        ZelSim::reset();   // the library goes away; the user-data directory stays
+        qputenv("ZELMEETING_USER_DATA_DIR", m_data->path().toLocal8Bit());
+        QVERIFY(!readsFirst());
     }
 };
 
