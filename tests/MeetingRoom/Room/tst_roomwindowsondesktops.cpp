@@ -261,6 +261,17 @@ MeetingRoomDialog* activeRoom()
     return QTest::qWaitForWindowActive(r, TestWaits::kHangMs) ? r : nullptr;
 }
 
+// The host's room as the user starts sharing his screen from it: the share
+// tip shown, the room minimised; null on a hang.
+MeetingRoomDialog* sharingRoom()
+{
+    MeetingRoomDialog* r = activeRoom();
+    if (!r || !startShare(r, SharePickerDriver::Kind::Display))
+        return nullptr;
+    DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+    return QTest::qWaitFor([&] { return tip->isVisible() && r->isMinimized(); }, TestWaits::kHangMs) ? r : nullptr;
+}
+
 } // namespace
 
 class TstRoomWindowsOnDesktops : public QObject {
@@ -314,12 +325,9 @@ private slots:
     {
         if (!WindowManagerDisplay::isChild())
             return onDesktop();
-        MeetingRoomDialog* r = activeRoom();
+        MeetingRoomDialog* r = sharingRoom();
         QVERIFY(r);
-        QVERIFY(startShare(r, SharePickerDriver::Kind::Display));
         DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
-        QTRY_VERIFY(tip->isVisible());
-        QTRY_VERIFY(r->isMinimized());
         QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr();
         QVERIFY(pip);
         QTRY_VERIFY(pip->isVisible());
@@ -434,19 +442,13 @@ private slots:
         MeetingRoomDialog* r = activeRoom();
         QVERIFY(r);
         X11Test::Probe probe;
-        const auto focusOn = [&](QWidget* w) {
-            return QStringLiteral("%1 is active for Qt, the window manager's active window %2, the dialog's %3")
-                .arg(QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : QStringLiteral("none"))
-                .arg(activeWindow(probe), 0, 16)
-                .arg(idOf(w), 0, 16);
-        };
         // 发起签到: the check-in dialog.
         QVERIFY(clickMoreRow(r, "toolButtonCheckIn"));
         QVERIFY(ZelSim::settle());
         MeetingRoomCheckInDialog* checkIn = MeetingRoomCheckInDialog::s_pInst;
         QVERIFY(checkIn);
         QTRY_VERIFY(checkIn->isVisible());
-        QTRY_VERIFY2(checkIn->isActiveWindow() && activeWindow(probe) == idOf(checkIn), qPrintable(focusOn(checkIn)));
+        QTRY_VERIFY2(checkIn->isActiveWindow() && activeWindow(probe) == idOf(checkIn), qPrintable(focusOn(probe, checkIn)));
         checkIn->hide();
         r->activateWindow();
         QTRY_VERIFY(r->isActiveWindow());
@@ -455,7 +457,7 @@ private slots:
         MeetingRoomGroupDiscussion* groups = r->GetGroupDiscussionPtr();
         QVERIFY(groups);
         QTRY_VERIFY(groups->isVisible());
-        QTRY_VERIFY2(groups->isActiveWindow() && activeWindow(probe) == idOf(groups), qPrintable(focusOn(groups)));
+        QTRY_VERIFY2(groups->isActiveWindow() && activeWindow(probe) == idOf(groups), qPrintable(focusOn(probe, groups)));
     }
 
     // The share tip, which the user clicks and drags and never types into,
@@ -465,12 +467,8 @@ private slots:
     {
         if (!WindowManagerDisplay::isChild())
             return onDesktop();
-        MeetingRoomDialog* r = activeRoom();
-        QVERIFY(r);
-        QVERIFY(startShare(r, SharePickerDriver::Kind::Display));
+        QVERIFY(sharingRoom());
         DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
-        QTRY_VERIFY(tip->isVisible());
-        QTRY_VERIFY(r->isMinimized());
         X11Test::Probe probe;
         QTRY_VERIFY(probe.managed(idOf(tip)) && probe.viewable(idOf(tip)));
         QVERIFY(probe.windowManagerCaughtUp(TestWaits::kHangMs));
@@ -487,11 +485,7 @@ private slots:
     {
         if (!WindowManagerDisplay::isChild())
             return onDesktop();
-        MeetingRoomDialog* r = activeRoom();
-        QVERIFY(r);
-        QVERIFY(startShare(r, SharePickerDriver::Kind::Display));
-        QTRY_VERIFY(DlgShareTipBar::GetInstance(nullptr)->isVisible());
-        QTRY_VERIFY(r->isMinimized());
+        QVERIFY(sharingRoom());
         X11Test::Probe probe;
         DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
         const auto clickBar = [&](DlgShareToolBar::Button button) {
