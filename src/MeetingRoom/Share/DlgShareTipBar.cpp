@@ -91,7 +91,9 @@ void DlgShareTipBar::Release()
 DlgShareTipBar::DlgShareTipBar(QWidget* parent) : QWidget(parent), m_font(MakeDefaultFont(14))
 {
     setObjectName(QStringLiteral("DlgShareTipBar"));
-    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("正在共享"), Qt::WindowStaysOnTopHint);
+    // Clicked and dragged, never typed into: it takes the keys from no one.
+    WindowKind::setUp(this, WindowKind::Kind::Panel, QStringLiteral("正在共享"),
+                      Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     // Shown while the room is minimised for the share.
     WindowKind::setStandAlone(this, true);
     setMouseTracking(true);

@@ -3,6 +3,7 @@
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 
 #include "Common/Toast.h"
+#include "Component/WindowKind.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Attendees/CheckInReminder.h"
 #include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
@@ -63,8 +64,10 @@ void ToolBarMoreWidget::OnClickOpenV2Subtitle()
     }
     // Switched on only once the user agrees: a prompt that is replaced by
     // another one never answers, and must not leave the subtitles marked on.
+    // Asked for by the user's click (also on the share toolbar's menu, the
+    // room minimised): it takes the focus.
     QPointer<ToolBarMoreWidget> self(this);
-    DlgLumoMsgBox::ShowDlgNonblockTip(
+    WindowKind::openForUser(DlgLumoMsgBox::ShowDlgNonblockTip(
         tr("提示"), tr("确定开启字幕？"),
         [self](int iType, void*) {
             if (iType != 1 || !self) {
@@ -73,7 +76,7 @@ void ToolBarMoreWidget::OnClickOpenV2Subtitle()
             }
             emit self->sigMoreSubtitles(true);
         },
-        true, tr("确定"), tr("取消"));
+        true, tr("确定"), tr("取消")));
 }
 
 void ToolBarMoreWidget::onSubtitleItemBtn(int iBtnType)
@@ -151,9 +154,10 @@ void ToolBarMoreWidget::onAISummaryClicked(bool bChecked)
         // service would refuse what the user just confirmed.
         refuseAISummary(tr("请先开启字幕，再使用AI总结"));
     } else {
-        // The prompt may outlive the menu (the room closes under it).
+        // The prompt may outlive the menu (the room closes under it). Asked
+        // for by the user's click: it takes the focus.
         QPointer<ToolBarMoreWidget> self(this);
-        DlgLumoMsgBox::ShowDlgNonblockTip(
+        WindowKind::openForUser(DlgLumoMsgBox::ShowDlgNonblockTip(
             tr("提示"), tr("确定使用AI将会议内容进行总结？"),
             [self](int iType, void*) {
                 if (!self) {
@@ -167,7 +171,7 @@ void ToolBarMoreWidget::onAISummaryClicked(bool bChecked)
                 self->setAISummaryText(tr("AI总结"));
                 CGlobalSubtitleData::bOpenAISummary = false;
             },
-            true, tr("确定"), tr("取消"));
+            true, tr("确定"), tr("取消")));
     }
     hide();
 }

@@ -17,6 +17,7 @@
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 #include "MeetingRoom/Share/MeetingRoomShareManager.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardPagePanel2.h"
@@ -77,6 +78,11 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         for (const char* ours : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "QT_LOGGING_RULES"})
             env.remove(QLatin1String(ours));
+        if (name == QLatin1String("metacity")) {
+            // Its settings in memory (no dconf service), no compositing.
+            env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+            args = QStringList{QStringLiteral("--compositor=none"), QStringLiteral("--sm-disable")};
+        }
         if (name == QLatin1String("kwin")) {
             // Its session bus of its own, no compositing on a virtual screen.
             env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
@@ -212,6 +218,35 @@ bool startShare(MeetingRoomDialog* room, SharePickerDriver::Kind kind)
         && SharePickerDriver::choose(picker, kind) && ZelSim::settle();
 }
 
+// The share toolbar as the pointer over the share tip brings it, moved by
+// the X server as the user's; false on a hang.
+bool hoverShareTip(const X11Test::Probe& probe)
+{
+    DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    return probe.move(tip->frameGeometry().center())
+        && QTest::qWaitFor([&] { return bar->isVisible() && probe.viewable(idOf(bar)); }, TestWaits::kHangMs);
+}
+
+// What says whether w has the focus: Qt's active window, the window
+// manager's and the X server's focus.
+QString focusOn(const X11Test::Probe& probe, const QWidget* w)
+{
+    return QStringLiteral("%1 is active for Qt, the window manager's active window %2, the focus on %3, \"%4\" is %5 "
+                          "[%6]")
+        .arg(QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : QStringLiteral("none"))
+        .arg(probe.active(), 0, 16)
+        .arg(probe.focus(), 0, 16)
+        .arg(w->windowTitle())
+        .arg(idOf(w), 0, 16)
+        .arg(probe.states(idOf(w)).join(QLatin1Char(' ')));
+}
+
+bool asksForAttention(const X11Test::Probe& probe, const QWidget* w)
+{
+    return probe.states(idOf(w)).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
+}
+
 // The host's room, done opening, shown and active on the desktop.
 MeetingRoomDialog* activeRoom()
 {
@@ -224,6 +259,17 @@ MeetingRoomDialog* activeRoom()
         return nullptr;
     r->activateWindow();
     return QTest::qWaitForWindowActive(r, TestWaits::kHangMs) ? r : nullptr;
+}
+
+// The host's room as the user starts sharing his screen from it: the share
+// tip shown, the room minimised; null on a hang.
+MeetingRoomDialog* sharingRoom()
+{
+    MeetingRoomDialog* r = activeRoom();
+    if (!r || !startShare(r, SharePickerDriver::Kind::Display))
+        return nullptr;
+    DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+    return QTest::qWaitFor([&] { return tip->isVisible() && r->isMinimized(); }, TestWaits::kHangMs) ? r : nullptr;
 }
 
 } // namespace
@@ -279,12 +325,9 @@ private slots:
     {
         if (!WindowManagerDisplay::isChild())
             return onDesktop();
-        MeetingRoomDialog* r = activeRoom();
+        MeetingRoomDialog* r = sharingRoom();
         QVERIFY(r);
-        QVERIFY(startShare(r, SharePickerDriver::Kind::Display));
         DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
-        QTRY_VERIFY(tip->isVisible());
-        QTRY_VERIFY(r->isMinimized());
         QWidget* pip = QtVideoHelper::GetPicInPicWidgetPtr();
         QVERIFY(pip);
         QTRY_VERIFY(pip->isVisible());
@@ -399,19 +442,13 @@ private slots:
         MeetingRoomDialog* r = activeRoom();
         QVERIFY(r);
         X11Test::Probe probe;
-        const auto focusOn = [&](QWidget* w) {
-            return QStringLiteral("%1 is active for Qt, the window manager's active window %2, the dialog's %3")
-                .arg(QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : QStringLiteral("none"))
-                .arg(activeWindow(probe), 0, 16)
-                .arg(idOf(w), 0, 16);
-        };
         // 发起签到: the check-in dialog.
         QVERIFY(clickMoreRow(r, "toolButtonCheckIn"));
         QVERIFY(ZelSim::settle());
         MeetingRoomCheckInDialog* checkIn = MeetingRoomCheckInDialog::s_pInst;
         QVERIFY(checkIn);
         QTRY_VERIFY(checkIn->isVisible());
-        QTRY_VERIFY2(checkIn->isActiveWindow() && activeWindow(probe) == idOf(checkIn), qPrintable(focusOn(checkIn)));
+        QTRY_VERIFY2(checkIn->isActiveWindow() && activeWindow(probe) == idOf(checkIn), qPrintable(focusOn(probe, checkIn)));
         checkIn->hide();
         r->activateWindow();
         QTRY_VERIFY(r->isActiveWindow());
@@ -420,7 +457,66 @@ private slots:
         MeetingRoomGroupDiscussion* groups = r->GetGroupDiscussionPtr();
         QVERIFY(groups);
         QTRY_VERIFY(groups->isVisible());
-        QTRY_VERIFY2(groups->isActiveWindow() && activeWindow(probe) == idOf(groups), qPrintable(focusOn(groups)));
+        QTRY_VERIFY2(groups->isActiveWindow() && activeWindow(probe) == idOf(groups), qPrintable(focusOn(probe, groups)));
+    }
+
+    // The share tip, which the user clicks and drags and never types into,
+    // is not given the keys as the share starts.
+    void shareTipIsNotGivenTheKeys_data() { desktops({"icewm"}); }
+    void shareTipIsNotGivenTheKeys()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        QVERIFY(sharingRoom());
+        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+        X11Test::Probe probe;
+        QTRY_VERIFY(probe.managed(idOf(tip)) && probe.viewable(idOf(tip)));
+        QVERIFY(probe.windowManagerCaughtUp(TestWaits::kHangMs));
+        QVERIFY2(probe.active() != idOf(tip) && probe.focus() != idOf(tip), qPrintable(focusOn(probe, tip)));
+    }
+
+    // 开启字幕 from the share toolbar's more menu while the user annotates
+    // his share: the question he asked for takes the focus, though the
+    // annotation layer kept above lies over it and a window manager that
+    // prevents focus stealing (metacity, KWin) keeps a window it would
+    // cover from the focus it would get by being mapped.
+    void subtitlePromptWhileAnnotatingTakesTheFocus_data() { desktops({"metacity", "kwin"}); }
+    void subtitlePromptWhileAnnotatingTakesTheFocus()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        QVERIFY(sharingRoom());
+        X11Test::Probe probe;
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        const auto clickBar = [&](DlgShareToolBar::Button button) {
+            return hoverShareTip(probe)
+                && QTest::qWaitFor([&] { return !bar->buttonRect(button).isNull(); }, TestWaits::kHangMs)
+                && probe.click(bar->mapToGlobal(bar->buttonRect(button).center()));
+        };
+        // 互动批注: the layer over the shared screen.
+        QVERIFY(clickBar(DlgShareToolBar::BtnAnnotate));
+        QVERIFY(ZelSim::settle());
+        // Done loading once its tools show.
+        QTRY_VERIFY(DlgWhiteBoard::GetAnnonateInstLocalSharePtr()
+                    && DlgWhiteBoard::GetAnnonateInstLocalSharePtr()->toolbar()->isVisible());
+        DlgWhiteBoard* layer = DlgWhiteBoard::GetAnnonateInstLocalSharePtr();
+        QTRY_VERIFY(probe.viewable(idOf(layer)) && probe.viewable(idOf(layer->toolbar())));
+        QVERIFY(clickBar(DlgShareToolBar::BtnMore));
+        DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
+        QTRY_VERIFY2(menu->isVisible() && probe.viewable(idOf(menu))
+                         && menu->rowRect(DlgShareToolMoreMenu::RowSubtitle).isValid(),
+                     qPrintable(QStringLiteral("menu shown %1, viewable %2, WM_STATE %3, subtitle row %4; %5")
+                                    .arg(menu->isVisible())
+                                    .arg(probe.viewable(idOf(menu)))
+                                    .arg(probe.values(idOf(menu), "WM_STATE").value(0))
+                                    .arg(menu->rowRect(DlgShareToolMoreMenu::RowSubtitle).isValid())
+                                    .arg(focusOn(probe, menu))));
+        QVERIFY(probe.click(menu->mapToGlobal(menu->rowRect(DlgShareToolMoreMenu::RowSubtitle).center())));
+        DlgLumoMsgBox* prompt = nullptr;
+        QTRY_VERIFY((prompt = DlgLumoMsgBox::NonblockTip()) && prompt->isVisible());
+        QCOMPARE(prompt->messageText(), QStringLiteral("确定开启字幕？"));
+        QTRY_VERIFY2(prompt->isActiveWindow() && probe.active() == idOf(prompt), qPrintable(focusOn(probe, prompt)));
+        QVERIFY2(!asksForAttention(probe, prompt), qPrintable(focusOn(probe, prompt)));
     }
 
     // The room's dialog and the check-in's end notice (its dialog hidden
