@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
@@ -483,6 +484,8 @@ public:
         switch (event->type()) {
         case QEvent::Show:
             // Sent before the native window is mapped.
+            m_placeAsked = m_window->pos();
+            m_placeChecked = m_kind != Kind::Menu;
             belongToOwner();
             writeOwnStates(m_window);
             if (m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
@@ -493,6 +496,9 @@ public:
         case QEvent::Resize:
             if (m_cornerRadius > 0)
                 cutCorners();
+            break;
+        case QEvent::Move:
+            keepAskedPlace(event->spontaneous());
             break;
         default:
             break;
@@ -598,10 +604,29 @@ private:
         m_cut = false;
     }
 
+    // A menu moved while hidden is configured before its map. A window
+    // manager that frames it at 0,0 first and then puts the frame where the
+    // menu asked sends no synthetic ConfigureNotify, and Qt, reading the
+    // real one late, takes the frame's first corner for the menu's place.
+    // Asked once more while mapped, the manager answers with the true one.
+    void keepAskedPlace(bool fromWindowSystem)
+    {
+        if (!fromWindowSystem) {
+            m_placeAsked = m_window->pos();
+            return;
+        }
+        if (m_placeChecked || !m_window->isVisible() || m_window->pos() == m_placeAsked)
+            return;
+        m_placeChecked = true;
+        m_window->move(m_placeAsked);
+    }
+
     QWidget* m_window;
     Kind m_kind;
     int m_cornerRadius;
     bool m_cut = false;
+    QPoint m_placeAsked;
+    bool m_placeChecked = true;
     QPointer<QWidget> m_opener;
     bool m_standAlone = false;
     // The program's group leader, and the native window taken out of its
