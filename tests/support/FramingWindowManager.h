@@ -1,0 +1,170 @@
+#pragma once
+// A window manager that frames a window as openbox does, run by the test
+// itself on an X server of its own, so that an order of events some window
+// managers make now and then happens every time: a configure request of a
+// window not yet taken in is passed on as asked (a real ConfigureNotify
+// follows); on its map request the window is reparented into a frame made
+// at 0,0; only once the program has read what came before does the frame go
+// where the window asked, mapped, with no synthetic ConfigureNotify (the
+// window lies where it asked). Configure requests of the framed window are
+// then answered as ICCCM has it: nothing moves, a synthetic ConfigureNotify
+// tells the window where it is.
+
+#include "TestWaits.h"
+#include "X11Session.h"
+
+#include <QDeadlineTimer>
+#include <QRect>
+#include <QtGlobal>
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace X11Test {
+
+class FramingWindowManager {
+public:
+    FramingWindowManager()
+    {
+        m_c = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+        if (xcb_connection_has_error(m_c))
+            return;
+        m_root = m_probe.root();
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        m_ok = !reply(xcb_request_check(m_c, xcb_change_window_attributes_checked(m_c, m_root, XCB_CW_EVENT_MASK, &mask)));
+    }
+    ~FramingWindowManager() { xcb_disconnect(m_c); }
+    FramingWindowManager(const FramingWindowManager&) = delete;
+    FramingWindowManager& operator=(const FramingWindowManager&) = delete;
+
+    // It holds the display's redirection: no other window manager does.
+    bool ok() const { return m_ok; }
+
+    // Handles the program's requests until window's map request:
+    // configure requests passed on, the window then framed at 0,0. False
+    // when no map request came within a hang's time.
+    bool frameAtOrigin(xcb_window_t window)
+    {
+        QDeadlineTimer deadline(TestWaits::kHangMs);
+        while (!deadline.hasExpired()) {
+            const Reply<xcb_generic_event_t> event(next(deadline), &std::free);
+            if (!event)
+                continue;
+            switch (event->response_type & 0x7f) {
+            case XCB_CONFIGURE_REQUEST:
+                passOn(*reinterpret_cast<xcb_configure_request_event_t*>(event.get()));
+                break;
+            case XCB_MAP_REQUEST: {
+                const xcb_window_t asked = reinterpret_cast<xcb_map_request_event_t*>(event.get())->window;
+                if (asked != window) {
+                    xcb_map_window(m_c, asked);
+                    break;
+                }
+                m_frame = xcb_generate_id(m_c);
+                // Configure requests of the framed window come to the manager.
+                const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+                xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_frame, m_root, 0, 0, 1, 1, 0,
+                                  XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+                xcb_change_save_set(m_c, XCB_SET_MODE_INSERT, window);
+                xcb_reparent_window(m_c, window, m_frame, 0, 0);
+                return sync();
+            }
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+    // The frame where the window asked to be, both mapped.
+    bool placeFrame(xcb_window_t window, const QRect& asked)
+    {
+        m_place = asked;
+        const uint32_t values[] = {uint32_t(asked.x()), uint32_t(asked.y()), uint32_t(asked.width()),
+                                   uint32_t(asked.height())};
+        xcb_configure_window(m_c, m_frame,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                                 | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        xcb_map_window(m_c, window);
+        xcb_map_window(m_c, m_frame);
+        return sync();
+    }
+
+    // Answers the framed window's configure requests for up to ms, as a
+    // manager that keeps it where it is: a synthetic ConfigureNotify with
+    // its place on the screen. How many it answered.
+    int answerConfigureRequests(xcb_window_t window, int ms)
+    {
+        int answered = 0;
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            const Reply<xcb_generic_event_t> event(next(deadline), &std::free);
+            if (!event || (event->response_type & 0x7f) != XCB_CONFIGURE_REQUEST)
+                continue;
+            if (reinterpret_cast<xcb_configure_request_event_t*>(event.get())->window != window)
+                continue;
+            xcb_configure_notify_event_t notify;
+            std::memset(&notify, 0, sizeof notify);
+            notify.response_type = XCB_CONFIGURE_NOTIFY;
+            notify.event = window;
+            notify.window = window;
+            notify.x = int16_t(m_place.x());
+            notify.y = int16_t(m_place.y());
+            notify.width = uint16_t(m_place.width());
+            notify.height = uint16_t(m_place.height());
+            xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&notify));
+            sync();
+            ++answered;
+        }
+        return answered;
+    }
+
+private:
+    xcb_generic_event_t* next(const QDeadlineTimer& deadline)
+    {
+        if (xcb_generic_event_t* event = xcb_poll_for_event(m_c))
+            return event;
+        pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
+        ::poll(&fd, 1, int(qBound<qint64>(0, deadline.remainingTime(), 100)));
+        return xcb_poll_for_event(m_c);
+    }
+
+    // What a window not taken in asked for, done as asked.
+    void passOn(const xcb_configure_request_event_t& request)
+    {
+        uint32_t values[7];
+        int n = 0;
+        const uint16_t mask = request.value_mask;
+        if (mask & XCB_CONFIG_WINDOW_X)
+            values[n++] = uint32_t(request.x);
+        if (mask & XCB_CONFIG_WINDOW_Y)
+            values[n++] = uint32_t(request.y);
+        if (mask & XCB_CONFIG_WINDOW_WIDTH)
+            values[n++] = request.width;
+        if (mask & XCB_CONFIG_WINDOW_HEIGHT)
+            values[n++] = request.height;
+        if (mask & XCB_CONFIG_WINDOW_BORDER_WIDTH)
+            values[n++] = request.border_width;
+        if (mask & XCB_CONFIG_WINDOW_SIBLING)
+            values[n++] = request.sibling;
+        if (mask & XCB_CONFIG_WINDOW_STACK_MODE)
+            values[n++] = request.stack_mode;
+        xcb_configure_window(m_c, request.window, mask, values);
+    }
+
+    bool sync() const { return reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)) != nullptr; }
+
+    Probe m_probe;
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_window_t m_frame = XCB_WINDOW_NONE;
+    QRect m_place;
+    bool m_ok = false;
+};
+
+} // namespace X11Test
