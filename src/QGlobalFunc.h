@@ -23,6 +23,7 @@ class QWidget;
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QObject;
 
 class QGlobalFunc {
 public:

@@ -14,6 +14,7 @@
 class CVideoCtrl;
 class DlgWhiteBoardPenSelect;
 class DlgWhiteBoardToolbar;
+class QObject;
 class QRect;
 class QWidget;
 
