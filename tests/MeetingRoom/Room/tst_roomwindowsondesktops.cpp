@@ -258,6 +258,22 @@ QString focusOn(const X11Test::Probe& probe, const QWidget* w)
         .arg(probe.states(idOf(w)).join(QLatin1Char(' ')));
 }
 
+// What keeps row of the share toolbar's more menu from the user's click
+// on the screen; empty when nothing does.
+QString moreMenuRowHidden(const X11Test::Probe& probe, DlgShareToolMoreMenu::Row row)
+{
+    DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
+    if (menu->isVisible() && probe.viewable(idOf(menu)) && menu->rowRect(row).isValid())
+        return {};
+    return QStringLiteral("menu shown %1, viewable %2, WM_STATE %3, row %4 in it %5; %6")
+        .arg(menu->isVisible())
+        .arg(probe.viewable(idOf(menu)))
+        .arg(probe.values(idOf(menu), "WM_STATE").value(0))
+        .arg(int(row))
+        .arg(menu->rowRect(row).isValid())
+        .arg(focusOn(probe, menu));
+}
+
 bool asksForAttention(const X11Test::Probe& probe, const QWidget* w)
 {
     return probe.states(idOf(w)).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
@@ -526,14 +542,9 @@ private slots:
         QTRY_VERIFY(!bar->buttonRect(DlgShareToolBar::BtnMore).isNull());
         QVERIFY(probe.click(bar->mapToGlobal(bar->buttonRect(DlgShareToolBar::BtnMore).center())));
         DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
-        QTRY_VERIFY2(menu->isVisible() && probe.viewable(idOf(menu))
-                         && menu->rowRect(DlgShareToolMoreMenu::RowMeetingSet).isValid(),
-                     qPrintable(QStringLiteral("menu shown %1, viewable %2, WM_STATE %3; %4")
-                                    .arg(menu->isVisible())
-                                    .arg(probe.viewable(idOf(menu)))
-                                    .arg(probe.values(idOf(menu), "WM_STATE").value(0))
-                                    .arg(focusOn(probe, bar))));
         // 会议设置.
+        QTRY_VERIFY2(moreMenuRowHidden(probe, DlgShareToolMoreMenu::RowMeetingSet).isEmpty(),
+                     qPrintable(moreMenuRowHidden(probe, DlgShareToolMoreMenu::RowMeetingSet)));
         QVERIFY(probe.click(menu->mapToGlobal(menu->rowRect(DlgShareToolMoreMenu::RowMeetingSet).center())));
         QWidget* settings = r->GetBasicSettingDlgPtr();
         QVERIFY(settings);
@@ -568,14 +579,8 @@ private slots:
         QTRY_VERIFY(probe.viewable(idOf(layer)) && probe.viewable(idOf(layer->toolbar())));
         QVERIFY(clickBar(DlgShareToolBar::BtnMore));
         DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
-        QTRY_VERIFY2(menu->isVisible() && probe.viewable(idOf(menu))
-                         && menu->rowRect(DlgShareToolMoreMenu::RowSubtitle).isValid(),
-                     qPrintable(QStringLiteral("menu shown %1, viewable %2, WM_STATE %3, subtitle row %4; %5")
-                                    .arg(menu->isVisible())
-                                    .arg(probe.viewable(idOf(menu)))
-                                    .arg(probe.values(idOf(menu), "WM_STATE").value(0))
-                                    .arg(menu->rowRect(DlgShareToolMoreMenu::RowSubtitle).isValid())
-                                    .arg(focusOn(probe, menu))));
+        QTRY_VERIFY2(moreMenuRowHidden(probe, DlgShareToolMoreMenu::RowSubtitle).isEmpty(),
+                     qPrintable(moreMenuRowHidden(probe, DlgShareToolMoreMenu::RowSubtitle)));
         QVERIFY(probe.click(menu->mapToGlobal(menu->rowRect(DlgShareToolMoreMenu::RowSubtitle).center())));
         DlgLumoMsgBox* prompt = nullptr;
         QTRY_VERIFY((prompt = DlgLumoMsgBox::NonblockTip()) && prompt->isVisible());
