@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -51,6 +52,12 @@ QVector<xcb_atom_t> atomsIn(xcb_connection_t* c, xcb_window_t id, xcb_atom_t pro
 
 const char kStandsAloneProperty[] = "zelStandsAlone";
 const char kKeepsEscapeProperty[] = "zelKeepsEscape";
+const char kOpeningForUserProperty[] = "zelOpeningForUser";
+// What Qt's X11 platform reads at each mapping: true, it maps the window
+// with a user time of 0 (EWMH: not to be focused as it maps).
+const char kShowWithoutActivating[] = "_q_showWithoutActivating";
+
+bool mappedUnfocused(const QWindow* window) { return window->property(kShowWithoutActivating).toBool(); }
 
 // A window of a kind kept out of the task bar.
 bool skipsTaskBar(const QWidget* window)
@@ -268,6 +275,9 @@ public:
             if (change->atom == m_wmState && change->state == XCB_PROPERTY_NEW_VALUE)
                 if (QWindow* window = shownWindow(change->window))
                     askForLostStates(window, change->window);
+            if (change->atom == m_netWmState && change->state == XCB_PROPERTY_NEW_VALUE)
+                if (QWindow* window = shownWindow(change->window); window && mappedUnfocused(window))
+                    askForNoAttention(window, change->window);
             if (change->atom == m_wmState && m_letGo.contains(change->window) && withdrawn(change->window)) {
                 m_letGo.removeAll(change->window);
                 if (QWindow* window = shownWindow(change->window))
@@ -282,7 +292,8 @@ public:
 
 private:
     LateReports(QObject* parent, xcb_connection_t* c)
-        : QObject(parent), m_c(c), m_wmState(atom(c, "WM_STATE")), m_netWmState(atom(c, "_NET_WM_STATE"))
+        : QObject(parent), m_c(c), m_wmState(atom(c, "WM_STATE")), m_netWmState(atom(c, "_NET_WM_STATE")),
+          m_attention(atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION"))
     {
     }
 
@@ -338,22 +349,39 @@ private:
         if (wanted.isEmpty())
             return;
         const QVector<xcb_atom_t> listed = atomsIn(m_c, id, m_netWmState);
-        const xcb_window_t root = rootOf(window);
-        for (xcb_atom_t state : wanted) {
-            if (listed.contains(state) || !root)
-                continue;
-            xcb_client_message_event_t ask{};
-            ask.response_type = XCB_CLIENT_MESSAGE;
-            ask.format = 32;
-            ask.window = id;
-            ask.type = m_netWmState;
-            ask.data.data32[0] = 1; // add
-            ask.data.data32[1] = state;
-            ask.data.data32[3] = 1; // from an application
-            xcb_send_event(m_c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                           reinterpret_cast<const char*>(&ask));
-        }
+        for (xcb_atom_t state : wanted)
+            if (!listed.contains(state))
+                askState(window, id, true, state);
         xcb_flush(m_c);
+    }
+
+    // A window of ours asks for no attention. KWin flags a window it does
+    // not focus as it maps as asking for it, also one that asked not to be
+    // focused.
+    void askForNoAttention(QWindow* window, xcb_window_t id) const
+    {
+        if (m_attention == XCB_ATOM_NONE || !atomsIn(m_c, id, m_netWmState).contains(m_attention))
+            return;
+        askState(window, id, false, m_attention);
+        xcb_flush(m_c);
+    }
+
+    // Asks the window manager to add a state to the window's, or remove it.
+    void askState(QWindow* window, xcb_window_t id, bool add, xcb_atom_t state) const
+    {
+        const xcb_window_t root = rootOf(window);
+        if (!root)
+            return;
+        xcb_client_message_event_t ask{};
+        ask.response_type = XCB_CLIENT_MESSAGE;
+        ask.format = 32;
+        ask.window = id;
+        ask.type = m_netWmState;
+        ask.data.data32[0] = add ? 1 : 0;
+        ask.data.data32[1] = state;
+        ask.data.data32[3] = 1; // from an application
+        xcb_send_event(m_c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ask));
     }
 
     // Withdrawn, it has lost the states it was shown with: they are set
@@ -388,6 +416,7 @@ private:
     xcb_connection_t* m_c;
     const xcb_atom_t m_wmState;
     const xcb_atom_t m_netWmState;
+    const xcb_atom_t m_attention;
     // Shown windows the window manager let go of and has not yet withdrawn.
     QVector<xcb_window_t> m_letGo;
 };
@@ -428,11 +457,79 @@ struct UserTime {
         if (!xcbConnection() || !handle || window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
             return;
         stampNow();
-        handle->setProperty("_q_showWithoutActivating", false);
+        handle->setProperty(kShowWithoutActivating, false);
+    }
+
+    // A window that takes the focus from a click in it, never by showing,
+    // is mapped with the time 0, unless the user opened it (forUser): then
+    // with the time of now. Qt keeps the time on a window of its own
+    // (_NET_WM_USER_TIME_WINDOW) where the window manager lists that one;
+    // IceWM lists it, yet reads the time a window maps with from the window
+    // itself. True when the 0 is to be written there too (neverOnWindow)
+    // once Qt has mapped it: Qt deletes the window's own time as it makes
+    // its time window, at the first mapping.
+    static bool mapUnfocused(QWidget* window, bool forUser)
+    {
+        QWindow* handle = window->windowHandle();
+        xcb_connection_t* c = xcbConnection();
+        if (!c || !handle || window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+            return false;
+        handle->setProperty(kShowWithoutActivating, !forUser);
+        if (forUser)
+            xcb_delete_property(c, xcb_window_t(window->winId()), userTimeAtom(c));
+        return !forUser;
+    }
+
+    static void neverOnWindow(QWidget* window)
+    {
+        xcb_connection_t* c = xcbConnection();
+        if (!c || !window->internalWinId())
+            return;
+        const uint32_t never = 0;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()), userTimeAtom(c),
+                            XCB_ATOM_CARDINAL, 32, 1, &never);
+        xcb_flush(c);
+    }
+
+private:
+    static xcb_atom_t userTimeAtom(xcb_connection_t* c)
+    {
+        static const xcb_atom_t userTime = atom(c, "_NET_WM_USER_TIME");
+        return userTime;
     }
 };
 
 bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
+
+// The X server kept from other clients (a window manager) for a few
+// requests of ours that must reach it together. Taken once: a window shown
+// while another one holds it goes under that one's hold.
+class ServerHold {
+public:
+    // True when taken here.
+    static bool take()
+    {
+        xcb_connection_t* c = xcbConnection();
+        if (!c || s_held)
+            return false;
+        xcb_grab_server(c);
+        xcb_flush(c);
+        s_held = true;
+        return true;
+    }
+    static void release()
+    {
+        xcb_connection_t* c = xcbConnection();
+        if (!c || !s_held)
+            return;
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+        s_held = false;
+    }
+
+private:
+    static inline bool s_held = false;
+};
 
 // Rides along with one window: at each showing its owner and task-bar
 // state, at each resize its corner mask.
@@ -442,6 +539,11 @@ public:
         : QObject(window), m_window(window), m_kind(kind), m_cornerRadius(cornerRadius)
     {
         window->installEventFilter(this);
+    }
+    ~Keeper() override
+    {
+        if (m_holdsServer)
+            ServerHold::release();
     }
 
     Kind kind() const { return m_kind; }
@@ -491,7 +593,13 @@ public:
             if (m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
                 neverOfferedTheFocus(m_window);
                 UserTime::mapUnrefused(m_window);
+            } else if (!traits(m_kind).focusOnShow && !event->spontaneous()) {
+                mapWithoutFocus();
             }
+            break;
+        case QEvent::ShowToParent:
+            // Sent once Qt has mapped the window.
+            mappedWithoutFocus();
             break;
         case QEvent::Resize:
             if (m_cornerRadius > 0)
@@ -507,6 +615,28 @@ public:
     }
 
 private:
+    // No window manager reads the window between Qt's mapping and the 0
+    // written on the window itself.
+    void mapWithoutFocus()
+    {
+        if (!UserTime::mapUnfocused(m_window, m_window->property(kOpeningForUserProperty).toBool()))
+            return;
+        m_neverPending = true;
+        m_holdsServer = ServerHold::take();
+        // Held no longer than this turn of the event loop, whatever comes.
+        if (m_holdsServer)
+            QTimer::singleShot(0, this, [this] { mappedWithoutFocus(); });
+    }
+    void mappedWithoutFocus()
+    {
+        if (m_neverPending)
+            UserTime::neverOnWindow(m_window);
+        m_neverPending = false;
+        if (m_holdsServer)
+            ServerHold::release();
+        m_holdsServer = false;
+    }
+
     // At each showing: transient for the window it belongs to, else it
     // stands alone.
     void belongToOwner()
@@ -629,6 +759,8 @@ private:
     bool m_placeChecked = true;
     QPointer<QWidget> m_opener;
     bool m_standAlone = false;
+    bool m_neverPending = false;
+    bool m_holdsServer = false;
     // The program's group leader, and the native window taken out of its
     // group (a new native window is in it again).
     xcb_window_t m_leader = XCB_WINDOW_NONE;
@@ -675,27 +807,27 @@ Traits traits(Kind kind)
 {
     switch (kind) {
     case Kind::Dialog:
-        return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false};
+        return {Qt::Dialog | Qt::FramelessWindowHint, false, true, true, false};
     case Kind::Panel:
-        return {Qt::Tool | Qt::FramelessWindowHint, false, true, false};
+        return {Qt::Tool | Qt::FramelessWindowHint, false, true, false, false};
     case Kind::Menu:
-        return {Qt::Tool | Qt::FramelessWindowHint, false, true, false};
+        return {Qt::Tool | Qt::FramelessWindowHint, false, true, true, false};
     case Kind::Popup:
-        return {Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint, false, true, false};
+        return {Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint, false, true, true, false};
     case Kind::DropDown:
         // Out of the window manager's hands, as toolkits keep their own
         // drop-down lists: a window shown and hidden again before a busy
         // window manager took it in is left iconic, mapped without its
         // task-bar state or never mapped again (IceWM).
-        return {Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint, false, false, false};
+        return {Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint, false, false, false, false};
     case Kind::Notice:
-        return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, true};
+        return {Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus, false, false, false, true};
     case Kind::Framed:
-        return {Qt::Dialog, false, true, false};
+        return {Qt::Dialog, false, true, true, false};
     case Kind::Layer:
-        return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false};
+        return {Qt::Dialog | Qt::FramelessWindowHint, false, true, true, false};
     }
-    return {Qt::Dialog | Qt::FramelessWindowHint, false, true, false};
+    return {Qt::Dialog | Qt::FramelessWindowHint, false, true, true, false};
 }
 
 void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags extra, int cornerRadius)
@@ -711,10 +843,13 @@ void setUp(QWidget* window, Kind kind, const QString& title, Qt::WindowFlags ext
         NativeWindow::dropIfTranslucent(window);
     }
     // Asked of any kind, as of a window that shows by itself.
-    if (!t.takesFocus || extra.testFlag(Qt::WindowDoesNotAcceptFocus)) {
-        window->setAttribute(Qt::WA_ShowWithoutActivating);
+    const bool takesFocus = t.takesFocus && !extra.testFlag(Qt::WindowDoesNotAcceptFocus);
+    if (!takesFocus)
         window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    }
+    // Qt reads it as it makes the native window, and maps it with a user
+    // time of 0 then.
+    if (!takesFocus || !t.focusOnShow)
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
     if (!title.isEmpty())
         window->setWindowTitle(title);
     window->setProperty(kKindProperty, int(kind));
@@ -743,7 +878,9 @@ void openForUser(QWidget* window)
     if (!window)
         return;
     UserTime::stampNow();
+    window->setProperty(kOpeningForUserProperty, true);
     window->showNormal();
+    window->setProperty(kOpeningForUserProperty, QVariant());
     raise(window);
     window->activateWindow();
 }

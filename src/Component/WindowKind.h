@@ -26,7 +26,8 @@ namespace WindowKind {
 
 enum class Kind {
     Dialog,   // a prompt or form of its own: takes the focus
-    Panel,    // a floating toolbar, tip bar or popped-out list beside its window
+    Panel,    // a floating toolbar, tip bar or popped-out list beside its window: takes the focus only from a
+              // click in it or when opened for the user (openForUser), never by showing
     Menu,     // a list opened from a button that closes on a press outside it or as the program is left (MenuCloser)
     Popup,    // a list that any click outside closes (Qt's pop-up)
     DropDown, // a list under a box that opens and closes as the user types or clicks, focus left to the box
@@ -40,6 +41,11 @@ struct Traits {
     Qt::WindowFlags flags;   // type and hints; stay-on-top is the window's own
     bool inTaskBar;          // listed by the task bar: none is, the window it belongs to is
     bool takesFocus;
+    // Given the focus as it shows. A window the program shows by itself
+    // (on hover, as a share starts) is mapped with a user time of 0, which
+    // EWMH reserves for a window not to be focused on map; it still takes
+    // the focus when the user clicks in it.
+    bool focusOnShow;
     // Typed a notification for the window manager. IceWM drops a focused
     // full-screen window to its normal layer, under its task bar, when
     // another window is mapped, and lifts it again only when the focus comes

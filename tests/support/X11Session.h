@@ -445,6 +445,40 @@ private:
     xcb_window_t m_root = XCB_WINDOW_NONE;
 };
 
+// A window of another program: a client of its own on the X server.
+class OtherProgramWindow {
+public:
+    explicit OtherProgramWindow(const QRect& area) : m_area(area)
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_c))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_w = xcb_generate_id(m_c);
+        const uint32_t white = screen->white_pixel;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_w, screen->root, int16_t(area.x()), int16_t(area.y()),
+                          uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL, &white);
+        // It takes the focus when given it (WM_HINTS: input).
+        const uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 5, "other");
+        xcb_map_window(m_c, m_w);
+        xcb_flush(m_c);
+    }
+    ~OtherProgramWindow() { xcb_disconnect(m_c); }
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    xcb_window_t id() const { return m_w; }
+    QPoint centre() const { return m_area.center(); }
+
+private:
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_w = XCB_WINDOW_NONE;
+    QRect m_area;
+};
+
 class Session {
 public:
     Session() = default;

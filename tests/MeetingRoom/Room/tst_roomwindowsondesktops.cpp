@@ -228,6 +228,22 @@ bool hoverShareTip(const X11Test::Probe& probe)
         && QTest::qWaitFor([&] { return bar->isVisible() && probe.viewable(idOf(bar)); }, TestWaits::kHangMs);
 }
 
+// Where the user types in another program while he shares: clear of the
+// share's bars at the top of the screen.
+const QRect kOtherProgramArea(700, 500, 400, 300);
+
+// Whether the window manager calls w active and the X server's focus is on it.
+bool hasTheKeys(const X11Test::Probe& probe, xcb_window_t w) { return probe.active() == w && probe.focus() == w; }
+
+// The share toolbar as the pointer brings it while the user types in
+// other, which he clicked first; false on a hang.
+bool hoverWhileInOtherProgram(const X11Test::Probe& probe, const X11Test::OtherProgramWindow& other)
+{
+    return QTest::qWaitFor([&] { return probe.managed(other.id()) && probe.viewable(other.id()); }, TestWaits::kHangMs)
+        && probe.click(other.centre())
+        && QTest::qWaitFor([&] { return hasTheKeys(probe, other.id()); }, TestWaits::kHangMs) && hoverShareTip(probe);
+}
+
 // What says whether w has the focus: Qt's active window, the window
 // manager's and the X server's focus.
 QString focusOn(const X11Test::Probe& probe, const QWidget* w)
@@ -240,6 +256,22 @@ QString focusOn(const X11Test::Probe& probe, const QWidget* w)
         .arg(w->windowTitle())
         .arg(idOf(w), 0, 16)
         .arg(probe.states(idOf(w)).join(QLatin1Char(' ')));
+}
+
+// What keeps row of the share toolbar's more menu from the user's click
+// on the screen; empty when nothing does.
+QString moreMenuRowHidden(const X11Test::Probe& probe, DlgShareToolMoreMenu::Row row)
+{
+    DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
+    if (menu->isVisible() && probe.viewable(idOf(menu)) && menu->rowRect(row).isValid())
+        return {};
+    return QStringLiteral("menu shown %1, viewable %2, WM_STATE %3, row %4 in it %5; %6")
+        .arg(menu->isVisible())
+        .arg(probe.viewable(idOf(menu)))
+        .arg(probe.values(idOf(menu), "WM_STATE").value(0))
+        .arg(int(row))
+        .arg(menu->rowRect(row).isValid())
+        .arg(focusOn(probe, menu));
 }
 
 bool asksForAttention(const X11Test::Probe& probe, const QWidget* w)
@@ -475,6 +507,50 @@ private slots:
         QVERIFY2(probe.active() != idOf(tip) && probe.focus() != idOf(tip), qPrintable(focusOn(probe, tip)));
     }
 
+    // The share toolbar the pointer brings while the user types in another
+    // program leaves him the keys.
+    void hoverShownShareBarLeavesTheKeys_data() { desktops({"icewm"}); }
+    void hoverShownShareBarLeavesTheKeys()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        QVERIFY(sharingRoom());
+        X11Test::Probe probe;
+        X11Test::OtherProgramWindow other(kOtherProgramArea);
+        QVERIFY(hoverWhileInOtherProgram(probe, other));
+        QVERIFY(probe.windowManagerCaughtUp(TestWaits::kHangMs));
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        QVERIFY2(hasTheKeys(probe, other.id()), qPrintable(QStringLiteral("the other program %1 lost the keys: %2")
+                                                               .arg(other.id(), 0, 16)
+                                                               .arg(focusOn(probe, bar))));
+    }
+
+    // Clicked, the share toolbar the pointer brought opens its more menu
+    // (KWin shows a utility window only while the one it belongs to is
+    // active), whose rows open what they name.
+    void hoverShownShareBarOpensItsMoreMenu_data() { desktops({"kwin", "icewm"}); }
+    void hoverShownShareBarOpensItsMoreMenu()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        MeetingRoomDialog* r = sharingRoom();
+        QVERIFY(r);
+        X11Test::Probe probe;
+        X11Test::OtherProgramWindow other(kOtherProgramArea);
+        QVERIFY(hoverWhileInOtherProgram(probe, other));
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        QTRY_VERIFY(!bar->buttonRect(DlgShareToolBar::BtnMore).isNull());
+        QVERIFY(probe.click(bar->mapToGlobal(bar->buttonRect(DlgShareToolBar::BtnMore).center())));
+        DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
+        // 会议设置.
+        QTRY_VERIFY2(moreMenuRowHidden(probe, DlgShareToolMoreMenu::RowMeetingSet).isEmpty(),
+                     qPrintable(moreMenuRowHidden(probe, DlgShareToolMoreMenu::RowMeetingSet)));
+        QVERIFY(probe.click(menu->mapToGlobal(menu->rowRect(DlgShareToolMoreMenu::RowMeetingSet).center())));
+        QWidget* settings = r->GetBasicSettingDlgPtr();
+        QVERIFY(settings);
+        QTRY_VERIFY2(settings->isVisible() && probe.viewable(idOf(settings)), qPrintable(focusOn(probe, settings)));
+    }
+
     // 开启字幕 from the share toolbar's more menu while the user annotates
     // his share: the question he asked for takes the focus, though the
     // annotation layer kept above lies over it and a window manager that
@@ -503,14 +579,8 @@ private slots:
         QTRY_VERIFY(probe.viewable(idOf(layer)) && probe.viewable(idOf(layer->toolbar())));
         QVERIFY(clickBar(DlgShareToolBar::BtnMore));
         DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
-        QTRY_VERIFY2(menu->isVisible() && probe.viewable(idOf(menu))
-                         && menu->rowRect(DlgShareToolMoreMenu::RowSubtitle).isValid(),
-                     qPrintable(QStringLiteral("menu shown %1, viewable %2, WM_STATE %3, subtitle row %4; %5")
-                                    .arg(menu->isVisible())
-                                    .arg(probe.viewable(idOf(menu)))
-                                    .arg(probe.values(idOf(menu), "WM_STATE").value(0))
-                                    .arg(menu->rowRect(DlgShareToolMoreMenu::RowSubtitle).isValid())
-                                    .arg(focusOn(probe, menu))));
+        QTRY_VERIFY2(moreMenuRowHidden(probe, DlgShareToolMoreMenu::RowSubtitle).isEmpty(),
+                     qPrintable(moreMenuRowHidden(probe, DlgShareToolMoreMenu::RowSubtitle)));
         QVERIFY(probe.click(menu->mapToGlobal(menu->rowRect(DlgShareToolMoreMenu::RowSubtitle).center())));
         DlgLumoMsgBox* prompt = nullptr;
         QTRY_VERIFY((prompt = DlgLumoMsgBox::NonblockTip()) && prompt->isVisible());
