@@ -4,20 +4,10 @@
 #include <QRect>
 #include <QWidget>
 
-namespace {
+#include <algorithm>
+#include <cstdio>
 
-void appendRect(QString& line, const QRect& rect)
-{
-    line += QLatin1String("QRect(");
-    line += QString::number(rect.x());
-    line += QLatin1Char(',');
-    line += QString::number(rect.y());
-    line += QLatin1Char(' ');
-    line += QString::number(rect.width());
-    line += QLatin1Char('x');
-    line += QString::number(rect.height());
-    line += QLatin1Char(')');
-}
+namespace {
 
 bool plainAscii(const QString& text)
 {
@@ -29,15 +19,23 @@ bool plainAscii(const QString& text)
     return true;
 }
 
+// Formatted once into a buffer: the numbers alone, one by one into the
+// QString, cost as much as the rest of the line's way to the log.
+template <typename... Args> QString printed(const char* format, Args... args)
+{
+    char buffer[256];
+    const int n = std::snprintf(buffer, sizeof buffer, format, args...);
+    return QString::fromLatin1(buffer, std::clamp(n, 0, int(sizeof buffer) - 1));
+}
+
 void appendWidget(QString& line, const QWidget* widget)
 {
     if (!widget) {
         line += QLatin1String("QWidget(0x0)");
         return;
     }
-    line += QLatin1String(widget->metaObject()->className());
-    line += QLatin1String("(0x");
-    line += QString::number(reinterpret_cast<quintptr>(widget), 16);
+    line += printed("%s(0x%llx", widget->metaObject()->className(),
+                    static_cast<unsigned long long>(reinterpret_cast<quintptr>(widget)));
     const QString name = widget->objectName();
     if (!name.isEmpty()) {
         line += QLatin1String(", name=");
@@ -61,22 +59,15 @@ namespace ExtentsLogText {
 
 QString countLine(int iNum, const QRect& rect)
 {
-    QString line = QStringLiteral("[APP]slotUpdateAttendeeWidget iAttendeeNum: ");
-    line += QString::number(iNum);
-    line += QLatin1String(" ,rect: ");
-    appendRect(line, rect);
-    return line;
+    return printed("[APP]slotUpdateAttendeeWidget iAttendeeNum: %d ,rect: QRect(%d,%d %dx%d)", iNum, rect.x(), rect.y(),
+                   rect.width(), rect.height());
 }
 
 QString extentsLine(int iScrollbarH, int iAllItemHeight, bool bForWhiteBoard, const QWidget* widget)
 {
-    QString line = QStringLiteral("[APP]slotUpdateAttendeeWidget, m_iScrollbarH: ");
-    line += QString::number(iScrollbarH);
-    line += QLatin1String(" ,m_iAllItemHeight: ");
-    line += QString::number(iAllItemHeight);
-    line += QLatin1String(" ,m_bForWhiteBoard: ");
-    line += bForWhiteBoard ? QLatin1String("true") : QLatin1String("false");
-    line += QLatin1String(" ,this: ");
+    QString line = printed("[APP]slotUpdateAttendeeWidget, m_iScrollbarH: %d ,m_iAllItemHeight: %d ,m_bForWhiteBoard: "
+                           "%s ,this: ",
+                           iScrollbarH, iAllItemHeight, bForWhiteBoard ? "true" : "false");
     appendWidget(line, widget);
     return line;
 }
