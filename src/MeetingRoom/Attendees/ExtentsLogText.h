@@ -1,6 +1,6 @@
 #pragma once
 // The attendee list's two extents log lines, written as QDebug writes them
-// (QRect(x,y wxh), Class(0x..., name = "...")) without QDebug's stream per
+// (QRect(x,y wxh), Class(0x..., name="...")) without QDebug's stream per
 // item: the list recomputes its extents after every sort and search, several
 // times for one join, and streaming the rectangle and the widget cost more
 // than all the rest of that work.
