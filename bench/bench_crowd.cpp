@@ -28,6 +28,10 @@
 // Aims in a release build: the fill of 10,000 within 10 s, no gap over 50 ms,
 // a join or a leave within 1 ms at every size.
 // Run by hand: bench_crowd [attendees ...]   (default 1000 5000 10000)
+// Instructions of the timed joins and leaves: valgrind --tool=callgrind
+//   --collect-atstart=no --separate-threads=yes --toggle-collect='*timedStretch*'
+//   bench_crowd 1000; the main thread's file has a stretch per call, joins
+//   and leaves apart as two functions.
 
 #include "BenchApp.h"
 #include "BenchCrowd.h"
@@ -158,6 +162,18 @@ void workerDone()
         QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
 }
 
+// One call and all it sets off, as perCall times it. Not inlined: callgrind's
+// --toggle-collect='*timedStretch*' counts exactly these stretches.
+template <typename Call> Q_NEVER_INLINE void timedStretch(const MeetingRoomDialog& room, Call call)
+{
+    call();
+    ZelSim::settle(60000);
+    waitUntil([&room] { return !room.isFreshAttendeeTimerActive(); }, 60000);
+    ZelSim::settle(60000);
+    workerDone();
+    ZelSim::settle(60000);
+}
+
 // Main-thread CPU of each call of op, until the stand-in has settled, the
 // room's attendee refresh that follows a change has run, the worker has
 // sorted the list anew and what all that posted (repaints, library calls) is
@@ -172,12 +188,7 @@ template <typename Op> Costs perCall(const MeetingRoomDialog& room, const BenchC
         QElapsedTimer wall;
         wall.start();
         const double before = threadCpuMs();
-        op(i);
-        ZelSim::settle(60000);
-        waitUntil([&room] { return !room.isFreshAttendeeTimerActive(); }, 60000);
-        ZelSim::settle(60000);
-        workerDone();
-        ZelSim::settle(60000);
+        timedStretch(room, [&op, i] { op(i); });
         const double after = threadCpuMs();
         ms.push_back(after - before);
         const qint64 took = wall.elapsed();

@@ -7,6 +7,7 @@
 #include "Component/MessageTip.h"
 #include "Component/PaintedScroll.h"
 #include "MeetingRoom/Attendees/AttendeeRowRules.h"
+#include "MeetingRoom/Attendees/ExtentsLogText.h"
 #include "MeetingRoom/Shell/MeetingRoomResources.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Whiteboard/AnnotationChoice.h"
@@ -236,14 +237,12 @@ void AttendeeMyWidget::slotUpdateAttendeeWidget()
         iNum = hub.IsSearchAttendeeList() ? int(hub.GetAttendeeSnapshot().vecSearchAttendee.size())
                                           : hub.GetAttendeeNum();
     }
-    qInfo() << "[APP]slotUpdateAttendeeWidget iAttendeeNum:" << iNum << ",rect:" << rect();
+    qInfo().noquote() << ExtentsLogText::countLine(iNum, rect());
     updateExtents(iNum);
     // A short list has no room for a thumb.
     if (iNum >= 1 && height() < kShortListHeight)
         m_iScrollbarH = 4096;
-    qInfo() << "[APP]slotUpdateAttendeeWidget, m_iScrollbarH:" << m_iScrollbarH
-            << ",m_iAllItemHeight:" << m_iAllItemHeight << ",m_bForWhiteBoard:" << m_bForWhiteBoard
-            << ",this:" << this;
+    qInfo().noquote() << ExtentsLogText::extentsLine(m_iScrollbarH, m_iAllItemHeight, m_bForWhiteBoard, this);
     if (m_iAllItemHeight < m_iStartPosY)
         m_iStartPosY = 0;
     update();
