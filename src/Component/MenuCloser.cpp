@@ -1,5 +1,7 @@
 #include "Component/MenuCloser.h"
 
+#include "Component/PointerGrab.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -78,10 +80,16 @@ void MenuCloser::watch(QWidget* menu, bool on)
                                  [](const Watched& w) { return !w.menu; }),
                   m_menus.end());
     Watched* entry = entryOf(menu);
-    if (on && !entry)
-        m_menus.push_back({menu, nullptr, QRect()});
-    else if (!on && entry)
+    if (on && !entry) {
+        auto* grab = new PointerGrab(menu, menu);
+        grab->setCatchesPressesOutside(true);
+        connect(grab, &PointerGrab::pressedOutside, this,
+                [this](const QPoint& globalPos, ulong timestamp) { pressed(nullptr, globalPos, timestamp); });
+        m_menus.push_back({menu, nullptr, QRect(), grab});
+    } else if (!on && entry) {
+        delete entry->grab;
         m_menus.erase(m_menus.begin() + (entry - m_menus.data()));
+    }
 }
 
 void MenuCloser::setToggle(QWidget* menu, QWidget* toggle, const QRect& zone)
@@ -124,6 +132,11 @@ bool MenuCloser::eventFilter(QObject* watched, QEvent* event)
         if (watched->isWidgetType() && entryOf(static_cast<QWidget*>(watched)))
             shown(static_cast<QWidget*>(watched));
         break;
+    case QEvent::Hide:
+        if (const Watched* entry = watched->isWidgetType() ? entryOf(static_cast<QWidget*>(watched)) : nullptr;
+            entry && entry->grab)
+            entry->grab->setWanted(false);
+        break;
     default:
         break;
     }
@@ -148,6 +161,9 @@ void MenuCloser::pressed(QWidget* target, const QPoint& globalPos, ulong timesta
 void MenuCloser::shown(QWidget* menu)
 {
     const Watched* opened = entryOf(menu);
+    // Presses outside it, over other programs' windows too, come to it.
+    if (opened->grab)
+        opened->grab->setWanted(true);
     closeShownWhere([&](const Watched& entry) {
         return entry.menu != menu && !inside(menu, entry) && !(opened->toggle && inside(opened->toggle, entry));
     });

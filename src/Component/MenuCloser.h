@@ -1,10 +1,12 @@
 #pragma once
 // Menus close as Qt's own pop-ups do, whether or not the window manager gave
 // them the focus (nothing obliges it to focus a newly mapped utility
-// window): on a press outside them in any window of the program, when
-// another menu opens that was not opened from inside them, and when the
-// program is no longer the active one. A press on the control that opens a
-// menu is left to that control, which closes the menu itself.
+// window): on a press outside them, in any window of the program or of
+// another (a shown menu holds the pointer for that, PointerGrab, and the
+// program's own windows keep their presses), when another menu opens that
+// was not opened from inside them, and when the program is no longer the
+// active one. A press on the control that opens a menu is left to that
+// control, which closes the menu itself.
 //
 // One object for the program, made on first use and owned by the
 // application; every window set up as a menu (WindowKind) is watched.
@@ -17,6 +19,7 @@
 
 #include <functional>
 
+class PointerGrab;
 class QWidget;
 
 class MenuCloser : public QObject {
@@ -53,8 +56,11 @@ private:
         QPointer<QWidget> menu;
         QPointer<QWidget> toggle;
         QRect zone;
+        // Held while the menu shows.
+        QPointer<PointerGrab> grab;
     };
 
+    // A press on target (null: on no window of the program).
     void pressed(QWidget* target, const QPoint& globalPos, ulong timestamp);
     void shown(QWidget* menu);
     // The program is no longer the active one: every menu closes.

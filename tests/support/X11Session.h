@@ -445,10 +445,15 @@ private:
     xcb_window_t m_root = XCB_WINDOW_NONE;
 };
 
-// A window of another program: a client of its own on the X server.
+// A window of another program: a client of its own on the X server of
+// $DISPLAY, mapped at a place of the screen until it goes. It takes the
+// focus when given it (an editor), or takes none (a clock: WM_HINTS input
+// false, no WM_TAKE_FOCUS), which a window manager then never gives it.
 class OtherProgramWindow {
 public:
-    explicit OtherProgramWindow(const QRect& area) : m_area(area)
+    enum class Focus { Takes, TakesNone };
+
+    explicit OtherProgramWindow(const QRect& area, Focus focus = Focus::Takes) : m_area(area)
     {
         m_c = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(m_c))
@@ -459,9 +464,15 @@ public:
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_w, screen->root, int16_t(area.x()), int16_t(area.y()),
                           uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           screen->root_visual, XCB_CW_BACK_PIXEL, &white);
-        // It takes the focus when given it (WM_HINTS: input).
-        const uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+        // WM_HINTS: the input field set.
+        const uint32_t hints[9] = {1, focus == Focus::Takes ? 1u : 0u, 0, 0, 0, 0, 0, 0, 0};
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+        // WM_NORMAL_HINTS: the place and size the user asked for (USPosition,
+        // USSize), which a window manager keeps.
+        const uint32_t sizeHints[18] = {1 | 2, uint32_t(area.x()), uint32_t(area.y()), uint32_t(area.width()),
+                                        uint32_t(area.height())};
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                            sizeHints);
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 5, "other");
         xcb_map_window(m_c, m_w);
         xcb_flush(m_c);
@@ -469,6 +480,27 @@ public:
     ~OtherProgramWindow() { xcb_disconnect(m_c); }
     OtherProgramWindow(const OtherProgramWindow&) = delete;
     OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    // It holds the pointer, as a window manager does while the user moves a
+    // window; false when the X server refused the grab.
+    bool grabPointer() const
+    {
+        const std::unique_ptr<xcb_grab_pointer_reply_t, decltype(&std::free)> reply(
+            xcb_grab_pointer_reply(m_c,
+                                   xcb_grab_pointer(m_c, 0, m_w, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                    XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+                                   nullptr),
+            &std::free);
+        return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    }
+    // Lets go of the pointer; false when the X server did not answer.
+    bool ungrabPointer() const
+    {
+        xcb_ungrab_pointer(m_c, XCB_CURRENT_TIME);
+        const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> done(
+            xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr), &std::free);
+        return done != nullptr;
+    }
 
     xcb_window_t id() const { return m_w; }
     QPoint centre() const { return m_area.center(); }

@@ -5,7 +5,9 @@
 // the whiteboard's bars stay above the board and ask for no attention;
 // a window the user opens from the room takes the focus; the room's
 // dialogs and notices belong to a shown window and stay out of the task
-// bar. Each check runs in a child of this test on the desktop's display.
+// bar; a click into another program closes the menu the user opened, even
+// one into a window that takes no focus. Each check runs in a child of this
+// test on the desktop's display.
 #include "RoomFixture.h"
 
 #include "Common/ModalRunner.h"
@@ -24,6 +26,8 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardShareTipBar.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardV1.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
+#include "MeetingRoom/Settings/PopMenuMicList.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "SharePickerDriver.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
@@ -38,6 +42,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QWindow>
+
+#include <memory>
 
 using namespace ControllerTest;
 
@@ -279,6 +285,68 @@ bool asksForAttention(const X11Test::Probe& probe, const QWidget* w)
     return probe.states(idOf(w)).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
 }
 
+// The microphone picker as the user opens it: the pointer over the room
+// brings the toolbar, the X server clicks the arrow beside the microphone
+// once the toolbar shows where the program sees it;
+// null on a hang.
+PopMenuDeviceList* openMicPickerByClick(const X11Test::Probe& probe, MeetingRoomDialog* room)
+{
+    ToolBarWidget* toolbar = room->GetToolbarWidget();
+    // It stays while the test looks (the clock stands still).
+    toolbar->setClock([] { return qint64(0); });
+    ToolbarButton* b = toolbar->button(QStringLiteral("toolButtonMic"));
+    if (!b)
+        return nullptr;
+    const QPoint centre = room->frameGeometry().center();
+    bool left = false;
+    const auto placed = [&] {
+        const xcb_window_t id = idOf(b->window());
+        return b->isVisible() && probe.viewable(id)
+            && probe.onScreen(id) == QRect(b->window()->mapToGlobal(QPoint()), b->window()->size());
+    };
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            if (placed())
+                return true;
+            left = !left;
+            probe.move(centre + QPoint(left ? -40 : 40, 0));
+            return false;
+        },
+        TestWaits::kHangMs);
+    PopMenuDeviceList* pop = room->GetPopMenuMicPtr();
+    if (!shown || !probe.click(b->mapToGlobal(b->arrowZone().center())))
+        return nullptr;
+    return QTest::qWaitFor([&] { return pop->isVisible() && probe.viewable(idOf(pop)); }, TestWaits::kHangMs)
+            && QTest::qWaitForWindowExposed(pop, TestWaits::kHangMs)
+        ? pop
+        : nullptr;
+}
+
+// A clock of another program beside the room: a window that takes no
+// focus, taken in by the window manager; null on a hang or when the room
+// lies over it.
+std::unique_ptr<X11Test::OtherProgramWindow> clockBeside(const X11Test::Probe& probe, const MeetingRoomDialog* room)
+{
+    auto clock = std::make_unique<X11Test::OtherProgramWindow>(QRect(1600, 40, 280, 160),
+                                                               X11Test::OtherProgramWindow::Focus::TakesNone);
+    const bool shown = QTest::qWaitFor([&] { return probe.managed(clock->id()) && probe.viewable(clock->id()); },
+                                       TestWaits::kHangMs);
+    return shown && !room->frameGeometry().intersects(probe.onScreen(clock->id())) ? std::move(clock) : nullptr;
+}
+
+// The microphone picker opened by the user's click on its arrow closes on
+// his click at the screen point: it hides, its arrow turns down.
+void pickerClosesOnAClickAt(const X11Test::Probe& probe, MeetingRoomDialog* room, const QPoint& at)
+{
+    PopMenuDeviceList* pop = openMicPickerByClick(probe, room);
+    QVERIFY(pop);
+    QVERIFY(room->GetToolbarWidget()->isMicArrowUp());
+    QVERIFY2(!pop->frameGeometry().contains(at), "the picker lies there");
+    QVERIFY(probe.click(at));
+    QTRY_VERIFY2(!pop->isVisible(), qPrintable(focusOn(probe, pop)));
+    QTRY_VERIFY(!room->GetToolbarWidget()->isMicArrowUp());
+}
+
 // The host's room, done opening, shown and active on the desktop.
 MeetingRoomDialog* activeRoom()
 {
@@ -490,6 +558,47 @@ private slots:
         QVERIFY(groups);
         QTRY_VERIFY(groups->isVisible());
         QTRY_VERIFY2(groups->isActiveWindow() && activeWindow(probe) == idOf(groups), qPrintable(focusOn(probe, groups)));
+    }
+
+    // A click into another program's window that takes no focus (a clock)
+    // closes the picker the user opened from the toolbar, as it closes a
+    // pop-up, though the program stays the active one. When another program
+    // held the pointer as the picker opened (a window manager while it moves
+    // a window), the picker could not take it: it closes as a press on the
+    // room's video tells it, and takes the pointer when opened again.
+    void aClickIntoAWindowThatTakesNoFocusClosesThePicker_data()
+    {
+        desktops({"openbox", "kwin", "openbox, the pointer held by another program as the picker opens"});
+    }
+    void aClickIntoAWindowThatTakesNoFocusClosesThePicker()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        MeetingRoomDialog* r = activeRoom();
+        QVERIFY(r);
+        X11Test::Probe probe;
+        const std::unique_ptr<X11Test::OtherProgramWindow> clock = clockBeside(probe, r);
+        QVERIFY(clock);
+        const QPoint onClock = probe.onScreen(clock->id()).center();
+        if (QString::fromUtf8(QTest::currentDataTag()).contains(QLatin1String("pointer held"))) {
+            // Opened and closed once as the user does: the toolbar shows and stays.
+            pickerClosesOnAClickAt(probe, r, onClock);
+            if (QTest::currentTestFailed())
+                return;
+            // The picker's window shows once the program is back at its
+            // event loop, the pointer held by then.
+            ToolbarButton* arrow = r->GetToolbarWidget()->button(QStringLiteral("toolButtonMic"));
+            QTest::mouseClick(arrow, Qt::LeftButton, Qt::NoModifier, arrow->arrowZone().center());
+            PopMenuDeviceList* pop = r->GetPopMenuMicPtr();
+            QVERIFY(pop->isVisible());
+            QVERIFY(clock->grabPointer());
+            QVERIFY(QTest::qWaitForWindowExposed(pop, TestWaits::kHangMs));
+            QVERIFY(clock->ungrabPointer());
+            QVERIFY(probe.click(r->mapToGlobal(QPoint(r->width() / 2, r->height() / 3))));
+            QTRY_VERIFY(!pop->isVisible());
+            QTRY_VERIFY(!r->GetToolbarWidget()->isMicArrowUp());
+        }
+        pickerClosesOnAClickAt(probe, r, onClock);
     }
 
     // The share tip, which the user clicks and drags and never types into,

@@ -3,7 +3,9 @@
 // screen keeps showing what the user shares (another program's window of
 // one colour) everywhere but where he draws, he can draw over that window,
 // and 互动批注 pressed again takes his strokes away. Without a compositing
-// manager the layer follows one that starts and stops while he annotates.
+// manager the layer follows one that starts and stops while he annotates,
+// and a menu he opens and closes over it leaves him drawing over the other
+// program's window.
 // What the screen shows is read from the X server's root window.
 #include "OnEachDesktop.h"
 #include "RoomFixture.h"
@@ -12,6 +14,7 @@
 #include "WhiteboardTestSupport.h"
 
 #include "Component/CompositingManager.h"
+#include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoard.h"
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "ZelSimWhiteboard.h"
@@ -183,7 +186,8 @@ private slots:
         QFETCH(Compositor, compositor);
         QStringList checks{QStringLiteral("strokesAloneHideTheScreen")};
         if (compositor == Compositor::None)
-            checks << QStringLiteral("followsACompositingManagerThatComesAndGoes");
+            checks << QStringLiteral("followsACompositingManagerThatComesAndGoes")
+                   << QStringLiteral("drawsOverTheOtherProgramOnceAMenuClosed");
         X11Test::checkInside(m_session, compositor, checks);
     }
 
@@ -248,6 +252,33 @@ private slots:
         QTRY_COMPARE(ZelSim::whiteboard().strokes, 3);
         drawn.strokes << QLineF(dot, dot);
         screenShows(layer, drawn);
+    }
+
+    // Inside, on a desktop without a compositing manager: the share
+    // toolbar's 更多 opened while the user annotates closes on his click
+    // over the other program's window, as a pop-up does; his next click
+    // there draws again.
+    void drawsOverTheOtherProgramOnceAMenuClosed()
+    {
+        OtherProgram shared(kSharedArea, kShared);
+        QVERIFY(shared.ok());
+        DlgWhiteBoard* layer = annotatingWithThePen();
+        QVERIFY(layer);
+        X11Test::Probe probe;
+        QVERIFY(ShareOnScreen::pressShareBar(DlgShareToolBar::BtnMore));
+        DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(menu, kHang));
+        const QPoint away(1200, 600);
+        const QPoint dot(1500, 300);
+        for (const QPoint& at : {away, dot})
+            QVERIFY2(!ShareOnScreen::ourWindowsBut(probe, layer).contains(at), "a window of ours lies there");
+        QVERIFY(probe.click(away));
+        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(ZelSim::settle());
+        const int strokes = ZelSim::whiteboard().strokes;
+        QVERIFY(probe.click(dot));
+        QTRY_COMPARE(ZelSim::whiteboard().strokes, strokes + 1);
     }
 };
 
