@@ -13,31 +13,10 @@
 #include "MeetingRoom/Whiteboard/DlgWhiteBoardToolbar.h"
 #include "WindowManagerDisplay.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QSet>
-
-#include <qpa/qplatformnativeinterface.h>
-#include <qpa/qwindowsysteminterface.h>
 
 namespace {
-
-// The events of one window the program has handled.
-struct Handled : QAbstractNativeEventFilter {
-    xcb_window_t window = XCB_WINDOW_NONE;
-    QSet<int> types;
-    bool nativeEventFilter(const QByteArray&, void* message, long*) override
-    {
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const int type = event->response_type & 0x7f;
-        // Both name their window where ReparentNotify does.
-        if ((type == XCB_REPARENT_NOTIFY || type == XCB_MAP_NOTIFY)
-            && reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window)
-            types.insert(type);
-        return false;
-    }
-};
 
 // The subtitle band shown, or null.
 DlgV2SubtitleArea* shownBand()
@@ -46,12 +25,6 @@ DlgV2SubtitleArea* shownBand()
         if (auto* band = qobject_cast<DlgV2SubtitleArea*>(w); band && band->isVisible())
             return band;
     return nullptr;
-}
-
-void flushQt()
-{
-    xcb_flush(static_cast<xcb_connection_t*>(
-        QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("connection")));
 }
 
 } // namespace
@@ -105,29 +78,12 @@ private slots:
         DlgShareTipBar* tips = DlgShareTipBar::GetInstance(nullptr);
         tips->KeepSubtitleAbove(&bar);
         tips->show();
-        Handled handled;
-        handled.window = id;
-        qApp->installNativeEventFilter(&handled);
-        bar.showNormal();
-        flushQt();
-        QVERIFY(manager.frameAtOrigin(id));
-        // The program reads what came before the reparenting.
-        QTRY_VERIFY(handled.types.contains(XCB_REPARENT_NOTIFY));
-        QVERIFY(manager.placeFrame(id, QRect(place, bar.size())));
-        QTRY_VERIFY(handled.types.contains(XCB_MAP_NOTIFY));
-        qApp->removeNativeEventFilter(&handled);
-        // What the program read up to the map has reached the widgets.
-        QWindowSystemInterface::flushWindowSystemEvents();
+        QVERIFY(manager.takeIn(id, QRect(place, bar.size()), [&] { bar.showNormal(); }));
         X11Test::Probe x;
         const QRect shown = x.onScreen(id);
         QCOMPARE(shown.topLeft(), place);
         // The manager answers what the toolbar asks of it meanwhile.
-        const bool known = QTest::qWaitFor(
-            [&] {
-                manager.answerConfigureRequests(id, 50);
-                return bar.pos() == place;
-            },
-            TestWaits::kHangMs);
+        const bool known = manager.answerUntil(id, [&] { return bar.pos() == place; });
         QVERIFY2(known, qPrintable(QStringLiteral("the program places the toolbar at %1,%2, X shows it at %3,%4")
                                        .arg(bar.x())
                                        .arg(bar.y())
