@@ -499,6 +499,25 @@ private:
     }
 };
 
+// Where X shows a window's top-left corner on the screen; none when it
+// cannot tell.
+std::optional<QPoint> placeOnScreen(xcb_window_t id)
+{
+    xcb_connection_t* c = xcbConnection();
+    const xcb_window_t root = X11Connection::root();
+    if (!c || !root)
+        return std::nullopt;
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr), &std::free);
+    if (!at)
+        return std::nullopt;
+    return QPoint(at->dst_x, at->dst_y);
+}
+
+// Placed by the program alone, never by the user through the window
+// manager: a frameless window the program moves itself.
+bool placedByProgram(Kind kind) { return kind == Kind::Menu || kind == Kind::Panel; }
+
 bool shownAndOpen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
 
 // The X server kept from other clients (a window manager) for a few
@@ -564,6 +583,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Expose && watched == m_window->windowHandle()) {
+            keepAskedPlace();
+            return false;
+        }
         if (watched != m_window)
             return false;
         // A window docked into another one again is no window of its kind:
@@ -587,7 +610,9 @@ public:
         case QEvent::Show:
             // Sent before the native window is mapped.
             m_placeAsked = m_window->pos();
-            m_placeChecked = m_kind != Kind::Menu;
+            m_placeChecked = !placedByProgram(m_kind);
+            if (QWindow* handle = m_window->windowHandle(); handle && !m_placeChecked)
+                handle->installEventFilter(this);
             belongToOwner();
             writeOwnStates(m_window);
             if (m_window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
@@ -606,7 +631,9 @@ public:
                 cutCorners();
             break;
         case QEvent::Move:
-            keepAskedPlace(event->spontaneous());
+            // The program's own moves, not what the window system reports.
+            if (!event->spontaneous())
+                m_placeAsked = m_window->pos();
             break;
         default:
             break;
@@ -734,21 +761,26 @@ private:
         m_cut = false;
     }
 
-    // A menu moved while hidden is configured before its map. A window
-    // manager that frames it at 0,0 first and then puts the frame where the
-    // menu asked sends no synthetic ConfigureNotify, and Qt, reading the
-    // real one late, takes the frame's first corner for the menu's place.
-    // Asked once more while mapped, the manager answers with the true one.
-    void keepAskedPlace(bool fromWindowSystem)
+    // A window configured before its map (moved while hidden, or raised as
+    // Qt raises a tool window just before mapping it) gets a real
+    // ConfigureNotify. A window manager that frames it at 0,0 first and
+    // then puts the frame where it asked sends no synthetic one, and Qt,
+    // reading the real one late, takes the frame's first corner for its
+    // place. At the first exposure of a showing, a window Qt knows
+    // elsewhere than X shows it asks for its place once more: the manager
+    // answers with where it is. One the manager placed elsewhere on purpose
+    // Qt knows there already, and a later drag is left alone.
+    void keepAskedPlace()
     {
-        if (!fromWindowSystem) {
-            m_placeAsked = m_window->pos();
-            return;
-        }
-        if (m_placeChecked || !m_window->isVisible() || m_window->pos() == m_placeAsked)
+        QWindow* handle = m_window->windowHandle();
+        if (m_placeChecked || !handle || !handle->handle() || !handle->isExposed())
             return;
         m_placeChecked = true;
-        m_window->move(m_placeAsked);
+        if (m_window->pos() == m_placeAsked)
+            return;
+        const std::optional<QPoint> shown = placeOnScreen(xcb_window_t(m_window->winId()));
+        if (shown && *shown != handle->handle()->geometry().topLeft())
+            m_window->move(m_placeAsked);
     }
 
     QWidget* m_window;

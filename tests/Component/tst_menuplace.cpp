@@ -10,38 +10,8 @@
 #include "FramingWindowManager.h"
 #include "WindowManagerDisplay.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QSet>
 #include <QWidget>
-
-#include <qpa/qplatformnativeinterface.h>
-
-namespace {
-
-// The events of one window the program has handled.
-struct Handled : QAbstractNativeEventFilter {
-    xcb_window_t window = XCB_WINDOW_NONE;
-    QSet<int> types;
-    bool nativeEventFilter(const QByteArray&, void* message, long*) override
-    {
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const int type = event->response_type & 0x7f;
-        // Both name their window where ReparentNotify does.
-        if ((type == XCB_REPARENT_NOTIFY || type == XCB_MAP_NOTIFY)
-            && reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window)
-            types.insert(type);
-        return false;
-    }
-};
-
-void flushQt()
-{
-    xcb_flush(static_cast<xcb_connection_t*>(
-        QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("connection")));
-}
-
-} // namespace
 
 class TstMenuPlace : public QObject {
     Q_OBJECT
@@ -68,26 +38,11 @@ private slots:
         // Placed anew for this showing while its window exists, hidden.
         const QPoint place(935, 77);
         menu.move(place);
-        Handled handled;
-        handled.window = id;
-        qApp->installNativeEventFilter(&handled);
-        menu.show();
-        flushQt();
-        QVERIFY(manager.frameAtOrigin(id));
-        // The program reads what came before the reparenting.
-        QTRY_VERIFY(handled.types.contains(XCB_REPARENT_NOTIFY));
-        QVERIFY(manager.placeFrame(id, QRect(place, menu.size())));
-        QTRY_VERIFY(handled.types.contains(XCB_MAP_NOTIFY));
-        qApp->removeNativeEventFilter(&handled);
+        QVERIFY(manager.takeIn(id, QRect(place, menu.size()), [&] { menu.show(); }));
         X11Test::Probe x;
         QCOMPARE(x.onScreen(id).topLeft(), place);
         // The manager answers what the menu asks of it meanwhile.
-        const bool known = QTest::qWaitFor(
-            [&] {
-                manager.answerConfigureRequests(id, 50);
-                return menu.pos() == place;
-            },
-            TestWaits::kHangMs);
+        const bool known = manager.answerUntil(id, [&] { return menu.pos() == place; });
         QVERIFY2(known, qPrintable(QStringLiteral("the program places the menu at %1,%2, X shows it at %3,%4")
                                        .arg(menu.x())
                                        .arg(menu.y())

@@ -13,11 +13,19 @@
 #include "TestWaits.h"
 #include "X11Session.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QRect>
+#include <QSet>
+#include <QTest>
 #include <QtGlobal>
 
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <xcb/xcb.h>
+
+#include <functional>
 
 #include <poll.h>
 
@@ -95,6 +103,39 @@ public:
         return sync();
     }
 
+    // Shows the program's window by show and takes it in as described
+    // above, the frame put at place once the program has read the
+    // reparenting. True once the program has read the map and handed what it
+    // read to its windows.
+    bool takeIn(xcb_window_t window, const QRect& place, const std::function<void()>& show)
+    {
+        Handled handled;
+        handled.window = window;
+        qApp->installNativeEventFilter(&handled);
+        show();
+        xcb_flush(static_cast<xcb_connection_t*>(
+            QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("connection")));
+        const bool done = frameAtOrigin(window)
+            && QTest::qWaitFor([&] { return handled.types.contains(XCB_REPARENT_NOTIFY); }, TestWaits::kHangMs)
+            && placeFrame(window, place)
+            && QTest::qWaitFor([&] { return handled.types.contains(XCB_MAP_NOTIFY); }, TestWaits::kHangMs);
+        qApp->removeNativeEventFilter(&handled);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        return done;
+    }
+
+    // Answers the framed window's configure requests until known holds;
+    // false when it did not within a hang's time.
+    bool answerUntil(xcb_window_t window, const std::function<bool()>& known)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                answerConfigureRequests(window, 50);
+                return known();
+            },
+            TestWaits::kHangMs);
+    }
+
     // Answers the framed window's configure requests for up to ms, as a
     // manager that keeps it where it is: a synthetic ConfigureNotify with
     // its place on the screen. How many it answered.
@@ -125,6 +166,22 @@ public:
     }
 
 private:
+    // The events of one window the program has handled.
+    struct Handled : QAbstractNativeEventFilter {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        QSet<int> types;
+        bool nativeEventFilter(const QByteArray&, void* message, long*) override
+        {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            const int type = event->response_type & 0x7f;
+            // Both name their window where ReparentNotify does.
+            if ((type == XCB_REPARENT_NOTIFY || type == XCB_MAP_NOTIFY)
+                && reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window)
+                types.insert(type);
+            return false;
+        }
+    };
+
     xcb_generic_event_t* next(const QDeadlineTimer& deadline)
     {
         if (xcb_generic_event_t* event = xcb_poll_for_event(m_c))

@@ -448,6 +448,10 @@ private slots:
         // The bars the user works with ask for no attention of their own.
         QWidget* boardBar = layer->toolbar();
         QTRY_VERIFY(boardBar->isVisible());
+        // The program knows its tools where X shows them once it has read
+        // their exposure (openbox frames a window at 0,0 before placing it).
+        QTRY_VERIFY(boardBar->windowHandle()->isExposed() && probe.viewable(idOf(boardBar)));
+        QTRY_COMPARE(boardBar->mapToGlobal(QPoint(0, 0)), probe.onScreen(idOf(boardBar)).topLeft());
         for (QWidget* w : {static_cast<QWidget*>(bar), boardBar, static_cast<QWidget*>(layer)})
             QVERIFY2(!probe.states(idOf(w)).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")),
                      qPrintable(QStringLiteral("%1 \"%2\" asks for attention")
