@@ -389,6 +389,8 @@ void pushSummaryPiece(const std::string& group, const std::string& json);
 void pushQualityQuery(const std::string& group, const std::string& sender);
 // The thread the last assistant message was delivered on.
 QThread* assistantThread();
+// The library's service thread while one runs, else null (starts none).
+QThread* serviceThread();
 
 // ---- tiles: stream availability ---------------------------------------------
 // Posts 2184 (video) or 2183 (audio) for the user, lParam 1 when the stream can

@@ -119,6 +119,26 @@ private slots:
         QVERIFY(assistant.isNull());
     }
 
+    // A receiver may call the library while the reset delivers what was
+    // posted: the service that call starts ends with the reset too, or its
+    // answer reaches a receiver the reset deletes.
+    void aCallMadeWhileResettingEndsWithTheReset()
+    {
+        bool called = false;
+        QPointer<QThread> started;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                called = true;
+                CZelAccountHelper::GetInstance()->CheckUpdateVersionV2("app", "1.0.0");
+                started = ZelSim::serviceThread();
+            },
+            Qt::QueuedConnection);
+        ZelSim::reset();
+        QVERIFY2(called, "the call was not delivered by the reset");
+        QVERIFY2(started.isNull(), "the service started by a call made while resetting outlived the reset");
+    }
+
     // A process may end with the render thread running: it stops before the
     // library's statics go, and nothing builds a service after that.
     void endingInAMeetingIsClean_data()

@@ -208,6 +208,13 @@ bool loadScenario(const QByteArray& json, QString* error) { return service().loa
 
 QString scenarioError() { return service().scenarioError(); }
 
+QThread* serviceThread()
+{
+    Core& c = core();
+    QMutexLocker lock(&c.serviceMutex);
+    return c.service ? c.service->thread_() : nullptr;
+}
+
 QByteArray demoScenario()
 {
     initSdkResources();
@@ -223,27 +230,37 @@ void reset()
     // service is still reachable and not under the pointer's lock: a job that
     // runs meanwhile asks for its own service, never makes a new one.
     // The render thread reads the service state: it ends before the service.
-    if (MediaEngine* media = mediaEngineIfAlive())
-        media->stopThread();
-    if (Service* running = c.service.get())
-        running->stop();
-    std::unique_ptr<Service> old;
-    {
-        QMutexLocker lock(&c.serviceMutex);
-        old = std::move(c.service);
-    }
-    old.reset();
+    const auto stopService = [&c] {
+        if (MediaEngine* media = mediaEngineIfAlive())
+            media->stopThread();
+        if (Service* running = c.service.get())
+            running->stop();
+        std::unique_ptr<Service> old;
+        {
+            QMutexLocker lock(&c.serviceMutex);
+            old = std::move(c.service);
+        }
+        return old != nullptr;
+    };
     // Each message's delivery mark is queued behind it when it is posted, so
     // with the service stopped, once a call queued now has run every message
     // posted is marked: none of their payloads is freed below after a
     // receiver took it. A receiver may deliver a long burst over several
     // passes, each ending early.
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+    const auto deliverPosted = [] {
+        if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+            return;
         bool behind = false;
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&behind] { behind = true; }, Qt::QueuedConnection);
         while (!behind)
             QCoreApplication::sendPostedEvents();
-    }
+    };
+    stopService();
+    deliverPosted();
+    // What was delivered may have called the library again and started a
+    // service anew; its jobs would reach the receivers the hooks below delete.
+    while (stopService())
+        deliverPosted();
     std::vector<std::function<void()>> hooks;
     {
         QMutexLocker lock(&singletonMutex());
