@@ -150,6 +150,8 @@ private slots:
         QVERIFY(ZelSim::settle());
         QCOMPARE(argsOf("CZelSignalHelper::StartDiscussion"), (QList<QVariantList>{{0, 0, 1, 0, 0, 60}}));
         QTRY_COMPARE(panel()->titleLabel()->text(), QStringLiteral("分组讨论·进行中"));
+        QVERIFY2(panel()->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                 "the running discussion's panel is not kept above the room");
         QPushButton* end = panel()->button("btnEndDiscuss");
         QVERIFY(end->isVisible());
         QVERIFY(panel()->button("btnSendAllMsg")->isVisible());

@@ -171,12 +171,6 @@ QString notStandingAlone(const X11Test::Probe& probe, const QWidget* w, bool kep
                                                                  w->windowTitle(), wrong.join(QStringLiteral(", ")));
 }
 
-// The window the window manager says is active.
-xcb_window_t activeWindow(const X11Test::Probe& probe)
-{
-    return probe.values(probe.root(), "_NET_ACTIVE_WINDOW").value(0, XCB_WINDOW_NONE);
-}
-
 // The room's toolbar button clicked as the user clicks it: the pointer
 // moved over the room first, where the toolbar shows.
 bool clickToolbar(MeetingRoomDialog* room, const char* name)
@@ -552,7 +546,7 @@ private slots:
         MeetingRoomCheckInDialog* checkIn = MeetingRoomCheckInDialog::s_pInst;
         QVERIFY(checkIn);
         QTRY_VERIFY(checkIn->isVisible());
-        QTRY_VERIFY2(checkIn->isActiveWindow() && activeWindow(probe) == idOf(checkIn), qPrintable(focusOn(probe, checkIn)));
+        QTRY_VERIFY2(checkIn->isActiveWindow() && probe.active() == idOf(checkIn), qPrintable(focusOn(probe, checkIn)));
         checkIn->hide();
         r->activateWindow();
         QTRY_VERIFY(r->isActiveWindow());
@@ -561,7 +555,7 @@ private slots:
         MeetingRoomGroupDiscussion* groups = r->GetGroupDiscussionPtr();
         QVERIFY(groups);
         QTRY_VERIFY(groups->isVisible());
-        QTRY_VERIFY2(groups->isActiveWindow() && activeWindow(probe) == idOf(groups), qPrintable(focusOn(probe, groups)));
+        QTRY_VERIFY2(groups->isActiveWindow() && probe.active() == idOf(groups), qPrintable(focusOn(probe, groups)));
     }
 
     // A click into another program's window that takes no focus (a clock)
