@@ -533,6 +533,9 @@ private slots:
         // Turns of the event loop while the view catches up: each sees how
         // many tiles were reported hidden so far.
         std::vector<int> seen;
+        // The turns go with this function: one still queued as it returns
+        // would run later on what it has left.
+        QObject turns;
         std::function<void()> turn = [&] {
             seen.push_back(reportedHidden().size());
             if (seen.size() == 3 && changesMeanwhile) {
@@ -548,9 +551,9 @@ private slots:
                 people[kCrowd - 2].first = "王小明";
             }
             if (seen.size() < 1000)
-                QMetaObject::invokeMethod(qApp, turn, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(&turns, turn, Qt::QueuedConnection);
         };
-        QMetaObject::invokeMethod(qApp, turn, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&turns, turn, Qt::QueuedConnection);
         const int shownCount = mode == 1 ? 25 : 0;
         QTRY_VERIFY(!visibleTiles(m_h).isEmpty());
         const int expectedHidden = int(people.size()) - (shownCount ? shownCount : visibleTiles(m_h).size());
