@@ -10,6 +10,7 @@
 #include "MeetingRoom/Attendees/ChatLogFile.h"
 #include "MeetingRoom/Attendees/ChatMessageFormat.h"
 #include "MeetingRoom/Attendees/ChatMessageList.h"
+#include "MeetingRoom/Attendees/ChatRecipientModel.h"
 #include "MeetingRoom/Attendees/ComboBoxForChatUserList.h"
 #include "MeetingRoom/Share/DlgShareTipBar.h"
 #include "MeetingRoom/Video/CVideoCtrl.h"
@@ -138,10 +139,11 @@ void ChatWidget::setupForm()
 void ChatWidget::setupPicker()
 {
     m_pComboBoxName->setStyleSheet(QStringLiteral("QComboBox{padding-left:10px;}"));
+    m_pRecipients = new ChatRecipientModel(tr("所有人"), QStringLiteral("all"), m_pComboBoxName);
+    m_pComboBoxName->setModel(m_pRecipients);
     // The plain view opens only from the keyboard; the mouse opens the painted pop-up.
     m_pComboBoxName->setView(new QListView(m_pComboBoxName));
     m_pComboBoxName->setAttribute(Qt::WA_NoMousePropagation);
-    m_pComboBoxName->addItem(tr("所有人"), QStringLiteral("all"));
 }
 
 void ChatWidget::setBottomStyle(bool bPopup)
@@ -168,15 +170,9 @@ bool offered(const QGlobalData& hub, const std::string& key, const CVideoCtrl* t
     return tile && !hub.IsVirtualShareUser(tile) && !UnjoinedTileId::is(key);
 }
 
-// The entries' user ids against the hub's keys, in the order of the hub's map.
-std::string_view idOf(const ChatListedEntry& listed)
-{
-    return std::string_view(listed.userId.constData(), size_t(listed.userId.size()));
-}
-
 } // namespace
 
-int ChatWidget::relistOne(const std::string& key, int textWidth, const QFont& font)
+int ChatWidget::relistOne(const std::string& key)
 {
     QGlobalData& hub = QGlobalData::Instance();
     QString name;
@@ -189,27 +185,22 @@ int ChatWidget::relistOne(const std::string& key, int textWidth, const QFont& fo
             name = it->second->GetNickName();
         }
     }
-    const auto pos = std::lower_bound(m_vecListed.cbegin(), m_vecListed.cend(), key,
-                                      [](const Listed& listed, const std::string& k) { return idOf(listed) < k; });
-    const int index = int(pos - m_vecListed.cbegin());
-    const int row = index + 1;   // row 0 is "所有人"
-    const bool bListed = pos != m_vecListed.cend() && idOf(*pos) == key;
+    ChatRecipientModel& listed = *m_pRecipients;
+    const int entry = listed.lowerBound(key);
+    const bool bListed = entry < listed.entryCount() && listed.entryId(entry) == key;
     if (!bOffered) {
         if (!bListed)
             return 0;
-        m_pComboBoxName->removeItem(row);
-        m_vecListed.remove(index);
+        listed.removeEntry(entry);
         return 1;
     }
     if (bListed) {
-        if (pos->name == name)
+        if (listed.entryName(entry) == name)
             return 0;
-        m_pComboBoxName->setItemText(row, GetDisplayShortStr(name, textWidth, font));
-        m_vecListed[index].name = name;
+        listed.renameEntry(entry, name);
         return 1;
     }
-    m_pComboBoxName->insertItem(row, GetDisplayShortStr(name, textWidth, font), QString::fromStdString(key));
-    m_vecListed.insert(index, Listed{QByteArray::fromStdString(key), name});
+    listed.insertEntry(entry, key, name);
     return 1;
 }
 
@@ -217,17 +208,9 @@ void ChatWidget::UpdateCustomersList()
 {
     const QSignalBlocker blocker(m_pComboBoxName);
     const QString selected = m_strSelectedUserID;
-    const int textWidth = m_pComboBoxName->width() - 42;
-    const QFont font = m_pComboBoxName->font();
-    if (textWidth != m_iListedTextWidth || font != m_listedFont) {
-        // The shortened names follow the picker's width and font.
-        while (m_pComboBoxName->count() > 1)
-            m_pComboBoxName->removeItem(m_pComboBoxName->count() - 1);
-        m_vecListed.clear();
-        m_iListedTextWidth = textWidth;
-        m_listedFont = font;
-        m_bListedKnown = false;
-    }
+    // The shortened names follow the picker's width and font.
+    m_pRecipients->setShortening(m_pComboBoxName->width() - 42, m_pComboBoxName->font());
+    ChatRecipientModel& listed = *m_pRecipients;
     QGlobalData& hub = QGlobalData::Instance();
     int changed = 0;
     // In a large meeting a join or a leave touches one entry: only the keys
@@ -238,48 +221,42 @@ void ChatWidget::UpdateCustomersList()
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         for (const std::string& key : keys)
-            changed += relistOne(key, textWidth, font);
+            changed += relistOne(key);
     } else {
         // Entries follow the hub's map, which is in user-id order as they
         // are: one walk of both, the picker touched only where they differ.
         int pos = 0;
-        const auto row = [&pos] { return pos + 1; };   // row 0 is "所有人"
         const QGlobalData::TileMapView tiles = hub.GetUserVideoMapPtr();
         serialNow = HubTileChanges::serial();
         for (const auto& entry : *tiles) {
             CVideoCtrl* tile = entry.second;
             if (!offered(hub, entry.first, tile))
                 continue;
-            while (pos < m_vecListed.size() && idOf(m_vecListed.at(pos)) < entry.first) {
-                m_pComboBoxName->removeItem(row());
-                m_vecListed.remove(pos);
+            while (pos < listed.entryCount() && listed.entryId(pos) < entry.first) {
+                listed.removeEntry(pos);
                 ++changed;
             }
             const QString name = tile->GetNickName();
-            if (pos < m_vecListed.size() && idOf(m_vecListed.at(pos)) == entry.first) {
-                if (m_vecListed.at(pos).name != name) {
-                    m_pComboBoxName->setItemText(row(), GetDisplayShortStr(name, textWidth, font));
-                    m_vecListed[pos].name = name;
+            if (pos < listed.entryCount() && listed.entryId(pos) == entry.first) {
+                if (listed.entryName(pos) != name) {
+                    listed.renameEntry(pos, name);
                     ++changed;
                 }
             } else {
-                m_pComboBoxName->insertItem(row(), GetDisplayShortStr(name, textWidth, font),
-                                            QString::fromStdString(entry.first));
-                m_vecListed.insert(pos, Listed{QByteArray::fromStdString(entry.first), name});
+                listed.insertEntry(pos, entry.first, name);
                 ++changed;
             }
             ++pos;
         }
-        while (pos < m_vecListed.size()) {
-            m_pComboBoxName->removeItem(row());
-            m_vecListed.removeLast();
+        while (pos < listed.entryCount()) {
+            listed.removeEntry(listed.entryCount() - 1);
             ++changed;
         }
     }
     m_iListedSerial = serialNow;
     m_bListedKnown = true;
     if (changed)
-        qInfo() << "[APP]ChatWidget::UpdateCustomersList userCount:" << m_vecListed.size() + 1 << ", changed:" << changed;
+        qInfo() << "[APP]ChatWidget::UpdateCustomersList userCount:" << listed.entryCount() + 1 << ", changed:" << changed;
     // The chosen recipient stays chosen while listed; else everybody.
     if (m_pComboBoxName->currentData().toString() != selected) {
         const int index = m_pComboBoxName->findData(selected, Qt::UserRole, Qt::MatchExactly);

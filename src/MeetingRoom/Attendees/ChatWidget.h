@@ -8,12 +8,9 @@
 #include "MeetingRoom/Attendees/ChatBacklog.h"
 #include "MeetingRoom/Attendees/ChatBubble.h"
 
-#include <QByteArray>
-#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 #include <QWidget>
 
 #include <cstdint>
@@ -23,17 +20,9 @@
 #include <string>
 #include <vector>
 
-// One entry of the chat recipient picker after "所有人": the user id it
-// stands for and the name it shows. Movable as bytes, so that a join or a
-// leave in a large meeting shifts the entries after it with one memmove.
-struct ChatListedEntry {
-    QByteArray userId;
-    QString name;
-};
-Q_DECLARE_TYPEINFO(ChatListedEntry, Q_MOVABLE_TYPE);
-
 class CVideoCtrl;
 class ChatMessageList;
+class ChatRecipientModel;
 class ComboBoxForChatUserList;
 class QFrame;
 class QLabel;
@@ -128,16 +117,13 @@ private:
     QString m_strSelectedUserID;
     bool m_bPopup = false;
     QPointer<Toast> m_pSaveToast;
-    // The picker's entries after "所有人", in user-id order: the name each shows.
-    using Listed = ChatListedEntry;
-    QVector<Listed> m_vecListed;
-    int m_iListedTextWidth = -1;
-    QFont m_listedFont;
+    // The picker's rows: "所有人", then the listed attendees in user-id order.
+    ChatRecipientModel* m_pRecipients = nullptr;
     // The hub's tile changes the entries follow up to; none before the
     // first whole reading.
     bool m_bListedKnown = false;
     uint64_t m_iListedSerial = 0;
     // The entry of one key brought in line with the hub's map: 1 when the
     // picker changed, else 0.
-    int relistOne(const std::string& key, int textWidth, const QFont& font);
+    int relistOne(const std::string& key);
 };

@@ -748,6 +748,42 @@ private slots:
             QCOMPARE(chat->picker()->itemData(i), truth.picker()->itemData(i));
     }
 
+    // Names are shortened to the picker's width less 42 px in its font: once
+    // the picker has another width, a refresh shortens them to that one, in
+    // the open list and on the picker's face.
+    void namesFollowThePickersWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("as built") << 121;
+        QTest::newRow("wider") << 260;
+        QTest::newRow("narrower") << 90;
+    }
+    void namesFollowThePickersWidth()
+    {
+        QFETCH(int, width);
+        const QString name = QStringLiteral("一位名字非常非常非常非常非常非常非常非常非常长的参会者");
+        CVideoCtrl* chosen = addTile("u1", name);
+        QVERIFY(chosen);
+        QVERIFY(addTile("u2", QStringLiteral("张三")));
+        ChatWidget* chat = makePanel();
+        chat->setPrivatePerson(chosen);
+        ComboBoxForChatUserList* picker = chat->picker();
+        const QString asBuilt = GetDisplayShortStr(name, picker->width() - 42, picker->font());
+        QCOMPARE(picker->currentText(), asBuilt);
+        picker->resize(width, picker->height());
+        chat->UpdateCustomersList();
+        const QString expected = GetDisplayShortStr(name, width - 42, picker->font());
+        QVERIFY(width == 121 || expected != asBuilt);
+        QCOMPARE(picker->currentText(), expected);
+        QTest::mouseClick(picker, Qt::LeftButton);
+        ComboBoxForChatUserItemList* rows = picker->popupWidget()->itemList();
+        QTRY_VERIFY(rows->isVisible() && !rows->shownRows().isEmpty());
+        QStringList shown;
+        for (const auto& row : rows->shownRows())
+            shown << picker->itemText(row.second);
+        QCOMPARE(shown, (QStringList{"所有人", expected, "张三"}));
+    }
+
     // The open recipient list is a pop-up: Escape closes it and leaves the
     // choice as it was.
     void escapeClosesTheRecipientList()
