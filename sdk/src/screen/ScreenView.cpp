@@ -117,6 +117,22 @@ QString roleText(int role)
     }
 }
 
+// The parts of the view state a tile draws: when they change, every tile
+// takes the new state.
+struct TileLook {
+    int mode = 0;
+    bool newSkin = false;
+    bool sharePaused = false;
+    QString watermark;
+
+    explicit TileLook(const ViewState& v) : mode(v.mode), newSkin(v.newSkin), sharePaused(v.sharePaused), watermark(v.watermark) {}
+    TileLook() = default;
+    bool operator==(const TileLook& o) const
+    {
+        return mode == o.mode && newSkin == o.newSkin && sharePaused == o.sharePaused && watermark == o.watermark;
+    }
+};
+
 // One person's tile.
 class TileWidget : public QWidget {
     Q_OBJECT
@@ -131,17 +147,29 @@ public:
         setProperty("playHandle", quintptr(handle));
     }
 
-    void setState(const TileState& state, bool big, bool main, bool voice, const ViewState& view)
+    void setState(TileState state, bool big, bool main, bool voice, const TileLook& look)
     {
-        m_state = state;
+        // A dynamic property costs a search by name: only those whose value
+        // changed are set again.
+        const bool bFirst = !m_propertiesSet;
+        const bool bUserChanged = bFirst || state.userId != m_state.userId;
+        const bool bNameChanged = bFirst || state.name != m_state.name;
+        const bool bBigChanged = bFirst || big != m_big;
+        const bool bShowedVideo = showsVideo();
+        m_state = std::move(state);
         m_big = big;
         m_main = main;
         m_voice = voice;
-        m_view = view;
-        setProperty("userId", QString::fromStdString(state.userId));
-        setProperty("big", big);
-        setProperty("showsVideo", showsVideo());
-        setProperty("shortName", shortNameOf(state.name));
+        m_look = look;
+        m_propertiesSet = true;
+        if (bUserChanged)
+            setProperty("userId", QString::fromStdString(m_state.userId));
+        if (bBigChanged)
+            setProperty("big", big);
+        if (bFirst || showsVideo() != bShowedVideo)
+            setProperty("showsVideo", showsVideo());
+        if (bNameChanged)
+            setProperty("shortName", shortNameOf(m_state.name));
         update();
     }
     void setFrame(std::shared_ptr<const Frame> frame)
@@ -194,7 +222,8 @@ private:
     std::weak_ptr<Module> m_module;
     void* m_handle;
     TileState m_state;
-    ViewState m_view;
+    TileLook m_look;
+    bool m_propertiesSet = false;
     bool m_big = false;
     bool m_main = false;
     bool m_voice = false;
@@ -207,7 +236,7 @@ void TileWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), m_view.newSkin ? QColor(0xdd, 0xe1, 0xe6) : QColor(0x26, 0x2a, 0x30));
+    painter.fillRect(rect(), m_look.newSkin ? QColor(0xdd, 0xe1, 0xe6) : QColor(0x26, 0x2a, 0x30));
     if (showsVideo()) {
         // Converted at the size shown: the painter then only copies it.
         const QSize scaled = QSize(m_state.frame->width, m_state.frame->height).scaled(size(), Qt::KeepAspectRatio);
@@ -222,7 +251,7 @@ void TileWidget::paintEvent(QPaintEvent*)
         paintAvatar(painter);
     }
     if (m_state.isShare()) {
-        if (!m_view.watermark.isEmpty()) {
+        if (!m_look.watermark.isEmpty()) {
             painter.save();
             painter.setPen(QColor(255, 255, 255, 60));
             painter.translate(width() / 2, height() / 2);
@@ -231,10 +260,10 @@ void TileWidget::paintEvent(QPaintEvent*)
             const int stepY = 80;
             for (int y = -height(); y < height(); y += stepY)
                 for (int x = -width(); x < width(); x += stepX)
-                    painter.drawText(x, y, m_view.watermark);
+                    painter.drawText(x, y, m_look.watermark);
             painter.restore();
         }
-        if (m_view.sharePaused) {
+        if (m_look.sharePaused) {
             painter.fillRect(rect(), QColor(0, 0, 0, 140));
             painter.setPen(Qt::white);
             painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("共享已暂停"));
@@ -275,7 +304,7 @@ void TileWidget::paintAvatar(QPainter& painter)
     setProperty("avatarRect", circle);
     if (m_state.isUnjoined()) {
         painter.setFont(markFont(this));
-        painter.setPen(m_view.newSkin ? Qt::black : Qt::white);
+        painter.setPen(m_look.newSkin ? Qt::black : Qt::white);
         painter.drawText(QRect(0, circle.bottom() + 4, width(), 20), Qt::AlignCenter,
                          m_state.status == 0 ? QStringLiteral("呼叫中…") : QStringLiteral("未接听"));
         if (invitable()) {
@@ -423,7 +452,7 @@ void TileWidget::mousePressEvent(QMouseEvent* event)
             emit screen->dlgScreenMoreClick(m_state.record, mapToGlobal(moreRect().bottomLeft()).x());
     } else if (invitable() && inviteRect().contains(at)) {
         module->post(ZELSCREEN_MSG_INVITE_AGAIN, 0, m_state.record);
-    } else if (!m_main && m_view.mode >= 4 && m_view.mode <= 8 && screen) {
+    } else if (!m_main && m_look.mode >= 4 && m_look.mode <= 8 && screen) {
         {
             std::lock_guard<std::mutex> lock(module->mutex);
             module->view.manualFocus = m_handle;
@@ -512,22 +541,6 @@ std::vector<int> mainsOf(const Module& m, const ViewState& view)
         add(0);
     return mains;
 }
-
-// The parts of the view state a tile draws: when they change, every tile
-// takes the new state.
-struct TileLook {
-    int mode = 0;
-    bool newSkin = false;
-    bool sharePaused = false;
-    QString watermark;
-
-    explicit TileLook(const ViewState& v) : mode(v.mode), newSkin(v.newSkin), sharePaused(v.sharePaused), watermark(v.watermark) {}
-    TileLook() = default;
-    bool operator==(const TileLook& o) const
-    {
-        return mode == o.mode && newSkin == o.newSkin && sharePaused == o.sharePaused && watermark == o.watermark;
-    }
-};
 
 } // namespace
 
@@ -814,7 +827,8 @@ void syncView(Module& m)
     // A widget raised, or shown anew, covers the overlays: they come up again.
     bool restacked = false;
     std::vector<std::pair<void*, TileState::Shown>> reports;   // what was reported, back into the tiles
-    for (const TileUpdate& u : updates) {
+    const TileLook tileLook(view);
+    for (TileUpdate& u : updates) {
         const bool visible = !u.rect.isNull();
         // A widget is made for a tile once it has a place on the page shown;
         // one off the page keeps following its state.
@@ -828,7 +842,7 @@ void syncView(Module& m)
             }
         }
         if (w) {
-            w->setState(*u.state, u.big, u.main, u.voice, view);
+            w->setState(std::move(*u.state), u.big, u.main, u.voice, tileLook);
             if (visible) {
                 const QRect r = u.rect.translated(area.topLeft());
                 if (w->isHidden() || w->geometry() != r) {
@@ -992,7 +1006,7 @@ void syncView(Module& m)
                 pipTile = new TileWidget(m.pip, std::weak_ptr<Module>(), pipState.handle,
                                          QStringLiteral("zelScreenPicInPicTile"));
             }
-            pipTile->setState(pipState, true, true, false, view);
+            pipTile->setState(std::move(pipState), true, true, false, tileLook);
             pipTile->setGeometry(m.pip->rect());
             pipTile->show();
         } else {
