@@ -665,6 +665,21 @@ private slots:
         QTRY_VERIFY(tileOf(m_h, "u1")->property("big").toBool());
     }
 
+    // The local speaker's sentence lies on the speaker's avatar colour.
+    void theSentenceTakesItsSpeakersColour()
+    {
+        add(0, "u1", "甲");
+        QDlgScreen* screen = static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr();
+        for (const auto& said : {std::make_pair(0, QColor(0x5b, 0x8f, 0xf9)), std::make_pair(2, QColor(0xf6, 0xbd, 0x16)),
+                                 std::make_pair(2, QColor(0xf6, 0xbd, 0x16)), std::make_pair(0, QColor(0x5b, 0x8f, 0xf9))}) {
+            ZELScreen_AddSentence(m_h, 1, said.first, "甲", "大家好");
+            followView();
+            auto* sentence = screen->findChild<QWidget*>(QStringLiteral("zelScreenSentence"));
+            QVERIFY(sentence && sentence->isVisible());
+            QCOMPARE(QColor(sentence->grab().toImage().pixel(2, 2)), said.second);
+        }
+    }
+
     void avatarOrFrame()
     {
         void* p = add(0, "u1", "甲");

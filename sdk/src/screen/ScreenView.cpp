@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -640,25 +639,7 @@ void placePicInPicWindow(Module& m)
 }
 } // namespace
 
-// What the view made of its module (GUI thread only): the tile widgets by
-// play handle, the tiles with a place on the page, the overlays.
-struct ViewCache {
-    std::unordered_map<void*, QPointer<TileWidget>> widgets;
-    std::vector<void*> placed;
-    std::vector<void*> mains;   // the tiles shown as main at the last sync
-    std::string voiceUser;      // the voice-activated user of the last sync
-    TileLook look;
-    bool lookKnown = false;
-    QPointer<QToolButton> prev;
-    QPointer<QToolButton> next;
-    QPointer<QLabel> speakers;
-    QPointer<QLabel> sentence;
-    QPointer<QLabel> notice;
-    QString sentenceStyle;
-};
-
 namespace {
-
 // One tile the view looks at in a sync: what its reports need, and its
 // state only when it has a widget to hand it to (a meeting's tiles are
 // mostly off the page and widgetless).
@@ -674,10 +655,52 @@ struct TileUpdate {
     bool voice = false;
 };
 
+// What a sync collects and empties again, kept for the next one so a sync
+// allocates nothing for it (a sync nested in another one makes its own).
+struct SyncScratch {
+    std::vector<void*> candidates;
+    std::vector<std::pair<void*, const Place*>> placeOf;   // sorted by handle
+    std::vector<TileUpdate> updates;
+    std::vector<void*> removed;
+    std::vector<std::pair<void*, bool>> placedNow;   // handle, shown large
+    std::vector<void*> mainHandles;
+    std::vector<std::pair<void*, TileState::Shown>> reports;   // what was reported, back into the tiles
+};
+} // namespace
+
+// What the view made of its module (GUI thread only): the tile widgets by
+// play handle, the tiles with a place on the page, the overlays.
+struct ViewCache {
+    std::unordered_map<void*, QPointer<TileWidget>> widgets;
+    std::vector<void*> placed;
+    std::vector<void*> mains;   // the tiles shown as main at the last sync
+    std::string voiceUser;      // the voice-activated user of the last sync
+    TileLook look;
+    bool lookKnown = false;
+    QPointer<QToolButton> prev;
+    QPointer<QToolButton> next;
+    QPointer<QLabel> speakers;
+    QPointer<QLabel> sentence;
+    QPointer<QLabel> notice;
+    QString sentenceStyle;
+    int sentenceColor = -1;   // the colour sentenceStyle was made for
+    bool shareShown = false;  // a share had a place at the last sync
+    uint64_t syncs = 0;       // marks the tiles a sync looked at
+    SyncScratch scratch;
+};
+
+namespace {
+
 // Tiles changed off the page taken in one sync: the rest follow in the next
 // ones, so a fill of thousands does not hold the event loop in one piece
 // (each tile taken also queues a report the client handles).
 constexpr size_t kChangedPerSync = 512;
+
+TileWidget* widgetOf(const ViewCache& cache, void* p)
+{
+    const auto it = cache.widgets.find(p);
+    return it != cache.widgets.end() ? it->second.data() : nullptr;
+}
 
 QLabel* overlayLabel(QPointer<QLabel>& label, QWidget* screen, const QString& name)
 {
@@ -704,15 +727,22 @@ void syncView(Module& m)
         m.viewCache = std::make_shared<ViewCache>();
     ViewCache& cache = *m.viewCache;
     std::weak_ptr<Module> weak = m.shared_from_this();
+    if (!cache.syncs)
+        ZelScreenViewAccess::setRelayout(screen, [weak] {
+            if (const std::shared_ptr<Module> module = weak.lock())
+                syncView(*module);
+        });
+    const uint64_t sync = ++cache.syncs;
+    SyncScratch scratch = std::move(cache.scratch);
+    std::vector<TileUpdate>& updates = scratch.updates;
+    std::vector<void*>& removed = scratch.removed;
+    std::vector<std::pair<void*, bool>>& placedNow = scratch.placedNow;
+    std::vector<void*>& mainHandles = scratch.mainHandles;
 
     ViewState view;
     QRect area = screen->rect();
     std::vector<int> mains;
     Placement placement;
-    std::vector<TileUpdate> updates;
-    std::vector<void*> removed;
-    std::vector<std::pair<void*, bool>> placedNow;   // handle, shown large
-    std::vector<void*> mainHandles;
     TileState pipState;
     bool hasPipState = false;
     bool more = false;   // changed tiles left for the next sync
@@ -736,7 +766,7 @@ void syncView(Module& m)
         // Only tiles that may have changed are looked at: those changed, those
         // placed now or at the last sync, the main and voice tiles of both,
         // and, when the look changed, those with a widget.
-        std::vector<void*> candidates;
+        std::vector<void*>& candidates = scratch.candidates;
         const size_t taken = std::min(m.changed.size(), kChangedPerSync);
         candidates.reserve(taken + cache.placed.size() + placement.placed.size() + 8);
         candidates.insert(candidates.end(), m.changed.begin(), m.changed.begin() + std::ptrdiff_t(taken));
@@ -749,28 +779,28 @@ void syncView(Module& m)
             if (!user->empty())
                 if (const auto it = m.byUser.find(*user); it != m.byUser.end())
                     candidates.push_back(it->second);
-        std::unordered_map<void*, const Place*> placeOf;
+        std::vector<std::pair<void*, const Place*>>& placeOf = scratch.placeOf;
         for (const Place& place : placement.placed) {
             void* p = m.order[size_t(place.index)].second->handle;
-            placeOf.emplace(p, &place);
+            placeOf.emplace_back(p, &place);
             candidates.push_back(p);
             placedNow.emplace_back(p, place.big);
         }
+        std::sort(placeOf.begin(), placeOf.end());
         if (all)
             for (const auto& entry : cache.widgets)
                 candidates.push_back(entry.first);
         cache.mains = mainHandles;
         cache.voiceUser = view.voiceUser;
 
-        std::unordered_set<void*> seen;
         for (void* p : candidates) {
-            if (!seen.insert(p).second)
-                continue;
             TileState* t = m.findTile(p);
-            if (!t)
+            if (!t || t->shown.sync == sync)
                 continue;
-            const auto at = placeOf.find(p);
-            const bool placed = at != placeOf.end();
+            t->shown.sync = sync;
+            const auto at = std::lower_bound(placeOf.begin(), placeOf.end(), std::make_pair(p, nullptr),
+                                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            const bool placed = at != placeOf.end() && at->first == p;
             const QRect rect = placed ? at->second->rect : QRect();
             const bool big = placed && at->second->big;
             const bool main = view.mode < 4 || std::find(mainHandles.begin(), mainHandles.end(), p) != mainHandles.end();
@@ -785,7 +815,7 @@ void syncView(Module& m)
             shown.big = big;
             shown.main = main;
             shown.voice = voice;
-            TileUpdate u;
+            TileUpdate& u = updates.emplace_back();
             u.handle = p;
             u.record = t->record;
             u.reportsQuality = !t->self && !t->isUnjoined() && !t->isShare();
@@ -796,7 +826,6 @@ void syncView(Module& m)
             u.big = big;
             u.main = main;
             u.voice = voice;
-            updates.push_back(std::move(u));
         }
         if (!mains.empty() && m.pip) {
             pipState = *m.order[size_t(mains.front())].second;
@@ -812,10 +841,6 @@ void syncView(Module& m)
     // themselves, and what they uncover is repainted anyway.
     const bool bSkinChanged = ZelScreenViewAccess::newSkin(screen) != view.newSkin;
     ZelScreenViewAccess::setNewSkin(screen, view.newSkin);
-    ZelScreenViewAccess::setRelayout(screen, [weak] {
-        if (const std::shared_ptr<Module> module = weak.lock())
-            syncView(*module);
-    });
 
     for (void* p : removed) {
         const auto it = cache.widgets.find(p);
@@ -826,7 +851,7 @@ void syncView(Module& m)
     }
     // A widget raised, or shown anew, covers the overlays: they come up again.
     bool restacked = false;
-    std::vector<std::pair<void*, TileState::Shown>> reports;   // what was reported, back into the tiles
+    std::vector<std::pair<void*, TileState::Shown>>& reports = scratch.reports;
     const TileLook tileLook(view);
     for (TileUpdate& u : updates) {
         const bool visible = !u.rect.isNull();
@@ -883,7 +908,7 @@ void syncView(Module& m)
     // The share's place on the screen, as the tiles now lie.
     bool shareShown = false;
     for (const auto& placed : placedNow) {
-        TileWidget* w = cache.widgets[placed.first];
+        TileWidget* w = widgetOf(cache, placed.first);
         if (!w || !w->state().isShare())
             continue;
         shareShown = true;
@@ -898,17 +923,16 @@ void syncView(Module& m)
     if (view.mode == 4)
         for (const auto& placed : placedNow)
             if (!placed.second)
-                if (TileWidget* w = cache.widgets[placed.first]) {
+                if (TileWidget* w = widgetOf(cache, placed.first)) {
                     w->raise();
                     restacked = true;
                 }
     cache.placed.clear();
     for (const auto& placed : placedNow)
         cache.placed.push_back(placed.first);
-    const bool hadShare = screen->property("shareShown").toBool();
-    if (hadShare && !shareShown)
+    if (cache.shareShown && !shareShown)
         m.post(ZELSCREEN_MSG_SHARE_MOVED, 0, nullptr);
-    screen->setProperty("shareShown", shareShown);
+    cache.shareShown = shareShown;
 
     // Pages, speakers, the local share and the whiteboard notice.
     if (!cache.prev) {
@@ -967,11 +991,14 @@ void syncView(Module& m)
     }
     QLabel* sentence = cache.sentence;
     static const char* const kSentenceColors[] = {"#5B8FF9", "#5AD8A6", "#F6BD16", "#E8684A"};
-    const QString sentenceStyle = QStringLiteral("color: white; background: %1; padding: 2px 8px;")
-                                      .arg(QLatin1String(kSentenceColors[view.sentenceColor]));
-    if (sentenceStyle != cache.sentenceStyle) {
-        sentence->setStyleSheet(sentenceStyle);
-        cache.sentenceStyle = sentenceStyle;
+    if (view.sentenceColor != cache.sentenceColor || cache.sentenceStyle.isEmpty()) {
+        const QString sentenceStyle = QStringLiteral("color: white; background: %1; padding: 2px 8px;")
+                                          .arg(QLatin1String(kSentenceColors[view.sentenceColor]));
+        if (sentenceStyle != cache.sentenceStyle) {
+            sentence->setStyleSheet(sentenceStyle);
+            cache.sentenceStyle = sentenceStyle;
+        }
+        cache.sentenceColor = view.sentenceColor;
     }
     sentence->setText(view.sentenceText.isEmpty() ? QString()
                                                   : view.sentenceName + QStringLiteral("：") + view.sentenceText);
@@ -1019,6 +1046,14 @@ void syncView(Module& m)
     }
     if (bSkinChanged)
         screen->update();
+    // Emptied for the next sync, their room kept.
+    for (auto* v : {&scratch.candidates, &scratch.removed, &scratch.mainHandles})
+        v->clear();
+    scratch.placeOf.clear();
+    scratch.updates.clear();
+    scratch.placedNow.clear();
+    scratch.reports.clear();
+    cache.scratch = std::move(scratch);
     if (more)
         m.scheduleSync();
 }
