@@ -658,7 +658,7 @@ struct TileUpdate {
 // What a sync collects and empties again, kept for the next one so a sync
 // allocates nothing for it (a sync nested in another one makes its own).
 struct SyncScratch {
-    std::vector<void*> candidates;
+    std::vector<std::pair<void*, TileState*>> candidates;   // the tile when known already
     std::vector<std::pair<void*, const Place*>> placeOf;   // sorted by handle
     std::vector<TileUpdate> updates;
     std::vector<void*> removed;
@@ -766,35 +766,40 @@ void syncView(Module& m)
         // Only tiles that may have changed are looked at: those changed, those
         // placed now or at the last sync, the main and voice tiles of both,
         // and, when the look changed, those with a widget.
-        std::vector<void*>& candidates = scratch.candidates;
+        auto& candidates = scratch.candidates;
+        const auto addCandidates = [&candidates](auto from, auto to) {
+            for (; from != to; ++from)
+                candidates.emplace_back(*from, nullptr);
+        };
         const size_t taken = std::min(m.changed.size(), kChangedPerSync);
         candidates.reserve(taken + cache.placed.size() + placement.placed.size() + 8);
-        candidates.insert(candidates.end(), m.changed.begin(), m.changed.begin() + std::ptrdiff_t(taken));
+        addCandidates(m.changed.begin(), m.changed.begin() + std::ptrdiff_t(taken));
         m.changed.erase(m.changed.begin(), m.changed.begin() + std::ptrdiff_t(taken));
         more = !m.changed.empty();
-        candidates.insert(candidates.end(), cache.placed.begin(), cache.placed.end());
-        candidates.insert(candidates.end(), cache.mains.begin(), cache.mains.end());
-        candidates.insert(candidates.end(), mainHandles.begin(), mainHandles.end());
+        addCandidates(cache.placed.begin(), cache.placed.end());
+        addCandidates(cache.mains.begin(), cache.mains.end());
+        addCandidates(mainHandles.begin(), mainHandles.end());
         for (const std::string* user : {&cache.voiceUser, &view.voiceUser})
             if (!user->empty())
                 if (const auto it = m.byUser.find(*user); it != m.byUser.end())
-                    candidates.push_back(it->second);
+                    candidates.emplace_back(it->second, nullptr);
         std::vector<std::pair<void*, const Place*>>& placeOf = scratch.placeOf;
         for (const Place& place : placement.placed) {
-            void* p = m.order[size_t(place.index)].second->handle;
+            TileState* t = m.order[size_t(place.index)].second;
+            void* p = t->handle;
             placeOf.emplace_back(p, &place);
-            candidates.push_back(p);
+            candidates.emplace_back(p, t);
             placedNow.emplace_back(p, place.big);
         }
         std::sort(placeOf.begin(), placeOf.end());
         if (all)
             for (const auto& entry : cache.widgets)
-                candidates.push_back(entry.first);
+                candidates.emplace_back(entry.first, nullptr);
         cache.mains = mainHandles;
         cache.voiceUser = view.voiceUser;
 
-        for (void* p : candidates) {
-            TileState* t = m.findTile(p);
+        for (const auto& [p, known] : candidates) {
+            TileState* t = known ? known : m.findTile(p);
             if (!t || t->shown.sync == sync)
                 continue;
             t->shown.sync = sync;
@@ -1047,8 +1052,9 @@ void syncView(Module& m)
     if (bSkinChanged)
         screen->update();
     // Emptied for the next sync, their room kept.
-    for (auto* v : {&scratch.candidates, &scratch.removed, &scratch.mainHandles})
+    for (auto* v : {&scratch.removed, &scratch.mainHandles})
         v->clear();
+    scratch.candidates.clear();
     scratch.placeOf.clear();
     scratch.updates.clear();
     scratch.placedNow.clear();
