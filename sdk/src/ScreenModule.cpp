@@ -64,7 +64,17 @@ std::shared_ptr<Module> moduleOf(void* h, const char* call)
     return module;
 }
 
-// Changes one tile of the module under its lock and lets the view follow.
+// Sets a field of a tile; true when its value changed.
+template <typename T, typename U> bool assign(T& field, U&& value)
+{
+    if (field == value)
+        return false;
+    field = std::forward<U>(value);
+    return true;
+}
+
+// Changes one tile of the module under its lock and lets the view follow;
+// a change that leaves the tile as it was (false) costs the view nothing.
 template <typename F> void withTile(void* h, void* p, const char* call, F&& change)
 {
     const std::shared_ptr<Module> module = moduleOf(h, call);
@@ -78,7 +88,8 @@ template <typename F> void withTile(void* h, void* p, const char* call, F&& chan
             return;
         }
         const ZelScreen::OrderKey before = ZelScreen::orderKeyOf(*tile);
-        change(*tile, module->view);
+        if (!change(*tile, module->view))
+            return;
         module->touch(*tile, before);
     }
     module->scheduleSync();
@@ -340,9 +351,10 @@ void ZELScreen_SetPersonInfo(void* h, void* p, bool self, int role, const char* 
 {
     journalOnly(QStringLiteral("ZELScreen_SetPersonInfo"), {h != nullptr, p != nullptr, self, role, text(nameUtf8)});
     withTile(h, p, "ZELScreen_SetPersonInfo", [&](TileState& t, ViewState&) {
-        t.self = self;
-        t.role = role;
-        t.name = text(nameUtf8);
+        bool changed = assign(t.self, self);
+        changed |= assign(t.role, role);
+        changed |= assign(t.name, text(nameUtf8));
+        return changed;
     });
 }
 
@@ -352,7 +364,10 @@ void ZELScreen_SetPersonHeadImg(void* h, void* p, const unsigned char* argb, int
     if (!h)
         return;
     const QImage image = headImage(argb, width, height, "ZELScreen_SetPersonHeadImg");
-    withTile(h, p, "ZELScreen_SetPersonHeadImg", [&image](TileState& t, ViewState&) { t.head = image; });
+    withTile(h, p, "ZELScreen_SetPersonHeadImg", [&image](TileState& t, ViewState&) {
+        t.head = image;   // not compared: that would cost its pixels
+        return true;
+    });
 }
 
 void ZELScreen_SetUnjoinedPersonInfo(void* h, void* p, const char* nameLocal8, int status, const unsigned char* argb,
@@ -368,25 +383,26 @@ void ZELScreen_SetUnjoinedPersonInfo(void* h, void* p, const char* nameLocal8, i
         t.name = name;
         t.status = status;
         t.head = image;
+        return true;
     });
 }
 
 void ZELScreen_SetMute(void* h, void* p, bool mute)
 {
     journalOnly(QStringLiteral("ZELScreen_SetMute"), {h != nullptr, p != nullptr, mute});
-    withTile(h, p, "ZELScreen_SetMute", [mute](TileState& t, ViewState&) { t.muted = mute; });
+    withTile(h, p, "ZELScreen_SetMute", [mute](TileState& t, ViewState&) { return assign(t.muted, mute); });
 }
 
 void ZELScreen_SetHasMic(void* h, void* p, bool hasMic)
 {
     journalOnly(QStringLiteral("ZELScreen_SetHasMic"), {h != nullptr, p != nullptr, hasMic});
-    withTile(h, p, "ZELScreen_SetHasMic", [hasMic](TileState& t, ViewState&) { t.hasMic = hasMic; });
+    withTile(h, p, "ZELScreen_SetHasMic", [hasMic](TileState& t, ViewState&) { return assign(t.hasMic, hasMic); });
 }
 
 void ZELScreen_Preview(void* h, void* p, bool show)
 {
     journalOnly(QStringLiteral("ZELScreen_Preview"), {h != nullptr, p != nullptr, show});
-    withTile(h, p, "ZELScreen_Preview", [show](TileState& t, ViewState&) { t.preview = show; });
+    withTile(h, p, "ZELScreen_Preview", [show](TileState& t, ViewState&) { return assign(t.preview, show); });
 }
 
 void ZELScreen_SetVolume(void* h, void* p, int volume)
@@ -394,13 +410,15 @@ void ZELScreen_SetVolume(void* h, void* p, int volume)
     static const QString name = QStringLiteral("ZELScreen_SetVolume");
     countOnly(name);
     journalOnly(name, {h != nullptr, p != nullptr, volume});
-    withTile(h, p, "ZELScreen_SetVolume", [volume](TileState& t, ViewState&) { t.volume = std::clamp(volume, 0, 100); });
+    withTile(h, p, "ZELScreen_SetVolume", [volume](TileState& t, ViewState&) {
+        return assign(t.volume, std::clamp(volume, 0, 100));
+    });
 }
 
 void ZELScreen_MoreInHide(void* h, void* p)
 {
     journalOnly(QStringLiteral("ZELScreen_MoreInHide"), {h != nullptr, p != nullptr});
-    withTile(h, p, "ZELScreen_MoreInHide", [](TileState& t, ViewState&) { t.morePressed = false; });
+    withTile(h, p, "ZELScreen_MoreInHide", [](TileState& t, ViewState&) { return assign(t.morePressed, false); });
 }
 
 void ZELScreen_LockLook(void* h, void* p, bool lock)
@@ -692,7 +710,8 @@ std::shared_ptr<Module> extModuleOf(void* x, const char* call)
     return module;
 }
 
-// Changes the person shown, when there is one.
+// Changes the person shown, when there is one; as withTile, a change that
+// leaves it as it was costs the view nothing.
 template <typename F> void withPerson(void* x, const char* call, F&& change)
 {
     const std::shared_ptr<Module> module = extModuleOf(x, call);
@@ -704,7 +723,8 @@ template <typename F> void withPerson(void* x, const char* call, F&& change)
         if (!tile)
             return;
         const ZelScreen::OrderKey before = ZelScreen::orderKeyOf(*tile);
-        change(*tile);
+        if (!change(*tile))
+            return;
         module->touch(*tile, before);
     }
     module->scheduleSync();
@@ -768,6 +788,7 @@ void ZELScreenExt_SetPersonInfo(void* x, void* record, const char* userIdUtf8, b
         TileState* tile = module->findTile(key);
         const std::string userId = str(userIdUtf8);
         // Another person: nothing of the last one stays (marks, frame).
+        bool changed = false;
         if (!tile || tile->userId != userId || tile->record != record) {
             module->eraseTile(key);
             TileState fresh;
@@ -777,12 +798,16 @@ void ZELScreenExt_SetPersonInfo(void* x, void* record, const char* userIdUtf8, b
             tile = module->addTile(std::move(fresh));
             if (!tile)
                 return;
+            changed = true;
         }
         const ZelScreen::OrderKey before = ZelScreen::orderKeyOf(*tile);
-        tile->self = self;
-        tile->role = role;
-        tile->name = text(nameUtf8);
-        tile->faceColor = std::clamp(faceColor, 0, 3);
+        changed |= assign(tile->self, self);
+        changed |= assign(tile->role, role);
+        changed |= assign(tile->name, text(nameUtf8));
+        changed |= assign(tile->faceColor, std::clamp(faceColor, 0, 3));
+        // The same person as shown: the view has nothing to follow.
+        if (!changed)
+            return;
         module->touch(*tile, before);
     }
     module->scheduleSync();
@@ -791,25 +816,25 @@ void ZELScreenExt_SetPersonInfo(void* x, void* record, const char* userIdUtf8, b
 void ZELScreenExt_SetLockLook(void* x, bool lock)
 {
     journalOnly(QStringLiteral("ZELScreenExt_SetLockLook"), {x != nullptr, lock});
-    withPerson(x, "ZELScreenExt_SetLockLook", [lock](TileState& t) { t.lockLook = lock; });
+    withPerson(x, "ZELScreenExt_SetLockLook", [lock](TileState& t) { return assign(t.lockLook, lock); });
 }
 
 void ZELScreenExt_SetAllLook(void* x, bool on)
 {
     journalOnly(QStringLiteral("ZELScreenExt_SetAllLook"), {x != nullptr, on});
-    withPerson(x, "ZELScreenExt_SetAllLook", [on](TileState& t) { t.allLook = on; });
+    withPerson(x, "ZELScreenExt_SetAllLook", [on](TileState& t) { return assign(t.allLook, on); });
 }
 
 void ZELScreenExt_SetMute(void* x, bool mute)
 {
     journalOnly(QStringLiteral("ZELScreenExt_SetMute"), {x != nullptr, mute});
-    withPerson(x, "ZELScreenExt_SetMute", [mute](TileState& t) { t.muted = mute; });
+    withPerson(x, "ZELScreenExt_SetMute", [mute](TileState& t) { return assign(t.muted, mute); });
 }
 
 void ZELScreenExt_Preview(void* x, bool show)
 {
     journalOnly(QStringLiteral("ZELScreenExt_Preview"), {x != nullptr, show});
-    withPerson(x, "ZELScreenExt_Preview", [show](TileState& t) { t.preview = show; });
+    withPerson(x, "ZELScreenExt_Preview", [show](TileState& t) { return assign(t.preview, show); });
 }
 
 void ZELScreenExt_PlayFrame(void* x, ZelCloudRTCVideoFrame* frame)

@@ -76,6 +76,36 @@ private slots:
         QTRY_COMPARE(tile->property("badgeRects").toList().size(), 0);
     }
 
+    // The same person named again with something changed: the change shows.
+    void aChangeOfThePersonShows_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("muted");
+        QTest::addColumn<QString>("nameText");
+        QTest::newRow("renamed") << 3 << QStringLiteral("王五") << false << QStringLiteral("王五");
+        QTest::newRow("made host") << 1 << QStringLiteral("李四") << false << QStringLiteral("李四 · 主持人");
+        QTest::newRow("muted") << 3 << QStringLiteral("李四") << true << QStringLiteral("李四");
+    }
+    void aChangeOfThePersonShows()
+    {
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(bool, muted);
+        QFETCH(QString, nameText);
+        ZELScreenExt_SetPersonInfo(m_x, &record, "u1", false, 3, "李四", 0);
+        ZELScreenExt_SetMute(m_x, false);
+        QTRY_VERIFY_WITH_TIMEOUT(personTile(m_window.get()), TestWaits::kHangMs);
+        QWidget* tile = personTile(m_window.get());
+        const QImage before = tile->grab().toImage();
+        QCOMPARE(tile->property("nameText").toString(), QStringLiteral("李四"));
+        ZELScreenExt_SetPersonInfo(m_x, &record, "u1", false, role, name.toUtf8().constData(), 0);
+        ZELScreenExt_SetMute(m_x, muted);
+        QTRY_VERIFY_WITH_TIMEOUT(tile->grab().toImage() != before, TestWaits::kHangMs);
+        QCOMPARE(tile->property("nameText").toString(), nameText);
+        QCOMPARE(personTile(m_window.get()), tile);
+    }
+
     void theDrawingAreaFollowsMove()
     {
         ZELScreenExt_Move(m_x, QRect(0, 0, 640, 360), 1);

@@ -665,6 +665,69 @@ private slots:
         QTRY_VERIFY(tileOf(m_h, "u1")->property("big").toBool());
     }
 
+    // A change of a tile that keeps its place shows on it; the same call
+    // again leaves it as it is.
+    void aChangeShowsOnATileThatKeepsItsPlace_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("shortName");
+        QTest::newRow("muted") << 0 << QStringLiteral("甲乙");
+        QTest::newRow("no microphone") << 1 << QStringLiteral("甲乙");
+        QTest::newRow("renamed") << 2 << QStringLiteral("丙丁");
+        QTest::newRow("made host") << 3 << QStringLiteral("甲乙");
+        QTest::newRow("speaking") << 4 << QStringLiteral("甲乙");
+    }
+    void aChangeShowsOnATileThatKeepsItsPlace()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, shortName);
+        void* p = add(0, "u1", "甲乙");
+        add(1, "u2", "某人");
+        followView();
+        QWidget* tile = tileOf(m_h, "u1");
+        QVERIFY(tile && tile->isVisible());
+        const QRect place = tile->geometry();
+        const QImage before = tile->grab().toImage();
+        const auto apply = [&] {
+            switch (change) {
+            case 0:
+                return ZELScreen_SetMute(m_h, p, true);
+            case 1:
+                return ZELScreen_SetHasMic(m_h, p, false);
+            case 2:
+                return ZELScreen_SetPersonInfo(m_h, p, false, 3, "丙丁");
+            case 3:
+                return ZELScreen_SetPersonInfo(m_h, p, false, 1, "甲乙");
+            default:
+                return ZELScreen_SetVolume(m_h, p, 80);
+            }
+        };
+        apply();
+        followView();
+        QCOMPARE(tile->geometry(), place);
+        const QImage changed = tile->grab().toImage();
+        QVERIFY(changed != before);
+        QCOMPARE(tile->property("shortName").toString(), shortName);
+        apply();
+        followView();
+        QVERIFY(tile->grab().toImage() == changed);
+    }
+
+    // The local speaker's sentence lies on the speaker's avatar colour.
+    void theSentenceTakesItsSpeakersColour()
+    {
+        add(0, "u1", "甲");
+        QDlgScreen* screen = static_cast<ZELScreenHandle*>(m_h)->pDlgMain->GetDlgScreenPtr();
+        for (const auto& said : {std::make_pair(0, QColor(0x5b, 0x8f, 0xf9)), std::make_pair(2, QColor(0xf6, 0xbd, 0x16)),
+                                 std::make_pair(2, QColor(0xf6, 0xbd, 0x16)), std::make_pair(0, QColor(0x5b, 0x8f, 0xf9))}) {
+            ZELScreen_AddSentence(m_h, 1, said.first, "甲", "大家好");
+            followView();
+            auto* sentence = screen->findChild<QWidget*>(QStringLiteral("zelScreenSentence"));
+            QVERIFY(sentence && sentence->isVisible());
+            QCOMPARE(QColor(sentence->grab().toImage().pixel(2, 2)), said.second);
+        }
+    }
+
     void avatarOrFrame()
     {
         void* p = add(0, "u1", "甲");

@@ -31,6 +31,7 @@ void grid(Placement& out, const QRect& area, int first, int count, int cols, int
     rows = std::max(1, rows);
     const int cellW = std::max(1, (area.width() - kGap * (cols - 1)) / cols);
     const int cellH = std::max(1, (area.height() - kGap * (rows - 1)) / rows);
+    out.placed.reserve(out.placed.size() + size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
         const int c = i % cols;
         const int r = i / cols;
@@ -63,6 +64,7 @@ void strip(Placement& out, const QRect& area, int restCount, const std::vector<i
     out.pages = std::max(1, (restCount + capacity - 1) / capacity);
     out.page = std::clamp(page, 0, out.pages - 1);
     const int first = out.page * capacity;
+    out.placed.reserve(out.placed.size() + size_t(std::min(restCount, first + capacity) - first));
     for (int i = first; i < restCount && i < first + capacity; ++i) {
         const int k = i - first;
         const QRect cell = vertical ? QRect(area.x(), area.y() + k * step, thumbW, thumbH)

@@ -69,6 +69,7 @@ struct TileState {
         // What the module last reported of it (17/18, 2/3/4).
         bool reportedVisible = true;
         int reportedQuality = -1;
+        uint64_t sync = 0;     // the last sync that looked at it
     } shown;
 
     bool isShare() const { return userId.rfind("sharescreen_", 0) == 0; }

@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -117,6 +116,22 @@ QString roleText(int role)
     }
 }
 
+// The parts of the view state a tile draws: when they change, every tile
+// takes the new state.
+struct TileLook {
+    int mode = 0;
+    bool newSkin = false;
+    bool sharePaused = false;
+    QString watermark;
+
+    explicit TileLook(const ViewState& v) : mode(v.mode), newSkin(v.newSkin), sharePaused(v.sharePaused), watermark(v.watermark) {}
+    TileLook() = default;
+    bool operator==(const TileLook& o) const
+    {
+        return mode == o.mode && newSkin == o.newSkin && sharePaused == o.sharePaused && watermark == o.watermark;
+    }
+};
+
 // One person's tile.
 class TileWidget : public QWidget {
     Q_OBJECT
@@ -131,17 +146,29 @@ public:
         setProperty("playHandle", quintptr(handle));
     }
 
-    void setState(const TileState& state, bool big, bool main, bool voice, const ViewState& view)
+    void setState(TileState state, bool big, bool main, bool voice, const TileLook& look)
     {
-        m_state = state;
+        // A dynamic property costs a search by name: only those whose value
+        // changed are set again.
+        const bool bFirst = !m_propertiesSet;
+        const bool bUserChanged = bFirst || state.userId != m_state.userId;
+        const bool bNameChanged = bFirst || state.name != m_state.name;
+        const bool bBigChanged = bFirst || big != m_big;
+        const bool bShowedVideo = showsVideo();
+        m_state = std::move(state);
         m_big = big;
         m_main = main;
         m_voice = voice;
-        m_view = view;
-        setProperty("userId", QString::fromStdString(state.userId));
-        setProperty("big", big);
-        setProperty("showsVideo", showsVideo());
-        setProperty("shortName", shortNameOf(state.name));
+        m_look = look;
+        m_propertiesSet = true;
+        if (bUserChanged)
+            setProperty("userId", QString::fromStdString(m_state.userId));
+        if (bBigChanged)
+            setProperty("big", big);
+        if (bFirst || showsVideo() != bShowedVideo)
+            setProperty("showsVideo", showsVideo());
+        if (bNameChanged)
+            setProperty("shortName", shortNameOf(m_state.name));
         update();
     }
     void setFrame(std::shared_ptr<const Frame> frame)
@@ -194,7 +221,8 @@ private:
     std::weak_ptr<Module> m_module;
     void* m_handle;
     TileState m_state;
-    ViewState m_view;
+    TileLook m_look;
+    bool m_propertiesSet = false;
     bool m_big = false;
     bool m_main = false;
     bool m_voice = false;
@@ -207,7 +235,7 @@ void TileWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), m_view.newSkin ? QColor(0xdd, 0xe1, 0xe6) : QColor(0x26, 0x2a, 0x30));
+    painter.fillRect(rect(), m_look.newSkin ? QColor(0xdd, 0xe1, 0xe6) : QColor(0x26, 0x2a, 0x30));
     if (showsVideo()) {
         // Converted at the size shown: the painter then only copies it.
         const QSize scaled = QSize(m_state.frame->width, m_state.frame->height).scaled(size(), Qt::KeepAspectRatio);
@@ -222,7 +250,7 @@ void TileWidget::paintEvent(QPaintEvent*)
         paintAvatar(painter);
     }
     if (m_state.isShare()) {
-        if (!m_view.watermark.isEmpty()) {
+        if (!m_look.watermark.isEmpty()) {
             painter.save();
             painter.setPen(QColor(255, 255, 255, 60));
             painter.translate(width() / 2, height() / 2);
@@ -231,10 +259,10 @@ void TileWidget::paintEvent(QPaintEvent*)
             const int stepY = 80;
             for (int y = -height(); y < height(); y += stepY)
                 for (int x = -width(); x < width(); x += stepX)
-                    painter.drawText(x, y, m_view.watermark);
+                    painter.drawText(x, y, m_look.watermark);
             painter.restore();
         }
-        if (m_view.sharePaused) {
+        if (m_look.sharePaused) {
             painter.fillRect(rect(), QColor(0, 0, 0, 140));
             painter.setPen(Qt::white);
             painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("共享已暂停"));
@@ -275,7 +303,7 @@ void TileWidget::paintAvatar(QPainter& painter)
     setProperty("avatarRect", circle);
     if (m_state.isUnjoined()) {
         painter.setFont(markFont(this));
-        painter.setPen(m_view.newSkin ? Qt::black : Qt::white);
+        painter.setPen(m_look.newSkin ? Qt::black : Qt::white);
         painter.drawText(QRect(0, circle.bottom() + 4, width(), 20), Qt::AlignCenter,
                          m_state.status == 0 ? QStringLiteral("呼叫中…") : QStringLiteral("未接听"));
         if (invitable()) {
@@ -423,7 +451,7 @@ void TileWidget::mousePressEvent(QMouseEvent* event)
             emit screen->dlgScreenMoreClick(m_state.record, mapToGlobal(moreRect().bottomLeft()).x());
     } else if (invitable() && inviteRect().contains(at)) {
         module->post(ZELSCREEN_MSG_INVITE_AGAIN, 0, m_state.record);
-    } else if (!m_main && m_view.mode >= 4 && m_view.mode <= 8 && screen) {
+    } else if (!m_main && m_look.mode >= 4 && m_look.mode <= 8 && screen) {
         {
             std::lock_guard<std::mutex> lock(module->mutex);
             module->view.manualFocus = m_handle;
@@ -512,22 +540,6 @@ std::vector<int> mainsOf(const Module& m, const ViewState& view)
         add(0);
     return mains;
 }
-
-// The parts of the view state a tile draws: when they change, every tile
-// takes the new state.
-struct TileLook {
-    int mode = 0;
-    bool newSkin = false;
-    bool sharePaused = false;
-    QString watermark;
-
-    explicit TileLook(const ViewState& v) : mode(v.mode), newSkin(v.newSkin), sharePaused(v.sharePaused), watermark(v.watermark) {}
-    TileLook() = default;
-    bool operator==(const TileLook& o) const
-    {
-        return mode == o.mode && newSkin == o.newSkin && sharePaused == o.sharePaused && watermark == o.watermark;
-    }
-};
 
 } // namespace
 
@@ -627,25 +639,7 @@ void placePicInPicWindow(Module& m)
 }
 } // namespace
 
-// What the view made of its module (GUI thread only): the tile widgets by
-// play handle, the tiles with a place on the page, the overlays.
-struct ViewCache {
-    std::unordered_map<void*, QPointer<TileWidget>> widgets;
-    std::vector<void*> placed;
-    std::vector<void*> mains;   // the tiles shown as main at the last sync
-    std::string voiceUser;      // the voice-activated user of the last sync
-    TileLook look;
-    bool lookKnown = false;
-    QPointer<QToolButton> prev;
-    QPointer<QToolButton> next;
-    QPointer<QLabel> speakers;
-    QPointer<QLabel> sentence;
-    QPointer<QLabel> notice;
-    QString sentenceStyle;
-};
-
 namespace {
-
 // One tile the view looks at in a sync: what its reports need, and its
 // state only when it has a widget to hand it to (a meeting's tiles are
 // mostly off the page and widgetless).
@@ -661,10 +655,52 @@ struct TileUpdate {
     bool voice = false;
 };
 
+// What a sync collects and empties again, kept for the next one so a sync
+// allocates nothing for it (a sync nested in another one makes its own).
+struct SyncScratch {
+    std::vector<std::pair<void*, TileState*>> candidates;   // the tile when known already
+    std::vector<std::pair<void*, const Place*>> placeOf;   // sorted by handle
+    std::vector<TileUpdate> updates;
+    std::vector<void*> removed;
+    std::vector<std::pair<void*, bool>> placedNow;   // handle, shown large
+    std::vector<void*> mainHandles;
+    std::vector<std::pair<void*, TileState::Shown>> reports;   // what was reported, back into the tiles
+};
+} // namespace
+
+// What the view made of its module (GUI thread only): the tile widgets by
+// play handle, the tiles with a place on the page, the overlays.
+struct ViewCache {
+    std::unordered_map<void*, QPointer<TileWidget>> widgets;
+    std::vector<void*> placed;
+    std::vector<void*> mains;   // the tiles shown as main at the last sync
+    std::string voiceUser;      // the voice-activated user of the last sync
+    TileLook look;
+    bool lookKnown = false;
+    QPointer<QToolButton> prev;
+    QPointer<QToolButton> next;
+    QPointer<QLabel> speakers;
+    QPointer<QLabel> sentence;
+    QPointer<QLabel> notice;
+    QString sentenceStyle;
+    int sentenceColor = -1;   // the colour sentenceStyle was made for
+    bool shareShown = false;  // a share had a place at the last sync
+    uint64_t syncs = 0;       // marks the tiles a sync looked at
+    SyncScratch scratch;
+};
+
+namespace {
+
 // Tiles changed off the page taken in one sync: the rest follow in the next
 // ones, so a fill of thousands does not hold the event loop in one piece
 // (each tile taken also queues a report the client handles).
 constexpr size_t kChangedPerSync = 512;
+
+TileWidget* widgetOf(const ViewCache& cache, void* p)
+{
+    const auto it = cache.widgets.find(p);
+    return it != cache.widgets.end() ? it->second.data() : nullptr;
+}
 
 QLabel* overlayLabel(QPointer<QLabel>& label, QWidget* screen, const QString& name)
 {
@@ -691,15 +727,22 @@ void syncView(Module& m)
         m.viewCache = std::make_shared<ViewCache>();
     ViewCache& cache = *m.viewCache;
     std::weak_ptr<Module> weak = m.shared_from_this();
+    if (!cache.syncs)
+        ZelScreenViewAccess::setRelayout(screen, [weak] {
+            if (const std::shared_ptr<Module> module = weak.lock())
+                syncView(*module);
+        });
+    const uint64_t sync = ++cache.syncs;
+    SyncScratch scratch = std::move(cache.scratch);
+    std::vector<TileUpdate>& updates = scratch.updates;
+    std::vector<void*>& removed = scratch.removed;
+    std::vector<std::pair<void*, bool>>& placedNow = scratch.placedNow;
+    std::vector<void*>& mainHandles = scratch.mainHandles;
 
     ViewState view;
     QRect area = screen->rect();
     std::vector<int> mains;
     Placement placement;
-    std::vector<TileUpdate> updates;
-    std::vector<void*> removed;
-    std::vector<std::pair<void*, bool>> placedNow;   // handle, shown large
-    std::vector<void*> mainHandles;
     TileState pipState;
     bool hasPipState = false;
     bool more = false;   // changed tiles left for the next sync
@@ -723,41 +766,46 @@ void syncView(Module& m)
         // Only tiles that may have changed are looked at: those changed, those
         // placed now or at the last sync, the main and voice tiles of both,
         // and, when the look changed, those with a widget.
-        std::vector<void*> candidates;
+        auto& candidates = scratch.candidates;
+        const auto addCandidates = [&candidates](auto from, auto to) {
+            for (; from != to; ++from)
+                candidates.emplace_back(*from, nullptr);
+        };
         const size_t taken = std::min(m.changed.size(), kChangedPerSync);
         candidates.reserve(taken + cache.placed.size() + placement.placed.size() + 8);
-        candidates.insert(candidates.end(), m.changed.begin(), m.changed.begin() + std::ptrdiff_t(taken));
+        addCandidates(m.changed.begin(), m.changed.begin() + std::ptrdiff_t(taken));
         m.changed.erase(m.changed.begin(), m.changed.begin() + std::ptrdiff_t(taken));
         more = !m.changed.empty();
-        candidates.insert(candidates.end(), cache.placed.begin(), cache.placed.end());
-        candidates.insert(candidates.end(), cache.mains.begin(), cache.mains.end());
-        candidates.insert(candidates.end(), mainHandles.begin(), mainHandles.end());
+        addCandidates(cache.placed.begin(), cache.placed.end());
+        addCandidates(cache.mains.begin(), cache.mains.end());
+        addCandidates(mainHandles.begin(), mainHandles.end());
         for (const std::string* user : {&cache.voiceUser, &view.voiceUser})
             if (!user->empty())
                 if (const auto it = m.byUser.find(*user); it != m.byUser.end())
-                    candidates.push_back(it->second);
-        std::unordered_map<void*, const Place*> placeOf;
+                    candidates.emplace_back(it->second, nullptr);
+        std::vector<std::pair<void*, const Place*>>& placeOf = scratch.placeOf;
         for (const Place& place : placement.placed) {
-            void* p = m.order[size_t(place.index)].second->handle;
-            placeOf.emplace(p, &place);
-            candidates.push_back(p);
+            TileState* t = m.order[size_t(place.index)].second;
+            void* p = t->handle;
+            placeOf.emplace_back(p, &place);
+            candidates.emplace_back(p, t);
             placedNow.emplace_back(p, place.big);
         }
+        std::sort(placeOf.begin(), placeOf.end());
         if (all)
             for (const auto& entry : cache.widgets)
-                candidates.push_back(entry.first);
+                candidates.emplace_back(entry.first, nullptr);
         cache.mains = mainHandles;
         cache.voiceUser = view.voiceUser;
 
-        std::unordered_set<void*> seen;
-        for (void* p : candidates) {
-            if (!seen.insert(p).second)
+        for (const auto& [p, known] : candidates) {
+            TileState* t = known ? known : m.findTile(p);
+            if (!t || t->shown.sync == sync)
                 continue;
-            TileState* t = m.findTile(p);
-            if (!t)
-                continue;
-            const auto at = placeOf.find(p);
-            const bool placed = at != placeOf.end();
+            t->shown.sync = sync;
+            const auto at = std::lower_bound(placeOf.begin(), placeOf.end(), std::make_pair(p, nullptr),
+                                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            const bool placed = at != placeOf.end() && at->first == p;
             const QRect rect = placed ? at->second->rect : QRect();
             const bool big = placed && at->second->big;
             const bool main = view.mode < 4 || std::find(mainHandles.begin(), mainHandles.end(), p) != mainHandles.end();
@@ -772,7 +820,7 @@ void syncView(Module& m)
             shown.big = big;
             shown.main = main;
             shown.voice = voice;
-            TileUpdate u;
+            TileUpdate& u = updates.emplace_back();
             u.handle = p;
             u.record = t->record;
             u.reportsQuality = !t->self && !t->isUnjoined() && !t->isShare();
@@ -783,7 +831,6 @@ void syncView(Module& m)
             u.big = big;
             u.main = main;
             u.voice = voice;
-            updates.push_back(std::move(u));
         }
         if (!mains.empty() && m.pip) {
             pipState = *m.order[size_t(mains.front())].second;
@@ -799,10 +846,6 @@ void syncView(Module& m)
     // themselves, and what they uncover is repainted anyway.
     const bool bSkinChanged = ZelScreenViewAccess::newSkin(screen) != view.newSkin;
     ZelScreenViewAccess::setNewSkin(screen, view.newSkin);
-    ZelScreenViewAccess::setRelayout(screen, [weak] {
-        if (const std::shared_ptr<Module> module = weak.lock())
-            syncView(*module);
-    });
 
     for (void* p : removed) {
         const auto it = cache.widgets.find(p);
@@ -813,8 +856,9 @@ void syncView(Module& m)
     }
     // A widget raised, or shown anew, covers the overlays: they come up again.
     bool restacked = false;
-    std::vector<std::pair<void*, TileState::Shown>> reports;   // what was reported, back into the tiles
-    for (const TileUpdate& u : updates) {
+    std::vector<std::pair<void*, TileState::Shown>>& reports = scratch.reports;
+    const TileLook tileLook(view);
+    for (TileUpdate& u : updates) {
         const bool visible = !u.rect.isNull();
         // A widget is made for a tile once it has a place on the page shown;
         // one off the page keeps following its state.
@@ -828,7 +872,7 @@ void syncView(Module& m)
             }
         }
         if (w) {
-            w->setState(*u.state, u.big, u.main, u.voice, view);
+            w->setState(std::move(*u.state), u.big, u.main, u.voice, tileLook);
             if (visible) {
                 const QRect r = u.rect.translated(area.topLeft());
                 if (w->isHidden() || w->geometry() != r) {
@@ -869,7 +913,7 @@ void syncView(Module& m)
     // The share's place on the screen, as the tiles now lie.
     bool shareShown = false;
     for (const auto& placed : placedNow) {
-        TileWidget* w = cache.widgets[placed.first];
+        TileWidget* w = widgetOf(cache, placed.first);
         if (!w || !w->state().isShare())
             continue;
         shareShown = true;
@@ -884,17 +928,16 @@ void syncView(Module& m)
     if (view.mode == 4)
         for (const auto& placed : placedNow)
             if (!placed.second)
-                if (TileWidget* w = cache.widgets[placed.first]) {
+                if (TileWidget* w = widgetOf(cache, placed.first)) {
                     w->raise();
                     restacked = true;
                 }
     cache.placed.clear();
     for (const auto& placed : placedNow)
         cache.placed.push_back(placed.first);
-    const bool hadShare = screen->property("shareShown").toBool();
-    if (hadShare && !shareShown)
+    if (cache.shareShown && !shareShown)
         m.post(ZELSCREEN_MSG_SHARE_MOVED, 0, nullptr);
-    screen->setProperty("shareShown", shareShown);
+    cache.shareShown = shareShown;
 
     // Pages, speakers, the local share and the whiteboard notice.
     if (!cache.prev) {
@@ -953,11 +996,14 @@ void syncView(Module& m)
     }
     QLabel* sentence = cache.sentence;
     static const char* const kSentenceColors[] = {"#5B8FF9", "#5AD8A6", "#F6BD16", "#E8684A"};
-    const QString sentenceStyle = QStringLiteral("color: white; background: %1; padding: 2px 8px;")
-                                      .arg(QLatin1String(kSentenceColors[view.sentenceColor]));
-    if (sentenceStyle != cache.sentenceStyle) {
-        sentence->setStyleSheet(sentenceStyle);
-        cache.sentenceStyle = sentenceStyle;
+    if (view.sentenceColor != cache.sentenceColor || cache.sentenceStyle.isEmpty()) {
+        const QString sentenceStyle = QStringLiteral("color: white; background: %1; padding: 2px 8px;")
+                                          .arg(QLatin1String(kSentenceColors[view.sentenceColor]));
+        if (sentenceStyle != cache.sentenceStyle) {
+            sentence->setStyleSheet(sentenceStyle);
+            cache.sentenceStyle = sentenceStyle;
+        }
+        cache.sentenceColor = view.sentenceColor;
     }
     sentence->setText(view.sentenceText.isEmpty() ? QString()
                                                   : view.sentenceName + QStringLiteral("：") + view.sentenceText);
@@ -992,7 +1038,7 @@ void syncView(Module& m)
                 pipTile = new TileWidget(m.pip, std::weak_ptr<Module>(), pipState.handle,
                                          QStringLiteral("zelScreenPicInPicTile"));
             }
-            pipTile->setState(pipState, true, true, false, view);
+            pipTile->setState(std::move(pipState), true, true, false, tileLook);
             pipTile->setGeometry(m.pip->rect());
             pipTile->show();
         } else {
@@ -1005,6 +1051,15 @@ void syncView(Module& m)
     }
     if (bSkinChanged)
         screen->update();
+    // Emptied for the next sync, their room kept.
+    for (auto* v : {&scratch.removed, &scratch.mainHandles})
+        v->clear();
+    scratch.candidates.clear();
+    scratch.placeOf.clear();
+    scratch.updates.clear();
+    scratch.placedNow.clear();
+    scratch.reports.clear();
+    cache.scratch = std::move(scratch);
     if (more)
         m.scheduleSync();
 }
