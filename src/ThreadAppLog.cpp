@@ -3,6 +3,7 @@
 #include "CGlobal.h"
 #include "Common/LogEscape.h"
 #include "Common/LogMask.h"
+#include "Common/NumberDigits.h"
 #include "Common/OwnFile.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -144,7 +146,9 @@ thread_local bool t_writing = false;
 struct FunctionName {
     const char* key;
     QByteArray text;
-    QString name;
+    // What the line holds between the time and the line number: "][" Qt's
+    // name for the function ":". Known once per function, so made once.
+    QString head;
 };
 
 // Open addressing, filled lock-free and never emptied: a program has a few
@@ -153,27 +157,28 @@ constexpr int kNameSlots = 8192;
 constexpr int kNameProbes = 64;
 std::atomic<const FunctionName*> s_functionNames[kNameSlots];
 
-// Qt's name for the function, cut out of a line Qt formats for it; false
-// when the active pattern is not ours (then Qt formats the whole line).
-bool qtFunctionName(const char* function, QString* name)
+// The line's head for the function, from Qt's name for it cut out of a line
+// Qt formats for it; false when the active pattern is not ours (then Qt
+// formats the whole line).
+bool qtFunctionHead(const char* function, QString* head)
 {
     const QMessageLogContext probe(nullptr, 0, function, nullptr);
     const QString text = qFormatLogMessage(QtDebugMsg, probe, QString());
-    const QLatin1String head("][");
+    const QLatin1String between("][");
     const QLatin1String tail(":0]  ");
-    if (text.size() < 15 + tail.size() || text.at(0) != QLatin1Char('[') || text.midRef(13, 2) != head
+    if (text.size() < 15 + tail.size() || text.at(0) != QLatin1Char('[') || text.midRef(13, 2) != between
         || !text.endsWith(tail))
         return false;
-    *name = text.mid(15, text.size() - 15 - tail.size());
+    *head = text.mid(13, text.size() - 13 - tail.size() + 1);
     return true;
 }
 
-const QString* functionName(const char* function)
+const QString* functionHead(const char* function)
 {
     if (!function) {
         static const QString* const noFunction = [] {
-            QString name;
-            return qtFunctionName(nullptr, &name) ? new QString(name) : nullptr;
+            QString head;
+            return qtFunctionHead(nullptr, &head) ? new QString(head) : nullptr;
         }();
         return noFunction;
     }
@@ -181,17 +186,17 @@ const QString* functionName(const char* function)
     for (int probe = 0; probe < kNameProbes; ++probe, slot = (slot + 1) % kNameSlots) {
         const FunctionName* entry = s_functionNames[slot].load(std::memory_order_acquire);
         if (!entry) {
-            QString name;
-            if (!qtFunctionName(function, &name))
+            QString head;
+            if (!qtFunctionHead(function, &head))
                 return nullptr;
-            auto* fresh = new FunctionName{function, QByteArray(function), name};
+            auto* fresh = new FunctionName{function, QByteArray(function), head};
             if (s_functionNames[slot].compare_exchange_strong(entry, fresh, std::memory_order_acq_rel))
-                return &fresh->name;
+                return &fresh->head;
             delete fresh; // another thread filled the slot first; entry holds its value
         }
         // The address alone could be reused by a library loaded later.
         if (entry->key == function && qstrcmp(entry->text.constData(), function) == 0)
-            return &entry->name;
+            return &entry->head;
     }
     return nullptr;
 }
@@ -204,7 +209,10 @@ struct SecondText {
 };
 thread_local SecondText t_second;
 
-void appendTimeOfDay(QString& line)
+constexpr int kTimeOfDaySize = 12;
+
+// "hh:mm:ss.zzz" of now, written to `at`.
+void writeTimeOfDay(char* at)
 {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
@@ -222,9 +230,23 @@ void appendTimeOfDay(QString& line)
         t_second.second = now.tv_sec;
     }
     const int ms = int(now.tv_nsec / 1000000);
-    const char tail[4] = {'.', char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
-    line += QLatin1String(t_second.text, 8);
-    line += QLatin1String(tail, 4);
+    std::memcpy(at, t_second.text, 8);
+    at[8] = '.';
+    at[9] = char('0' + ms / 100);
+    at[10] = char('0' + ms / 10 % 10);
+    at[11] = char('0' + ms % 10);
+}
+
+QChar* putLatin1(QChar* at, const char* text, int size)
+{
+    for (int i = 0; i < size; ++i)
+        *at++ = QLatin1Char(text[i]);
+    return at;
+}
+
+QChar* put(QChar* at, QStringView text)
+{
+    return std::copy(text.begin(), text.end(), at);
 }
 
 void passOn(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -443,9 +465,8 @@ void ThreadAppLog::myMessageOutput(QtMsgType type, const QMessageLogContext& con
     }
     // Every message passes the masker, Qt's own included; only so much of it
     // is taken as the masker looks at.
-    const QString shown = msg.size() > LogMask::kMaxText ? msg.left(LogMask::kMaxText) : msg;
     int messageAt = -1;
-    QString line = formatLine(type, context, shown, &messageAt);
+    QString line = formatLine(type, context, QStringView(msg).left(LogMask::kMaxText), &messageAt);
     if (messageAt < 0) // Qt put the line together: masked here
         line = formatLine(type, context, LogMask::maskText(msg), nullptr);
     GetInstance()->enqueue(std::move(line), messageAt, msg.size());
@@ -460,29 +481,33 @@ QString ThreadAppLog::FormatLine(QtMsgType type, const QMessageLogContext& conte
     return formatLine(type, context, msg, nullptr);
 }
 
-QString ThreadAppLog::formatLine(QtMsgType type, const QMessageLogContext& context, const QString& msg, int* messageAt)
+QString ThreadAppLog::formatLine(QtMsgType type, const QMessageLogContext& context, QStringView msg, int* messageAt)
 {
-    const QString* name = functionName(context.function);
-    if (!name) {
-        QString line = qFormatLogMessage(type, context, msg);
+    const QString* head = functionHead(context.function);
+    if (!head) {
+        QString line = qFormatLogMessage(type, context, msg.toString());
         line += QLatin1String("\r\n");
         if (messageAt)
             *messageAt = -1;
         return line;
     }
-    QString line;
-    line.reserve(32 + name->size() + msg.size());
-    line += QLatin1Char('[');
-    appendTimeOfDay(line);
-    line += QLatin1String("][");
-    line += *name;
-    line += QLatin1Char(':');
-    line += QString::number(context.line);
-    line += QLatin1String("]  ");
+    // One allocation of the line's size, filled in place: the logging
+    // thread, often the main one, pays for every step here on every line.
+    char stamp[kTimeOfDaySize];
+    writeTimeOfDay(stamp);
+    char number[NumberDigits::kMaxDecimal];
+    const int digits = int(NumberDigits::decimal(number, context.line) - number);
+    const int at = 1 + kTimeOfDaySize + head->size() + digits + 3;
+    QString line(at + int(msg.size()) + 2, Qt::Uninitialized);
+    QChar* out = putLatin1(line.data(), "[", 1);
+    out = putLatin1(out, stamp, kTimeOfDaySize);
+    out = put(out, *head);
+    out = putLatin1(out, number, digits);
+    out = putLatin1(out, "]  ", 3);
+    out = put(out, msg);
+    putLatin1(out, "\r\n", 2);
     if (messageAt)
-        *messageAt = line.size();
-    line += msg;
-    line += QLatin1String("\r\n");
+        *messageAt = at;
     return line;
 }
 

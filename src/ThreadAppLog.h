@@ -85,7 +85,7 @@ private:
     // messageAt: where the message starts in the line, masked when written
     // (-1: nothing to mask); wholeLength: its length before it was cut.
     void enqueue(QString&& line, int messageAt, qsizetype wholeLength);
-    static QString formatLine(QtMsgType type, const QMessageLogContext& context, const QString& msg, int* messageAt);
+    static QString formatLine(QtMsgType type, const QMessageLogContext& context, QStringView msg, int* messageAt);
     void onWake();
     void writePending();
 

@@ -2,6 +2,8 @@
 
 #include "CrashSymbolizer.h"
 
+#include "Common/NumberDigits.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -53,18 +55,9 @@ void writeText(int fd, const char* text)
 
 void writeNumber(int fd, long long value)
 {
-    char buf[24];
-    int pos = int(sizeof(buf)) - 1;
-    buf[pos] = '\0';
-    const bool negative = value < 0;
-    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    do {
-        buf[--pos] = char('0' + v % 10);
-        v /= 10;
-    } while (v != 0 && pos > 1);
-    if (negative)
-        buf[--pos] = '-';
-    writeText(fd, buf + pos);
+    char buf[NumberDigits::kMaxDecimal];
+    const char* end = NumberDigits::decimal(buf, value);
+    writeBytes(fd, buf, size_t(end - buf));
 }
 
 const char* signalName(int sig)

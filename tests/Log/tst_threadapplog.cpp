@@ -5,6 +5,7 @@
 #include "Common/LogMask.h"
 #include "ThreadAppLog.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -235,19 +237,30 @@ private slots:
         QTest::addColumn<QByteArray>("function");
         QTest::addColumn<bool>("hasFunction");
         QTest::addColumn<int>("line");
-        QTest::newRow("member") << QByteArray("void Foo::bar(int)") << true << 42;
-        QTest::newRow("static member") << QByteArray("static void Foo::baz(QtMsgType, const QString&)") << true << 7;
-        QTest::newRow("template") << QByteArray("QString Foo<T>::baz() const [with T = int]") << true << 1;
-        QTest::newRow("call operator") << QByteArray("void Foo::operator()(int)") << true << 3;
-        QTest::newRow("less operator") << QByteArray("bool operator<(const A&, const B&)") << true << 3;
-        QTest::newRow("returns function pointer") << QByteArray("int (* Foo::getter())(int)") << true << 9;
-        QTest::newRow("lambda") << QByteArray("tst::run()::<lambda()>") << true << 12;
+        QTest::addColumn<QString>("message");
+        const QString message = QStringLiteral("会议 message %1");
+        QTest::newRow("member") << QByteArray("void Foo::bar(int)") << true << 42 << message;
+        QTest::newRow("static member") << QByteArray("static void Foo::baz(QtMsgType, const QString&)") << true << 7
+                                       << message;
+        QTest::newRow("template") << QByteArray("QString Foo<T>::baz() const [with T = int]") << true << 1 << message;
+        QTest::newRow("call operator") << QByteArray("void Foo::operator()(int)") << true << 3 << message;
+        QTest::newRow("less operator") << QByteArray("bool operator<(const A&, const B&)") << true << 3 << message;
+        QTest::newRow("returns function pointer") << QByteArray("int (* Foo::getter())(int)") << true << 9 << message;
+        QTest::newRow("lambda") << QByteArray("tst::run()::<lambda()>") << true << 12 << message;
         QTest::newRow("anonymous namespace")
-            << QByteArray("void {anonymous}::produce(int, int, {anonymous}::Producer*)") << true << 30;
-        QTest::newRow("unbalanced") << QByteArray("weird(((") << true << 5;
-        QTest::newRow("empty") << QByteArray("") << true << 0;
-        QTest::newRow("none") << QByteArray() << false << 0;
-        QTest::newRow("negative line") << QByteArray("f()") << true << -1;
+            << QByteArray("void {anonymous}::produce(int, int, {anonymous}::Producer*)") << true << 30 << message;
+        QTest::newRow("unbalanced") << QByteArray("weird(((") << true << 5 << message;
+        QTest::newRow("empty") << QByteArray("") << true << 0 << message;
+        QTest::newRow("none") << QByteArray() << false << 0 << message;
+        QTest::newRow("negative line") << QByteArray("f()") << true << -1 << message;
+        QTest::newRow("line of three digits") << QByteArray("void Foo::bar(int)") << true << 240 << message;
+        QTest::newRow("line of four digits") << QByteArray("void Foo::bar(int)") << true << 1000 << message;
+        QTest::newRow("line of five digits") << QByteArray("void Foo::bar(int)") << true << 99999 << message;
+        QTest::newRow("largest line") << QByteArray("void Foo::bar(int)") << true << INT_MAX << message;
+        QTest::newRow("smallest line") << QByteArray("void Foo::bar(int)") << true << INT_MIN << message;
+        QTest::newRow("empty message") << QByteArray("void Foo::bar(int)") << true << 245 << QString();
+        QTest::newRow("message over the masker's cap")
+            << QByteArray("void Foo::bar(int)") << true << 88 << QString(LogMask::kMaxText + 1, QChar(0x4F1A));
     }
 
     void lineEqualsQtFormatter()
@@ -255,8 +268,8 @@ private slots:
         QFETCH(QByteArray, function);
         QFETCH(bool, hasFunction);
         QFETCH(int, line);
+        QFETCH(QString, message);
         const QMessageLogContext context("file.cpp", line, hasFunction ? function.constData() : nullptr, "default");
-        const QString message = QStringLiteral("会议 message %1");
         for (int round = 0; round < 2; ++round) { // the second one comes from the cache
             const QString ours = ThreadAppLog::FormatLine(QtWarningMsg, context, message);
             const QString qt = qFormatLogMessage(QtWarningMsg, context, message) + QStringLiteral("\r\n");
@@ -267,6 +280,31 @@ private slots:
             QVERIFY(a.isValid() && b.isValid());
             QVERIFY(qAbs(a.msecsTo(b)) < 2000 || qAbs(a.msecsTo(b)) > 86398000); // same moment, maybe across midnight
         }
+    }
+
+    // The time of day is made once a second: the lines on either side of a
+    // second's turn, two turns in a row, carry the time they were formatted at.
+    void timeOfDayAcrossSeconds()
+    {
+        const QMessageLogContext context("file.cpp", 1, "void Clock::tick()", "default");
+        int lastSecond = -1;
+        int turns = -1;
+        QDeadlineTimer deadline(TestWaits::kHangMs);
+        while (turns < 2 && !deadline.hasExpired()) {
+            const QTime before = QTime::currentTime();
+            const QString line = ThreadAppLog::FormatLine(QtDebugMsg, context, QString());
+            const QTime after = QTime::currentTime();
+            const QTime stamp = QTime::fromString(line.mid(1, 12), QStringLiteral("hh:mm:ss.zzz"));
+            QVERIFY2(stamp.isValid(), qPrintable(line));
+            if (before <= after) // not across midnight
+                QVERIFY2(before <= stamp && stamp <= after,
+                         qPrintable(before.toString(QStringLiteral("hh:mm:ss.zzz")) + QLatin1Char(' ') + line
+                                    + after.toString(QStringLiteral("hh:mm:ss.zzz"))));
+            if (stamp.second() != lastSecond)
+                ++turns;
+            lastSecond = stamp.second();
+        }
+        QCOMPARE(turns, 2);
     }
 
     void reusedFunctionAddressGetsItsOwnName()
@@ -378,15 +416,26 @@ private slots:
 
     // A message longer than the masker's cap keeps its start and says how
     // long it was; the record stays whole.
+    void longMessageIsCut_data()
+    {
+        const int prefix = QStringLiteral("[APP]nickname: ").size();
+        QTest::addColumn<int>("nameLength");
+        QTest::newRow("at the cap") << LogMask::kMaxText - prefix;
+        QTest::newRow("one over the cap") << LogMask::kMaxText - prefix + 1;
+        QTest::newRow("three times the cap") << LogMask::kMaxText * 3;
+    }
+
     void longMessageIsCut()
     {
-        const QString name(LogMask::kMaxText * 3, QLatin1Char('n'));
+        QFETCH(int, nameLength);
+        const QString name(nameLength, QLatin1Char('n'));
         qInfo().noquote() << "[APP]nickname:" << name;
         ThreadAppLog::Flush();
         const QStringList messages = logMessages().filter(QStringLiteral("[APP]nickname:"));
         QCOMPARE(messages.size(), 1);
-        const QString expected = (QStringLiteral("[APP]nickname: ") + name).left(LogMask::kMaxText)
-                                 + LogMask::cutNote(name.size() + 15);
+        const QString whole = QStringLiteral("[APP]nickname: ") + name;
+        const QString expected =
+            whole.size() > LogMask::kMaxText ? whole.left(LogMask::kMaxText) + LogMask::cutNote(whole.size()) : whole;
         QCOMPARE(messages.first(), expected);
         for (const QByteArray& rec : logRecords())
             QVERIFY2(recordShape().match(QString::fromLocal8Bit(rec)).hasMatch(), rec.left(80).constData());

@@ -1,6 +1,7 @@
 #include "MeetingRoom/Attendees/AttendeeMyWidget.h"
 
 #include "Common/GenerateResources.h"
+#include "Common/LogText.h"
 #include "Common/SkinImages.h"
 #include "Common/Toast.h"
 #include "Component/AvatarColour.h"
@@ -24,7 +25,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-
 
 namespace {
 
@@ -237,12 +237,12 @@ void AttendeeMyWidget::slotUpdateAttendeeWidget()
         iNum = hub.IsSearchAttendeeList() ? int(hub.GetAttendeeSnapshot().vecSearchAttendee.size())
                                           : hub.GetAttendeeNum();
     }
-    qInfo().noquote() << ExtentsLogText::countLine(iNum, rect());
+    ZEL_INFO_TEXT(ExtentsLogText::countLine(iNum, rect()));
     updateExtents(iNum);
     // A short list has no room for a thumb.
     if (iNum >= 1 && height() < kShortListHeight)
         m_iScrollbarH = 4096;
-    qInfo().noquote() << ExtentsLogText::extentsLine(m_iScrollbarH, m_iAllItemHeight, m_bForWhiteBoard, this);
+    ZEL_INFO_TEXT(ExtentsLogText::extentsLine(m_iScrollbarH, m_iAllItemHeight, m_bForWhiteBoard, this));
     if (m_iAllItemHeight < m_iStartPosY)
         m_iStartPosY = 0;
     update();

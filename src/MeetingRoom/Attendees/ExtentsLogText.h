@@ -3,7 +3,8 @@
 // (QRect(x,y wxh), Class(0x..., name="...")) without QDebug's stream per
 // item: the list recomputes its extents after every sort and search, several
 // times for one join, and streaming the rectangle and the widget cost more
-// than all the rest of that work.
+// than all the rest of that work. The list hands them to the log whole
+// (ZEL_INFO_TEXT).
 
 #include <QString>
 

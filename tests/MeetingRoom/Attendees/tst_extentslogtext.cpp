@@ -1,30 +1,81 @@
 // The attendee list's extents lines, put together by hand, read as the same
 // lines streamed through QDebug do: numbers of either sign, empty and
 // negative rectangles, widgets with no name, a plain name and a name QDebug
-// escapes.
+// escapes. Handed to the log whole, a line reaches the message handler as
+// it does through qInfo(), from the same place, and not while the default
+// category's info is switched off.
+#include "Common/LogText.h"
 #include "MeetingRoom/Attendees/ExtentsLogText.h"
 
 #include "TestSupport.h"
 
 #include <QDebug>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QtTest>
 
 namespace {
 
-QString g_captured;
+// What reached the message handler.
+struct Delivery {
+    int calls = 0;
+    QtMsgType type = QtDebugMsg;
+    QByteArray file;
+    int line = 0;
+    QByteArray function;
+    QByteArray category;
+    QString message;
+};
 
-void capture(QtMsgType, const QMessageLogContext&, const QString& message) { g_captured = message; }
+Delivery g_delivery;
+
+void capture(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    ++g_delivery.calls;
+    g_delivery.type = type;
+    g_delivery.file = context.file;
+    g_delivery.line = context.line;
+    g_delivery.function = context.function;
+    g_delivery.category = context.category;
+    g_delivery.message = message;
+}
+
+template <typename Log> Delivery delivered(Log log)
+{
+    g_delivery = Delivery();
+    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    log();
+    qInstallMessageHandler(previous);
+    return g_delivery;
+}
 
 // What a message streamed item by item reaches the message handler as.
 template <typename Stream> QString streamed(Stream stream)
 {
-    g_captured.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(capture);
-    stream();
-    qInstallMessageHandler(previous);
-    return g_captured;
+    return delivered(stream).message;
 }
+
+// The same text reaches the handler through qInfo() at qtLine and handed
+// whole at ourLine, each once and otherwise from the same place.
+void compareDeliveries(const Delivery& ours, int ourLine, const Delivery& qt, int qtLine)
+{
+    QCOMPARE(qt.calls, 1);
+    QCOMPARE(ours.calls, 1);
+    QCOMPARE(ours.message, qt.message);
+    QCOMPARE(ours.type, qt.type);
+    QCOMPARE(ours.file, qt.file);
+    QCOMPARE(ours.function, qt.function);
+    QCOMPARE(ours.category, qt.category);
+    QCOMPARE(qt.line, qtLine);
+    QCOMPARE(ours.line, ourLine);
+}
+
+// Default category rules for one test, put back after it.
+class ScopedLogRules {
+public:
+    explicit ScopedLogRules(const QString& rules) { QLoggingCategory::setFilterRules(rules); }
+    ~ScopedLogRules() { QLoggingCategory::setFilterRules(QString()); }
+};
 
 } // namespace
 
@@ -36,6 +87,8 @@ private slots:
     void countLine();
     void extentsLine_data();
     void extentsLine();
+    void handedLineFollowsTheSwitch_data();
+    void handedLineFollowsTheSwitch();
 };
 
 void TstExtentsLogText::countLine_data()
@@ -54,6 +107,14 @@ void TstExtentsLogText::countLine()
     const QString expected =
         streamed([&] { qInfo() << "[APP]slotUpdateAttendeeWidget iAttendeeNum:" << num << ",rect:" << rect; });
     QCOMPARE(ExtentsLogText::countLine(num, rect), expected);
+
+    const QString text = ExtentsLogText::countLine(num, rect);
+    const int qtLine = __LINE__ + 1;
+    const Delivery qt = delivered([&] { qInfo().noquote() << text; });
+    const int ourLine = __LINE__ + 1;
+    const Delivery ours = delivered([&] { ZEL_INFO_TEXT(ExtentsLogText::countLine(num, rect)); });
+    compareDeliveries(ours, ourLine, qt, qtLine);
+    QCOMPARE(ours.message, expected);
 }
 
 void TstExtentsLogText::extentsLine_data()
@@ -82,6 +143,36 @@ void TstExtentsLogText::extentsLine()
                 << ",m_bForWhiteBoard:" << whiteBoard << ",this:" << shown;
     });
     QCOMPARE(ExtentsLogText::extentsLine(scrollbar, allHeight, whiteBoard, shown), expected);
+
+    const QString text = ExtentsLogText::extentsLine(scrollbar, allHeight, whiteBoard, shown);
+    const int qtLine = __LINE__ + 1;
+    const Delivery qt = delivered([&] { qInfo().noquote() << text; });
+    const int ourLine = __LINE__ + 2;
+    const Delivery ours = delivered([&] {
+        ZEL_INFO_TEXT(ExtentsLogText::extentsLine(scrollbar, allHeight, whiteBoard, shown));
+    });
+    compareDeliveries(ours, ourLine, qt, qtLine);
+    QCOMPARE(ours.message, expected);
+}
+
+void TstExtentsLogText::handedLineFollowsTheSwitch_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("info on") << QStringLiteral("default.info=true") << 1;
+    QTest::newRow("info off") << QStringLiteral("default.info=false") << 0;
+    QTest::newRow("debug off") << QStringLiteral("default.debug=false") << 1;
+    QTest::newRow("another category's info off") << QStringLiteral("zel.other.info=false") << 1;
+}
+
+void TstExtentsLogText::handedLineFollowsTheSwitch()
+{
+    QFETCH(QString, rules);
+    QFETCH(int, calls);
+    const ScopedLogRules scoped(rules);
+    const QString text = ExtentsLogText::countLine(3, QRect(0, 0, 100, 30));
+    QCOMPARE(delivered([&] { qInfo().noquote() << text; }).calls, calls);
+    QCOMPARE(delivered([&] { ZEL_INFO_TEXT(text); }).calls, calls);
 }
 
 ZEL_TEST_MAIN(TstExtentsLogText)
