@@ -665,6 +665,18 @@ struct SyncScratch {
     std::vector<std::pair<void*, bool>> placedNow;   // handle, shown large
     std::vector<void*> mainHandles;
     std::vector<std::pair<void*, TileState::Shown>> reports;   // what was reported, back into the tiles
+
+    // Emptied for the next sync, their room kept.
+    void clear()
+    {
+        candidates.clear();
+        placeOf.clear();
+        updates.clear();
+        removed.clear();
+        placedNow.clear();
+        mainHandles.clear();
+        reports.clear();
+    }
 };
 } // namespace
 
@@ -1051,14 +1063,7 @@ void syncView(Module& m)
     }
     if (bSkinChanged)
         screen->update();
-    // Emptied for the next sync, their room kept.
-    for (auto* v : {&scratch.removed, &scratch.mainHandles})
-        v->clear();
-    scratch.candidates.clear();
-    scratch.placeOf.clear();
-    scratch.updates.clear();
-    scratch.placedNow.clear();
-    scratch.reports.clear();
+    scratch.clear();
     cache.scratch = std::move(scratch);
     if (more)
         m.scheduleSync();
