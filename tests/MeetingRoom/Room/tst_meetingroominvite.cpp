@@ -381,7 +381,8 @@ private slots:
             QTRY_VERIFY(asked());
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains(refusal), TestWaits::kHangMs);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(refusal) || asked(), TestWaits::kHangMs);
+        QVERIFY(log.contains(refusal));
         for (const QString& line : log.lines()) {
             if (line.contains(QStringLiteral("head image")))
                 QVERIFY2(!line.contains(QStringLiteral("victim")) && !line.contains(QStringLiteral("k=v")), qPrintable(line));
