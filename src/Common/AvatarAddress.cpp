@@ -19,12 +19,12 @@ OwnAddresses s_own;
 
 QList<QHostAddress> ownAddresses()
 {
+    OwnAddresses own;
     {
         QMutexLocker lock(&s_mutex);
-        if (s_own)
-            return s_own();
+        own = s_own;
     }
-    return QNetworkInterface::allAddresses();
+    return own ? own() : QNetworkInterface::allAddresses();
 }
 
 bool isOwn(const QHostAddress& address)
