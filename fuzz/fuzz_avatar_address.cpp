@@ -14,11 +14,15 @@
 
 namespace {
 
+// This computer's addresses, fixed: an input gives one answer on any machine.
+const QHostAddress kOwnIPv4(QStringLiteral("198.51.100.7"));
+const QHostAddress kOwnIPv6(QStringLiteral("2001:db8::7"));
+
 // The refused kinds, counted apart from the checker's own way.
 bool refusedIPv4(quint32 ip)
 {
     const quint32 first = ip >> 24;
-    return first == 127 || first == 0 || (ip >> 16) == 0xA9FE;
+    return first == 127 || first == 0 || (ip >> 16) == 0xA9FE || ip == kOwnIPv4.toIPv4Address();
 }
 
 void checkAddress(const QHostAddress& address)
@@ -35,7 +39,8 @@ void checkAddress(const QHostAddress& address)
     for (int i = 0; i < 15; ++i)
         zeroHead = zeroHead && six[i] == 0;
     const bool loopbackOrUnspecified = zeroHead && (six[15] == 0 || six[15] == 1);
-    FUZZ_CHECK(AvatarAddress::allowed(address) == !(linkLocal || loopbackOrUnspecified));
+    const bool own = address.isEqual(kOwnIPv6);
+    FUZZ_CHECK(AvatarAddress::allowed(address) == !(linkLocal || loopbackOrUnspecified || own));
 }
 
 } // namespace
@@ -43,6 +48,7 @@ void checkAddress(const QHostAddress& address)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Core);
+    AvatarAddress::setOwnAddresses([] { return QList<QHostAddress>{kOwnIPv4, kOwnIPv6}; });
     return 0;
 }
 

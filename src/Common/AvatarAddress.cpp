@@ -2,11 +2,40 @@
 
 #include <QDebug>
 #include <QHostInfo>
+#include <QMutex>
 #include <QNetworkAccessManager>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace AvatarAddress {
+
+namespace {
+
+QMutex s_mutex;
+OwnAddresses s_own;
+
+QList<QHostAddress> ownAddresses()
+{
+    OwnAddresses own;
+    {
+        QMutexLocker lock(&s_mutex);
+        own = s_own;
+    }
+    return own ? own() : QNetworkInterface::allAddresses();
+}
+
+bool isOwn(const QHostAddress& address)
+{
+    const QList<QHostAddress> own = ownAddresses();
+    return std::any_of(own.cbegin(), own.cend(), [&address](const QHostAddress& mine) {
+        return mine.isEqual(address, QHostAddress::TolerantConversion);
+    });
+}
+
+} // namespace
 
 bool allowed(const QHostAddress& address)
 {
@@ -15,9 +44,15 @@ bool allowed(const QHostAddress& address)
     const QHostAddress plain = isIPv4 ? QHostAddress(ipv4) : address;
     if (plain.isNull() || plain.isLoopback() || plain.isLinkLocal())
         return false;
-    if (isIPv4)
-        return (ipv4 >> 24) != 0;   // 0/8 is this host on this network
-    return plain != QHostAddress(QHostAddress::AnyIPv6);
+    if (isIPv4 ? (ipv4 >> 24) == 0 : plain == QHostAddress(QHostAddress::AnyIPv6))
+        return false;   // 0/8 is this host on this network
+    return !isOwn(plain);
+}
+
+void setOwnAddresses(OwnAddresses own)
+{
+    QMutexLocker lock(&s_mutex);
+    s_own = std::move(own);
 }
 
 QString forLog(const QUrl& url)
@@ -40,6 +75,9 @@ QNetworkRequest pinnedRequest(const QUrl& url, const QHostAddress& address)
     request.setRawHeader("Host", host.toLatin1());
     request.setPeerVerifyName(url.host());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Qt asks for gzip on its own and inflates the answer before the size
+    // bound sees it; asked for the bytes themselves, it passes on what came.
+    request.setRawHeader("Accept-Encoding", "identity");
     return request;
 }
 

@@ -1,6 +1,7 @@
-// Avatar addresses from peers: hosts on this computer or its link are
-// refused once their name is resolved, and logged without their query; a
-// host elsewhere (a private range too) is asked, under its own name.
+// Avatar addresses from peers: hosts on this computer (its loopback and its
+// own network addresses) or its link are refused once their name is
+// resolved, and logged without their query; a host elsewhere (a private
+// range too) is asked, under its own name.
 #include "BaseTestSupport.h"
 #include "LanAddress.h"
 #include "../App/MessageCapture.h"
@@ -55,10 +56,15 @@ private slots:
         QTest::newRow("private 172.16/12") << "172.16.5.4" << true;
         QTest::newRow("private 192.168/16") << "192.168.1.20" << true;
         QTest::newRow("public") << "203.0.113.9" << true;
-        QTest::newRow("IPv6 unique local") << "fd00::2" << true;
+        QTest::newRow("IPv6 unique local") << "fd12:3456:789a::2" << true;
         QTest::newRow("IPv6 public") << "2001:db8::5" << true;
         QTest::newRow("private in IPv6") << "::ffff:10.1.2.3" << true;
         QTest::newRow("no address") << "" << false;
+        const QHostAddress lan = TestSupport::lanAddress();
+        if (!lan.isNull()) {
+            QTest::newRow("this computer's network address") << lan.toString() << false;
+            QTest::newRow("this computer's network address in IPv6") << "::ffff:" + lan.toString() << false;
+        }
     }
     void addressesOfThisComputerAndItsLinkAreRefused()
     {
@@ -74,18 +80,27 @@ private slots:
     }
 
     // The request a peer's avatar address makes never reaches a listener of
-    // this computer, also when a name leads there; the refusal is logged
-    // without the query.
+    // this computer, also when a name leads there or the listener takes
+    // every address of the computer; the refusal is logged without the query.
     void aHostOfThisComputerIsNeverAsked_data()
     {
-        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("host");   // LAN: this computer's network address
         QTest::newRow("address") << "127.0.0.1";
         QTest::newRow("name") << "localhost";
+        QTest::newRow("network address") << "LAN";
     }
     void aHostOfThisComputerIsNeverAsked()
     {
         QFETCH(QString, host);
-        Listener listener(QHostAddress::LocalHost);
+        QHostAddress listenAt = QHostAddress::LocalHost;
+        if (host == QLatin1String("LAN")) {
+            const QHostAddress lan = TestSupport::lanAddress();
+            if (lan.isNull())
+                QSKIP("this machine has no address on a network");
+            host = lan.toString();
+            listenAt = QHostAddress::AnyIPv4;
+        }
+        Listener listener(listenAt);
         QVERIFY(listener.isListening());
         QNetworkAccessManager net;
         MessageCapture log;
@@ -95,7 +110,9 @@ private slots:
         int started = 0;
         AvatarAddress::fetch(net, url, "test", this, [&started](QNetworkReply*) { ++started; });
         const QString refused = QStringLiteral("head image address refused");
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains(refused), TestWaits::kHangMs);
+        // Refused, or asked: the lookup ends in one of them.
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(refused) || started > 0, TestWaits::kHangMs);
+        QVERIFY(log.contains(refused));
         const QString line = log.lines().filter(refused).constFirst();
         QVERIFY2(line.contains(QStringLiteral("http://%1:%2/internal/admin").arg(host).arg(listener.serverPort())),
                  qPrintable(line));
@@ -113,6 +130,7 @@ private slots:
         const QHostAddress lan = TestSupport::lanAddress();
         if (lan.isNull())
             QSKIP("this machine has no address on a network");
+        const TestSupport::LanAsElsewhere elsewhere;
         Listener listener(lan);
         QVERIFY(listener.isListening());
         QNetworkAccessManager net;
@@ -139,6 +157,7 @@ private slots:
         QCOMPARE(request.peerVerifyName(), QStringLiteral("avatars.example.com"));
         QCOMPARE(request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
                  int(QNetworkRequest::ManualRedirectPolicy));
+        QCOMPARE(request.rawHeader("Accept-Encoding"), QByteArray("identity"));
         const QNetworkRequest six =
             AvatarAddress::pinnedRequest(QUrl(QStringLiteral("http://[2001:db8::5]/a.png")), QHostAddress(QStringLiteral("2001:db8::5")));
         QCOMPARE(six.url(), QUrl(QStringLiteral("http://[2001:db8::5]/a.png")));

@@ -2,6 +2,7 @@
 // shadows, centring and the editor length limit.
 #include "TestSupport.h"
 
+#include "Common/AvatarAddress.h"
 #include "Common/GenerateResources.h"
 #include "NorvaneAppManager.h"
 #include "HubFont.h"
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <zlib.h>
+
 namespace {
 
 // Left half opaque red, right half empty: recolouring must keep the empty half empty.
@@ -42,6 +45,35 @@ QImage filled(int w, int h, const QColor& c, QImage::Format format = QImage::For
     QImage img(w, h, format);
     img.fill(c);
     return img;
+}
+
+// A gzip stream of count zero bytes: an answer of a few bytes that inflates
+// to count.
+QByteArray gzipOfZeros(qint64 count)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray out;
+    char buffer[64 * 1024];
+    qint64 left = count;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        const qint64 n = std::min<qint64>(left, zeros.size());
+        left -= n;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        stream.avail_in = uInt(n);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof(buffer);
+            deflate(&stream, flush);
+            out.append(buffer, int(sizeof(buffer) - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
 }
 
 } // namespace
@@ -66,6 +98,7 @@ private slots:
     void headImageDownloadCutOff();
     // A download that does not end in time is cut off.
     void headImageDownloadTimeBound();
+    void headImageCompressedAnswer();
     void alphaImage_data();
     void alphaImage();
     void changeImageColor();
@@ -758,6 +791,42 @@ void QGlobalFuncImage::headImageDownloadTimeBound()
     QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 60000);
     QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
     QVERIFY(QGlobalFunc::ReadHeadImage(reply).isNull());
+    reply->deleteLater();
+}
+
+// A small gzip answer that inflates to far more than an avatar may have:
+// asked for as stored, the client keeps the few bytes that came, also from
+// a server that compresses anyway, and they are no picture.
+void QGlobalFuncImage::headImageCompressedAnswer()
+{
+    const QByteArray body = gzipOfZeros(32 * QGlobalFunc::kMaxHeadImageBytes);
+    QVERIFY(!body.isEmpty() && body.size() < QGlobalFunc::kMaxHeadImageBytes);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QByteArray request;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, &request, &body] {
+            request += socket->readAll();
+            if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
+                return;
+            socket->setProperty("answered", true);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Encoding: gzip\r\nContent-Length: "
+                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        });
+    });
+    QNetworkAccessManager network;
+    // What the avatar fetch sends, to this computer, which the fetch refuses.
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/a.png").arg(server.serverPort()));
+    QNetworkReply* reply = network.get(AvatarAddress::pinnedRequest(url, QHostAddress(QHostAddress::LocalHost)));
+    QGlobalFunc::LimitHeadImageDownload(reply);
+    qint64 kept = 0;
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, &kept] { kept = std::max(kept, reply->bytesAvailable()); });
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), TestWaits::kHangMs);
+    kept = std::max(kept, reply->bytesAvailable());
+    QVERIFY2(kept <= QGlobalFunc::kMaxHeadImageBytes, qPrintable(QStringLiteral("%1 bytes kept").arg(kept)));
+    QVERIFY(QGlobalFunc::ReadHeadImage(reply).isNull());
+    QVERIFY2(request.toLower().contains("\r\naccept-encoding: identity\r\n"), request.constData());
     reply->deleteLater();
 }
 

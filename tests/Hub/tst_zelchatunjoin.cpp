@@ -41,8 +41,9 @@ QList<QPointer<QNetworkReply>> avatarDownloads()
     return out;
 }
 
-// An avatar server on this machine's network address that answers nothing
-// and holds each download until released; the downloads then fail quietly.
+// An avatar server on this machine's network address, taken for another
+// machine's, that answers nothing and holds each download until released;
+// the downloads then fail quietly.
 class HoldingServer : public QTcpServer {
 public:
     HoldingServer()
@@ -69,6 +70,7 @@ public:
     }
 
 private:
+    TestSupport::LanAsElsewhere m_elsewhere;
     QList<QPointer<QTcpSocket>> m_held;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 // This machine's own address on its network: neither loopback nor
-// link-local, so avatars may be fetched from there. Null without a network.
+// link-local. Avatars are not fetched from there (it is this computer);
+// LanAsElsewhere lets a listener there stand in for a server on the network.
+
+#include "Common/AvatarAddress.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -15,5 +18,23 @@ inline QHostAddress lanAddress()
     }
     return {};
 }
+
+// While alive, the avatar address check takes lanAddress() for another
+// machine's.
+class LanAsElsewhere {
+public:
+    LanAsElsewhere()
+    {
+        const QHostAddress lan = lanAddress();
+        AvatarAddress::setOwnAddresses([lan] {
+            QList<QHostAddress> own = QNetworkInterface::allAddresses();
+            own.removeAll(lan);
+            return own;
+        });
+    }
+    ~LanAsElsewhere() { AvatarAddress::setOwnAddresses({}); }
+    LanAsElsewhere(const LanAsElsewhere&) = delete;
+    LanAsElsewhere& operator=(const LanAsElsewhere&) = delete;
+};
 
 } // namespace TestSupport

@@ -320,18 +320,22 @@ private slots:
     // An invited contact's avatar is fetched from the web only, and not
     // from this computer: an address of another kind (a file of this
     // computer, say) is not read, a listener of this computer is never
-    // asked (the refusal is logged without the query), a server on this
-    // network is.
+    // asked, also at its network address (the refusal is logged without the
+    // query), a server on this network is (this computer's network address
+    // taken for another machine's).
     void contactAvatarComesFromTheWebOnly_data()
     {
         QTest::addColumn<QString>("address");   // %1: the listener's port
-        QTest::addColumn<bool>("onThisNetwork");   // the listener: this network, or this computer
+        QTest::addColumn<bool>("onThisNetwork");   // the listener: at the network address (LAN), or at loopback
         QTest::addColumn<bool>("fetched");
         QTest::addColumn<QString>("refusal");   // the log line's start, then what it shows of the address
         QTest::newRow("https on this network") << "https://LAN:%1/a.png" << true << true << QString();
         QTest::newRow("http on this computer")
             << "http://127.0.0.1:%1/internal/admin?action=delete&who=victim" << false << false
             << "head image address refused, it is on this computer or its link: http://127.0.0.1:%1/internal/admin";
+        QTest::newRow("this computer at its network address")
+            << "http://LAN:%1/internal/admin?action=delete&who=victim" << true << false
+            << "head image address refused, it is on this computer or its link: http://LAN:%1/internal/admin";
         QTest::newRow("this computer by name") << "https://localhost:%1/a.png?k=v" << false << false
                                                << "head image address refused, it is on this computer or its link: "
                                                   "https://localhost:%1/a.png";
@@ -347,12 +351,16 @@ private slots:
         QFETCH(bool, fetched);
         QFETCH(QString, refusal);
         QTcpServer listener;
+        std::unique_ptr<TestSupport::LanAsElsewhere> elsewhere;
         if (onThisNetwork) {
             const QHostAddress lan = TestSupport::lanAddress();
             if (lan.isNull())
                 QSKIP("this machine has no address on a network");
             QVERIFY(listener.listen(lan));
             address.replace(QStringLiteral("LAN"), lan.toString());
+            refusal.replace(QStringLiteral("LAN"), lan.toString());
+            if (fetched)
+                elsewhere = std::make_unique<TestSupport::LanAsElsewhere>();
         } else {
             QVERIFY(listener.listen(QHostAddress::LocalHost));
         }
@@ -373,7 +381,8 @@ private slots:
             QTRY_VERIFY(asked());
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains(refusal), TestWaits::kHangMs);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(refusal) || asked(), TestWaits::kHangMs);
+        QVERIFY(log.contains(refusal));
         for (const QString& line : log.lines()) {
             if (line.contains(QStringLiteral("head image")))
                 QVERIFY2(!line.contains(QStringLiteral("victim")) && !line.contains(QStringLiteral("k=v")), qPrintable(line));
