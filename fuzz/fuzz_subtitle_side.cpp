@@ -58,7 +58,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
     g_page = new MainUiSubtitle(28, nullptr);
-    g_captions = new Caption_Right_Wgt;
     return 0;
 }
 
@@ -66,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::Input in(data, size);
     CGlobalSubtitleData::Reset();
-    g_captions->captionList()->clear();
+    // A list of its own for each input: the widget keeps the rows it made,
+    // so they go with it, never behind its back.
+    delete g_captions;
+    g_captions = new Caption_Right_Wgt;
     std::vector<QString> ids;
     std::map<QString, tagSubtitleV2Item> items;
     for (int records = 0; !in.atEnd() && records < 32; ++records) {
