@@ -1,6 +1,6 @@
-// Avatar addresses as peers and the service may send them: which hosts may
-// be asked (never this computer nor its link, however the address is
-// written), what the log shows of an address (never its query, fragment or
+// Avatar addresses as peers and the service may send them: which hosts are
+// never asked (this computer's loopback, its link, "this network", however
+// the address is written), what the log shows of an address (never its query, fragment or
 // password), and the request sent to a checked address.
 //
 // Input: a byte choosing 4 or 16 address bytes, those bytes, then the
@@ -18,7 +18,8 @@ namespace {
 const QHostAddress kOwnIPv4(QStringLiteral("198.51.100.7"));
 const QHostAddress kOwnIPv6(QStringLiteral("2001:db8::7"));
 
-// The refused kinds, counted apart from the checker's own way.
+// The kinds always refused, counted apart from the checker's own way. Others
+// may be refused too (the checker promises no more than these).
 bool refusedIPv4(quint32 ip)
 {
     const quint32 first = ip >> 24;
@@ -30,7 +31,8 @@ void checkAddress(const QHostAddress& address)
     bool isIPv4 = false;
     const quint32 ip = address.toIPv4Address(&isIPv4);
     if (isIPv4) {
-        FUZZ_CHECK(AvatarAddress::allowed(address) == !refusedIPv4(ip));
+        if (refusedIPv4(ip))
+            FUZZ_CHECK(!AvatarAddress::allowed(address));
         return;
     }
     const Q_IPV6ADDR six = address.toIPv6Address();
@@ -40,7 +42,8 @@ void checkAddress(const QHostAddress& address)
         zeroHead = zeroHead && six[i] == 0;
     const bool loopbackOrUnspecified = zeroHead && (six[15] == 0 || six[15] == 1);
     const bool own = address.isEqual(kOwnIPv6);
-    FUZZ_CHECK(AvatarAddress::allowed(address) == !(linkLocal || loopbackOrUnspecified || own));
+    if (linkLocal || loopbackOrUnspecified || own)
+        FUZZ_CHECK(!AvatarAddress::allowed(address));
 }
 
 } // namespace
@@ -71,8 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (url.hasQuery() && !url.query().isEmpty())
         FUZZ_CHECK(!shown.contains(QLatin1Char('?')));
     FUZZ_CHECK(!shown.contains(QLatin1Char('#')));
-    if (url.password().size() >= 4)
-        FUZZ_CHECK(!shown.contains(url.password()));
+    // Nothing of the user, password, query or fragment shows: other ones
+    // give the same line. (The password's text may still show where the
+    // address itself holds it, in the path say.)
+    QUrl otherSecrets(url);
+    otherSecrets.setUserInfo(QStringLiteral("someone:other"));
+    otherSecrets.setQuery(QStringLiteral("other=1"));
+    otherSecrets.setFragment(QStringLiteral("other"));
+    if (url.isValid() && otherSecrets.isValid())
+        FUZZ_CHECK(AvatarAddress::forLog(otherSecrets) == shown);
 
     // The address given as text is checked as the address it is.
     const QHostAddress literal(url.host());

@@ -13,6 +13,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <cctype>
+#include <cstring>
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Core);
@@ -20,6 +23,50 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 }
 
 namespace {
+
+bool hex4(const QByteArray& b, int at)
+{
+    if (at + 4 > b.size())
+        return false;
+    for (int i = at; i < at + 4; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Escapes as JSON has them, each naming a character: Qt's reader also takes
+// any character after a backslash and half of a surrogate pair alone; the
+// client's reader refuses both.
+bool standardEscapes(const QByteArray& b)
+{
+    for (int i = 0; i < b.size(); ++i) {
+        if (b[i] != '\\')
+            continue;
+        const char e = i + 1 < b.size() ? b[i + 1] : '\0';
+        if (e != 'u') {
+            if (e == '\0' || !std::strchr("\"\\/bfnrt", e))
+                return false;
+            ++i;
+            continue;
+        }
+        if (!hex4(b, i + 2))
+            return false;
+        const uint unit = b.mid(i + 2, 4).toUInt(nullptr, 16);
+        if (unit >= 0xDC00 && unit <= 0xDFFF)
+            return false;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (b.mid(i + 6, 2) != "\\u" || !hex4(b, i + 8))
+                return false;
+            const uint low = b.mid(i + 8, 4).toUInt(nullptr, 16);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return false;
+            i += 6;
+        }
+        i += 5;
+    }
+    return true;
+}
+
 void checkAnswer(const QByteArray& bytes)
 {
     const QString text = QString::fromUtf8(bytes);
@@ -30,7 +77,8 @@ void checkAnswer(const QByteArray& bytes)
         FUZZ_CHECK(item.qstrUuid == QStringLiteral("unchanged"));
     // A plain object with a string "uuid" always reads, and gives that uuid.
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    if (doc.isObject() && doc.object().value(QStringLiteral("uuid")).isString() && !bytes.contains('\0')) {
+    if (doc.isObject() && doc.object().value(QStringLiteral("uuid")).isString() && !bytes.contains('\0')
+        && standardEscapes(bytes)) {
         FUZZ_CHECK(ok);
         FUZZ_CHECK(item.qstrUuid == doc.object().value(QStringLiteral("uuid")).toString());
     }

@@ -32,8 +32,9 @@ void checkUrlEncoding(const QByteArray& text)
     for (const QChar c : encoded)
         FUZZ_CHECK(c.unicode() < 128
                    && (c.isLetterOrNumber() || QStringLiteral("-._~%").contains(c)));
-    // Reads back as the text, invalid sequences replaced.
-    FUZZ_CHECK(QUrl::fromPercentEncoding(encoded.toLatin1()) == QString::fromUtf8(text));
+    // Reads back as the text, invalid sequences replaced; a zero byte is a
+    // character like any other (Qt's fromUtf8 of a whole array stops there).
+    FUZZ_CHECK(QUrl::fromPercentEncoding(encoded.toLatin1()) == QString::fromUtf8(text.constData(), text.size()));
 }
 
 } // namespace

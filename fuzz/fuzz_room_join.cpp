@@ -57,7 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const RoomJoinRecord::Info info = RoomJoinRecord::read(record);
     FUZZ_CHECK(info.meetingId == record.meeting_id);
-    FUZZ_CHECK(info.topic == QString::fromStdString(record.meeting_topic) && wellFormed(info.topic));
+    // The subject as far as the service gives a name: the longest start of it
+    // that fits in that many bytes, never half a character.
+    const QString topic = QString::fromStdString(record.meeting_topic);
+    FUZZ_CHECK(topic.startsWith(info.topic) && wellFormed(info.topic));
+    FUZZ_CHECK(size_t(info.topic.toUtf8().size()) <= OutsideText::kMaxNameBytes);
+    if (info.topic.size() < topic.size()) {
+        const int next = topic.at(info.topic.size()).isHighSurrogate() ? 2 : 1;
+        FUZZ_CHECK(size_t(topic.left(info.topic.size() + next).toUtf8().size()) > OutsideText::kMaxNameBytes);
+    }
     FUZZ_CHECK(info.number == QString::fromStdString(record.meeting_number) && wellFormed(info.number));
     FUZZ_CHECK(info.attendees.size() == int(record.customers.size()));
     FUZZ_CHECK(info.hasLocalRole == !record.customers.empty());

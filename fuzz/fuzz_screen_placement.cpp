@@ -3,7 +3,8 @@
 // one (or none), any display mode, the dual choice, then shares of any type
 // and index, shared windows anywhere, swaps, ends of shares and the second
 // screen unplugged, in any order. Once a share ends, a room that is shown
-// normally has its centre on a screen.
+// normally has its centre on a screen (to the pixel: screens of one or two
+// pixels are among the geometries).
 #include "FuzzRoom.h"
 
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
@@ -57,7 +58,17 @@ bool roomOnAScreen()
 {
     if (!g_pRoom->isVisible() || g_pRoom->isMinimized() || g_pRoom->IsFullScreen())
         return true;
-    return QGuiApplication::screenAt(g_pRoom->geometry().center()) != nullptr;
+    // The middle pixels of the room: two a side of even length, where
+    // QRect::center names the first. A room of even width centred on a
+    // screen one pixel wide has its middle on the screen's left edge, with
+    // the first of those pixels just left of it.
+    const QRect g = g_pRoom->geometry();
+    const QRect middle(g.center(), QPoint(g.x() + g.width() / 2, g.y() + g.height() / 2));
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().intersects(middle))
+            return true;
+    }
+    return false;
 }
 
 } // namespace

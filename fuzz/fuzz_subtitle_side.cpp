@@ -58,7 +58,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::prepare(FuzzSupport::App::Widgets);
     g_page = new MainUiSubtitle(28, nullptr);
-    g_captions = new Caption_Right_Wgt;
     return 0;
 }
 
@@ -66,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::Input in(data, size);
     CGlobalSubtitleData::Reset();
-    g_captions->captionList()->clear();
+    // A list of its own for each input: the widget keeps the rows it made,
+    // so they go with it, never behind its back.
+    delete g_captions;
+    g_captions = new Caption_Right_Wgt;
     std::vector<QString> ids;
     std::map<QString, tagSubtitleV2Item> items;
     for (int records = 0; !in.atEnd() && records < 32; ++records) {
@@ -130,16 +132,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // Without width no picture, but the history's height all the same.
             FUZZ_CHECK(request.iWidth > 0 ? sum == r.iTotalHeight : r.iTotalHeight >= 16);
             FUZZ_CHECK(request.iWidth > 0 ? !r.pieces.isEmpty() : r.pieces.isEmpty());
-            // The band of a view (placed by the line's own texts): one
-            // picture within the history.
+            // The band of a view (placed by the line's own texts): pictures
+            // one under the other, within the history, covering the band.
             request.iBandTop = item.qstrMsgCh.size() * 40;
             request.iBandHeight = 1 + std::min(item.qstrMsgEn.size(), 255) * 8;
             request.bFollowEnd = item.qstrName.size() % 2 == 1;
             const SubtitleHistoryRendering band = SubtitleHistoryPainter(request, ids, items).render();
             FUZZ_CHECK(band.iTotalHeight >= 16);
-            FUZZ_CHECK(request.iWidth > 0 ? band.pieces.size() == 1 : band.pieces.isEmpty());
+            FUZZ_CHECK(request.iWidth > 0 ? !band.pieces.isEmpty() : band.pieces.isEmpty());
+            int covered = 0;
             for (const QImage& piece : band.pieces)
-                FUZZ_CHECK(band.iBandTop >= 0 && band.iBandTop + piece.height() <= std::max(band.iTotalHeight, 1));
+                covered += piece.height();
+            if (request.iWidth > 0)
+                FUZZ_CHECK(covered == band.iBandHeight && band.iBandHeight > 0);
+            FUZZ_CHECK(band.iBandTop >= 0 && band.iBandTop + covered <= std::max(band.iTotalHeight, 1));
             break;
         }
         }
