@@ -79,6 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 file.write(in.until('\0'));
             file.close();
+            // Loaded at start, over the defaults: a file without the keys
+            // leaves those, not what an earlier record stored.
+            CGlobalSubtitleData::iSrcLanguageType = 0;
+            CGlobalSubtitleData::iPosition = CGlobalSubtitleData::iShowScreenType = 0;
+            CGlobalSubtitleData::iFontSizeType = 20;
+            CGlobalSubtitleData::bOpenDulLanguage = false;
             CGlobal::Instance(true);
             FUZZ_CHECK(inList(CGlobalSubtitleData::iSrcLanguageType, {0, 1}));
             FUZZ_CHECK(inList(CGlobalSubtitleData::iPosition, {0, 1}));
