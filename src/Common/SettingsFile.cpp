@@ -94,7 +94,8 @@ bool editCopy(const QString& path, const QByteArray& bytes, const Edit& edit, QB
         QSettings settings(copyPath, QSettings::IniFormat);
         edit(settings);
         settings.sync();
-        ok = settings.status() == QSettings::NoError;
+        // A format error is what was read of a damaged file; it is written anew all the same.
+        ok = settings.status() != QSettings::AccessError;
         if (!ok)
             *why = QStringLiteral("the settings could not be written");
     }

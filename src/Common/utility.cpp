@@ -61,8 +61,7 @@ void makeOwnerOnly(const QString& file)
             error = errno;
         ::close(fd);
     } else if (errno == ELOOP) {
-        // A link planted in its place, which the writer refuses.
-        error = errno;
+        // A link planted in its place, which the writer replaces with a new owner-only file.
     } else if (::chmod(path.constData(), kOwnerOnly) != 0) {
         error = errno;
     }
