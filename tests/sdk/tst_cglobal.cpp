@@ -237,13 +237,15 @@ private slots:
         qputenv("ZELMEETING_USER_DATA_DIR", m_data->path().toLocal8Bit());
         QVERIFY(!readsFirst());
 
-        store(true);
+        store(false);
         QCOMPARE(bytesOf(theirs), before);
         struct stat st {};
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
         QVERIFY(S_ISREG(st.st_mode));
         QCOMPARE(st.st_uid, ::geteuid());
         QCOMPARE(int(st.st_mode & 0777), 0600);
+        QVERIFY(bytesOf(path) != before);
+        store(true);
         QVERIFY(readsFirst());
     }
 };
