@@ -10,6 +10,7 @@
 #include "Common/ModalRunner.h"
 #include "Common/ProcessExit.h"
 #include "Common/StaleInstances.h"
+#include "Common/ScratchFolders.h"
 #include "Common/UserDataFolder.h"
 #include "Common/utility.h"
 #include "Controller/MeetingController.h"
@@ -187,10 +188,12 @@ void keepNewFilesPrivate()
 
 QString leaveForeignUserData()
 {
+    // Those of runs that were killed before they could remove theirs.
+    ScratchFolders::reclaimStale();
     const QString root = CGlobal::Instance().GetUserDataPath();
     if (!UserDataFolder::isOtherUsers(root))
         return QString();
-    auto scratch = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/QZelMeeting-XXXXXX"));
+    auto scratch = std::make_unique<QTemporaryDir>(ScratchFolders::templateFor(QCoreApplication::applicationPid()));
     if (!scratch->isValid())
         return root;
     qputenv("ZELMEETING_USER_DATA_DIR", QFile::encodeName(scratch->path()));
@@ -226,6 +229,10 @@ bool checkUserDataFolder(const QString& root)
                          .arg(root, privacy.refusedBecause));
         else if (privacy.narrowed > 0)
             qInfo() << "[APP]user data closed to other users, entries:" << privacy.narrowed;
+        if (privacy.removed > 0)
+            qWarning() << "[APP]entries of other users removed from the user data:" << privacy.removed;
+        for (const QString& entry : privacy.notRemoved)
+            qWarning().noquote() << "[APP]entry of another user left in the user data, it cannot be removed:" << entry;
         return true;
     }
     const QString why = problem.folder == root ? problem.reason : problem.folder + QStringLiteral(": ") + problem.reason;

@@ -9,7 +9,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "QGlobalData.h"
 #include "ZelMeetingDLL.h"
-#include "Common/OwnFile.h"
+#include "Common/SettingsFile.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -139,8 +139,7 @@ int configuredDeviceIndex(const std::vector<RtcDeviceRecord>& devices, const QSt
 QString QGlobalFunc::GetJoinMeetingName()
 {
     const int64_t id = signedInCustomerId();
-    QSettings settings(joinNameFilePath(), QSettings::IniFormat);
-    QString name = settings.value(joinNameKey(id)).toString();
+    QString name = SettingsFile::Reader(joinNameFilePath()).value(joinNameKey(id)).toString();
     if (name.isEmpty() && id != 0) {
         CZelAccountHelper* account = CZelAccountHelper::GetInstance();
         if (account->IsUserLogon())
@@ -163,13 +162,8 @@ void QGlobalFunc::SaveJoinMeetingName(const QString& qstrName)
         {
             QMutexLocker lock(&joinNameWriteMutex());
             // An older request leaves the file to the newer one on its way.
-            if (OwnFile::settingsWritable(path) && joinNameRequests().isLatest(request, generation)) {
-                QSettings settings(path, QSettings::IniFormat);
-                settings.setValue(key, qstrName);
-                settings.sync();
-                if (settings.status() != QSettings::NoError)
-                    qWarning().noquote() << "[APP]SaveJoinMeetingName: cannot write" << path;
-            }
+            if (joinNameRequests().isLatest(request, generation))
+                SettingsFile::change(path, [&](QSettings& settings) { settings.setValue(key, qstrName); });
         }
         --g_joinNameWriters;
     }).detach();

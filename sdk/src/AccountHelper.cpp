@@ -7,6 +7,8 @@
 #include "sim/Calls.h"
 #include "sim/Flows.h"
 
+#include "Common/SettingsFile.h"
+
 #include <QSettings>
 
 using namespace ZelSimInternal;
@@ -16,8 +18,8 @@ CZelAccountHelper* s_account = nullptr;
 
 void persistSavedAccount(const std::string& account)
 {
-    QSettings s(sdkSettingsFile(), QSettings::IniFormat);
-    s.setValue(QStringLiteral("session/account"), QString::fromStdString(account));
+    SettingsFile::change(sdkSettingsFile(),
+                         [&](QSettings& s) { s.setValue(QStringLiteral("session/account"), QString::fromStdString(account)); });
 }
 } // namespace
 

@@ -9,6 +9,8 @@
 #include "sim/Calls.h"
 #include "sim/FlowsLogin.h"
 
+#include "Common/SettingsFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -87,6 +89,6 @@ std::vector<std::string> DataManager::QueryMeetingHistoryByCustomerId(const std:
 void DataManager::ClearMeetingHistoryByCustomerID(const std::string& customerId)
 {
     journalOnly(QStringLiteral("DataManager::ClearMeetingHistoryByCustomerID"), {qs(customerId)});
-    QSettings s(file(), QSettings::IniFormat);
-    s.remove(QStringLiteral("history/") + (customerId.empty() ? QStringLiteral("none") : qs(customerId)));
+    const QString key = QStringLiteral("history/") + (customerId.empty() ? QStringLiteral("none") : qs(customerId));
+    SettingsFile::change(file(), [&](QSettings& s) { s.remove(key); });
 }

@@ -1,9 +1,10 @@
 #include "CGlobal.h"
 
 #include "Singleton.h"
-#include "StoreChanged.h"
 #include "SubtitleConfig.h"
 #include "sim/JsonRead.h"
+
+#include "Common/SettingsFile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -72,15 +73,12 @@ QString CGlobal::settingsFile() const { return sdkSettingsFile(); }
 
 QVariant CGlobal::loadValue(const QString& key, const QVariant& def) const
 {
-    QSettings s(settingsFile(), QSettings::IniFormat);
-    return s.value(key, def);
+    return SettingsFile::Reader(settingsFile()).value(key, def);
 }
 
 void CGlobal::saveValue(const QString& key, const QVariant& value)
 {
-    QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
-    QSettings s(settingsFile(), QSettings::IniFormat);
-    storeChanged(s, key, value);
+    SettingsFile::store(settingsFile(), key, value);
 }
 
 void CGlobal::SetDeviceType(int type)
@@ -161,16 +159,13 @@ void CGlobal::SaveSetting(const QString& file, const QString& key, const QString
 {
     enter(QStringLiteral("CGlobal::SaveSetting"), {file, key, value});
     const QString path = userDataDir() + (file.startsWith(QLatin1Char('/')) ? file : QLatin1Char('/') + file);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSettings s(path, QSettings::IniFormat);
-    s.setValue(key, value);
+    SettingsFile::change(path, [&](QSettings& s) { s.setValue(key, value); });
 }
 
 void CGlobal::GetSettingStr(QString& value, const QString& file, const QString& key, const QString& def) const
 {
     const QString path = userDataDir() + (file.startsWith(QLatin1Char('/')) ? file : QLatin1Char('/') + file);
-    QSettings s(path, QSettings::IniFormat);
-    value = s.value(key, def).toString();
+    value = SettingsFile::Reader(path).value(key, def).toString();
 }
 
 std::string CGlobal::getZelChatStartParam() const

@@ -93,20 +93,20 @@ void CGlobal::SetMeetingRemind(int index, int value)
 void CGlobal::LoadLocalGeneralVoiceActivate()
 {
     journalOnly(QStringLiteral("CGlobal::LoadLocalGeneralVoiceActivate"));
-    m_bVoiceActivate = loadValue(QStringLiteral("general/voiceActivate"), false).toBool();
+    m_bVoiceActivate = loadValue(QStringLiteral("General/voiceActivate"), false).toBool();
 }
 
 void CGlobal::LoadLocalDoubleScreenMode()
 {
     journalOnly(QStringLiteral("CGlobal::LoadLocalDoubleScreenMode"));
-    m_bDoubleScreenMode = loadValue(QStringLiteral("general/doubleScreen"), false).toBool();
+    m_bDoubleScreenMode = loadValue(QStringLiteral("General/doubleScreen"), false).toBool();
 }
 
 void CGlobal::SetDoubleScreenMode(bool on)
 {
     journalOnly(QStringLiteral("CGlobal::SetDoubleScreenMode"), {on});
     m_bDoubleScreenMode = on;
-    saveValue(QStringLiteral("general/doubleScreen"), on);
+    saveValue(QStringLiteral("General/doubleScreen"), on);
 }
 
 QString CGlobal::GetSignalSysCfgUseRandomMeetingID() const

@@ -7,9 +7,10 @@
 #include "SDKSignal.h"
 #include "ShareManager.h"
 #include "Singleton.h"
-#include "StoreChanged.h"
 #include "ZelLogReportHelper.h"
 #include "ZelMeetingApi.h"
+
+#include "Common/SettingsFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -111,15 +112,12 @@ QString DataManager::file() const { return userDataDir() + QStringLiteral("/zels
 void DataManager::SetConfig(const QString& key, const QString& value)
 {
     enter(QStringLiteral("DataManager::SetConfig"), {key, value});
-    QDir().mkpath(QFileInfo(file()).absolutePath());
-    QSettings s(file(), QSettings::IniFormat);
-    storeChanged(s, QStringLiteral("config/") + key, value);
+    SettingsFile::store(file(), QStringLiteral("config/") + key, value);
 }
 
 std::wstring DataManager::GetConfig(const QString& key) const
 {
-    QSettings s(file(), QSettings::IniFormat);
-    return s.value(QStringLiteral("config/") + key).toString().toStdWString();
+    return SettingsFile::Reader(file()).value(QStringLiteral("config/") + key).toString().toStdWString();
 }
 
 void DataManager::InsertMeetingHistoryRecord(const std::string& number, const std::string& customerId)
@@ -127,21 +125,18 @@ void DataManager::InsertMeetingHistoryRecord(const std::string& number, const st
     enter(QStringLiteral("DataManager::InsertMeetingHistoryRecord"), {qs(number), qs(customerId)});
     if (number.empty())
         return;
-    QDir().mkpath(QFileInfo(file()).absolutePath());
-    QSettings s(file(), QSettings::IniFormat);
     const QString key = QStringLiteral("history/") + (customerId.empty() ? QStringLiteral("none") : qs(customerId));
-    QStringList list = s.value(key).toStringList();
+    QStringList list = SettingsFile::Reader(file()).value(key).toStringList();
     list.removeAll(qs(number));
     list.prepend(qs(number));
-    storeChanged(s, key, list);
+    SettingsFile::store(file(), key, list);
 }
 
 std::vector<std::string> DataManager::GetMeetingHistory(const std::string& customerId) const
 {
-    QSettings s(file(), QSettings::IniFormat);
     const QString key = QStringLiteral("history/") + (customerId.empty() ? QStringLiteral("none") : qs(customerId));
     std::vector<std::string> out;
-    for (const QString& n : s.value(key).toStringList())
+    for (const QString& n : SettingsFile::Reader(file()).value(key).toStringList())
         out.push_back(n.toStdString());
     return out;
 }

@@ -285,7 +285,7 @@ void CGlobal::SetOpenVoiceActivate(bool on)
 void CGlobal::SaveLocalGeneralVoiceActivate()
 {
     journalOnly(QStringLiteral("CGlobal::SaveLocalGeneralVoiceActivate"), {m_bVoiceActivate});
-    saveValue(QStringLiteral("general/voiceActivate"), m_bVoiceActivate);
+    saveValue(QStringLiteral("General/voiceActivate"), m_bVoiceActivate);
 }
 
 void CGlobal::SaveLocalGeneralAutoStartup()
@@ -308,7 +308,7 @@ void CGlobal::SetMiniOrExit(bool exitApp)
 void CGlobal::SaveLocalDoubleScreenMode()
 {
     journalOnly(QStringLiteral("CGlobal::SaveLocalDoubleScreenMode"), {m_bDoubleScreenMode});
-    saveValue(QStringLiteral("general/doubleScreen"), m_bDoubleScreenMode);
+    saveValue(QStringLiteral("General/doubleScreen"), m_bDoubleScreenMode);
 }
 
 void CGlobal::SetPicInPicHide(bool hide)

@@ -2,6 +2,8 @@
 
 #include "GlobalSubtitleData.h"
 
+#include "Common/SettingsFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -17,7 +19,7 @@ const QString kScreenKey = QStringLiteral("subtitle/screen");
 const QString kFontSizeKey = QStringLiteral("subtitle/fontSize");
 
 // The stored whole number when it is one of the list, else the list's first.
-int storedChoice(const QSettings& s, const QString& key, std::initializer_list<int> choices)
+int storedChoice(const SettingsFile::Reader& s, const QString& key, std::initializer_list<int> choices)
 {
     bool ok = false;
     const int value = s.value(key).toInt(&ok);
@@ -31,7 +33,7 @@ int storedChoice(const QSettings& s, const QString& key, std::initializer_list<i
 
 void ZelSimInternal::loadSubtitleConfig(const QString& iniFile)
 {
-    const QSettings s(iniFile, QSettings::IniFormat);
+    const SettingsFile::Reader s(iniFile);
     if (!s.contains(kLanguageKey) && !s.contains(kFontSizeKey) && !s.contains(kPositionKey))
         return;   // never saved: the defaults stay
     CGlobalSubtitleData::iSrcLanguageType = storedChoice(s, kLanguageKey, {0, 1});
@@ -43,11 +45,11 @@ void ZelSimInternal::loadSubtitleConfig(const QString& iniFile)
 
 void ZelSimInternal::saveSubtitleConfig(const QString& iniFile)
 {
-    QDir().mkpath(QFileInfo(iniFile).absolutePath());
-    QSettings s(iniFile, QSettings::IniFormat);
-    s.setValue(kLanguageKey, CGlobalSubtitleData::iSrcLanguageType);
-    s.setValue(kBilingualKey, CGlobalSubtitleData::bOpenDulLanguage ? 1 : 0);
-    s.setValue(kPositionKey, CGlobalSubtitleData::iPosition);
-    s.setValue(kScreenKey, CGlobalSubtitleData::iShowScreenType);
-    s.setValue(kFontSizeKey, CGlobalSubtitleData::iFontSizeType);
+    SettingsFile::change(iniFile, [](QSettings& s) {
+        s.setValue(kLanguageKey, CGlobalSubtitleData::iSrcLanguageType);
+        s.setValue(kBilingualKey, CGlobalSubtitleData::bOpenDulLanguage ? 1 : 0);
+        s.setValue(kPositionKey, CGlobalSubtitleData::iPosition);
+        s.setValue(kScreenKey, CGlobalSubtitleData::iShowScreenType);
+        s.setValue(kFontSizeKey, CGlobalSubtitleData::iFontSizeType);
+    });
 }

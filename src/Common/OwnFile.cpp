@@ -1,6 +1,5 @@
 #include "Common/OwnFile.h"
 
-#include <QDebug>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -99,25 +98,18 @@ QString refusalOf(const QString& path)
     return refusalOf(st);
 }
 
-bool settingsWritable(const QString& path)
-{
-    const QString why = refusalOf(path);
-    if (why.isEmpty())
-        return true;
-    qWarning().noquote() << "[APP]settings not written:" << path << why;
-    return false;
-}
-
-SaveResult saveWhole(const QString& path, const QByteArray& bytes)
+SaveResult saveWhole(const QString& path, const QByteArray& bytes, Planted planted)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat existing;
     bool replaces = false;
     if (::lstat(name.constData(), &existing) == 0) {
         const QString why = refusalOf(existing);
-        if (!why.isEmpty())
+        const bool mayReplace = planted == Planted::Replace && (S_ISLNK(existing.st_mode) || S_ISREG(existing.st_mode));
+        if (!why.isEmpty() && !mayReplace)
             return refused(why);
-        replaces = true;
+        // Another user's mode is not taken over: ours is owner-only.
+        replaces = why.isEmpty();
     } else if (errno != ENOENT) {
         return failed(errno);
     }

@@ -18,12 +18,8 @@ bool openForWriting(QFile& file, const QString& path, bool append, QString* why)
 
 // Why a file at path may not be written by this user: "it is a link", "it
 // is not a plain file" or "it belongs to another user"; empty when it may,
-// or when there is nothing at path. Settings files are checked with this
-// before they are written, since Qt's writer follows a link.
+// or when there is nothing at path.
 QString refusalOf(const QString& path);
-// Whether a settings file may be written at path; when not, the log says
-// which file and why.
-bool settingsWritable(const QString& path);
 
 // What became of a file saved whole.
 struct SaveResult {
@@ -32,11 +28,16 @@ struct SaveResult {
     QString why;             // the cause, when not ok
 };
 
+// What saveWhole does with a link or another user's file at path.
+enum class Planted { Refuse, Replace };
+
 // Saves bytes as the file at path: written into a new owner-only file beside
 // it, then put in its place, so that a file already there stays whole when
-// anything fails. A link, anything but a plain file, and a file of another
-// user at path are refused; a replaced file keeps its permissions.
-SaveResult saveWhole(const QString& path, const QByteArray& bytes);
+// anything fails. Anything but a plain file or a link at path is refused; a
+// link or a file of another user is refused too, or replaced (the entry
+// itself, never what a link leads to) as planted says. A replaced file of
+// the user's own keeps its permissions.
+SaveResult saveWhole(const QString& path, const QByteArray& bytes, Planted planted = Planted::Refuse);
 
 // The longest file name, in bytes, that folder's file system takes (that of
 // its nearest existing ancestor while it does not exist yet); 255 when it

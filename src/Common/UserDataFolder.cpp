@@ -26,6 +26,41 @@ bool narrow(const QString& path)
     return ::chmod(name.constData(), st.st_mode & 07700 & ~mode_t(S_ISVTX)) == 0;
 }
 
+enum class Entry { Own, Removed, NotRemoved };
+
+// An entry of another user goes, a link as itself; a folder with what is in
+// it, whose links are not followed either.
+Entry removeIfOthers(const QFileInfo& entry)
+{
+    const QByteArray name = QFile::encodeName(entry.filePath());
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || st.st_uid == ::geteuid())
+        return Entry::Own;
+    const bool gone = S_ISDIR(st.st_mode) ? QDir(entry.filePath()).removeRecursively() : ::unlink(name.constData()) == 0;
+    return gone ? Entry::Removed : Entry::NotRemoved;
+}
+
+// Narrows the user's own entry (when narrowOwn), removes another user's;
+// false when the entry is gone or stays another user's.
+bool keepEntry(const QFileInfo& entry, Privacy* result, bool narrowOwn = true)
+{
+    switch (removeIfOthers(entry)) {
+    case Entry::Own:
+        if (narrowOwn)
+            result->narrowed += narrow(entry.filePath());
+        return true;
+    case Entry::Removed:
+        ++result->removed;
+        return false;
+    case Entry::NotRemoved:
+        result->notRemoved << entry.filePath();
+        return false;
+    }
+    return false;
+}
+
+constexpr QDir::Filters kEveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
 } // namespace
 
 QStringList foldersToWrite(const QString& root)
@@ -72,13 +107,13 @@ Privacy keepPrivate(const QString& root)
 
     result.narrowed += narrow(canonical);
     const QDir top(canonical);
-    for (const QFileInfo& entry : top.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        result.narrowed += narrow(entry.filePath());
-        if (!entry.isDir() || entry.isSymLink())
+    for (const QFileInfo& entry : top.entryInfoList(kEveryEntry)) {
+        if (!keepEntry(entry, &result) || !entry.isDir() || entry.isSymLink())
             continue;
         const QDir folder(entry.filePath());
-        for (const QFileInfo& inner : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-            result.narrowed += narrow(inner.filePath());
+        // The user's own folders deeper down (the store's) are left as they are.
+        for (const QFileInfo& inner : folder.entryInfoList(kEveryEntry))
+            keepEntry(inner, &result, !inner.isDir() || inner.isSymLink());
     }
     return result;
 }

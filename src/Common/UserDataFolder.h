@@ -27,8 +27,13 @@ Problem check(const QString& root);
 // folder that is not a dedicated one (another user's, one with the sticky
 // bit such as /tmp, the home folder or "/") is left as it is: then
 // refusedBecause says why. narrowed counts the entries changed.
+// Entries of another user in those folders (files, links, folders) were put
+// there by somebody else while they were open to others: they are removed,
+// never followed; removed counts them, notRemoved names those that stay.
 struct Privacy {
     int narrowed = 0;
+    int removed = 0;
+    QStringList notRemoved;
     QString refusedBecause;
 };
 Privacy keepPrivate(const QString& root);

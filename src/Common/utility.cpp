@@ -3,7 +3,7 @@
 #include "Common/QAESEncryption.h"
 
 #include "CGlobal.h"
-#include "Common/OwnFile.h"
+#include "Common/SettingsFile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -61,8 +61,7 @@ void makeOwnerOnly(const QString& file)
             error = errno;
         ::close(fd);
     } else if (errno == ELOOP) {
-        // A link planted in its place, which the writer refuses.
-        error = errno;
+        // A link planted in its place, which the writer replaces with a new owner-only file.
     } else if (::chmod(path.constData(), kOwnerOnly) != 0) {
         error = errno;
     }
@@ -232,35 +231,35 @@ bool addAccount(const QString& group, const QString& account, const QString& pas
 
     const QString path = accountFile();
     ensureFolder(path);
-    // Qt's settings writer follows a link: a planted one is refused.
-    if (!OwnFile::settingsWritable(path))
-        return false;
     makeOwnerOnly(path);
-    QSettings ini(path, QSettings::IniFormat);
-    if (!group.isEmpty())
-        ini.beginGroup(group);
+    bool added = false;
+    const bool saved = SettingsFile::change(path, [&](QSettings& ini) {
+        if (!group.isEmpty())
+            ini.beginGroup(group);
 
-    QStringList accounts;
-    for (int i = 0; i < kMaxSlots; ++i) {
-        const QString a = iniText(ini.value(accountKey(i)));
-        if (a.isEmpty())
-            break;
-        accounts << a;
-    }
+        QStringList accounts;
+        for (int i = 0; i < kMaxSlots; ++i) {
+            const QString a = iniText(ini.value(accountKey(i)));
+            if (a.isEmpty())
+                break;
+            accounts << a;
+        }
 
-    const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
-    const int existing = accounts.indexOf(account);
-    if (existing >= 0) {
-        ini.setValue(passwordKey(existing), stored);
-        ini.setValue(loginTimeKey(existing), now);
-        return false;
-    }
+        const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
+        const int existing = accounts.indexOf(account);
+        if (existing >= 0) {
+            ini.setValue(passwordKey(existing), stored);
+            ini.setValue(loginTimeKey(existing), now);
+            return;
+        }
 
-    const int slot = accounts.size() < kMaxSlots ? accounts.size() : oldestSlot(ini);
-    ini.setValue(accountKey(slot), account);
-    ini.setValue(passwordKey(slot), stored);
-    ini.setValue(loginTimeKey(slot), now);
-    return true;
+        const int slot = accounts.size() < kMaxSlots ? accounts.size() : oldestSlot(ini);
+        ini.setValue(accountKey(slot), account);
+        ini.setValue(passwordKey(slot), stored);
+        ini.setValue(loginTimeKey(slot), now);
+        added = true;
+    }).ok;
+    return saved && added;
 }
 
 void updateLastAccount(const QString& group, const QString& account, const QString& password)
@@ -268,22 +267,18 @@ void updateLastAccount(const QString& group, const QString& account, const QStri
     const QString stored = encryptWith(password, storeKeys().aes);
     const QString path = accountFile();
     ensureFolder(path);
-    if (!OwnFile::settingsWritable(path))
-        return;
     makeOwnerOnly(path);
-    QSettings ini(path, QSettings::IniFormat);
-    if (!group.isEmpty())
-        ini.beginGroup(group);
-    ini.setValue(QStringLiteral("lastaccount"), account);
-    ini.setValue(QStringLiteral("lastpassword"), stored);
+    SettingsFile::change(path, [&](QSettings& ini) {
+        if (!group.isEmpty())
+            ini.beginGroup(group);
+        ini.setValue(QStringLiteral("lastaccount"), account);
+        ini.setValue(QStringLiteral("lastpassword"), stored);
+    });
 }
 
 QString lastAccount(const QString& group)
 {
-    QSettings ini(accountFile(), QSettings::IniFormat);
-    if (!group.isEmpty())
-        ini.beginGroup(group);
-    return iniText(ini.value(QStringLiteral("lastaccount")));
+    return iniText(SettingsFile::Reader(accountFile(), group).value(QStringLiteral("lastaccount")));
 }
 
 } // namespace
@@ -315,7 +310,7 @@ void EncryptionStr(QByteArray& bytes)
 QString GetLocalAccountList(QMap<qint64, QPair<QString, QString>>& accounts)
 {
     const StoreKeys keys = storeKeys();
-    QSettings ini(accountFile(), QSettings::IniFormat);
+    const SettingsFile::Reader ini(accountFile());
     QJsonObject json;
     for (int i = 0; i < kMaxSlots; ++i) {
         const QString account = iniText(ini.value(accountKey(i)));
@@ -368,7 +363,7 @@ QString globalGetLastPrivateAccount()
 bool IsAcceptedPrivacy()
 {
     const QString path = versionFile();
-    QSettings ini(path, QSettings::IniFormat);
+    const SettingsFile::Reader ini(path);
     // Only an explicit "true" is consent; QVariant would take any other text as true.
     const bool accepted = iniText(ini.value(QStringLiteral("acceptedprivacy")))
                               .trimmed()
@@ -382,9 +377,5 @@ bool IsAcceptedPrivacy()
 void UpdateAcceptedPrivacy(bool accepted)
 {
     const QString path = versionFile();
-    ensureFolder(path);
-    if (!OwnFile::settingsWritable(path))
-        return;
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("acceptedprivacy"), accepted);
+    SettingsFile::change(path, [&](QSettings& ini) { ini.setValue(QStringLiteral("acceptedprivacy"), accepted); });
 }

@@ -17,7 +17,7 @@
 #include "ZelAccountHelper.h"
 #include "ZelMeetingMsg.h"
 #include "ZelSignalListener.h"
-#include "Common/OwnFile.h"
+#include "Common/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -164,13 +164,9 @@ void MainUIMeetingJoinWgt::saveChoice(const QString& qstrKey, bool bOpen)
 {
     // On this thread, one toggle after the other: writers of their own could
     // finish out of order and keep an older choice.
-    if (!OwnFile::settingsWritable(ChoiceFilePath()))
-        return;
-    QSettings settings(ChoiceFilePath(), QSettings::IniFormat);
-    settings.setValue(qstrKey, bOpen ? QStringLiteral("1") : QStringLiteral("0"));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qWarning() << "[APP]MainUIMeetingJoinWgt cannot store" << qstrKey;
+    SettingsFile::change(ChoiceFilePath(), [&](QSettings& settings) {
+        settings.setValue(qstrKey, bOpen ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 void MainUIMeetingJoinWgt::SaveJoinMicSet(bool bOpen) { saveChoice(kMicKey, bOpen); }

@@ -20,10 +20,12 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -487,6 +489,125 @@ private slots:
         qInfo("[APP]logged after the last steps");
         ThreadAppLog::Flush();
         QVERIFY2(!QFileInfo::exists(used), qPrintable(used));
+    }
+
+    void staleScratchFolderIsReclaimed_data()
+    {
+        QTest::addColumn<bool>("runs");     // its process still runs
+        QTest::addColumn<bool>("theirs");   // it belongs to another user
+        QTest::addColumn<bool>("asLink");   // a link named as one, to a folder
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("killed run") << false << false << false << true;
+        QTest::newRow("running") << true << false << false << false;
+        QTest::newRow("another user's") << false << true << false << false;
+        QTest::newRow("link") << false << false << true << false;
+    }
+
+    // The private folder of a run that was killed stays behind: the next
+    // start removes it, never following a link, and leaves those of runs
+    // that go on and of other users.
+    void staleScratchFolderIsReclaimed()
+    {
+        QFETCH(bool, runs);
+        QFETCH(bool, theirs);
+        QFETCH(bool, asLink);
+        QFETCH(bool, gone);
+        if (theirs && ::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        QTemporaryDir tmp;
+        const QByteArray tmpdirBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        const auto restore = qScopeGuard([&tmpdirBefore] {
+            if (tmpdirBefore.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmpdirBefore);
+        });
+        qint64 pid = QCoreApplication::applicationPid();
+        if (!runs) {
+            const pid_t child = ::fork();
+            if (child == 0)
+                ::_exit(0);
+            QVERIFY(child > 0);
+            QCOMPARE(::waitpid(child, nullptr, 0), child);
+            pid = child;
+        }
+        // What a link inside leads to is not removed with the folder.
+        const QString outside = tmp.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside));
+        const QString kept = outside + QStringLiteral("/kept.txt");
+        {
+            QFile f(kept);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString folder = tmp.filePath(QStringLiteral("QZelMeeting-%1-a1B2c3").arg(pid));
+        if (asLink) {
+            QVERIFY(QFile::link(outside, folder));
+        } else {
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/log")));
+            QVERIFY(QFile::link(outside, folder + QStringLiteral("/log/outside")));
+        }
+        if (theirs)
+            QCOMPARE(::lchown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+
+        QVERIFY(AppStartup::leaveForeignUserData().isEmpty());
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st) != 0, gone);
+        QVERIFY(QFile::exists(kept));
+    }
+
+    // Entries of another user in the user's own folder were put there while
+    // others could write into it (a link where a settings file goes, a file,
+    // a folder): they are removed, and what a link leads to stays.
+    void entryOfAnotherUserIsRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");   // "link", "file" or "folder"
+        QTest::newRow("link as the version file") << "user_data/sys_ver.ini" << "link";
+        QTest::newRow("link as the library settings") << "zelsdk/zelsdk.ini" << "link";
+        QTest::newRow("link as the library data") << "zelsdk/data.ini" << "link";
+        QTest::newRow("file") << "user_data/sys_accfg.ini" << "file";
+        QTest::newRow("folder") << "uploadfile" << "folder";
+        QTest::newRow("link at the top") << "log2" << "link";
+    }
+
+    void entryOfAnotherUserIsRemoved()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give an entry to another user");
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QTemporaryDir tmp;
+        const QString root = tmp.filePath(QStringLiteral("QZelMeeting"));
+        const QString own = root + QStringLiteral("/user_data/sys_swtich_cfg.ini");
+        const QString victim = tmp.filePath(QStringLiteral("victim.txt"));
+        for (const QString& path : {own, victim}) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep\n");
+        }
+        const QString path = root + QLatin1Char('/') + name;
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(victim, path));
+        } else if (kind == QLatin1String("file")) {
+            QVERIFY(QFile::copy(victim, path));
+        } else {
+            QVERIFY(QDir().mkpath(path));
+            QVERIFY(QFile::copy(victim, path + QStringLiteral("/inside.txt")));
+            QVERIFY(QFile::link(victim, path + QStringLiteral("/link")));
+        }
+        QCOMPARE(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+
+        QVERIFY(AppStartup::checkUserDataFolder(root));
+        struct stat st;
+        QVERIFY2(::lstat(QFile::encodeName(path).constData(), &st) != 0, qPrintable(path));
+        for (const QString& stays : {own, victim}) {
+            QFile f(stays);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("keep\n"));
+        }
     }
 
     // What the client makes while it runs is the user's alone, whatever

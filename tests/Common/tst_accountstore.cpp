@@ -13,6 +13,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -702,8 +703,9 @@ void TestAccountStore::plantedLinkIsNotWrittenThrough_data()
     QTest::newRow("consent") << 4 << "sys_ver.ini";
 }
 
-// A link planted in the settings file's place is left alone, and so is what
-// it points to: Qt's writer would replace the file behind the link.
+// A link planted in the settings file's place is not written through: what
+// it points to stays as it was, and the store's own file takes the link's
+// place (Qt's writer would replace the file behind the link).
 void TestAccountStore::plantedLinkIsNotWrittenThrough()
 {
     QFETCH(int, write);
@@ -718,16 +720,23 @@ void TestAccountStore::plantedLinkIsNotWrittenThrough()
     const QString link = m_data->path() + QStringLiteral("/user_data/") + file;
     QVERIFY(QFile::link(victim, link));
     switch (write) {
-    case 0: QVERIFY(!AddLocalAccount(QStringLiteral("alice"), QStringLiteral("pw-1"))); break;
+    case 0: QVERIFY(AddLocalAccount(QStringLiteral("alice"), QStringLiteral("pw-1"))); break;
     case 1: UpdateLastAccount(QStringLiteral("alice"), QStringLiteral("pw-1")); break;
-    case 2: QVERIFY(!globalAddPrivateAccount(QStringLiteral("alice"), QStringLiteral("pw-1"))); break;
+    case 2: QVERIFY(globalAddPrivateAccount(QStringLiteral("alice"), QStringLiteral("pw-1"))); break;
     case 3: globalUpdateLastPrivateAccount(QStringLiteral("alice"), QStringLiteral("pw-1")); break;
     default: UpdateAcceptedPrivacy(true); break;
     }
     QFile f(victim);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("keep\n"));
-    QVERIFY(QFileInfo(link).isSymLink());
+    const QFileInfo own(link);
+    QVERIFY(!own.isSymLink());
+    QVERIFY(own.isFile());
+    QCOMPARE(own.ownerId(), ::geteuid());
+    if (write == 4)
+        QVERIFY(IsAcceptedPrivacy());
+    else
+        QVERIFY(readRaw(qPrintable(file)).contains("alice"));
 }
 
 ZEL_TEST_MAIN(TestAccountStore)

@@ -295,8 +295,8 @@ void QGlobalFuncMeeting::plantedLinkIsNotWrittenThrough_data()
     QTest::newRow("microphone choice") << 1;
 }
 
-// A link planted in the choices file's place is left alone, and so is what
-// it points to.
+// A link planted in the choices file's place is not written through: what
+// it points to stays as it was, and the choices' own file takes its place.
 void QGlobalFuncMeeting::plantedLinkIsNotWrittenThrough()
 {
     QFETCH(int, write);
@@ -320,7 +320,13 @@ void QGlobalFuncMeeting::plantedLinkIsNotWrittenThrough()
     QFile f(victim);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("keep\n"));
-    QVERIFY(QFileInfo(file).isSymLink());
+    QVERIFY(!QFileInfo(file).isSymLink());
+    QVERIFY(QFileInfo(file).isFile());
+    const QSettings own(file, QSettings::IniFormat);
+    if (write == 0)
+        QVERIFY(own.allKeys().size() == 1 && own.value(own.allKeys().first()).toString() == QStringLiteral("张三"));
+    else
+        QCOMPARE(own.value(QStringLiteral("JoinMeeting/IsOpenMic")).toString(), QStringLiteral("0"));
 }
 
 // A save for another user does not cancel one still on its way; under each

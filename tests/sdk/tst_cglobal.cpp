@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -13,6 +14,12 @@ namespace {
 using Store = std::function<void(bool)>;
 // Whether the library reads the first value back.
 using ReadsFirst = std::function<bool()>;
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // The file's inode: a write replaces the file with a new one.
 ino_t inodeOf(const QString& path)
@@ -162,6 +169,84 @@ private slots:
         ZelSim::reset();   // the library goes away; the user-data directory stays
         qputenv("ZELMEETING_USER_DATA_DIR", m_data->path().toLocal8Bit());
         QVERIFY(!readsFirst());
+    }
+
+    void plantedEntryIsNeitherReadNorWrittenThrough_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("asLink");   // else a file of another user
+        QTest::addColumn<Store>("store");
+        QTest::addColumn<ReadsFirst>("readsFirst");
+        const QString version = QStringLiteral("/user_data/sys_ver.ini");
+        const Store saveSetting([](bool first) {
+            CGlobal::Instance().SaveSetting(QStringLiteral("/user_data/sys_ver.ini"), QStringLiteral("update/skip_version"),
+                                            first ? QStringLiteral("1.0.1") : QStringLiteral("1.0.2"));
+        });
+        const ReadsFirst skipped([] {
+            QString v;
+            CGlobal::Instance().GetSettingStr(v, QStringLiteral("/user_data/sys_ver.ini"),
+                                              QStringLiteral("update/skip_version"), QString());
+            return v == QLatin1String("1.0.1");
+        });
+        const QString sdk = QStringLiteral("/zelsdk/zelsdk.ini");
+        const Store keepMute([](bool first) { CGlobal::Instance().SetKeepMute(first); });
+        const ReadsFirst keptMute([] { return CGlobal::Instance().IsKeepMute(); });
+        const QString data = QStringLiteral("/zelsdk/data.ini");
+        const Store config([](bool first) {
+            DataManager::GetInstance()->SetConfig(QStringLiteral("feedback_issues"),
+                                                  first ? QStringLiteral("[1]") : QStringLiteral("[2]"));
+        });
+        const ReadsFirst configured(
+            [] { return DataManager::GetInstance()->GetConfig(QStringLiteral("feedback_issues")) == L"[1]"; });
+        for (const bool asLink : {true, false}) {
+            const char* kind = asLink ? "link" : "other user's file";
+            QTest::addRow("version file, %s", kind) << version << asLink << saveSetting << skipped;
+            QTest::addRow("library settings, %s", kind) << sdk << asLink << keepMute << keptMute;
+            QTest::addRow("library data, %s", kind) << data << asLink << config << configured;
+        }
+    }
+
+    // Whoever could write into the folder once may have left a link (or a
+    // file of his own) where a settings file goes: what it holds is not taken
+    // for the user's settings, and a save leaves the file it leads to alone
+    // and puts the user's own file in its place.
+    void plantedEntryIsNeitherReadNorWrittenThrough()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        QFETCH(QString, file);
+        QFETCH(bool, asLink);
+        QFETCH(Store, store);
+        QFETCH(ReadsFirst, readsFirst);
+        const QString path = m_data->path() + file;
+        // The other user's file holds the first value, as the library writes it.
+        store(true);
+        const QString theirs = m_data->path() + QStringLiteral("/theirs.ini");
+        QVERIFY(QFile::rename(path, theirs));
+        QCOMPARE(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        const QByteArray before = bytesOf(theirs);
+        QVERIFY(before.size() > 0);
+        if (asLink) {
+            QVERIFY(QFile::link(theirs, path));
+            QCOMPARE(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        } else {
+            QVERIFY(QFile::copy(theirs, path));
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        }
+        ZelSim::reset();   // nothing of the file written above is kept in memory
+        qputenv("ZELMEETING_USER_DATA_DIR", m_data->path().toLocal8Bit());
+        QVERIFY(!readsFirst());
+
+        store(false);
+        QCOMPARE(bytesOf(theirs), before);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QVERIFY(bytesOf(path) != before);
+        store(true);
+        QVERIFY(readsFirst());
     }
 };
 

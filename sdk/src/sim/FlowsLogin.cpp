@@ -7,6 +7,8 @@
 #include "ZelMeetingMsg.h"
 #include "../Singleton.h"
 
+#include "Common/SettingsFile.h"
+
 #include <QElapsedTimer>
 #include <QSettings>
 
@@ -49,9 +51,9 @@ void flowAccountLogin(SimState& s, const SimAccount& account, int successMsg)
     s.loggedIn = account;
     s.anonymous = false;
     s.savedAccount = account.account;
-    QSettings settings(sdkSettingsFile(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("session/account"), QString::fromStdString(account.account));
-    settings.sync();
+    SettingsFile::change(sdkSettingsFile(), [&](QSettings& settings) {
+        settings.setValue(QStringLiteral("session/account"), QString::fromStdString(account.account));
+    });
     service().post(successMsg, 0, 0);
     service().post(WM_ACCOUNT_GETUSERINFO_SUCCESS, 0, 0);
 }

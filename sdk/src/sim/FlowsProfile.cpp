@@ -8,6 +8,8 @@
 #include "ZelMeetingMsg.h"
 #include "../Singleton.h"
 
+#include "Common/SettingsFile.h"
+
 #include <QDebug>
 #include <QSettings>
 
@@ -143,9 +145,8 @@ void flowDeleteAccount(SimState& s, const std::string& confirmCode)
     s.login.wrongPasswords.erase(name);
     s.loggedIn.reset();
     s.savedAccount.clear();
-    QSettings settings(sdkSettingsFile(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("session/account"), QString());
-    settings.sync();
+    SettingsFile::change(sdkSettingsFile(),
+                         [](QSettings& settings) { settings.setValue(QStringLiteral("session/account"), QString()); });
     service().post(WM_LOGOUT_SUCCESS, 0, 0);
 }
 

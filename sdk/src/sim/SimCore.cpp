@@ -4,6 +4,8 @@
 #include "ZelSignalListener.h"
 #include "../Singleton.h"
 
+#include "Common/SettingsFile.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -170,7 +172,7 @@ Service::Service()
     }
     armShutdown();
     // A log-in or log-out of an earlier run decides the saved account.
-    QSettings settings(sdkSettingsFile(), QSettings::IniFormat);
+    const SettingsFile::Reader settings(sdkSettingsFile());
     const QString key = QStringLiteral("session/account");
     if (settings.contains(key)) {
         const std::string saved = settings.value(key).toString().toStdString();
