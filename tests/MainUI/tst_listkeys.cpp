@@ -101,6 +101,11 @@ const struct {
     {"join-number history", joinHistory},
 };
 
+// A key pressed where the user types: in the box, which keeps the focus on
+// a desktop while its list is open (the headless platform activates every
+// window it shows, the list too, and leaves none active once it is gone).
+void press(ComboBoxListForMainUi* box, Qt::Key key) { QTest::keyClick(box, key); }
+
 // The row the list marks for the keys.
 int markedRow(const MeetingRoomComboxList* list)
 {
@@ -149,18 +154,18 @@ private slots:
         const int beforeIndex = box->currentIndex();
 
         // Down twice, Up once: the mark moves in the list, the box stays.
-        TestSupport::keyIntoKeyboardFocus(Qt::Key_Down);
+        press(box, Qt::Key_Down);
         const int first = markedRow(list);
         QVERIFY2(first >= 0, "Down marked no row of the list");
-        TestSupport::keyIntoKeyboardFocus(Qt::Key_Down);
-        TestSupport::keyIntoKeyboardFocus(Qt::Key_Up);
+        press(box, Qt::Key_Down);
+        press(box, Qt::Key_Up);
         QCOMPARE(markedRow(list), first);
         QVERIFY(list->isVisible());
         QCOMPARE(box->currentText(), before);
         QCOMPARE(box->currentIndex(), beforeIndex);
 
         // Escape closes it and changes nothing.
-        TestSupport::keyIntoKeyboardFocus(Qt::Key_Escape);
+        press(box, Qt::Key_Escape);
         QVERIFY2(!list->isVisible(), "Escape left the list open");
         QCOMPARE(box->currentText(), before);
         QCOMPARE(escapes.count(), 0);
@@ -168,15 +173,15 @@ private slots:
         // Opened again as the user opens it (a click on the box, or the
         // number typed differently), Return takes the marked row.
         if (box->lineEdit())
-            TestSupport::keyIntoKeyboardFocus(Qt::Key_Backspace);
+            press(box, Qt::Key_Backspace);
         else
             QTest::mouseClick(box, Qt::LeftButton);
         QVERIFY2(shownAndExposed(list), "the list did not open again");
-        TestSupport::keyIntoKeyboardFocus(Qt::Key_Down);
+        press(box, Qt::Key_Down);
         const int marked = markedRow(list);
         QVERIFY2(marked >= 0, "Down marked no row of the list");
         const QString chosen = list->itemText(marked);
-        TestSupport::keyIntoKeyboardFocus(Qt::Key_Return);
+        press(box, Qt::Key_Return);
         QVERIFY2(!list->isVisible(), "Return left the list open");
         QCOMPARE(box->currentText(), chosen);
         QCOMPARE(escapes.count(), 0);
