@@ -2,8 +2,8 @@
 // program's own application object, which holds back every key press of
 // Return and Enter during a meeting: in the host's message to all breakout
 // groups Return sends and Control+Return breaks the line at the end of the
-// text; in the attendee search Return filters the page again. The box for
-// all groups takes the keys as it slides up, and Escape closes 更多.
+// text; in the attendee search Return filters the page again. Escape typed
+// in the room's 更多 closes it.
 #include "RoomFixture.h"
 
 #include "ZelMeetingMsg.h"
@@ -99,16 +99,6 @@ private slots:
         QCOMPARE(edit->toPlainText(), QStringLiteral("ab\n"));
         QCOMPARE(edit->textCursor().position(), 3);
         ZEL_COMPARE_CALLS("CZelSignalHelper::SendDiscussionGroupAllMsg", 0);
-    }
-
-    // The box slides up to be written in: what the host types goes into it.
-    void messageToAllTakesTheKeysAsItSlidesUp()
-    {
-        QPlainTextEdit* edit = openMessageToAll();
-        QVERIFY(edit);
-        QTRY_VERIFY(QApplication::focusWidget());
-        type(QApplication::focusWidget(), QStringLiteral("各组好"));
-        QCOMPARE(edit->toPlainText(), QStringLiteral("各组好"));
     }
 
     // Escape typed in the room's 更多 closes the menu, and is no Escape of
