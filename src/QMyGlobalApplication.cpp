@@ -94,6 +94,14 @@ bool keepsStandardKeys(const QObject* receiver)
         || qobject_cast<const QWizard*>(window);
 }
 
+// The keys an open list or menu answers: Escape closes it, Return chooses,
+// the arrows move in it.
+bool isListKey(int key)
+{
+    return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Up
+        || key == Qt::Key_Down;
+}
+
 // A dialog of ours (a prompt or form set up as a dialog) judges Escape
 // itself, as Qt's own do: by default it closes without an answer. One built
 // on a plain widget has no such default and is closed as a QDialog would
@@ -155,6 +163,13 @@ bool QMyGlobalApplication::notify(QObject* receiver, QEvent* event)
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (judgedAtItsWidget(receiver) || keepsStandardKeys(receiver))
                 break;
+            // Typed in an open list or menu, the key is its own; typed in the
+            // box a list is open under, it goes to the list.
+            if (QWidget* list = isListKey(key) ? WindowKind::listAnswering(receiver) : nullptr) {
+                if (static_cast<QWidget*>(receiver)->window() == list)
+                    break;
+                return QApplication::notify(list, event);
+            }
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 const QString name = receiver ? receiver->objectName() : QString();
                 if (name == QLatin1String("comboBox") || name == QLatin1String("lineEditMeetingName") ||

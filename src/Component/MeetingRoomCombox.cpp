@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -199,14 +200,74 @@ void MeetingRoomComboxList::mousePressEvent(QMouseEvent* event)
             pItem->iState = ComboxItemInfo::Normal;
         }
     }
+    choose(iHit);
+}
+
+void MeetingRoomComboxList::choose(int iRow)
+{
     QPointer<MeetingRoomComboxList> self(this);
-    if (iHit >= 0) {
-        const QString qstrText = m_listItems.at(iHit)->qstrText;
+    if (iRow >= 0 && iRow < m_listItems.size()) {
+        const QString qstrText = m_listItems.at(iRow)->qstrText;
         emit QGlobalDataSignals::Instance().sigMeetingRoomComboxItemClick(m_pParentWidget, m_pComboBox.data(), qstrText,
-                                                                   iHit);
+                                                                   iRow);
     }
     if (self)
         hide();
+}
+
+int MeetingRoomComboxList::keyRow() const
+{
+    int iTicked = -1;
+    for (int i = 0; i < m_listItems.size(); ++i) {
+        const int iState = m_listItems.at(i)->iState;
+        if (iState == ComboxItemInfo::Hovered || iState == ComboxItemInfo::SelectedHovered)
+            return i;
+        if (iState == ComboxItemInfo::Selected && iTicked < 0)
+            iTicked = i;
+    }
+    return iTicked;
+}
+
+void MeetingRoomComboxList::moveKeyRow(int iStep)
+{
+    if (m_listItems.isEmpty())
+        return;
+    const int iFrom = keyRow();
+    const int iTo = iFrom < 0 ? (iStep > 0 ? 0 : m_listItems.size() - 1)
+                              : qBound(0, iFrom + iStep, m_listItems.size() - 1);
+    // The tick stays on the box's value until a row is chosen.
+    for (int i = 0; i < m_listItems.size(); ++i) {
+        ComboxItemInfo* pItem = m_listItems.at(i);
+        const bool bTicked = pItem->iState == ComboxItemInfo::Selected || pItem->iState == ComboxItemInfo::SelectedHovered;
+        if (i == iTo)
+            pItem->iState = bTicked ? ComboxItemInfo::SelectedHovered : ComboxItemInfo::Hovered;
+        else
+            pItem->iState = bTicked ? ComboxItemInfo::Selected : ComboxItemInfo::Normal;
+    }
+    update();
+}
+
+void MeetingRoomComboxList::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        hide();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        choose(keyRow());
+        break;
+    case Qt::Key_Up:
+        moveKeyRow(-1);
+        break;
+    case Qt::Key_Down:
+        moveKeyRow(1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void MeetingRoomComboxList::mouseMoveEvent(QMouseEvent* event)

@@ -60,12 +60,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Its box keeps the focus and hands it Escape (closes), Return and
+    // Enter (choose the marked row) and the arrows (move the mark).
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void markCurrent(const QString& qstrText);
+    // The row chosen: announced, and the list closes.
+    void choose(int iRow);
+    // The row the keys are on: the hovered one, else the ticked one; -1.
+    int keyRow() const;
+    void moveKeyRow(int iStep);
     QString comboText(int i) const;
 
     QList<ComboxItemInfo*> m_listItems;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -127,6 +128,15 @@ bool MenuCloser::eventFilter(QObject* watched, QEvent* event)
             const auto* press = static_cast<QMouseEvent*>(event);
             pressed(static_cast<QWidget*>(watched), press->globalPos(), press->timestamp());
         }
+        break;
+    case QEvent::KeyPress:
+        // Escape typed in a menu closes it, as in Qt's own.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType())
+            for (const Watched& entry : qAsConst(m_menus))
+                if (entry.menu && entry.menu->isVisible() && within(static_cast<QWidget*>(watched), entry.menu)) {
+                    close(entry.menu);
+                    return true;
+                }
         break;
     case QEvent::Show:
         if (watched->isWidgetType() && entryOf(static_cast<QWidget*>(watched)))

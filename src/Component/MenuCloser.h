@@ -5,7 +5,7 @@
 // another (a shown menu holds the pointer for that, PointerGrab, and the
 // program's own windows keep their presses), when another menu opens that
 // was not opened from inside them, and when the program is no longer the
-// active one. A press on the control that opens a menu is left to that
+// active one, and on Escape typed in them. A press on the control that opens a menu is left to that
 // control, which closes the menu itself.
 //
 // One object for the program, made on first use and owned by the
@@ -42,8 +42,8 @@ public:
     static bool focusWasTaken();
 
 signals:
-    // menu was hidden here: by a press outside it, by another menu, or as
-    // the program stopped being the active one.
+    // menu was hidden here: by a press outside it, by another menu, by
+    // Escape, or as the program stopped being the active one.
     void closed(QWidget* menu);
 
 protected:

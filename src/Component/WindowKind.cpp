@@ -567,6 +567,7 @@ public:
 
     Kind kind() const { return m_kind; }
     void openFrom(QWidget* opener) { m_opener = opener; }
+    QWidget* opener() const { return m_opener; }
     // Takes effect at the next showing: the window manager reads the owner
     // as a window is mapped.
     void standAlone(bool on) { m_standAlone = on; }
@@ -978,6 +979,24 @@ QWidget* ownerNow()
     for (QWidget* w : {AppWindows::meetingRoom(), AppWindows::mainWindow(), AppWindows::loginWindow()})
         if (shownAndOpen(w))
             return w;
+    return nullptr;
+}
+
+QWidget* listAnswering(const QObject* receiver)
+{
+    if (!receiver || !receiver->isWidgetType())
+        return nullptr;
+    const auto* widget = static_cast<const QWidget*>(receiver);
+    QWidget* window = widget->window();
+    const std::optional<Kind> kind = kindOf(window);
+    if (window->isVisible() && (kind == Kind::Menu || kind == Kind::Popup || kind == Kind::DropDown))
+        return window;
+    for (QWidget* list : QApplication::topLevelWidgets()) {
+        const Keeper* keeper = list->isVisible() && kindOf(list) == Kind::DropDown ? keeperOf(list) : nullptr;
+        QWidget* opener = keeper ? keeper->opener() : nullptr;
+        if (opener && (opener == widget || opener->isAncestorOf(widget)))
+            return list;
+    }
     return nullptr;
 }
 

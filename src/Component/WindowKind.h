@@ -106,6 +106,13 @@ void setOnTop(QWidget* window, bool on);
 // The kind window was set up as, if it was.
 std::optional<Kind> kindOf(const QWidget* window);
 
+// The open list or menu that answers the keys a list answers (Escape
+// closes it, Return chooses, the arrows move in it) typed at receiver: the
+// shown menu or list receiver lies in, else a drop-down list shown from
+// receiver, whose box keeps the focus while it is open. Null when none is:
+// the keys are the window's.
+QWidget* listAnswering(const QObject* receiver);
+
 // A dialog that Escape must not end (an offer or a download that only its
 // buttons answer): the application announces that Escape as it does any
 // other, instead of handing it to the dialog.

@@ -98,3 +98,9 @@ void DlgDisGrpChat::on_pushButtonSend_clicked()
 
 void DlgDisGrpChat::on_pushButtonCancel_clicked() { hide(); }
 
+void DlgDisGrpChat::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_pPlainTextEdit->setFocus(Qt::OtherFocusReason);
+}
+

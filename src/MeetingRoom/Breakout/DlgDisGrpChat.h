@@ -17,6 +17,8 @@ public:
     QPushButton* cancelButton() const { return m_pPushButtonCancel; }
 
 protected:
+    // Slid up to be written in: what the user types goes into the text area.
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void on_pushButtonSend_clicked();

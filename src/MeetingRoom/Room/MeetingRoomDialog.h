@@ -888,6 +888,9 @@ private:
     void toggleSidePanel(bool bAttendee, bool isChecked);
     // What follows once the panel has its place.
     void finishSidePanel(bool bAttendee);
+    // The attendee or chat panel out as a window of its own is one the user
+    // asked for: it takes the keys, the chat's into its text box.
+    void panelOutTakesTheKeys();
     // Toolbar: the pop-up sweep before a device command, and the record of a
     // hub signal checked against the hub's tiles (null when it is gone).
     void devicePopupSweep();

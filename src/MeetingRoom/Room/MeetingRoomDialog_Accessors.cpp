@@ -152,8 +152,8 @@ void MeetingRoomDialog::OnSigRecreateGroup()
     const bool bOnTop = groups->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if ((bDesktop && !bOnTop) || (!bDesktop && share->IsShareWhiteboard()))
         WindowKind::setOnTop(groups, true);
-    groups->showNormal();
-    groups->raise();
+    // Reopened by the user's 重新创建: it takes the keys, as when first opened.
+    WindowKind::openForUser(groups);
     QGlobalFunc::MakeWidgetToCenter(groups);
 }
 

@@ -165,6 +165,8 @@ void MeetingRoomDialog::orderFloatWindow(int orderMode, int switchMode, int requ
             TestResizeRoomForShowAttendeeAndChat(false, nullptr, false, true);
             checkPanelButtons();
         }
+        if (requestWindows == 1 || requestWindows == 2)
+            panelOutTakesTheKeys();
         return;
     }
     if (bShare)

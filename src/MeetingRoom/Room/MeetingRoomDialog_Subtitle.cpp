@@ -54,10 +54,8 @@ void MeetingRoomDialog::onShowDlgAISummary()
 {
     if (!m_pDlgAISummary)
         return;
-    TestRaiseTop(m_pDlgAISummary);
-    m_pDlgAISummary->showNormal();
-    m_pDlgAISummary->raise();
-    QGlobalFunc::MakeWidgetToCenter(m_pDlgAISummary);
+    // Opened by the user (its 弹出, a click on the summary): it takes the keys.
+    showOnTop(m_pDlgAISummary, true);
 }
 
 void MeetingRoomDialog::onLocalShareClosesSummary(bool bShare)

@@ -159,11 +159,18 @@ void MeetingRoomDialog::finishSidePanel(bool bAttendee)
     }
     ui->toolbarWidget->showInvateTip(false);
     alignDropButtonWith(bAttendee ? ui->pushButtonAttendee : ui->pushButtonChat);
-    // Popped out, the panel is a window the user opened: window managers
-    // focus no utility window on map, it asks for the focus itself.
+}
+void MeetingRoomDialog::panelOutTakesTheKeys()
+{
+    // Popped out, the panel is a window the user opened, by the toolbar or
+    // by its 弹出: window managers focus no utility window on map, it asks
+    // for the focus itself.
     QWidget* panel = ui->WidgetAttendeeAndChat;
-    if (panel->isWindow() && panel->isVisible())
-        WindowKind::openForUser(panel);
+    if (!panel->isWindow() || !panel->isVisible())
+        return;
+    if (m_pChatWidget && m_pChatWidget->isVisible())
+        m_pChatWidget->input()->setFocus(Qt::OtherFocusReason);
+    WindowKind::openForUser(panel);
 }
 void MeetingRoomDialog::checkPanelButtons()
 {

@@ -2,7 +2,8 @@
 // program's own application object, which holds back every key press of
 // Return and Enter during a meeting: in the host's message to all breakout
 // groups Return sends and Control+Return breaks the line at the end of the
-// text; in the attendee search Return filters the page again.
+// text; in the attendee search Return filters the page again. Escape typed
+// in the room's 更多 closes it.
 #include "RoomFixture.h"
 
 #include "ZelMeetingMsg.h"
@@ -10,7 +11,12 @@
 #include "MeetingRoom/Breakout/DlgDisGrpChat.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarButton.h"
+#include "QGlobalDataSignals.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,7 +64,6 @@ class TstMeetingKeys : public QObject {
         DlgDisGrpChat* box = panel->allGroupsMessage();
         if (!box->isVisible())
             return nullptr;
-        box->textEdit()->setFocus();
         return box->textEdit();
     }
 
@@ -94,6 +99,23 @@ private slots:
         QCOMPARE(edit->toPlainText(), QStringLiteral("ab\n"));
         QCOMPARE(edit->textCursor().position(), 3);
         ZEL_COMPARE_CALLS("CZelSignalHelper::SendDiscussionGroupAllMsg", 0);
+    }
+
+    // Escape typed in the room's 更多 closes the menu, and is no Escape of
+    // the room's.
+    void escapeClosesTheMoreMenu()
+    {
+        ToolBarMoreWidget* menu = m_room.room()->GetToolBarMorePtr();
+        ToolbarButton* more = m_room.toolbar()->button(QStringLiteral("toolButtonMore"));
+        QVERIFY(menu && more);
+        QTRY_VERIFY(more->isVisible());
+        QTest::mouseClick(more, Qt::LeftButton);
+        QTRY_VERIFY(menu->isVisible());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), menu->windowHandle());
+        QSignalSpy escapes(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigPressKeyEsc);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        QVERIFY2(!menu->isVisible(), "Escape left 更多 open");
+        QCOMPARE(escapes.count(), 0);
     }
 
     void returnInTheAttendeeSearchFiltersAgain()

@@ -209,6 +209,50 @@ private slots:
         QCOMPARE(chat()->input()->toPlainText(), QStringLiteral("你好"));
     }
 
+    // The panel popped out through its own menu (the icon, then "弹出"),
+    // clicked as the user clicks, is a window he opened: it takes the keys
+    // from the room, the chat's into its text box.
+    void panelPoppedThroughItsMenuTakesTheKeys_data()
+    {
+        QTest::addColumn<QString>("toolbarButton");
+        QTest::newRow("聊天") << QStringLiteral("toolButtonChat");
+        QTest::newRow("参会者") << QStringLiteral("toolButtonAttendee");
+    }
+    void panelPoppedThroughItsMenuTakesTheKeys()
+    {
+        if (!WindowManagerDisplay::isChild()) {
+            onTheDesktop();
+            return;
+        }
+        QFETCH(QString, toolbarButton);
+        QVERIFY(joinOnTheDesktop({}));
+        QVERIFY(press(toolbarButton.toLatin1().constData()));
+        QTRY_VERIFY(panel()->isVisible() && !panel()->isWindow());
+        X11Test::Probe probe;
+        QVERIFY(probe.ok());
+        QWidget* drop = room()->form()->pushButtonDrop;
+        QTRY_VERIFY(drop->isVisible());
+        QVERIFY(probe.click(drop->mapToGlobal(drop->rect().center())));
+        QPushButton* popButton = room()->sideMenuPopupButton();
+        QTRY_VERIFY(popButton->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(popButton->window(), TestWaits::kHangMs));
+        QVERIFY(probe.click(popButton->mapToGlobal(popButton->rect().center())));
+        QTRY_VERIFY(panel()->isWindow() && panel()->isVisible());
+        const auto panelId = xcb_window_t(panel()->winId());
+        QTRY_VERIFY2(probe.active() == panelId && panel()->isActiveWindow(),
+                     qPrintable(QStringLiteral("the popped-out panel %1 is not active: the window manager's active "
+                                               "window %2, Qt's %3")
+                                    .arg(panelId, 0, 16)
+                                    .arg(probe.active(), 0, 16)
+                                    .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                                      : QStringLiteral("none"))));
+        if (toolbarButton == QLatin1String("toolButtonChat")) {
+            for (uint32_t key : {uint32_t('h'), uint32_t('i')})
+                QVERIFY(probe.key(key));
+            QTRY_COMPARE(chat()->input()->toPlainText(), QStringLiteral("hi"));
+        }
+    }
+
     // Full screen, 参会者 popped out, Escape: the room is back where it was,
     // widened once for the panel, which docks whole with the host's
     // buttons; the toolbar's 参会者 shows it open, and a press closes it
