@@ -10,6 +10,8 @@ PACKAGES=(
   libjsoncpp-dev libqrencode-dev
   fonts-noto-cjk qttranslations5-l10n zip unzip xvfb xauth time lld
   libxcb1-dev libxcb-xfixes0-dev icewm xcompmgr picom x11-utils
+  # xdg-mime: run.sh makes the built client the opener of its link schemes.
+  xdg-utils
 )
 
 ensure_packages() {

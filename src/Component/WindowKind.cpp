@@ -635,6 +635,8 @@ public:
             // The program's own moves, not what the window system reports.
             if (!event->spontaneous())
                 m_placeAsked = m_window->pos();
+            else if (placedByProgram(m_kind))
+                keepPlaceReported();
             break;
         default:
             break;
@@ -782,6 +784,26 @@ private:
         const std::optional<QPoint> shown = placeOnScreen(xcb_window_t(m_window->winId()));
         if (shown && *shown != handle->handle()->geometry().topLeft())
             m_window->move(m_placeAsked);
+    }
+
+    // What the window manager reports of a window it framed at 0,0 may be
+    // read after the first exposure: a place it named while the frame still
+    // stood there, or one Qt read from the frame's first corner. Qt then
+    // keeps it for the showing, where the first exposure had nothing to
+    // correct. A reported place that is neither where X shows the window
+    // nor where it asked, while X shows it where it asked, is such a stale
+    // one: the window asks for its place again, once the report is handled
+    // (a later one may be on its way). A window the window manager put
+    // elsewhere on purpose X shows there, and is left alone.
+    void keepPlaceReported()
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_window->isVisible() || m_window->pos() == m_placeAsked || !m_window->internalWinId())
+                return;
+            const std::optional<QPoint> shown = placeOnScreen(xcb_window_t(m_window->internalWinId()));
+            if (shown && *shown == m_placeAsked)
+                m_window->move(m_placeAsked);
+        });
     }
 
     QWidget* m_window;

@@ -3,7 +3,9 @@
 // menu asked, without a synthetic ConfigureNotify (FramingWindowManager.h,
 // the test's own manager, so that it happens every time), the program read
 // the frame's first corner as the menu's place for the whole showing. Once
-// shown, the menu asks for its place again and learns where it is.
+// shown, the menu asks for its place again and learns where it is; so it
+// does when the first corner is reported after it shows (an answer given
+// while the frame stood there, read late).
 #include "KitTestSupport.h"
 
 #include "Component/WindowKind.h"
@@ -17,6 +19,12 @@ class TstMenuPlace : public QObject {
     Q_OBJECT
 
 private slots:
+    void aMenuMovedWhileHiddenKnowsWhereItShows_data()
+    {
+        QTest::addColumn<bool>("cornerReportedLate");
+        QTest::newRow("first corner read before it shows") << false;
+        QTest::newRow("first corner reported after it shows") << true;
+    }
     void aMenuMovedWhileHiddenKnowsWhereItShows()
     {
         if (!WindowManagerDisplay::isChild()) {
@@ -26,6 +34,7 @@ private slots:
             WindowManagerDisplay::runRowInChild(display, "TstMenuPlace");
             return;
         }
+        QFETCH(bool, cornerReportedLate);
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         X11Test::FramingWindowManager manager;
         QVERIFY2(manager.ok(), "another window manager holds the display");
@@ -41,6 +50,11 @@ private slots:
         QVERIFY(manager.takeIn(id, QRect(place, menu.size()), [&] { menu.show(); }));
         X11Test::Probe x;
         QCOMPARE(x.onScreen(id).topLeft(), place);
+        if (cornerReportedLate) {
+            QVERIFY(manager.answerUntil(id, [&] { return menu.pos() == place; }));
+            QVERIFY(QTest::qWaitForWindowExposed(&menu, TestWaits::kHangMs));
+            QVERIFY(manager.tellFirstCorner(id));
+        }
         // The manager answers what the menu asks of it meanwhile.
         const bool known = manager.answerUntil(id, [&] { return menu.pos() == place; });
         QVERIFY2(known, qPrintable(QStringLiteral("the program places the menu at %1,%2, X shows it at %3,%4")

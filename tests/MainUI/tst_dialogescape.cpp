@@ -183,7 +183,7 @@ private slots:
             }
             poll.stop();
             pressed = true;
-            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            TestSupport::keyClickWindow(QGuiApplication::focusWindow(), Qt::Key_Escape);
             // Gone, or hidden.
             closed = !dlg || !dlg->isVisible();
             // A modal run left open would never return.

@@ -40,15 +40,7 @@ public:
     {
         if (!m_sessionBus.isEmpty())
             QDBusConnection::disconnectFromBus(m_sessionName);
-        for (QProcess* p : {&m_launcher, &m_dbus}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(5000)) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
+        X11Test::stopProcess(m_launcher);
     }
 
     // False with the reason when a part of the desktop does not come up;
@@ -65,22 +57,10 @@ public:
         m_env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         m_env.remove(QStringLiteral("XDG_DATA_HOME"));
 
-        // The session bus: dbus-daemon names its address on standard output.
-        m_logs.errorsTo(m_dbus, "dbus-daemon");
-        m_dbus.setProcessEnvironment(m_env);
-        m_dbus.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QByteArray address;
-        X11Test::waitFor(
-            [&] {
-                m_dbus.waitForReadyRead(20);
-                address += m_dbus.readAllStandardOutput();
-                return address.contains('\n') || m_dbus.state() == QProcess::NotRunning;
-            },
-            TestWaits::kHangMs);
-        if (!address.contains('\n'))
-            return failed(why, QStringLiteral("dbus-daemon named no address: ") + m_logs.tail("dbus-daemon"));
-        m_sessionBus = QString::fromLatin1(address.trimmed());
+        // The session bus.
+        if (!m_dbus.start(m_env, why))
+            return false;
+        m_sessionBus = m_dbus.address();
         m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionBus);
 
         // The accessibility bus, started as a desktop session starts it.
@@ -139,7 +119,7 @@ private:
     }
 
     X11Test::Session m_x;
-    QProcess m_dbus;
+    X11Test::SessionBus m_dbus;
     QProcess m_launcher;
     QTemporaryDir m_runtime;
     TestSupport::HelperLogs m_logs;

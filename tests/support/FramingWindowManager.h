@@ -149,20 +149,27 @@ public:
                 continue;
             if (reinterpret_cast<xcb_configure_request_event_t*>(event.get())->window != window)
                 continue;
-            xcb_configure_notify_event_t notify;
-            std::memset(&notify, 0, sizeof notify);
-            notify.response_type = XCB_CONFIGURE_NOTIFY;
-            notify.event = window;
-            notify.window = window;
-            notify.x = int16_t(m_place.x());
-            notify.y = int16_t(m_place.y());
-            notify.width = uint16_t(m_place.width());
-            notify.height = uint16_t(m_place.height());
-            xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&notify));
-            sync();
+            tell(window, m_place);
             ++answered;
         }
         return answered;
+    }
+
+    // Tells the framed window it lies at the frame's first corner (a
+    // synthetic ConfigureNotify), as a manager's answer does that was given
+    // while the frame still stood there and is read after the window shows.
+    // True once the program has read it and handed it to its windows.
+    bool tellFirstCorner(xcb_window_t window)
+    {
+        Handled handled;
+        handled.window = window;
+        qApp->installNativeEventFilter(&handled);
+        tell(window, QRect(QPoint(0, 0), m_place.size()));
+        const bool read =
+            QTest::qWaitFor([&] { return handled.types.contains(XCB_CONFIGURE_NOTIFY); }, TestWaits::kHangMs);
+        qApp->removeNativeEventFilter(&handled);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        return read;
     }
 
 private:
@@ -174,8 +181,8 @@ private:
         {
             const auto* event = static_cast<const xcb_generic_event_t*>(message);
             const int type = event->response_type & 0x7f;
-            // Both name their window where ReparentNotify does.
-            if ((type == XCB_REPARENT_NOTIFY || type == XCB_MAP_NOTIFY)
+            // They name their window where ReparentNotify does.
+            if ((type == XCB_REPARENT_NOTIFY || type == XCB_MAP_NOTIFY || type == XCB_CONFIGURE_NOTIFY)
                 && reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == window)
                 types.insert(type);
             return false;
@@ -189,6 +196,22 @@ private:
         pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
         ::poll(&fd, 1, int(qBound<qint64>(0, deadline.remainingTime(), 100)));
         return xcb_poll_for_event(m_c);
+    }
+
+    // A synthetic ConfigureNotify naming place as the window's.
+    void tell(xcb_window_t window, const QRect& place)
+    {
+        xcb_configure_notify_event_t notify;
+        std::memset(&notify, 0, sizeof notify);
+        notify.response_type = XCB_CONFIGURE_NOTIFY;
+        notify.event = window;
+        notify.window = window;
+        notify.x = int16_t(place.x());
+        notify.y = int16_t(place.y());
+        notify.width = uint16_t(place.width());
+        notify.height = uint16_t(place.height());
+        xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&notify));
+        sync();
     }
 
     // What a window not taken in asked for, done as asked.

@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <cstdio>
@@ -240,6 +242,14 @@ void keyIntoKeyboardFocus(Qt::Key key)
         QTest::keyClick(target, key);
     else
         qWarning("test support: nothing holds the keyboard");
+}
+
+void keyClickWindow(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    const QPointer<QWindow> alive(window);
+    QTest::keyPress(window, key, modifiers);
+    if (alive)
+        QTest::keyRelease(window, key, modifiers);
 }
 
 void wheelOver(QWidget* w, int iDelta)

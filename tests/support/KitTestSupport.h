@@ -87,6 +87,10 @@ private:
 // so keys a pop-up took away from a field never reach that field.
 void typeIntoKeyboardFocus(const QString& text);
 void keyIntoKeyboardFocus(Qt::Key key);
+// A key pressed and released in window as the window system delivers it.
+// A press that closes the window (Escape, Return) leaves no release to
+// deliver: QTest's own click would hand it to the window the press destroyed.
+void keyClickWindow(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Typing into one widget as the user does: Latin keys one by one, other
 // characters committed by the input method.
 void typeText(QWidget* w, const QString& text);

@@ -11,12 +11,12 @@
 #include "ChildRun.h"
 #include "HelperLogs.h"
 #include "TestRegistry.h"
+#include "X11Session.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
-#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -26,7 +26,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 namespace WindowManagerDisplay {
 
@@ -43,15 +42,8 @@ public:
     Session& operator=(const Session&) = delete;
     ~Session()
     {
-        for (QProcess* p : {&m_wm, &m_server}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(10000)) {
-                p->kill();
-                p->waitForFinished(10000);
-            }
-        }
+        m_wm.stop();
+        X11Test::stopProcess(m_server);
     }
 
     // Starts the X server; false (why() tells) when it cannot start.
@@ -86,29 +78,8 @@ public:
     // its panel takes its place (the work area is smaller than the screen).
     bool startWindowManager()
     {
-        const QString wm = QStandardPaths::findExecutable(QStringLiteral("icewm"));
-        if (wm.isEmpty())
-            return fail(QStringLiteral("icewm is not installed"));
-        if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
-            return fail(QStringLiteral("xprop (x11-utils) is not installed"));
-        QProcessEnvironment env = displayEnvironment();
-        // Nothing of the user's own desktop settings.
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_home.path() + QStringLiteral("/icewm"));
-        m_wm.setProcessEnvironment(env);
-        m_logs.logTo(m_wm, "icewm");
-        m_wm.start(wm, {});
-        if (!m_wm.waitForStarted(30000))
-            return fail(QStringLiteral("icewm did not start: ") + m_wm.errorString());
-        const QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired()) {
-            if (m_wm.state() != QProcess::Running)
-                return fail(QStringLiteral("icewm ended: ") + m_logs.tail("icewm"));
-            if (panelTakesRoom())
-                return true;
-            QThread::msleep(100);
-        }
-        return fail(QStringLiteral("icewm did not show its panel within 60 s"));
+        QString why;
+        return m_wm.start(X11Test::WindowManager::IceWM, displayEnvironment(), &why) || fail(why);
     }
 
     QString display() const { return m_display; }
@@ -162,34 +133,8 @@ private:
         return env;
     }
 
-    // The work area the window manager announces leaves out its panel.
-    bool panelTakesRoom() const
-    {
-        QProcess xprop;
-        xprop.setProcessEnvironment(displayEnvironment());
-        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA"),
-                                              QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (!xprop.waitForFinished(10000) || xprop.exitCode() != 0)
-            return false;
-        const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
-        const QRegularExpressionMatch area =
-            QRegularExpression(QStringLiteral("_NET_WORKAREA\\(CARDINAL\\) = (\\d+), (\\d+), (\\d+), (\\d+)")).match(out);
-        if (!area.hasMatch() || !out.contains(QStringLiteral("window id #")))
-            return false;
-        QProcess dims;
-        dims.setProcessEnvironment(displayEnvironment());
-        dims.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_DESKTOP_GEOMETRY")});
-        if (!dims.waitForFinished(10000) || dims.exitCode() != 0)
-            return false;
-        const QRegularExpressionMatch screen = QRegularExpression(QStringLiteral("= (\\d+), (\\d+)"))
-                                                   .match(QString::fromLocal8Bit(dims.readAllStandardOutput()));
-        return screen.hasMatch() && area.captured(4).toInt() > 0
-               && area.captured(4).toInt() < screen.captured(2).toInt();
-    }
-
     QProcess m_server;
-    QProcess m_wm;
-    QTemporaryDir m_home;
+    X11Test::WindowManagerProcess m_wm;
     TestSupport::HelperLogs m_logs;
     QString m_display;
     QString m_why;

@@ -19,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QPoint>
@@ -38,6 +39,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace X11Test {
 
@@ -511,6 +513,168 @@ private:
     QRect m_area;
 };
 
+// A helper program asked to end, killed when it does not.
+inline void stopProcess(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+}
+
+// A D-Bus session bus of the test's own: dbus-daemon in the foreground, a
+// child of the test, which ends it. (dbus-run-session ended leaves its bus
+// running for good.)
+class SessionBus {
+public:
+    SessionBus() = default;
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+    ~SessionBus() { stopProcess(m_daemon); }
+
+    // Starts it with env; false with the reason when it names no address.
+    bool start(const QProcessEnvironment& env, QString* why)
+    {
+        // dbus-daemon names its address on standard output.
+        m_logs.errorsTo(m_daemon, "dbus-daemon");
+        m_daemon.setProcessEnvironment(env);
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QByteArray address;
+        waitFor(
+            [&] {
+                m_daemon.waitForReadyRead(20);
+                address += m_daemon.readAllStandardOutput();
+                return address.contains('\n') || m_daemon.state() == QProcess::NotRunning;
+            },
+            60000);
+        if (!address.contains('\n')) {
+            if (why)
+                *why = QStringLiteral("dbus-daemon named no address: ") + m_logs.tail("dbus-daemon");
+            return false;
+        }
+        m_address = QString::fromLatin1(address.trimmed());
+        return true;
+    }
+
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    TestSupport::HelperLogs m_logs;
+    QString m_address;
+};
+
+// A window manager on a display, started as a desktop session starts it,
+// with settings of its own, none of the user's: its home, config folder
+// (XDG_CONFIG_HOME: home/.config) and IceWM's (home/icewm). It is up once
+// it manages the screen; IceWM once its task bar takes its band.
+class WindowManagerProcess {
+public:
+    WindowManagerProcess() = default;
+    WindowManagerProcess(const WindowManagerProcess&) = delete;
+    WindowManagerProcess& operator=(const WindowManagerProcess&) = delete;
+    ~WindowManagerProcess() { stop(); }
+
+    // A settings file of its own, written before start(): path is under its
+    // home ("icewm/preferences", ".config/openbox/rc.xml"). False when it
+    // cannot be written.
+    bool writeSettings(const QString& path, const QByteArray& text) const
+    {
+        const QString file = QDir(m_home.path()).filePath(path);
+        QFile out(file);
+        return QDir().mkpath(QFileInfo(file).absolutePath()) && out.open(QIODevice::WriteOnly)
+            && out.write(text) == text.size();
+    }
+
+    // Starts wm on the display of env (DISPLAY) and waits until it is up;
+    // false with the reason.
+    bool start(WindowManager wm, QProcessEnvironment env, QString* why)
+    {
+        m_name = windowManagerName(wm);
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(m_name));
+        if (program.isEmpty())
+            return failed(why, QStringLiteral("%1 is not installed").arg(QLatin1String(m_name)));
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_home.path() + QStringLiteral("/icewm"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+        // Not one of the test's sanitized programs.
+        for (const char* ours : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "QT_LOGGING_RULES"})
+            env.remove(QLatin1String(ours));
+        // metacity and KWin composite by themselves unless told not to: a
+        // compositing manager is the test's own choice.
+        QStringList args;
+        if (wm == WindowManager::Metacity) {
+            // Its settings kept in memory: its command line takes effect
+            // through them, and through dconf it composites until the dconf
+            // service answers, which can take long on a busy machine.
+            env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+            args = QStringList{QStringLiteral("--compositor=none"), QStringLiteral("--sm-disable")};
+        } else if (wm == WindowManager::KWin) {
+            // A Qt program itself, on the display, with a session bus of its own.
+            env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            if (!m_bus.emplace().start(env, why))
+                return false;
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus->address());
+        }
+        m_process.setProcessEnvironment(env);
+        m_logs.logTo(m_process, m_name);
+        m_process.start(program, args);
+        if (!m_process.waitForStarted(30000))
+            return failed(why, QStringLiteral("%1 did not start: %2").arg(QLatin1String(m_name), m_process.errorString()));
+        const QByteArray display = env.value(QStringLiteral("DISPLAY")).toLocal8Bit();
+        Probe probe(display);
+        if (!probe.ok())
+            return failed(why, QStringLiteral("no connection to the X server on ") + QString::fromLatin1(display));
+        const auto managed = [&] {
+            return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK") && !probe.values(probe.root(), "_NET_SUPPORTED").isEmpty();
+        };
+        if (!waitFor([&] { return managed() || m_process.state() == QProcess::NotRunning; }, 60000) || !managed())
+            return failed(why, QStringLiteral("%1 did not take the display %2: %3")
+                                   .arg(QLatin1String(m_name), QString::fromLatin1(display), output()));
+        if (wm != WindowManager::IceWM)
+            return true;
+        // Its task bar takes its band of the screen: the work area it
+        // announces is lower than the screen.
+        const auto panelTakesRoom = [&] {
+            const QVector<uint32_t> area = probe.values(probe.root(), "_NET_WORKAREA");
+            return area.size() >= 4 && area.at(3) > 0 && area.at(3) < uint32_t(probe.onScreen(probe.root()).height());
+        };
+        if (!waitFor(panelTakesRoom, 60000))
+            return failed(why, QStringLiteral("icewm showed no task bar: ") + output());
+        return true;
+    }
+
+    // Ends it, and then its session bus.
+    void stop()
+    {
+        stopProcess(m_process);
+        m_bus.reset();
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    // The end of what it wrote, for a failure's message.
+    QString output() const { return m_name ? m_logs.tail(m_name) : QString(); }
+
+private:
+    static bool failed(QString* why, const QString& reason)
+    {
+        if (why)
+            *why = reason;
+        return false;
+    }
+
+    std::optional<SessionBus> m_bus;
+    QProcess m_process;
+    QTemporaryDir m_home;
+    TestSupport::HelperLogs m_logs;
+    const char* m_name = nullptr;
+};
+
 class Session {
 public:
     Session() = default;
@@ -518,8 +682,9 @@ public:
     Session& operator=(const Session&) = delete;
     ~Session()
     {
-        for (QProcess* p : {&m_compositor, &m_wm, &m_xvfb})
-            stop(*p);
+        stopProcess(m_compositor);
+        m_wm.stop();
+        stopProcess(m_xvfb);
     }
 
     // Xvfb at 1920 x 1080 and the window manager (icewm with its task bar,
@@ -550,58 +715,7 @@ public:
             return failed(why, QStringLiteral("Xvfb named no display: ") + m_logs.tail("Xvfb"));
         m_display = ":" + number.trimmed();
 
-        const char* name = windowManagerName(wm);
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (program.isEmpty())
-            return failed(why, QStringLiteral("%1 is not installed").arg(QLatin1String(name)));
-        QProcessEnvironment env = environment();
-        // Its own settings, not the user's.
-        env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_wmConfig.path());
-        env.insert(QStringLiteral("HOME"), m_wmConfig.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_wmConfig.path());
-        m_wm.setProcessEnvironment(env);
-        m_logs.logTo(m_wm, name);
-        // metacity and KWin composite by themselves unless told not to: a
-        // compositing manager is the test's own choice (useCompositor).
-        QStringList args;
-        QString run = program;
-        if (wm == WindowManager::Metacity) {
-            // Its settings kept in memory: its command line takes effect
-            // through them, and through dconf it composites until the dconf
-            // service answers, which can take long on a busy machine.
-            env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-            m_wm.setProcessEnvironment(env);
-            args = QStringList{QStringLiteral("--compositor=none"), QStringLiteral("--sm-disable")};
-        } else if (wm == WindowManager::KWin) {
-            // A Qt program itself, on the display, with a session bus of its own.
-            env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_wmConfig.path());
-            for (const char* ours : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "QT_LOGGING_RULES"})
-                env.remove(QLatin1String(ours));
-            run = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
-            if (run.isEmpty())
-                return failed(why, QStringLiteral("dbus-run-session is not installed"));
-            args = QStringList{QStringLiteral("--"), program};
-            m_wm.setProcessEnvironment(env);
-        }
-        m_wm.start(run, args);
-        Probe probe(m_display);
-        if (!probe.ok())
-            return failed(why, QStringLiteral("no connection to Xvfb on ") + QString::fromLatin1(m_display));
-        if (!waitFor([&] { return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK"); }, 60000))
-            return failed(why, QStringLiteral("%1 did not take the display: %2").arg(QLatin1String(name), m_logs.tail(name)));
-        if (wm != WindowManager::IceWM)
-            return true;
-        // Its task bar takes its band of the screen: the work area it
-        // announces is lower than the screen.
-        const auto panelTakesRoom = [&] {
-            const QVector<uint32_t> area = probe.values(probe.root(), "_NET_WORKAREA");
-            return area.size() >= 4 && area.at(3) > 0 && area.at(3) < uint32_t(probe.onScreen(probe.root()).height());
-        };
-        if (!waitFor(panelTakesRoom, 20000))
-            return failed(why, QStringLiteral("icewm showed no task bar"));
-        return true;
+        return m_wm.start(wm, environment(), why);
     }
 
     QByteArray display() const { return m_display; }
@@ -614,7 +728,7 @@ public:
     bool useCompositor(Compositor compositor, QString* why)
     {
         Probe probe(m_display);
-        stop(m_compositor);
+        stopProcess(m_compositor);
         if (!waitFor([&] { return !probe.hasOwner("_NET_WM_CM_S0"); }, 60000))
             return failed(why, QStringLiteral("the last compositing manager holds on"));
         m_current = compositor;
@@ -706,17 +820,6 @@ private:
         env.insert(variable, options.join(QLatin1Char(':')));
     }
 
-    static void stop(QProcess& p)
-    {
-        if (p.state() == QProcess::NotRunning)
-            return;
-        p.terminate();
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
-    }
-
     static bool failed(QString* why, const QString& reason)
     {
         if (why)
@@ -725,9 +828,8 @@ private:
     }
 
     QProcess m_xvfb;
-    QProcess m_wm;
+    WindowManagerProcess m_wm;
     QProcess m_compositor;
-    QTemporaryDir m_wmConfig;
     TestSupport::HelperLogs m_logs;
     QTemporaryFile m_asanSuppressions;
     QTemporaryFile m_lsanSuppressions;

@@ -289,7 +289,7 @@ private slots:
 
         // Pressed in the window the user is in.
         QTRY_VERIFY(QGuiApplication::focusWindow());
-        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        TestSupport::keyClickWindow(QGuiApplication::focusWindow(), Qt::Key_Escape);
         QTRY_VERIFY(!(room()->windowHandle()->windowStates() & Qt::WindowFullScreen));
         const QRect widened(normal.topLeft(), QSize(normal.width() + kPanelWidth, normal.height()));
         QTRY_COMPARE(room()->geometry(), widened);

@@ -49,95 +49,28 @@ using namespace ControllerTest;
 
 namespace {
 
-// A window manager on the display of a WindowManagerDisplay::Session.
-class WindowManager {
-public:
-    ~WindowManager()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-    // Starts it and waits until it manages the screen; false with why.
-    // "openbox, new windows unfocused": Openbox set to give a window that
-    // maps no focus of its own (focusNew), as some desktops are.
-    bool start(const QString& row, const QString& display, QString* why)
-    {
-        const QString name = row.section(QLatin1Char(','), 0, 0);
-        if (row.contains(QLatin1String("new windows unfocused")) && !unfocusedNewWindows())
-            return failed(why, QStringLiteral("no Openbox settings written"));
-        QString program = QStandardPaths::findExecutable(name == QLatin1String("kwin") ? QStringLiteral("kwin_x11")
-                                                                                        : name);
-        if (program.isEmpty())
-            return failed(why, name + QStringLiteral(" is not installed"));
-        QStringList args;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_home.path() + QStringLiteral("/icewm"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        for (const char* ours : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "QT_LOGGING_RULES"})
-            env.remove(QLatin1String(ours));
-        if (name == QLatin1String("metacity")) {
-            // Its settings in memory (no dconf service), no compositing.
-            env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-            args = QStringList{QStringLiteral("--compositor=none"), QStringLiteral("--sm-disable")};
-        }
-        if (name == QLatin1String("kwin")) {
-            // Its session bus of its own, no compositing on a virtual screen.
-            env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
-            args = QStringList{QStringLiteral("--"), program};
-            program = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
-            if (program.isEmpty())
-                return failed(why, QStringLiteral("dbus-run-session is not installed"));
-        }
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(program, args);
-        if (!m_process.waitForStarted(30000))
-            return failed(why, name + QStringLiteral(" did not start"));
-        X11Test::Probe probe(display.toLatin1());
-        const bool up = X11Test::waitFor(
-            [&] {
-                return m_process.state() == QProcess::Running && probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK")
-                    && !probe.values(probe.root(), "_NET_SUPPORTED").isEmpty();
-            },
-            60000);
-        if (!up)
-            return failed(why, QStringLiteral("%1 did not take the display %2 (%3, exit code %4): %5")
-                                   .arg(name, display)
-                                   .arg(m_process.state() == QProcess::Running ? "running" : "ended")
-                                   .arg(m_process.exitCode())
-                                   .arg(QString::fromLocal8Bit(m_process.readAll().right(2000))));
-        return true;
-    }
-
-private:
-    static bool failed(QString* why, const QString& reason)
-    {
-        *why = reason;
+// Starts the window manager a row names on display; false with why.
+// "openbox, new windows unfocused": Openbox set to give a window that maps
+// no focus of its own (focusNew), as some desktops are.
+bool startWindowManager(X11Test::WindowManagerProcess& wm, const QString& row, const QString& display, QString* why)
+{
+    const QString name = row.section(QLatin1Char(','), 0, 0);
+    X11Test::WindowManager kind = X11Test::WindowManager::IceWM;
+    for (X11Test::WindowManager k : {X11Test::WindowManager::Openbox, X11Test::WindowManager::Metacity,
+                                     X11Test::WindowManager::KWin})
+        if (name == QString::fromLatin1(X11Test::windowManagerName(k)).section(QLatin1Char('_'), 0, 0))
+            kind = k;
+    if (row.contains(QLatin1String("new windows unfocused"))
+        && !wm.writeSettings(QStringLiteral(".config/openbox/rc.xml"),
+                             "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                             "<focus><focusNew>no</focusNew></focus></openbox_config>\n")) {
+        *why = QStringLiteral("no Openbox settings written");
         return false;
     }
-
-    bool unfocusedNewWindows() const
-    {
-        QDir home(m_home.path());
-        QFile rc(home.filePath(QStringLiteral(".config/openbox/rc.xml")));
-        return home.mkpath(QStringLiteral(".config/openbox")) && rc.open(QIODevice::WriteOnly)
-            && rc.write("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
-                        "<focus><focusNew>no</focusNew></focus></openbox_config>\n")
-            > 0;
-    }
-
-    QProcess m_process;
-    QTemporaryDir m_home;
-};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    return wm.start(kind, env, why);
+}
 
 xcb_window_t idOf(const QWidget* w)
 {
@@ -379,9 +312,9 @@ class TstRoomWindowsOnDesktops : public QObject {
         WindowManagerDisplay::Session desktop;
         if (!desktop.startServer(QSize(1920, 1080)))
             QSKIP(qPrintable(QStringLiteral("no X server: ") + desktop.why()));
-        WindowManager wm;
+        X11Test::WindowManagerProcess wm;
         QString why;
-        QVERIFY2(wm.start(manager, desktop.display(), &why), qPrintable(why));
+        QVERIFY2(startWindowManager(wm, manager, desktop.display(), &why), qPrintable(why));
         WindowManagerDisplay::runRowInChild(desktop, "TstRoomWindowsOnDesktops");
     }
 

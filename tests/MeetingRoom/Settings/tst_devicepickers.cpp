@@ -82,58 +82,17 @@ QVector<int> markedRows(const PopMenuDeviceList* pop)
 
 // IceWM told to give a newly mapped window that belongs to another (a
 // utility window, a dialog) no focus, as a window manager may: the
-// program's menus then never have the focus.
-class NoFocusOnMapWindowManager {
-public:
-    ~NoFocusOnMapWindowManager()
-    {
-        if (m_wm.state() == QProcess::NotRunning)
-            return;
-        m_wm.terminate();
-        if (!m_wm.waitForFinished(10000))
-            m_wm.kill();
-        m_wm.waitForFinished(10000);
-    }
-
-    bool start(const QString& display)
-    {
-        const QString icewm = QStandardPaths::findExecutable(QStringLiteral("icewm"));
-        if (icewm.isEmpty())
-            return fail(QStringLiteral("icewm is not installed"));
-        QDir(m_home.path()).mkpath(QStringLiteral("icewm"));
-        QFile preferences(m_home.path() + QStringLiteral("/icewm/preferences"));
-        if (!preferences.open(QIODevice::WriteOnly)
-            || preferences.write("FocusOnMapTransient=0\nFocusOnMapTransientActive=0\n") <= 0)
-            return fail(QStringLiteral("cannot write the preferences"));
-        preferences.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("ICEWM_PRIVCFG"), m_home.path() + QStringLiteral("/icewm"));
-        m_wm.setProcessEnvironment(env);
-        m_wm.setProcessChannelMode(QProcess::MergedChannels);
-        m_wm.start(icewm, {});
-        if (!m_wm.waitForStarted(30000))
-            return fail(QStringLiteral("icewm did not start: ") + m_wm.errorString());
-        X11Test::Probe probe(display.toLatin1());
-        if (!probe.ok())
-            return fail(QStringLiteral("no connection to ") + display);
-        if (!X11Test::waitFor([&] { return probe.has(probe.root(), "_NET_SUPPORTING_WM_CHECK"); }, 60000))
-            return fail(QStringLiteral("icewm did not take the display: ") + QString::fromLocal8Bit(m_wm.readAll()));
-        return true;
-    }
-    QString why() const { return m_why; }
-
-private:
-    bool fail(const QString& why)
-    {
-        m_why = why;
+// program's menus then never have the focus. False with why.
+bool startNoFocusOnMap(X11Test::WindowManagerProcess& wm, const QString& display, QString* why)
+{
+    if (!wm.writeSettings(QStringLiteral("icewm/preferences"), "FocusOnMapTransient=0\nFocusOnMapTransientActive=0\n")) {
+        *why = QStringLiteral("cannot write the preferences");
         return false;
     }
-    QTemporaryDir m_home;
-    QProcess m_wm;
-    QString m_why;
-};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    return wm.start(X11Test::WindowManager::IceWM, env, why);
+}
 
 } // namespace
 
@@ -459,8 +418,9 @@ private slots:
         WindowManagerDisplay::Session desktop;
         if (!desktop.startServer(QSize(1920, 1080)))
             QSKIP(qPrintable(QStringLiteral("no X server for the window manager: ") + desktop.why()));
-        NoFocusOnMapWindowManager wm;
-        QVERIFY2(wm.start(desktop.display()), qPrintable(wm.why()));
+        X11Test::WindowManagerProcess wm;
+        QString why;
+        QVERIFY2(startNoFocusOnMap(wm, desktop.display(), &why), qPrintable(why));
         WindowManagerDisplay::runRowInChild(desktop, "TstDevicePickers");
     }
 
