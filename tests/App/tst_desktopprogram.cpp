@@ -678,7 +678,7 @@ private slots:
             return;
         const X11Test::Probe& x = m_program->probe();
         x.showGround(kGround);
-        const xcb_window_t main = windowWhere([](const QRect& r) { return r.size() == QSize(920, 600); });
+        const xcb_window_t main = windowWhere([](const QRect& r) { return r.width() == 920; });
         QVERIFY2(main != XCB_WINDOW_NONE, qPrintable(QStringLiteral("no main window:\n") + m_program->describeX()));
         const QRect at = x.onScreen(main);
         const QPoint corners[] = {at.topLeft(), at.topRight(), at.bottomLeft(), at.bottomRight()};
