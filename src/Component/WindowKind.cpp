@@ -59,11 +59,26 @@ const char kShowWithoutActivating[] = "_q_showWithoutActivating";
 
 bool mappedUnfocused(const QWindow* window) { return window->property(kShowWithoutActivating).toBool(); }
 
+// Shown the last time while no window of ours was, not even minimised
+// (the first start's consent): the program's only window, an ordinary one
+// the user finds in the task bar and may put under other programs.
+const char kOnlyWindowProperty[] = "zelOnlyWindow";
+bool onlyWindow(const QWidget* window) { return window && window->property(kOnlyWindowProperty).toBool(); }
+
+// None of the windows a secondary window may float over is shown.
+bool noWindowOfOursShown()
+{
+    for (QWidget* w : {AppWindows::meetingRoom(), AppWindows::mainWindow(), AppWindows::loginWindow()})
+        if (w && w->isVisible())
+            return false;
+    return true;
+}
+
 // A window of a kind kept out of the task bar.
 bool skipsTaskBar(const QWidget* window)
 {
     const std::optional<Kind> kind = kindOf(window);
-    return kind && !traits(*kind).inTaskBar;
+    return kind && !traits(*kind).inTaskBar && !onlyWindow(window);
 }
 
 // Shown the last time as a window of none of ours.
@@ -83,7 +98,7 @@ QVector<xcb_atom_t> ownStates(xcb_connection_t* c, const QWidget* window)
     QVector<xcb_atom_t> wanted;
     if (skipsTaskBar(window))
         wanted << skipTaskBar << skipPager;
-    const bool floatsAlone = standsAlone(window) && kindOf(window) != Kind::Layer;
+    const bool floatsAlone = standsAlone(window) && kindOf(window) != Kind::Layer && !onlyWindow(window);
     if (floatsAlone || (window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
         wanted << above;
     if (wanted.contains(XCB_ATOM_NONE))
@@ -682,6 +697,7 @@ private:
         const bool alone = m_standAlone || !owner;
         handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
         m_window->setProperty(kStandsAloneProperty, alone);
+        m_window->setProperty(kOnlyWindowProperty, alone && !m_standAlone && noWindowOfOursShown());
         mapAs(handle, alone);
         inGroup(!alone);
     }

@@ -5,7 +5,9 @@
 // typed a notification; set-up adds the title a window manager shows and, at
 // each showing, the window it belongs to. The task bar lists the room, the
 // main and the log-in window only: a secondary window belongs to one of
-// those, or stands alone kept above them.
+// those, or stands alone kept above them. Shown while none of those is (the
+// first start's consent), it is the program's only window: listed, and
+// kept above nothing.
 //
 // Every secondary window but a layer is opaque. One with an alpha channel
 // (Qt::WA_TranslucentBackground) lying wholly over another of our windows

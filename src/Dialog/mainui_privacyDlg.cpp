@@ -58,8 +58,7 @@ mainui_privacyDlg::mainui_privacyDlg(QWidget* parent) : QDialog(parent)
     close->setGeometry(364, 20, 20, 20);
 
     WindowKind::setUp(this, WindowKind::Kind::Dialog, QString(),
-                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                          | Qt::WindowStaysOnTopHint,
+                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint,
                       8);
     setWindowTitle(CGlobal::Instance().GetAppName());
     setWindowIcon(QIcon(QStringLiteral(":/QZelMeeting.ico")));

@@ -4,6 +4,7 @@
 #include "Common/LibraryMessages.h"
 #include "Common/Toast.h"
 #include "Common/WindowIds.h"
+#include "Component/RoundedCorners.h"
 #include "Controller/MeetingController.h"
 #include "Login/LoginHostResources.h"
 #include "Login/appauthcodelogindlg.h"
@@ -99,7 +100,8 @@ AppDlgBase::AppDlgBase(QWidget* parent) : QMainWindow(parent)
     connect(&hub, &QGlobalDataSignals::sigHideAppDlgBase, this, &AppDlgBase::slotHideAppDlgBase);
 
     // The rounded corners come from the translucent frameless window and the
-    // frame's 8 px radius; there is no native layer to round on this platform.
+    // frame's 8 px radius.
+    new RoundedCorners(this, 8);
 
     connect(&hub, &QGlobalDataSignals::sigShowSetupMenu, this, &AppDlgBase::onShowSetupMenu);
     connect(MeetingController::Instance(), &MeetingController::sigEndMeeting, this, &AppDlgBase::onEndMeeting);

@@ -5,6 +5,7 @@
 #include "Dialog/mainui_invitationdlg.h"
 #include "Component/MenuCloser.h"
 #include "Component/PushButtonProfile.h"
+#include "Component/RoundedCorners.h"
 #include "MainUI/DlgProfileEnterprise.h"
 #include "MainUI/MainUIMeetingShareDlg.h"
 #include "MainUI/MainUISettingWgt.h"
@@ -63,6 +64,7 @@ MainUiDlg::MainUiDlg(QWidget* parent) : QMainWindow(parent)
 
     CGlobal::Instance().SetGrayProvider(this);
     setAttribute(Qt::WA_TranslucentBackground);
+    new RoundedCorners(this, 8);
 
     QGlobalDataSignals& hub = QGlobalDataSignals::Instance();
     connect(&hub, &QGlobalDataSignals::sigShareMeetingInviteInfo, this, &MainUiDlg::onShowMeetingShareDlg);

@@ -635,6 +635,117 @@ private slots:
                  "the click after the move did not open the chat");
     }
 
+    // The pointer resting on 聊天 for 7 s, as a user deciding to press it:
+    // the toolbar stays the whole time and the press opens the chat.
+    void toolbarStaysUnderARestingPointer_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::Metacity, Compositor::None}});
+    }
+    void toolbarStaysUnderARestingPointer()
+    {
+        if (!startProgram() || !startMeeting())
+            return;
+        const std::optional<Control> chat = m_program->waitFor(QStringLiteral("聊天"));
+        QVERIFY(chat);
+        const X11Test::Probe& x = m_program->probe();
+        QVERIFY(x.move(chat->centre()));
+        QElapsedTimer resting;
+        resting.start();
+        bool shown = true;
+        X11Test::waitFor(
+            [&] {
+                shown = shown && m_program->tree().find(m_program->application(), QStringLiteral("聊天")).has_value();
+                return !shown || resting.elapsed() >= 7000;
+            },
+            TestWaits::kHangMs);
+        QVERIFY2(shown, qPrintable(QStringLiteral("the toolbar hid under the pointer after %1 ms").arg(resting.elapsed())));
+        QVERIFY(x.click(chat->centre()));
+        QVERIFY2(m_program->waitFor(QStringLiteral("发送"), QStringLiteral("push button")).has_value(),
+                 "the press on 聊天 did not open the chat");
+    }
+
+    // The rounded main window on the true screen: its corner pixels show
+    // what lies beneath, not black, with or without a compositing manager.
+    void mainWindowCornersShowWhatLiesBeneath_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None},
+                     {WindowManager::Openbox, Compositor::None},
+                     {WindowManager::IceWM, Compositor::Picom}});
+    }
+    void mainWindowCornersShowWhatLiesBeneath()
+    {
+        if (!startProgram())
+            return;
+        const X11Test::Probe& x = m_program->probe();
+        x.showGround(kGround);
+        const xcb_window_t main = windowWhere([](const QRect& r) { return r.width() == 920; });
+        QVERIFY2(main != XCB_WINDOW_NONE, qPrintable(QStringLiteral("no main window:\n") + m_program->describeX()));
+        const QRect at = x.onScreen(main);
+        const QPoint corners[] = {at.topLeft(), at.topRight(), at.bottomLeft(), at.bottomRight()};
+        QString seen;
+        const auto groundAtCorners = [&] {
+            const QImage screen = x.image(x.root(), QRect(0, 0, 1920, 1080));
+            seen.clear();
+            int ground = 0;
+            for (const QPoint& p : corners) {
+                ground += pixelsNear(screen, QRect(p, QSize(1, 1)), QColor(QRgb(kGround)));
+                seen += screen.pixelColor(p).name() + QLatin1Char(' ');
+            }
+            return ground == 4;
+        };
+        QVERIFY2(X11Test::waitFor(groundAtCorners, TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("the main window's corners show %1instead of the ground").arg(seen)));
+        // Its painted body is still there.
+        QVERIFY(drawnAt(x.image(x.root(), QRect(0, 0, 1920, 1080)), at.adjusted(8, 8, -8, -8)));
+    }
+
+    // At the first start the consent dialog is the program's only window:
+    // an ordinary one, listed in the task bar and kept above nothing.
+    void firstStartConsentIsAnOrdinaryWindow_data()
+    {
+        addDesktops({{WindowManager::IceWM, Compositor::None},
+                     {WindowManager::Openbox, Compositor::None},
+                     {WindowManager::Metacity, Compositor::None}});
+    }
+    void firstStartConsentIsAnOrdinaryWindow()
+    {
+        QFETCH(WindowManager, wm);
+        QFETCH(Compositor, compositor);
+        QString why;
+        bool hasServer = false;
+        m_desktop = m_desktops.take(wm, compositor, m_retired.desktop(), &why, &hasServer);
+        if (!m_desktop) {
+            if (!hasServer)
+                QSKIP(qPrintable(why));
+            QFAIL(qPrintable(why));
+        }
+        m_program = std::make_unique<Program>(*m_desktop);
+        QProcessEnvironment asked;
+        asked.insert(QStringLiteral("ZELMEETING_ACCEPT_PRIVACY"), QStringLiteral("0"));
+        QVERIFY2(m_program->start(programPath(), {}, &why, asked), qPrintable(why));
+        QVERIFY2(m_program->waitFor(QStringLiteral("同意"), QStringLiteral("push button")).has_value(),
+                 qPrintable(QStringLiteral("no consent dialog:\n") + m_program->describeX()));
+        const X11Test::Probe& x = m_program->probe();
+        xcb_window_t consent = XCB_WINDOW_NONE;
+        QVERIFY2(X11Test::waitFor(
+                     [&] {
+                         consent = windowWhere([](const QRect& r) { return r.size() == QSize(400, 356); });
+                         return consent != XCB_WINDOW_NONE && x.clientList().contains(consent);
+                     },
+                     TestWaits::kHangMs),
+                 qPrintable(QStringLiteral("the consent dialog is not among the desktop's windows:\n")
+                            + m_program->describeX()));
+        const QStringList states = x.states(consent);
+        QVERIFY2(!states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
+                 qPrintable(QStringLiteral("the consent dialog is kept out of the task bar:\n") + m_program->describeX()));
+        QVERIFY2(!states.contains(QStringLiteral("_NET_WM_STATE_ABOVE")),
+                 qPrintable(QStringLiteral("the consent dialog is kept above other programs:\n") + m_program->describeX()));
+        // Answered, the program goes on to its main window.
+        QVERIFY(m_program->press(QStringLiteral("同意"), QStringLiteral("push button")));
+        QVERIFY2(m_program->waitFor(QStringLiteral("加入会议")).has_value(),
+                 qPrintable(QStringLiteral("no main window after the consent:\n") + m_program->describeX()));
+    }
+
     // A window the user opens from the room takes the focus, on desktops
     // that refuse it to a window whose user time is older than the focused
     // one's; none of the room's windows but the room is listed in the task

@@ -66,7 +66,8 @@ private slots:
         mainui_privacyDlg dlg;
         QCOMPARE(press(&dlg, control), result);
         QVERIFY(!button(&dlg, QStringLiteral("closeButton"))->isVisible());
-        QVERIFY(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+        // The program's only window at the first start: kept above nothing.
+        QVERIFY(!(dlg.windowFlags() & Qt::WindowStaysOnTopHint));
     }
 
     // "同意" looks like the default, so Return agrees, wherever the focus starts.

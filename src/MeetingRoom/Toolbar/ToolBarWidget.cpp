@@ -391,6 +391,9 @@ void ToolBarWidget::onTimerCheckHide()
     for (const QPointer<QWidget>& popup : m_popupsHolding)
         if (popup && popup->isVisible())
             return;
+    // A pointer resting on the toolbar is about to press it.
+    if (isVisible() && rect().contains(mapFromGlobal(cursor)))
+        return;
     if (bIdle && isVisible()) {
         hide();
         m_bIdleHidden = true;

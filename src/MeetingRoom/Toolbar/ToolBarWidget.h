@@ -4,7 +4,7 @@
 // layout, help, dual screen, more) and the leave button at the right. It
 // never switches a device or sends a meeting command itself: it emits, the
 // room acts and the device buttons follow the local media state the room
-// hands it (setLocalMedia). An idle toolbar hides itself.
+// hands it (setLocalMedia). An idle toolbar hides itself, unless the pointer rests on it.
 
 #include <QPointer>
 #include <QVector>

@@ -272,6 +272,29 @@ private slots:
         QVERIFY(m_toolbar->isHiddenWhileIdle());
     }
 
+    // A pointer resting on the toolbar is the user about to press it: it
+    // stays however long he waits, and hides once the pointer rests elsewhere.
+    void pointerRestingOnItKeepsItShown()
+    {
+        makeToolbar();
+        m_toolbar->show();
+        m_toolbar->HidePopupTip();   // the invite hint of the first placement keeps it shown
+        QVERIFY(QTest::qWaitForWindowExposed(m_toolbar.get(), TestWaits::kHangMs));
+        QWidget* chat = btn("toolButtonChat");
+        QCursor::setPos(chat->mapToGlobal(chat->rect().center()));
+        m_toolbar->onTimerCheckHide();
+        for (int tick = 0; tick < 3; ++tick) {
+            m_now += 5001;
+            m_toolbar->onTimerCheckHide();
+            QVERIFY2(m_toolbar->isVisible(), "the toolbar hid under the resting pointer");
+        }
+        QCursor::setPos(m_toolbar->frameGeometry().bottomRight() + QPoint(300, 300));
+        m_toolbar->onTimerCheckHide();
+        m_now += 5001;
+        m_toolbar->onTimerCheckHide();
+        QVERIFY(!m_toolbar->isVisible());
+    }
+
     void movementOfFivePixelsKeepsItShown()
     {
         makeToolbar();
