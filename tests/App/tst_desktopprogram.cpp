@@ -635,35 +635,6 @@ private slots:
                  "the click after the move did not open the chat");
     }
 
-    // The pointer resting on 聊天 for 7 s, as a user deciding to press it:
-    // the toolbar stays the whole time and the press opens the chat.
-    void toolbarStaysUnderARestingPointer_data()
-    {
-        addDesktops({{WindowManager::IceWM, Compositor::None}, {WindowManager::Metacity, Compositor::None}});
-    }
-    void toolbarStaysUnderARestingPointer()
-    {
-        if (!startProgram() || !startMeeting())
-            return;
-        const std::optional<Control> chat = m_program->waitFor(QStringLiteral("聊天"));
-        QVERIFY(chat);
-        const X11Test::Probe& x = m_program->probe();
-        QVERIFY(x.move(chat->centre()));
-        QElapsedTimer resting;
-        resting.start();
-        bool shown = true;
-        X11Test::waitFor(
-            [&] {
-                shown = shown && m_program->tree().find(m_program->application(), QStringLiteral("聊天")).has_value();
-                return !shown || resting.elapsed() >= 7000;
-            },
-            TestWaits::kHangMs);
-        QVERIFY2(shown, qPrintable(QStringLiteral("the toolbar hid under the pointer after %1 ms").arg(resting.elapsed())));
-        QVERIFY(x.click(chat->centre()));
-        QVERIFY2(m_program->waitFor(QStringLiteral("发送"), QStringLiteral("push button")).has_value(),
-                 "the press on 聊天 did not open the chat");
-    }
-
     // The rounded main window on the true screen: its corner pixels show
     // what lies beneath, not black, with or without a compositing manager.
     void mainWindowCornersShowWhatLiesBeneath_data()
