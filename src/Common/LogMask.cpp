@@ -638,9 +638,21 @@ private:
         return j < n && ch(j) == QLatin1Char('"') && pairStartsAt(j, &stop);
     }
 
+    // Whether a tag with an attribute opens at i (<input name=…).
+    bool tagStartsAt(int i) const
+    {
+        if (ch(i) != QLatin1Char('<') || i + 1 >= n || !ch(i + 1).isLetter())
+            return false;
+        int j = i + 1;
+        while (j < n && isKeyChar(ch(j)))
+            ++j;
+        int stop = j;
+        return j < n && isBlank(ch(j)) && pairStartsAt(skipBlanks(j), &stop);
+    }
+
     // End of a free value starting at v: its line's end, the start of a
     // JSON text, or the first terminator after which (past more
-    // terminators) a pair or a JSON text starts or the line ends. So
+    // terminators) a pair, a JSON text or a tag starts or the line ends. So
     // "pwd=ab cd" hides "ab cd", "pwd=ab&id=1" only "ab", and the JSON after
     // "pwd=ab {…}" is read as JSON.
     int freeValueEnd(int v) const
@@ -663,7 +675,7 @@ private:
                     break;
                 k += more;
             }
-            if (k >= n || isLineEnd(ch(k)) || jsonStartsAt(k))
+            if (k >= n || isLineEnd(ch(k)) || jsonStartsAt(k) || tagStartsAt(k))
                 return j;
             int stop = k;
             if (pairStartsAt(k, &stop))

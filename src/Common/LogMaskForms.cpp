@@ -50,7 +50,13 @@ bool foldedWordAt(QStringView text, int i, QLatin1String word)
     return true;
 }
 
-bool isLetter(QChar c) { return (c.unicode() | 0x20) >= 'a' && (c.unicode() | 0x20) <= 'z'; }
+// What may stand in a key after an option's dash.
+bool mayFollowDash(QChar c)
+{
+    const ushort u = c.unicode();
+    return u >= 0x80 || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '.'
+           || u == '-';
+}
 
 } // namespace
 
@@ -99,6 +105,16 @@ bool beginsSecretWord(QChar c)
     return false;
 }
 
+// Whether folding changes any character from i on.
+bool foldsFrom(QStringView text, int i)
+{
+    for (; i < text.size(); ++i) {
+        if (text.at(i).unicode() >= 0x80 && foldWide(text.at(i)) != text.at(i))
+            return true;
+    }
+    return false;
+}
+
 Look look(QStringView text)
 {
     Look found;
@@ -106,39 +122,43 @@ Look look(QStringView text)
     const int n = int(text.size());
     for (int i = 0; i < n; ++i) {
         QChar c = text.at(i);
+        bool acts = false;
         if (c.unicode() >= 0x80) {
             const QChar f = foldWide(c);
             if (f == c) {
-                found.candidate = found.candidate || beginsSecretWord(c);
-                continue;
+                acts = beginsSecretWord(c);
+            } else {
+                found.folds = true;
+                c = f;
             }
-            found.folds = true;
-            c = f;
-            if (c.unicode() >= 0x80)
-                continue;
         }
-        switch (kClasses.of[c.unicode()]) {
-        case Acts:
+        if (c.unicode() < 0x80) {
+            switch (kClasses.of[c.unicode()]) {
+            case Acts:
+                acts = true;
+                break;
+            case Digit:
+                acts = ++digits >= kMobileDigits;
+                break;
+            case Dash: // an option: "-pwd", "--password"
+                acts = i + 1 < n && mayFollowDash(fold(text.at(i + 1)));
+                break;
+            case Blank: // "code is 123456"
+                acts = foldedWordAt(text, i + 1, QLatin1String("is ")) || foldedWordAt(text, i + 1, QLatin1String("is\t"));
+                break;
+            case LetterB:
+                acts = foldedWordAt(text, i, QLatin1String("bearer"));
+                break;
+            case Other:
+                break;
+            }
+        }
+        if (acts) {
             found.candidate = true;
-            break;
-        case Digit:
-            ++digits;
-            break;
-        case Dash: // an option: "-pwd", "--password"
-            found.candidate = found.candidate || (i + 1 < n && (isLetter(fold(text.at(i + 1))) || fold(text.at(i + 1)) == QLatin1Char('-')));
-            break;
-        case Blank: // "code is 123456"
-            found.candidate = found.candidate || foldedWordAt(text, i + 1, QLatin1String("is "))
-                              || foldedWordAt(text, i + 1, QLatin1String("is\t"));
-            break;
-        case LetterB:
-            found.candidate = found.candidate || foldedWordAt(text, i, QLatin1String("bearer"));
-            break;
-        case Other:
-            break;
+            found.folds = found.folds || foldsFrom(text, i + 1);
+            return found;
         }
     }
-    found.candidate = found.candidate || digits >= kMobileDigits;
     return found;
 }
 

@@ -134,6 +134,8 @@ private:
                                                  << R"(pwd=*** {"field":"token","data":"***"})";
         QTest::newRow("JSON list after a free value") << R"(pwd=x y[{"key":"pwd","value":"v2"}])"
                                                       << R"(pwd=***[{"key":"pwd","value":"***"}])";
+        QTest::newRow("tag after a free value") << R"(pwd=x <input name="token" value="abc">)"
+                                                << R"(pwd=*** <input name="token" value="***">)";
         // Kept readable.
         QTest::newRow("attribute of another name kept") << R"(<input name="topic" value="abc">)"
                                                         << R"(<input name="topic" value="abc">)";
