@@ -125,7 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         key + QStringLiteral(" = ") + secret,
         key + QStringLiteral("%3D") + secret,
         key + QStringLiteral("%253D") + secret,
-        key + QChar(0xFF1A) + secret,
         QLatin1Char('\'') + key + QStringLiteral("':'") + secret + QLatin1Char('\''),
         QStringLiteral("\\\"") + key + QStringLiteral("\\\":\\\"") + secret + QStringLiteral("\\\""),
         // A stray quote before the pair, a blank and more after the value.
@@ -134,7 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A quote inside the value, a line break after the separator, a
         // full-width equals sign, an option, a name and value in a list.
         key + QStringLiteral("=\"x\"") + secret + QLatin1Char('"'),
-        key + QStringLiteral(":\n") + secret,
         QStringLiteral("{\"") + key + QStringLiteral("\":\n\"") + secret + QStringLiteral("\"}"),
         key + QChar(0xFF1D) + secret,
         QStringLiteral("--") + key + QLatin1Char(' ') + secret,
@@ -150,8 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QStringLiteral("%25%1").arg(key.at(0).unicode(), 2, 16, QLatin1Char('0')) + key.mid(1) + QLatin1Char('=') + secret,
         // Other colons, an index, a full-width key, a zero-width character
         // in the key, a tag's attributes, a JSON text after a free value.
-        key + QChar(0xFE30) + secret,
-        key + QChar(0xA789) + secret,
         key + QStringLiteral("[]=") + secret,
         fullWidth(key) + QLatin1Char('=') + secret,
         key.left(1) + QChar(0x200B) + key.mid(1) + QLatin1Char('=') + secret,
@@ -162,6 +158,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString inText = text + QLatin1Char(' ') + p + QLatin1Char(' ') + text;
         if (inText.size() <= LogMask::kMaxText)
             FUZZ_CHECK(!LogMask::maskText(inText).contains(secret));
+    }
+    // The same with a colon, in its forms: after "code" it is a result
+    // ("code: 404").
+    const QString colonPairs[] = {
+        key + QChar(0xFF1A) + secret,
+        key + QStringLiteral(":\n") + secret,
+        key + QChar(0xFE30) + secret,
+        key + QChar(0xA789) + secret,
+    };
+    if (normalized(key) != QLatin1String("code")) {
+        for (const QString& p : colonPairs) {
+            const QString inText = text + QLatin1Char(' ') + p + QLatin1Char(' ') + text;
+            if (inText.size() <= LogMask::kMaxText)
+                FUZZ_CHECK(!LogMask::maskText(inText).contains(secret));
+        }
     }
     // A key asked for again.
     const QString again = key + QStringLiteral("Confirm");

@@ -626,16 +626,20 @@ private:
         return k < n && ch(k) == QLatin1Char(']') ? k + 1 : j;
     }
 
-    // Whether a JSON object with a member opens at i ({"a":…}, [{"a":…}).
+    // Whether a JSON object with a member opens at i ({"a":…}, [{"a":…},
+    // a member's colon maybe on the next line).
     bool jsonStartsAt(int i) const
     {
         if (ch(i) != QLatin1Char('{') && ch(i) != QLatin1Char('['))
             return false;
-        int j = skipBlanks(i + 1);
+        int j = skipSpace(i + 1);
         if (ch(i) == QLatin1Char('[') && j < n && ch(j) == QLatin1Char('{'))
-            j = skipBlanks(j + 1);
-        int stop = j;
-        return j < n && ch(j) == QLatin1Char('"') && pairStartsAt(j, &stop);
+            j = skipSpace(j + 1);
+        if (j >= n || ch(j) != QLatin1Char('"'))
+            return false;
+        const int end = stringEnd(j);
+        const int colon = end < 0 ? n : skipSpace(end);
+        return colon < n && ch(colon) == QLatin1Char(':');
     }
 
     // Whether a tag with an attribute opens at i (<input name=…).
@@ -650,9 +654,44 @@ private:
         return j < n && isBlank(ch(j)) && pairStartsAt(skipBlanks(j), &stop);
     }
 
+    // Whether a Chinese word naming a secret, its characters maybe a blank
+    // apart, ends at end.
+    bool spacedWordEndsAt(int end) const
+    {
+        for (const QStringView word : Forms::kSecretWords) {
+            int j = end;
+            int w = int(word.size()) - 1;
+            for (; w >= 0; --w) {
+                if (w < word.size() - 1) {
+                    for (int gap = 0; gap < 2 && j > 0 && (isBlank(ch(j - 1)) || ch(j - 1) == QChar(Forms::kIgnorable)); ++gap)
+                        --j;
+                }
+                if (j == 0 || ch(j - 1) != word.at(w))
+                    break;
+                --j;
+            }
+            if (w < 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a Chinese word naming a secret starts at i ("验 证 码：…").
+    bool secretWordAt(int i) const
+    {
+        if (!Forms::beginsSecretWord(ch(i)))
+            return false;
+        for (const QStringView word : Forms::kSecretWords) {
+            if (wordEndAt(i, word) >= 0)
+                return true;
+        }
+        return false;
+    }
+
     // End of a free value starting at v: its line's end, the start of a
     // JSON text, or the first terminator after which (past more
-    // terminators) a pair, a JSON text or a tag starts or the line ends. So
+    // terminators) a pair, a JSON text, a tag or a Chinese word naming a
+    // secret starts or the line ends. So
     // "pwd=ab cd" hides "ab cd", "pwd=ab&id=1" only "ab", and the JSON after
     // "pwd=ab {…}" is read as JSON.
     int freeValueEnd(int v) const
@@ -675,10 +714,11 @@ private:
                     break;
                 k += more;
             }
-            if (k >= n || isLineEnd(ch(k)) || jsonStartsAt(k) || tagStartsAt(k))
+            if (k >= n || isLineEnd(ch(k)) || jsonStartsAt(k) || tagStartsAt(k) || secretWordAt(k))
                 return j;
             int stop = k;
-            if (pairStartsAt(k, &stop))
+            int codeAt = 0;
+            if (pairStartsAt(k, &stop) || (stop > k + 1 && codeIsValueEnd(k, stop, &codeAt) >= 0))
                 return j;
             j = stop;
         }
@@ -716,8 +756,9 @@ private:
     int hideFreeValue(int v)
     {
         // "pwd= token:\nabc": no value of its own before another secret's pair
-        // whose value is on the next line; that pair hides it itself.
-        if (v > 0 && isBlank(ch(v - 1)) && secretPairStartsAt(v))
+        // whose value is on the next line, nor before a tag with attributes
+        // ("pwd= <input name=…>"); these hide their values themselves.
+        if (v > 0 && isBlank(ch(v - 1)) && (secretPairStartsAt(v) || tagStartsAt(v)))
             return v;
         for (;;) {
             bool quoted = false;
@@ -804,14 +845,21 @@ private:
         bool secret = colon && !quoted ? isSecretBeforeColon(key) || namedCodeBefore(keyStart, key) : isSecretKey(key);
         if (!secret && std::find(key.begin(), key.end(), QLatin1Char('%')) != key.end()) // "p%77d=…", "p%2577d=…"
             secret = isSecretKey(decodePercent(key));
+        if (!secret) // the end of a spaced word whose start was read as a value ("pwd= 验 证 码：…")
+            secret = spacedWordEndsAt(keyEnd);
         const int value = valueStart(j + separator);
         if (secret && sameAs(NormalizedKey(key).view(), u"cookie")) {
-            // A request's cookies: every one of them, to the end of the line.
+            // A request's cookies: every one of them, to the end of the line,
+            // or to a JSON text or a secret's pair whose value is on the next
+            // line after a blank.
             int e = value;
-            while (e < n && !isLineEnd(ch(e)))
+            while (e < n && !isLineEnd(ch(e))
+                   && !(e > value && isBlank(ch(e - 1)) && (jsonStartsAt(e) || secretPairStartsAt(e))))
                 ++e;
-            hide(value, e);
             *next = e;
+            while (e > value && isBlank(ch(e - 1)))
+                --e;
+            hide(value, e);
             return true;
         }
         if (!secret && m_tag.open)
@@ -909,7 +957,7 @@ private:
             return false;
         const int v = skipBlanks(keyEnd);
         int e = v;
-        while (e < n && !ch(e).isSpace() && ch(e) != QLatin1Char('"') && ch(e) != QLatin1Char('\''))
+        while (e < n && !ch(e).isSpace() && ch(e) != QLatin1Char('"') && ch(e) != QLatin1Char('\'') && !jsonStartsAt(e))
             ++e;
         if (e == v)
             return false;
@@ -922,19 +970,28 @@ private:
     // by the word before it), "is" and a value with a digit in it.
     bool isCodeIsAt(int keyStart, int keyEnd, int* next)
     {
-        if (keyEnd + 3 >= n || (ch(keyEnd + 1).unicode() | 0x20) != 'i' || (ch(keyEnd + 2).unicode() | 0x20) != 's'
-            || !isBlank(ch(keyEnd + 3)))
-            return false;
-        const QStringView word = QStringView(s).mid(keyStart, keyEnd - keyStart);
-        if (!(isSecretBeforeColon(word) || namedCodeBefore(keyStart, word)))
-            return false;
-        const int v = skipBlanks(keyEnd + 3);
-        const int e = sentenceValueEnd(v);
-        if (std::none_of(s.constData() + v, s.constData() + e, isDigit))
+        int v = 0;
+        const int e = codeIsValueEnd(keyStart, keyEnd, &v);
+        if (e < 0)
             return false;
         hide(v, e);
         *next = e;
         return true;
+    }
+
+    // The end of the value after "code is" and where it starts (*v); -1
+    // when the word [keyStart, keyEnd) does not start that form.
+    int codeIsValueEnd(int keyStart, int keyEnd, int* v) const
+    {
+        if (keyEnd + 3 >= n || !isBlank(ch(keyEnd)) || (ch(keyEnd + 1).unicode() | 0x20) != 'i'
+            || (ch(keyEnd + 2).unicode() | 0x20) != 's' || !isBlank(ch(keyEnd + 3)))
+            return -1;
+        const QStringView word = QStringView(s).mid(keyStart, keyEnd - keyStart);
+        if (!(isSecretBeforeColon(word) || namedCodeBefore(keyStart, word)))
+            return -1;
+        *v = skipBlanks(keyEnd + 3);
+        const int e = sentenceValueEnd(*v);
+        return std::any_of(m_chars + *v, m_chars + e, isDigit) ? e : -1;
     }
 
     // A mobile number ending at end, its digits maybe in groups a blank or a
@@ -973,17 +1030,21 @@ private:
     }
 
     // A character of a value written after a Chinese word: printable ASCII
-    // short of a blank and what ends a value ("，" and "】" end it too).
+    // short of a blank, what ends a value ("，" and "】" end it too) and
+    // what opens JSON or markup, which is read as such.
     bool isSentenceValueChar(int i) const
     {
         const ushort u = ch(i).unicode();
-        return u > 0x20 && u < 0x7F && terminatorAt(i) == 0;
+        return u > 0x20 && u < 0x7F && u != '{' && u != '[' && u != '<' && terminatorAt(i) == 0;
     }
 
     // End of a value written after a Chinese word at v; digit groups a
-    // blank apart ("123 456", "1 2 3 4 5 6") are one value.
+    // blank apart ("123 456", "1 2 3 4 5 6") are one value. An option
+    // ("--code 1") is none.
     int sentenceValueEnd(int v) const
     {
+        if (v < n && ch(v) == QLatin1Char('-'))
+            return v;
         int e = v;
         for (;;) {
             while (e < n && isSentenceValueChar(e))
@@ -1062,7 +1123,9 @@ private:
             // "是：" and "为：" take a separator.
             if (separator > 0 || (v < n && ch(v) == QChar(Forms::kOpenBracket)))
                 v = skipBlanks(v + std::max(separator, 1));
-            const int e = sentenceValueEnd(v);
+            // A pair after the word is no value of it ("验证码 code=…").
+            int pairStop = v;
+            const int e = pairStartsAt(v, &pairStop) ? v : sentenceValueEnd(v);
             if (e == v && !before)
                 return false;
             hide(v, e);
@@ -1084,6 +1147,7 @@ private:
         const QChar follower = after < n ? ch(after) : QChar();
         const int colon = skipSpace(end); // a member's colon may stand on the next line
         if (colon < n && ch(colon) == QLatin1Char(':') && !(colon + 1 < n && ch(colon + 1) == QLatin1Char(':'))) {
+            maskInside(i, end); // what looked like a name may be free text between stray quotes
             *next = memberAt(i, end, valueStart(colon + 1));
             return true;
         }
@@ -1101,15 +1165,21 @@ private:
                 return true;
             }
         }
-        if (m_depth < kMaxDepth && Forms::look(QStringView(s).mid(i + 1, end - i - 2)).candidate) {
-            // Decoded from the text itself: what is written anew keeps its forms.
-            const QString decoded = decodeJsonString(QStringView(m_text).mid(i + 1, end - i - 2));
-            const QString masked = mask(decoded, m_depth + 1);
-            if (masked != decoded)
-                m_edits.push_back({i, end, nullptr, QLatin1Char('"') + encodeJsonString(masked) + QLatin1Char('"')});
-        }
+        maskInside(i, end);
         *next = end;
         return true;
+    }
+
+    // The contents of the JSON string [i, end), masked as a text of their own.
+    void maskInside(int i, int end)
+    {
+        if (m_depth >= kMaxDepth || !Forms::look(QStringView(s).mid(i + 1, end - i - 2)).candidate)
+            return;
+        // Decoded from the text itself: what is written anew keeps its forms.
+        const QString decoded = decodeJsonString(QStringView(m_text).mid(i + 1, end - i - 2));
+        const QString masked = mask(decoded, m_depth + 1);
+        if (masked != decoded)
+            m_edits.push_back({i, end, nullptr, QLatin1Char('"') + encodeJsonString(masked) + QLatin1Char('"')});
     }
 
     static bool isEmptyValue(QStringView v)

@@ -134,8 +134,25 @@ private:
                                                  << R"(pwd=*** {"field":"token","data":"***"})";
         QTest::newRow("JSON list after a free value") << R"(pwd=x y[{"key":"pwd","value":"v2"}])"
                                                       << R"(pwd=***[{"key":"pwd","value":"***"}])";
+        QTest::newRow("JSON after a free value, colon on the next line") << "pwd=x {\"token\"\n:\"tok2\"}"
+                                                                         << "pwd=*** {\"token\"\n:\"***\"}";
         QTest::newRow("tag after a free value") << R"(pwd=x <input name="token" value="abc">)"
                                                 << R"(pwd=*** <input name="token" value="***">)";
+        QTest::newRow("spaced word after a free value") << QStringLiteral("pwd=x 验 证 码：tok2")
+                                                        << QStringLiteral("pwd=*** 验 证 码：***");
+        QTest::newRow("spaced word as a free value") << QStringLiteral("pwd= 验 证 码：tok2")
+                                                     << QStringLiteral("pwd= *** 码：***");
+        QTest::newRow("JSON after a code") << QStringLiteral("验证码是123 456{\"name\":\"smsCode\",\"value\":\"654321\"}")
+                                           << QStringLiteral("验证码是***{\"name\":\"smsCode\",\"value\":\"***\"}");
+        QTest::newRow("JSON after cookies") << "cookie: a=1; b=2 {\"session\":\n\"s9\"}"
+                                            << "cookie: *** {\"session\":\n\"***\"}";
+        QTest::newRow("sentence between stray quotes before a colon") << QStringLiteral("a\"x 验证码是abcd y\": 1")
+                                                                      << QStringLiteral("a\"x 验证码是*** y\": 1");
+        QTest::newRow("code is, after a free value") << "pwd=abc Your verification code is 12ab34 x=1"
+                                                     << "pwd=*** code is *** x=1";
+        QTest::newRow("pair after a word") << QStringLiteral("验证码 code=\"123456\" x") << QStringLiteral("验证码 code=\"***\" x");
+        QTest::newRow("JSON after an option's value") << R"(run --password ab{"name":"pwd","value":"abcd"})"
+                                                      << R"(run --password ***{"name":"pwd","value":"***"})";
         // Kept readable.
         QTest::newRow("attribute of another name kept") << R"(<input name="topic" value="abc">)"
                                                         << R"(<input name="topic" value="abc">)";
