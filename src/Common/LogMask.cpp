@@ -1200,7 +1200,11 @@ private:
             const QStringView v = QStringView(s).mid(value, valueStop - value);
             if (!isEmptyValue(v) && !isResultCode(name, v))
                 hide(value, valueStop, kQuotedMask);
-            return valueStop;
+            // A bare word is read too: it may be the start of free text
+            // ({"code": 密码为： abc).
+            const bool bare = value < n && ch(value) != QLatin1Char('"') && ch(value) != QLatin1Char('{')
+                              && ch(value) != QLatin1Char('[');
+            return bare ? value : valueStop;
         }
         if (m_frames.empty() || value >= n)
             return end;

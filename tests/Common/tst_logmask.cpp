@@ -153,6 +153,7 @@ private:
         QTest::newRow("pair after a word") << QStringLiteral("验证码 code=\"123456\" x") << QStringLiteral("验证码 code=\"***\" x");
         QTest::newRow("JSON after an option's value") << R"(run --password ab{"name":"pwd","value":"abcd"})"
                                                       << R"(run --password ***{"name":"pwd","value":"***"})";
+        QTest::newRow("sentence as a bare JSON value") << QStringLiteral("{\"code\": 密码为： abc。") << QStringLiteral("{\"code\": \"***\" ***。");
         // Kept readable.
         QTest::newRow("attribute of another name kept") << R"(<input name="topic" value="abc">)"
                                                         << R"(<input name="topic" value="abc">)";
