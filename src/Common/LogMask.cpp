@@ -851,10 +851,10 @@ private:
         if (secret && sameAs(NormalizedKey(key).view(), u"cookie")) {
             // A request's cookies: every one of them, to the end of the line,
             // or to a JSON text or a secret's pair whose value is on the next
-            // line after a blank.
+            // line, at the start or after a blank.
             int e = value;
             while (e < n && !isLineEnd(ch(e))
-                   && !(e > value && isBlank(ch(e - 1)) && (jsonStartsAt(e) || secretPairStartsAt(e))))
+                   && !((e == value || isBlank(ch(e - 1))) && (jsonStartsAt(e) || secretPairStartsAt(e))))
                 ++e;
             *next = e;
             while (e > value && isBlank(ch(e - 1)))

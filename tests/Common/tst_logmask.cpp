@@ -154,6 +154,7 @@ private:
         QTest::newRow("JSON after an option's value") << R"(run --password ab{"name":"pwd","value":"abcd"})"
                                                       << R"(run --password ***{"name":"pwd","value":"***"})";
         QTest::newRow("sentence as a bare JSON value") << QStringLiteral("{\"code\": 密码为： abc。") << QStringLiteral("{\"code\": \"***\" ***。");
+        QTest::newRow("JSON as the cookies") << "cookie: {\"session\":\n\"s9\"}" << "cookie: {\"session\":\n\"***\"}";
         // Kept readable.
         QTest::newRow("attribute of another name kept") << R"(<input name="topic" value="abc">)"
                                                         << R"(<input name="topic" value="abc">)";
