@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 bool plausibleSecret(const QString& s)
@@ -30,6 +32,16 @@ QString normalized(const QString& key)
     return k;
 }
 
+QString fullWidth(const QString& ascii)
+{
+    QString out = ascii;
+    for (QChar& c : out) {
+        if (c.unicode() > 0x20 && c.unicode() < 0x7F)
+            c = QChar(c.unicode() + 0xFEE0);
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -48,15 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString masked = LogMask::maskText(text);
     // Text with neither pairs nor JSON strings is shown as it is, up to the cap.
     static const QRegularExpression encodedEquals(QStringLiteral("%(25)*3D"), QRegularExpression::CaseInsensitiveOption);
-    // Nor secrets named without a separator: a Chinese word before its
-    // value, "Bearer x", an option "-pwd x", a mobile number.
+    // Nor secrets named without a separator: a Chinese word before or
+    // after its value (maybe spaced), "Bearer x", an option "-pwd x",
+    // "code is 1", a mobile number (maybe in groups).
     static const QRegularExpression noSeparator(
-        QStringLiteral("验证码|密码|口令|授权码|动态码|校验码|bearer |-[a-z0-9_.-]+ |1[3-9][0-9]{9}"),
+        QStringLiteral("[验校动授密口]|bearer |-[a-z0-9_.-]+ |\\sis\\s|[0-9]([ -]?[0-9]){10}"),
         QRegularExpression::CaseInsensitiveOption);
-    // Nor markup (<pwd>…</pwd>).
+    // Nor other forms of separators, letters and digits (full-width, other
+    // colons), nor markup (<pwd>…</pwd>).
+    static const QRegularExpression otherForms(QStringLiteral("[\\x{FF01}-\\x{FF5E}\\x{3000}\\x{FE13}\\x{FE30}\\x{FE55}\\x{A789}\\x{2236}\\x{02D0}\\x{02F8}\\x{FE66}]"));
     if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char(':'))
-        && !text.contains(QLatin1Char('>'))
-        && !text.contains(QChar(0xFF1A)) && !text.contains(QChar(0xFF1D)) && !encodedEquals.match(text).hasMatch()
+        && !text.contains(QLatin1Char('>')) && !otherForms.match(text).hasMatch() && !encodedEquals.match(text).hasMatch()
         && !noSeparator.match(text).hasMatch())
         FUZZ_CHECK(masked
                    == (text.size() <= LogMask::kMaxText ? text
@@ -78,6 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             QStringLiteral("密码为： ") + secret + QStringLiteral("。"),
             QStringLiteral("【会议】验证码【") + secret + QStringLiteral("】"),
             QStringLiteral("SMS code: ") + secret,
+            // Spaced words, other brackets, the code before its word.
+            QStringLiteral("验 证 码：") + secret,
+            QStringLiteral("校验码「") + secret + QStringLiteral("」"),
+            secret + QStringLiteral("是您的验证码"),
         };
         for (const QString& sentence : sentences)
             FUZZ_CHECK(!LogMask::maskText(text + QLatin1Char(' ') + sentence + QLatin1Char('\n') + text).contains(secret));
@@ -86,6 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!text.contains(mobile) && !masked.contains(mobile))
                 FUZZ_CHECK(!LogMask::maskText(text + QLatin1Char(' ') + prefix + mobile + QLatin1Char(' ') + text).contains(mobile));
         }
+        // In groups: its middle digits never show.
+        if (!text.contains(QStringLiteral("1234")) && !masked.contains(QStringLiteral("1234")))
+            FUZZ_CHECK(!LogMask::maskText(text + QStringLiteral(" 139 1234-5678 ") + text).contains(QStringLiteral("1234")));
+        if (std::any_of(secret.begin(), secret.end(), [](QChar c) { return c.isDigit(); }))
+            FUZZ_CHECK(!LogMask::maskText(text + QStringLiteral(" Your verification code is ") + secret + QLatin1Char(' ') + text)
+                            .contains(secret));
     }
     // A known secret never shows, whatever surrounds it.
     FUZZ_CHECK(!LogMask::maskText(text, {secret}).contains(secret));
@@ -101,7 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         key + QStringLiteral(" = ") + secret,
         key + QStringLiteral("%3D") + secret,
         key + QStringLiteral("%253D") + secret,
-        key + QChar(0xFF1A) + secret,
         QLatin1Char('\'') + key + QStringLiteral("':'") + secret + QLatin1Char('\''),
         QStringLiteral("\\\"") + key + QStringLiteral("\\\":\\\"") + secret + QStringLiteral("\\\""),
         // A stray quote before the pair, a blank and more after the value.
@@ -110,7 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A quote inside the value, a line break after the separator, a
         // full-width equals sign, an option, a name and value in a list.
         key + QStringLiteral("=\"x\"") + secret + QLatin1Char('"'),
-        key + QStringLiteral(":\n") + secret,
         QStringLiteral("{\"") + key + QStringLiteral("\":\n\"") + secret + QStringLiteral("\"}"),
         key + QChar(0xFF1D) + secret,
         QStringLiteral("--") + key + QLatin1Char(' ') + secret,
@@ -124,11 +146,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QStringLiteral("{\"") + key + QStringLiteral("\"\n:\"") + secret + QStringLiteral("\"}"),
         key + QStringLiteral("='x'") + secret + QLatin1Char('\''),
         QStringLiteral("%25%1").arg(key.at(0).unicode(), 2, 16, QLatin1Char('0')) + key.mid(1) + QLatin1Char('=') + secret,
+        // Other colons, an index, a full-width key, a zero-width character
+        // in the key, a tag's attributes, a JSON text after a free value.
+        key + QStringLiteral("[]=") + secret,
+        fullWidth(key) + QLatin1Char('=') + secret,
+        key.left(1) + QChar(0x200B) + key.mid(1) + QLatin1Char('=') + secret,
+        QStringLiteral("<input name=\"") + key + QStringLiteral("\" value=\"") + secret + QStringLiteral("\">"),
+        QStringLiteral("pwd=x {\"field\":\"") + key + QStringLiteral("\",\"data\":\"") + secret + QStringLiteral("\"}"),
     };
     for (const QString& p : pairs) {
         const QString inText = text + QLatin1Char(' ') + p + QLatin1Char(' ') + text;
         if (inText.size() <= LogMask::kMaxText)
             FUZZ_CHECK(!LogMask::maskText(inText).contains(secret));
+    }
+    // The same with a colon, in its forms: after "code" it is a result
+    // ("code: 404").
+    const QString colonPairs[] = {
+        key + QChar(0xFF1A) + secret,
+        key + QStringLiteral(":\n") + secret,
+        key + QChar(0xFE30) + secret,
+        key + QChar(0xA789) + secret,
+    };
+    if (normalized(key) != QLatin1String("code")) {
+        for (const QString& p : colonPairs) {
+            const QString inText = text + QLatin1Char(' ') + p + QLatin1Char(' ') + text;
+            if (inText.size() <= LogMask::kMaxText)
+                FUZZ_CHECK(!LogMask::maskText(inText).contains(secret));
+        }
     }
     // A key asked for again.
     const QString again = key + QStringLiteral("Confirm");

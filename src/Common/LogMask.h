@@ -24,7 +24,8 @@ QString phone(const QString& number);
 
 // True for the names under which texts carry secrets ("pwd", "meetingPwd",
 // "token", "sign", "code", "pin", "Set-Cookie", "密码", ...), ignoring case,
-// "_", "-", "." and a number at the end.
+// full-width letters, "_", "-", ".", characters that show nothing and a
+// number at the end.
 bool isSecretKey(QStringView key);
 
 // What follows a text cut to kMaxText: " [cut, N characters in all]".
@@ -35,11 +36,14 @@ QString cutNote(qsizetype wholeLength);
 // written as key=value ("pwd=…", also URL-encoded once or twice), "key: value",
 // quoted ('pwd':'…', \"pwd\":\"…\") and as JSON members ("pwd":"…", also
 // numbers, objects and JSON held escaped inside a JSON text), the value of
-// {"key":"pwd","value":"…"} pairs and the password of user:password@host.
+// {"key":"pwd","value":"…"} pairs and of <input name="pwd" value="…">, the
+// password of user:password@host, codes a Chinese word or "code is" names
+// and the middle digits of mobile numbers. Keys, separators, digits and
+// brackets are read in any of their forms (full-width, other colons, ...).
 // A free-text value runs to the end of its line unless another key=value
-// pair follows it, so a blank or ";" in a password hides its tail too. A
-// JSON value is replaced by "***" ("" when it was empty), so the JSON stays
-// readable.
+// pair, a JSON text or a tag follows it, so a blank or ";" in a password
+// hides its tail too. A JSON value is replaced by "***" ("" when it was
+// empty), so the JSON stays readable.
 QString maskText(const QString& text);
 // The same, and every occurrence of the known secrets is masked too (a value
 // may contain the characters that end a key's value, such as "&").

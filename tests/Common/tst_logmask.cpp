@@ -86,6 +86,89 @@ private:
         QTest::newRow("13 digits kept") << "ts=1738123456789" << "ts=1738123456789";
     }
 
+    // Other ways to write the same keys, separators, digits, words and
+    // brackets; codes before their word; attributes; a JSON text after a
+    // free value.
+    static void addOtherWritings()
+    {
+        QTest::newRow("vertical two-dot colon") << QStringLiteral("pwd\uFE30abc") << QStringLiteral("pwd\uFE30***");
+        QTest::newRow("modifier letter colon") << QStringLiteral("token\uA789abc id=1") << QStringLiteral("token\uA789*** id=1");
+        QTest::newRow("ratio sign") << QStringLiteral("密码\u2236abc") << QStringLiteral("密码\u2236***");
+        QTest::newRow("full-width digits") << QStringLiteral("您的验证码是１２３４５６，5分钟内有效")
+                                           << QStringLiteral("您的验证码是***，5分钟内有效");
+        QTest::newRow("full-width letters") << QStringLiteral("密码是ａｂｃ１２３") << QStringLiteral("密码是***");
+        QTest::newRow("code with a blank") << QStringLiteral("您的验证码是123 456，5分钟内有效")
+                                           << QStringLiteral("您的验证码是***，5分钟内有效");
+        QTest::newRow("code digit by digit") << QStringLiteral("验证码为：1 2 3 4 5 6") << QStringLiteral("验证码为：***");
+        QTest::newRow("code with a dash in brackets") << QStringLiteral("验证码【123-456】") << QStringLiteral("验证码【***】");
+        QTest::newRow("jiaoyanma as a key") << QStringLiteral("校验码：4821") << QStringLiteral("校验码：***");
+        QTest::newRow("dongtaima as a key") << QStringLiteral("动态码=4821 发送") << QStringLiteral("动态码=***");
+        QTest::newRow("yanzheng daima") << QStringLiteral("验证代码是4821") << QStringLiteral("验证代码是***");
+        QTest::newRow("traditional password") << QStringLiteral("密碼：abc") << QStringLiteral("密碼：***");
+        QTest::newRow("spaced word as a key") << QStringLiteral("验 证 码：123456") << QStringLiteral("验 证 码：***");
+        QTest::newRow("spaced word in a sentence") << QStringLiteral("您的验 证 码是123456") << QStringLiteral("您的验 证 码是***");
+        QTest::newRow("full-width square brackets") << QStringLiteral("验证码［123456］") << QStringLiteral("验证码［***］");
+        QTest::newRow("tortoise shell brackets") << QStringLiteral("验证码〔123456〕") << QStringLiteral("验证码〔***〕");
+        QTest::newRow("corner brackets") << QStringLiteral("验证码「123 456」") << QStringLiteral("验证码「***」");
+        QTest::newRow("code before its word") << QStringLiteral("123456是您的验证码，请勿泄露")
+                                              << QStringLiteral("***是您的验证码，请勿泄露");
+        QTest::newRow("spaced code before its word") << QStringLiteral("【会议】123 456为您的动态码")
+                                                     << QStringLiteral("【会议】***为您的动态码");
+        QTest::newRow("code is, in English") << "Your verification code is 123456, valid for 5 minutes"
+                                             << "Your verification code is ***, valid for 5 minutes";
+        QTest::newRow("key with an empty index") << "pwd[]=abc&id=1" << "pwd[]=***&id=1";
+        QTest::newRow("key with an index") << "token[0]=abc&id=1" << "token[0]=***&id=1";
+        QTest::newRow("full-width key") << QStringLiteral("ｐｗｄ=abc&id=1") << QStringLiteral("ｐｗｄ=***&id=1");
+        QTest::newRow("zero-width space in a key") << QStringLiteral("p\u200Bwd=abc") << QStringLiteral("p\u200Bwd=***");
+        QTest::newRow("zero-width joiner in a key") << QStringLiteral("to\u200Dken: abc") << QStringLiteral("to\u200Dken: ***");
+        QTest::newRow("soft hyphen in a key") << QStringLiteral("pass\u00ADword=abc") << QStringLiteral("pass\u00ADword=***");
+        QTest::newRow("attribute named secret") << R"(<input name="password" value="abc">)"
+                                                << R"(<input name="password" value="***">)";
+        QTest::newRow("attribute value before its name") << R"(<input value='abc' type="password"/>)"
+                                                         << R"(<input value='***' type="password"/>)";
+        QTest::newRow("phone in groups") << "call 138 1234 5678 now" << "call 138 **** 5678 now";
+        QTest::newRow("phone with dashes") << "call +86 138-1234-5678 now" << "call +86 138-****-5678 now";
+        QTest::newRow("phone in full-width digits") << QStringLiteral("手机１３８１２３４５６７８")
+                                                    << QStringLiteral("手机１３８****５６７８");
+        QTest::newRow("JSON after a free value") << R"(pwd=x {"field":"token","data":"tok2"})"
+                                                 << R"(pwd=*** {"field":"token","data":"***"})";
+        QTest::newRow("JSON list after a free value") << R"(pwd=x y[{"key":"pwd","value":"v2"}])"
+                                                      << R"(pwd=***[{"key":"pwd","value":"***"}])";
+        QTest::newRow("JSON after a free value, colon on the next line") << "pwd=x {\"token\"\n:\"tok2\"}"
+                                                                         << "pwd=*** {\"token\"\n:\"***\"}";
+        QTest::newRow("tag after a free value") << R"(pwd=x <input name="token" value="abc">)"
+                                                << R"(pwd=*** <input name="token" value="***">)";
+        QTest::newRow("spaced word after a free value") << QStringLiteral("pwd=x 验 证 码：tok2")
+                                                        << QStringLiteral("pwd=*** 验 证 码：***");
+        QTest::newRow("spaced word as a free value") << QStringLiteral("pwd= 验 证 码：tok2")
+                                                     << QStringLiteral("pwd= *** 码：***");
+        QTest::newRow("JSON after a code") << QStringLiteral("验证码是123 456{\"name\":\"smsCode\",\"value\":\"654321\"}")
+                                           << QStringLiteral("验证码是***{\"name\":\"smsCode\",\"value\":\"***\"}");
+        QTest::newRow("JSON after cookies") << "cookie: a=1; b=2 {\"session\":\n\"s9\"}"
+                                            << "cookie: *** {\"session\":\n\"***\"}";
+        QTest::newRow("sentence between stray quotes before a colon") << QStringLiteral("a\"x 验证码是abcd y\": 1")
+                                                                      << QStringLiteral("a\"x 验证码是*** y\": 1");
+        QTest::newRow("code is, after a free value") << "pwd=abc Your verification code is 12ab34 x=1"
+                                                     << "pwd=*** code is *** x=1";
+        QTest::newRow("pair after a word") << QStringLiteral("验证码 code=\"123456\" x") << QStringLiteral("验证码 code=\"***\" x");
+        QTest::newRow("JSON after an option's value") << R"(run --password ab{"name":"pwd","value":"abcd"})"
+                                                      << R"(run --password ***{"name":"pwd","value":"***"})";
+        QTest::newRow("sentence as a bare JSON value") << QStringLiteral("{\"code\": 密码为： abc。") << QStringLiteral("{\"code\": \"***\" ***。");
+        QTest::newRow("JSON as the cookies") << "cookie: {\"session\":\n\"s9\"}" << "cookie: {\"session\":\n\"***\"}";
+        // Kept readable.
+        QTest::newRow("attribute of another name kept") << R"(<input name="topic" value="abc">)"
+                                                        << R"(<input name="topic" value="abc">)";
+        QTest::newRow("error code is kept") << "error code is 500" << "error code is 500";
+        QTest::newRow("password is, no code kept") << "password is empty" << "password is empty";
+        QTest::newRow("count before a word kept") << QStringLiteral("请输入6位验证码") << QStringLiteral("请输入6位验证码");
+        QTest::newRow("dates and versions kept") << "at 2024-01-02 12:00:05 version 10.0.19045-22621 id 1 2 3"
+                                                 << "at 2024-01-02 12:00:05 version 10.0.19045-22621 id 1 2 3";
+        QTest::newRow("digit groups not a mobile kept") << "ids 238 1234 5678 and 213 812 345 678"
+                                                        << "ids 238 1234 5678 and 213 812 345 678";
+        QTest::newRow("full-width colon in a title kept") << QStringLiteral("会议︰产品周会 第２期")
+                                                          << QStringLiteral("会议︰产品周会 第２期");
+    }
+
 
 private slots:
     void maskText_data()
@@ -159,6 +242,7 @@ private slots:
         QTest::newRow("scope is no pair") << "[APP]Token::refresh done" << "[APP]Token::refresh done";
         addNeighbouringForms();
         addSentenceAndMarkupForms();
+        addOtherWritings();
     }
 
     void maskFormerLeaks()
