@@ -331,13 +331,20 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("sign");
-        QTest::newRow("built-in value") << QString() << QString::fromLatin1(PartnerCallbackLink::kDefaultSign);
-        QTest::newRow("deployment's value") << "s-4711" << "s-4711";
+        QTest::addColumn<bool>("signTraceable");   // a word a log line would not hold otherwise
+        QTest::newRow("built-in value") << QString() << QString::fromLatin1(PartnerCallbackLink::kDefaultSign) << true;
+        QTest::newRow("deployment's value") << "s-4711" << "s-4711" << true;
+        // Signs made of the link's own characters or words.
+        QTest::newRow("an equals sign") << "=" << "=" << false;
+        QTest::newRow("the password's key") << "meetingPwd" << "meetingPwd" << false;
+        QTest::newRow("an ampersand") << "&" << "&" << false;
+        QTest::newRow("the password's key and an equals sign") << "meetingPwd=" << "meetingPwd=" << false;
     }
     void partnerLinkMasksThePasswordAndTakesItsSignFromASetting()
     {
         QFETCH(QString, setting);
         QFETCH(QString, sign);
+        QFETCH(bool, signTraceable);
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         const QString file = CGlobal::Instance().GetUserDataPath() + QStringLiteral("/user_data/sys_security.ini");
@@ -366,7 +373,7 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("[APP]onScreenModAddPersonFinish qstrScheme:")));
         for (const QString& l : log.lines()) {
             QVERIFY2(!l.contains(QLatin1String("pw-8866")), qPrintable(l));
-            QVERIFY2(!l.contains(sign), qPrintable(l));
+            QVERIFY2(!signTraceable || !l.contains(sign), qPrintable(l));
         }
     }
 
