@@ -356,7 +356,10 @@ private slots:
             else
                 ini.setValue(QStringLiteral("partnerCallbackSign"), setting);
         }
-        QVERIFY(ZelSim::changeMeetingPassword("pw-8866"));
+        // With characters the link writes as escapes, so that it holds the
+        // password in another form than the text.
+        const QString password = QStringLiteral("pw-8866&=#");
+        QVERIFY(ZelSim::changeMeetingPassword(password.toStdString()));
         QVERIFY(ZelSim::settle());
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("kestrove"), &catcher, "open");
@@ -368,7 +371,7 @@ private slots:
         const QUrlQuery query(catcher.urls.first());
         QCOMPARE(catcher.urls.first().path(), QStringLiteral("/meetingCreateCallBack"));
         QCOMPARE(query.queryItemValue(QStringLiteral("meetingId")), QStringLiteral("100000001"));
-        QCOMPARE(query.queryItemValue(QStringLiteral("meetingPwd")), QStringLiteral("pw-8866"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("meetingPwd"), QUrl::FullyDecoded), password);
         QCOMPARE(query.queryItemValue(QStringLiteral("sign")), sign);
         QVERIFY(log.contains(QStringLiteral("[APP]onScreenModAddPersonFinish qstrScheme:")));
         for (const QString& l : log.lines()) {
