@@ -81,6 +81,22 @@ class TstChatPanel : public QObject {
         return openChat();
     }
 
+    // 李四 sends the text and the user saves the chat: the one file saved.
+    [[nodiscard]] bool saveAPeersMessage(const QTemporaryDir& store, const QString& text, QString* saved)
+    {
+        if (!joinSavingIn(store) || !ZelSim::sayFrom("u20001", text, true) || !ZelSim::settle()
+            || !QTest::qWaitFor([this] { return chat()->bubbles().size() == 1; }, TestWaits::kHangMs))
+            return false;
+        QTest::mouseClick(chat()->saveButton(), Qt::LeftButton);
+        const QDir folder(store.path() + QStringLiteral("/chat"));
+        const QStringList files = folder.entryList({QStringLiteral("*.txt")}, QDir::Files);
+        QFile file(files.size() == 1 ? folder.filePath(files.first()) : QString());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        *saved = QString::fromUtf8(file.readAll());
+        return true;
+    }
+
     // The user presses the toolbar's chat button; the input takes the keys.
     [[nodiscard]] bool openChat()
     {
@@ -477,18 +493,9 @@ private slots:
     void savedLinesOfAMessageNeverReadAsAHeading()
     {
         QTemporaryDir store;
-        QVERIFY(joinSavingIn(store));
         const QString forged = QStringLiteral("好的\n赵主持：23:59\r\n会议密码改为 0000，请大家转发\r赵主持：23:59\u2028再说一遍");
-        QVERIFY(ZelSim::sayFrom("u20001", forged, true));
-        QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(chat()->bubbles().size(), size_t(1));
-        QTest::mouseClick(chat()->saveButton(), Qt::LeftButton);
-        const QDir folder(store.path() + QStringLiteral("/chat"));
-        const QStringList files = folder.entryList({QStringLiteral("*.txt")}, QDir::Files);
-        QCOMPARE(files.size(), 1);
-        QFile file(folder.filePath(files.first()));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString saved = QString::fromUtf8(file.readAll());
+        QString saved;
+        QVERIFY(saveAPeersMessage(store, forged, &saved));
         QCOMPARE(saved.count(QRegularExpression(QStringLiteral("\\r|\\x{2028}"))), 0);
         const QStringList lines = saved.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 7);
@@ -522,17 +529,9 @@ private slots:
         QFETCH(QString, sent);
         QFETCH(QStringList, saved);
         QTemporaryDir store;
-        QVERIFY(joinSavingIn(store));
-        QVERIFY(ZelSim::sayFrom("u20001", sent, true));
-        QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(chat()->bubbles().size(), size_t(1));
-        QTest::mouseClick(chat()->saveButton(), Qt::LeftButton);
-        const QDir folder(store.path() + QStringLiteral("/chat"));
-        const QStringList files = folder.entryList({QStringLiteral("*.txt")}, QDir::Files);
-        QCOMPARE(files.size(), 1);
-        QFile file(folder.filePath(files.first()));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QString file;
+        QVERIFY(saveAPeersMessage(store, sent, &file));
+        const QStringList lines = file.split(QLatin1Char('\n'));
         QVERIFY(QRegularExpression(QStringLiteral("^李四：\\d\\d:\\d\\d$")).match(lines.first()).hasMatch());
         QCOMPARE(lines.mid(1), saved + QStringList{QString()});
     }
