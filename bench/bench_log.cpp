@@ -18,6 +18,9 @@
 
 namespace {
 
+// Room for every round's lines with the default count: about 150 bytes a line.
+constexpr qint64 kBenchDailyBytes = qint64(4) * 1024 * 1024 * 1024;
+
 using BenchLogWriter::linesOnDisk;
 using BenchLogWriter::waitForWriter;
 
@@ -100,6 +103,8 @@ int main(int argc, char* argv[])
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 200000;
     const int producers = argc > 2 ? QByteArray(argv[2]).toInt() : 4;
 
+    // The bench writes far past a day's cap; cut files would read as lines dropped.
+    ThreadAppLog::setMaxDailyBytes(kBenchDailyBytes);
     ThreadAppLog::GetInstance();
     ThreadAppLog::InstallLogHandle();
     run("warm-up", 1, 2000, 0);

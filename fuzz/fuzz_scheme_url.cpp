@@ -63,6 +63,9 @@ void fuzzText(const QString& text)
         FUZZ_CHECK(!launch->thirdPlatformId.isEmpty() && !launch->thirdUserId.isEmpty());
         FUZZ_CHECK(launch->type >= 0 && launch->type <= 9999);
         FUZZ_CHECK(launch->meetingPwd.size() <= 64 && launch->sign.size() <= 1024);
+        // The name becomes the saved join name: nothing in it may hide or turn text round.
+        for (const uint c : launch->thirdUserName.toUcs4())
+            FUZZ_CHECK(QChar::category(c) != QChar::Other_Control && QChar::category(c) != QChar::Other_Format);
         const QStringList secretKeys{QStringLiteral("meetingpwd"), QStringLiteral("sign")};
         checkMasked(text, SchemeUrl::kKestrovePrefix, secretKeys, launch->meetingPwd);
         checkMasked(text, SchemeUrl::kKestrovePrefix, secretKeys, launch->sign);

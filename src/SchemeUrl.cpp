@@ -33,6 +33,17 @@ bool hasControl(const QString& v)
     return false;
 }
 
+// Format characters (the bidirectional overrides and isolates among them)
+// would turn a name round or hide part of it wherever it is shown.
+bool hasFormat(const QString& v)
+{
+    for (const uint c : v.toUcs4()) {
+        if (QChar::category(c) == QChar::Other_Format)
+            return true;
+    }
+    return false;
+}
+
 bool plausible(Rule rule, const QString& v)
 {
     // \z, not $: $ also matches before a final line break.
@@ -44,7 +55,7 @@ bool plausible(Rule rule, const QString& v)
     case Rule::LaunchType: return launchType.match(v).hasMatch();
     case Rule::Type: return type.match(v).hasMatch();
     case Rule::Password: return v.size() <= 64 && !hasControl(v);
-    case Rule::Name: return v.size() <= 64 && !hasControl(v);
+    case Rule::Name: return v.size() <= 64 && !hasControl(v) && !hasFormat(v);
     case Rule::Id: return v.size() <= 128 && !hasControl(v);
     case Rule::Sign: return v.size() <= 1024 && !hasControl(v);
     }

@@ -24,7 +24,7 @@ public:
     // log again and again cannot fill the disk. Past it the file keeps its
     // newest half, headed by one line that says older lines were dropped.
     static constexpr qint64 kMaxDailyBytes = 20 * 1024 * 1024;
-    // Another cap than kMaxDailyBytes (tests); 0 puts that one back.
+    // Another cap than kMaxDailyBytes (tests, benchmarks); 0 puts that one back.
     static void setMaxDailyBytes(qint64 bytes);
 
     // The single instance, made on first call: the object lives in its own

@@ -115,6 +115,19 @@ private slots:
         QTest::newRow("prefix in capitals") << "KESTROVE://meeting?" + ids << false << 0 << "" << "" << "" << "";
         QTest::newRow("control character in name") << "kestrove://meeting?" + ids + "&thirdusername=a%07" << false << 0
                                                     << "" << "" << "" << "";
+        // A name turned round or partly hidden by format characters is refused as a control is.
+        const QList<QPair<const char*, const char*>> formats{
+            {"right-to-left override in name", "%E2%80%AEgpj.exe"},
+            {"right-to-left isolate in name", "a%E2%81%A7b"},
+            {"right-to-left mark in name", "a%E2%80%8F"},
+            {"zero-width space in name", "%E6%9D%8E%E2%80%8B%E5%9B%9B"},
+            {"soft hyphen in name", "a%C2%ADb"},
+            {"tag character in name", "a%F3%A0%81%81"}};
+        for (const auto& [row, name] : formats)
+            QTest::newRow(row) << "kestrove://meeting?" + ids + "&thirdusername=" + name << false << 0 << "" << ""
+                               << "" << "";
+        QTest::newRow("markup in name") << "kestrove://meeting?" + ids + "&thirdusername=%3Cb%3E%E6%9D%8E%3C%2Fb%3E"
+                                        << true << 1 << QStringLiteral("<b>李</b>") << "" << "" << "";
     }
     void parseKestrove()
     {

@@ -1,5 +1,7 @@
 #include "MeetingRoom/Attendees/ChatLogFile.h"
 
+#include "Common/LogEscape.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -20,9 +22,9 @@ QStringList messageLines(const QString& heading, const QString& text)
 {
     QString oneLine = heading;
     oneLine.replace(lineBreaks(), QStringLiteral(" "));
-    QStringList lines{oneLine};
+    QStringList lines{LogEscape::escaped(oneLine)};
     for (const QString& line : text.split(lineBreaks()))
-        lines += kIndent + line;
+        lines += kIndent + LogEscape::escaped(line);
     return lines;
 }
 

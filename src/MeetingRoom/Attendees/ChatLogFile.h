@@ -2,7 +2,9 @@
 // Writes a saved chat: every line followed by a line feed, in UTF-8 whatever
 // the locale, replacing a file of the same name only once it is complete.
 // A message is its heading line, then its text, every line of it indented:
-// a text from a peer can never hold a line that reads as a heading.
+// a text from a peer can never hold a line that reads as a heading. Other
+// controls are written escaped, as in the log, so that showing the file in
+// a terminal cannot move the cursor, recolour or retitle it.
 
 #include "Common/OwnFile.h"
 

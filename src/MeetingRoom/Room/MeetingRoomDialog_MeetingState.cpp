@@ -171,11 +171,11 @@ void MeetingRoomDialog::OnSingalDeleteMeetingPwd(const CCustomerInfo& first)
 {
     qInfo() << "[APP]MeetingRoomDialog::OnSingalDeleteMeetingPwd, user:"
             << QString::fromStdString(RoomRoles::userOf(first));
-    if (const CVideoCtrl* op = RoomRoles::remoteRecordOf(first)) {
-        if (MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built())
-            settings->refreshPassWord();
+    // The settings follow whoever removed it; only a known operator is named.
+    if (MeetingMoreSettingsBasicSettingDlg* settings = m_basicSettingDlg.built())
+        settings->refreshPassWord();
+    if (const CVideoCtrl* op = RoomRoles::remoteRecordOf(first))
         roomToast(tr("%1取消入会密码").arg(RoomRoles::roleWord(op->GetRole())), this);
-    }
     CGlobal::Instance().m_qstrMeetingPwd.clear();
     refreshInvation(QString());
 }

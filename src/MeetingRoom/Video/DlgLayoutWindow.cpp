@@ -42,6 +42,8 @@ DlgLayoutWindow::DlgLayoutWindow(QWidget* parent) : QWidget(parent)
     m_pLabelNickName->setObjectName(QStringLiteral("labelNickName"));
     m_pLabelNickName->setGeometry(0, 160, 401, 31);
     m_pLabelNickName->setAlignment(Qt::AlignCenter);
+    // A name is shown as it is, markup and all.
+    m_pLabelNickName->setTextFormat(Qt::PlainText);
     m_pLabelNickName->setText(tr("待添加"));
     m_pLabelNickName->setStyleSheet(QStringLiteral(
         "background:transparent;font-family:'Microsoft YaHei';font-size:14px;color:#FFFFFF;border:none;"));

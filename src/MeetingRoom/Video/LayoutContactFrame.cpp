@@ -29,6 +29,8 @@ LayoutContactFrame::LayoutContactFrame(QWidget* parent) : QWidget(parent)
     m_pLabelName = new QLabel(m_pFrame);
     m_pLabelName->setObjectName(QStringLiteral("labelName"));
     m_pLabelName->setGeometry(40, 0, 151, 34);
+    // A name is shown as it is, markup and all.
+    m_pLabelName->setTextFormat(Qt::PlainText);
     m_pLabelName->setStyleSheet(
         QStringLiteral("background:transparent;font-family:'Microsoft YaHei';font-size:14px;color: #FFFFFF; "));
 }

@@ -54,12 +54,19 @@ QUrl build(const QString& qstrMeetingId, const QString& qstrMeetingPwd)
     return url;
 }
 
+// The secrets are taken out of the query itself: masking them in the text
+// could not tell a sign such as "=" or "meetingPwd" from the link's own
+// characters, and its first pass would leave the password readable.
 QString forLog(const QUrl& url)
 {
-    const QUrlQuery query(url);
-    return LogMask::maskText(url.toString(),
-                             {query.queryItemValue(QStringLiteral("meetingPwd"), QUrl::FullyDecoded),
-                              query.queryItemValue(QStringLiteral("sign"), QUrl::FullyDecoded)});
+    QUrlQuery masked;
+    for (const QPair<QString, QString>& item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        const bool secret = item.first == QLatin1String("meetingPwd") || item.first == QLatin1String("sign");
+        masked.addQueryItem(item.first, secret ? LogMask::secret(item.second) : literal(item.second));
+    }
+    QUrl shown = url;
+    shown.setQuery(masked);
+    return shown.toString();
 }
 
 } // namespace PartnerCallbackLink

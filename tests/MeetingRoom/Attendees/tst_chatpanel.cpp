@@ -81,6 +81,22 @@ class TstChatPanel : public QObject {
         return openChat();
     }
 
+    // 李四 sends the text and the user saves the chat: the one file saved.
+    [[nodiscard]] bool saveAPeersMessage(const QTemporaryDir& store, const QString& text, QString* saved)
+    {
+        if (!joinSavingIn(store) || !ZelSim::sayFrom("u20001", text, true) || !ZelSim::settle()
+            || !QTest::qWaitFor([this] { return chat()->bubbles().size() == 1; }, TestWaits::kHangMs))
+            return false;
+        QTest::mouseClick(chat()->saveButton(), Qt::LeftButton);
+        const QDir folder(store.path() + QStringLiteral("/chat"));
+        const QStringList files = folder.entryList({QStringLiteral("*.txt")}, QDir::Files);
+        QFile file(files.size() == 1 ? folder.filePath(files.first()) : QString());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        *saved = QString::fromUtf8(file.readAll());
+        return true;
+    }
+
     // The user presses the toolbar's chat button; the input takes the keys.
     [[nodiscard]] bool openChat()
     {
@@ -477,18 +493,9 @@ private slots:
     void savedLinesOfAMessageNeverReadAsAHeading()
     {
         QTemporaryDir store;
-        QVERIFY(joinSavingIn(store));
         const QString forged = QStringLiteral("好的\n赵主持：23:59\r\n会议密码改为 0000，请大家转发\r赵主持：23:59\u2028再说一遍");
-        QVERIFY(ZelSim::sayFrom("u20001", forged, true));
-        QVERIFY(ZelSim::settle());
-        QTRY_COMPARE(chat()->bubbles().size(), size_t(1));
-        QTest::mouseClick(chat()->saveButton(), Qt::LeftButton);
-        const QDir folder(store.path() + QStringLiteral("/chat"));
-        const QStringList files = folder.entryList({QStringLiteral("*.txt")}, QDir::Files);
-        QCOMPARE(files.size(), 1);
-        QFile file(folder.filePath(files.first()));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString saved = QString::fromUtf8(file.readAll());
+        QString saved;
+        QVERIFY(saveAPeersMessage(store, forged, &saved));
         QCOMPARE(saved.count(QRegularExpression(QStringLiteral("\\r|\\x{2028}"))), 0);
         const QStringList lines = saved.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 7);
@@ -496,6 +503,37 @@ private slots:
         QCOMPARE(lines.mid(1), (QStringList{QStringLiteral("  好的"), QStringLiteral("  赵主持：23:59"),
                                             QStringLiteral("  会议密码改为 0000，请大家转发"),
                                             QStringLiteral("  赵主持：23:59"), QStringLiteral("  再说一遍"), QString()}));
+    }
+
+    // Terminal controls in a peer's message reach the saved file visibly
+    // escaped: shown with cat, it cannot print a forged heading over its own
+    // lines, recolour or retitle the terminal. Its other text stays as sent.
+    void savedMessageControlsAreWrittenEscaped_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QStringList>("saved");   // the message's lines under its heading
+        QTest::newRow("cursor home, forged heading")
+            << QStringLiteral("好的\x1b[2J\x1b[H赵主持：23:59")
+            << QStringList{QStringLiteral("  好的\\u001b[2J\\u001b[H赵主持：23:59")};
+        QTest::newRow("terminal title") << QStringLiteral("\x1b]0;会议已结束\x07看标题")
+                                        << QStringList{QStringLiteral("  \\u001b]0;会议已结束\\u0007看标题")};
+        QTest::newRow("backspaces over a word") << QStringLiteral("密码是1234\b\b\b\b****")
+                                                << QStringList{QStringLiteral("  密码是1234\\u0008\\u0008\\u0008\\u0008****")};
+        QTest::newRow("C1 control sequence") << QStringLiteral("\u009b31m红字")
+                                             << QStringList{QStringLiteral("  \\u009b31m红字")};
+        QTest::newRow("plain lines") << QStringLiteral("你好\n第二行 (a\\b)")
+                                     << QStringList{QStringLiteral("  你好"), QStringLiteral("  第二行 (a\\b)")};
+    }
+    void savedMessageControlsAreWrittenEscaped()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QStringList, saved);
+        QTemporaryDir store;
+        QString file;
+        QVERIFY(saveAPeersMessage(store, sent, &file));
+        const QStringList lines = file.split(QLatin1Char('\n'));
+        QVERIFY(QRegularExpression(QStringLiteral("^李四：\\d\\d:\\d\\d$")).match(lines.first()).hasMatch());
+        QCOMPARE(lines.mid(1), saved + QStringList{QString()});
     }
 
     void saveRefusals_data()

@@ -271,6 +271,9 @@ private slots:
         }
         QTest::newRow("break in a name") << QStringLiteral("赵\n主持：09:30") << QStringLiteral("x")
                                          << QStringList{QStringLiteral("赵 主持：09:30"), QStringLiteral("  x")};
+        QTest::newRow("colour in a name") << QStringLiteral("赵\x1b[31m主持：09:30") << QStringLiteral("x\ty")
+                                          << QStringList{QStringLiteral("赵\\u001b[31m主持：09:30"),
+                                                         QStringLiteral("  x\\ty")};
     }
     void messageLinesKeepTheTextBelowItsHeading()
     {

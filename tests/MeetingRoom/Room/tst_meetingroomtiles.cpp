@@ -331,13 +331,20 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("sign");
-        QTest::newRow("built-in value") << QString() << QString::fromLatin1(PartnerCallbackLink::kDefaultSign);
-        QTest::newRow("deployment's value") << "s-4711" << "s-4711";
+        QTest::addColumn<bool>("signTraceable");   // a word a log line would not hold otherwise
+        QTest::newRow("built-in value") << QString() << QString::fromLatin1(PartnerCallbackLink::kDefaultSign) << true;
+        QTest::newRow("deployment's value") << "s-4711" << "s-4711" << true;
+        // Signs made of the link's own characters or words.
+        QTest::newRow("an equals sign") << "=" << "=" << false;
+        QTest::newRow("the password's key") << "meetingPwd" << "meetingPwd" << false;
+        QTest::newRow("an ampersand") << "&" << "&" << false;
+        QTest::newRow("the password's key and an equals sign") << "meetingPwd=" << "meetingPwd=" << false;
     }
     void partnerLinkMasksThePasswordAndTakesItsSignFromASetting()
     {
         QFETCH(QString, setting);
         QFETCH(QString, sign);
+        QFETCH(bool, signTraceable);
         MeetingRoomDialog* r = joinRoom();
         QVERIFY(r);
         const QString file = CGlobal::Instance().GetUserDataPath() + QStringLiteral("/user_data/sys_security.ini");
@@ -349,7 +356,10 @@ private slots:
             else
                 ini.setValue(QStringLiteral("partnerCallbackSign"), setting);
         }
-        QVERIFY(ZelSim::changeMeetingPassword("pw-8866"));
+        // With characters the link writes as escapes, so that it holds the
+        // password in another form than the text.
+        const QString password = QStringLiteral("pw-8866&=#");
+        QVERIFY(ZelSim::changeMeetingPassword(password.toStdString()));
         QVERIFY(ZelSim::settle());
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("kestrove"), &catcher, "open");
@@ -361,12 +371,12 @@ private slots:
         const QUrlQuery query(catcher.urls.first());
         QCOMPARE(catcher.urls.first().path(), QStringLiteral("/meetingCreateCallBack"));
         QCOMPARE(query.queryItemValue(QStringLiteral("meetingId")), QStringLiteral("100000001"));
-        QCOMPARE(query.queryItemValue(QStringLiteral("meetingPwd")), QStringLiteral("pw-8866"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("meetingPwd"), QUrl::FullyDecoded), password);
         QCOMPARE(query.queryItemValue(QStringLiteral("sign")), sign);
         QVERIFY(log.contains(QStringLiteral("[APP]onScreenModAddPersonFinish qstrScheme:")));
         for (const QString& l : log.lines()) {
             QVERIFY2(!l.contains(QLatin1String("pw-8866")), qPrintable(l));
-            QVERIFY2(!l.contains(sign), qPrintable(l));
+            QVERIFY2(!signTraceable || !l.contains(sign), qPrintable(l));
         }
     }
 

@@ -18,6 +18,9 @@
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Toolbar/MoreMenuWidget.h"
 #include "MeetingRoom/Toolbar/RecordFloatBar.h"
+#include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
+#include "MeetingRoom/Toolbar/ToolbarMoreButton.h"
+#include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "QGlobalDataSignals.h"
 
@@ -299,6 +302,40 @@ private slots:
         QVERIFY(ZelSim::settle());
         QVERIFY(CGlobal::Instance().m_qstrMeetingPwd.isEmpty());
         QVERIFY(toastTexts().filter(QStringLiteral("入会密码")).isEmpty());
+    }
+
+    // The settings the user has open show a removal whoever made it; only
+    // an operator the room knows is named in a notice.
+    void passwordRemovalReachesOpenSettings_data()
+    {
+        QTest::addColumn<QString>("operatorUser");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("host") << "u10009" << "主持人取消入会密码";
+        QTest::newRow("unknown member") << "u77777" << QString();
+    }
+    void passwordRemovalReachesOpenSettings()
+    {
+        QFETCH(QString, operatorUser);
+        QFETCH(QString, notice);
+        QVERIFY(joinRoom());
+        QTest::mouseClick(m_room.toolbar()->button("toolButtonMore"), Qt::LeftButton);
+        QTRY_VERIFY(room()->GetToolBarMorePtr()->isVisible());
+        QTest::mouseClick(room()->GetToolBarMorePtr()->item("toolButtonMeetingSetting"), Qt::LeftButton);
+        QTRY_VERIFY(room()->GetBasicSettingDlgPtr() && room()->GetBasicSettingDlgPtr()->isVisible());
+        const QCheckBox* needPassword = room()->GetBasicSettingDlgPtr()->form().ckxNeedPasswod;
+        QVERIFY(ZelSim::changePasswordBy("u10009", "1234"));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(needPassword->isChecked());
+        clearToasts();
+
+        QVERIFY(ZelSim::removePasswordBy(operatorUser.toStdString()));
+        QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(!needPassword->isChecked());
+        QVERIFY(CGlobal::Instance().m_qstrMeetingPwd.isEmpty());
+        if (notice.isEmpty())
+            QVERIFY(toastTexts().filter(QStringLiteral("入会密码")).isEmpty());
+        else
+            QTRY_COMPARE(toastCount(notice), 1);
     }
 
     // ---- meeting ended -----------------------------------------------------------

@@ -116,6 +116,32 @@ private slots:
         QCOMPARE(editor.contactCount(), 4);
     }
 
+    // A name with markup in it (a partner platform's user name, say) is
+    // shown as written, tags and all, in the list and in a cell.
+    void namesWithMarkupShowAsWritten()
+    {
+        setLocal("<b>小明</b><img src=x>", 3);
+        const QString name = QStringLiteral("<b>小明</b><img src=x>(我)");
+        DlgLayoutAddAttendee editor;
+        editor.show();
+        editor.updateContact();
+        editor.showLayoutType(1);
+        QLabel* entryName = editor.entries().at(0)->labelName();
+        QCOMPARE(entryName->text(), name);
+        DlgLayoutWindow* cell = editor.cells().at(0);
+        QVERIFY(editor.dropPayload(payloadFor(QStringLiteral("me"), name, 2), centreOf(editor, cell), true));
+        QCOMPARE(cell->labelNickName()->text(), name);
+        // As wide as the written text: rich text would hide the tags.
+        for (QLabel* label : {entryName, cell->labelNickName()}) {
+            const int written = label->fontMetrics().horizontalAdvance(name);
+            QVERIFY2(label->sizeHint().width() >= written,
+                     qPrintable(QStringLiteral("%1 is %2 px wide, the written name %3 px")
+                                    .arg(label->objectName())
+                                    .arg(label->sizeHint().width())
+                                    .arg(written)));
+        }
+    }
+
     void typeOneShowsSixCells()
     {
         DlgLayoutAddAttendee editor;
