@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -73,24 +74,37 @@ void outdateParsedCopies(const QByteArray& name, const struct stat& before)
     ::utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-// Runs edit on a copy of bytes in a new file beside path; the copy as edit
-// left it.
-bool editCopy(const QString& path, const QByteArray& bytes, const Edit& edit, QByteArray* edited, QString* why)
+// A new owner-only file beside path holding bytes (its name in copy); Qt's
+// reader reads files only. False with why when it cannot be made.
+bool writeCopy(const QString& path, const char* kind, const QByteArray& bytes, QByteArray* copy, QString* why)
 {
-    QByteArray copy = QFile::encodeName(path) + ".edit.XXXXXX";
+    *copy = QFile::encodeName(path) + kind + ".XXXXXX";
     // mkostemp creates the file exclusively: never through a link.
-    const int fd = ::mkostemp(copy.data(), O_CLOEXEC);
+    const int fd = ::mkostemp(copy->data(), O_CLOEXEC);
     if (fd < 0) {
         *why = errorText(errno);
         return false;
     }
     QFile file;
-    bool ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && file.write(bytes) == bytes.size();
+    const bool ok = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && file.write(bytes) == bytes.size();
     if (!ok)
         *why = file.errorString();
     file.close();
+    if (!ok)
+        ::unlink(copy->constData());
+    return ok;
+}
+
+// Runs edit on a copy of bytes in a new file beside path; the copy as edit
+// left it.
+bool editCopy(const QString& path, const QByteArray& bytes, const Edit& edit, QByteArray* edited, QString* why)
+{
+    QByteArray copy;
+    if (!writeCopy(path, ".edit", withoutTypedValues(bytes), &copy, why))
+        return false;
+    bool ok = true;
     const QString copyPath = QFile::decodeName(copy);
-    if (ok) {
+    {
         QSettings settings(copyPath, QSettings::IniFormat);
         edit(settings);
         settings.sync();
@@ -119,6 +133,111 @@ QMutex& changes()
 
 } // namespace
 
+namespace {
+
+// Whether an item of a value, as written in the file from its first
+// character on, is read by Qt as starting with '@' (but "@@", its escape of
+// a text that starts with one): a value of a stored type. A backslash may
+// spell the '@' (in hex or octal), or join the next line on.
+bool startsTyped(const QByteArray& item)
+{
+    int at = 0;
+    const auto lineJoin = [&] {
+        if (at + 1 >= item.size() || item[at] != '\\' || (item[at + 1] != '\n' && item[at + 1] != '\r'))
+            return false;
+        at += item.mid(at + 1, 2) == "\r\n" ? 3 : 2;
+        return true;
+    };
+    while (lineJoin()) {
+    }
+    if (at < item.size() && item[at] == '"')
+        ++at;
+    while (lineJoin()) {
+    }
+    if (at >= item.size())
+        return false;
+    if (item[at] == '@')
+        return at + 1 >= item.size() || item[at + 1] != '@';
+    if (item[at] != '\\' || at + 1 >= item.size())
+        return false;
+    const char next = item[at + 1];
+    int code = 0;
+    if (next == 'x' || next == 'X') {
+        int i = at + 2;
+        for (; i < item.size() && std::isxdigit(uchar(item[i])); ++i) {
+            const int digit = std::isdigit(uchar(item[i])) ? item[i] - '0' : (item[i] | 0x20) - 'a' + 10;
+            code = qMin(code * 16 + digit, 0x110000);
+        }
+        return i > at + 2 && code == '@';
+    }
+    for (int i = at + 1; i < item.size() && item[i] >= '0' && item[i] <= '7'; ++i)
+        code = qMin(code * 8 + (item[i] - '0'), 0x110000);
+    return code == '@';
+}
+
+// Whether a line "key=value" (its joined lines included) holds an item of a
+// stored type; items are parted by commas outside quotes, as Qt reads a list.
+bool holdsTypedValue(const QByteArray& line)
+{
+    const int equals = line.indexOf('=');
+    if (equals < 0)
+        return false;
+    bool quoted = false;
+    int item = equals + 1;
+    for (int i = item;; ++i) {
+        if (i >= line.size() || (!quoted && line[i] == ',')) {
+            while (item < i && (line[item] == ' ' || line[item] == '\t'))
+                ++item;
+            if (startsTyped(line.mid(item, i - item)))
+                return true;
+            if (i >= line.size())
+                return false;
+            item = i + 1;
+        } else if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] != ',') {
+            ++i;   // an escaped quote; a comma counts as a parting all the same
+        } else if (line[i] == '"') {
+            quoted = !quoted;
+        }
+    }
+}
+
+// Where the line that starts at start ends: at its line break, or at a later
+// one when a backslash right before a break joins the next line on.
+int lineEnd(const QByteArray& ini, int start)
+{
+    int end = start;
+    for (;;) {
+        while (end < ini.size() && ini[end] != '\n' && ini[end] != '\r')
+            ++end;
+        int slashes = 0;
+        while (end - slashes - 1 >= start && ini[end - slashes - 1] == '\\')
+            ++slashes;
+        if (end >= ini.size() || slashes % 2 == 0)
+            return end;
+        end += ini.mid(end, 2) == "\r\n" ? 2 : 1;
+    }
+}
+
+} // namespace
+
+QByteArray withoutTypedValues(const QByteArray& ini)
+{
+    QByteArray kept;
+    kept.reserve(ini.size());
+    int start = 0;
+    while (start < ini.size()) {
+        const int end = lineEnd(ini, start);
+        const QByteArray line = ini.mid(start, end - start);
+        if (!holdsTypedValue(line))
+            kept += line;
+        // The line's break stays, so that what follows is read as before.
+        if (end < ini.size())
+            kept += ini[end];
+        start = end + 1;
+    }
+    return kept;
+}
+
 bool mayRead(const QString& path)
 {
     const QString why = OwnFile::refusalOf(path);
@@ -128,20 +247,51 @@ bool mayRead(const QString& path)
     return false;
 }
 
-Reader::Reader(const QString& path, const QString& group)
+Reader::Reader(const QString& path, const QString& group, Codec codec)
 {
     if (!mayRead(path))
         return;
-    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (!group.isEmpty())
-        m_settings->beginGroup(group);
+    const auto open = [&](const QString& file) {
+        auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+        if (codec == Codec::Utf8)
+            settings->setIniCodec("UTF-8");
+        if (!group.isEmpty())
+            settings->beginGroup(group);
+        return settings;
+    };
+    QByteArray bytes;
+    QString why;
+    if (!readOwn(path, &bytes, &why)) {
+        qWarning().noquote() << "settings not read:" << path << why;
+        return;
+    }
+    const QByteArray clean = withoutTypedValues(bytes);
+    if (clean == bytes) {
+        m_settings = open(path);
+        return;
+    }
+    qWarning().noquote() << "settings file holds values of a stored type, left unread:" << path;
+    QByteArray copy;
+    if (!writeCopy(path, ".read", clean, &copy, &why)) {
+        qWarning().noquote() << "settings not read:" << path << why;
+        return;
+    }
+    {
+        const std::unique_ptr<QSettings> settings = open(QFile::decodeName(copy));
+        for (const QString& key : settings->allKeys())
+            m_values.insert(key, settings->value(key));
+    }
+    ::unlink(copy.constData());
 }
 
-bool Reader::contains(const QString& key) const { return m_settings && m_settings->contains(key); }
+bool Reader::contains(const QString& key) const
+{
+    return m_settings ? m_settings->contains(key) : m_values.contains(key);
+}
 
 QVariant Reader::value(const QString& key, const QVariant& def) const
 {
-    return m_settings ? m_settings->value(key, def) : def;
+    return m_settings ? m_settings->value(key, def) : m_values.value(key, def);
 }
 
 OwnFile::SaveResult change(const QString& path, const Edit& edit)

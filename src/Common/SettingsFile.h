@@ -6,6 +6,7 @@
 
 #include "Common/OwnFile.h"
 
+#include <QHash>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -19,17 +20,30 @@ namespace SettingsFile {
 // there, or a plain file of the user's own. When not, the log says why.
 bool mayRead(const QString& path);
 
+// The text of an INI file without the lines Qt would read as a value of a
+// stored type ("@Variant(...)", "@ByteArray(...)", however escaped, also as
+// an item of a list): Qt rebuilds those from a binary stream that a damaged
+// file can have ask for any amount of memory. Our settings are texts,
+// numbers and flags, which never take that form.
+QByteArray withoutTypedValues(const QByteArray& ini);
+
+// How a file's texts are read: Qt's own INI escapes, or UTF-8 for a file
+// written by hand.
+enum class Codec { Qt, Utf8 };
+
 // Values of a settings file that may be read (in group, when one is given);
-// those of an empty file when it may not.
+// those of an empty file when it may not. Values of a stored type are not
+// read (withoutTypedValues).
 class Reader
 {
 public:
-    explicit Reader(const QString& path, const QString& group = QString());
+    explicit Reader(const QString& path, const QString& group = QString(), Codec codec = Codec::Qt);
     bool contains(const QString& key) const;
     QVariant value(const QString& key, const QVariant& def = QVariant()) const;
 
 private:
-    std::unique_ptr<QSettings> m_settings;   // null when refused
+    std::unique_ptr<QSettings> m_settings;   // the file itself, when nothing was left out
+    QHash<QString, QVariant> m_values;       // else what was read of its cleaned copy
 };
 
 // Changes the file at path as edit does to a copy of it, written beside it

@@ -99,9 +99,8 @@ StoreKeys storeKeys()
     if (!QFileInfo::exists(path))
         return keys;
 
-    QSettings ini(path, QSettings::IniFormat);
     // Written by hand by whoever deploys it, so read as UTF-8.
-    ini.setIniCodec("UTF-8");
+    const SettingsFile::Reader ini(path, QString(), SettingsFile::Codec::Utf8);
     const QByteArray aes = iniText(ini.value(QStringLiteral("accountStoreKey"))).toUtf8();
     if (aes.size() == kAesKeyLength)
         keys.aes = aes;

@@ -2,9 +2,9 @@
 
 #include "CGlobal.h"
 #include "Common/LogMask.h"
+#include "Common/SettingsFile.h"
 
 #include <QFileInfo>
-#include <QSettings>
 #include <QUrlQuery>
 
 namespace PartnerCallbackLink {
@@ -31,8 +31,8 @@ QString sign()
 {
     const QString path = securityFile();
     if (QFileInfo::exists(path)) {
-        QSettings ini(path, QSettings::IniFormat);
-        ini.setIniCodec("UTF-8");
+        // Written by hand by whoever deploys it, so read as UTF-8.
+        const SettingsFile::Reader ini(path, QString(), SettingsFile::Codec::Utf8);
         const QString value = ini.value(QLatin1String(kSignKey)).toString().trimmed();
         if (!value.isEmpty())
             return value;
