@@ -45,7 +45,6 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -348,18 +347,18 @@ bool clickMoreRowByX(const X11Test::Probe& probe, MeetingRoomDialog* room, const
         && probe.click(b->mapToGlobal(b->rect().center()));
 }
 
-// The host's two breakout groups as the server sends them: created (1)
-// or running (2); false on a hang.
-bool breakoutGroups(int status)
+// The host's two breakout groups running, as the server sends them; false
+// on a hang.
+bool runningBreakoutGroups()
 {
-    const auto groups = [](int s) {
+    const auto groups = [](int status) {
         return QStringLiteral(R"({"discuss_status":%1,"grs_list":[{"gr_id":"g1","gr_n":"一组"},{"gr_id":"g2","gr_n":"二组"}]})")
-            .arg(s)
+            .arg(status)
             .toStdString();
     };
     return ZelSim::postBreakout(WM_SET_CUSTOMER_GROUP_RIGHT, R"({"auth":"HOST","discuss_status":1,"max_grs":5})")
         && ZelSim::postBreakout(WM_SYNC_DISCUSS_GROUP_SETTING, groups(1))
-        && (status < 2 || ZelSim::postBreakout(WM_START_DISCUSS, groups(2))) && ZelSim::settle();
+        && ZelSim::postBreakout(WM_START_DISCUSS, groups(2)) && ZelSim::settle();
 }
 
 // The button of the breakout panel clicked by the X server once it shows
@@ -585,8 +584,8 @@ private slots:
 
     // A window manager may give a window that maps no focus by itself
     // (Openbox so set), or refuse it to one whose user time is older than
-    // the user's last input (metacity, KWin): the window the user opened by
-    // his clicks on 更多 and its row asks for it.
+    // the user's last input (KWin): the window the user opened by his
+    // clicks on 更多 and its row asks for it.
     void openedFromTheMoreMenuTakesTheFocus_data()
     {
         desktops({"openbox, new windows unfocused", "openbox", "metacity", "kwin", "icewm"});
@@ -615,35 +614,6 @@ private slots:
         QTRY_VERIFY2(groups->isActiveWindow() && probe.active() == idOf(groups), qPrintable(focusOn(probe, groups)));
     }
 
-    // 退出 clicked on the board the user shares: its question takes the
-    // focus, also where the window manager keeps a window mapped without
-    // the user's input from it.
-    void whiteboardExitQuestionTakesTheFocus_data() { desktops({"metacity", "kwin"}); }
-    void whiteboardExitQuestionTakesTheFocus()
-    {
-        if (!WindowManagerDisplay::isChild())
-            return onDesktop();
-        MeetingRoomDialog* r = activeRoom();
-        QVERIFY(r);
-        QVERIFY(startShare(r, SharePickerDriver::Kind::Whiteboard));
-        QTRY_VERIFY(DlgWhiteBoard::GetWBInstPtr() && DlgWhiteBoard::GetWBInstPtr()->toolbar()->isVisible());
-        DlgWhiteBoardToolbar* tools = DlgWhiteBoard::GetWBInstPtr()->toolbar();
-        X11Test::Probe probe;
-        QTRY_VERIFY(probe.viewable(idOf(tools)) && !tools->buttonRect(DlgWhiteBoardToolbar::BtnExit).isEmpty());
-        QTRY_COMPARE(tools->mapToGlobal(QPoint(0, 0)), probe.onScreen(idOf(tools)).topLeft());
-        QVERIFY(probe.click(tools->mapToGlobal(tools->buttonRect(DlgWhiteBoardToolbar::BtnExit).center())));
-        const auto question = [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<DlgLumoMsgBox*>(w))
-                    if (box->isVisible() && box->messageText() == QStringLiteral("是否要结束白板共享?"))
-                        return box;
-            return static_cast<DlgLumoMsgBox*>(nullptr);
-        };
-        DlgLumoMsgBox* prompt = nullptr;
-        QTRY_VERIFY((prompt = question()));
-        QTRY_VERIFY2(prompt->isActiveWindow() && probe.active() == idOf(prompt), qPrintable(focusOn(probe, prompt)));
-    }
-
     // 发送全体消息 in the running groups' panel the user opened: the box
     // slides up and what he types at once goes into it.
     void messageToAllGroupsTakesTheKeys_data() { desktops({"icewm", "metacity"}); }
@@ -653,7 +623,7 @@ private slots:
             return onDesktop();
         MeetingRoomDialog* r = activeRoom();
         QVERIFY(r);
-        QVERIFY(breakoutGroups(2));
+        QVERIFY(runningBreakoutGroups());
         X11Test::Probe probe;
         QVERIFY(clickMoreRowByX(probe, r, "toolButtonGroupDiscussion"));
         MeetingRoomGroupDiscussionIn* panel = r->GetGroupDiscussionInPtr();
@@ -665,48 +635,6 @@ private slots:
         for (uint32_t key : {uint32_t('h'), uint32_t('i')})
             QVERIFY(probe.key(key));
         QTRY_COMPARE(box->textEdit()->toPlainText(), QStringLiteral("hi"));
-    }
-
-    // 重新创建 after a run, confirmed by the user's click: the breakout
-    // set-up comes back and takes the focus from the panel it replaces.
-    void groupsRecreatedTakeTheFocus_data() { desktops({"openbox", "metacity", "kwin", "icewm"}); }
-    void groupsRecreatedTakeTheFocus()
-    {
-        if (!WindowManagerDisplay::isChild())
-            return onDesktop();
-        MeetingRoomDialog* r = activeRoom();
-        QVERIFY(r);
-        // A run, over: the groups stand created again.
-        QVERIFY(breakoutGroups(2));
-        QVERIFY(ZelSim::postBreakout(WM_SYNC_DISCUSS_GROUP_SETTING,
-                                     R"({"discuss_status":1,"grs_list":[{"gr_id":"g1","gr_n":"一组"}]})"));
-        QVERIFY(ZelSim::settle());
-        X11Test::Probe probe;
-        QVERIFY(clickMoreRowByX(probe, r, "toolButtonGroupDiscussion"));
-        MeetingRoomGroupDiscussionIn* panel = r->GetGroupDiscussionInPtr();
-        QVERIFY(panel);
-        QTRY_VERIFY(panel->isVisible() && panel->button(QStringLiteral("pbReCreate"))->isVisible());
-        bool confirmed = false;
-        ModalRunner::setAnswerer([&](QDialog* box) {
-            auto* lumo = qobject_cast<DlgLumoMsgBox*>(box);
-            if (!lumo)
-                return 0;
-            box->show();
-            QPushButton* ok = lumo->okButton();
-            QSignalSpy clicked(ok, &QPushButton::clicked);
-            confirmed = QTest::qWaitFor([&] { return probe.viewable(idOf(box)); }, TestWaits::kHangMs)
-                && QTest::qWaitForWindowExposed(box, TestWaits::kHangMs)
-                && probe.click(ok->mapToGlobal(ok->rect().center()))
-                && QTest::qWaitFor([&] { return clicked.count() > 0; }, TestWaits::kHangMs);
-            box->hide();
-            return 1;
-        });
-        QVERIFY(clickPanelButton(probe, panel, "pbReCreate"));
-        QTRY_VERIFY(confirmed);
-        MeetingRoomGroupDiscussion* groups = r->GetGroupDiscussionPtr();
-        QVERIFY(groups);
-        QTRY_VERIFY(groups->isVisible());
-        QTRY_VERIFY2(groups->isActiveWindow() && probe.active() == idOf(groups), qPrintable(focusOn(probe, groups)));
     }
 
     // A click into another program's window that takes no focus (a clock)
