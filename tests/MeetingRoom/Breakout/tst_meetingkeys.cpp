@@ -3,14 +3,18 @@
 // Return and Enter during a meeting: in the host's message to all breakout
 // groups Return sends and Control+Return breaks the line at the end of the
 // text; in the attendee search Return filters the page again. Escape typed
-// in the room's 更多 closes it.
+// in the room's 更多, or in the share toolbar's, closes it.
 #include "RoomFixture.h"
+#include "SharePickerDriver.h"
 
 #include "ZelMeetingMsg.h"
 
 #include "MeetingRoom/Breakout/DlgDisGrpChat.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
@@ -115,6 +119,26 @@ private slots:
         QSignalSpy escapes(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigPressKeyEsc);
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
         QVERIFY2(!menu->isVisible(), "Escape left 更多 open");
+        QCOMPARE(escapes.count(), 0);
+    }
+
+    // The same in the share toolbar's 更多, opened while the user shares.
+    void escapeClosesTheShareToolbarsMore()
+    {
+        QVERIFY(SharePickerDriver::choose(m_room.room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display));
+        QVERIFY(ZelSim::settle());
+        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+        QTRY_VERIFY(tip->isVisible());
+        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(bar->isVisible());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnMore).center());
+        DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
+        QTRY_VERIFY(menu->isVisible());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), menu->windowHandle());
+        QSignalSpy escapes(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigPressKeyEsc);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        QVERIFY2(!menu->isVisible(), "Escape left the share toolbar's 更多 open");
         QCOMPARE(escapes.count(), 0);
     }
 

@@ -6,14 +6,17 @@
 // a window the user opens from the room takes the focus; the room's
 // dialogs and notices belong to a shown window and stay out of the task
 // bar; a click into another program closes the menu the user opened, even
-// one into a window that takes no focus. Each check runs in a child of this
+// one into a window that takes no focus. The user's own clicks and keys
+// come through the X server there, as the window manager sees them. Each check runs in a child of this
 // test on the desktop's display.
 #include "RoomFixture.h"
 
 #include "Common/ModalRunner.h"
 #include "Dialog/DlgLumoMsgBox.h"
 #include "MeetingRoom/Attendees/MeetingRoomCheckInDialog.h"
+#include "MeetingRoom/Breakout/DlgDisGrpChat.h"
 #include "MeetingRoom/Breakout/MeetingRoomGroupDiscussion.h"
+#include "MeetingRoom/Breakout/MeetingRoomGroupDiscussionIn.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
 #include "MeetingRoom/Settings/MeetingMoreSettingsBasicSettingDlg.h"
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
@@ -35,10 +38,12 @@
 #include "MeetingRoom/Video/QtVideoHelper.h"
 #include "WindowManagerDisplay.h"
 #include "X11Session.h"
+#include "ZelMeetingMsg.h"
 
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QWindow>
@@ -212,16 +217,15 @@ bool asksForAttention(const X11Test::Probe& probe, const QWidget* w)
     return probe.states(idOf(w)).contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION"));
 }
 
-// The microphone picker as the user opens it: the pointer over the room
-// brings the toolbar, the X server clicks the arrow beside the microphone
-// once the toolbar shows where the program sees it;
-// null on a hang.
-PopMenuDeviceList* openMicPickerByClick(const X11Test::Probe& probe, MeetingRoomDialog* room)
+// The room's toolbar button once it shows where the program sees it, the
+// pointer moved over the room by the X server to bring the toolbar; null on
+// a hang.
+ToolbarButton* shownToolbarButton(const X11Test::Probe& probe, MeetingRoomDialog* room, const char* name)
 {
     ToolBarWidget* toolbar = room->GetToolbarWidget();
     // It stays while the test looks (the clock stands still).
     toolbar->setClock([] { return qint64(0); });
-    ToolbarButton* b = toolbar->button(QStringLiteral("toolButtonMic"));
+    ToolbarButton* b = toolbar->button(QLatin1String(name));
     if (!b)
         return nullptr;
     const QPoint centre = room->frameGeometry().center();
@@ -240,13 +244,65 @@ PopMenuDeviceList* openMicPickerByClick(const X11Test::Probe& probe, MeetingRoom
             return false;
         },
         TestWaits::kHangMs);
+    return shown ? b : nullptr;
+}
+
+// The microphone picker as the user opens it: the X server clicks the
+// arrow beside the microphone once the toolbar shows; null on a hang.
+PopMenuDeviceList* openMicPickerByClick(const X11Test::Probe& probe, MeetingRoomDialog* room)
+{
+    ToolbarButton* b = shownToolbarButton(probe, room, "toolButtonMic");
     PopMenuDeviceList* pop = room->GetPopMenuMicPtr();
-    if (!shown || !probe.click(b->mapToGlobal(b->arrowZone().center())))
+    if (!b || !probe.click(b->mapToGlobal(b->arrowZone().center())))
         return nullptr;
     return QTest::qWaitFor([&] { return pop->isVisible() && probe.viewable(idOf(pop)); }, TestWaits::kHangMs)
             && QTest::qWaitForWindowExposed(pop, TestWaits::kHangMs)
         ? pop
         : nullptr;
+}
+
+// A row of the room's 更多 as the user chooses it: the X server clicks 更多
+// on the toolbar, then the row once the menu shows on the screen; the
+// window manager sees the user's input.
+bool clickMoreRowByX(const X11Test::Probe& probe, MeetingRoomDialog* room, const char* row)
+{
+    ToolBarMoreWidget* menu = room->GetToolBarMorePtr();
+    if (!menu->isVisible()) {
+        ToolbarButton* more = shownToolbarButton(probe, room, "toolButtonMore");
+        if (!more || !probe.click(more->mapToGlobal(more->rect().center())))
+            return false;
+    }
+    ToolbarMoreButton* b = menu->item(row);
+    return b
+        && QTest::qWaitFor([&] { return menu->isVisible() && probe.viewable(idOf(menu)) && b->isVisible(); },
+                           TestWaits::kHangMs)
+        && QTest::qWaitForWindowExposed(menu, TestWaits::kHangMs)
+        && probe.click(b->mapToGlobal(b->rect().center()));
+}
+
+// The host's two breakout groups running, as the server sends them; false
+// on a hang.
+bool runningBreakoutGroups()
+{
+    const auto groups = [](int status) {
+        return QStringLiteral(R"({"discuss_status":%1,"grs_list":[{"gr_id":"g1","gr_n":"一组"},{"gr_id":"g2","gr_n":"二组"}]})")
+            .arg(status)
+            .toStdString();
+    };
+    return ZelSim::postBreakout(WM_SET_CUSTOMER_GROUP_RIGHT, R"({"auth":"HOST","discuss_status":1,"max_grs":5})")
+        && ZelSim::postBreakout(WM_SYNC_DISCUSS_GROUP_SETTING, groups(1))
+        && ZelSim::postBreakout(WM_START_DISCUSS, groups(2)) && ZelSim::settle();
+}
+
+// The button of the breakout panel clicked by the X server once it shows
+// on the screen; false on a hang.
+bool clickPanelButton(const X11Test::Probe& probe, MeetingRoomGroupDiscussionIn* panel, const char* name)
+{
+    QPushButton* b = panel->button(QLatin1String(name));
+    return b
+        && QTest::qWaitFor([&] { return b->isVisible() && probe.viewable(idOf(panel)); }, TestWaits::kHangMs)
+        && QTest::qWaitForWindowExposed(panel, TestWaits::kHangMs)
+        && probe.click(b->mapToGlobal(b->rect().center()));
 }
 
 // A clock of another program beside the room: a window that takes no
@@ -461,10 +517,11 @@ private slots:
 
     // A window manager may give a window that maps no focus by itself
     // (Openbox so set), or refuse it to one whose user time is older than
-    // the user's last input: the window asks for it.
+    // the user's last input (KWin): the window the user opened by his
+    // clicks on 更多 and its row asks for it.
     void openedFromTheMoreMenuTakesTheFocus_data()
     {
-        desktops({"openbox, new windows unfocused", "openbox", "kwin", "icewm"});
+        desktops({"openbox, new windows unfocused", "openbox", "metacity", "kwin", "icewm"});
     }
     void openedFromTheMoreMenuTakesTheFocus()
     {
@@ -474,21 +531,43 @@ private slots:
         QVERIFY(r);
         X11Test::Probe probe;
         // 发起签到: the check-in dialog.
-        QVERIFY(clickMoreRow(r, "toolButtonCheckIn"));
+        QVERIFY(clickMoreRowByX(probe, r, "toolButtonCheckIn"));
         QVERIFY(ZelSim::settle());
+        QTRY_VERIFY(MeetingRoomCheckInDialog::s_pInst && MeetingRoomCheckInDialog::s_pInst->isVisible());
         MeetingRoomCheckInDialog* checkIn = MeetingRoomCheckInDialog::s_pInst;
-        QVERIFY(checkIn);
-        QTRY_VERIFY(checkIn->isVisible());
         QTRY_VERIFY2(checkIn->isActiveWindow() && probe.active() == idOf(checkIn), qPrintable(focusOn(probe, checkIn)));
         checkIn->hide();
-        r->activateWindow();
-        QTRY_VERIFY(r->isActiveWindow());
+        QVERIFY(probe.click(r->mapToGlobal(QPoint(r->width() / 2, r->height() / 3))));
+        QTRY_VERIFY(r->isActiveWindow() && probe.active() == idOf(r));
         // 分组讨论: the breakout set-up, its group count taking keys at once.
-        QVERIFY(clickMoreRow(r, "toolButtonGroupDiscussion"));
+        QVERIFY(clickMoreRowByX(probe, r, "toolButtonGroupDiscussion"));
         MeetingRoomGroupDiscussion* groups = r->GetGroupDiscussionPtr();
         QVERIFY(groups);
         QTRY_VERIFY(groups->isVisible());
         QTRY_VERIFY2(groups->isActiveWindow() && probe.active() == idOf(groups), qPrintable(focusOn(probe, groups)));
+    }
+
+    // 发送全体消息 in the running groups' panel the user opened: the box
+    // slides up and what he types at once goes into it.
+    void messageToAllGroupsTakesTheKeys_data() { desktops({"icewm", "metacity"}); }
+    void messageToAllGroupsTakesTheKeys()
+    {
+        if (!WindowManagerDisplay::isChild())
+            return onDesktop();
+        MeetingRoomDialog* r = activeRoom();
+        QVERIFY(r);
+        QVERIFY(runningBreakoutGroups());
+        X11Test::Probe probe;
+        QVERIFY(clickMoreRowByX(probe, r, "toolButtonGroupDiscussion"));
+        MeetingRoomGroupDiscussionIn* panel = r->GetGroupDiscussionInPtr();
+        QVERIFY(panel);
+        QTRY_VERIFY2(panel->isActiveWindow() && probe.active() == idOf(panel), qPrintable(focusOn(probe, panel)));
+        QVERIFY(clickPanelButton(probe, panel, "btnSendAllMsg"));
+        DlgDisGrpChat* box = panel->allGroupsMessage();
+        QTRY_VERIFY(box->isVisible());
+        for (uint32_t key : {uint32_t('h'), uint32_t('i')})
+            QVERIFY(probe.key(key));
+        QTRY_COMPARE(box->textEdit()->toPlainText(), QStringLiteral("hi"));
     }
 
     // A click into another program's window that takes no focus (a clock)
