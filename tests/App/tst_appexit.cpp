@@ -83,7 +83,7 @@ class TstAppExit : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    // The running instance: it holds the port.
+    // The running instance: it listens on the channel.
     std::unique_ptr<IPCThread> m_first;
 
 private slots:

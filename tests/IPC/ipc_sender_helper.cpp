@@ -1,6 +1,6 @@
 // ipc_sender_helper instance raise
 // ipc_sender_helper instance invite ROOM PASSWORD
-//     A later instance: hands its request to the port's owner, waits with
+//     A later instance: hands its request to the listening one, waits with
 //     WaitSent and ends the moment it returns (0 when all was taken, 3 not).
 // ipc_sender_helper foreign PATH TEXT
 //     As the user "nobody" (needs root): connects to the socket at PATH,
@@ -60,7 +60,7 @@ int laterInstance(const QStringList& args)
 {
     IPCThread channel;
     if (!channel.isServerRun()) {
-        std::fprintf(stderr, "ipc_sender_helper: nobody owns the port\n");
+        std::fprintf(stderr, "ipc_sender_helper: nobody listens on the channel\n");
         return 2;
     }
     if (args.value(2) == QLatin1String("raise"))

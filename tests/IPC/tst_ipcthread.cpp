@@ -8,6 +8,7 @@
 
 #include "../App/MessageCapture.h"
 #include "../App/StderrCapture.h"
+#include "SpoofedDatagram.h"
 #include "AppStartup.h"
 #include "Common/ChannelSocket.h"
 #include "Common/StaleInstances.h"
@@ -98,41 +99,6 @@ QStringList udpSocketsOfThisProcess()
         }
     }
     return held;
-}
-
-// Another local user's socket on 127.0.0.2 sends to 127.0.0.1:port with
-// 127.0.0.1 as its source (IP_PKTINFO): it seems to come from 127.0.0.1.
-bool sendSpoofed(quint16 port, const QByteArray& text)
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(0x7F000002);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from)) != 0)
-        return false;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    iovec iov{const_cast<char*>(text.constData()), size_t(text.size())};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    msghdr msg{};
-    msg.msg_name = &to;
-    msg.msg_namelen = sizeof(to);
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof(control);
-    cmsghdr* c = CMSG_FIRSTHDR(&msg);
-    c->cmsg_level = IPPROTO_IP;
-    c->cmsg_type = IP_PKTINFO;
-    c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-    in_pktinfo info{};
-    info.ipi_spec_dst.s_addr = htonl(INADDR_LOOPBACK);
-    std::memcpy(CMSG_DATA(c), &info, sizeof(info));
-    const bool sent = ::sendmsg(fd, &msg, 0) == qint64(text.size());
-    ::close(fd);
-    return sent;
 }
 
 // A folder and the sockets in it that the user nobody may reach (root
@@ -356,7 +322,7 @@ private slots:
         const QStringList held = udpSocketsOfThisProcess();
         QVERIFY2(held.isEmpty(), qPrintable(held.join(QLatin1Char(' '))));
         for (const quint16 port : {quint16(12234), quint16(33221)})
-            QVERIFY(sendSpoofed(port, kSpoofText.toUtf8()));
+            QVERIFY(SpoofedDatagram::send(port, kSpoofText.toUtf8()));
         // Taken in order: once this one raised, anything before was seen.
         QVERIFY(send("lumoraise"));
         QTRY_COMPARE(raise.count(), 2);
