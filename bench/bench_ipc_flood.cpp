@@ -132,7 +132,10 @@ int main(int argc, char* argv[])
         QElapsedTimer clock;
         clock.start();
         {
+            // Made while the folder is private: an open one is not used.
+            ::chmod(folder, 0700);
             IPCThread second;
+            ::chmod(folder, 0711);
             if (second.isServerRun()) {
                 second.SendRaise();
                 second.WaitSent(3000);
