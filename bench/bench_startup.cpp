@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 
 #include <sys/ipc.h>
 #include <sys/sem.h>
@@ -54,13 +53,6 @@ QList<QByteArray> reportFields(const QByteArray& buffer, const QByteArray& tag)
     return f.size() >= 7 ? f : QList<QByteArray>();
 }
 
-quint16 freePort()
-{
-    QUdpSocket socket;
-    socket.bind(QHostAddress::LocalHost, 0);
-    return socket.localPort();
-}
-
 // dataPath: the user-data folder to start with; empty: a new one.
 // mainWindow: the class of the window to wait for after the first one.
 Sample runOnce(const QString& program, int index, const QString& dataPath = QString(),
@@ -75,7 +67,9 @@ Sample runOnce(const QString& program, int index, const QString& dataPath = QStr
         env.insert(QStringLiteral("ZELMEETING_REPORT_WINDOW"), QString::fromLatin1(mainWindow));
     env.insert(QStringLiteral("ZELMEETING_ACCEPT_PRIVACY"), QStringLiteral("1"));
     env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), dataPath.isEmpty() ? dataDir.path() : dataPath);
-    env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(freePort()));
+    // A runtime folder of its own (0700): its single-instance socket meets no other start's.
+    QTemporaryDir runtimeDir;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
     const int semBase = 0x5A000000 + (QCoreApplication::applicationPid() % 4096) * 256 + index * 2;
     env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"), QString::number(semBase));
     env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"),

@@ -114,7 +114,9 @@ inline void prepare(App app)
     qputenv("ZELMEETING_USER_DATA_DIR", privateDir().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (privateDir() + QStringLiteral("/xdg-config")).toLocal8Bit());
     const int pid = int(::getpid());
-    IpcEndpoints::overrideUdpPort(quint16(40000 + pid % 20000));
+    // A runtime folder of its own for the single-instance socket.
+    static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/zelfuzz-run-XXXXXX"));
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     IpcEndpoints::overrideSemaphoreKeyBase(0x5B000000 + (pid % 0xFFFFF) * 2);
     IpcEndpoints::overrideSegmentSuffix(QStringLiteral("_fuzz_%1").arg(pid));
     qInstallMessageHandler(quietHandler);

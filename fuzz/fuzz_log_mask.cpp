@@ -1,4 +1,4 @@
-// The log masker over any text: what a datagram, a message or a URL may carry.
+// The log masker over any text: what a channel message, a library message or a URL may carry.
 // Input: a secret, a key name and a text, one per line (the text to the end).
 #include "FuzzSupport.h"
 

@@ -1,4 +1,4 @@
-// The two URL schemes and the raise text, as a datagram or the desktop hands them.
+// The two URL schemes and the raise text, as the channel or the desktop hands them.
 #include "FuzzSupport.h"
 
 #include "Common/LogMask.h"

@@ -332,27 +332,12 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
         becomeFirstInstance(hub, schemeUrl);
         return false;
     }
-    // The port is known to every local user: whoever holds it would receive
-    // this start's link, password included. Only a holder of the own user is
-    // told anything; otherwise this start runs on its own, and says so.
-    uint holder = 0;
-    IPCThread::PortHolder who = channel->portHolder(&holder);
-    if (who == IPCThread::PortHolder::Unknown) {
-        // No holder listed: it may just have gone.
-        if (!channel->isServerRun()) {
-            becomeFirstInstance(hub, schemeUrl);
-            return false;
-        }
-        who = channel->portHolder(&holder);
-    }
-    if (who != IPCThread::PortHolder::OwnUser) {
-        const QString by = who == IPCThread::PortHolder::OtherUser
-                               ? QStringLiteral("another user (uid %1)").arg(holder)
-                               : QStringLiteral("a process whose user cannot be told");
-        AppStartup::tellUser(QStringLiteral("the port %1 on 127.0.0.1, which keeps the client to one instance, is held "
-                                            "by %2; nothing is handed to it. This start runs on its own.")
-                                 .arg(channel->port())
-                                 .arg(by));
+    // No channel can be had (the runtime folder is unfit): this start runs
+    // on its own, and says so.
+    if (!channel->unusableBecause().isEmpty()) {
+        AppStartup::tellUser(QStringLiteral("the single-instance channel cannot be used (%1); nothing is handed to "
+                                            "another instance. This start runs on its own.")
+                                 .arg(channel->unusableBecause()));
         channel->RunOnOwn();
         becomeFirstInstance(hub, schemeUrl);
         return false;
@@ -391,16 +376,16 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
         return true;
     }
 
-    // The port is held, but by no running instance: end stale ones of this
-    // user (exact executable name, never this process), then take the port.
+    // The socket is held, but by no running instance: end stale ones of this
+    // user (exact executable name, never this process), then take it over.
     const QString exeName = StaleInstances::executableName();
     const QList<qint64> stale = StaleInstances::find(exeName, pid);
     qInfo().noquote() << "[APP]stale instances:" << stale;
     if (StaleInstances::killAll(stale, exeName, pid) > 0)
         QThread::sleep(1);
     channel->isServerRun();
-    // A URL or invitation sent above is still deferred: once this process owns
-    // the port it is parsed here.
+    // A URL or invitation sent above is still deferred: once this process
+    // listens it is parsed here.
     becomeFirstInstance(hub, QString());
     return false;
 }

@@ -3,7 +3,7 @@
 #include "Common/IpcEndpoints.h"
 #include "Common/IpcReceiver.h"
 #include "Common/LogMask.h"
-#include "Common/UdpPeerOwner.h"
+#include "Common/RuntimeFolder.h"
 #include "Common/utility.h"
 #include "NorvaneAppManager.h"
 #include "QGlobalFunc.h"
@@ -20,17 +20,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-// Nothing the channel sends comes near this; larger datagrams are dropped.
-constexpr qint64 kMaxDatagram = 16 * 1024;
-// Dropped datagrams after the first are said at most this often.
+// Dropped messages after the first are said at most this often.
 constexpr int kDropReportMs = 1000;
+// How long one connect or write of a later instance may wait.
+constexpr int kSendWaitMs = 3000;
 
 QString textUpToNul(const QByteArray& bytes)
 {
@@ -38,23 +37,33 @@ QString textUpToNul(const QByteArray& bytes)
     return QString::fromLocal8Bit(nul < 0 ? bytes : bytes.left(nul));
 }
 
-sockaddr_in loopback(quint16 port)
+// Writes all of data, then ends the sending side; false with errno.
+bool writeWhole(int fd, const QByteArray& data)
 {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::send(fd, data.constData() + done, size_t(data.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return ::shutdown(fd, SHUT_WR) == 0;
 }
 
 } // namespace
 
 IPCThread::IPCThread(QObject* parent)
     : QObject(parent)
-    , m_udpPort(IpcEndpoints::udpPort(CGlobal::Instance().IsZelChatMeeting()))
     , m_dropReport(new QTimer(this))
 {
-    qInfo() << "m_udpPort:" << m_udpPort;
+    const RuntimeFolder::Choice folder = RuntimeFolder::forThisUser();
+    if (folder.path.isEmpty())
+        m_unusable = QStringLiteral("no private folder for its socket: ") + folder.refusal;
+    else
+        m_socketPath = folder.path + QLatin1Char('/') + IpcEndpoints::channelSocketName(CGlobal::Instance().IsZelChatMeeting());
+    qInfo().noquote() << "m_socketPath:" << m_socketPath;
     m_dropReport->setSingleShot(true);
     m_dropReport->setInterval(kDropReportMs);
     connect(m_dropReport, &QTimer::timeout, this, &IPCThread::reportDropped);
@@ -62,39 +71,37 @@ IPCThread::IPCThread(QObject* parent)
 
 IPCThread::~IPCThread()
 {
-    // The thread first: it reads the socket and posts to this object.
+    // The thread first: it serves the socket and posts to this object.
     m_receiver.reset();
-    if (m_udpFd >= 0)
-        ::close(m_udpFd);
-    if (m_sendFd >= 0)
-        ::close(m_sendFd);
+    ChannelSocket::release(m_socketPath, m_listener);
+    for (const int fd : m_awaitingAnswer)
+        ::close(fd);
 }
 
 bool IPCThread::isServerRun()
 {
-    if (!m_bBindPort) {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in at = loopback(m_udpPort);
-        m_bBindPort = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof(at)) == 0;
-        if (m_bBindPort)
-            m_udpFd = fd;
-        else if (fd >= 0)
-            ::close(fd);
+    if (!m_bBindPort && m_unusable.isEmpty()) {
+        m_listener = ChannelSocket::listen(m_socketPath);
+        m_bBindPort = m_listener.state == ChannelSocket::Listener::State::Listening;
+        if (m_listener.state == ChannelSocket::Listener::State::Failed)
+            m_unusable = m_listener.why;
     }
-    qInfo().noquote() << "[APP]bBindPort:" << (m_bBindPort ? "true" : "false") << ", port:" << m_udpPort;
+    qInfo().noquote() << "[APP]bBindPort:" << (m_bBindPort ? "true" : "false") << ", socket:" << m_socketPath;
+    if (!m_unusable.isEmpty())
+        qWarning().noquote() << "[APP]channel unusable:" << m_unusable;
     return !m_bBindPort;
 }
 
 bool IPCThread::CreateServer()
 {
-    if (!m_bServerCreated && m_udpFd >= 0) {
-        m_receiver = std::make_unique<IpcReceiver>(m_udpFd, m_udpPort, kMaxDatagram, [this](IpcReceiver::Datagram d) {
-            if (!d.refusal.isEmpty()) {
-                takeRefused(d.refusal, d.fromPort, d.size);
+    if (!m_bServerCreated && m_bBindPort) {
+        m_receiver = std::make_unique<IpcReceiver>(m_listener.fd, kMaxMessage, [this](IpcReceiver::Message m) {
+            if (!m.refusal.isEmpty()) {
+                takeRefused(m.refusal, m.size);
                 return;
             }
             QMetaObject::invokeMethod(
-                this, [this, d] { HandleDatagram(d.bytes, true, d.size, d.fromPort); }, Qt::QueuedConnection);
+                this, [this, bytes = std::move(m.bytes)] { HandleMessage(bytes); }, Qt::QueuedConnection);
         });
         m_bServerCreated = true;
     }
@@ -102,49 +109,39 @@ bool IPCThread::CreateServer()
     return true;
 }
 
-void IPCThread::takeRefused(const QString& why, quint16 fromPort, qint64 size)
+void IPCThread::takeRefused(const QString& why, qint64 size)
 {
     ++m_refusedUncounted;
     if (m_refusalPosted.exchange(true))
         return;
     QMetaObject::invokeMethod(
         this,
-        [this, why, fromPort, size] {
+        [this, why, size] {
             m_refusalPosted = false;
             const int count = m_refusedUncounted.exchange(0);
             if (count > 0)
-                countDropped(QStringLiteral("sender refused: ") + why, fromPort, size, count);
+                countDropped(why, size, count);
         },
         Qt::QueuedConnection);
 }
 
-void IPCThread::HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort)
+void IPCThread::HandleMessage(const QByteArray& message)
 {
-    // The sender first: what another user sends is neither read nor shown.
-    if (!fromOwnUser) {
-        countDropped(QStringLiteral("sender refused: not of this user"), fromPort, size);
-        return;
-    }
-    if (size > kMaxDatagram) {
-        countDropped(QStringLiteral("too large"), fromPort, size);
-        return;
-    }
-    const QString text = textUpToNul(datagram);
+    const QString text = textUpToNul(message);
     const QString shown = SchemeUrl::maskForLog(text);
     std::fprintf(stdout, "%s\n", shown.toLocal8Bit().constData());
     std::fflush(stdout);
-    // Each datagram is one request; none is skipped.
     if (!text.isEmpty())
         ParseMsg(text);
 }
 
-void IPCThread::countDropped(const QString& why, quint16 fromPort, qint64 size, int count)
+void IPCThread::countDropped(const QString& why, qint64 size, int count)
 {
     if (m_dropReport->isActive()) {
         m_iDroppedUnsaid += count;
         return;
     }
-    qWarning().noquote() << "[APP]datagram dropped:" << why << ", port:" << fromPort << ", size:" << size;
+    qWarning().noquote() << "[APP]channel message dropped:" << why << ", size:" << size;
     m_iDroppedUnsaid += count - 1;
     m_dropReport->start();
 }
@@ -153,7 +150,7 @@ void IPCThread::reportDropped()
 {
     if (m_iDroppedUnsaid == 0)
         return;
-    qWarning().noquote() << "[APP]datagrams dropped since:" << m_iDroppedUnsaid;
+    qWarning().noquote() << "[APP]channel messages dropped since:" << m_iDroppedUnsaid;
     m_iDroppedUnsaid = 0;
     m_dropReport->start();
 }
@@ -274,16 +271,6 @@ void IPCThread::SendRaise()
     qInfo() << "i64Ret:" << ret;
 }
 
-IPCThread::PortHolder IPCThread::portHolder(uint* uid) const
-{
-    const std::optional<uint> owner = UdpPeerOwner::ownerOfLocalPort(m_udpPort);
-    if (uid)
-        *uid = owner.value_or(uint(-1));
-    if (!owner)
-        return PortHolder::Unknown;
-    return *owner == UdpPeerOwner::ownUid() ? PortHolder::OwnUser : PortHolder::OtherUser;
-}
-
 void IPCThread::RunOnOwn()
 {
     m_bOnOwn = true;
@@ -299,58 +286,71 @@ qint64 IPCThread::SendData(const QByteArray& data)
         QTimer::singleShot(5, this, [this, text] { ParseMsg(text); });
         return data.size();
     }
-    // A request may carry a room's password: it goes to no other user.
-    uint holder = 0;
-    if (portHolder(&holder) != PortHolder::OwnUser) {
-        qWarning().noquote() << "[APP]nothing sent: port" << m_udpPort << "is not held by this user, holder uid:"
-                             << (holder == uint(-1) ? QStringLiteral("unknown") : QString::number(holder));
-        return -1;
-    }
-    qint64 ret = -1;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = sendSocket();
-        ret = fd < 0 ? -1 : qint64(::send(fd, data.constData(), size_t(data.size()), MSG_DONTWAIT));
-        if (ret >= 1)
-            break;
-        qWarning().noquote() << "[APP]send failed:" << QString::fromLocal8Bit(std::strerror(errno));
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
+        if (attempt > 0) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        QString why;
+        const int fd = ChannelSocket::connectTo(m_socketPath, kSendWaitMs, &why);
+        if (fd < 0) {
+            qWarning().noquote() << "[APP]send failed:" << why;
+            continue;
+        }
+        // A request may carry a room's password: it goes to no other user.
+        const std::optional<uid_t> listener = ChannelSocket::peerUid(fd);
+        if (!listener || *listener != ::geteuid()) {
+            qWarning().noquote() << "[APP]nothing sent: the channel's listener is not of this user, uid:"
+                                 << (listener ? QString::number(*listener) : QStringLiteral("unknown"));
+            ::close(fd);
+            return -1;
+        }
+        if (!writeWhole(fd, data)) {
+            qWarning().noquote() << "[APP]send failed:" << QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            continue;
+        }
+        m_awaitingAnswer.push_back(fd);
+        return data.size();
     }
-    return ret;
+    return -1;
 }
 
-int IPCThread::sendSocket()
+bool IPCThread::takeAnswers()
 {
-    if (m_sendFd >= 0)
-        return m_sendFd;
-    // Bound to 127.0.0.1 and connected to the port: the receiver accepts a
-    // sender it finds so, and the socket stays until this object goes.
-    const int fd = UdpPeerOwner::openSenderSocket(m_udpPort);
-    if (fd < 0)
-        return -1;
-    m_sendFd = fd;
-    return fd;
+    for (auto it = m_awaitingAnswer.begin(); it != m_awaitingAnswer.end();) {
+        char answer = 0;
+        const ssize_t n = ::recv(*it, &answer, 1, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            ++it;
+            continue;
+        }
+        // Closed without the answer: the message was dropped.
+        if (n != 1)
+            m_bUnanswered = true;
+        ::close(*it);
+        it = m_awaitingAnswer.erase(it);
+    }
+    return m_awaitingAnswer.empty();
 }
 
 bool IPCThread::WaitSent(int maxMs)
 {
-    const auto done = [this] {
-        return m_iPendingSends == 0 && (m_bOnOwn || UdpPeerOwner::receiveQueueEmpty(m_udpPort));
-    };
-    if (done())
-        return true;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() >= maxMs)
-            loop.quit();
-    });
-    poll.start();
-    loop.exec();
-    const bool sent = done();
+    const auto done = [this] { return takeAnswers() && m_iPendingSends == 0; };
+    if (!done()) {
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done() || clock.elapsed() >= maxMs)
+                loop.quit();
+        });
+        poll.start();
+        loop.exec();
+    }
+    const bool sent = done() && !m_bUnanswered;
     if (!sent)
         qWarning() << "[APP]channel: not all requests taken in" << maxMs << "ms";
     return sent;

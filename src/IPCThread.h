@@ -1,23 +1,26 @@
 #pragma once
-// Single-instance channel: the first instance owns a UDP port on the loopback
-// address; later instances hand it their raise request or invitation URL.
-// URLs the desktop opens with the program come through here as well. An
-// object of the main thread, one per process, kept by the hub; datagrams are
-// taken and their senders checked on a thread of its own (IpcReceiver).
+// Single-instance channel: the first instance listens on a Unix-domain
+// socket in the user's own runtime folder (one per user and edition); later
+// instances connect and hand it their raise request or invitation URL. URLs
+// the desktop opens with the program come through here as well. An object
+// of the main thread, one per process, kept by the hub; connections are
+// taken on a thread of its own (IpcReceiver).
 //
-// A datagram is acted on only when it comes from a socket of the own user
-// bound to exactly 127.0.0.1 and its port and connected to the channel, as a
-// later instance's is, and is the raise text or a well-formed scheme URL (see
-// SchemeUrl); any other is dropped unread and unshown. Likewise a request
-// goes out only to a port the own user holds: a link carries the room's
-// password.
+// A message is acted on only when the kernel names its sender as a process
+// of the own user (SO_PEERCRED) and it is the raise text or a well-formed
+// scheme URL (see SchemeUrl); any other is dropped unread and unshown.
+// Likewise a request goes only to a listener of the own user: a link
+// carries the room's password.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include "Common/ChannelSocket.h"
+
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class IpcReceiver;
 class QTimer;
@@ -25,19 +28,22 @@ class QTimer;
 class IPCThread : public QObject {
     Q_OBJECT
 public:
+    // Nothing the channel sends comes near this; larger messages are dropped.
+    static constexpr qint64 kMaxMessage = 16 * 1024;
+
     explicit IPCThread(QObject* parent = nullptr);
     ~IPCThread() override;
 
-    // Binds the receive socket to 127.0.0.1 and the port, not shared. True
-    // when the bind failed: another process owns the port.
+    // Listens on the channel's socket (taking over one left by a killed
+    // instance). True when that failed: another process listens there, or
+    // the channel cannot be used (unusableBecause says why).
     bool isServerRun();
-    // From now on arriving datagrams are handled.
+    // From now on arriving connections are handled.
     bool CreateServer();
 
-    // One datagram as read (size as the socket announced it): when its
-    // sender was accepted and it is not too large, shown masked and routed;
-    // else dropped with the reason, said once a second at most.
-    void HandleDatagram(const QByteArray& datagram, bool fromOwnUser, qint64 size, quint16 fromPort);
+    // One message as read from a connection of the own user: shown masked
+    // and routed.
+    void HandleMessage(const QByteArray& message);
     // Routes one text: raise, invitation or partner-platform scheme.
     void ParseMsg(const QString& msg);
     void HandleLumoMeeting(const QString& msg);
@@ -48,29 +54,28 @@ public:
     void SendSchemeStartApp(const QString& url);
     // Sends the raise request at once.
     void SendRaise();
-    // One message: parsed here 5 ms later when this process owns the port
-    // or runs on its own, else one datagram (three attempts) to the port's
-    // holder when that is the own user, from a socket bound to 127.0.0.1 and
-    // connected to the port (the receiver knows it so). Bytes written, or -1.
+    // One message: parsed here 5 ms later when this process listens or
+    // runs on its own, else one connection (three attempts) to the listener
+    // when it is of the own user: the text, then the end of it. Bytes
+    // written, or -1.
     qint64 SendData(const QByteArray& data);
 
-    // Who holds the port another process bound.
-    enum class PortHolder { OwnUser, OtherUser, Unknown };
-    PortHolder portHolder(uint* uid = nullptr) const;
-    // The port is held by a process this channel must not talk to: this
-    // process goes on as the first instance without receiving, and its own
-    // requests are parsed here as if it owned the port.
+    // Why no channel can be had (the runtime folder is unfit, or the socket
+    // cannot be listened on); empty when it can.
+    QString unusableBecause() const { return m_unusable; }
+    // This process goes on as the first instance without receiving, and its
+    // own requests are parsed here as if it listened.
     void RunOnOwn();
     bool runsOnOwn() const { return m_bOnOwn; }
 
     // A later instance, before it ends: runs the events until the deferred
-    // sends have gone out and the first instance has taken every datagram
-    // from its queue (it identifies the sender by its live socket), at most
-    // maxMs. True when all went out in time.
+    // sends have gone out and the first instance has answered every one
+    // (it answers once it has taken the whole message), at most maxMs. True
+    // when all were taken in time.
     bool WaitSent(int maxMs);
 
-    quint16 port() const { return m_udpPort; }
-    bool ownsPort() const { return m_bBindPort; }
+    QString socketPath() const { return m_socketPath; }
+    bool listens() const { return m_bBindPort; }
 
 signals:
     void sigInvite(QString meetingId, QString pwd);
@@ -80,27 +85,31 @@ signals:
 
 private:
     void scheduleSchemeSend(const QString& url);
-    // On the receiving thread: a refused datagram is counted, and one
+    // On the receiving thread: a refused connection is counted, and one
     // report of them at a time goes to the main thread.
-    void takeRefused(const QString& why, quint16 fromPort, qint64 size);
-    void countDropped(const QString& why, quint16 fromPort, qint64 size, int count = 1);
+    void takeRefused(const QString& why, qint64 size);
+    void countDropped(const QString& why, qint64 size, int count = 1);
     void reportDropped();
-    int sendSocket();
+    // Takes the answers that have come; true when none is awaited any more.
+    bool takeAnswers();
 
-    quint16 m_udpPort = 0;
+    QString m_socketPath;
+    QString m_unusable;
     bool m_bBindPort = false;
     bool m_bOnOwn = false;
-    // Dropped datagrams since the last line about them: a flood costs one
-    // line a second, not one per datagram.
+    // Dropped messages since the last line about them: a flood costs one
+    // line a second, not one per connection.
     int m_iDroppedUnsaid = 0;
     QTimer* m_dropReport = nullptr;
     bool m_bServerCreated = false;
     int m_iPendingSends = 0;
-    // Refused datagrams the main thread has not counted yet, and whether a
+    // Refused connections the main thread has not counted yet, and whether a
     // report of them is on its way: a flood posts one event at a time.
     std::atomic<int> m_refusedUncounted{0};
     std::atomic<bool> m_refusalPosted{false};
-    int m_udpFd = -1;
-    int m_sendFd = -1;
+    // Connections this later instance sent on, awaiting their answer.
+    std::vector<int> m_awaitingAnswer;
+    bool m_bUnanswered = false;
+    ChannelSocket::Listener m_listener;
     std::unique_ptr<IpcReceiver> m_receiver;
 };

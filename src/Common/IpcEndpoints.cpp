@@ -4,7 +4,6 @@
 
 namespace IpcEndpoints {
 namespace {
-quint16 s_port = 0;
 int s_semBase = 0;
 QString s_suffix;
 bool s_suffixSet = false;
@@ -30,14 +29,9 @@ QString suffix()
 }
 } // namespace
 
-quint16 udpPort(bool chatEdition)
+QString channelSocketName(bool chatEdition)
 {
-    if (s_port)
-        return s_port;
-    const int env = envInt("ZELMEETING_IPC_PORT");
-    if (env > 0 && env < 65536)
-        return quint16(env);
-    return chatEdition ? 33221 : 12234;
+    return chatEdition ? QStringLiteral("qzelmeeting-chat.sock") : QStringLiteral("qzelmeeting.sock");
 }
 
 int semaphoreKeySend() { return semBase(); }
@@ -47,8 +41,6 @@ int semaphoreKeyListen() { return semBase() + 1; }
 QString segmentKestroveToMeeting() { return QStringLiteral("share_memory_kestrove2meeting") + suffix(); }
 
 QString segmentMeetingToKestrove() { return QStringLiteral("share_memory_meeting2kestrove") + suffix(); }
-
-void overrideUdpPort(quint16 port) { s_port = port; }
 
 void overrideSemaphoreKeyBase(int key) { s_semBase = key; }
 

@@ -7,9 +7,10 @@
 
 namespace IpcEndpoints {
 
-// Single-instance UDP port on 127.0.0.1: 12234, 33221 in the chat-embedded
-// edition. Override: ZELMEETING_IPC_PORT.
-quint16 udpPort(bool chatEdition);
+// Name of the single-instance socket in the user's runtime folder (see
+// RuntimeFolder): the chat-embedded edition keeps a channel of its own.
+// Moved with the folder ($XDG_RUNTIME_DIR).
+QString channelSocketName(bool chatEdition);
 
 // System V semaphore keys of the chat-application channel: 44534292 (send)
 // and 44534293 (listen). Override: ZELMEETING_SEM_KEY_BASE moves both, keeping
@@ -23,7 +24,6 @@ QString segmentKestroveToMeeting();
 QString segmentMeetingToKestrove();
 
 // Test overrides; 0 or an empty suffix returns to the environment/defaults.
-void overrideUdpPort(quint16 port);
 void overrideSemaphoreKeyBase(int key);
 void overrideSegmentSuffix(const QString& suffix);
 

@@ -1,6 +1,6 @@
 #pragma once
 // A log record is one line the program wrote: text from outside (names,
-// datagrams, links, library messages) must not start a line of its own,
+// channel messages, links, library messages) must not start a line of its own,
 // recolour the terminal or turn the record round. The log writer passes
 // every message through here, so no caller has to remember it.
 

@@ -83,7 +83,7 @@ class TstAppExit : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
-    // The running instance: it holds the port.
+    // The running instance: it listens on the channel.
     std::unique_ptr<IPCThread> m_first;
 
 private slots:
@@ -217,14 +217,14 @@ private slots:
 
 private:
     // The program entry in a process of its own, on the test's user data
-    // and port, until it ends.
+    // and runtime folder, until it ends.
     void runProgram(QProcess& child, const QByteArray& script, const QStringList& args)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kScriptVariable), QString::fromLatin1(script));
         env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), m_data->path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_data->path() + QStringLiteral("/xdg-config"));
-        env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(m_first->port()));
+        // The runtime folder (and so the channel's socket) is this process's own.
         env.insert(QStringLiteral("ZELMEETING_SHM_SUFFIX"), QStringLiteral("_appexit_%1").arg(::getpid()));
         env.insert(QStringLiteral("ZELMEETING_SEM_KEY_BASE"), QString::number(semaphoreKeyBase()));
         env.insert(QStringLiteral("ZELMEETING_NO_DESKTOP"), QStringLiteral("1"));

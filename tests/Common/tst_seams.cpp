@@ -70,34 +70,25 @@ private slots:
     void defaultsAndOverrides()
     {
         // The test process runs on private resources (set by the test main).
-        QVERIFY(IpcEndpoints::udpPort(false) != 12234);
+        QVERIFY(qEnvironmentVariable("XDG_RUNTIME_DIR").contains(QStringLiteral("/zelrun-")));
         QVERIFY(IpcEndpoints::semaphoreKeySend() != 44534292);
         QVERIFY(IpcEndpoints::segmentKestroveToMeeting().startsWith(QStringLiteral("share_memory_kestrove2meeting_test_")));
 
-        IpcEndpoints::overrideUdpPort(0);
         IpcEndpoints::overrideSemaphoreKeyBase(0);
         IpcEndpoints::overrideSegmentSuffix(QString());
-        qunsetenv("ZELMEETING_IPC_PORT");
         qunsetenv("ZELMEETING_SEM_KEY_BASE");
         qunsetenv("ZELMEETING_SHM_SUFFIX");
-        QCOMPARE(IpcEndpoints::udpPort(false), quint16(12234));
-        QCOMPARE(IpcEndpoints::udpPort(true), quint16(33221));
+        QCOMPARE(IpcEndpoints::channelSocketName(false), QStringLiteral("qzelmeeting.sock"));
+        QCOMPARE(IpcEndpoints::channelSocketName(true), QStringLiteral("qzelmeeting-chat.sock"));
         QCOMPARE(IpcEndpoints::semaphoreKeySend(), 44534292);
         QCOMPARE(IpcEndpoints::semaphoreKeyListen(), 44534293);
         QCOMPARE(IpcEndpoints::segmentKestroveToMeeting(), QStringLiteral("share_memory_kestrove2meeting"));
         QCOMPARE(IpcEndpoints::segmentMeetingToKestrove(), QStringLiteral("share_memory_meeting2kestrove"));
 
-        qputenv("ZELMEETING_IPC_PORT", "40001");
         qputenv("ZELMEETING_SEM_KEY_BASE", "1000");
         qputenv("ZELMEETING_SHM_SUFFIX", "_x");
-        QCOMPARE(IpcEndpoints::udpPort(true), quint16(40001));
         QCOMPARE(IpcEndpoints::semaphoreKeyListen(), 1001);
         QCOMPARE(IpcEndpoints::segmentMeetingToKestrove(), QStringLiteral("share_memory_meeting2kestrove_x"));
-
-        qputenv("ZELMEETING_IPC_PORT", "70000");   // out of range: ignored
-        QCOMPARE(IpcEndpoints::udpPort(false), quint16(12234));
-        IpcEndpoints::overrideUdpPort(40002);
-        QCOMPARE(IpcEndpoints::udpPort(false), quint16(40002));
     }
 };
 

@@ -1,17 +1,17 @@
-// The single-instance channel: two channel objects of one process on the
-// test's private port, the first owning it; what the owner accepts from the
-// port; the sender's owner read from the kernel's socket tables; the
-// later-instance side of the start-up check; and a later instance and a
-// sender of another user in processes of their own (ipc_sender_helper).
+// The single-instance channel: two channel objects of one process in the
+// test's own runtime folder, the first listening; what the listener accepts
+// and from whom; the later-instance side of the start-up check; and later
+// instances, starts racing each other and processes of another user in
+// processes of their own (ipc_sender_helper).
 
 #include "TestSupport.h"
 
 #include "../App/MessageCapture.h"
 #include "../App/StderrCapture.h"
+#include "SpoofedDatagram.h"
 #include "AppStartup.h"
-#include "Common/IpcEndpoints.h"
+#include "Common/ChannelSocket.h"
 #include "Common/StaleInstances.h"
-#include "Common/UdpPeerOwner.h"
 #include "Common/utility.h"
 #include "Controller/ReportIniWriter.h"
 #include "IPCThread.h"
@@ -21,112 +21,102 @@
 #include "SchemeUrl.h"
 #include "ZelMeetingDLL.h"
 
-#include <QHostAddress>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
-#include <QTimer>
-#include <QUdpSocket>
-#include <QtEndian>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <memory>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// A kernel table line for a socket (address words in host byte order),
-// connected to remoteHex:remotePort when given.
-QByteArray tableLine(int slot, const QByteArray& addressHex, quint16 port, qint64 rx, uint uid,
-                     const QByteArray& remoteHex = "00000000", quint16 remotePort = 0)
-{
-    return QStringLiteral("  %1: %2:%3 %4:%5 07 00000000:%6 00:00000000 00000000 %7        0 %8 2 0000000000000000 0\n")
-        .arg(slot)
-        .arg(QString::fromLatin1(addressHex))
-        .arg(port, 4, 16, QLatin1Char('0'))
-        .arg(QString::fromLatin1(remoteHex))
-        .arg(remotePort, 4, 16, QLatin1Char('0'))
-        .arg(rx, 8, 16, QLatin1Char('0'))
-        .arg(uid)
-        .arg(1000 + slot)
-        .toUpper()
-        .toLatin1();
-}
-
-QByteArray hexWords(const QByteArray& networkBytes)
-{
-    QByteArray hex;
-    for (int i = 0; i + 4 <= networkBytes.size(); i += 4) {
-        quint32 word = 0;
-        std::memcpy(&word, networkBytes.constData() + i, 4);
-        hex += QByteArray::number(word, 16).rightJustified(8, '0').toUpper();
-    }
-    return hex;
-}
-
-QByteArray ipv4Hex(quint32 hostOrder)
-{
-    uchar bytes[4];
-    qToBigEndian(hostOrder, bytes);
-    return hexWords(QByteArray(reinterpret_cast<const char*>(bytes), 4));
-}
-
-constexpr uint kNone = 0xFFFFFFFFu;
-
-// The helper process, on the test's port and user data.
+// The helper process, on the test's runtime folder and user data.
 void startHelper(QProcess& helper, const QString& userData, const QStringList& args,
                  QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), userData);
-    env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(IpcEndpoints::udpPort(false)));
     env.insert(QStringLiteral("ZELMEETING_NO_DESKTOP"), QStringLiteral("1"));
     helper.setProcessEnvironment(env);
     helper.setProcessChannelMode(channels);
     helper.start(QStringLiteral(ZEL_IPC_SENDER_HELPER), args);
 }
 
-// Says the test's port belongs to another user; every other port (the
-// senders') to the own user.
-void portOfAnotherUser()
+// One message as a later instance sends it, from this process; returns
+// once the listener has answered or closed: messages are taken in order.
+bool sendRaw(const QString& path, const QByteArray& bytes)
 {
-    const quint16 port = IpcEndpoints::udpPort(false);
-    UdpPeerOwner::setOwnerLookup([port](quint16 asked) -> std::optional<uint> {
-        return asked == port ? UdpPeerOwner::ownUid() + 1 : UdpPeerOwner::ownUid();
-    });
+    QString why;
+    const int fd = ChannelSocket::connectTo(path, TestWaits::kHangMs, &why);
+    if (fd < 0)
+        return false;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::shutdown(fd, SHUT_WR);
+    char answer = 0;
+    ::recv(fd, &answer, 1, 0);
+    ::close(fd);
+    return true;
 }
 
-uint owner(const QByteArray& table, quint16 port) { return UdpPeerOwner::ownerInTable(table, port).value_or(kNone); }
-
-const QByteArray kTableHeader =
-    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer drops\n";
-
-quint16 localPort(int fd)
+// The UDP sockets this process holds, as "address:port" of the kernel's tables.
+QStringList udpSocketsOfThisProcess()
 {
-    sockaddr_in at{};
-    socklen_t len = sizeof(at);
-    return ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len) == 0 ? ntohs(at.sin_port) : 0;
+    QSet<QByteArray> inodes;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        const QString name = QFileInfo(target).fileName();
+        if (name.startsWith(QLatin1String("socket:[")))
+            inodes.insert(name.mid(8).chopped(1).toLatin1());
+    }
+    QStringList held;
+    for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+        QFile f(QString::fromLatin1(table));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> cols = line.simplified().split(' ');
+            if (cols.size() > 9 && inodes.contains(cols.at(9)))
+                held << QString::fromLatin1(cols.at(1));
+        }
+    }
+    return held;
 }
 
-// The socket of this process's datagrams. It lives until the process ends:
-// the receiver finds the sender's user by its live socket, so a later
-// instance waits for its datagram to be taken.
-int rawSocket()
+// A folder and the sockets in it that the user nobody may reach (root
+// only): then the kernel's word on the peer is all that keeps it out.
+void openToOthers(const QString& folder, const QString& socket)
 {
-    static const int fd = UdpPeerOwner::openSenderSocket(IpcEndpoints::udpPort(false));
-    return fd;
+    ::chmod(QFile::encodeName(folder).constData(), 0711);
+    ::chmod(QFile::encodeName(socket).constData(), 0666);
 }
 
-qint64 sendRaw(const QByteArray& bytes) { return ::send(rawSocket(), bytes.constData(), size_t(bytes.size()), 0); }
+// A helper as the user nobody needs root.
+#define REQUIRE_ROOT(what)                                                                       \
+    do {                                                                                         \
+        if (::getuid() != 0)                                                                     \
+            QSKIP(what " as another user needs root, to switch a child process to the user nobody"); \
+    } while (0)
 
-// A table line of a sender at 127.0.0.1:port connected to the channel.
-QByteArray senderLine(int slot, quint16 port, uint uid)
-{
-    return tableLine(slot, ipv4Hex(0x7F000001), port, 0, uid, ipv4Hex(0x7F000001), IpcEndpoints::udpPort(false));
-}
+const QString kSpoofText = QStringLiteral("lumoqzelmeeting://?roomid=333333333&pwd=x");
 
 } // namespace
 
@@ -134,41 +124,71 @@ class TstIPCThread : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestSupport::ScopedUserData> m_data;
+    std::unique_ptr<QTemporaryDir> m_run;
+    QByteArray m_previousRun;
     std::unique_ptr<IPCThread> m_first;
+
+    QString socketPath() const { return m_first->socketPath(); }
+    bool send(const QByteArray& bytes) const { return sendRaw(socketPath(), bytes); }
+    // A fresh start check: the hub's channel object made anew.
+    static void dropHubChannel()
+    {
+        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
+        delete hub.m_pIPCThread;
+        hub.m_pIPCThread = nullptr;
+    }
 
 private slots:
     void init()
     {
         m_data = std::make_unique<TestSupport::ScopedUserData>();
+        // A runtime folder of each test's own (0700), as the user's is.
+        m_run = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zelipc-XXXXXX"));
+        QVERIFY(m_run->isValid());
+        m_previousRun = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_run->path().toLocal8Bit());
         UpdateAcceptedPrivacy(true);
         NorvaneAppManager::s_qstrInviteMeetingID.clear();
         NorvaneAppManager::s_qstrInviteMeetingPwd.clear();
         m_first = std::make_unique<IPCThread>();
         QVERIFY(!m_first->isServerRun());
-        QVERIFY(m_first->ownsPort());
-        QCOMPARE(m_first->port(), IpcEndpoints::udpPort(false));
+        QVERIFY(m_first->listens());
+        QCOMPARE(m_first->socketPath(), m_run->path() + QStringLiteral("/qzelmeeting.sock"));
         m_first->CreateServer();
     }
     void cleanup()
     {
-        UdpPeerOwner::setOwnerLookup({});
-        UdpPeerOwner::setSenderTable({});
-        m_first.reset();   // releases the port
+        StaleInstances::setKillHook({});
+        dropHubChannel();
+        CGlobal::Instance().m_bIsInvite = false;
+        m_first.reset();   // stops listening
         // Report records are written on detached threads that use the library.
         ZelSim::settle();
         QVERIFY(ReportIniWriter::waitIdle());
+        qputenv("XDG_RUNTIME_DIR", m_previousRun);
+        m_run.reset();
         m_data.reset();
     }
 
-    void secondSeesPortHeldAndRaises()
+    void socketIsTheUsersAlone()
+    {
+        struct stat st{};
+        QCOMPARE(::lstat(QFile::encodeName(socketPath()).constData(), &st), 0);
+        QVERIFY(S_ISSOCK(st.st_mode));
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        QCOMPARE(st.st_uid, ::geteuid());
+    }
+
+    void secondSeesSocketHeldAndRaises()
     {
         QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
         IPCThread second;
         QVERIFY(second.isServerRun());
-        QVERIFY(!second.ownsPort());
+        QVERIFY(!second.listens());
+        QVERIFY(second.unusableBecause().isEmpty());
         second.SendRaise();
-        QVERIFY(raise.wait());
-        QCOMPARE(raise.count(), 1);
+        QVERIFY(second.WaitSent(TestWaits::kHangMs));
+        QTRY_COMPARE(raise.count(), 1);
     }
 
     void secondSendsInvitation_data()
@@ -249,118 +269,70 @@ private slots:
             QByteArray(20000, 'x'),
         };
         for (const QByteArray& d : foreign)
-            QVERIFY(sendRaw(d) >= 0);
-        // Datagrams are handled in order: once this one raised, all were seen.
-        QVERIFY(sendRaw("lumoraise") > 0);
-        QVERIFY(raise.wait());
-        QCOMPARE(raise.count(), 1);
+            QVERIFY(send(d));
+        // Messages are handled in order: once this one raised, all were seen.
+        QVERIFY(send("lumoraise"));
+        QTRY_COMPARE(raise.count(), 1);
         QCOMPARE(invite.count(), 0);
         QCOMPARE(launch.count(), 0);
         QVERIFY(log.contains(QStringLiteral("Unsupport msg")));
         QVERIFY(log.contains(QStringLiteral("dropped")));
-        QVERIFY(log.contains(QStringLiteral("too large")));
+        QVERIFY(log.contains(QStringLiteral("[APP]channel message dropped: too large")));
         QVERIFY(!CGlobal::Instance().m_bIsInvite);
     }
 
-    void everyDatagramOfOneRoundIsActedOn()
+    void everyMessageIsActedOn()
     {
         QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
         QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
-        // Both are queued before the event loop runs again.
-        QVERIFY(sendRaw(SchemeUrl::buildLumoInvite(QStringLiteral("31"), QStringLiteral("x")).toUtf8()) > 0);
-        QVERIFY(sendRaw("LumoRaise") > 0);
+        // Both are taken before the event loop runs again.
+        QVERIFY(send(SchemeUrl::buildLumoInvite(QStringLiteral("31"), QStringLiteral("x")).toUtf8()));
+        QVERIFY(send("LumoRaise"));
         QTRY_COMPARE(raise.count(), 1);
         QCOMPARE(invite.count(), 1);
         QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("31"));
     }
 
-    // The sender's socket as the kernel's table lists it: only one of this
-    // user, bound to exactly 127.0.0.1 and the sender's port and connected
-    // to the channel, is heard.
-    void senderSocketOfTable_data()
+    // A connection of the own user that sends nothing holds no one up.
+    void silentConnectionHoldsNoOneUp()
     {
-        QTest::addColumn<QByteArray>("table");
-        QTest::addColumn<QString>("why");
-        const quint16 port = localPort(rawSocket());
-        const uint own = UdpPeerOwner::ownUid();
-        const QByteArray loop4 = ipv4Hex(0x7F000001);
-        const quint16 channel = IpcEndpoints::udpPort(false);
-        const QString none = QStringLiteral("no socket bound to 127.0.0.1:%1 and connected to the channel").arg(port);
-        QTest::newRow("another user") << kTableHeader + senderLine(0, port, own + 1)
-                                      << QStringLiteral("its socket is of another user (uid %1)").arg(own + 1);
-        QTest::newRow("not listed") << kTableHeader + senderLine(0, port + 1, own) << none;
-        QTest::newRow("two owners") << kTableHeader + senderLine(0, port, own) + senderLine(1, port, own + 1)
-                                    << none;
-        QTest::newRow("not connected") << kTableHeader + tableLine(0, loop4, port, 0, own) << none;
-        QTest::newRow("every address") << kTableHeader + tableLine(0, ipv4Hex(0), port, 0, own, loop4, channel)
-                                       << none;
-        QTest::newRow("other loopback address")
-            << kTableHeader + tableLine(0, ipv4Hex(0x7F000002), port, 0, own, loop4, channel) << none;
-        QTest::newRow("connected elsewhere")
-            << kTableHeader + tableLine(0, loop4, port, 0, own, loop4, quint16(channel + 1)) << none;
-        QTest::newRow("this user") << kTableHeader + senderLine(0, port, own) << QString();
-    }
-    void senderSocketOfTable()
-    {
-        QFETCH(QByteArray, table);
-        QFETCH(QString, why);
-        MessageCapture log;
         QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
-        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
-        UdpPeerOwner::setSenderTable([table] { return table; });
-        QVERIFY(sendRaw("lumoqzelmeeting://?roomid=333333333&pwd=x") > 0);
-        if (why.isEmpty()) {
-            QVERIFY(invite.wait());
-            QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("333333333"));
-            return;
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("[APP]datagram dropped: sender refused: ") + why),
-                                 TestWaits::kHangMs);
-        // The kernel's own answer from here: the same socket is heard.
-        UdpPeerOwner::setSenderTable({});
-        QVERIFY(sendRaw("lumoraise") > 0);
-        QVERIFY(raise.wait());
-        QCOMPARE(invite.count(), 0);
-        QVERIFY(!CGlobal::Instance().m_bIsInvite);
+        QString why;
+        const int silent = ChannelSocket::connectTo(socketPath(), TestWaits::kHangMs, &why);
+        QVERIFY2(silent >= 0, qPrintable(why));
+        QVERIFY(send("lumoraise"));
+        QTRY_COMPARE(raise.count(), 1);
+        ::close(silent);
     }
 
-    // Another local user binds another loopback address, or the channel's
-    // own, on the channel's port, sends and closes at once: refused by the
-    // address, whoever holds the port meanwhile.
-    void spoofedAddressIsRefused_data()
+    // The old road: a datagram that another local user makes look as if it
+    // came from 127.0.0.1 (IP_PKTINFO) while a later instance is alive. The
+    // client holds no UDP socket, so it has nothing to reach.
+    void spoofedDatagramReachesNothing()
     {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("channelPort");
-        QTest::newRow("127.0.0.2 on the channel's port") << "127.0.0.2" << true;
-        QTest::newRow("127.0.0.2, any port") << "127.0.0.2" << false;
-        QTest::newRow("127.1.2.3 on the channel's port") << "127.1.2.3" << true;
-    }
-    void spoofedAddressIsRefused()
-    {
-        QFETCH(QString, address);
-        QFETCH(bool, channelPort);
         MessageCapture log;
         QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
         QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
-        {
-            QUdpSocket spoof;
-            QVERIFY(spoof.bind(QHostAddress(address), channelPort ? m_first->port() : 0));
-            QVERIFY(spoof.writeDatagram("lumoqzelmeeting://?roomid=333333333&pwd=x", QHostAddress(QHostAddress::LocalHost),
-                                        m_first->port())
-                    > 0);
-        }
-        // Datagrams are taken in order: once this one raised, the other was seen.
-        QVERIFY(sendRaw("lumoraise") > 0);
-        QVERIFY(raise.wait());
+        IPCThread second;
+        QVERIFY(second.isServerRun());
+        second.SendRaise();
+        QVERIFY(second.WaitSent(TestWaits::kHangMs));
+        QTRY_COMPARE(raise.count(), 1);
+
+        const QStringList held = udpSocketsOfThisProcess();
+        QVERIFY2(held.isEmpty(), qPrintable(held.join(QLatin1Char(' '))));
+        for (const quint16 port : {quint16(12234), quint16(33221)})
+            QVERIFY(SpoofedDatagram::send(port, kSpoofText.toUtf8()));
+        // Taken in order: once this one raised, anything before was seen.
+        QVERIFY(send("lumoraise"));
+        QTRY_COMPARE(raise.count(), 2);
         QCOMPARE(invite.count(), 0);
         QVERIFY(!CGlobal::Instance().m_bIsInvite);
-        QVERIFY(log.contains(QStringLiteral("[APP]datagram dropped: sender refused: its address %1 is not 127.0.0.1")
-                                 .arg(address)));
+        QVERIFY(!log.contains(QStringLiteral("333333333")));
     }
 
     // A later instance in a process of its own that ends the moment WaitSent
-    // returns: the owner has taken its request while its socket still existed,
-    // so the sender check holds and the request is acted on.
+    // returns: the listener answered once it had the whole request.
     void laterInstanceEndingAfterWaitSentIsHeard_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -380,177 +352,202 @@ private slots:
         QProcess later;
         startHelper(later, m_data->path(), args);
         QVERIFY(later.waitForStarted(60000));
-        // The events run meanwhile: the owner reads the datagram.
         QTRY_VERIFY_WITH_TIMEOUT(later.state() == QProcess::NotRunning, 120000);
         QCOMPARE(later.exitStatus(), QProcess::NormalExit);
         QCOMPARE(later.exitCode(), 0);
+        QTRY_COMPARE(raise.count() + invite.count(), 1);
         QCOMPARE(raise.count(), invitation ? 0 : 1);
-        QCOMPARE(invite.count(), invitation ? 1 : 0);
         if (invitation) {
             QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("4455667"));
             QCOMPARE(invite.at(0).at(1).toString(), QStringLiteral("p&w"));
         }
-        QVERIFY(!log.contains(QStringLiteral("sender refused")));
+        QVERIFY(!log.contains(QStringLiteral("dropped")));
     }
 
-    // A real sender of another user, whose socket lives until its datagram
-    // has been read: refused for its user alone.
-    void senderOfAnotherUserIsRefused()
+    // Another user who can reach the socket (folder and socket opened up
+    // here on purpose): the kernel names the peer, and it is refused unread.
+    void connectionOfAnotherUserIsRefused()
     {
-        if (::getuid() != 0)
-            QSKIP("sending as another user needs root, to switch a child process to the user nobody");
+        REQUIRE_ROOT("connecting");
         MessageCapture log;
         QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        openToOthers(m_run->path(), socketPath());
         QProcess foreign;
-        startHelper(foreign, m_data->path(), {QStringLiteral("foreign"), QStringLiteral("lumoraise")});
+        startHelper(foreign, m_data->path(), {QStringLiteral("foreign"), socketPath(), QStringLiteral("lumoraise")});
         QVERIFY(foreign.waitForStarted(60000));
         QTRY_VERIFY_WITH_TIMEOUT(foreign.state() == QProcess::NotRunning, 120000);
         QCOMPARE(foreign.exitStatus(), QProcess::NormalExit);
         if (foreign.exitCode() == 77)
             QSKIP("this machine does not let a child process switch to the user nobody");
+        // 0: closed unanswered; 4 would be an answer, 2 no connection at all.
         QCOMPARE(foreign.exitCode(), 0);
-        QVERIFY(log.contains(QStringLiteral("sender refused: its socket is of another user (uid")));
-        QCOMPARE(raise.count(), 0);
+        const uid_t nobody = ::getpwnam("nobody")->pw_uid;
+        QTRY_VERIFY(log.contains(
+            QStringLiteral("[APP]channel message dropped: its peer is of another user (uid %1)").arg(nobody)));
+        // Taken in order: the own raise after it is the only one.
+        QVERIFY(send("lumoraise"));
+        QTRY_COMPARE(raise.count(), 1);
+        QCOMPARE(log.lines().filter(QStringLiteral("redaMsg")).size(), 1);
     }
 
-    // A request goes to no other user's socket: a link carries the room's
-    // password. Datagrams are handled in order, so the marker sent after it
-    // shows that nothing went out before.
+    // Another user connecting as fast as it can does not keep the own
+    // later instance from being heard, and costs a log line a second.
+    void floodOfAnotherUserDoesNotDrownTheOwnRequest()
+    {
+        REQUIRE_ROOT("flooding");
+        MessageCapture log;
+        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
+        // Made while the folder is still private: an open one is not used.
+        IPCThread second;
+        openToOthers(m_run->path(), socketPath());
+        QProcess flood;
+        startHelper(flood, m_data->path(), {QStringLiteral("flood"), socketPath()}, QProcess::SeparateChannels);
+        QVERIFY(flood.waitForStarted(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(flood.state() == QProcess::NotRunning || flood.canReadLine(), 60000);
+        if (flood.state() == QProcess::NotRunning && flood.exitCode() == 77)
+            QSKIP("this machine does not let a child process switch to the user nobody");
+        QCOMPARE(flood.readLine(), QByteArray("ready\n"));
+
+        QVERIFY(second.isServerRun());
+        second.SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("8642"), QStringLiteral("f")));
+        QVERIFY(second.WaitSent(10000));
+        QTRY_COMPARE(invite.count(), 1);
+        QCOMPARE(invite.at(0).at(0).toString(), QStringLiteral("8642"));
+        // The count of refused ones comes once a second.
+        QTRY_VERIFY(log.contains(QStringLiteral("[APP]channel messages dropped since:")));
+
+        flood.closeWriteChannel();
+        QVERIFY(flood.waitForFinished(60000));
+        QCOMPARE(flood.exitCode(), 0);
+        const QByteArray said = flood.readAllStandardOutput();
+        QVERIFY2(said.startsWith("connections:"), said.constData());
+        QCOMPARE(log.lines().filter(QStringLiteral("[APP]channel message dropped:")).size(), 1);
+        QVERIFY(log.contains(QStringLiteral("[APP]channel message dropped: its peer is of another user")));
+    }
+
+    // A request goes to no listener of another user: a link carries the
+    // room's password. The socket path leads (by a link) to one of nobody's.
     void requestGoesToNoOtherUser()
     {
-        MessageCapture log;
-        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
-        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
-        portOfAnotherUser();
-        IPCThread second;
-        QVERIFY(second.isServerRun());
-        QCOMPARE(second.portHolder(), IPCThread::PortHolder::OtherUser);
-        QCOMPARE(second.SendData(SchemeUrl::buildLumoInvite(QStringLiteral("9"), QStringLiteral("pw")).toUtf8()),
-                 qint64(-1));
-        second.SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("10"), QStringLiteral("pw")));
-        QVERIFY(second.WaitSent(10000));
-        QVERIFY(log.contains(QStringLiteral("is not held by this user")));
-        QVERIFY(sendRaw("lumoraise") > 0);
-        QVERIFY(raise.wait());
-        QCOMPARE(invite.count(), 0);
-    }
-
-    // The start-up check when another user holds the port: it hands nothing
-    // over, says so, and this start goes on as the first instance that parses
-    // its own requests.
-    void laterStartRunsOnItsOwnWhenAnotherUserHoldsThePort()
-    {
-        StaleInstances::setKillHook([](qint64) {});
-        MessageCapture log;
-        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
-        QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
-        portOfAnotherUser();
-        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
-        delete hub.m_pIPCThread;
-        hub.m_pIPCThread = nullptr;
-        CGlobal::Instance().m_bIsInvite = true;
-        StderrCapture err;
-        QVERIFY(!IsZelMeetingProcessExist(QStringLiteral("13579"), QStringLiteral("secret-pw")));
-        const QString told = err.text();
-        QVERIFY2(told.contains(QStringLiteral("is held by another user (uid %1); nothing is handed to it. This start "
-                                              "runs on its own.")
-                                   .arg(UdpPeerOwner::ownUid() + 1)),
-                 qPrintable(told));
-        IPCThread* channel = hub.m_pIPCThread;
-        QVERIFY(channel->runsOnOwn());
-        QVERIFY(hub.m_pAppManager);
-        // Its own requests come back to it, not to the port.
-        QSignalSpy ownRaise(channel, &IPCThread::sigRaiseApp);
-        channel->SendRaise();
-        QVERIFY(ownRaise.wait(60000));
-        QVERIFY(sendRaw("lumoraise") > 0);
-        QVERIFY(raise.wait(60000));
-        QCOMPARE(raise.count(), 1);
-        QCOMPARE(invite.count(), 0);
-        QVERIFY(!log.lines().join(QString()).contains(QStringLiteral("secret-pw")));
-        StaleInstances::setKillHook({});
-        delete hub.m_pIPCThread;
-        hub.m_pIPCThread = nullptr;
-        CGlobal::Instance().m_bIsInvite = false;
-    }
-
-    // The same with a real process of another user holding the port: it
-    // receives nothing of the invitation.
-    void portHolderOfAnotherUserReceivesNothing()
-    {
-        if (::getuid() != 0)
-            QSKIP("holding the port as another user needs root, to switch a child process to the user nobody");
-        StaleInstances::setKillHook([](qint64) {});
+        REQUIRE_ROOT("listening");
         m_first.reset();
+        QTemporaryDir theirs(QDir::tempPath() + QStringLiteral("/zelipc-nobody-XXXXXX"));
+        const passwd* nobody = ::getpwnam("nobody");
+        QVERIFY(nobody);
+        QCOMPARE(::chown(QFile::encodeName(theirs.path()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        const QString theirSocket = theirs.path() + QStringLiteral("/s");
         QProcess holder;
-        startHelper(holder, m_data->path(), {QStringLiteral("hold")}, QProcess::SeparateChannels);
+        startHelper(holder, m_data->path(), {QStringLiteral("hold"), theirSocket}, QProcess::SeparateChannels);
         QVERIFY(holder.waitForStarted(60000));
         QTRY_VERIFY_WITH_TIMEOUT(holder.state() == QProcess::NotRunning || holder.canReadLine(), 60000);
         if (holder.state() == QProcess::NotRunning && holder.exitCode() == 77)
             QSKIP("this machine does not let a child process switch to the user nobody");
         QCOMPARE(holder.readLine(), QByteArray("ready\n"));
+        const QString ours = m_run->path() + QStringLiteral("/qzelmeeting.sock");
+        QVERIFY(QFile::link(theirSocket, ours));
 
-        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
-        delete hub.m_pIPCThread;
-        hub.m_pIPCThread = nullptr;
-        CGlobal::Instance().m_bIsInvite = true;
-        StderrCapture err;
-        QVERIFY(!IsZelMeetingProcessExist(QStringLiteral("24680"), QStringLiteral("holder-must-not-see")));
-        QVERIFY2(err.text().contains(QStringLiteral("is held by another user")), qPrintable(err.text()));
-        QVERIFY(hub.m_pIPCThread->runsOnOwn());
-        // A link opened now stays in this process too.
-        QSignalSpy ownInvite(hub.m_pIPCThread, &IPCThread::sigInvite);
-        hub.m_pIPCThread->SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("1"), QStringLiteral("x")));
-        QVERIFY(ownInvite.wait(60000));
+        MessageCapture log;
+        IPCThread second;
+        QVERIFY(second.isServerRun());
+        QCOMPARE(second.SendData(SchemeUrl::buildLumoInvite(QStringLiteral("9"), QStringLiteral("pw")).toUtf8()),
+                 qint64(-1));
+        QVERIFY(log.contains(QStringLiteral("[APP]nothing sent: the channel's listener is not of this user, uid: %1")
+                                 .arg(nobody->pw_uid)));
 
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(60000));
-        QCOMPARE(holder.exitCode(), 0);
         const QByteArray received = holder.readAllStandardOutput();
-        QVERIFY2(!received.contains("datagram:"), received.constData());
-        StaleInstances::setKillHook({});
-        delete hub.m_pIPCThread;
-        hub.m_pIPCThread = nullptr;
-        CGlobal::Instance().m_bIsInvite = false;
+        QVERIFY2(!received.contains("message:"), received.constData());
     }
 
-    // What another user sends is neither shown nor parsed, and a flood of it
-    // costs one log line a second.
-    void datagramsOfAnotherUserAreNotShown()
+    // A socket file left by a killed instance (nobody listens) is taken
+    // over; anything else in its place is left alone.
+    void staleSocketIsTakenOver()
     {
-        MessageCapture log;
-        StderrCapture out(STDOUT_FILENO);
-        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
-        const int flood = UdpPeerOwner::openSenderSocket(IpcEndpoints::udpPort(false));
-        QVERIFY(flood >= 0);
-        const QByteArray table = kTableHeader + senderLine(0, localPort(flood), UdpPeerOwner::ownUid() + 1)
-                                 + senderLine(1, localPort(rawSocket()), UdpPeerOwner::ownUid());
-        UdpPeerOwner::setSenderTable([table] { return table; });
-        for (int i = 0; i < 50; ++i) {
-            const QByteArray text = "lumoqzelmeeting://?roomid=shown-" + QByteArray::number(i);
-            QVERIFY(::send(flood, text.constData(), size_t(text.size()), 0) > 0);
+        m_first.reset();
+        const QString path = m_run->path() + QStringLiteral("/qzelmeeting.sock");
+        {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un at{};
+            at.sun_family = AF_UNIX;
+            std::strncpy(at.sun_path, QFile::encodeName(path).constData(), sizeof(at.sun_path) - 1);
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof(at)), 0);
+            QCOMPARE(::listen(fd, 1), 0);
+            ::close(fd);   // the file stays, as after a kill
         }
-        QVERIFY(sendRaw("lumoraise") > 0);
-        QVERIFY(raise.wait());
-        // The own user's raise is echoed, nothing else.
-        QCOMPARE(out.text(), QStringLiteral("lumoraise\n"));
-        QCOMPARE(log.lines().filter(QStringLiteral("[APP]datagram dropped:")).size(), 1);
-        QVERIFY(!log.lines().join(QString()).contains(QStringLiteral("shown-")));
-        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("[APP]datagrams dropped since: 49")), TestWaits::kHangMs);
-        ::close(flood);
+        QVERIFY(QFileInfo::exists(path));
+        m_first = std::make_unique<IPCThread>();
+        QVERIFY(!m_first->isServerRun());
+        m_first->CreateServer();
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        QVERIFY(send("lumoraise"));
+        QTRY_COMPARE(raise.count(), 1);
+
+        // A plain file there is not removed: the channel is not usable.
+        m_first.reset();
+        QVERIFY(!QFileInfo::exists(path));
+        QFile plain(path);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        IPCThread blocked;
+        QVERIFY(blocked.isServerRun());
+        QVERIFY(blocked.unusableBecause().contains(QStringLiteral("is in the way and is not a socket")));
+        QVERIFY(QFileInfo(path).isFile());
     }
 
-    void ownerParsesItsOwnUrlWithoutDatagram()
+    // Starts at the same moment: exactly one listens, the others find it.
+    void startsTogetherMakeOneFirst()
+    {
+        m_first.reset();
+        constexpr int kStarts = 4;
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < kStarts; ++i) {
+            starts.push_back(std::make_unique<QProcess>());
+            startHelper(*starts.back(), m_data->path(), {QStringLiteral("race")}, QProcess::SeparateChannels);
+        }
+        QStringList said;
+        for (auto& p : starts) {
+            QVERIFY(p->waitForStarted(60000));
+            QTRY_VERIFY_WITH_TIMEOUT(p->canReadLine() || p->state() == QProcess::NotRunning, 120000);
+            said << QString::fromLatin1(p->readLine()).trimmed();
+        }
+        for (auto& p : starts) {
+            p->closeWriteChannel();
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QCOMPARE(said.count(QStringLiteral("first")), 1);
+        QCOMPARE(said.count(QStringLiteral("later")), kStarts - 1);
+    }
+
+    // The chat-embedded edition keeps a channel of its own beside the
+    // ordinary one.
+    void chatEditionHasItsOwnChannel()
+    {
+        QSignalSpy raise(m_first.get(), &IPCThread::sigRaiseApp);
+        CGlobal& g = CGlobal::Instance();
+        g.m_bIsZelChatMeeting = true;
+        IPCThread chat;
+        g.m_bIsZelChatMeeting = false;
+        QCOMPARE(chat.socketPath(), m_run->path() + QStringLiteral("/qzelmeeting-chat.sock"));
+        QVERIFY(!chat.isServerRun());
+        chat.CreateServer();
+        QSignalSpy chatRaise(&chat, &IPCThread::sigRaiseApp);
+        QVERIFY(sendRaw(chat.socketPath(), "lumoraise"));
+        QTRY_COMPARE(chatRaise.count(), 1);
+        QCOMPARE(raise.count(), 0);
+    }
+
+    void ownerParsesItsOwnUrlWithoutConnection()
     {
         MessageCapture log;
         QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
-        // Nobody else may answer: a datagram would also be dropped by the lookup.
-        UdpPeerOwner::setSenderTable([] { return kTableHeader; });
         m_first->SendSchemeStartApp(SchemeUrl::buildLumoInvite(QStringLiteral("77"), QStringLiteral("a&b")));
         QVERIFY(invite.wait());
         QCOMPARE(invite.at(0).at(1).toString(), QStringLiteral("a&b"));
         QVERIFY(log.contains(QStringLiteral("strData:")));
-        QVERIFY(!log.contains(QStringLiteral("sender refused")));
+        // Parsed where it was: never echoed as a message that came in.
+        QVERIFY(m_first->WaitSent(0));
     }
 
     void urlWaitsForPrivacyConsent()
@@ -569,51 +566,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(invite.count(), 1, TestWaits::kHangMs);
     }
 
-    void kernelTableOwner()
+    // The start-up check when no channel can be had: it hands nothing over,
+    // says so, and this start goes on as the first instance that parses its
+    // own requests.
+    void laterStartRunsOnItsOwnWhenTheChannelIsUnusable()
     {
-        const quint16 port = 12234;
-        const QByteArray loop4 = ipv4Hex(0x7F000001);
-        const QByteArray any4 = ipv4Hex(0);
-        const QByteArray lan4 = ipv4Hex(0x0A00020F);
-        Q_IPV6ADDR mapped{};
-        mapped.c[10] = 0xFF;
-        mapped.c[11] = 0xFF;
-        mapped.c[12] = 127;
-        mapped.c[15] = 1;
-        const QByteArray mapped6 = hexWords(QByteArray(reinterpret_cast<const char*>(mapped.c), 16));
-
-        QByteArray table = kTableHeader + tableLine(0, loop4, port, 0x340, 1000) + tableLine(1, any4, 40001, 0, 1001)
-                           + tableLine(2, lan4, 40002, 0, 1002);
-        QCOMPARE(owner(table, port), 1000u);
-        QCOMPARE(UdpPeerOwner::receiveQueueInTable(table, port).value_or(-1), qint64(0x340));
-        QCOMPARE(owner(table, 40001), 1001u);
-        // Not on this machine's loopback: not a local sender.
-        QCOMPARE(owner(table, 40002), kNone);
-        QCOMPARE(owner(table, 40003), kNone);
-        QVERIFY(!UdpPeerOwner::receiveQueueInTable(table, 40001));
-
-        // Two owners of one port: no answer.
-        table += tableLine(3, loop4, 40001, 0, 1003);
-        QCOMPARE(owner(table, 40001), kNone);
-
-        const QByteArray table6 = kTableHeader + tableLine(0, mapped6, 40004, 0, 1004);
-        QCOMPARE(owner(table6, 40004), 1004u);
-
-        QCOMPARE(owner("garbage\n  1: zz:qq\n", port), kNone);
-    }
-
-    void liveTableFindsOwnSocket()
-    {
-        QUdpSocket s;
-        QVERIFY(s.bind(QHostAddress::LocalHost, 0));
-        QCOMPARE(UdpPeerOwner::ownerOfLocalPort(s.localPort()).value_or(kNone), UdpPeerOwner::ownUid());
-        QVERIFY(UdpPeerOwner::receiveQueueEmpty(s.localPort()));
+        m_first.reset();
+        QFile plain(m_run->path() + QStringLiteral("/qzelmeeting.sock"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        MessageCapture log;
+        dropHubChannel();
+        CGlobal::Instance().m_bIsInvite = true;
+        StderrCapture err;
+        QVERIFY(!IsZelMeetingProcessExist(QStringLiteral("13579"), QStringLiteral("secret-pw")));
+        const QString told = err.text();
+        QVERIFY2(told.contains(QStringLiteral("the single-instance channel cannot be used (")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("This start runs on its own.")), qPrintable(told));
+        IPCThread* channel = QGlobalDataProcess::Instance().m_pIPCThread;
+        QVERIFY(channel->runsOnOwn());
+        QVERIFY(QGlobalDataProcess::Instance().m_pAppManager);
+        QSignalSpy ownRaise(channel, &IPCThread::sigRaiseApp);
+        channel->SendRaise();
+        QVERIFY(ownRaise.wait(60000));
+        QVERIFY(!log.lines().join(QString()).contains(QStringLiteral("secret-pw")));
     }
 
     // The start-up check of a later instance while the test's first channel
-    // holds the port and no other instance of the program runs: the
-    // invitation goes out encoded, nothing is killed (the hook only records),
-    // and the process goes on as first instance.
+    // listens and no other instance of the program runs: the invitation goes
+    // out encoded, nothing is killed (the hook only records), and the
+    // process goes on as first instance.
     void laterInstanceCheckSendsEncodedInvitation()
     {
         if (PlatformOperateMac::Get()->IsZelMeetingRuning(QCoreApplication::applicationPid()))
@@ -622,15 +604,14 @@ private slots:
         StaleInstances::setKillHook([&killed](qint64 pid) { killed << pid; });
         MessageCapture log;
         QSignalSpy invite(m_first.get(), &IPCThread::sigInvite);
-        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
-        delete hub.m_pIPCThread;
-        hub.m_pIPCThread = nullptr;
+        dropHubChannel();
         CGlobal& g = CGlobal::Instance();
         g.m_bIsInvite = true;
         const QString pwd = QStringLiteral("q&w=e你");
         QVERIFY(!IsZelMeetingProcessExist(QStringLiteral("24680"), pwd));
+        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
         QVERIFY(hub.m_pIPCThread);
-        QVERIFY(!hub.m_pIPCThread->ownsPort());
+        QVERIFY(!hub.m_pIPCThread->listens());
         QVERIFY(hub.m_pAppManager);
         QVERIFY(log.contains(QStringLiteral("[APP]send invite qstrSchemeLumoMeeting:")));
         QVERIFY(log.contains(QStringLiteral("[APP]stale instances:")));
@@ -642,9 +623,6 @@ private slots:
         QCOMPARE(invite.at(0).at(1).toString(), pwd);
         QVERIFY(killed.isEmpty());
         QVERIFY(!log.lines().join(QString()).contains(pwd));
-        StaleInstances::setKillHook({});
-        delete hub.m_pIPCThread;
-        hub.m_pIPCThread = nullptr;
     }
 
     // A later start while an instance runs ends at once and says why on
@@ -660,26 +638,31 @@ private slots:
     {
         QFETCH(bool, answers);
         ZelSim::setResult(QStringLiteral("PlatformOperateMac::IsZelMeetingRuning"), 1);
-        // A hanging instance holds the port and never reads from it.
-        QUdpSocket hung;
+        // A hanging instance listens and never takes a connection.
+        int hung = -1;
         if (!answers) {
             m_first.reset();
-            QVERIFY(hung.bind(QHostAddress::LocalHost, IpcEndpoints::udpPort(false), QAbstractSocket::DontShareAddress));
+            hung = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un at{};
+            at.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(m_run->path() + QStringLiteral("/qzelmeeting.sock"));
+            std::strncpy(at.sun_path, path.constData(), sizeof(at.sun_path) - 1);
+            QCOMPARE(::bind(hung, reinterpret_cast<sockaddr*>(&at), sizeof(at)), 0);
+            QCOMPARE(::listen(hung, 4), 0);
         }
         std::unique_ptr<QSignalSpy> raise;
         if (answers)
             raise = std::make_unique<QSignalSpy>(m_first.get(), &IPCThread::sigRaiseApp);
-        QGlobalDataProcess& hub = QGlobalDataProcess::Instance();
-        delete hub.m_pIPCThread;
-        hub.m_pIPCThread = nullptr;
+        dropHubChannel();
         CGlobal::Instance().m_bIsInvite = false;
 
         StderrCapture err;
         QVERIFY(IsZelMeetingProcessExist(QString(), QString()));
         const QString told = err.text();
         ZelSim::clearSwitches();
-        delete hub.m_pIPCThread;
-        hub.m_pIPCThread = nullptr;
+        dropHubChannel();
+        if (hung >= 0)
+            ::close(hung);
         if (answers) {
             QVERIFY2(told.contains(QStringLiteral("QZelMeeting: the client is already running; it took the request "
                                                   "and comes to the front.")),
@@ -690,7 +673,6 @@ private slots:
                                                   "request within 3 s")),
                      qPrintable(told));
             QVERIFY2(told.contains(QStringLiteral("was not brought to the front")), qPrintable(told));
-            QVERIFY(hung.hasPendingDatagrams());
         }
     }
 };

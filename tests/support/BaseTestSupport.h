@@ -8,31 +8,30 @@
 #include "TestWaits.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <QString>
-#include <QUdpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
 
 namespace BaseTestSupport {
 
-// A UDP port no socket holds now, picked by the kernel. Test processes of
-// other runs on the same machine bind with shared addresses, so a port
-// derived from the process id could be taken silently by a second binder.
-inline quint16 privateUdpPort()
+// A runtime folder of the process's own (0700, gone when the process ends),
+// inherited by the processes it starts: its single-instance socket meets no
+// other test's, nor a client the user runs.
+inline void usePrivateRuntimeFolder()
 {
-    QUdpSocket probe;
-    if (probe.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress))
-        return probe.localPort();
-    return quint16(20000 + ::getpid() % 20000);
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zelrun-XXXXXX"));
+    qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
 }
 
 inline void prepareProcess(const char* testName)
 {
     QStandardPaths::setTestModeEnabled(true);
     const int pid = int(::getpid());
-    IpcEndpoints::overrideUdpPort(privateUdpPort());
+    usePrivateRuntimeFolder();
     IpcEndpoints::overrideSemaphoreKeyBase(0x5A000000 + (pid % 0xFFFFF) * 2);
     IpcEndpoints::overrideSegmentSuffix(QStringLiteral("_test_%1_%2").arg(QLatin1String(testName)).arg(pid));
 }

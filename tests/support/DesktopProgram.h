@@ -22,7 +22,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUdpSocket>
 
 #include <algorithm>
 #include <memory>
@@ -193,13 +192,10 @@ public:
         env.insert(QStringLiteral("ZELMEETING_USER_DATA_DIR"), m_userData.path());
         // Nobody reads the privacy texts in a test: the setting answers the consent.
         env.insert(QStringLiteral("ZELMEETING_ACCEPT_PRIVACY"), QStringLiteral("1"));
-        // Its single-instance channel and the chat application's channels
-        // of its own: a client the user runs, or another test's, is not this one.
-        {
-            QUdpSocket probe;
-            probe.bind(QHostAddress::LocalHost, 0);
-            env.insert(QStringLiteral("ZELMEETING_IPC_PORT"), QString::number(probe.localPort()));
-        }
+        // Its single-instance channel (in its runtime folder, the home: 0700)
+        // and the chat application's channels of its own: a client the user
+        // runs, or another test's, is not this one.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
         // The last row's program may still be ending (Retired): the two
         // take turns with two sets of channels.
         static int starts = 0;

@@ -105,7 +105,7 @@ void prepareKitProcess(const char* testName)
 
     // Private IPC resources derived from the process id, away from the defaults.
     const int pid = int(::getpid());
-    IpcEndpoints::overrideUdpPort(BaseTestSupport::privateUdpPort());
+    BaseTestSupport::usePrivateRuntimeFolder();
     IpcEndpoints::overrideSemaphoreKeyBase(0x5A000000 + (pid % 0xFFFFF) * 2);
     IpcEndpoints::overrideSegmentSuffix(QStringLiteral("_test_%1_%2").arg(QLatin1String(testName)).arg(pid));
 }

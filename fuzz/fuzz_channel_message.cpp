@@ -1,14 +1,19 @@
-// A datagram of the single-instance channel, as the first instance reads it
-// from a later instance (or any local process).
+// What a connection to the single-instance channel delivers, as the first
+// instance reads it (bounded, in the pieces the socket hands over) and acts
+// on it.
 #include "FuzzHub.h"
 #include "FuzzSupport.h"
 
 #include "CGlobal.h"
 #include "IPCThread.h"
 #include "QGlobalFunc.h"
+#include "Common/IpcReceiver.h"
 #include "SchemeUrl.h"
 
 #include <QRegularExpression>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 IPCThread* g_channel = nullptr;
@@ -27,6 +32,30 @@ QString withoutSecretParts(const QString& text)
     const QString raw = kept.join(QLatin1Char('&'));
     return raw + QLatin1Char('\n') + QString::fromUtf8(QByteArray::fromPercentEncoding(raw.toUtf8()));
 }
+// The bytes through a connected pair of sockets and the receiver's bounded
+// read, as a connection that sends them and ends.
+IpcReceiver::Read readThrough(const QByteArray& sent, QByteArray& read)
+{
+    int pair[2];
+    FUZZ_CHECK(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair) == 0);
+    qint64 written = 0;
+    bool ended = false;
+    IpcReceiver::Read r = IpcReceiver::Read::More;
+    while (r == IpcReceiver::Read::More) {
+        if (written < sent.size()) {
+            const ssize_t n = ::send(pair[0], sent.constData() + written, size_t(sent.size() - written), MSG_DONTWAIT);
+            if (n > 0)
+                written += n;
+        } else if (!ended) {
+            ::shutdown(pair[0], SHUT_WR);
+            ended = true;
+        }
+        r = IpcReceiver::readSome(pair[1], read, IPCThread::kMaxMessage);
+    }
+    ::close(pair[0]);
+    ::close(pair[1]);
+    return r;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -39,18 +68,29 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray datagram(reinterpret_cast<const char*>(data), int(size));
+    const QByteArray message(reinterpret_cast<const char*>(data), int(size));
     CGlobal& g = CGlobal::Instance();
     g.m_qstrRoomPwd.clear();
 
+    QByteArray read;
+    const IpcReceiver::Read r = readThrough(message, read);
+    // Within the bound the message arrives whole; beyond it, never acted on.
+    if (qint64(size) > IPCThread::kMaxMessage) {
+        FUZZ_CHECK(r == IpcReceiver::Read::TooLarge);
+        FUZZ_CHECK(read.size() == IPCThread::kMaxMessage + 1);
+        return 0;
+    }
+    FUZZ_CHECK(r == IpcReceiver::Read::Ended);
+    FUZZ_CHECK(read == message);
+
     FuzzSupport::startCapture();
-    g_channel->HandleDatagram(datagram, true, qint64(size), 40000);
+    g_channel->HandleMessage(read);
     const QString log = FuzzSupport::stopCapture();
 
     // The room password of an accepted invitation is not in the log.
     const QString pwd = g.m_qstrRoomPwd;
-    const int nul = datagram.indexOf('\0');
-    const QString text = QString::fromLocal8Bit(nul < 0 ? datagram : datagram.left(nul));
+    const int nul = message.indexOf('\0');
+    const QString text = QString::fromLocal8Bit(nul < 0 ? message : message.left(nul));
     const QString vocabulary = QStringLiteral(
         "redaMsg [APP] qstrScheme iPos HandleLumoQZelMeetingScheme HandleKestlinkMeeting qstrParam qstrRoomID "
         "qstrPwd qstrLaunchType dropped iType qstrThirdPlatformID qstrThirdUserID qstrCompanyCode "
@@ -65,10 +105,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // As the program does before it ends: a partner launch's name is saved.
     FUZZ_CHECK(QGlobalFunc::WaitJoinMeetingNameSaved(10000));
-
-    // Too large or from another user: never acted on.
-    g.m_qstrRoomPwd.clear();
-    g_channel->HandleDatagram(datagram, false, qint64(size), 40000);
-    FUZZ_CHECK(g.m_qstrRoomPwd.isEmpty());
     return 0;
 }
