@@ -366,6 +366,11 @@ bool IsZelMeetingProcessExist(const QString& roomId, const QString& roomPwd)
             AppStartup::tellUser(QStringLiteral("the client is already running; it took %1 and comes to the front. "
                                                 "This start ends here.")
                                      .arg(request));
+        } else if (channel->handOverFailed()) {
+            AppStartup::tellUser(QStringLiteral("the client is already running, but %1 could not be handed to it "
+                                                "(the log says why), so it was not brought to the front. "
+                                                "This start ends here.")
+                                     .arg(request));
         } else {
             AppStartup::tellUser(QStringLiteral("the client is already running but did not take %1 within %2 s "
                                                 "(it may be busy or hanging), so it was not brought to the front. "

@@ -256,6 +256,7 @@ void IPCThread::scheduleSchemeSend(const QString& url)
         QTimer::singleShot(100, this, [this, url] {
             const qint64 ret = SendData(url.toLocal8Bit());
             qInfo() << "i64Ret:" << ret;
+            m_bSendFailed = m_bSendFailed || ret < 1;
             --m_iPendingSends;
         });
     } else {
@@ -269,6 +270,7 @@ void IPCThread::SendRaise()
     qInfo("lumoraise");
     const qint64 ret = SendData(SchemeUrl::kRaise.toLocal8Bit());
     qInfo() << "i64Ret:" << ret;
+    m_bSendFailed = m_bSendFailed || ret < 1;
 }
 
 void IPCThread::RunOnOwn()
@@ -285,6 +287,12 @@ qint64 IPCThread::SendData(const QByteArray& data)
         qInfo().noquote() << "strData:" << SchemeUrl::maskForLog(text);
         QTimer::singleShot(5, this, [this, text] { ParseMsg(text); });
         return data.size();
+    }
+    // The running one drops what is longer unread.
+    if (data.size() > kMaxMessage) {
+        qWarning().noquote() << "[APP]nothing sent: the request is" << data.size()
+                             << "bytes long, the channel takes" << kMaxMessage;
+        return -1;
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0) {
@@ -350,7 +358,7 @@ bool IPCThread::WaitSent(int maxMs)
         poll.start();
         loop.exec();
     }
-    const bool sent = done() && !m_bUnanswered;
+    const bool sent = done() && !handOverFailed();
     if (!sent)
         qWarning() << "[APP]channel: not all requests taken in" << maxMs << "ms";
     return sent;

@@ -73,6 +73,9 @@ public:
     // (it answers once it has taken the whole message), at most maxMs. True
     // when all were taken in time.
     bool WaitSent(int maxMs);
+    // A request could not be handed over (too long, no listener of this
+    // user, or closed unanswered): the running one did not take it.
+    bool handOverFailed() const { return m_bSendFailed || m_bUnanswered; }
 
     QString socketPath() const { return m_socketPath; }
     bool listens() const { return m_bBindPort; }
@@ -110,6 +113,7 @@ private:
     // Connections this later instance sent on, awaiting their answer.
     std::vector<int> m_awaitingAnswer;
     bool m_bUnanswered = false;
+    bool m_bSendFailed = false;
     ChannelSocket::Listener m_listener;
     std::unique_ptr<IpcReceiver> m_receiver;
 };

@@ -627,16 +627,19 @@ private slots:
 
     // A later start while an instance runs ends at once and says why on
     // standard error: whether the running one took the request (and so
-    // comes to the front) or did not answer.
+    // comes to the front), did not answer, or could not be handed it.
     void laterStartTellsWhetherTheRunningOneAnswered_data()
     {
         QTest::addColumn<bool>("answers");
-        QTest::newRow("running one answers") << true;
-        QTest::newRow("running one hangs") << false;
+        QTest::addColumn<int>("passwordLength");
+        QTest::newRow("running one answers") << true << 0;
+        QTest::newRow("running one hangs") << false << 0;
+        QTest::newRow("invitation too long to hand over") << true << 100 * 1024;
     }
     void laterStartTellsWhetherTheRunningOneAnswered()
     {
         QFETCH(bool, answers);
+        QFETCH(int, passwordLength);
         ZelSim::setResult(QStringLiteral("PlatformOperateMac::IsZelMeetingRuning"), 1);
         // A hanging instance listens and never takes a connection.
         int hung = -1;
@@ -651,19 +654,28 @@ private slots:
             QCOMPARE(::listen(hung, 4), 0);
         }
         std::unique_ptr<QSignalSpy> raise;
-        if (answers)
+        std::unique_ptr<QSignalSpy> invite;
+        if (answers) {
             raise = std::make_unique<QSignalSpy>(m_first.get(), &IPCThread::sigRaiseApp);
+            invite = std::make_unique<QSignalSpy>(m_first.get(), &IPCThread::sigInvite);
+        }
         dropHubChannel();
-        CGlobal::Instance().m_bIsInvite = false;
+        CGlobal::Instance().m_bIsInvite = passwordLength > 0;
 
         StderrCapture err;
-        QVERIFY(IsZelMeetingProcessExist(QString(), QString()));
+        QVERIFY(IsZelMeetingProcessExist(QStringLiteral("24680"), QString(passwordLength, QLatin1Char('p'))));
         const QString told = err.text();
         ZelSim::clearSwitches();
         dropHubChannel();
         if (hung >= 0)
             ::close(hung);
-        if (answers) {
+        if (passwordLength > 0) {
+            QVERIFY2(told.contains(QStringLiteral("QZelMeeting: the client is already running, but the invitation "
+                                                  "could not be handed to it")),
+                     qPrintable(told));
+            QVERIFY2(told.contains(QStringLiteral("was not brought to the front")), qPrintable(told));
+            QCOMPARE(invite->count(), 0);
+        } else if (answers) {
             QVERIFY2(told.contains(QStringLiteral("QZelMeeting: the client is already running; it took the request "
                                                   "and comes to the front.")),
                      qPrintable(told));

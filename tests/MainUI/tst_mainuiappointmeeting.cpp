@@ -174,6 +174,9 @@ private slots:
         page.show();
         QSignalSpy done(&page, &MainUiMeetingAppointMeeting::sigAppointMeetingSuccess);
         page.titleEdit()->setText(QStringLiteral("<b>周会</b>"));
+        // Not the random one offered: four random digits turn up in a log by
+        // chance now and then.
+        page.passwordEdit()->setText(QStringLiteral("586213"));
         ToastProbe::clearToasts();
         MessageCapture log;
         QTest::mouseClick(page.okButton(), Qt::LeftButton);
