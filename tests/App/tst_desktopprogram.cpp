@@ -95,6 +95,29 @@ class tst_DesktopProgram : public QObject {
     // before he clicks; false (after QFAIL/QSKIP) when either does not come up.
     bool startProgram(const QProcessEnvironment& extra = QProcessEnvironment())
     {
+        if (!launchProgram(extra))
+            return false;
+        const bool shown = X11Test::waitFor(
+            [&] {
+                const std::optional<Control> start = m_program->tree().find(m_program->application(), QStringLiteral("加入会议"));
+                if (!start)
+                    return false;
+                for (const Control& w : m_program->tree().windows(m_program->application()))
+                    if (w.is(Control::Active))
+                        return true;
+                return false;
+            },
+            TestWaits::kHangMs);
+        if (!shown)
+            QTest::qFail(qPrintable(QStringLiteral("the main window never showed active:\n") + m_program->describeX()),
+                         __FILE__, __LINE__);
+        return shown;
+    }
+
+    // Starts the desktop of the row and the program on it; false (after
+    // QFAIL/QSKIP) when either does not come up.
+    bool launchProgram(const QProcessEnvironment& extra)
+    {
         QFETCH(WindowManager, wm);
         QFETCH(Compositor, compositor);
         QString why;
@@ -112,21 +135,7 @@ class tst_DesktopProgram : public QObject {
             QTest::qFail(qPrintable(why), __FILE__, __LINE__);
             return false;
         }
-        const bool shown = X11Test::waitFor(
-            [&] {
-                const std::optional<Control> start = m_program->tree().find(m_program->application(), QStringLiteral("加入会议"));
-                if (!start)
-                    return false;
-                for (const Control& w : m_program->tree().windows(m_program->application()))
-                    if (w.is(Control::Active))
-                        return true;
-                return false;
-            },
-            TestWaits::kHangMs);
-        if (!shown)
-            QTest::qFail(qPrintable(QStringLiteral("the main window never showed active:\n") + m_program->describeX()),
-                         __FILE__, __LINE__);
-        return shown;
+        return true;
     }
 
     // The host starts his first planned meeting and waits for the room's
@@ -680,20 +689,10 @@ private slots:
     }
     void firstStartConsentIsAnOrdinaryWindow()
     {
-        QFETCH(WindowManager, wm);
-        QFETCH(Compositor, compositor);
-        QString why;
-        bool hasServer = false;
-        m_desktop = m_desktops.take(wm, compositor, m_retired.desktop(), &why, &hasServer);
-        if (!m_desktop) {
-            if (!hasServer)
-                QSKIP(qPrintable(why));
-            QFAIL(qPrintable(why));
-        }
-        m_program = std::make_unique<Program>(*m_desktop);
         QProcessEnvironment asked;
         asked.insert(QStringLiteral("ZELMEETING_ACCEPT_PRIVACY"), QStringLiteral("0"));
-        QVERIFY2(m_program->start(programPath(), {}, &why, asked), qPrintable(why));
+        if (!launchProgram(asked))
+            return;
         QVERIFY2(m_program->waitFor(QStringLiteral("同意"), QStringLiteral("push button")).has_value(),
                  qPrintable(QStringLiteral("no consent dialog:\n") + m_program->describeX()));
         const X11Test::Probe& x = m_program->probe();

@@ -3,6 +3,11 @@
 // shown, a tile clicked, then the OK button.
 
 #include "MeetingRoom/Share/DlgSelectShareSource.h"
+#include "MeetingRoom/Share/DlgShareTipBar.h"
+#include "MeetingRoom/Share/DlgShareToolBar.h"
+#include "MeetingRoom/Share/DlgShareToolMoreMenu.h"
+#include "TestWaits.h"
+#include "ZelSim.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -61,6 +66,25 @@ inline int tileOf(const DlgSelectShareSource* picker, Kind kind, int n = 0)
     if (row < displays + windows)
         return choose(picker, Kind::Window, row - displays);
     return choose(picker, Kind::Whiteboard);
+}
+
+// Shares the first display and opens the share toolbar's 更多 as the user
+// does: the tip clicked, then 更多 on the toolbar shown. The menu; null when
+// a step did not come within a hang's limit.
+[[nodiscard]] inline DlgShareToolMoreMenu* shareAndOpenMore(DlgSelectShareSource* picker)
+{
+    if (!choose(picker, Kind::Display) || !ZelSim::settle())
+        return nullptr;
+    DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
+    DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
+    if (!QTest::qWaitFor([tip] { return tip->isVisible(); }, TestWaits::kHangMs))
+        return nullptr;
+    QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
+    if (!QTest::qWaitFor([bar] { return bar->isVisible(); }, TestWaits::kHangMs))
+        return nullptr;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnMore).center());
+    DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
+    return QTest::qWaitFor([menu] { return menu->isVisible(); }, TestWaits::kHangMs) ? menu : nullptr;
 }
 
 } // namespace SharePickerDriver

@@ -125,16 +125,8 @@ private slots:
     // The same in the share toolbar's 更多, opened while the user shares.
     void escapeClosesTheShareToolbarsMore()
     {
-        QVERIFY(SharePickerDriver::choose(m_room.room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display));
-        QVERIFY(ZelSim::settle());
-        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
-        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
-        QTRY_VERIFY(tip->isVisible());
-        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
-        QTRY_VERIFY(bar->isVisible());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnMore).center());
-        DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
-        QTRY_VERIFY(menu->isVisible());
+        DlgShareToolMoreMenu* menu = SharePickerDriver::shareAndOpenMore(m_room.room()->GetSelectShareSourcePtr());
+        QVERIFY(menu);
         QTRY_COMPARE(QGuiApplication::focusWindow(), menu->windowHandle());
         QSignalSpy escapes(&QGlobalDataSignals::Instance(), &QGlobalDataSignals::sigPressKeyEsc);
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);

@@ -331,16 +331,8 @@ private slots:
             QVERIFY(press("toolButtonChat"));
             QTRY_COMPARE(room()->width(), before + kPanelWidth);
         }
-        QVERIFY(SharePickerDriver::choose(room()->GetSelectShareSourcePtr(), SharePickerDriver::Kind::Display));
-        QVERIFY(ZelSim::settle());
-        DlgShareTipBar* tip = DlgShareTipBar::GetInstance(nullptr);
-        DlgShareToolBar* bar = DlgShareToolBar::GetInstance(nullptr);
-        QTRY_VERIFY(tip->isVisible());
-        QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
-        QTRY_VERIFY(bar->isVisible());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(DlgShareToolBar::BtnMore).center());
-        DlgShareToolMoreMenu* menu = DlgShareToolMoreMenu::GetInstance();
-        QTRY_VERIFY(menu->isVisible());
+        DlgShareToolMoreMenu* menu = SharePickerDriver::shareAndOpenMore(room()->GetSelectShareSourcePtr());
+        QVERIFY(menu);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rowRect(DlgShareToolMoreMenu::RowChat).center());
         QTRY_VERIFY(panel()->isWindow() && panel()->isVisible());
 
