@@ -52,6 +52,19 @@ void checkToolOutput(const QString& text)
     }
 }
 
+// The inode is a number: "0123" names inode 123 as well.
+bool namesInode(quint64 inode)
+{
+    static const QRegularExpression number(QStringLiteral("(?<= )\\d{1,20}(?= )"));
+    QRegularExpressionMatchIterator it = number.globalMatch(s_crashText);
+    while (it.hasNext()) {
+        bool ok = false;
+        if (it.next().captured(0).toULongLong(&ok) == inode && ok)
+            return true;
+    }
+    return false;
+}
+
 // Only a file that is there, regular and of an inode the crash text names is
 // handed to the tool.
 std::optional<QString> fakeTool(const QString& module, const QStringList& addresses)
@@ -59,7 +72,7 @@ std::optional<QString> fakeTool(const QString& module, const QStringList& addres
     ++s_lookUps;
     struct stat st;
     FUZZ_CHECK(::stat(QFile::encodeName(module).constData(), &st) == 0 && S_ISREG(st.st_mode));
-    FUZZ_CHECK(s_crashText.contains(QStringLiteral(" %1 ").arg(quint64(st.st_ino))));
+    FUZZ_CHECK(namesInode(quint64(st.st_ino)));
     FUZZ_CHECK(!addresses.isEmpty());
     return s_toolText;
 }
