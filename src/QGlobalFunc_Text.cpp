@@ -73,8 +73,10 @@ QString GetDisplayShortStr(const QString& qstrText, int iWidth, const QFont& fon
     }
     // Not logged: this runs at every layout of every name, and a name
     // changed over and over would fill the log.
+    // The advance, not the ink bounds: side bearings make the ink narrower
+    // than the room the text takes when drawn.
     const QFontMetrics fm(font);
-    if (iWidth < fm.boundingRect(cleaned).width())
+    if (iWidth < fm.horizontalAdvance(cleaned))
         return fm.elidedText(cleaned, Qt::ElideRight, iWidth);
     return cleaned;
 }
