@@ -1,8 +1,9 @@
 // The assistant's speech lines and summaries as the subtitle box and the AI
 // summary page take them: any word ids, speakers, names and texts, whole
 // summaries, pieces (also after the end) and result codes. The box keeps at
-// most its number of lines, one per speaker, and shows names and words as
-// text; the page always shows the summary, a notice or the loading state.
+// most its number of lines, one per speaker (a number lowered later trims
+// nothing, but no new line grows the box past it), and shows names and words
+// as text; the page always shows the summary, a notice or the loading state.
 //
 // Input: records, each a byte choosing the kind, then fields ended by '\n':
 //   0 speech: word id, user id, name, Chinese, English, time
@@ -26,6 +27,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 DlgV2SubtitleArea* g_area = nullptr;
@@ -33,10 +36,11 @@ MeetingRoomSideWndAISummary* g_page = nullptr;
 
 std::string field(FuzzSupport::Input& in) { return in.until('\n').toStdString(); }
 
-void checkLines()
+// before: the lines shown before the record; the cap binds at adding only.
+void checkLines(int before)
 {
     const QVector<SubtitleLineEntry>& lines = DlgV2Subtitle::shownLines().entries();
-    FUZZ_CHECK(lines.size() <= std::max(1, CGlobalSubtitleData::iShowItemNum));
+    FUZZ_CHECK(lines.size() <= std::max({1, CGlobalSubtitleData::iShowItemNum, before}));
     QSet<QString> speakers;
     for (const SubtitleLineEntry& e : lines) {
         FUZZ_CHECK(!speakers.contains(e.qstrUserID));
@@ -71,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CGlobalSubtitleData::Reset();
     DlgV2Subtitle::CleanSubtitleList();
     for (int records = 0; !in.atEnd() && records < 64; ++records) {
+        const int before = DlgV2Subtitle::shownLines().entries().size();
         switch (in.byte() % 6) {
         case 0: {
             ZelSim::SpeechLine line;
@@ -107,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         // Speech reaches the box queued, the summary through the controller.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        checkLines();
+        checkLines(before);
     }
     g_area->subtitleWindow()->grab();
     const QString shown = g_area->subtitleWindow()->paintedText();
