@@ -8,6 +8,7 @@
 #include "MeetingRoom/Attendees/CheckInText.h"
 #include "MeetingRoom/Toolbar/ToolBarMoreWidget.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -67,6 +68,70 @@ bool standardEscapes(const QByteArray& b)
     return true;
 }
 
+int skipSpace(const QByteArray& b, int i)
+{
+    while (i < b.size() && std::strchr(" \t\r\n", b[i]) && b[i] != '\0')
+        ++i;
+    return i;
+}
+
+// End of the JSON value starting at i (the text is known to be valid JSON).
+int valueEnd(const QByteArray& b, int i)
+{
+    int depth = 0;
+    bool inText = false;
+    for (; i < b.size(); ++i) {
+        const char c = b[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"') {
+                inText = false;
+                if (depth == 0)
+                    return i + 1;
+            }
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0)
+                return i;
+            if (--depth == 0)
+                return i + 1;
+        } else if (c == ',' && depth == 0) {
+            return i;
+        }
+    }
+    return i;
+}
+
+// The values of every top-level "uuid" member, in order, as Qt reads each
+// alone: Qt's object keeps an arbitrary one of duplicate keys.
+QJsonArray uuidValues(const QByteArray& b)
+{
+    QJsonArray out;
+    int i = skipSpace(b, 0);
+    if (i >= b.size() || b[i] != '{')
+        return out;
+    i = skipSpace(b, i + 1);
+    while (i < b.size() && b[i] == '"') {
+        const int keyEnd = valueEnd(b, i);
+        const QString key = QJsonDocument::fromJson("[" + b.mid(i, keyEnd - i) + "]").array().at(0).toString();
+        i = skipSpace(b, keyEnd);
+        if (i >= b.size() || b[i] != ':')
+            return QJsonArray();
+        i = skipSpace(b, i + 1);
+        const int end = valueEnd(b, i);
+        if (key == QStringLiteral("uuid"))
+            out.append(QJsonDocument::fromJson("[" + b.mid(i, end - i) + "]").array().at(0));
+        i = skipSpace(b, end);
+        if (i < b.size() && b[i] == ',')
+            i = skipSpace(b, i + 1);
+    }
+    return out;
+}
+
 void checkAnswer(const QByteArray& bytes)
 {
     const QString text = QString::fromUtf8(bytes);
@@ -80,7 +145,14 @@ void checkAnswer(const QByteArray& bytes)
     if (doc.isObject() && doc.object().value(QStringLiteral("uuid")).isString() && !bytes.contains('\0')
         && standardEscapes(bytes)) {
         FUZZ_CHECK(ok);
-        FUZZ_CHECK(item.qstrUuid == doc.object().value(QStringLiteral("uuid")).toString());
+        // Which of duplicate keys wins is not promised: the uuid read is one
+        // of them, when all are texts.
+        const QJsonArray uuids = uuidValues(bytes);
+        bool allText = !uuids.isEmpty();
+        for (const QJsonValue& u : uuids)
+            allText = allText && u.isString();
+        if (allText)
+            FUZZ_CHECK(uuids.contains(QJsonValue(item.qstrUuid)));
     }
 }
 
