@@ -9,6 +9,7 @@
 #include "MeetingRoom/Video/CVideoCtrl.h"
 #include "MeetingRoom/Room/MeetingRoomDialog.h"
 #include "MeetingRoom/Room/MeetingRoomDialogForm.h"
+#include "MeetingRoom/Session/LocalMedia.h"
 #include "MeetingRoom/Toolbar/ToolBarWidget.h"
 #include "MeetingRoom/Toolbar/ToolbarButton.h"
 #include "QGlobalData.h"
@@ -73,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ToolBarWidget* toolbar = g_pRoom->form()->toolbarWidget;
     QGlobalData& hub = QGlobalData::Instance();
     QGlobalDataSignals& hubSignals = QGlobalDataSignals::Instance();
+    const QString kAdopt = QStringLiteral("CGlobal::SetLocalMicClosed");
+    // 'M' writes the toolbar's microphone alone; the library's flag and the
+    // toolbar agree again only once the room adopts the local record.
+    int iAdoptsAtRawWrite = -1;
     while (!in.atEnd()) {
         const QByteArray line = in.until('\n').trimmed();
         if (line.isEmpty())
@@ -84,7 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 'm': toolbar->button(QStringLiteral("toolButtonMic"))->click(); break;
         case 's': toolbar->button(QStringLiteral("toolButtonSpeaker"))->click(); break;
         case 'c': toolbar->button(QStringLiteral("toolButtonCamera"))->click(); break;
-        case 'M': toolbar->OpenLocalMic(on); break;
+        case 'M':
+            toolbar->OpenLocalMic(on);
+            FUZZ_CHECK(toolbar->GetMicStatus() == (on && LocalMedia::platformAllowsMicrophone()));
+            iAdoptsAtRawWrite = ZelSim::callCount(kAdopt);
+            break;
         case 'C': toolbar->OpenLocalCamera(on); break;
         case 'S': toolbar->OpenLocalSpeaker(on); break;
         case 'd': {
@@ -134,13 +143,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 'x': ZelSim::settle(); QCoreApplication::processEvents(); break;
         default: break;
         }
-        // What the toolbar shows never claims more than the platform grants.
-        if (!CGlobal::Instance().IsLocalMicClosed())
+        // An open microphone the room recorded with the library shows open.
+        if (iAdoptsAtRawWrite >= 0 && ZelSim::callCount(kAdopt) != iAdoptsAtRawWrite)
+            iAdoptsAtRawWrite = -1;
+        if (iAdoptsAtRawWrite < 0 && !CGlobal::Instance().IsLocalMicClosed())
             FUZZ_CHECK(toolbar->GetMicStatus());
         FUZZ_CHECK(toolbar->button(QStringLiteral("toolButtonAttendee"))->buttonText().size() <= int(sizeof("参会者(9999)")));
     }
     ZelSim::clearSwitches();
     ZelSim::settle();
     QCoreApplication::processEvents();
+    // The next input starts from the microphone closed on both sides, as
+    // after joining, whatever this one left.
+    toolbar->OpenLocalMic(false);
+    CGlobal::Instance().SetLocalMicClosed(true);
     return 0;
 }
