@@ -463,9 +463,14 @@ QImage QGlobalFunc::DecodeHeadImage(const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    // The header tells the size: a few bytes may ask for gigabytes.
+    // The header tells the size: a few bytes may ask for gigabytes. A zero
+    // side tells nothing of what the frames will then ask for.
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxHeadImageSide || size.height() > kMaxHeadImageSide)
+    if (size.isEmpty() || size.width() > kMaxHeadImageSide || size.height() > kMaxHeadImageSide)
         return {};
-    return reader.read();
+    QImage img = reader.read();
+    // The decoder may still produce more than its header said.
+    if (img.width() > kMaxHeadImageSide || img.height() > kMaxHeadImageSide)
+        return {};
+    return img;
 }

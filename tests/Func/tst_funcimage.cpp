@@ -738,6 +738,10 @@ void QGlobalFuncImage::headImageDecoding_data()
     // A header of a few bytes asking for ten gigapixels.
     QTest::newRow("huge by its header") << QByteArray("P5\n100000 100000\n255\n") + QByteArray(64, 'x') << false;
     QTest::newRow("too many bytes") << png + QByteArray(int(QGlobalFunc::kMaxHeadImageBytes), '\0') << false;
+    // A GIF whose header reads as zero high, yet decodes 26636 high.
+    QTest::newRow("gif of zero height, then huge")
+        << QByteArray::fromHex("47494638376100000c68740a1a2c2c00000000000000000000000000000000000000000000000000")
+        << false;
 }
 
 void QGlobalFuncImage::headImageDecoding()
