@@ -38,14 +38,18 @@ qint64 freeMiBFor(const QString& path)
 // with its marks, an emoji) so that the name fits in maxBytes.
 QString fittedName(const QString& subject, const QString& tail, int maxBytes)
 {
-    int left = maxBytes - QFile::encodeName(tail).size();
+    const int left = maxBytes - QFile::encodeName(tail).size();
     // Each unit takes a byte at least: the cut comes before the end of these.
     const QString head = subject.left(std::max(0, maxBytes) + 1);
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, head);
     int kept = 0;
     for (int next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
-        left -= QFile::encodeName(head.mid(kept, next - kept)).size();
-        if (left < 0)
+        // The finder may put a boundary between the halves of a pair, and a
+        // lone half encodes to no byte at all: never cut there, and measure
+        // the whole kept start rather than adding up the pieces.
+        if (head.at(next - 1).isHighSurrogate())
+            continue;
+        if (QFile::encodeName(head.left(next)).size() > left)
             break;
         kept = next;
     }

@@ -357,6 +357,9 @@ private slots:
         const QString party = QString::fromUcs4(U"\U0001F389");
         QTest::newRow("emoji across the cut") << QStringLiteral("a") + party.repeated(100)
                                               << QStringLiteral("a") + party.repeated(58);
+        // After this letter the boundary finder splits every pair of halves.
+        QTest::newRow("emoji after a Myanmar letter") << QStringLiteral("\u1000") + party.repeated(100)
+                                                      << QStringLiteral("\u1000") + party.repeated(57);
         const QString accented = QStringLiteral("e\u0301");
         QTest::newRow("a mark across the cut") << QStringLiteral("ab") + accented.repeated(100)
                                                << QStringLiteral("ab") + accented.repeated(77);
