@@ -962,7 +962,9 @@ private:
         if (e == v)
             return false;
         hide(v, e);
-        *next = e;
+        // The value is read too: it may be the start of free text whose
+        // secret follows ("Bearer 密码为： abc").
+        *next = v;
         return true;
     }
 

@@ -148,6 +148,8 @@ private:
                                             << "cookie: *** {\"session\":\n\"***\"}";
         QTest::newRow("sentence between stray quotes before a colon") << QStringLiteral("a\"x 验证码是abcd y\": 1")
                                                                       << QStringLiteral("a\"x 验证码是*** y\": 1");
+        QTest::newRow("sentence as a bearer token") << QStringLiteral("send Bearer 密码为： tok1。")
+                                                    << QStringLiteral("send Bearer *** ***。");
         QTest::newRow("code is, after a free value") << "pwd=abc Your verification code is 12ab34 x=1"
                                                      << "pwd=*** code is *** x=1";
         QTest::newRow("pair after a word") << QStringLiteral("验证码 code=\"123456\" x") << QStringLiteral("验证码 code=\"***\" x");
