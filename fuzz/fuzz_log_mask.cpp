@@ -84,8 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // Secrets named by a sentence, whatever the key line says: SMS wordings
     // and a phone number with a country code or a word before it.
-    // (A JSON text may write them escaped: masking writes it anew, plain.)
-    if (!text.contains(secret) && !masked.contains(secret) && text.size() < LogMask::kMaxText / 2) {
+    // (A JSON text may write them escaped: masking writes it anew, plain,
+    // and a text with escapes may so spell the secret itself next to a
+    // sentence: such texts are left out here.)
+    if (!text.contains(secret) && !masked.contains(secret) && !text.contains(QLatin1Char('\\'))
+        && text.size() < LogMask::kMaxText / 2) {
         const QString sentences[] = {
             QStringLiteral("您的验证码为：") + secret + QStringLiteral("，5分钟内有效"),
             QStringLiteral("验证码是：") + secret,
